@@ -158,7 +158,7 @@ void ARuntimeExplorer::CreateViews() {
   fScopeItem = int16_t(fScope->Init(this, none, true, empty, nullptr, -1) + 1);
   fLed = new TRLed;
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
-  fWatches = new AWatchTreeView(nullptr, false);
+  fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   fSpeed = new ARefreshSpeed;
   fSpeed->Init(this, none, false, empty, nullptr, -1);

@@ -118,13 +118,20 @@ ATaskSwitcher::ATaskSwitcher(int16_t process) {
   if (!LiveProcessEntry(process)) return;
   fValid = true;
   if (process == CurrentProcessNumber()) return;
+  char* runningLimit = CurrentLanguageTask()->stackLimit;
   EnterProcessContext(&fSaved, process);
   fSwitched = fSaved.borrowed != 0;
-  if (fSwitched) ChangeSwitchLock(1);
+  if (!fSwitched) return;
+  ChangeSwitchLock(1);
+  // The code runs on the stack it was on: the borrowed record's stack checks measure that one.
+  fBorrowed = CurrentLanguageTask();
+  fBorrowedLimit = fBorrowed->stackLimit;
+  fBorrowed->stackLimit = runningLimit;
 }
 
 ATaskSwitcher::~ATaskSwitcher() {
   if (!fSwitched) return;
+  if (fBorrowed) fBorrowed->stackLimit = fBorrowedLimit;
   ChangeSwitchLock(-1);
   LeaveWindowProcessContext(&fSaved);
 }

@@ -15,6 +15,7 @@
 class ACodeDesc;
 class VQ9Variables;
 struct MethodCall;
+struct LanguageTask;
 
 struct AStackDesc {
   MethodCall* frame = nullptr;  // none before the entry and after the exit
@@ -91,4 +92,6 @@ class ATaskSwitcher {
   WindowProcessContext fSaved{};
   bool fValid = false;
   bool fSwitched = false;
+  LanguageTask* fBorrowed = nullptr;
+  char* fBorrowedLimit = nullptr;
 };

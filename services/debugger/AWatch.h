@@ -47,9 +47,18 @@ class AWatch : public VStreamableObject {
   // A value the user may type; the text typed, false when refused.
   virtual bool IsValueEditable() const { return false; }
   virtual bool SetValueFromText(const std::string&) { return false; }
+  // The same as the value stands in a level of the call chain (a variable's kind decides).
+  virtual bool IsValueEditableIn(AStack*, MethodCall*) { return IsValueEditable(); }
+  virtual bool SetValueFromTextIn(AStack*, MethodCall*, const std::string& text) { return SetValueFromText(text); }
+  // A name the user may retype in an expression list (the row then watches what the text names).
+  virtual bool IsNameEditable() const { return false; }
+  // How values are written (the value-text flags of the language's tools: hexadecimal, ...).
+  void SetValueTextFlags(uint16_t flags) { fValueTextFlags = flags; }
+  uint16_t ValueTextFlags() const { return fValueTextFlags; }
 
  private:
   int32_t fKind;
+  uint16_t fValueTextFlags = 0;
 };
 
 class AWatchExpression : public AWatch {
@@ -61,6 +70,7 @@ class AWatchExpression : public AWatch {
   std::string GetName() const override { return fText; }
   bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
   AWatch* Clone() const override { return new AWatchExpression(fText); }
+  bool IsNameEditable() const override { return true; }
   bool IsValid() const { return fTokens != nullptr; }
 
  protected:

@@ -251,9 +251,9 @@ bool IsListedArray(uint8_t tag) {
   return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == 26 || tag == kLangBlobArray;
 }
 
-std::string ElementText(const LangValue& value, int32_t element) {
+std::string ElementText(const LangValue& value, int32_t element, uint16_t flags = 0) {
   unsigned char text[256];
-  ValueToText(value, element, text, 255, 0);
+  ValueToText(value, element, text, 255, flags);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
@@ -277,15 +277,62 @@ bool AWatchIndexable::GetValueText(AStack* stack, MethodCall* frame, std::string
     if (fIndex <= value.array.count && value.array.handle) {
       LangValue row;
       GetArrayElement(value, fIndex, -1, false, row);
-      if (IsRowArray(row.tag) && fIndex2 >= 0 && fIndex2 <= row.array.count) *text = ElementText(row, fIndex2);
+      if (IsRowArray(row.tag) && fIndex2 >= 0 && fIndex2 <= row.array.count) *text = ElementText(row, fIndex2, ValueTextFlags());
     }
   } else if (fIndex == kWholeValue || IsLangArrayType(value.tag) || value.tag == kLangBlob) {
-    *text = ElementText(value, fIndex);
+    *text = ElementText(value, fIndex, ValueTextFlags());
   } else {
-    *text = ElementText(value, kWholeValue);
+    *text = ElementText(value, kWholeValue, ValueTextFlags());
   }
   DisposeValue(value);
   return true;
+}
+
+bool AWatchIndexable::IsValueEditableIn(AStack* stack, MethodCall* frame) {
+  LangValue value;
+  if (!GetLangValue(stack, frame, &value)) {
+    DisposeValue(value);
+    return false;
+  }
+  uint8_t tag = value.tag;
+  int32_t index = fIndex;
+  // A row of a two-dimensional array: its element is typed as the row's kind stands.
+  if (tag == kLang2DArray && fIndex >= 0 && fIndex2 != -1) {
+    LangValue row;
+    if (value.array.handle && fIndex <= value.array.count) {
+      GetArrayElement(value, fIndex, -1, false, row);
+      tag = row.tag;
+    }
+    index = fIndex2;
+  }
+  DisposeValue(value);
+  switch (tag) {
+    case kLangPicture:
+    case kLangBlob: return index >= 0;
+    case kLang2DArray:
+    case kLangPictureArray:
+    case kLangPointerArray:
+    case 29:
+    case kLangBlobArray: return index == kCurrentElement;
+    case kLangRealArray:
+    case kLangIntegerArray:
+    case kLangLongArray:
+    case kLangDateArray:
+    case kLangTextArray:
+    case kLangStringArray:
+    case kLangBooleanArray:
+    case kLangLong8Array: return index >= 0 || index == kCurrentElement;
+    case kLangShortString:
+    case kLangFixedString:
+    case kLangReal:
+    case kLangText:
+    case kLangDate:
+    case kLangBoolean:
+    case kLangInteger:
+    case kLangLong:
+    case kLangTime: return index == kWholeValue;
+    default: return false;
+  }
 }
 
 bool AWatchIndexable::HasChildren(AStack* stack, MethodCall* frame) {
@@ -371,6 +418,30 @@ bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* v
   }
   if (found) CopyValue(shared, *value);
   return found;
+}
+
+bool AWatchVariable::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) {
+  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  if (!table || !IsValueEditableIn(stack, frame)) return false;
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
+  std::memcpy(name + 1, fName.data(), name[0]);
+  LangValue shared;
+  bool found = table->GetVariable(name, shared);
+  if (!found && fScope == 2 && fName.size() <= 29) {
+    const std::string prefixed = "<>" + fName;
+    name[0] = uint8_t(prefixed.size());
+    std::memcpy(name + 1, prefixed.data(), prefixed.size());
+    found = table->GetVariable(name, shared);
+  }
+  if (!found) return false;
+  unsigned char typed[256];
+  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(typed + 1, text.data(), typed[0]);
+  // The record the table lends: its text and array blocks are changed where they are, and the
+  // record is written back by name so that a number's bytes and the variable's stamp follow.
+  TextToValue(typed, shared, fIndex, fIndex2);
+  return table->SetVariable(name, &shared);
 }
 
 AWatchIndexable* AWatchVariable::CloneAt(int32_t index, int32_t index2) const {

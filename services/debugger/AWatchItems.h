@@ -282,6 +282,9 @@ class AWatchIndexable : public AWatch {
   bool NeedsRebuild() override { return true; }  // the value changes as the method runs
   int16_t GetIconID() const override { return 866; }
   void BuildValueChildren(AStack* stack, MethodCall* frame, WatchChildren* children);
+  bool IsNameEditable() const override { return true; }
+  // By the value's kind and the row's indexes: a whole array is not typed, its elements are.
+  bool IsValueEditableIn(AStack* stack, MethodCall* frame) override;
 
   virtual std::string GetBaseName() const = 0;
   // A copy of the value (the caller disposes of it); false when there is none to show.
@@ -310,6 +313,8 @@ class AWatchVariable : public AWatchIndexable {
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
   int16_t GetScope() const { return fScope; }
+  // The text converted to the variable's kind and stored at the row's indexes.
+  bool SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) override;
 
  protected:
   int16_t fScope;

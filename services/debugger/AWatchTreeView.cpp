@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/network/NetworkCounters.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbShapes.h"
+#include "language/core/ValueDisplayTexts.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "toolbox/system/ProcessTable.h"
@@ -18,6 +24,20 @@ constexpr int32_t kWatchTreeKind = 2;
 constexpr uint32_t kWatchTreeStyle = 107;
 constexpr int16_t kBoxSide = 16;
 constexpr int16_t kContextMenuID = 3877;  // the view's own pop-up menu
+constexpr int16_t kExpressionMenuList = 854, kCategoryMenuList = 853;
+constexpr uint32_t kExpressionModeStyle = 16;
+constexpr const char* kDefaultExpression = "0";
+constexpr uint8_t kReturn = 13, kEnter = 3, kEscape = 27, kBackspace = 8, kDelete = 127;
+
+// The entries of the two menus and the commands they give (0: a separator or nothing).
+constexpr int32_t kExpressionMenuCommands[] = {kWatchNewExpressionWithEditor, kWatchNewExpression, 0, kWatchDeleteAll,
+                                               kWatchBuildCategories, kWatchCollapseAll, kWatchExpandAll, 0,
+                                               kWatchToggleTypes, kWatchToggleNumbers, kWatchToggleIcons,
+                                               kWatchToggleByName, kWatchToggleHexadecimal,
+                                               kWatchToggleDetailedCounters};
+constexpr int32_t kCategoryMenuCommands[] = {kWatchCollapseAll, kWatchExpandAll, 0, kWatchToggleTypes, kWatchToggleNumbers,
+                                             kWatchToggleIcons, kWatchToggleByName, kWatchToggleHexadecimal,
+                                             kWatchToggleDetailedCounters};
 
 void CopyTitle(const char* text, unsigned char* to, int16_t room) {
   const size_t n = std::min<size_t>(std::strlen(text), size_t(std::max<int16_t>(room, 0)));
@@ -27,8 +47,11 @@ void CopyTitle(const char* text, unsigned char* to, int16_t room) {
 
 }  // namespace
 
-AWatchTreeView::AWatchTreeView(AStack* stack, bool lineObjects)
-    : ATreeListView(&AWatchTreeView::Notice, kWatchTreeKind, kWatchTreeStyle, true), fStack(stack), fLineObjects(lineObjects) {}
+AWatchTreeView::AWatchTreeView(AStack* stack, bool lineObjects, bool expressionMode)
+    : ATreeListView(&AWatchTreeView::Notice, kWatchTreeKind, kWatchTreeStyle + (expressionMode ? kExpressionModeStyle : 0), true),
+      fStack(stack),
+      fLineObjects(lineObjects),
+      fOptions(kWatchShowIcons | (expressionMode ? uint32_t(kWatchExpressionMode) : 0u)) {}
 
 AWatchTreeView::~AWatchTreeView() {
   // The tree tells of the rows it deletes while this view is going: nothing is left to answer it.
@@ -59,9 +82,12 @@ bool AWatchTreeView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t cod
     case kTreeWillExpand:
       if (tree->GetNextItem(block->item, kTreeFirstChild) == -1) view->BuildChildren(block->item);
       return true;
-    case kTreeWillEditFirst:
-    case kTreeWillEditSecond: return true;  // refused: the categories' rows are not edited
-    case kTreeDeleting: view->fItems.erase(block->info.userValue); return false;
+    case kTreeWillEditFirst: return !view->MayEditName(block->item);  // true: refused
+    case kTreeWillEditSecond: return !view->MayEditValue(block->item);
+    case kTreeDeleting:
+      if (block->item == view->fEditRow) view->fEditRow = -1;
+      view->fItems.erase(block->info.userValue);
+      return false;
     default: return false;
   }
 }
@@ -115,6 +141,7 @@ void AWatchTreeView::FillRow(int32_t row) {
   if (!item || !tree->GetItemInfo(row, &info)) return;
   const std::string name = item->GetName().substr(0, 255);
   std::string value;
+  item->SetValueTextFlags((fOptions & kWatchHexadecimal) ? kValueTextHexadecimal : 0);
   if (!item->GetValueText(fStack, fFrame, &value)) value.clear();
   value = value.substr(0, 255);
   info.text = reinterpret_cast<const unsigned char*>(name.data());
@@ -218,20 +245,283 @@ std::string AWatchTreeView::ValueOfRow(int32_t row) const {
 }
 
 void AWatchTreeView::ContextClick(TbPoint point) {
+  const bool expressions = InExpressionMode();
+  const int16_t list = expressions ? kExpressionMenuList : kCategoryMenuList;
   const unsigned char noTitle[1] = {0};
   TbMenuHandle menu = TbNewMenu(kContextMenuID, noTitle);
   if (!menu) return;
-  unsigned char text[256];
-  CopyTitle("Detailed counters", text, 255);
-  TbAppendMenuItem(menu, text);
-  TbCheckMenuItem(menu, 1, DetailedCountersOn());
+  const int16_t count = int16_t(expressions ? std::size(kExpressionMenuCommands) : std::size(kCategoryMenuCommands));
+  for (int16_t entry = 1; entry <= count; ++entry) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, list, entry);
+    if (text[0] == 0) CopyTitle("-", text, 255);
+    TbAppendMenuItem(menu, text);
+    // The marks show the options as they stand.
+    bool mark = false;
+    switch (CommandOfMenuEntry(entry)) {
+      case kWatchToggleIcons: mark = fOptions & kWatchShowIcons; break;
+      case kWatchToggleNumbers: mark = fOptions & kWatchShowNumbers; break;
+      case kWatchToggleTypes: mark = fOptions & kWatchShowTypes; break;
+      case kWatchToggleByName: mark = fOptions & kWatchByName; break;
+      case kWatchToggleHexadecimal: mark = fOptions & kWatchHexadecimal; break;
+      case kWatchToggleDetailedCounters: mark = DetailedCountersOn(); break;
+      default: break;
+    }
+    TbCheckMenuItem(menu, entry, mark);
+  }
   TbInsertMenu(menu, kTbHierarchicalMenu);
   TbPoint global = point;
   TbLocalToGlobal(&global);
   const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v + 2), int16_t(global.h + 2), 1);
   TbDeleteMenu(kContextMenuID);
   TbDisposeMenu(menu);
-  if ((choice & 0xFFFF) == 1) ToggleDetailedCounters();
+  if ((choice >> 16) != kContextMenuID) return;
+  const int32_t command = CommandOfMenuEntry(int16_t(choice & 0xFFFF));
+  if (command) DoCommand(command, 0, 0);
+}
+
+int32_t AWatchTreeView::CommandOfMenuEntry(int16_t entry) const {
+  if (entry < 1) return 0;
+  if (InExpressionMode())
+    return size_t(entry) <= std::size(kExpressionMenuCommands) ? kExpressionMenuCommands[entry - 1] : 0;
+  return size_t(entry) <= std::size(kCategoryMenuCommands) ? kCategoryMenuCommands[entry - 1] : 0;
+}
+
+void AWatchTreeView::SetOptions(uint32_t options) {
+  // Expression mode belongs to the view as it was made.
+  fOptions = (options & ~uint32_t(kWatchExpressionMode)) | (fOptions & kWatchExpressionMode);
+  UpdateRows();
+}
+
+bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
+  auto toggle = [this](uint32_t option) {
+    fOptions ^= option;
+    UpdateRows();
+    return true;
+  };
+  switch (command) {
+    case kWatchDeleteAll:
+      if (InExpressionMode()) ClearRows();
+      return true;
+    case kWatchBuildCategories:
+      BuildCategories();
+      return true;
+    case kWatchNewExpression:
+    case kWatchNewExpressionWithEditor:
+      // The language's formula editor belongs to the design environment, which this view does not
+      // reach: both ways open a new row for typing.
+      if (InExpressionMode()) NewExpressionFromText(kDefaultExpression);
+      return true;
+    case kWatchCollapseAll: ExpandTopRows(false); return true;
+    case kWatchExpandAll: ExpandTopRows(true); return true;
+    case kWatchToggleTypes: return toggle(kWatchShowTypes);
+    case kWatchToggleNumbers: return toggle(kWatchShowNumbers);
+    case kWatchToggleIcons: return toggle(kWatchShowIcons);
+    case kWatchToggleByName:
+      fOptions ^= kWatchByName;
+      ExpandTopRows(false);
+      return true;
+    case kWatchToggleHexadecimal: return toggle(kWatchHexadecimal);
+    case kWatchToggleDetailedCounters:
+      ToggleDetailedCounters();
+      UpdateRows();
+      return true;
+    default: return ATreeListView::DoCommand(command, value, data);
+  }
+}
+
+void AWatchTreeView::ExpandTopRows(bool expand) {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return;
+  for (int32_t row : ChildRows(-1)) tree->Expand(row, expand ? kTreeExpand : kTreeCollapse);
+  Invalidate();
+}
+
+int32_t AWatchTreeView::AddItem(const AWatch& item) {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return -1;
+  int32_t row = FindRow(item);
+  if (row == -1) row = InsertItem(-1, -1, std::unique_ptr<AWatch>(item.Clone()));
+  if (row != -1) tree->EnsureVisible(row, false);
+  Invalidate();
+  return row;
+}
+
+int32_t AWatchTreeView::AddItemFromText(const std::string& text) {
+  AWatchExpression item(text);
+  if (!item.IsValid()) return -1;
+  return AddItem(item);
+}
+
+int32_t AWatchTreeView::NewExpressionFromText(const std::string& text) {
+  AWatchExpression item(text);
+  ATreeView* tree = GetTreeView();
+  if (!item.IsValid() || !tree) return -1;
+  const int32_t row = InsertItem(-1, -1, std::unique_ptr<AWatch>(item.Clone()));
+  if (row == -1) return -1;
+  tree->EnsureVisible(row, false);
+  BeginEdit(row, false);
+  return row;
+}
+
+void AWatchTreeView::ClearRows() {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return;
+  EndEdit(false);
+  tree->LockUpdates(false);
+  for (int32_t row : ChildRows(-1)) tree->DeleteItem(row);
+  tree->LockUpdates(true);
+  Invalidate();
+}
+
+AStack* AWatchTreeView::WatchedStack() const {
+  return fWatchedProcess != 0 ? StackOfProcess(fWatchedProcess) : fStack;
+}
+
+bool AWatchTreeView::MayEditName(int32_t row) const {
+  ATreeView* tree = GetTreeView();
+  AWatch* item = ItemOfRow(row);
+  ATreeViewItemInfo info;
+  if (!InExpressionMode() || !item || !tree->GetItemInfo(row, &info)) return false;
+  // Only a row of its own: a row listed under another is what its parent makes it.
+  if (tree->GetNextItem(row, kTreeParent) != -1) return false;
+  if (info.flags & (kTreeInfoHasChildren | kTreeInfoChildrenLater)) return false;
+  return !item->IsContainer() && item->IsNameEditable();
+}
+
+bool AWatchTreeView::MayEditValue(int32_t row) {
+  AWatch* item = ItemOfRow(row);
+  if (!item) return false;
+  ATaskSwitcher watched(fWatchedProcess);
+  return item->IsValueEditableIn(WatchedStack(), fFrame);
+}
+
+bool AWatchTreeView::BeginEdit(int32_t row, bool value) {
+  ATreeView* tree = GetTreeView();
+  if (!tree || !ItemOfRow(row)) return false;
+  EndEdit(true);
+  ATreeViewNotice notice;
+  notice.item = row;
+  tree->GetItemInfo(row, &notice.info);
+  if (tree->Notify(value ? kTreeWillEditSecond : kTreeWillEditFirst, &notice)) return false;
+  fEditRow = row;
+  fEditValue = value;
+  fEditText = value ? ValueOfRow(row) : NameOfRow(row);
+  fEditFresh = true;
+  if (fWindow) fWindow->SetFocus(this);
+  Invalidate();
+  return true;
+}
+
+bool AWatchTreeView::EndEdit(bool keep) {
+  if (fEditRow == -1) return false;
+  const int32_t row = fEditRow;
+  const std::string text = fEditText.substr(0, 255);
+  fEditRow = -1;
+  Invalidate();
+  ATreeView* tree = GetTreeView();
+  AWatch* item = ItemOfRow(row);
+  if (!keep || !tree || !item) return false;
+  if (!fEditValue) {
+    // The text the parser refuses leaves the row as it was.
+    std::unique_ptr<AWatchExpression> renamed = std::make_unique<AWatchExpression>(text);
+    if (!renamed->IsValid()) return false;
+    ATreeViewItemInfo info;
+    tree->GetItemInfo(row, &info);
+    fItems[info.userValue] = std::move(renamed);
+    FillRow(row);
+    return true;
+  }
+  bool stored;
+  {
+    ATaskSwitcher watched(fWatchedProcess);
+    stored = item->IsValueEditableIn(WatchedStack(), fFrame) && item->SetValueFromTextIn(WatchedStack(), fFrame, text);
+  }
+  if (!stored) return false;
+  if (fWindow) fWindow->DoCommand(kWatchRefreshCommand, 0, 0);
+  UpdateRows();
+  return true;
+}
+
+bool AWatchTreeView::CellRect(int32_t row, bool value, TbRect* rect) const {
+  TbPoint box{}, text{};
+  auto* tree = dynamic_cast<ATreeView_Mac*>(GetTreeView());
+  if (!tree || !PointsOfRow(row, &box, &text)) return false;
+  int16_t first = 0, divider = 0, second = 0, right = 0;
+  tree->GetColumnPositions(&first, &divider, &second, &right);
+  const int16_t half = int16_t(tree->GetLineHeight() / 2);
+  *rect = TbRect{int16_t(text.v - half), value ? second : int16_t(text.h - 2), int16_t(text.v + half),
+                 value ? right : divider};
+  return rect->right > rect->left;
+}
+
+void AWatchTreeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return;
+  if (mouseUp) {
+    ATreeListView::Click(point, modifiers, mouseUp);
+    return;
+  }
+  TbRect cell{};
+  if (fEditRow != -1 && CellRect(fEditRow, fEditValue, &cell) && TbPtInRect(point, &cell)) return;
+  EndEdit(true);
+  // A click on the name or value of the row already selected opens it for typing.
+  const int32_t selected = tree->GetNextItem(-1, kTreeSelected);
+  int16_t part = kTreePartNone;
+  const int32_t hit = tree->HitTest(point, &part);
+  if (!(modifiers & kTbControlKey) && hit != -1 && hit == selected && (part == kTreePartText || part == kTreePartSecondText) &&
+      BeginEdit(hit, part == kTreePartSecondText))
+    return;
+  ATreeListView::Click(point, modifiers, mouseUp);
+}
+
+bool AWatchTreeView::KeyDown(uint8_t character, uint16_t modifiers) {
+  ATreeView* tree = GetTreeView();
+  if (fEditRow == -1) {
+    // Return opens the selected row's value, else its name, for typing.
+    if ((character == kReturn || character == kEnter) && tree) {
+      const int32_t selected = tree->GetNextItem(-1, kTreeSelected);
+      if (selected != -1 && (BeginEdit(selected, true) || BeginEdit(selected, false))) return true;
+    }
+    if ((character == kBackspace || character == kDelete) && InExpressionMode() && tree) {
+      const int32_t selected = tree->GetNextItem(-1, kTreeSelected);
+      if (selected != -1 && tree->GetNextItem(selected, kTreeParent) == -1) {
+        tree->DeleteItem(selected);
+        Invalidate();
+        return true;
+      }
+    }
+    return ATreeListView::KeyDown(character, modifiers);
+  }
+  switch (character) {
+    case kReturn:
+    case kEnter: EndEdit(true); break;
+    case kEscape: EndEdit(false); break;
+    case kBackspace:
+      if (fEditFresh) fEditText.clear();
+      else if (!fEditText.empty()) fEditText.pop_back();
+      break;
+    default:
+      if (character < 32 || character == kDelete) break;
+      if (fEditFresh) fEditText.clear();
+      if (fEditText.size() < 255) fEditText.push_back(char(character));
+      break;
+  }
+  fEditFresh = false;
+  Invalidate();
+  return true;
+}
+
+void AWatchTreeView::DrawContent() {
+  ATreeListView::DrawContent();
+  TbRect cell{};
+  if (fEditRow == -1 || !CellRect(fEditRow, fEditValue, &cell)) return;
+  TbEraseRect(&cell);
+  TbFrameRect(&cell);
+  TbMoveTo(int16_t(cell.left + 3), int16_t(cell.bottom - 3));
+  unsigned char text[256];
+  CopyTitle(fEditText.c_str(), text, 255);
+  TbDrawString(text);
 }
 
 void AWatchTreeView::ToggleDetailedCounters() {
@@ -272,7 +562,11 @@ bool AWatchTreeView::PointsOfRow(int32_t row, TbPoint* box, TbPoint* text) const
 
 bool AWatchTreeView::DoubleClick(TbPoint, uint16_t) {
   ATreeView* tree = GetTreeView();
-  AWatch* item = tree ? ItemOfRow(tree->GetNextItem(-1, kTreeSelected)) : nullptr;
+  const int32_t selected = tree ? tree->GetNextItem(-1, kTreeSelected) : -1;
+  // On no row, a new expression; a list of expressions keeps its rows to itself.
+  if (selected == -1) return DoCommand(kWatchNewExpression, 0, 0);
+  if (InExpressionMode()) return true;
+  AWatch* item = ItemOfRow(selected);
   if (item && fWindow) {
     std::unique_ptr<AWatch> copy(item->Clone());
     fWindow->ReceiveMessage(this, kMsgWatchItem, reinterpret_cast<intptr_t>(copy.get()), 0);

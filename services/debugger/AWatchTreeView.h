@@ -3,6 +3,8 @@
 // list, two columns (name and value). Each row keeps the number of its item; a category's rows are
 // made when it is expanded and dropped when it is collapsed. A double click hands a copy of the
 // row's item to the window (message kMsgWatchItem), which watches it in its expression list.
+// In expression mode the user also adds rows (expressions typed, dropped or pasted), retypes their
+// names and deletes them. A value the item lets the user type is edited in place on its row.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +20,71 @@ class AStack;
 struct MethodCall;
 
 constexpr int32_t kMsgWatchItem = 10;
+constexpr int32_t kWatchRefreshCommand = 24;  // told to the window after a value was typed
+
+// The view's options (the state word its window keeps).
+enum : uint32_t {
+  kWatchShowIcons = 1,
+  kWatchShowNumbers = 2,
+  kWatchShowTypes = 4,
+  kWatchExpressionMode = 8,
+  kWatchByName = 16,
+  kWatchHexadecimal = 32,
+};
+
+// The view's commands (its context menu's entries).
+enum : int32_t {
+  kWatchDeleteAll = 12,
+  kWatchBuildCategories = 13,
+  kWatchNewExpression = 14,
+  kWatchCollapseAll = 15,
+  kWatchExpandAll = 16,
+  kWatchToggleTypes = 17,
+  kWatchToggleNumbers = 18,
+  kWatchToggleIcons = 19,
+  kWatchToggleByName = 20,
+  kWatchToggleHexadecimal = 25,
+  kWatchToggleDetailedCounters = 35,
+  kWatchNewExpressionWithEditor = 36,
+};
 
 class AWatchTreeView : public ATreeListView {
  public:
-  AWatchTreeView(AStack* stack, bool lineObjects);
+  AWatchTreeView(AStack* stack, bool lineObjects, bool expressionMode = false);
   ~AWatchTreeView() override;
 
   bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
   void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
   bool DoubleClick(TbPoint point, uint16_t modifiers) override;
-  // A menu of the view's setting: the detailed counters.
+  // The view's menu: its commands and options, checked as they stand.
   void ContextClick(TbPoint point) override;
+  bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  bool KeyDown(uint8_t character, uint16_t modifiers) override;
+  void DrawContent() override;
+  bool CanFocus() override { return true; }
+
+  uint32_t Options() const { return fOptions; }
+  void SetOptions(uint32_t options);
+  bool InExpressionMode() const { return (fOptions & kWatchExpressionMode) != 0; }
+  // A copy of the item as the first top row, unless a row already shows it; its row.
+  int32_t AddItem(const AWatch& item);
+  // An expression of the text; -1 when the text is not one.
+  int32_t AddItemFromText(const std::string& text);
+  // A new expression row of the text, its name opened for typing.
+  int32_t NewExpressionFromText(const std::string& text);
+  void ClearRows();
+  // The menu's entry (1 onwards) as a command of the view; 0 for none.
+  int32_t CommandOfMenuEntry(int16_t entry) const;
+
+  // Typing over a row's name or value: opened when the item lets it, Return stores the text typed
+  // (a name becomes a new item, a value goes to the watched process), Escape leaves it as it was.
+  bool BeginEdit(int32_t row, bool value);
+  bool EndEdit(bool keep);
+  int32_t EditedRow() const { return fEditRow; }
+  const std::string& EditedText() const { return fEditText; }
+  bool MayEditName(int32_t row) const;
+  bool MayEditValue(int32_t row);
   // The shared detailed-counters setting switched; the categories it adds are added.
   void ToggleDetailedCounters();
 
@@ -61,6 +117,9 @@ class AWatchTreeView : public ATreeListView {
   int32_t InsertItem(int32_t parent, int32_t after, std::unique_ptr<AWatch> item);
   void FillRow(int32_t row);
   void BuildChildren(int32_t row);
+  AStack* WatchedStack() const;
+  bool CellRect(int32_t row, bool value, TbRect* rect) const;
+  void ExpandTopRows(bool expand);
 
   AStack* fStack;
   bool fLineObjects;
@@ -69,4 +128,9 @@ class AWatchTreeView : public ATreeListView {
   std::map<int32_t, std::unique_ptr<AWatch>> fItems;  // by the rows' numbers
   int32_t fNextNumber = 1;
   int16_t fWatchedProcess = 0;
+  uint32_t fOptions = kWatchShowIcons;
+  int32_t fEditRow = -1;
+  bool fEditValue = false;
+  bool fEditFresh = false;  // the text as proposed: the first key replaces it
+  std::string fEditText;
 };

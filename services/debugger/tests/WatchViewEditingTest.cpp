@@ -1,0 +1,260 @@
+// The watch views typed into as a user does: the runtime explorer's watch page takes new expressions
+// from its menu, evaluated in the watched process at each refresh, and renamed in place; a variable's
+// value typed over in the debugger's category pane is what the stopped method goes on with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "language/core/ArrayValues.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/ValueDisplayTexts.h"
+#include "platform/porting/TbMenus.h"
+#include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/AWatchItems.h"
+#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr uint8_t kReturnKey = 13, kReturnCode = 0x24, kBackspaceKey = 8, kBackspaceCode = 0x33, kEscapeKey = 27;
+
+class WatchViewEditing : public DebuggerFixture {
+ protected:
+  void SetUp() override {
+    DebuggerFixture::SetUp();
+    AddMethod(1, "spin", {"n:=0", "While (1=1)", "n:=n+1", "End while"});
+    AddMethod(2, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
+  }
+  void TearDown() override {
+    if (ARuntimeExplorer* e = OpenExplorer()) e->SetDismissCode(kDismissClose);
+    Drive([] { return OpenExplorer() == nullptr; });
+    DebuggerFixture::TearDown();
+  }
+  static DisplayPoint GlobalOf(AWindowDesc* window, TbPoint local) {
+    TbWindowPtr w = window->GetWindowRecord();
+    TbPort* saved = TbGetPort();
+    TbSetPort(&w->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{.v = local.v, .h = local.h};
+  }
+  static void ClickIn(AWindowDesc* window, TbPoint local, uint16_t modifiers = 0) {
+    const DisplayPoint p = GlobalOf(window, local);
+    DisplayInjectMouseDown(p, modifiers);
+    DisplayInjectMouseUp(p, modifiers);
+  }
+  static void Type(const std::string& text) {
+    for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
+  }
+  // The view's menu opened by a control-click at the point, the entry under the mouse chosen.
+  void ChooseFromMenu(AWindowDesc* window, AWatchTreeView* tree, TbPoint at, int16_t entry) {
+    const DisplayPoint p = GlobalOf(window, at);
+    const DisplayPoint item{.v = int16_t(p.v + 2 + (entry - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                            .h = int16_t(p.h + 20)};
+    DisplayMoveMouse(item);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->GetWindowRecord()->port);
+    tree->ContextClick(at);
+    TbSetPort(saved);
+  }
+  // A click on the row, then on its value (or name) once it is selected: the row opened for typing.
+  bool OpenForTyping(AWindowDesc* window, AWatchTreeView* tree, int32_t row, bool value) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return false;
+    ClickIn(window, text);
+    if (!Drive([&] { return tree->GetTreeView()->GetNextItem(-1, kTreeSelected) == row; }, 200)) return false;
+    int16_t first = 0, divider = 0, second = 0, right = 0;
+    tree->GetTreeView()->GetColumnPositions(&first, &divider, &second, &right);
+    ClickIn(window, value ? TbPoint{text.v, int16_t(second + 4)} : text);
+    return Drive([&] { return tree->EditedRow() == row; }, 200);
+  }
+  std::vector<int32_t> Open(AWindowDesc* window, AWatchTreeView* tree, int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return {};
+    ClickIn(window, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); }, 200);
+    return tree->ChildRows(row);
+  }
+  ARuntimeExplorer* ExplorerOnWatchPage() {
+    OpenRuntimeExplorerWindow(true);
+    Drive([] { return OpenExplorer() != nullptr; });
+    ARuntimeExplorer* e = OpenExplorer();
+    if (!e) return nullptr;
+    ClickIn(e, e->ButtonPoint(int32_t(kExplorerPageCommand) + int32_t(kExplorerPageWatches)));
+    Drive([e] { return e->Page() == kExplorerPageWatches; });
+    return e->Page() == kExplorerPageWatches ? e : nullptr;
+  }
+};
+
+TEST_F(WatchViewEditing, TheExplorersNewExpressionIsTypedInPlaceAndEvaluatedInTheWatchedProcess) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  Outcome outcome;
+  const int16_t spinning = Start("spin", {"n"}, outcome);
+  // The process chosen on the process page is the one the watch page reads.
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  ClickIn(e, e->ButtonPoint(int32_t(kExplorerPageCommand) + int32_t(kExplorerPageProcesses)));
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return e->Page() == kExplorerPageProcesses &&
+           std::any_of(e->Processes().begin(), e->Processes().end(),
+                       [&](const ExplorerProcessRow& r) { return r.process == spinning; });
+  }));
+  size_t chosen = 0;
+  while (e->Processes()[chosen].process != spinning) ++chosen;
+  ClickIn(e, e->List()->PointOfRow(int32_t(chosen)));
+  ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
+  ASSERT_EQ(ExplorerOnWatchPage(), e);
+  AWatchTreeView* tree = e->Watches();
+  ASSERT_TRUE(tree->InExpressionMode());
+  const size_t categories = tree->ChildRows(-1).size();
+  const TbRect area = tree->TreeArea();
+  const TbPoint inside{int16_t(area.top + 30), int16_t(area.left + 40)};
+
+  ChooseFromMenu(e, tree, inside, 2);  // "New expression"
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(-1).size() == categories + 1; }, 200)) << "a new first row";
+  const int32_t added = tree->ChildRows(-1)[0];
+  ASSERT_EQ(tree->EditedRow(), added) << "its name open for typing";
+  Type("2*n");  // the first key replaces the proposed text
+  DisplayInjectKeyDown(kReturnKey, kReturnCode);
+  ASSERT_TRUE(Drive([&] { return tree->EditedRow() == -1; }, 200));
+  EXPECT_EQ(tree->NameOfRow(added), "2*n");
+  const long before = std::stol(tree->ValueOfRow(added));
+  EXPECT_EQ(before % 2, 0) << "twice the spinning process's counter";
+  EXPECT_TRUE(Drive([&] {
+    tree->UpdateRows();
+    return std::stol(tree->ValueOfRow(added)) > before;
+  }, 50)) << "evaluated afresh at each refresh";
+
+  // A name that makes no expression (all of it erased) leaves the row as it was; Escape leaves it too.
+  ASSERT_TRUE(OpenForTyping(e, tree, added, false));
+  DisplayInjectKeyDown(kBackspaceKey, kBackspaceCode);
+  DisplayInjectKeyDown(kReturnKey, kReturnCode);
+  ASSERT_TRUE(Drive([&] { return tree->EditedRow() == -1; }, 200));
+  EXPECT_EQ(tree->NameOfRow(added), "2*n");
+  ASSERT_TRUE(OpenForTyping(e, tree, added, false));
+  Type("n+1");
+  DisplayInjectKeyDown(kEscapeKey, 0x35);
+  ASSERT_TRUE(Drive([&] { return tree->EditedRow() == -1; }, 200));
+  EXPECT_EQ(tree->NameOfRow(added), "2*n");
+
+  // The categories' rows are not renamed; "Delete all" then "Show categories" leave only them.
+  EXPECT_FALSE(tree->MayEditName(tree->FindRow(AWatchProcesses())));
+  ChooseFromMenu(e, tree, inside, 4);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(-1).empty(); }, 200));
+  ChooseFromMenu(e, tree, inside, 5);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(-1).size() == categories; }, 200));
+  EXPECT_EQ(tree->FindRow(AWatchExpression("2*n")), -1);
+
+  e->SelectProcess(spinning);
+  e->ApplyProcessAction(kProcessAbort);
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }, 50));
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }, 50));
+}
+
+TEST_F(WatchViewEditing, TheMenusEntriesGiveTheirCommandsAndTheTogglesFlipTheirOptions) {
+  ARuntimeExplorer* e = ExplorerOnWatchPage();
+  ASSERT_NE(e, nullptr);
+  AWatchTreeView* tree = e->Watches();
+  const int32_t row = tree->AddItemFromText("255");
+  ASSERT_NE(row, -1);
+  EXPECT_EQ(tree->ValueOfRow(row), "255");
+  struct Case {
+    int32_t command;
+    uint32_t option;
+  };
+  for (const Case& c : {Case{kWatchToggleTypes, kWatchShowTypes}, Case{kWatchToggleNumbers, kWatchShowNumbers},
+                        Case{kWatchToggleIcons, kWatchShowIcons}, Case{kWatchToggleHexadecimal, kWatchHexadecimal}}) {
+    const uint32_t was = tree->Options() & c.option;
+    tree->DoCommand(c.command, 0, 0);
+    EXPECT_NE(tree->Options() & c.option, was) << c.command;
+  }
+  EXPECT_TRUE(tree->InExpressionMode()) << "the mode is the view's own";
+  // Each entry of the two menus and its command.
+  EXPECT_EQ(tree->CommandOfMenuEntry(1), kWatchNewExpressionWithEditor);
+  EXPECT_EQ(tree->CommandOfMenuEntry(3), 0) << "a separator";
+  EXPECT_EQ(tree->CommandOfMenuEntry(14), kWatchToggleDetailedCounters);
+  EXPECT_EQ(tree->CommandOfMenuEntry(15), 0);
+}
+
+TEST_F(WatchViewEditing, AVariablesValueTypedInTheCategoryPaneIsWhatTheMethodGoesOnWith) {
+  Break(2, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", {"a", "b", "c", "done"}, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  AWatchTreeView* tree = w->GetCategoryView();
+  ASSERT_FALSE(tree->InExpressionMode());
+  const std::vector<int32_t> scopes = Open(w, tree, tree->FindRow(AWatchVariables()));
+  ASSERT_GE(scopes.size(), 2u);
+  int32_t a = -1;
+  for (int32_t row : Open(w, tree, scopes[1]))
+    if (tree->NameOfRow(row) == "a") a = row;
+  ASSERT_NE(a, -1);
+  EXPECT_EQ(tree->ValueOfRow(a), "1");
+  EXPECT_FALSE(tree->MayEditName(a)) << "names are retyped only in an expression list";
+  ASSERT_TRUE(OpenForTyping(w, tree, a, true));
+  EXPECT_EQ(tree->EditedText(), "1");
+  DisplayInjectKeyDown(kBackspaceKey, kBackspaceCode);
+  Type("41");
+  DisplayInjectKeyDown(kReturnKey, kReturnCode);
+  ASSERT_TRUE(Drive([&] { return tree->EditedRow() == -1; }, 200));
+  EXPECT_EQ(tree->ValueOfRow(a), "41") << "read back from the stopped process";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["a"], "41");
+  EXPECT_EQ(outcome.values["b"], "42");
+  EXPECT_EQ(outcome.values["c"], "420");
+}
+
+TEST_F(WatchViewEditing, OnlyTheKindsTheUserCanTypeAreOpenedForTyping) {
+  LangValue array;
+  ASSERT_TRUE(DeclareArray(array, kLangLongArray, 5, true, 0, true));
+  SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x03" "arr"), array, 0);
+  LangValue number;
+  number.tag = kLangLong;
+  const int32_t seven = 7;
+  std::memcpy(number.bytes, &seven, 4);
+  SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x03" "num"), number, 0);
+  struct Case {
+    int32_t index;
+    const char* name;
+    bool editable;
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{-1, "num", true, "12", "12"}, Case{-1, "arr", false, "3", ""},
+                        Case{2, "arr", true, "33", "33"}, Case{-2, "arr", true, "5", "5"}, Case{-1, "none", false, "1", ""}}) {
+    AWatchVariable item(2, c.name);
+    item.SetIndex(c.index);
+    EXPECT_EQ(item.IsValueEditableIn(nullptr, nullptr), c.editable) << c.name << c.index;
+    EXPECT_EQ(item.SetValueFromTextIn(nullptr, nullptr, c.typed), c.editable) << c.name << c.index;
+    std::string text;
+    if (c.editable) {
+      ASSERT_TRUE(item.GetValueText(nullptr, nullptr, &text));
+      EXPECT_EQ(text, c.shown) << c.name << c.index;
+    }
+  }
+  // The hexadecimal option writes the numbers so.
+  AWatchVariable shown(2, "num");
+  shown.SetValueTextFlags(kValueTextHexadecimal);
+  std::string text;
+  ASSERT_TRUE(shown.GetValueText(nullptr, nullptr, &text));
+  EXPECT_EQ(text.rfind("0x", 0), 0u) << text;
+  {
+  }
+}
+
+}  // namespace
