@@ -54,6 +54,7 @@ struct TestServerSettings {
   void (*describe)() = nullptr;              // the tables described in place of the test's own
   void (*handlers)() = nullptr;              // run once the request handlers are installed
   uint16_t port = 0;                         // the port to serve on (another server's again), 0 a free one
+  void (*describeIn)(const std::string& folder) = nullptr;  // the same as describe, given the database folder
 };
 
 class TestServer {
@@ -124,7 +125,6 @@ class TestServer {
     return true;
   }
 
-
  public:
   static constexpr char kRole[] = "test-server";
 
@@ -133,7 +133,7 @@ class TestServer {
   // function of the settings cannot be found again in a program started afresh.
   static bool Payload(const TestServerSettings& s, const std::string& folder, uint16_t port, int readyFd,
                       std::string* out) {
-    int64_t distances[9] = {0};
+    int64_t distances[10] = {0};
     const ServerSessionServices none{};
     const ServerSessionServices& session = s.session ? *s.session : none;
     if (!FunctionDistance(s.prepare, &distances[0]) || !FunctionDistance(s.prepareIn, &distances[1]) ||
@@ -142,12 +142,14 @@ class TestServer {
         !FunctionDistance(session.connectionOpened, &distances[5]) ||
         !FunctionDistance(session.connectionClosed, &distances[6]) ||
         !FunctionDistance(session.mayChangeDesign, &distances[7]) ||
-        !FunctionDistance(session.designerHasPassword, &distances[8]))
+        !FunctionDistance(session.designerHasPassword, &distances[8]) ||
+        !FunctionDistance(s.describeIn, &distances[9]))
       return false;
-    const uint8_t present[9] = {s.prepare != nullptr, s.prepareIn != nullptr, s.describe != nullptr,
+    const uint8_t present[10] = {s.prepare != nullptr, s.prepareIn != nullptr, s.describe != nullptr,
                                 s.handlers != nullptr, session.checkSessionUser != nullptr,
                                 session.connectionOpened != nullptr, session.connectionClosed != nullptr,
-                                session.mayChangeDesign != nullptr, session.designerHasPassword != nullptr};
+                                session.mayChangeDesign != nullptr, session.designerHasPassword != nullptr,
+                                 s.describeIn != nullptr};
     const uint8_t hasSession = s.session != nullptr;
     PayloadWriter w(out);
     w.Put(s.logMode).Put(s.fieldType).Put(s.fieldFlags).Put(port).Put(readyFd).Put(hasSession);
@@ -155,7 +157,6 @@ class TestServer {
     w.Text(std::string(s.fieldTypes.begin(), s.fieldTypes.end()));
     return true;
   }
-
 
  public:
   // The role: the settings read back, the server run.
@@ -165,8 +166,8 @@ class TestServer {
     uint16_t port = 0;
     int readyFd = -1;
     uint8_t hasSession = 0;
-    int64_t d[9] = {0};
-    uint8_t p[9] = {0};
+    int64_t d[10] = {0};
+    uint8_t p[10] = {0};
     std::string folder, types;
     PayloadReader r(payload);
     r.Get(&s.logMode).Get(&s.fieldType).Get(&s.fieldFlags).Get(&port).Get(&readyFd).Get(&hasSession);
@@ -178,6 +179,7 @@ class TestServer {
     s.prepareIn = FunctionAtDistance<void(const std::string&)>(d[1], p[1]);
     s.describe = FunctionAtDistance<void()>(d[2], p[2]);
     s.handlers = FunctionAtDistance<void()>(d[3], p[3]);
+    s.describeIn = FunctionAtDistance<void(const std::string&)>(d[9], p[9]);
     if (hasSession) {
       session.checkSessionUser =
           FunctionAtDistance<int16_t(const std::string&, const std::string&, int16_t*)>(d[4], p[4]);
@@ -291,6 +293,8 @@ class TestServer {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
     if (settings.describe) {
       settings.describe();
+    } else if (settings.describeIn) {
+      settings.describeIn(folder);
     } else {
       DescribeTables(settings);
     }
