@@ -4,11 +4,12 @@
 // follows the thread that forked: fork from the test's main thread, as gtest runs the tests.
 //
 // A child that is only forked inherits every lock another thread of the test program held at that
-// moment (the sanitizer's allocator among them), and may wait on it for ever. While other threads
-// run, a role runs instead in this test program started again: forked and at once executed afresh,
-// registering then only the role's test, which runs after the program's environments and each
-// test's own start as any test does. What the role needs comes through a pipe, as bytes; what the
-// test program set for it beyond that is not there, which is why a program of one thread forks.
+// moment (the sanitizer's allocator among them), and may wait on it for ever: a fork waits a while
+// for other threads to end. While they still run, a role runs instead in this test program started
+// again: forked and at once executed afresh, registering then only the role's test, which runs
+// after the program's environments and each test's own start as any test does. What the role needs
+// comes through a pipe, as bytes; what the test program set for it beyond that is not there, which
+// is why a program of one thread forks.
 #pragma once
 
 #include <dirent.h>
@@ -30,14 +31,6 @@
 
 extern char** environ;
 
-inline pid_t ForkEndingWithTest() {
-  const pid_t test = getpid();
-  const pid_t pid = fork();
-  // The test may have ended between the fork and the request: then no signal would ever come.
-  if (pid == 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test)) _exit(127);
-  return pid;
-}
-
 // Whether the program runs threads besides the one asking.
 inline bool OtherThreadsRunning() {
   int threads = 0;
@@ -46,6 +39,25 @@ inline bool OtherThreadsRunning() {
     closedir(tasks);
   }
   return threads != 1;
+}
+
+// Whether the other threads have ended within the time. Some end by themselves soon after they
+// start (the font library's, which reads its settings once): a fork waits for them.
+inline bool OtherThreadsEnd(int milliseconds = 2000) {
+  for (int waited = 0; OtherThreadsRunning(); ++waited) {
+    if (waited >= milliseconds) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+inline pid_t ForkEndingWithTest() {
+  OtherThreadsEnd();
+  const pid_t test = getpid();
+  const pid_t pid = fork();
+  // The test may have ended between the fork and the request: then no signal would ever come.
+  if (pid == 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test)) _exit(127);
+  return pid;
 }
 
 namespace forked_role_detail {

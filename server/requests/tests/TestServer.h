@@ -96,10 +96,11 @@ class TestServer {
     port = settings.port != 0 ? settings.port : FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return false;
-    // Forked, with all the test set for it, unless other threads run: then in this program started
-    // afresh, its settings carried there (when their functions lie in the program).
+    // Forked, with all the test set for it, unless other threads still run after a while: then in
+    // this program started afresh, its settings carried there (when their functions lie in the
+    // program).
     std::string payload;
-    pid = OtherThreadsRunning() && Payload(settings, folder.Path(), port, ready[1], &payload)
+    pid = !OtherThreadsEnd() && Payload(settings, folder.Path(), port, ready[1], &payload)
               ? StartForkedRole(kRole, payload)
               : ForkEndingWithTest();
     if (pid == 0) {
