@@ -14,16 +14,11 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
-// The port the structure now serves on; 0 when the demo database could not be made. The web
+// The demo database of the data folder, made already, given a free port of its own and one for its
+// web server: the port it now serves on, 0 when its structure could not be changed. The web
 // server's port goes to *webPort when asked.
-inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome, uint16_t* webPort = nullptr) {
+inline uint16_t GiveDemoItsOwnPorts(const std::string& dataHome, uint16_t* webPort = nullptr) {
   const std::string structure = dataHome + "/q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(dataHome, {});
-    if (!first.Started()) return 0;
-    first.WaitForOutput("serving on port");
-    first.Stop(SIGTERM);
-  }
   if (!std::filesystem::exists(structure)) return 0;
   InitPseudoResources();
   TbFileSpec spec{};
@@ -39,4 +34,16 @@ inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome, uint16_t* webP
   ClosePseudoResFile(ref, true);
   if (webPort) *webPort = written ? uint16_t(web) : 0;
   return written ? uint16_t(port) : 0;
+}
+
+// The port the structure now serves on; 0 when the demo database could not be made. The web
+// server's port goes to *webPort when asked.
+inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome, uint16_t* webPort = nullptr) {
+  {
+    ServerRun first(dataHome, {});
+    if (!first.Started()) return 0;
+    first.WaitForOutput("serving on port");
+    first.Stop(SIGTERM);
+  }
+  return GiveDemoItsOwnPorts(dataHome, webPort);
 }

@@ -101,20 +101,24 @@ void ClientProcessMain() {
   ForgetServerProcessRecord(self);
 }
 
-void StartClientProcess(int32_t connection) {
+// False when the accept run is to stop: the descriptors kept for the database's files are not for
+// connections, whose run goes on once those asked to make room have left.
+bool StartClientProcess(int32_t connection) {
   static const unsigned char kName[] = "\x06" "Client";
   if (!AdmitClientConnection(connection)) {
     SendGreeting(connection, kGreetingNoProcess);
     NetCloseConnection(kComponent, connection);
-    return;
+    return false;
   }
+  const bool roomLeft = NetDescriptorsLeft(connection) >= kReservedDescriptors;
   const int16_t n = NewLanguageProcess(ClientProcessMain, kClientSlice, kClientStack, kName);
   if (n <= 0) {
     SendGreeting(connection, kGreetingNoProcess);
     NetCloseConnection(kComponent, connection);
-    return;
+    return false;
   }
   WaitingConnections()[n] = connection;
+  return roomLeft;
 }
 
 }  // namespace
@@ -149,16 +153,17 @@ void BecomeClientListener() {
 
 // With the connection handed over, the others already waiting are taken in the same run: a burst of
 // clients is greeted in one pass rather than one a tick. The run is bounded so that the other
-// processes get the processor between runs; the rest are handed over at the next pass.
+// processes get the processor between runs, and it ends where the reserved descriptors begin (a
+// server without a descriptor cannot open its files); the rest are handed over at the next pass.
 bool AcceptHandedConnection() {
   constexpr int kMostAcceptedInARun = 256;
   if (!gServerListener.handedOver) return false;
   gServerListener.handedOver = 0;
   gServerListener.busy = 1;
-  StartClientProcess(gServerListener.handedWords[0]);
+  bool more = StartClientProcess(gServerListener.handedWords[0]);
   int32_t words[2] = {0, 0};
-  for (int n = 1; n < kMostAcceptedInARun && gServerListener.poll && gServerListener.poll(words) == 0; ++n)
-    StartClientProcess(words[0]);
+  for (int n = 1; more && n < kMostAcceptedInARun && gServerListener.poll && gServerListener.poll(words) == 0; ++n)
+    more = StartClientProcess(words[0]);
   gServerListener.busy = 0;
   return true;
 }

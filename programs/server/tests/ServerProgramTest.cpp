@@ -105,11 +105,10 @@ class ServerProgram : public ::testing::Test {
  protected:
   std::string Demo(const std::string& name) const { return folder / ("q9/Demo/" + name); }
 
-  // One run until it serves, then the signal; its outcome. A default port (the clients' or the web
-  // server's) may be held for a moment by another test's server: the run is then made again, from a
-  // data folder as it was before it.
+  // One run of the demo database, made already on ports of the test's own, until it serves, then
+  // the signal; its outcome. A port found free may be taken by another program before the server
+  // listens on it: the run is then made again.
   ServerOutcome RunUntilServing(const std::vector<std::string>& arguments = {}, int signalNumber = SIGTERM) {
-    const bool demoWasThere = std::filesystem::exists(folder / "q9/Demo");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     for (;;) {
       ServerRun server(folder.Path(), arguments);
@@ -118,7 +117,7 @@ class ServerProgram : public ::testing::Test {
       ServerOutcome outcome = server.Stop(signalNumber);
       const bool portTaken = outcome.err.find("cannot be served: Address already in use") != std::string::npos;
       if (portTaken && std::chrono::steady_clock::now() < end) {
-        if (!demoWasThere) std::filesystem::remove_all(folder / "q9");
+        GiveDemoItsOwnPorts(folder.Path());
         continue;
       }
       EXPECT_TRUE(serving) << "the server did not serve:\n" << outcome.out << outcome.err;
@@ -136,18 +135,26 @@ class ServerProgram : public ::testing::Test {
   TempFolder folder;
 };
 
+// The first run serves on the default ports, which another program on the machine may hold: the
+// database is made before the server listens, and the run says which port it could not serve. The
+// runs after it serve on ports of the test's own.
 TEST_F(ServerProgram, TheFirstRunCreatesTheDemoDatabaseAndTheNextOpensItWithItsRecords) {
-  const ServerOutcome first = RunUntilServing();
-  EXPECT_EQ(first.exitCode, 0) << first.err;
-  const std::string expected = "Q9Server: database created: " + Demo("Demo.Q9B") + "\n" +
-                               "Q9Server: data file: " + Demo("Demo.Q9D") + "\n" +
-                               "Q9Server: table Customers: 3 records\n" + "Q9Server: table Orders: 5 records\n" +
-                               "Q9Server: serving on port 19813 (SIGINT or SIGTERM stops the server)\n" +
-                               "Q9Server: web server on port 8080, folder " + Demo("WebFolder") + "\n" +
-                               "Q9Server: stopping\n" +
-                               "Q9Server: stopped; the cache is written and the database closed\n";
-  EXPECT_EQ(first.out, expected);
-  EXPECT_EQ(first.err, "");
+  ServerRun run(folder.Path(), {});
+  ASSERT_TRUE(run.Started());
+  run.WaitForOutput("serving on port");
+  const ServerOutcome first = run.Stop(SIGTERM);
+  const std::string created = "Q9Server: database created: " + Demo("Demo.Q9B") + "\n" +
+                              "Q9Server: data file: " + Demo("Demo.Q9D") + "\n" +
+                              "Q9Server: table Customers: 3 records\n" + "Q9Server: table Orders: 5 records\n";
+  EXPECT_EQ(first.out.substr(0, created.size()), created) << first.err;
+  if (first.err.find("cannot be served: Address already in use") == std::string::npos) {
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, created + "Q9Server: serving on port 19813 (SIGINT or SIGTERM stops the server)\n" +
+                             "Q9Server: web server on port 8080, folder " + Demo("WebFolder") + "\n" +
+                             "Q9Server: stopping\n" +
+                             "Q9Server: stopped; the cache is written and the database closed\n");
+    EXPECT_EQ(first.err, "");
+  }
   const Records made = ReadRecords(Demo("Demo.Q9D"));
   ASSERT_EQ(made.size(), 2u);
   ASSERT_EQ(made[0].size(), 3u);
@@ -155,8 +162,10 @@ TEST_F(ServerProgram, TheFirstRunCreatesTheDemoDatabaseAndTheNextOpensItWithItsR
   EXPECT_TRUE(Holds(made[0][0], "Hopper Instruments")) << "the first customer's name is in its record";
   EXPECT_TRUE(Holds(made[1][4], "Fuses")) << "the last order's item is in its record";
 
+  ASSERT_NE(GiveDemoItsOwnPorts(folder.Path()), 0);
   const ServerOutcome second = RunUntilServing({}, SIGINT);
   EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out.find("serving on port 19813 "), std::string::npos) << "on a port of the test's own:\n" << second.out;
   EXPECT_NE(second.out.find("Q9Server: database opened: " + Demo("Demo.Q9B") + "\n"), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("table Customers: 3 records\nQ9Server: table Orders: 5 records\n"), std::string::npos)
       << second.out;
@@ -169,7 +178,7 @@ TEST_F(ServerProgram, TheFirstRunCreatesTheDemoDatabaseAndTheNextOpensItWithItsR
 }
 
 TEST_F(ServerProgram, TheDatabaseNamedOnTheCommandLineIsOpenedByItsStructureOrItsDataFile) {
-  RunUntilServing();
+  ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0);
   for (const char* document : {"Demo.Q9B", "Demo.Q9D"}) {
     const ServerOutcome run = RunUntilServing({Demo(document)});
     EXPECT_EQ(run.exitCode, 0) << document << ": " << run.err;
@@ -220,7 +229,7 @@ TEST_F(ServerProgram, ASecondServerOnAnOpenDatabaseSaysItIsInUse) {
 }
 
 TEST_F(ServerProgram, ADamagedDataFileHeaderIsRefusedAndTheFileIsLeftAsItIs) {
-  RunUntilServing();
+  ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0);
   std::vector<uint8_t> bytes = FileBytes(Demo("Demo.Q9D"));
   std::memset(bytes.data(), 0, 4);  // the byte-order mark gone: no data file any more
   WriteBytes(Demo("Demo.Q9D"), bytes);
@@ -232,7 +241,7 @@ TEST_F(ServerProgram, ADamagedDataFileHeaderIsRefusedAndTheFileIsLeftAsItIs) {
 }
 
 TEST_F(ServerProgram, ADataFileOfTheOtherByteOrderOpensWithItsRecords) {
-  RunUntilServing();
+  ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0);
   const Records made = ReadRecords(Demo("Demo.Q9D"));
   ConvertToOtherByteOrder(Demo("Demo.Q9D"));
   ASSERT_TRUE(HeaderIsBigEndian(FileBytes(Demo("Demo.Q9D")).data()));

@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,20 @@ int SilentPeer(uint16_t port, const std::string& from) {
 }
 
 // The server starts with a soft limit of 64 descriptors and a hard one of 256.
+constexpr int kServerHardLimit = 256;
 void LowDescriptorLimit() {
-  rlimit low{64, 256};
+  rlimit low{64, kServerHardLimit};
   setrlimit(RLIMIT_NOFILE, &low);
+}
+
+// The descriptors the process has open now.
+int OpenDescriptors(pid_t pid) {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator i("/proc/" + std::to_string(pid) + "/fd", error), end; !error && i != end;
+       i.increment(error))
+    ++count;
+  return count;
 }
 
 // Whether the server has closed the connection by now (its greeting read past).
@@ -61,12 +74,18 @@ TEST(ClientAdmission, ARealClientLogsInPastMoreSilentPeersThanTheServerHasDescri
   TestServer server(settings);
   ASSERT_TRUE(server.started);
   std::vector<int> silent;
-  for (int a = 0; a < kAddresses; ++a)
+  int most = 0;  // descriptors the server held at once, as far as seen
+  for (int a = 0; a < kAddresses; ++a) {
     for (int k = 0; k < kPerAddress; ++k) {
       const int fd = SilentPeer(server.port, "127.0.1." + std::to_string(a + 1));
       ASSERT_GE(fd, 0) << "silent peer " << silent.size();
       silent.push_back(fd);
     }
+    most = std::max(most, OpenDescriptors(server.pid));
+  }
+  for (const auto end = Clock::now() + std::chrono::milliseconds(500); Clock::now() < end;)
+    most = std::max(most, OpenDescriptors(server.pid));
+  EXPECT_LT(most, kServerHardLimit - kReservedDescriptors / 2) << "the descriptors kept for the files stay free";
   const auto start = Clock::now();
   RawPeer client(server.port);
   ASSERT_TRUE(client.Opened()) << "greeted behind " << silent.size() << " silent peers";

@@ -48,13 +48,11 @@ bool MakeSelfSignedCertificate(const std::string& folder) {
   return made;
 }
 
-std::string& ServerFolder() {
-  static std::string folder;
-  return folder;
-}
-
-void PrepareSecureServer() {
-  SetSecureSocketFiles(SecureSocketFilesIn(ServerFolder()));
+// The server's certificate and key are made in its own folder, where the clients find the
+// certificate: nothing of it is set in the test's program before the server starts.
+void PrepareSecureServer(const std::string& folder) {
+  if (!MakeSelfSignedCertificate(folder)) _exit(6);
+  SetSecureSocketFiles(SecureSocketFilesIn(folder));
   SetClientServerEncryption(true);
 }
 
@@ -66,12 +64,11 @@ bool Secure(TestClient& c) {
 }
 
 TEST(SecureConnection, OnlyClientsThroughTheSecureLayerAreServed) {
-  TempFolder serverFiles, otherFiles;
-  ASSERT_TRUE(MakeSelfSignedCertificate(serverFiles.Path()));
+  TempFolder otherFiles;
   ASSERT_TRUE(MakeSelfSignedCertificate(otherFiles.Path()));
-  ServerFolder() = serverFiles.Path();
-  TestServer server({.prepare = PrepareSecureServer});
+  TestServer server({.prepareIn = PrepareSecureServer});
   ASSERT_TRUE(server.started);
+  const TempFolder& serverFiles = server.folder;
 
   SetSecureSocketFiles({"", "", serverFiles / "cert.pem"});
   SetClientServerEncryption(true);

@@ -54,6 +54,7 @@ struct TestServerSettings {
   void (*describe)() = nullptr;              // the tables described in place of the test's own
   void (*handlers)() = nullptr;              // run once the request handlers are installed
   uint16_t port = 0;                         // the port to serve on (another server's again), 0 a free one
+  void (*describeIn)(const std::string& folder) = nullptr;  // the same as describe, given the database folder
 };
 
 class TestServer {
@@ -95,12 +96,23 @@ class TestServer {
     port = settings.port != 0 ? settings.port : FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return false;
-    pid = ForkEndingWithTest();
+    // Forked, with all the test set for it, unless other threads still run after a while: then in
+    // this program started afresh, its settings carried there (when their functions lie in the
+    // program).
+    std::string payload;
+    pid = !OtherThreadsEnd() && Payload(settings, folder.Path(), port, ready[1], &payload)
+              ? StartForkedRole(kRole, payload)
+              : ForkEndingWithTest();
     if (pid == 0) {
       close(ready[0]);
-      Serve(settings, ready[1]);
+      Serve(settings, folder.Path(), port, ready[1]);
     }
     close(ready[1]);
+    if (pid < 0) {
+      close(ready[0]);
+      pid = 0;
+      return false;
+    }
     pollfd p{ready[0], POLLIN, 0};
     char byte = 0;
     const ssize_t got = poll(&p, 1, 20000) == 1 ? read(ready[0], &byte, 1) : -1;
@@ -113,6 +125,108 @@ class TestServer {
       std::filesystem::remove_all(entry.path());
     return true;
   }
+
+ public:
+  static constexpr char kRole[] = "test-server";
+
+ private:
+  // The settings, the folder, the port and the ready pipe's descriptor as bytes; false when a
+  // function of the settings cannot be found again in a program started afresh.
+  static bool Payload(const TestServerSettings& s, const std::string& folder, uint16_t port, int readyFd,
+                      std::string* out) {
+    int64_t distances[10] = {0};
+    const ServerSessionServices none{};
+    const ServerSessionServices& session = s.session ? *s.session : none;
+    if (!FunctionDistance(s.prepare, &distances[0]) || !FunctionDistance(s.prepareIn, &distances[1]) ||
+        !FunctionDistance(s.describe, &distances[2]) || !FunctionDistance(s.handlers, &distances[3]) ||
+        !FunctionDistance(session.checkSessionUser, &distances[4]) ||
+        !FunctionDistance(session.connectionOpened, &distances[5]) ||
+        !FunctionDistance(session.connectionClosed, &distances[6]) ||
+        !FunctionDistance(session.mayChangeDesign, &distances[7]) ||
+        !FunctionDistance(session.designerHasPassword, &distances[8]) ||
+        !FunctionDistance(s.describeIn, &distances[9]))
+      return false;
+    const uint8_t present[10] = {s.prepare != nullptr, s.prepareIn != nullptr, s.describe != nullptr,
+                                s.handlers != nullptr, session.checkSessionUser != nullptr,
+                                session.connectionOpened != nullptr, session.connectionClosed != nullptr,
+                                session.mayChangeDesign != nullptr, session.designerHasPassword != nullptr,
+                                 s.describeIn != nullptr};
+    const uint8_t hasSession = s.session != nullptr;
+    PayloadWriter w(out);
+    w.Put(s.logMode).Put(s.fieldType).Put(s.fieldFlags).Put(port).Put(readyFd).Put(hasSession);
+    w.Put(distances).Put(present).Text(folder).Text(s.structure);
+    w.Text(std::string(s.fieldTypes.begin(), s.fieldTypes.end()));
+    return true;
+  }
+
+ public:
+  // The role: the settings read back, the server run.
+  static int ServeRole(const std::string& payload) {
+    static ServerSessionServices session{};
+    TestServerSettings s;
+    uint16_t port = 0;
+    int readyFd = -1;
+    uint8_t hasSession = 0;
+    int64_t d[10] = {0};
+    uint8_t p[10] = {0};
+    std::string folder, types;
+    PayloadReader r(payload);
+    r.Get(&s.logMode).Get(&s.fieldType).Get(&s.fieldFlags).Get(&port).Get(&readyFd).Get(&hasSession);
+    r.Get(&d).Get(&p).Text(&folder).Text(&s.structure).Text(&types);
+    if (!r.ok) return 125;
+    s.fieldTypes.assign(types.begin(), types.end());
+    s.port = port;
+    s.prepare = FunctionAtDistance<void()>(d[0], p[0]);
+    s.prepareIn = FunctionAtDistance<void(const std::string&)>(d[1], p[1]);
+    s.describe = FunctionAtDistance<void()>(d[2], p[2]);
+    s.handlers = FunctionAtDistance<void()>(d[3], p[3]);
+    s.describeIn = FunctionAtDistance<void(const std::string&)>(d[9], p[9]);
+    if (hasSession) {
+      session.checkSessionUser =
+          FunctionAtDistance<int16_t(const std::string&, const std::string&, int16_t*)>(d[4], p[4]);
+      session.connectionOpened = FunctionAtDistance<int32_t(int32_t, int32_t, int32_t)>(d[5], p[5]);
+      session.connectionClosed = FunctionAtDistance<void(int32_t, int32_t, int32_t)>(d[6], p[6]);
+      session.mayChangeDesign = FunctionAtDistance<bool(int16_t)>(d[7], p[7]);
+      session.designerHasPassword = FunctionAtDistance<bool()>(d[8], p[8]);
+      s.session = &session;
+    }
+    Serve(s, folder, port, readyFd);
+  }
+
+ private:
+  struct PayloadWriter {
+    std::string* out;
+    template <typename T>
+    PayloadWriter& Put(const T& v) {
+      out->append(reinterpret_cast<const char*>(&v), sizeof v);
+      return *this;
+    }
+    PayloadWriter& Text(const std::string& t) {
+      Put(uint32_t(t.size()));
+      out->append(t);
+      return *this;
+    }
+  };
+  struct PayloadReader {
+    const std::string& in;
+    size_t at = 0;
+    bool ok = true;
+    template <typename T>
+    PayloadReader& Get(T* v) {
+      ok = ok && in.size() - at >= sizeof *v;
+      if (ok) std::memcpy(v, in.data() + at, sizeof *v);
+      if (ok) at += sizeof *v;
+      return *this;
+    }
+    PayloadReader& Text(std::string* t) {
+      uint32_t n = 0;
+      Get(&n);
+      ok = ok && in.size() - at >= n;
+      if (ok) t->assign(in, at, n);
+      if (ok) at += n;
+      return *this;
+    }
+  };
 
   static volatile uint8_t& StopFlag() {
     static volatile uint8_t stop = 0;
@@ -175,25 +289,28 @@ class TestServer {
     return true;
   }
 
-  [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
+  [[noreturn]] static void Serve(const TestServerSettings& settings, const std::string& folder, uint16_t port,
+                                 int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
     if (settings.describe) {
       settings.describe();
+    } else if (settings.describeIn) {
+      settings.describeIn(folder);
     } else {
       DescribeTables(settings);
     }
     TbFileSpec spec{};
-    TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
+    TbPathToFileSpec((folder + "/Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
     if (!settings.structure.empty() && !MakeStructure(settings.structure)) _exit(4);
     if (settings.session) InstallHook<ServerSessionServices>(*settings.session);
     if (settings.logMode) {
-      std::filesystem::create_directories(LogPath());
-      VRequestLogger::Get().SetFolder(LogPath());
+      std::filesystem::create_directories(folder + "/log");
+      VRequestLogger::Get().SetFolder(folder + "/log");
       VRequestLogger::Get().Open(settings.logMode);
     }
     if (settings.prepare) settings.prepare();
-    if (settings.prepareIn) settings.prepareIn(folder.Path());
+    if (settings.prepareIn) settings.prepareIn(folder);
     InstallServerRequestHandlers();
     if (settings.handlers) settings.handlers();
     ReadyPipe() = readyFd;
@@ -202,6 +319,8 @@ class TestServer {
     _exit(CloseDataFile() == 0 && ended ? 0 : 5);
   }
 };
+
+inline const bool kTestServerRoleRegistered = RegisterForkedRole(TestServer::kRole, TestServer::ServeRole);
 
 // A request's data built field by field, in this machine's order (the server's on loopback). The
 // test server's tables have one text field: a packed record of them is the version, the field count,

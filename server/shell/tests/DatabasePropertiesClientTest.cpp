@@ -34,16 +34,11 @@ namespace {
 
 using namespace properties_steps;
 
-std::string& StructurePath() {
-  static std::string path;
-  return path;
-}
-
 // In the server's process: a structure of one table of a long integer, the one the server serves.
-void MakeStructure() {
+void MakeStructure(const std::string& folder) {
   InitPseudoResources();
   TbFileSpec spec{};
-  TbPathToFileSpec(StructurePath().c_str(), &spec);
+  TbPathToFileSpec((folder + "/Base.Q9B").c_str(), &spec);
   const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
   UsePseudoResFile(ref);
   InitEmptyStructure(0);
@@ -63,8 +58,7 @@ class DatabasePropertiesClient : public LanguageProcessFixture {
     PseudoResOnServer = false;
     InitPseudoResources();
     ForgetTableDescriptors();
-    StructurePath() = structureFolder / "Base.Q9B";
-    settings.describe = MakeStructure;
+    settings.describeIn = MakeStructure;
     server = std::make_unique<TestServer>(settings);
     ASSERT_TRUE(server->started);
     OpenDatabase(firstRoot);
@@ -91,7 +85,7 @@ class DatabasePropertiesClient : public LanguageProcessFixture {
     const int16_t n = Spawn([](LanguageTask*) { Chosen() = ChooseDatabaseProperties(); });
     RunPropertiesSteps(n, std::move(steps));
   }
-  TempFolder structureFolder, firstRoot, secondRoot;
+  TempFolder firstRoot, secondRoot;
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   ClientDatabase database;

@@ -48,7 +48,6 @@
 
 namespace {
 
-std::string gFolder;
 
 int16_t Admit(const std::string& name, const std::string&, int16_t* user) {
   *user = name == "Designer" ? 1 : 5;
@@ -62,10 +61,10 @@ ServerSessionServices gSessions{
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
-void MakeStructure() {
+void MakeStructure(const std::string& folder) {
   InitPseudoResources();
   TbFileSpec spec{};
-  TbPathToFileSpec((gFolder + "/Base.Q9B").c_str(), &spec);
+  TbPathToFileSpec((folder + "/Base.Q9B").c_str(), &spec);
   const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
   UsePseudoResFile(ref);
   InitEmptyStructure(0);
@@ -90,13 +89,12 @@ class DesignCommandsClient : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     SetAlertsAllowed(false);
     gVSystem = &fSystem;
-    gFolder = structureFolder.Path();
     SetProgramIsServer(false);
     PseudoResOnServer = false;
     InitPseudoResources();
     ForgetTableDescriptors();
     settings.session = &gSessions;
-    settings.describe = MakeStructure;
+    settings.describeIn = MakeStructure;
     server = std::make_unique<TestServer>(settings);
     ASSERT_TRUE(server->started);
     ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
@@ -139,7 +137,7 @@ class DesignCommandsClient : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
-  TempFolder structureFolder, root;
+  TempFolder root;
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   ClientDatabase database;

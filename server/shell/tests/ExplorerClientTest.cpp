@@ -46,7 +46,6 @@
 
 namespace {
 
-std::string gFolder;  // where the server's child makes its structure
 bool gSecondTable = false;  // the structure holds Orders beside Customers
 
 int16_t Admit(const std::string& name, const std::string&, int16_t* user) {
@@ -60,10 +59,10 @@ ServerSessionServices gSessions{
 };
 
 // In the server's process: one table and an empty method list.
-void MakeStructure() {
+void MakeStructureOf(const std::string& folder, bool secondTable) {
   InitPseudoResources();
   TbFileSpec spec{};
-  TbPathToFileSpec((gFolder + "/Base.Q9B").c_str(), &spec);
+  TbPathToFileSpec((folder + "/Base.Q9B").c_str(), &spec);
   const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
   UsePseudoResFile(ref);
   InitEmptyStructure(0);
@@ -71,7 +70,7 @@ void MakeStructure() {
   AddTableResources(0, reinterpret_cast<const unsigned char*>("\x09" "Customers"), false, true, 20, 20, &table);
   AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
                   kNewFieldFlags, &field);
-  if (gSecondTable) {
+  if (secondTable) {
     AddTableResources(0, reinterpret_cast<const unsigned char*>("\x06" "Orders"), false, true, 320, 20, &table);
     AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x03" "Sum"), kFieldLong, 0, kNewFieldFlags,
                     &field);
@@ -79,6 +78,8 @@ void MakeStructure() {
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
+void MakeStructure(const std::string& folder) { MakeStructureOf(folder, false); }
+void MakeStructureOfTwoTables(const std::string& folder) { MakeStructureOf(folder, true); }
 
 // The method names of the server's list, as another client reads them.
 std::vector<std::string> ServersMethods(TestClient& other) {
@@ -124,13 +125,12 @@ class ExplorerClient : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     SetAlertsAllowed(false);
     gVSystem = &fSystem;
-    gFolder = structureFolder.Path();
     SetProgramIsServer(false);
     PseudoResOnServer = false;
     InitPseudoResources();
     ForgetTableDescriptors();
     settings.session = &gSessions;
-    settings.describe = MakeStructure;
+    settings.describeIn = gSecondTable ? MakeStructureOfTwoTables : MakeStructure;
     server = std::make_unique<TestServer>(settings);
     ASSERT_TRUE(server->started);
     ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
@@ -242,7 +242,7 @@ class ExplorerClient : public LanguageProcessFixture {
   }
 
   VSystem fSystem;
-  TempFolder structureFolder, root;
+  TempFolder root;
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   ClientDatabase database;

@@ -27,7 +27,6 @@
 
 namespace {
 
-std::string gFolder;
 
 int16_t Designer(const std::string&, const std::string&, int16_t* user) {
   *user = 1;
@@ -40,10 +39,10 @@ ServerSessionServices gUsers{
 };
 
 // In the server's process: a structure of one table that holds the demo's methods.
-void MakeMethodsStructure() {
+void MakeMethodsStructure(const std::string& folder) {
   InitPseudoResources();
   TbFileSpec spec{};
-  TbPathToFileSpec((gFolder + "/Base.Q9B").c_str(), &spec);
+  TbPathToFileSpec((folder + "/Base.Q9B").c_str(), &spec);
   const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
   UsePseudoResFile(ref);
   TbHandle head = TbNewHandleClear(78);
@@ -65,13 +64,12 @@ class GlobalSearchClient : public ::testing::Test {
  protected:
   void SetUp() override {
     SetAlertsAllowed(false);
-    gFolder = structureFolder.Path();
     SetProgramIsServer(false);
     PseudoResOnServer = false;
     InitPseudoResources();
     ForgetTableDescriptors();
     settings.session = &gUsers;
-    settings.describe = MakeMethodsStructure;
+    settings.describeIn = MakeMethodsStructure;
     server = std::make_unique<TestServer>(settings);
     ASSERT_TRUE(server->started);
     ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
@@ -88,7 +86,7 @@ class GlobalSearchClient : public ::testing::Test {
     InitPseudoResources();
   }
 
-  TempFolder structureFolder, root;
+  TempFolder root;
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   ClientDatabase database;

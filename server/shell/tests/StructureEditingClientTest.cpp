@@ -61,7 +61,6 @@
 
 namespace {
 
-std::string gStructureFolder;  // where the server's child makes its structure
 
 int16_t AdmitUser(const std::string& name, const std::string&, int16_t* user) {
   *user = name == "Designer" ? 1 : 5;
@@ -78,11 +77,12 @@ const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsig
 // A third table of 510 fields, for the tests that ask for it.
 bool gWideTable = false;
 
-// In the server's process: a structure of the editor's own making, two tables of a long integer key.
-void MakeEditorStructure() {
+// In the server's process, in its folder: a structure of the editor's own making, two tables of a
+// long integer key (and the wide one when asked).
+void MakeEditorStructureOf(const std::string& folder, bool wideTable) {
   InitPseudoResources();
   TbFileSpec spec{};
-  TbPathToFileSpec((gStructureFolder + "/Base.Q9B").c_str(), &spec);
+  TbPathToFileSpec((folder + "/Base.Q9B").c_str(), &spec);
   const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
   UsePseudoResFile(ref);
   InitEmptyStructure(0);
@@ -91,7 +91,7 @@ void MakeEditorStructure() {
   AddFieldToTable(0, table, 0, P("\x03" "Key"), kFieldLong, 0, kNewFieldFlags, &field);
   AddTableResources(0, P("\x06" "Orders"), false, true, 320, 20, &table);
   AddFieldToTable(0, table, 0, P("\x08" "Customer"), kFieldLong, 0, kNewFieldFlags, &field);
-  if (gWideTable) {
+  if (wideTable) {
     AddTableResources(0, P("\x04" "Wide"), false, true, 560, 20, &table);
     for (int i = 1; i <= 510; ++i) {
       const std::string name = "F" + std::to_string(i);
@@ -108,6 +108,8 @@ void MakeEditorStructure() {
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
+void MakeEditorStructure(const std::string& folder) { MakeEditorStructureOf(folder, false); }
+void MakeWideEditorStructure(const std::string& folder) { MakeEditorStructureOf(folder, true); }
 
 Fields Address(TbTypeCode type, int16_t id) { return Fields().L(gServerStructureRef).L(int32_t(type)).W(id).W(0); }
 
@@ -129,13 +131,12 @@ class StructureEditingClient : public ::testing::Test {
  protected:
   void SetUp() override {
     SetAlertsAllowed(false);
-    gStructureFolder = structureFolder.Path();
     SetProgramIsServer(false);
     PseudoResOnServer = false;
     InitPseudoResources();
     ForgetTableDescriptors();
     settings.session = &gUsers;
-    settings.describe = MakeEditorStructure;
+    settings.describeIn = gWideTable ? MakeWideEditorStructure : MakeEditorStructure;
     server = std::make_unique<TestServer>(settings);
     ASSERT_TRUE(server->started);
     ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
@@ -157,7 +158,7 @@ class StructureEditingClient : public ::testing::Test {
 
   static void Drag(TbPoint from, TbPoint to) { DragInStructure(from, to); }
 
-  TempFolder structureFolder, root;
+  TempFolder root;
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   ClientDatabase database;
