@@ -31,6 +31,8 @@ class ME_DocumentOwner {
   virtual bool FocusSideList() { return false; }
   // The side lists shown or hidden (message 1502); true when they are now shown.
   virtual bool ToggleSidePanels() { return false; }
+  // A clipboard slot's text was stored (the slots are shared by every document).
+  virtual void SlotsChanged() {}
 };
 
 constexpr int32_t kMaxMethodLines = 32000;

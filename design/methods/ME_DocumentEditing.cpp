@@ -205,6 +205,7 @@ void ME_Document::StoreSlot(int32_t slot) {
     return;
   }
   slots[size_t(slot)] = ME_PlainText(GetSelectedText());
+  if (fEditor) fEditor->SlotsChanged();
 }
 
 void ME_Document::BeginReplace(int32_t kind, int32_t start, int32_t end, bool newGroup) {

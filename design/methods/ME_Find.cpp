@@ -234,43 +234,55 @@ bool SearchFromField(ME_EditorView& view, const std::u16string& text) {
 // ---- the dialogs ----
 
 bool ME_FindReplaceDialog::BeforeOpen() {
-  std::vector<std::string> entries;
-  for (const auto& h : History(false)) entries.push_back(Mac(h));
-  SetTextArray("cFind", entries);
+  SetTextArray("cFind", FindHistoryTexts());
   FillFromResource("cType", TbFourCC("STR#"), kSearchKindsList);
   if (fReplace) {
-    entries.clear();
+    std::vector<std::string> entries;
     for (const auto& h : History(true)) entries.push_back(Mac(h));
     SetTextArray("cReplace", entries);
   }
   return true;
 }
 
-std::string ME_FindReplaceDialog::GetComboText(const char* name) {
-  if (GetCurrentObjectName() == name) return GetCurrentText();
+std::string GetComboText(VDialQ9& dialog, const char* name) {
+  if (dialog.GetCurrentObjectName() == name) return dialog.GetCurrentText();
   LangValue value;
   unsigned char text[256] = {0};
-  if (GetDialogVariableValue(GetContext(), name, &value)) GetArrayElementTextFromZero(value, 0, text, 255);
+  if (GetDialogVariableValue(dialog.GetContext(), name, &value)) GetArrayElementTextFromZero(value, 0, text, 255);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-void ME_FindReplaceDialog::SetComboText(const char* name, const std::string& text) {
+void SetComboText(VDialQ9& dialog, const char* name, const std::string& text) {
   unsigned char pascal[256];
   pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::memcpy(pascal + 1, text.data(), pascal[0]);
-  RetainContext();
-  SetDialogArrayElementTextFromZero(GetContext(), name, 0, pascal);
+  dialog.RetainContext();
+  SetDialogArrayElementTextFromZero(dialog.GetContext(), name, 0, pascal);
   // The entry equal to it, compared exactly: the history keeps texts that differ only in case.
   int32_t chosen = 0;
   LangValue value;
-  if (GetDialogVariableValue(GetContext(), name, &value)) {
+  if (GetDialogVariableValue(dialog.GetContext(), name, &value)) {
     for (int32_t i = 1; i <= ::GetArraySize(value) && chosen == 0; ++i) {
       unsigned char element[256];
       GetArrayElementTextFromZero(value, i, element, 255);
       if (element[0] == pascal[0] && std::memcmp(element + 1, pascal + 1, pascal[0]) == 0) chosen = i;
     }
   }
-  SetVariableLong(name, chosen);
+  dialog.SetVariableLong(name, chosen);
+}
+
+std::u16string FindTextFromMac(const std::string& text) { return FromMac(text); }
+
+std::vector<std::string> FindHistoryTexts() {
+  std::vector<std::string> entries;
+  for (const auto& h : History(false)) entries.push_back(Mac(h));
+  return entries;
+}
+
+std::string ME_FindReplaceDialog::GetComboText(const char* name) { return ::GetComboText(*this, name); }
+
+void ME_FindReplaceDialog::SetComboText(const char* name, const std::string& text) {
+  ::SetComboText(*this, name, text);
 }
 
 bool ME_FindReplaceDialog::AfterOpen() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolbox/dialogs/VDialQ9.h"
 
@@ -43,6 +44,15 @@ int32_t ReplaceAll(ME_EditorView& view);
 // The window's search field: searched from the selection's start, then once more from the method's
 // start; false when not found.
 bool SearchFromField(ME_EditorView& view, const std::u16string& text);
+
+// A combo's text: what is being typed in it, else its element 0 (what was last typed or chosen); and the
+// text put into its element 0, with the entry equal to it chosen (0 when none).
+std::string GetComboText(VDialQ9& dialog, const char* name);
+void SetComboText(VDialQ9& dialog, const char* name, const std::string& text);
+// The find history as a combo's entries, the newest first.
+std::vector<std::string> FindHistoryTexts();
+// A combo's text (Mac Roman) as the text to find.
+std::u16string FindTextFromMac(const std::string& text);
 
 class ME_FindReplaceDialog : public VDialQ9 {
  public:

@@ -24,6 +24,7 @@
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -33,11 +34,18 @@ constexpr char kAreaName[] = "editor";
 constexpr char kErrorVariable[] = "vError";
 constexpr char kLockVariable[] = "me_lock";
 constexpr char kRunButton[] = "me_tb_1";
+constexpr char kRunKind[] = "me_tb_run";
+constexpr char kSearchField[] = "me_SearchFieldW";
+constexpr int16_t kRunKindTexts = 6602;
+enum : int32_t { kRunInDebugger = 2, kRunInNewProcessInDebugger = 4 };
+// The toolbar's clipboard slots: buttons "me_tb_6" to "me_tb_14" for slots 0 to 8, each with its text.
+constexpr int kFirstSlotButton = 6, kSlotButtons = 9;
+constexpr size_t kSlotTextLimit = 255;
 constexpr int16_t kDocumentWindowType = 5;
-constexpr int16_t kToolbarHeight = 30;
+constexpr int16_t kToolbarHeight = 56;
 constexpr int16_t kErrorLineHeight = 22;
 constexpr int16_t kMargin = 4;
-constexpr int16_t kDefaultLeft = 60, kDefaultTop = 60, kDefaultWidth = 760, kDefaultHeight = 480;
+constexpr int16_t kDefaultLeft = 60, kDefaultTop = 60, kDefaultWidth = 760, kDefaultHeight = 506;
 constexpr uint32_t kEditorSlice = 6;
 constexpr uint32_t kEditorStack = 1024 * 1024;
 constexpr int32_t kTitleLimit = 255;
@@ -52,6 +60,13 @@ void RunEditorProcess() {
   record.line = std::exchange(TheMethodEditorState().pendingLine, 0);
   LanguageProcessStarted();
   MethodEditorWindowProc(&record, kDesignOpen, nullptr, nullptr);
+}
+
+// The slot of a toolbar slot button, -1 for any other object.
+int SlotOfButton(const std::string& name) {
+  for (int slot = 0; slot < kSlotButtons; ++slot)
+    if (name == "me_tb_" + std::to_string(kFirstSlotButton + slot)) return slot;
+  return -1;
 }
 
 }  // namespace
@@ -105,8 +120,47 @@ VPlugIn* MethodEditor::CreateAreaView(const std::string& areaName, AreaCallData*
   return fPlugIn;
 }
 
+bool MethodEditor::BeforeOpen() {
+  ClearTextArray(kSearchField);
+  RefillSearchField();
+  return true;
+}
+
+void MethodEditor::RefillSearchField() {
+  // The text being typed or last searched for stays in the field.
+  const std::string text = GetComboText(*this, kSearchField);
+  SetTextArray(kSearchField, FindHistoryTexts());
+  SetComboText(*this, kSearchField, text);
+}
+
+void MethodEditor::ShowSlotTexts() {
+  if (!IsOpen()) return;
+  const auto& slots = TheMethodEditorState().clipboardSlots;
+  for (int slot = 0; slot < kSlotButtons; ++slot) {
+    const std::string variable = "me_tb_content_" + std::to_string(kFirstSlotButton + slot);
+    SetVariableText(variable.c_str(), Mac(slots[size_t(slot)].substr(0, kSlotTextLimit)));
+  }
+}
+
+void MethodEditor::SlotsChanged() {
+  // The slots are shared: every window shows them as they are now.
+  for (MethodEditor* editor : TheMethodEditorState().openEditors) editor->ShowSlotTexts();
+}
+
+void MethodEditor::Activated() { ShowSlotTexts(); }
+
+void MethodEditor::SearchFieldChanged() {
+  ME_EditorView* view = ActiveView();
+  const std::u16string text = FindTextFromMac(GetComboText(*this, kSearchField));
+  if (view && !text.empty() && !SearchFromField(*view, text)) TbSysBeep(kBeep);
+  RefillSearchField();
+}
+
 bool MethodEditor::AfterOpen() {
   fRecord.window = GetNativeWindow();
+  FillFromResource(kRunKind, TbFourCC("STR#"), kRunKindTexts);
+  SetVariableLong(kRunKind, 1);
+  ShowSlotTexts();
   SetVariableLong(kLockVariable, fDocument.IsLocked() ? 0 : 1);
   // A form or object method runs with its form: it has no run button of its own.
   EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
@@ -141,8 +195,18 @@ void MethodEditor::Close(bool save) {
 
 void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   ME_EditorView* view = ActiveView();
+  const int slot = SlotOfButton(name);
   if (name == kRunButton) {
-    fDocument.Run(false);
+    const int32_t kind = GetVariableLong(kRunKind);
+    // Each run has a process of its own here, as the editor's process is busy with its window: the
+    // kinds differ in the debugger only.
+    fDocument.Run(kind == kRunInDebugger || kind == kRunInNewProcessInDebugger);
+  } else if (slot >= 0) {
+    if ((RoutedModifiers() & kTbShiftKey) != 0 || VSystem::IsShiftKeyDown()) fDocument.StoreSlot(slot);
+    else fDocument.PasteSlot(slot);
+  } else if (name == kSearchField) {
+    SearchFieldChanged();
+    return;
   } else if (name == "me_tb_2" && view) {
     FindCommand(*view);
   } else if (name == "me_tb_15") {

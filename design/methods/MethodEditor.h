@@ -1,8 +1,9 @@
 // MethodEditor: the window in which one method is edited: a dialog over the form "method_editor" whose area
-// "editor" holds the ME_PlugIn panel with the editor view, a toolbar (run, find, collapse and expand all,
-// ask for the lock again) and the error line "vError". The window owns its document. The design windows'
-// manager drives it through its design window record and MethodEditorWindowProc's numbered messages; each
-// window runs in a language process of its own, so that several are open side by side.
+// "editor" holds the ME_PlugIn panel with the editor view, a toolbar (run of the kind its pop-up gives, find,
+// collapse and expand all, ask for the lock again, the search field, the clipboard slots) and the error
+// line "vError". The window owns its document. The design windows' manager drives it through its design
+// window record and MethodEditorWindowProc's numbered messages; each window runs in a language process of
+// its own, so that several are open side by side.
 #pragma once
 
 #include <array>
@@ -62,7 +63,9 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   // The dialog's hooks.
   bool BindAreas() override;
   VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
+  bool BeforeOpen() override;
   bool AfterOpen() override;
+  void Activated() override;
   bool CanCancel(const std::string& name, int16_t page) override;
   bool CanAccept(const std::string& name, int16_t page) override;
   void ObjectClicked(const std::string& name, int16_t page) override;
@@ -84,6 +87,7 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void GetWindowRect(int16_t rect[4]) override;
   void UpdateMenus() override;
   void RefreshPanel() override;
+  void SlotsChanged() override;
   bool FocusSideList() override;
   bool ToggleSidePanels() override;
   // Tabbing out of the last shown list goes back to the method.
@@ -138,6 +142,11 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   // The window closes only once its method is stored (or nothing is to be stored).
   bool SavedForClose();
   void Layout();
+  // The search field's list: the recent find texts; its text searched for in the method.
+  void RefillSearchField();
+  void SearchFieldChanged();
+  // The toolbar's slot texts: the start of each clipboard slot's text.
+  void ShowSlotTexts();
 
   DesignWindowRecord& fRecord;
   ME_Document fDocument;

@@ -455,8 +455,8 @@ TEST_F(MethodEditorDialogsTest, AListItemDraggedOntoTheMethodIsInsertedWhereItWa
         e.Document().SetSelection(0, 0);
         ASSERT_EQ(e.PanelKind(3), 5) << "the third panel lists the project methods";
       }),
-      // Onto the start of the method's second line: its area begins 30 pixels below the content's top.
-      DragLine(3, 2, 30 + 4 + 17 + 8, 34),
+      // Onto the start of the method's second line: its area begins 56 pixels below the content's top.
+      DragLine(3, 2, 56 + 4 + 17 + 8, 34),
       Do([](MethodEditor& e) {
         const std::string text = TbUtf16ToUtf8(ME_PlainText(e.Document().Text()));
         EXPECT_NE(text.find("Beta"), std::string::npos) << text;

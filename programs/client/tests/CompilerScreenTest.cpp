@@ -160,8 +160,8 @@ TEST(CompilerScreen, DesignCompileListsTheErrorAndADoubleClickOpensTheMethod) {
   EXPECT_GT(message, 0.02) << "the error is listed";
   EXPECT_LT(message, 0.5);
   EXPECT_LT(DarkShare(filtered, 260, 214, 700, 228), 0.005) << "no warning is listed";
-  EXPECT_GT(DarkShare(editor, 300, 127, 460, 138), 0.9) << "the method opened with its third line chosen";
-  EXPECT_LT(DarkShare(editor, 300, 93, 460, 104), 0.1);
+  EXPECT_GT(DarkShare(editor, 300, 153, 460, 164), 0.9) << "the method opened with its third line chosen";
+  EXPECT_LT(DarkShare(editor, 300, 119, 460, 130), 0.1);
   WritePng(filtered, out / "filtered.png");
   WritePng(editor, out / "editor.png");
 }

@@ -101,7 +101,7 @@ until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled opened
-xdotool mousemove --window "$id" 300 100 click 1
+xdotool mousemove --window "$id" 300 126 click 1
 xdotool key --delay 80 ctrl+a
 )script";
 
@@ -114,7 +114,7 @@ settled closed saved.xwd
 )script";
 
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
-// area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
+// area 56 pixels below the content's top. The script waits for the test's semaphore between runs.
 constexpr const char* kEditScript = R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("zzz ran")'
@@ -250,20 +250,34 @@ constexpr uint16_t kToolbarFirstPort = 27200, kToolbarLastPort = 27299;
 constexpr int kToolbarDisplay = 63;
 
 // The edit script with a click on the toolbar's Expand button (its centre 14 pixels below the
-// content's top, 262 from its left) just before Ctrl+R: the keys still reach the method text.
+// content's top, 262 from its left) just before Ctrl+R: the keys still reach the method text. The
+// word to be replaced comes from the first clipboard slot (its button's centre 40 pixels below the
+// content's top, 252 from its left): typed and selected, Shift+click stores it, a click pastes it.
 std::string ToolbarClickedEditScript() {
   std::string script = kEditScript;
-  const std::string before = "xdotool key --delay 80 ctrl+r\n";
-  const size_t at = script.find(before);
-  if (at != std::string::npos) script.insert(at, "xdotool mousemove --window \"$id\" 322 74 click 1\nsettled clicked\n");
+  const auto replace = [&script](const std::string& what, const std::string& with) {
+    const size_t at = script.find(what);
+    if (at != std::string::npos) script.replace(at, what.size(), with);
+  };
+  const std::string first = "xdotool type --delay 40 '<>held:=semaphore test and s'\n";
+  replace(first, "xdotool type --delay 40 'zzz'\nxdotool key --delay 80 shift+Home\nsettled word\n"
+                 "xdotool keydown shift mousemove --window \"$id\" 312 100 click 1 keyup shift\nsettled stored\n" +
+                     first);
+  // Pasted into the finished line, as a paste reads its line again.
+  replace("xdotool type --delay 40 '(\"zzz ran\")'\n",
+          "xdotool type --delay 40 '(\" ran\")'\nxdotool key --delay 80 Left Left Left Left Left Left\n"
+          "xdotool mousemove --window \"$id\" 312 100 click 1\nsettled pasted\nxdotool key --delay 80 End\n");
+  replace("xdotool key --delay 80 ctrl+r\n",
+          "xdotool mousemove --window \"$id\" 322 74 click 1\nsettled clicked\nxdotool key --delay 80 ctrl+r\n");
   return script;
 }
 
 }  // namespace
 
 // A click on a toolbar button leaves the keys to the method: Ctrl+R typed right after it opens the
-// replace dialog, whose replacement the saved method then runs with.
-TEST(MethodEditorScreen, AfterAToolbarClickTheEditorsKeysStillReachTheMethod) {
+// replace dialog, whose replacement the saved method then runs with; the word it replaces was put
+// there from a clipboard slot, which only a real Shift+click fills.
+TEST(MethodEditorScreen, AfterAToolbarClickTheEditorsKeysStillReachTheMethodAndItsSlotsPaste) {
   ExpectEditedMethodRuns(ToolbarClickedEditScript(), kToolbarFirstPort, kToolbarLastPort, kToolbarDisplay);
 }
 
@@ -320,7 +334,7 @@ namespace {
 constexpr uint16_t kMarginFirstPort = 25900, kMarginLastPort = 25999;
 constexpr int kMarginDisplay = 96;
 
-// Three lines typed; a click in the margin of the second (the editor's area begins at (64, 90) of the
+// Three lines typed; a click in the margin of the second (the editor's area begins at (64, 116) of the
 // screen, its margin 14 pixels wide, its text 31 pixels in) marks it; a triple click takes the third
 // line, which the mouse, pressed again once the double-click time is over, drags to the start of the
 // first; the method is saved.
@@ -331,15 +345,15 @@ xdotool key --delay 80 Return
 xdotool type --delay 40 'vThird:=3'
 xdotool key --delay 80 Return
 settled typed
-xdotool mousemove --window "$id" 68 115 click 1
+xdotool mousemove --window "$id" 68 141 click 1
 settled marked typed.xwd
-xdotool mousemove --window "$id" 120 132 click --repeat 3 --delay 60 1
+xdotool mousemove --window "$id" 120 158 click --repeat 3 --delay 60 1
 settled selected marked.xwd
 sleep 1
-xdotool mousemove --window "$id" 120 132 mousedown 1
+xdotool mousemove --window "$id" 120 158 mousedown 1
 sleep 0.3
-for y in 128 120 110 100 94; do xdotool mousemove --window "$id" 110 $y; sleep 0.1; done
-xdotool mousemove --window "$id" 96 93
+for y in 154 146 136 126 120; do xdotool mousemove --window "$id" 110 $y; sleep 0.1; done
+xdotool mousemove --window "$id" 96 119
 sleep 0.3
 xdotool mouseup 1
 settled dropped selected.xwd
@@ -368,7 +382,7 @@ TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesT
   ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed) && ReadXwd(out / "marked.xwd", &marked));
   const auto red = [](const XwdImage& image) {
     int n = 0;
-    for (uint32_t y = 107; y < 124; ++y)
+    for (uint32_t y = 133; y < 150; ++y)
       for (uint32_t x = 64; x < 78; ++x) {
         const uint32_t p = image.At(x, y);
         n += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
@@ -406,7 +420,7 @@ xdotool type --delay 40 'repeat'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'until (semaphore test("test done"))'
 settled typed
-xdotool mousemove --window "$id" 68 115 click 1
+xdotool mousemove --window "$id" 68 141 click 1
 settled marked typed.xwd
 last=marked.xwd
 )script";
@@ -427,7 +441,7 @@ constexpr uint16_t kToolsFirstPort = 21600, kToolsLastPort = 21699;
 constexpr int kToolsDisplay = 67;
 
 // The editor's text replaced by a loop and a comment that the first panel's first table, double-clicked,
-// ends (the panel's list from x 490 and y 33 of the window's content at its default size); the context menu's "Go to Line..." (its eleventh item, ten
+// ends (the panel's list from x 490 and y 59 of the window's content at its default size); the context menu's "Go to Line..." (its eleventh item, ten
 // rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
@@ -437,11 +451,11 @@ xdotool type --delay 40 'until (semaphore test("test done"))'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '`'
 settled typed
-xdotool mousemove --window "$id" 660 103 click --repeat 2 --delay 60 1
+xdotool mousemove --window "$id" 660 129 click --repeat 2 --delay 60 1
 settled inserted typed.xwd
-xdotool mousemove --window "$id" 300 100 mousedown 3
+xdotool mousemove --window "$id" 300 126 mousedown 3
 sleep 0.3
-xdotool mousemove --window "$id" 304 290
+xdotool mousemove --window "$id" 304 316
 sleep 0.3
 xdotool mouseup 3
 settled request inserted.xwd
@@ -525,25 +539,25 @@ constexpr uint16_t kPanelsFirstPort = 25800, kPanelsLastPort = 25899;
 constexpr int kPanelsDisplay = 95;
 
 // The method's text becomes a comment's mark; a click on the fourth panel's title button (x 470 of the
-// content, the panel from y 348) pops up its kinds, where Down and Return choose the first, the tables
+// content, the panel from y 374) pops up its kinds, where Down and Return choose the first, the tables
 // and their fields. The column's splitter (x 465 to 469) dragged 60 pixels to the left brings the
 // panel's list under x 440, where the editor stood before: a double click there on the panel's first
 // line inserts that table at the caret only once both the chosen list and the drag have been taken.
 const std::string kPanelsScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 '`'
 settled typed opened.xwd
-xdotool mousemove --window "$id" 539 461 click 1
+xdotool mousemove --window "$id" 539 487 click 1
 settled menu typed.xwd
 xdotool key --delay 80 Down Return
 settled chosen menu.xwd
-xdotool mousemove --window "$id" 527 260 mousedown 1
+xdotool mousemove --window "$id" 527 286 mousedown 1
 sleep 0.2
-xdotool mousemove --window "$id" 500 260
+xdotool mousemove --window "$id" 500 286
 sleep 0.2
-xdotool mousemove --window "$id" 467 260
+xdotool mousemove --window "$id" 467 286
 sleep 0.2
 xdotool mouseup 1
 settled dragged chosen.xwd
-xdotool mousemove --window "$id" 510 421 click --repeat 2 --delay 60 1
+xdotool mousemove --window "$id" 510 447 click --repeat 2 --delay 60 1
 settled inserted dragged.xwd
 xdotool key --delay 80 ctrl+s
 settled saved inserted.xwd
@@ -578,8 +592,8 @@ namespace {
 // The splitter's test has a range and a display of its own.
 constexpr uint16_t kSplitFirstPort = 26200, kSplitLastPort = 26299;
 constexpr int kSplitDisplay = 89;
-// The editor's split box lies atop its vertical bar, at (508, 90) of the window, 16 by 5 pixels.
-constexpr int kSplitBoxX = 516, kSplitBoxY = 92, kSplitDistance = 150;
+// The editor's split box lies atop its vertical bar, at (508, 116) of the window, 16 by 5 pixels.
+constexpr int kSplitBoxX = 516, kSplitBoxY = 118, kSplitDistance = 150;
 
 // The split box dragged down by the distance, then the bar dragged back to the top.
 constexpr const char* kSplitScript = R"script(log=lines
@@ -588,19 +602,19 @@ until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled opened
-xdotool mousemove --window "$id" 516 92 mousedown 1
+xdotool mousemove --window "$id" 516 118 mousedown 1
 sleep 0.2
-xdotool mousemove --window "$id" 516 160
+xdotool mousemove --window "$id" 516 186
 sleep 0.2
-xdotool mousemove --window "$id" 516 242
+xdotool mousemove --window "$id" 516 268
 sleep 0.2
 xdotool mouseup 1
 settled split "$out/opened.xwd"
-xdotool mousemove --window "$id" 300 242 mousedown 1
+xdotool mousemove --window "$id" 300 268 mousedown 1
 sleep 0.2
-xdotool mousemove --window "$id" 300 180
+xdotool mousemove --window "$id" 300 206
 sleep 0.2
-xdotool mousemove --window "$id" 300 95
+xdotool mousemove --window "$id" 300 121
 sleep 0.2
 xdotool mouseup 1
 settled joined "$out/split.xwd"
