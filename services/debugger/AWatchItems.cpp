@@ -400,22 +400,25 @@ std::string AWatchVariable::GetBaseName() const {
   return (fScope == 2 ? "<>" : "") + fName;
 }
 
+bool AWatchVariable::FindInTable(VQ9Variables* table, unsigned char (&name)[32], LangValue& shared) const {
+  name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
+  std::memcpy(name + 1, fName.data(), name[0]);
+  if (table->GetVariable(name, shared)) return true;
+  if (fScope != 2 || fName.size() > 29) return false;
+  // The interprocess table may hold the name with its prefix.
+  const std::string prefixed = "<>" + fName;
+  name[0] = uint8_t(prefixed.size());
+  std::memcpy(name + 1, prefixed.data(), prefixed.size());
+  return table->GetVariable(name, shared);
+}
+
 bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
   VQ9Variables* table = VariableTable(fScope, stack, frame);
   if (!table) return false;
   unsigned char name[32] = {0};
-  name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
-  std::memcpy(name + 1, fName.data(), name[0]);
   // The table lends its record (its handles stay the table's): the caller gets a copy of its own.
   LangValue shared;
-  bool found = table->GetVariable(name, shared);
-  if (!found && fScope == 2 && fName.size() <= 29) {
-    // The interprocess table may hold the name with its prefix.
-    const std::string prefixed = "<>" + fName;
-    name[0] = uint8_t(prefixed.size());
-    std::memcpy(name + 1, prefixed.data(), prefixed.size());
-    found = table->GetVariable(name, shared);
-  }
+  const bool found = FindInTable(table, name, shared);
   if (found) CopyValue(shared, *value);
   return found;
 }
@@ -424,17 +427,8 @@ bool AWatchVariable::SetValueFromTextIn(AStack* stack, MethodCall* frame, const 
   VQ9Variables* table = VariableTable(fScope, stack, frame);
   if (!table || !IsValueEditableIn(stack, frame)) return false;
   unsigned char name[32] = {0};
-  name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
-  std::memcpy(name + 1, fName.data(), name[0]);
   LangValue shared;
-  bool found = table->GetVariable(name, shared);
-  if (!found && fScope == 2 && fName.size() <= 29) {
-    const std::string prefixed = "<>" + fName;
-    name[0] = uint8_t(prefixed.size());
-    std::memcpy(name + 1, prefixed.data(), prefixed.size());
-    found = table->GetVariable(name, shared);
-  }
-  if (!found) return false;
+  if (!FindInTable(table, name, shared)) return false;
   unsigned char typed[256];
   typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::memcpy(typed + 1, text.data(), typed[0]);

@@ -13,6 +13,8 @@
 #include "services/debugger/AWatch.h"
 #include "toolbox/values/LangValue.h"
 
+class VQ9Variables;
+
 // Kinds of the objects; categories are kWatchCategory plus their number.
 enum : int32_t {
   kWatchSemaphore = 7,
@@ -317,6 +319,10 @@ class AWatchVariable : public AWatchIndexable {
   bool SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) override;
 
  protected:
+  // The variable's record in the table, found by its name (or the interprocess prefix and it); the
+  // name it was found by stays in `name`.
+  bool FindInTable(VQ9Variables* table, unsigned char (&name)[32], LangValue& shared) const;
+
   int16_t fScope;
   std::string fName;
 };

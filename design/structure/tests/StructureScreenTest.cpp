@@ -64,37 +64,32 @@ wait "$pid"
 exit 0
 )script";
 
-TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
+// The structure program under Xvfb on that display, driven by the steps; the script's lines, the
+// program's and the X server's errors told when it fails.
+void RunStepsUnderXvfb(const char* steps, int display) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
   const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   const std::filesystem::path program = folder / "q9_structure_screen_program";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
-  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kSteps;
-  // The client's structure test runs on the same display: its turn is waited for.
-  WaitForDisplayFree(92);
-  const std::string command = "timeout 60 xvfb-run -n 92 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
-                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << steps;
+  WaitForDisplayFree(display);
+  const std::string command = "timeout 60 xvfb-run -n " + std::to_string(display) +
+                              " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" + program.string() +
+                              "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
                        << "\nxvfb: " << ReadText(out / "xvfb-stderr");
 }
 
+TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
+  // The client's structure test runs on the same display: its turn is waited for.
+  RunStepsUnderXvfb(kSteps, 92);
+}
+
 TEST(StructureScreen, RealKeysMinimizeAndRestoreTheStructureWindowUnderXvfb) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
-  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::filesystem::path program = folder / "q9_structure_screen_program";
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  TempFolder out;
-  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kMinimizeSteps;
-  WaitForDisplayFree(66);
-  const std::string command = "timeout 60 xvfb-run -n 66 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
-                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
-                       << "\nxvfb: " << ReadText(out / "xvfb-stderr");
+  RunStepsUnderXvfb(kMinimizeSteps, 66);
 }
 
 // The field's context menu by the right button released on its Colour item, then a click on a cell of the colour
@@ -119,19 +114,7 @@ exit 0
 )script";
 
 TEST(StructureScreen, RealXInputChoosesAFieldsColourInThePaletteUnderXvfb) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
-  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::filesystem::path program = folder / "q9_structure_screen_program";
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  TempFolder out;
-  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kColourSteps;
-  WaitForDisplayFree(64);
-  const std::string command = "timeout 60 xvfb-run -n 64 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
-                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
-                       << "\nxvfb: " << ReadText(out / "xvfb-stderr");
+  RunStepsUnderXvfb(kColourSteps, 64);
 }
 
 }  // namespace

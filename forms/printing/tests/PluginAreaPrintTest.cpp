@@ -29,19 +29,6 @@ struct AreaEvent {
   uint16_t modifiers;
 };
 
-// The runs of red in a column of the page, from its top.
-std::vector<int> RedTopsAt(const DecodedImage& page, int x) {
-  std::vector<int> tops;
-  bool inside = false;
-  for (int y = 0; y < page.height; ++y) {
-    const uint32_t p = page.pixels[size_t(y) * page.width + x];
-    const bool red = ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
-    if (red && !inside) tops.push_back(y);
-    inside = red;
-  }
-  return tops;
-}
-
 class PluginAreaPrint : public PrintFixture {
  protected:
   void SetUp() override {

@@ -140,8 +140,11 @@ class PrintFixture : public CommandFixture {
 
   // The tops (page pixels) of the runs of red in the square's column, from the page's top.
   static std::vector<int> RedRuns(const DecodedImage& page, const AreaSquare& s) {
+    return RedTopsAt(page, kMarginLeft + s.left + kSquare / 2);
+  }
+  // The same in a column of the page.
+  static std::vector<int> RedTopsAt(const DecodedImage& page, int x) {
     std::vector<int> tops;
-    const int x = kMarginLeft + s.left + kSquare / 2;
     bool inside = false;
     for (int y = 0; y < page.height; ++y) {
       const uint32_t p = page.pixels[size_t(y) * page.width + x];
