@@ -16,6 +16,7 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/tests/programs/ScreenProgram.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
@@ -48,7 +49,6 @@ constexpr uint32_t kGiveUpTicks = 60 * 30;
 constexpr int16_t kListNumber = 31, kFormNumber = 5;
 constexpr int16_t kTop = 20, kLeft = 10, kBottom = 220, kRight = 330;
 
-volatile sig_atomic_t gStop = 0;
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
@@ -135,7 +135,7 @@ int ShowLayout(const std::filesystem::path& folder) {
 
   std::string reported;
   uint32_t lastInput = TbTickCount();
-  while (!gStop && TbTickCount() - lastInput < kGiveUpTicks) {
+  while (!gScreenProgramStop && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
     if (TbWaitNextEvent(kTbEveryEvent, &event, kWaitTicks, nullptr)) {
       TakeLayoutWindowsEvent(event);
@@ -155,21 +155,4 @@ int ShowLayout(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  signal(SIGTERM, [](int) { gStop = 1; });
-  InstallStreamsHooks();
-  InstallSystemHooks();
-  InstallResourceTypeConversion();
-  TbOpenModuleResFile();
-  StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
-  LoadByteSwapTemplates();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("q9layoutscreen." + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  DisplayStartScreen("Q9 layout test");
-  const int answer = ShowLayout(folder);
-  DisplayStopScreen();
-  StopToolbox();
-  std::filesystem::remove_all(folder);
-  return answer;
-}
+int main() { return RunScreenProgram("Q9 layout test", "q9layoutscreen", ShowLayout); }

@@ -15,6 +15,7 @@
 #include "design/structure/DesignWindowMenu.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/tests/programs/ScreenProgram.h"
 #include "design/structure/StructureWindow.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayNative.h"
@@ -44,7 +45,6 @@ constexpr uint32_t kWaitTicks = 2;
 constexpr uint32_t kGiveUpTicks = 60 * 30;
 
 // The test's kill ends the loop, so that the structure's folder goes with the program.
-volatile sig_atomic_t gStop = 0;
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
@@ -100,7 +100,7 @@ int ShowStructure(const std::filesystem::path& folder) {
 
   std::string reported;
   uint32_t lastInput = TbTickCount();
-  while (!gStop && TbTickCount() - lastInput < kGiveUpTicks) {
+  while (!gScreenProgramStop && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
     if (TbWaitNextEvent(kTbEveryEvent, &event, kWaitTicks, nullptr)) {
       if (event.what == kTbKeyDown && (event.modifiers & kTbCmdKey)) {
@@ -127,21 +127,4 @@ int ShowStructure(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  signal(SIGTERM, [](int) { gStop = 1; });
-  InstallStreamsHooks();
-  InstallSystemHooks();
-  InstallResourceTypeConversion();
-  TbOpenModuleResFile();
-  StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
-  LoadByteSwapTemplates();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("q9structscreen." + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  DisplayStartScreen("Q9 structure test");
-  const int answer = ShowStructure(folder);
-  DisplayStopScreen();
-  StopToolbox();
-  std::filesystem::remove_all(folder);
-  return answer;
-}
+int main() { return RunScreenProgram("Q9 structure test", "q9structscreen", ShowStructure); }
