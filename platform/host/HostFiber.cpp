@@ -83,9 +83,9 @@ void ClearStackMarks(const ctx::stack_context& stack) {
 // Each language process runs on a fiber of its own, so a busy server maps and unmaps a stack for
 // every request; a few freed stacks are kept mapped for the next fibers instead. The address
 // sanitizer tracks stacks by their mappings, so it gets fresh ones.
+#if !defined(Q9_FIBER_ASAN)
 constexpr size_t kKeptStackLimit = 8;
 
-#if !defined(Q9_FIBER_ASAN)
 void ReleaseKeptStacks() {
   HostRunState& run = Run();
   run.keptStacksReleased = true;
