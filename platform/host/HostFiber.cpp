@@ -4,6 +4,7 @@
 #include <boost/context/preallocated.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -28,6 +29,7 @@ namespace ctx = boost::context;
 struct HostFiberRecord {
   ctx::fiber fContinuation;  // valid while the fiber is suspended
   ctx::stack_context fStack{};  // owned here until the first switch starts the fiber on it
+  size_t fAskedStack = 0;
   HostFiberProc fEntry = nullptr;
   void* fParameter = nullptr;
   HostFiberRecord* fResumedBy = nullptr;  // where a returning entry goes back to
@@ -78,6 +80,80 @@ void ClearStackMarks(const ctx::stack_context& stack) {
 #endif
 }
 
+// Each language process runs on a fiber of its own, so a busy server maps and unmaps a stack for
+// every request; a few freed stacks are kept mapped for the next fibers instead. The address
+// sanitizer tracks stacks by their mappings, so it gets fresh ones.
+#if !defined(Q9_FIBER_ASAN)
+constexpr size_t kKeptStackLimit = 8;
+
+void ReleaseKeptStacks() {
+  HostRunState& run = Run();
+  run.keptStacksReleased = true;
+  for (const HostKeptStack& kept : run.keptStacks) {
+    ctx::stack_context stack;
+    stack.sp = kept.top;
+    stack.size = kept.mappedSize;
+    ctx::protected_fixedsize_stack().deallocate(stack);
+  }
+  run.keptStacks.clear();
+}
+#endif
+
+ctx::stack_context TakeStack(size_t askedSize) {
+#if !defined(Q9_FIBER_ASAN)
+  std::vector<HostKeptStack>& kept = Run().keptStacks;
+  for (size_t i = kept.size(); i-- > 0;) {
+    if (kept[i].askedSize != askedSize) continue;
+    ctx::stack_context stack;
+    stack.sp = kept[i].top;
+    stack.size = kept[i].mappedSize;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    return stack;
+  }
+#endif
+  return ctx::protected_fixedsize_stack(askedSize).allocate();
+}
+
+void GiveBackStack(ctx::stack_context& stack, size_t askedSize) noexcept {
+#if !defined(Q9_FIBER_ASAN)
+  HostRunState& run = Run();
+  if (!run.keptStacksReleased) {
+    try {
+      if (!run.keptStacksRegistered) {
+        run.keptStacks.reserve(kKeptStackLimit);
+        if (std::atexit(ReleaseKeptStacks) != 0) throw std::bad_alloc();
+        run.keptStacksRegistered = true;
+      }
+      // The oldest goes when all are taken, so the sizes kept are those asked lately.
+      if (run.keptStacks.size() >= kKeptStackLimit) {
+        ctx::stack_context oldest;
+        oldest.sp = run.keptStacks.front().top;
+        oldest.size = run.keptStacks.front().mappedSize;
+        run.keptStacks.erase(run.keptStacks.begin());
+        ctx::protected_fixedsize_stack().deallocate(oldest);
+      }
+      run.keptStacks.push_back(HostKeptStack{stack.sp, stack.size, askedSize});
+      return;
+    } catch (...) {  // not kept: unmapped below
+    }
+  }
+#else
+  (void)askedSize;
+#endif
+  ctx::protected_fixedsize_stack().deallocate(stack);
+}
+
+// Handed to the fiber so that the stack it frees at its end goes back through GiveBackStack.
+class KeepingStack {
+ public:
+  explicit KeepingStack(size_t askedSize) : fAskedSize(askedSize) {}
+  ctx::stack_context allocate() { return TakeStack(fAskedSize); }
+  void deallocate(ctx::stack_context& stack) noexcept { GiveBackStack(stack, fAskedSize); }
+
+ private:
+  size_t fAskedSize;
+};
+
 // A fiber deleted while it is suspended in SwitchToFiber is unwound on its own stack: the arrival
 // there is this guard's, as no resume returns.
 class SuspendedSwitch {
@@ -111,7 +187,7 @@ ctx::fiber StartFiber(Fiber* self, ctx::fiber&& caller) {
 void Start(Fiber* f) {
   f->fStarted = true;
   f->fContinuation = ctx::fiber(std::allocator_arg, ctx::preallocated(f->fStack.sp, f->fStack.size, f->fStack),
-                                ctx::protected_fixedsize_stack(f->fStack.size),
+                                KeepingStack(f->fAskedStack),
                                 [f](ctx::fiber&& caller) { return StartFiber(f, std::move(caller)); });
 }
 
@@ -141,7 +217,8 @@ void* CreateFiberEx(size_t, size_t reserveSize, uint32_t, HostFiberProc entry, v
   f->fEntry = entry;
   f->fParameter = parameter;
   try {
-    f->fStack = ctx::protected_fixedsize_stack(reserveSize).allocate();
+    f->fStack = TakeStack(reserveSize);
+    f->fAskedStack = reserveSize;
   } catch (...) {  // the stack could not be mapped
     delete f;
     return nullptr;
@@ -182,7 +259,7 @@ void DeleteFiber(void* fiber) {
     LeaveFor(nullptr, Run().currentFiber);
     ArriveFrom(Run().currentFiber, nullptr);
   } else if (!f->fStarted) {
-    ctx::protected_fixedsize_stack().deallocate(f->fStack);
+    GiveBackStack(f->fStack, f->fAskedStack);
   }
   delete f;
 }

@@ -78,8 +78,18 @@ struct HostWatch {
 };
 
 // The fibers, the descriptors the wait point watches, and the buffers drawing reuses from call to call.
+// A fiber stack kept mapped, guard page and all, for the next fiber asking the same size.
+struct HostKeptStack {
+  void* top = nullptr;
+  size_t mappedSize = 0;
+  size_t askedSize = 0;
+};
+
 struct HostRunState {
   HostFiberRecord* currentFiber = nullptr;
+  std::vector<HostKeptStack> keptStacks;
+  bool keptStacksReleased = false;  // the program is ending: stacks are unmapped at once
+  bool keptStacksRegistered = false;
   HostFiberRecord* switchingFrom = nullptr;  // the fiber whose continuation the next resume hands over
   std::vector<HostWatch> watches;
   std::vector<uint32_t> copyBuffer;

@@ -1,5 +1,9 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 #include "platform/host/HostFiber.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessControl.h"
@@ -242,6 +246,32 @@ TEST_F(ProcessTable, TheStackLimitLeavesTheMeasuredSpaceFree) {
   const int32_t given = int32_t(kStack * kSanitizerStackFactor);
   EXPECT_GT(freeBytes, given - 32 * 1024);
   EXPECT_LT(freeBytes, given);
+}
+
+TEST_F(ProcessTable, ManyProcessesStartedAndEndedOneAfterAnotherEachRunWhole) {
+  constexpr int kRounds = 500;
+  int ran = 0;
+  int32_t leastFree = INT32_MAX;
+  for (int i = 0; i < kRounds; ++i) {
+    int16_t n = Spawn([&ran, &leastFree, i] {
+      char scratch[4096];
+      std::memset(scratch, i & 0xff, sizeof scratch);
+      YieldToScheduler();
+      leastFree = std::min(leastFree, MeasureProcessFreeStack());
+      if (scratch[i % sizeof scratch] == char(i & 0xff)) ++ran;
+    });
+    ASSERT_GT(n, 0) << i;
+    if (i % 3 == 2) {
+      KillProcess(n);  // some end while suspended
+      ++ran;
+    } else {
+      RunSchedulerPass(false);
+    }
+    ASSERT_FALSE(ProcessIsAlive(n)) << i;
+  }
+  EXPECT_EQ(ran, kRounds);
+  EXPECT_LE(ProcessCount(), 2) << "each ended process left its entry to the next";
+  EXPECT_GT(leastFree, int32_t(kStack * kSanitizerStackFactor) - 32 * 1024) << "every process had its whole stack";
 }
 
 TEST_F(ProcessTable, OutOfRangeNumbersAreIgnored) {
