@@ -119,9 +119,9 @@ class LabelEditorDialogObject : public VDialQ9 {
   ~LabelEditorDialogObject() override { S().labelEditor.dialog = nullptr, S().labelEditor.window = nullptr; }
 
   bool BindAreas() override {
-    BindAreaCallback("ext_EtikArea", EditingAreaCallback);
-    BindAreaCallback("ext_LabelArea1", PreviewCallback);
-    BindAreaCallback("ext_LabelArea2", PreviewCallback);
+    BindAreaCallback("ext_EtikArea", LabelAreaEvent);
+    BindAreaCallback("ext_LabelArea1", PagePreviewEvent);
+    BindAreaCallback("ext_LabelArea2", PagePreviewEvent);
     return true;
   }
   bool AfterOpen() override {
@@ -171,13 +171,19 @@ class LabelEditorDialogObject : public VDialQ9 {
     GotoPage(page);
   }
   void ShowColourPalette();
+  // The preview marked not drawn and the one of the page shown drawn again; none off the sheet pages.
+  void InvalidatePreview() {
+    L().previewDrawn = 0;
+    const int16_t page = GetCurrentPage();
+    if (page == kPortraitPage || page == kLandscapePage) InvalidateObject(page == kLandscapePage ? "ext_LabelArea2" : "ext_LabelArea1");
+  }
   bool LabelPageButton(const std::string& name, bool shift, bool option);
   bool PaletteEvent(const std::string& name, bool dataChange, bool shift);
   bool LayoutEvent(const std::string& name, bool dataChange, bool shift);
   void AddChosenField(bool shift);
   void ReadStyleBoxes(const std::string& clicked);
-  static void EditingAreaCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
-  static void PreviewCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  static void LabelAreaEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  static void PagePreviewEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
 
   int16_t fTable;
 };
@@ -739,10 +745,7 @@ bool LabelEditorDialogObject::LabelEditorFormMethod(const std::string& name, boo
   if (!handled) handled = LayoutEvent(name, dataChange, shift);
   if (L().layoutChanged) L().editingArea = TbRect{};  // measured again at the next drawing
   if (handled || !L().areaDrawn) InvalidateLabelArea();
-  if (handled || !L().previewDrawn) {
-    InvalidateObject("ext_LabelArea1");
-    InvalidateObject("ext_LabelArea2");
-  }
+  if (handled || !L().previewDrawn) InvalidatePreview();
   ReleaseContext();
   return handled;
 }
@@ -751,7 +754,7 @@ TbRect AreaRect(const AreaCallData* data) {
   return TbRect{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
 }
 
-void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+void LabelEditorDialogObject::LabelAreaEvent(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
   if (!ProgramLabel() || !data || !event) return;
   const TbRect area = AreaRect(data);
   MeasureLabelArea(area);
@@ -790,7 +793,7 @@ void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data,
   }
 }
 
-void LabelEditorDialogObject::PreviewCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+void LabelEditorDialogObject::PagePreviewEvent(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
   if (!ProgramLabel() || !data || !event || !data->name) return;
   const TbRect area = AreaRect(data);
   const bool landscape = data->name[0] > 0 && data->name[data->name[0]] == '2';
