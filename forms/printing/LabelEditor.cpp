@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "design/formeditor/TableForms.h"
@@ -13,6 +14,7 @@
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelEditingArea.h"
 #include "forms/printing/LabelModel.h"
+#include "forms/printing/LabelPrinting.h"
 #include "forms/printing/LabelSettingsFile.h"
 #include "forms/printing/LabelSheetLayout.h"
 #include "language/core/MethodLookup.h"
@@ -27,6 +29,7 @@
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/views/VPlugIn.h"
@@ -41,6 +44,7 @@ constexpr int16_t kSheetTexts = 1300, kEditorTexts = 1301;
 constexpr int16_t kLabelPage = 1, kPortraitPage = 2, kLandscapePage = 3;
 constexpr int16_t kMostPerRecord = 10;
 constexpr uint32_t kPreviewActive = 101, kEditingActive = 357;
+constexpr int16_t kColourBase = 255;
 
 const char* const kTools[] = {"Arrow", "Rectangle", "Rounded rectangle", "Oval", "Line", "Align right edges",
                               "Align left edges", "Align bottom edges", "Align top edges", "Align vertical centres",
@@ -51,6 +55,7 @@ const char* const kSizes[] = {"6 Points", "7 Points", "8 Points", "9 Points", "1
                               "18 Points", "24 Points"};
 const char* const kJustifications[] = {"Default", "Left", "Centre", "Right"};
 const char* const kFormats[] = {"", "###,##0.00", "0000", "&9"};
+const char* const kPageTabs[] = {"Label", "Sheet"};
 const char* const kUnits[] = {"Points", "Millimetres", "Centimetres", "Inches"};
 const char* const kStyleBoxes[] = {"chk_Bold", "chk_Italic", "chk_Underline", "chk_Outline", "chk_Shadow"};
 const char* const kLengthFields[] = {"v_Margin_Top", "v_Margin_Left", "v_Margin_Bottom", "v_Margin_Right", "v_Gap_H",
@@ -114,28 +119,34 @@ class LabelEditorDialogObject : public VDialQ9 {
   ~LabelEditorDialogObject() override { S().labelEditor.dialog = nullptr, S().labelEditor.window = nullptr; }
 
   bool BindAreas() override {
-    BindAreaCallback("ext_EtikArea", EditingAreaCallback);
-    BindAreaCallback("ext_LabelArea1", PreviewCallback);
-    BindAreaCallback("ext_LabelArea2", PreviewCallback);
+    BindAreaCallback("ext_EtikArea", LabelAreaEvent);
+    BindAreaCallback("ext_LabelArea1", PagePreviewEvent);
+    BindAreaCallback("ext_LabelArea2", PagePreviewEvent);
     return true;
   }
   bool AfterOpen() override {
     S().labelEditor.dialog = GetContext();
     S().labelEditor.window = GetNativeWindow();
     FillWithFieldTree("hl_FilesFields", fTable, "");
-    Fill(0, true);
+    ShowColourPalette();
+    SetTextArray("tab_Label_Pages", std::vector<std::string>(std::begin(kPageTabs), std::end(kPageTabs)));
+    SetVariableLong("tab_Label_Pages", 1);
+    FillLabelEditorDialog(true, 0, true);
     return true;
   }
   void ObjectPressed(const std::string& name, int16_t, TbPoint, bool shift, bool option, bool) override {
-    Handle(name, false, shift, option);
+    LabelEditorFormMethod(name, false, shift, option);
     if (name == "bb_Debug" && GetVariableLong("bb_Debug") == 1) TbSysBeep(5);
   }
   void ObjectClicked(const std::string& name, int16_t) override {
     const uint16_t m = LastDialogEvent().modifiers;
-    Handle(name, true, m & kTbShiftKey, m & kTbOptionKey);
+    LabelEditorFormMethod(name, true, m & kTbShiftKey, m & kTbOptionKey);
   }
-  bool Handle(const std::string& name, bool dataChange, bool shift, bool option);
-  void Fill(int16_t part, bool fillLists);
+  // The dialog's form method: the object's handler, then the area and the preview drawn again.
+  bool LabelEditorFormMethod(const std::string& name, bool dataChange, bool shift, bool option);
+  // The label shown in the dialog: part 1 the label page, 2 the sheet pages, anything else both;
+  // fillLists builds the popups' lists again.
+  void FillLabelEditorDialog(bool retain, int16_t part, bool fillLists);
 
  private:
   std::string TableName() {
@@ -154,18 +165,51 @@ class LabelEditorDialogObject : public VDialQ9 {
   void FillStandardFormats();
   bool ApplyStandardFormat();
   int16_t PreviewPage() const { return L().orientation == 1 ? kLandscapePage : kPortraitPage; }
+  // Shows the page, its tab chosen: the first for the label page, the second for either sheet page.
+  void ShowPage(int16_t page) {
+    SetVariableLong("tab_Label_Pages", page == kLabelPage ? 1 : 2);
+    GotoPage(page);
+  }
+  void ShowColourPalette();
+  // The preview marked not drawn and the one of the page shown drawn again; none off the sheet pages.
+  void InvalidatePreview() {
+    L().previewDrawn = 0;
+    const int16_t page = GetCurrentPage();
+    if (page == kPortraitPage || page == kLandscapePage) InvalidateObject(page == kLandscapePage ? "ext_LabelArea2" : "ext_LabelArea1");
+  }
   bool LabelPageButton(const std::string& name, bool shift, bool option);
   bool PaletteEvent(const std::string& name, bool dataChange, bool shift);
   bool LayoutEvent(const std::string& name, bool dataChange, bool shift);
   void AddChosenField(bool shift);
   void ReadStyleBoxes(const std::string& clicked);
-  static void EditingAreaCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
-  static void PreviewCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  static void LabelAreaEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  static void PagePreviewEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
 
   int16_t fTable;
 };
 
 LabelEditorDialogObject* Running() { return static_cast<LabelEditorDialogObject*>(S().labelEditor.object); }
+
+// The palette's colours as cells, columns x rows of them (8 x 2 when either is 0), the colour of
+// cell n the one the colour popups' item n gives; the drawing is recorded, ready to be a picture.
+std::unique_ptr<VPictureRecorder> MakeColourPalettePicture(int16_t columns, int16_t rows) {
+  if (columns <= 0 || rows <= 0) columns = 8, rows = 2;
+  constexpr int32_t kCellWidth = 12, kCellHeight = 10;
+  auto recorder = std::make_unique<VPictureRecorder>(nullptr, 0, 0, columns * kCellWidth, rows * kCellHeight, true);
+  for (int32_t n = 0; n < columns * rows; ++n) {
+    const int32_t left = (n % columns) * kCellWidth, top = (n / columns) * kCellHeight;
+    recorder->SetFillRGB(LabelColorOfNumber(int16_t(kColourBase + 1 + n)));
+    recorder->FillRectCoords(left, top, kCellWidth, kCellHeight);
+    recorder->SetLineRGB(RGB(0, 0, 0));
+    recorder->FrameRectCoords(left, top, kCellWidth, kCellHeight);
+  }
+  return recorder;
+}
+
+void LabelEditorDialogObject::ShowColourPalette() {
+  const std::unique_ptr<VPictureRecorder> palette = MakeColourPalettePicture(0, 0);
+  SetVariablePictureFromDrawing("vPict_Pltt", *palette);
+}
 
 // The settings of the one selected object shown in the palette.
 void LabelEditorDialogObject::ShowObjectProperties(int16_t index) {
@@ -416,14 +460,14 @@ void LabelEditorDialogObject::FillLayoutPages(bool fillLists) {
   SetVariableLong("crb_RunRecord", l.methodMode == 0);
   SetVariableLong("crb_RunLab", l.methodMode == 1);
   SetVariableLong("dd_Lab_Recs", std::clamp<int32_t>(l.labelsPerRecord, 1, kMostPerRecord));
-  if (GetCurrentPage() != kLabelPage) GotoPage(PreviewPage());
+  if (GetCurrentPage() != kLabelPage) ShowPage(PreviewPage());
 }
 
-void LabelEditorDialogObject::Fill(int16_t part, bool fillLists) {
-  RetainContext();
+void LabelEditorDialogObject::FillLabelEditorDialog(bool retain, int16_t part, bool fillLists) {
+  if (retain) RetainContext();
   if (part != 2) FillLabelPage(fillLists);
   if (part != 1) FillLayoutPages(fillLists);
-  ReleaseContext();
+  if (retain) ReleaseContext();
 }
 
 void LabelEditorDialogObject::AddChosenField(bool shift) {
@@ -462,7 +506,7 @@ bool LabelEditorDialogObject::LabelPageButton(const std::string& name, bool shif
     if (LoadLabelSettingsFile(answer.path) < 0) TbSysBeep(5);
     L().editingArea = TbRect{};
     L().areaDrawn = L().previewDrawn = 0;
-    Fill(0, false);
+    FillLabelEditorDialog(false, 0, false);
     return true;
   }
   if (name == "b_CopyText") {
@@ -480,14 +524,12 @@ bool LabelEditorDialogObject::LabelPageButton(const std::string& name, bool shif
     AddChosenField(shift);
     return true;
   }
-  if (name == "b_LayoutPage") {
-    GotoPage(PreviewPage());
+  if (name == "tab_Label_Pages") {
+    // The second tab is the sheet page of the label's orientation.
+    ShowPage(GetVariableLong("tab_Label_Pages") == 1 ? kLabelPage : PreviewPage());
     return true;
   }
-  if (name == "b_LabelPage") {
-    GotoPage(kLabelPage);
-    return true;
-  }
+  if (name == "b_LabelsPrint" || name == "b_LabelsPrint2") return true;  // the form's action accepts
   if (name == "bg_Tool") {
     const int16_t tool = int16_t(GetVariableLong("bg_Tool"));
     if (tool != L().currentTool) {
@@ -669,7 +711,7 @@ bool LabelEditorDialogObject::LayoutEvent(const std::string& name, bool dataChan
     l.orientation = name == "drb_Horizontal" ? 1 : 0;
     SetVariableLong("drb_Vertical", l.orientation == 0);
     SetVariableLong("drb_Horizontal", l.orientation == 1);
-    GotoPage(PreviewPage());
+    ShowPage(PreviewPage());
     geometry = true;
   }
   if (geometry) {
@@ -693,7 +735,7 @@ bool LabelEditorDialogObject::LayoutEvent(const std::string& name, bool dataChan
   return false;
 }
 
-bool LabelEditorDialogObject::Handle(const std::string& name, bool dataChange, bool shift, bool option) {
+bool LabelEditorDialogObject::LabelEditorFormMethod(const std::string& name, bool dataChange, bool shift, bool option) {
   if (!ProgramLabel()) return false;
   RetainContext();
   bool handled = false;
@@ -703,10 +745,7 @@ bool LabelEditorDialogObject::Handle(const std::string& name, bool dataChange, b
   if (!handled) handled = LayoutEvent(name, dataChange, shift);
   if (L().layoutChanged) L().editingArea = TbRect{};  // measured again at the next drawing
   if (handled || !L().areaDrawn) InvalidateLabelArea();
-  if (handled || !L().previewDrawn) {
-    InvalidateObject("ext_LabelArea1");
-    InvalidateObject("ext_LabelArea2");
-  }
+  if (handled || !L().previewDrawn) InvalidatePreview();
   ReleaseContext();
   return handled;
 }
@@ -715,7 +754,7 @@ TbRect AreaRect(const AreaCallData* data) {
   return TbRect{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
 }
 
-void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+void LabelEditorDialogObject::LabelAreaEvent(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
   if (!ProgramLabel() || !data || !event) return;
   const TbRect area = AreaRect(data);
   MeasureLabelArea(area);
@@ -732,7 +771,7 @@ void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data,
       event->message = LabelAreaMouseDown(event->where, modifiers) ? kAreaChanged : 0;
       // The area takes its clicks itself, so the form sends no click of it: the click's part of the
       // form method (the palette showing the clicked object) runs from here.
-      if (Running()) Running()->Handle("ext_EtikArea", false, modifiers & kTbShiftKey, modifiers & kTbOptionKey);
+      if (Running()) Running()->LabelEditorFormMethod("ext_EtikArea", false, modifiers & kTbShiftKey, modifiers & kTbOptionKey);
       break;
     }
     case kAreaKeyDownEvent:
@@ -754,7 +793,7 @@ void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data,
   }
 }
 
-void LabelEditorDialogObject::PreviewCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+void LabelEditorDialogObject::PagePreviewEvent(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
   if (!ProgramLabel() || !data || !event || !data->name) return;
   const TbRect area = AreaRect(data);
   const bool landscape = data->name[0] > 0 && data->name[data->name[0]] == '2';
@@ -795,5 +834,5 @@ bool RunLabelEditor(int16_t table) {
 DialogContext* LabelEditorDialog() { return S().labelEditor.dialog; }
 
 bool LabelEditorObjectEvent(const std::string& name, bool dataChange, bool shift, bool option) {
-  return Running() && Running()->Handle(name, dataChange, shift, option);
+  return Running() && Running()->LabelEditorFormMethod(name, dataChange, shift, option);
 }

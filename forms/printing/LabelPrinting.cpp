@@ -247,6 +247,8 @@ bool InsideLabel(const LabelRecord& label, const LabelObject& o) {
 
 int32_t LabelPointsToPixels(int32_t points) { return points * 96 / 72; }
 
+uint32_t LabelColorOfNumber(int16_t number) { return ColorOf(number); }
+
 LabelCell LabelCellAt(const LabelRecord& label, int32_t index) {
   const int32_t across = std::max<int16_t>(label.labelsAcross, 1), down = std::max<int16_t>(label.labelsDown, 1);
   const int32_t column = label.fillOrder == 0 ? index % across : index / down;

@@ -17,6 +17,9 @@ struct LabelCell {
   int16_t top = 0;
 };
 LabelCell LabelCellAt(const LabelRecord& label, int32_t index);
+// The colour (an RGB value) a label object's colour number draws in: 255 + n the n-th of the
+// palette's sixteen.
+uint32_t LabelColorOfNumber(int16_t number);
 // A length in points as pixels of the print painter.
 int32_t LabelPointsToPixels(int32_t points);
 

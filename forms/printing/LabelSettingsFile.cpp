@@ -406,33 +406,43 @@ int32_t SaveLabelSettingsFile(const std::string& path) {
   return 0;
 }
 
-int32_t LoadLabelSettingsFile(const std::string& path) {
+int32_t ReadLabelSettingsFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  bytes->clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kLabelFileCannotOpen;
   struct stat info {};
   int32_t answer = 0;
-  std::vector<uint8_t> bytes;
   if (::fstat(fd, &info) != 0 || info.st_size < 0 || info.st_size > kMostLabelFileSize) {
     answer = kIFFDamaged;
   } else {
-    bytes.resize(size_t(info.st_size));
+    bytes->resize(size_t(info.st_size));
     size_t done = 0;
-    while (done < bytes.size() && answer == 0) {
-      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes->size() && answer == 0) {
+      const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) answer = kIFFDamaged;
       else done += size_t(n);
     }
   }
   ::close(fd);
-  if (answer != 0) return answer;
-  if (bytes.size() == size_t(kLegacyLabelSize) || bytes.size() == size_t(kShortLegacyLabelSize)) {
+  if (answer != 0) {
+    bytes->clear();
+    return answer;
+  }
+  return bytes->size() == size_t(kLegacyLabelSize) || bytes->size() == size_t(kShortLegacyLabelSize) ? kLabelFileLegacy : 0;
+}
+
+int32_t LoadLabelSettingsFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  const int32_t read = ReadLabelSettingsFile(path, &bytes);
+  if (read == kLabelFileLegacy) {
     // An older fixed record: converted into the label rather than read as a form.
     if (ImportLegacyLabelSettings(bytes.data(), bytes.size()) != 0) return kLabelFileLegacy;
-    ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);
-    return 0;
+  } else if (read != 0) {
+    return read;
+  } else if (LoadLabelFromBlock(bytes.data(), bytes.size()) < 0) {
+    return kIFFDamaged;
   }
-  if (LoadLabelFromBlock(bytes.data(), bytes.size()) < 0) return kIFFDamaged;
   ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);
   return 0;
 }

@@ -22,7 +22,7 @@ constexpr int64_t kMostLabelFileSize = 64 * 1024 * 1024;
 // Results beside the IFF layer's negative codes.
 enum : int32_t {
   kLabelFileCannotOpen = -100,
-  kLabelFileLegacy = -1,  // a legacy record that could not be converted
+  kLabelFileLegacy = -1,  // a legacy record (read), or one that could not be converted (loaded)
 };
 
 // 0 when written, else the first IFF error.
@@ -38,6 +38,10 @@ int32_t LoadLabelFromBlock(const uint8_t* data, size_t size);
 // The program's label saved under path: written beside it and moved over it once complete, so that
 // a writer stopped midway leaves the old file. 0, or the first error (an errno or an IFF code).
 int32_t SaveLabelSettingsFile(const std::string& path);
+// The bytes of the settings file at path: 0 for a settings file, kLabelFileLegacy for an older
+// fixed record (its bytes, still in the file's byte order), kLabelFileCannotOpen, or an IFF code
+// for a file that cannot be read whole (no bytes then).
+int32_t ReadLabelSettingsFile(const std::string& path, std::vector<uint8_t>* bytes);
 // The program's label (made when there is none) read from path, an older fixed record converted;
 // the name becomes its file name.
 int32_t LoadLabelSettingsFile(const std::string& path);

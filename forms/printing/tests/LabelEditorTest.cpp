@@ -13,6 +13,7 @@
 #include "forms/printing/tests/PrintFixture.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "tests/DialogClicks.h"
@@ -75,6 +76,18 @@ class LabelEditorTest : public PrintFixture {
     DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h}, modifiers);
     DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h}, modifiers);
   }
+  // A click on the tab (from 1) of the page tabs, found where the tab row lays it out.
+  static void ClickTab(int32_t tab) {
+    DialogContext* d = LabelEditorDialog();
+    auto* tabs = dynamic_cast<VFormObject_TabControl*>(d && d->form ? d->form->FindFormObjectByVariable("tab_Label_Pages") : nullptr);
+    ASSERT_NE(tabs, nullptr) << "the page tabs";
+    const ObjectRect r = tabs->GetRecord()->rect;
+    const int16_t v = int16_t(r.bottom - 6);
+    for (int16_t h = r.left; h < r.right; ++h)
+      if (tabs->TabAt(v, h) == tab && tabs->TabAt(v, int16_t(h + 8)) == tab) return ClickAt(v, int16_t(h + 4));
+    ADD_FAILURE() << "no tab " << tab;
+  }
+  static int16_t Page() { return GetDialogPage(LabelEditorDialog()); }
   static bool Always() { return true; }
 };
 
@@ -87,6 +100,39 @@ TEST_F(LabelEditorTest, TheEditorOpensOnTheTableAndPrintAcceptsIt) {
   EXPECT_TRUE(accepted);
   ASSERT_NE(ProgramLabel(), nullptr) << "the editor made the program's label";
   EXPECT_EQ(Label().labelWidth, 255) << "a new label's defaults";
+}
+
+// The tabs go between the label page and the sheet page of the label's orientation, the tab row
+// showing the page; Print on a sheet page accepts the dialog as Print on the label page does. The
+// label page shows the palette's colours.
+TEST_F(LabelEditorTest, TheTabsShowTheLabelPageOrTheSheetOfTheOrientationAndEveryPageCanPrint) {
+  struct Cell {
+    int32_t n;  // from 0, as the colour popups' item n + 1
+    uint32_t rgb;
+  };
+  static const Cell kCells[] = {{0, 0xFFFFFF}, {3, 0xDD0806}, {6, 0x0000D4}, {15, 0x000000}};
+  const bool accepted = RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[] {},
+       [] {
+         const ObjectRect r = ObjectOf("vPict_Pltt");
+         for (const Cell& c : kCells) {
+           const TbPoint at = Global(int16_t(r.top + 10 * (c.n / 8) + 5), int16_t(r.left + 12 * (c.n % 8) + 6));
+           if ((DisplayGetScreenPixel(at.h, at.v) & 0xFFFFFF) != c.rgb) return false;
+         }
+         return true;
+       },
+       "the palette's colours shown"},
+      {[] { ClickTab(2); }, [] { return Page() == 2 && GetDialogVariableLong(LabelEditorDialog(), "tab_Label_Pages") == 2; },
+       "the portrait sheet"},
+      {[] { Click("drb_Horizontal"); }, [] { return Page() == 3 && Label().orientation == 1; }, "landscape turns the page"},
+      {[] { ClickTab(1); }, [] { return Page() == 1 && GetDialogVariableLong(LabelEditorDialog(), "tab_Label_Pages") == 1; },
+       "back on the label page"},
+      {[] { ClickTab(2); }, [] { return Page() == 3; }, "the second tab is now the landscape sheet"},
+      {[] { Click("b_LabelsPrint2"); }, [] { return LabelEditorDialog() == nullptr; }, "Print on the sheet page accepts"},
+  });
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(Label().orientation, 1);
 }
 
 // A rectangle drawn with the tool, selected and moved by the keys, a text added from the entry, the
@@ -145,7 +191,7 @@ TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
       {[] { Click("b_CopyText"); },
        [] { return Label().ObjectCount() == 2 && Label().objects[2].kind == kLabelStaticText; },
        "Add the text makes a static text"},
-      {[] { Click("b_LayoutPage"); }, [] { return GetDialogPage(LabelEditorDialog()) == 2; }, "the sheet page"},
+      {[] { ClickTab(2); }, [] { return Page() == 2; }, "the sheet page"},
       {[] { Click("b_Accross_Up"); }, [] { return Label().labelsAcross == 3; }, "one more label across"},
       {[] {}, [] { return Label().verticalPreviewArea.bottom > Label().verticalPreviewArea.top; }, "the preview drawn"},
       {[] {
@@ -176,7 +222,7 @@ TEST_F(LabelEditorTest, AStandardSheetSetsTheSheetsNumbersAndTheMethodPopupTheLa
   Method("stamp", {"x:=1"}, 3);
   RunEditor({
       {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
-      {[] { Click("b_LayoutPage"); }, [] { return GetDialogPage(LabelEditorDialog()) == 2; }, "the sheet page"},
+      {[] { ClickTab(2); }, [] { return Page() == 2; }, "the sheet page"},
       {[] {
          Label().firstLabel = 5;
          // The second sheet of the list, as the popup chooses it.

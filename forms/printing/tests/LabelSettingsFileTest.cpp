@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelModel.h"
@@ -251,6 +252,41 @@ TEST_F(LabelSettingsFileTest, ASavedFileLoadsAndAMissingOneIsNotTaken) {
   ExpectSameLabel(*ProgramLabel(), saved, "the label loaded");
   EXPECT_EQ(LoadLabelSettingsFile(fFolder / "none.q9lb"), kLabelFileCannotOpen);
   ExpectSameLabel(*ProgramLabel(), saved, "after a file that was not taken");
+}
+
+// Reading a file tells a settings file from an older fixed record by its size alone, and hands back
+// the bytes untouched; a missing file gives none.
+TEST_F(LabelSettingsFileTest, ReadingAFileTellsASettingsFileFromAnOlderRecordBySize) {
+  NewLabelRecord();
+  *ProgramLabel() = SampleLabel();
+  const std::string saved = fFolder / "Saved.q9lb";
+  ASSERT_EQ(SaveLabelSettingsFile(saved), 0);
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<uint8_t> savedBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Case {
+    const char* name;
+    int64_t size;  // -1: the saved file, -2: no file
+    int32_t result;
+  };
+  static const Case kCases[] = {{"Saved.q9lb", -1, 0},
+                                {"Full.q9lb", kLegacyLabelSize, kLabelFileLegacy},
+                                {"Short.q9lb", kShortLegacyLabelSize, kLabelFileLegacy},
+                                {"Between.q9lb", kShortLegacyLabelSize + 1, 0},
+                                {"Empty.q9lb", 0, 0},
+                                {"None.q9lb", -2, kLabelFileCannotOpen}};
+  for (const Case& c : kCases) {
+    const std::string path = fFolder / c.name;
+    std::vector<uint8_t> expected = savedBytes;
+    if (c.size >= 0) {
+      expected.assign(size_t(c.size), 0);
+      for (size_t i = 0; i < expected.size(); ++i) expected[i] = uint8_t(i * 7);
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(expected.data()), std::streamsize(expected.size()));
+    }
+    if (c.size == -2) expected.clear();
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(ReadLabelSettingsFile(path, &bytes), c.result) << c.name;
+    EXPECT_EQ(bytes, expected) << c.name;
+  }
 }
 
 // A child saves two labels in turn, telling each save done; it is killed right after some of them,

@@ -1588,8 +1588,9 @@ TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
 // File > Labels over the demo's input form, worked by real X input: the File menu opened by a click on
 // its title and Labels chosen by keys, the label editor found by its title bar (the active colour
 // of the input form's), the Customers table opened in its field list and its Name field (the fourth
-// by name) clicked, which places a field object below the label; the object dragged onto the label, and Print, which
-// prints the selection's labels into a PDF in the documents folder. screenshots/label-editor.png
+// by name) clicked, which places a field object below the label; the object dragged onto the label, the
+// Sheet tab clicked, and Print on the sheet page, which prints the selection's labels into a PDF in the
+// documents folder. screenshots/label-editor.png
 // shows the editor with the field on the label.
 // The left of a dialog's title bar (the active colour of the input form's, at least 600 pixels wide
 // unless another width is given) and the first row below it.
@@ -1639,6 +1640,8 @@ done
 sleep 0.3
 xdotool mouseup 1
 settled dragged "$out/field.xwd"
+xdotool mousemove --window "$id" $((ex + 100)) $((ey + 444)) click 1
+settled sheet "$out/dragged.xwd"
 xdotool mousemove --window "$id" $((ex + 610)) $((ey + 442)) click 1
 for n in $(seq 100); do
   pdf=$(ls "$out/docs/"*.pdf 2>/dev/null | head -n 1)
