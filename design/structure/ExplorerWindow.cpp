@@ -462,7 +462,6 @@ void ExplorerWindow::SetExplorerMode(int16_t mode) {
 void ExplorerWindow::ApplyExplorerMode(bool resize) {
   const bool expanded = fMode == kExpandedMode;
   SetVariableLong("plus", expanded ? 1 : 0);
-  SetVariableLong("bplus", expanded ? 1 : 0);
   SetObjectTitle("bplus", true, Indexed(kExplorerTexts, expanded ? kFewerTitle : kMoreTitle, expanded ? "Less" : "More"));
   if (!expanded)
     for (const char* pane : {"explo_preview", "explo_comment", kMethodPane, "cShowb1", "cShowb2"}) SetObjectVisible(pane, false);

@@ -476,7 +476,7 @@ TEST_F(ExplorerClient, TheLowerPartCollapsesAndExpandsAgainAndTheModeIsKeptForTh
 }
 
 // The groups page's New: a pop-up of the kinds made, its first a group, inside the selected group.
-TEST_F(ExplorerClient, TheGroupsPagesNewPopUpMakesAGroupOnTheServer) {
+TEST_F(ExplorerClient, TheGroupsPagesNewPopUpMakesAGroupInTheList) {
   TestClient other;
   ASSERT_EQ(other.Open(*server), 0);
   ASSERT_EQ(other.Session("Designer"), 0);
