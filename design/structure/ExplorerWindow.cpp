@@ -73,6 +73,8 @@ constexpr int16_t kNoticeItems = 6;
 constexpr int16_t kChangeNoticeFirst = 2, kChangeNoticeLast = 5;  // tables, forms, methods, lists
 constexpr int32_t kNoticeTicks = 30;
 constexpr int16_t kTitleStrip = 18;
+constexpr int16_t kFewerTitle = 3, kMoreTitle = 4;
+constexpr int16_t kExpandedHeight = 538, kCollapsedMargin = 8;
 
 struct PageObjects {
   int16_t page;
@@ -290,13 +292,16 @@ namespace {
 constexpr TbTypeCode kExplorerStateType = TbFourCC("expl");
 constexpr int32_t kStateBytes = 22;
 constexpr int32_t kStateModeAt = 8, kStatePageAt = 10, kStateExpandedAt = 12, kStateSplitterAt = 20;
-constexpr int16_t kDefaultPage = kPageForms, kExpandedMode = 2;
+constexpr int16_t kDefaultPage = kPageForms, kCollapsedMode = 1, kExpandedMode = 2;
 
 int16_t StateId() { return int16_t(-Installed<ApplicationServices>().currentUserId()); }
 
 struct StoredExplorer {
   TbRect window{0, 0, -1, -1};
+  int16_t mode = kExpandedMode;
   int16_t page = kDefaultPage;
+  TbRect expanded{0, 0, -1, -1};
+  int16_t splitter = 0;
 };
 
 StoredExplorer ReadExplorerState() {
@@ -304,7 +309,12 @@ StoredExplorer ReadExplorerState() {
   TbHandle h = Get1PseudoResource(kExplorerStateType, StateId());
   if (!h || !*h || TbGetHandleSize(h) < kStateBytes) return state;
   std::memcpy(&state.window, *h, 8);
+  std::memcpy(&state.mode, *h + kStateModeAt, 2);
   std::memcpy(&state.page, *h + kStatePageAt, 2);
+  std::memcpy(&state.expanded, *h + kStateExpandedAt, 8);
+  std::memcpy(&state.splitter, *h + kStateSplitterAt, 2);
+  if (state.mode != kCollapsedMode && state.mode != kExpandedMode) state.mode = kCollapsedMode;
+  if (state.expanded.right - state.expanded.left < state.window.right - state.window.left) state.expanded = state.window;
   return state;
 }
 
@@ -315,11 +325,13 @@ void SaveExplorerState() {
   if (!explorer || !explorer->IsOpen()) return;
   uint8_t record[kStateBytes] = {};
   const TbRect window = explorer->GetWindowBounds();
-  const int16_t page = explorer->Page(), splitter = 0;
+  const int16_t page = explorer->Page(), splitter = explorer->SplitterPosition(), mode = explorer->Mode();
+  // Collapsed, the window's height is the lists' only: the expanded one is kept as it was.
+  const TbRect expanded = mode == kExpandedMode ? window : explorer->ExpandedBounds();
   std::memcpy(record, &window, 8);
-  std::memcpy(record + kStateModeAt, &kExpandedMode, 2);
+  std::memcpy(record + kStateModeAt, &mode, 2);
   std::memcpy(record + kStatePageAt, &page, 2);
-  std::memcpy(record + kStateExpandedAt, &window, 8);
+  std::memcpy(record + kStateExpandedAt, &expanded, 8);
   std::memcpy(record + kStateSplitterAt, &splitter, 2);
   if (TbHandle h = Get1PseudoResource(kExplorerStateType, StateId())) {
     TbSetHandleSize(h, kStateBytes);
@@ -415,9 +427,17 @@ bool ExplorerWindow::AfterOpen() {
   for (const PageObjects& p : kPages) SetObjectEnterable(p.list, p.page != kPageTrash && !p.sorted);
   SetVariableLong("cShowb1", 1);
   SetVariableLong("cShowb2", 0);
+  const StoredExplorer stored = ReadExplorerState();
+  fMode = stored.mode;
+  fExpanded = stored.expanded;
+  fSplitter = stored.splitter;
+  SetVariableLong("vlargeur", fExpanded.right - fExpanded.left);
+  SetVariableLong("vsplitterpos", fSplitter);
+  SetVariableLong("popup_value", 0);
+  ApplyExplorerMode(fMode == kCollapsedMode);
   // The page asked for, else the user's last one (none remembered: the groups).
   const int16_t asked = std::exchange(CurrentExplorerState().page, int16_t(0));
-  const int16_t remembered = asked ? asked : ReadExplorerState().page;
+  const int16_t remembered = asked ? asked : stored.page;
   SwitchExplorerPage(remembered ? remembered : int16_t(kPageGroups), true);
   UpdateExplorerButtons();
   RefreshExplorerPreview();
@@ -425,6 +445,80 @@ bool ExplorerWindow::AfterOpen() {
     if (const PageObjects* p = PageOf(fPage)) TbCheckMenuItem(menu, p->menuItem, true);
   SetTimer(kNoticeTicks, 0);
   return true;
+}
+
+void ExplorerWindow::SetExplorerMode(int16_t mode) {
+  if (mode != kCollapsedMode && mode != kExpandedMode) return;
+  if (mode == fMode) return ApplyExplorerMode(false);
+  if (fMode == kExpandedMode) fExpanded = GetWindowBounds();
+  fMode = mode;
+  ApplyExplorerMode(true);
+  if (fMode == kExpandedMode) {
+    UpdateExplorerButtons();
+    RefreshExplorerPreview();
+  }
+}
+
+void ExplorerWindow::ApplyExplorerMode(bool resize) {
+  const bool expanded = fMode == kExpandedMode;
+  SetVariableLong("plus", expanded ? 1 : 0);
+  SetObjectTitle("bplus", true, Indexed(kExplorerTexts, expanded ? kFewerTitle : kMoreTitle, expanded ? "Less" : "More"));
+  if (!expanded)
+    for (const char* pane : {"explo_preview", "explo_comment", kMethodPane, "cShowb1", "cShowb2"}) SetObjectVisible(pane, false);
+  if (!resize) return;
+  int16_t width = 0, height = 0;
+  GetWindowSize(&width, &height);
+  // Collapsed, the window ends below the buttons; expanded, it takes its last expanded height again.
+  const TbRect buttons = GetObjectRect("bplus");
+  const int16_t lower = int16_t(fExpanded.bottom - fExpanded.top);
+  const int16_t collapsedHeight = int16_t(buttons.bottom + kCollapsedMargin);
+  if (expanded) height = lower > collapsedHeight ? lower : kExpandedHeight;
+  else height = collapsedHeight;
+  ResizeWindow(width, height);
+}
+
+void ExplorerWindow::WindowResized(int16_t) {
+  if (fMode == kExpandedMode) {
+    fExpanded = GetWindowBounds();
+    SetVariableLong("vlargeur", fExpanded.right - fExpanded.left);
+  }
+}
+
+void ExplorerWindow::NewGroupPopUp() {
+  GroupMgr* mgr = TheGroupMgr();
+  TbMenuHandle menu = mgr ? MenuFromResource(kNewObjectMenu) : nullptr;
+  if (!menu) return;
+  TbDisableMenuItem(menu, 3);  // a new form needs the form wizard
+  if (!DesignProcessRunning()) TbDisableMenuItem(menu, 2);
+  const TbRect button = GetObjectRect("btNewGroup");
+  const TbRect window = GetWindowBounds();
+  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(window.top + button.bottom), int16_t(window.left + button.left), 1);
+  TbDisposeMenu(menu);
+  const int16_t kind = int16_t(choice & 0xFFFF);
+  SetVariableLong("popup_value", kind);
+  if (kind <= 0) return;
+  // The selected group (or the selected item's) holds what is made.
+  ObjectQ9* selected = SelectedItem();
+  ObjectQ9* holder = selected && !selected->InTrash() && selected != mgr->Trash() ? selected : nullptr;
+  switch (kind) {
+    case 1:
+      mgr->SetCurrentGroup(holder, -1);
+      NewGroupCommand();
+      return;
+    case 2:
+      mgr->SetCurrentGroup(holder, kItemTable);
+      NewTableInDesignProcess();
+      break;
+    case 4:
+      mgr->SetCurrentGroup(holder, kItemMethod);
+      NewProjectMethod(true);
+      break;
+    default: return;
+  }
+  mgr->FlushRefresh();
+  RebuildLists();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
 void ExplorerWindow::TimerFired(int16_t) {
@@ -708,7 +802,7 @@ void ExplorerWindow::UpdateExplorerButtons() {
   EnableObject("bOpen", open);
   EnableObject("bDel", remove);
   EnableObject("bProperties", properties);
-  SetObjectVisible("bNew", fPage != kPageTrash);
+  SetObjectVisible("bNew", fPage != kPageTrash && fPage != kPageGroups);
   SetObjectVisible("bRestore", fPage == kPageTrash);
   EnableObject("bRestore", fPage == kPageTrash && !selected.empty());
   SetObjectVisible("bOpen", fPage != kPageTrash);
@@ -722,6 +816,10 @@ void ExplorerWindow::UpdateExplorerButtons() {
   SetVariableLong("coutput", isOutput ? 1 : 0);
   // The comment is chosen only where the item has one to show.
   EnableObject("cShowb2", comment);
+  SetObjectVisible("cShowb1", fMode == kExpandedMode);
+  SetObjectVisible("cShowb2", fMode == kExpandedMode);
+  SetObjectVisible("btNewGroup", fPage == kPageGroups);
+  EnableObject("btNewGroup", fPage == kPageGroups && create);
   if (!comment && GetVariableLong("cShowb2") == 1) {
     SetVariableLong("cShowb1", 1);
     SetVariableLong("cShowb2", 0);
@@ -735,10 +833,11 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   // A method shows its first lines as its editor draws them, in the method pane instead of the text.
   const int16_t shown = comment ? int16_t(0) : ExplorerCanEditInPlace();
   const bool method = shown > 0;
+  const bool expanded = fMode == kExpandedMode;
   SetDrawnPreviewMethod(shown);
-  SetObjectVisible("explo_preview", !comment && !method);
-  SetObjectVisible(kMethodPane, method);
-  SetObjectVisible("explo_comment", comment);
+  SetObjectVisible("explo_preview", expanded && !comment && !method);
+  SetObjectVisible(kMethodPane, expanded && method);
+  SetObjectVisible("explo_comment", expanded && comment);
   SetVariableText("explo_item_visible", comment ? "explo_comment" : method ? "" : "explo_preview");
   if (method) InvalidateObject(kMethodPane);
   if (comment) {
@@ -1035,6 +1134,8 @@ void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
     }
   }
   if (name == "bNew") NewFromExplorer();
+  else if (name == "bplus") SetExplorerMode(GetVariableLong("plus") == 1 ? kCollapsedMode : kExpandedMode);
+  else if (name == "btNewGroup") NewGroupPopUp();
   else if (name == "bOpen") OpenSelection();
   else if (name == "bDel") DeleteExplorerSelection();
   else if (name == "bRestore") RestoreSelection();

@@ -59,6 +59,12 @@ class ExplorerWindow : public VDialQ9 {
   // method with code, a method in the trash), 0 for none.
   int16_t ExplorerCanEditInPlace() const;
   int32_t SelectedReference() const;
+  // The lower part's mode: 1 collapsed (the lists only), 2 expanded (the lists and the preview).
+  int16_t Mode() const { return fMode; }
+  void SetExplorerMode(int16_t mode);
+  // The window's rectangle when it was last expanded (empty before any).
+  TbRect ExpandedBounds() const { return fExpanded; }
+  int16_t SplitterPosition() const { return fSplitter; }
 
  private:
   bool BindAreas() override;
@@ -78,6 +84,11 @@ class ExplorerWindow : public VDialQ9 {
   void FillMethodsList();
   void ShareDesignLists(bool acquire);
   bool ControlClick() const;
+  void WindowResized(int16_t page) override;
+  // The lower part's objects shown or hidden for the mode, the window sized to match.
+  void ApplyExplorerMode(bool resize);
+  // The groups page's New button: the kind made chosen in its pop-up.
+  void NewGroupPopUp();
   // The page's context menu for a press at that point of the list object.
   void ShowContextMenu(const std::string& name, TbPoint where);
   void ShowProperties();
@@ -102,6 +113,9 @@ class ExplorerWindow : public VDialQ9 {
   bool fOpenAllowed = false;
   bool fCommentPossible = false;
   bool fInContextMenu = false;
+  int16_t fMode = 2;
+  TbRect fExpanded{0, 0, -1, -1};
+  int16_t fSplitter = 0;
 };
 
 // Opens the explorer (building the item model when it has none) on a page (0: the remembered one, else

@@ -237,6 +237,13 @@ void RemoveSelectedRelation() {
   ClearSelection();
 }
 
+// A table in the trash carries its name in parentheses.
+bool TableInTrash(int16_t table) {
+  unsigned char name[256] = {0};
+  TableNameOf(table, name);
+  return name[0] >= 2 && name[1] == '(' && name[name[0]] == ')';
+}
+
 void Key(const TbEventRecord& event) {
   StructureView& view = TheStructureView();
   const uint8_t key = uint8_t(event.message & 0xFF);
@@ -257,14 +264,20 @@ void Key(const TbEventRecord& event) {
     case kKeyPageUp: if (box) ScrollFieldList(*box, int16_t(-box->visibleRows)); return;
     case kKeyPageDown: if (box) ScrollFieldList(*box, box->visibleRows); return;
     case kKeyTab: {
-      if (view.order.empty()) return;
+      // The previous table of the order, wrapping from the first to the last; those in the trash are passed.
+      const size_t count = view.order.size();
+      if (count == 0) return;
       const TableBox* top = TopOf(box);
       auto at = top ? std::find(view.order.begin(), view.order.end(), top->table) : view.order.end();
-      const size_t index = at == view.order.end() || at == view.order.begin() ? view.order.size() - 1
-                                                                               : size_t(at - view.order.begin()) - 1;
-      if (TableBox* next = BoxOfTable(view.order[index])) {
-        SelectTable(next);
-        ScrollToTable(*next);
+      size_t index = at == view.order.end() ? 0 : size_t(at - view.order.begin());
+      for (size_t step = 0; step < count; ++step) {
+        index = index == 0 ? count - 1 : index - 1;
+        if (TableInTrash(view.order[index])) continue;
+        if (TableBox* next = BoxOfTable(view.order[index])) {
+          SelectTable(next);
+          ScrollToTable(*next);
+          return;
+        }
       }
       return;
     }

@@ -34,6 +34,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
@@ -145,6 +146,24 @@ class ExplorerWindowTest : public DesignWindowFixture {
       return true;
     };
   }
+  // The groups page's New pressed and released on that row of its pop-up (1 a group).
+  static Step ChooseNew(int16_t row) {
+    return [row] {
+      auto* form = static_cast<VFormContext*>(TheExplorer()->GetContext()->form);
+      VFormObject* object = form ? form->FindFormObjectByVariable("btNewGroup") : nullptr;
+      if (!object || TbFrontWindow() != TheExplorer()->GetNativeWindow()) return false;
+      const auto& button = object->GetRecord()->rect;
+      TbRect content{};
+      TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+      const DisplayPoint at{int16_t(content.top + (button.top + button.bottom) / 2), int16_t(content.left + button.left + 10)};
+      DisplayInjectMouseDown(at);
+      const DisplayPoint release{int16_t(content.top + button.bottom + (row - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                 int16_t(at.h + 4)};
+      DisplayMoveMouse(release);
+      DisplayInjectMouseUp(release);
+      return true;
+    };
+  }
 
   int16_t alpha = 0, beta = 0;
 };
@@ -160,7 +179,7 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
       ClickLine(1),
       Check([] {
         EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview").substr(0, 19), "Group : All Objects");
-        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bNew"));
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewGroup"));
       }),
       Check([] { TheExplorer()->Cancel(); }),
   });
@@ -418,10 +437,10 @@ TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
 TEST_F(ExplorerWindowTest, NewGroupsTakeTheLabelWithACounterAndADropMovesNoGroupIntoItsOwnSubgroup) {
   RunExplorer(kPageGroups, {
       [] { return TheExplorer()->Page() != 0; },
-      Click("bNew"),
+      ChooseNew(1),
       Check([] { AbortHierListEdit(TheExplorer()->CurrentList()); }),
       ClickLine(1),
-      Click("bNew"),
+      ChooseNew(1),
       Check([] {
         AbortHierListEdit(TheExplorer()->CurrentList());
         GroupMgr* mgr = TheGroupMgr();

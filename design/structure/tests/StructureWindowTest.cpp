@@ -4,6 +4,7 @@
 // descriptors; a press that moves less than 5 pixels changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/TableNaming.h"
 #include "design/structure/tests/StructureWindowDrags.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "platform/display/DisplayScreen.h"
@@ -188,6 +190,36 @@ TEST_F(StructureWindowScreen, TheBottomBandResizesABoxNoLowerThan55AndTabCyclesB
   EXPECT_NE(TheStructureView().current->table, front) << "another table";
   tab();
   EXPECT_EQ(TheStructureView().current->table, front) << "two tables: back to the first after two steps";
+}
+
+// Tab passes the tables in the trash, whichever place of the order they hold.
+TEST_F(StructureWindowScreen, TabPassesTheTablesInTheTrash) {
+  const int16_t third = Table("Third", 560, 20);
+  ASSERT_GT(third, 0);
+  RebuildTableBoxes();
+  auto tab = [] {
+    DisplayInjectKeyDown(kKeyTab, 0x30);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+    StructureWindowEvent(event);
+  };
+  ASSERT_TRUE(StoreTableName(many, reinterpret_cast<const unsigned char*>("\x06" "(Many)")));
+  std::vector<int16_t> seen;
+  SelectTable(&Box(one));
+  for (int i = 0; i < 4; ++i) {
+    tab();
+    ASSERT_NE(TheStructureView().current, nullptr);
+    seen.push_back(TheStructureView().current->table);
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), many), 0) << "never the trashed table";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), one), 2) << "the two others in turn";
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), third), 2);
+  // With every other table in the trash, Tab stays on the one left.
+  ASSERT_TRUE(StoreTableName(third, reinterpret_cast<const unsigned char*>("\x07" "(Third)")));
+  SelectTable(&Box(one));
+  tab();
+  ASSERT_NE(TheStructureView().current, nullptr);
+  EXPECT_EQ(TheStructureView().current->table, one);
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ settled shown
 xdotool mousemove --window "$id" 224 145 click 1
 settled groups shown.xwd
 xdotool mousemove --window "$id" 231 475 click 1
+settled new menu.xwd
+xdotool mousemove --window "$id" 240 494 click 1
 settled made groups.xwd
 xdotool key --delay 60 End
 for n in $(seq 8); do xdotool key --delay 40 BackSpace; done

@@ -2,6 +2,8 @@
 // and driven by injected events on the headless screen: a project method made through the new-method
 // dialog, renamed in place in the methods list, put into the trash and taken out again; after each
 // step a second client reads the method list from the server. A guest's change of the list is refused.
+// The lower part collapsed and expanded again, the mode kept in the user's record; the groups page's
+// New pop-up.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +30,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
@@ -187,6 +190,11 @@ class ExplorerClient : public LanguageProcessFixture {
       InjectClickIn(Explorer()->GetNativeWindow(), Middle(ObjectRect(Explorer(), variable)));
       return true;
     };
+  }
+  static bool Hidden(const char* variable) {
+    auto* form = static_cast<VFormContext*>(Explorer()->GetContext()->form);
+    VFormObject* object = form ? form->FindFormObjectByVariable(variable) : nullptr;
+    return !object || object->GetRecord()->IsHidden();
   }
   static bool ExplorerInFront() {
     if (TbFrontWindow() == Explorer()->GetNativeWindow()) return true;
@@ -399,6 +407,103 @@ TEST_F(ExplorerClient, NewOnTheTablesPageMakesATableOnTheServerWithoutHoldingThe
         EXPECT_NE(TbFrontWindow(), TheStructureView().window) << "the explorer stays in front";
       }),
       Click("BtnExploMethods"),
+      Check([] { Explorer()->Cancel(); }),
+  });
+}
+
+// The user's explorer record as another client reads it from the server: the mode and the expanded
+// window's rectangle.
+struct ServersExplorerRecord {
+  int16_t mode = 0;
+  TbRect window{}, expanded{};
+};
+ServersExplorerRecord ReadServersExplorerRecord(TestClient& other) {
+  ServersExplorerRecord record;
+  const Reply r = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(TbFourCC("expl"))).W(-1).W(0));
+  if (r.status != 0 || r.data.size() < 22) return record;
+  std::memcpy(&record.window, r.data.data(), 8);
+  std::memcpy(&record.mode, r.data.data() + 8, 2);
+  std::memcpy(&record.expanded, r.data.data() + 12, 8);
+  return record;
+}
+
+int16_t Height(const TbRect& r) { return int16_t(r.bottom - r.top); }
+
+TEST_F(ExplorerClient, TheLowerPartCollapsesAndExpandsAgainAndTheModeIsKeptForTheNextOpening) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  int16_t expandedHeight = 0;
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Check([&] {
+        EXPECT_EQ(Explorer()->Mode(), 2) << "expanded before any record";
+        EXPECT_EQ(Explorer()->GetVariableLong("plus"), 1);
+        expandedHeight = Height(Explorer()->GetWindowBounds());
+      }),
+      Click("bplus"),
+      [] { return Explorer()->Mode() == 1; },
+      [&] { return Height(Explorer()->GetWindowBounds()) < expandedHeight; },
+      Check([] {
+        EXPECT_EQ(Explorer()->GetVariableLong("plus"), 0);
+        EXPECT_TRUE(Hidden("explo_preview"));
+        EXPECT_TRUE(Hidden("cShowb1"));
+        const TbRect buttons = Explorer()->GetObjectRect("bplus");
+        EXPECT_LE(Height(Explorer()->GetWindowBounds()), buttons.bottom + 8) << "the lists and their buttons only";
+        Explorer()->Cancel();
+      }),
+  });
+  const ServersExplorerRecord collapsed = ReadServersExplorerRecord(other);
+  EXPECT_EQ(collapsed.mode, 1) << "the record on the server";
+  EXPECT_EQ(Height(collapsed.expanded), expandedHeight) << "the expanded window kept while collapsed";
+  EXPECT_LT(Height(collapsed.window), expandedHeight);
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Check([&] {
+        EXPECT_EQ(Explorer()->Mode(), 1) << "opened collapsed again";
+        EXPECT_LT(Height(Explorer()->GetWindowBounds()), expandedHeight);
+      }),
+      Click("bplus"),
+      [&] { return Height(Explorer()->GetWindowBounds()) == expandedHeight; },
+      Check([] {
+        EXPECT_EQ(Explorer()->Mode(), 2);
+        EXPECT_EQ(Explorer()->GetVariableLong("plus"), 1);
+        EXPECT_FALSE(Hidden("explo_preview")) << "the preview shown again";
+        Explorer()->Cancel();
+      }),
+  });
+  EXPECT_EQ(ReadServersExplorerRecord(other).mode, 2);
+}
+
+// The groups page's New: a pop-up of the kinds made, its first a group, inside the selected group.
+TEST_F(ExplorerClient, TheGroupsPagesNewPopUpMakesAGroupInTheList) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  int32_t before = 0;
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploGroups"),
+      Check([&] {
+        before = Lines();
+        EXPECT_TRUE(Hidden("bNew")) << "the pop-up takes its place";
+        EXPECT_FALSE(Hidden("btNewGroup"));
+      }),
+      // Pressed, and released on the pop-up's first row below the button.
+      [] {
+        if (!ExplorerInFront()) return false;
+        TbRect content{};
+        TbGetWindowContentRect(Explorer()->GetNativeWindow(), &content);
+        const TbRect button = ObjectRect(Explorer(), "btNewGroup");
+        const DisplayPoint at{int16_t(content.top + (button.top + button.bottom) / 2), int16_t(content.left + button.left + 10)};
+        DisplayInjectMouseDown(at);
+        const DisplayPoint release{int16_t(content.top + button.bottom + kTbPopUpItemHeight / 2), int16_t(at.h + 4)};
+        DisplayMoveMouse(release);
+        DisplayInjectMouseUp(release);
+        return true;
+      },
+      [&] { return Lines() > before; },
+      Check([] { EXPECT_EQ(Explorer()->GetVariableLong("popup_value"), 1); }),
       Check([] { Explorer()->Cancel(); }),
   });
 }
