@@ -26,7 +26,7 @@ function(q9_module_image name)
 endfunction()
 
 # The files of resources/extensions/ go as they stand into the extensions folder ("Q9 Extensions")
-# beside the test programs and beside each program, where the programs look for them at start-up
+# beside the test programs, each program and each benchmark, where they look for them at start-up
 # (the byte-order templates "ByteSwap.txt"). Every module image depends on them, so whatever links
 # a module finds them in place.
 function(q9_extensions_folder)
@@ -36,7 +36,17 @@ function(q9_extensions_folder)
   file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/extensions/*)
   list(FILTER files EXCLUDE REGEX "/README\\.md$")
   set(outputs "")
-  foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_BINARY_DIR}/programs/client)
+  # The benchmarks run from folders of their own and read the same templates.
+  set(bench_folders "")
+  file(GLOB bench_entries LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/bench/*)
+  foreach(entry IN LISTS bench_entries)
+    if(IS_DIRECTORY ${entry})
+      get_filename_component(bench_name ${entry} NAME)
+      list(APPEND bench_folders ${CMAKE_BINARY_DIR}/bench/${bench_name})
+    endif()
+  endforeach()
+  foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_BINARY_DIR}/programs/client
+                 ${bench_folders})
     foreach(source IN LISTS files)
       get_filename_component(name ${source} NAME)
       set(target "${folder}/Q9 Extensions/${name}")
