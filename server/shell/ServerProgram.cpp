@@ -18,16 +18,16 @@
 namespace {
 
 constexpr TbTypeCode kTypeTimeOut = TbFourCC("tim!");
-constexpr int32_t kDefaultTimeOutSeconds = 2;
-constexpr int32_t kTicksPerSecond = 60;
+constexpr int32_t kDefaultTimeOutMinutes = 2;
+constexpr int32_t kSecondsPerMinute = 60;
 
 }  // namespace
 
 void SetNetworkTimeOut() {
-  int32_t seconds = kDefaultTimeOutSeconds;
+  int32_t minutes = kDefaultTimeOutMinutes;
   TbHandle h = TbGetResource(kTypeTimeOut, 0);
-  if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof seconds)) std::memcpy(&seconds, *h, sizeof seconds);
-  SetNetworkOption(kNetOptionTimeOut, seconds * kTicksPerSecond);
+  if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof minutes)) std::memcpy(&minutes, *h, sizeof minutes);
+  SetNetworkOption(kNetOptionTimeOut, minutes * kSecondsPerMinute);
 }
 
 void ChooseDatabaseWithDialog() { gNextOpening.chooseWithDialog = 1; }

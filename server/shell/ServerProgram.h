@@ -6,5 +6,5 @@
 int RunServerProgram();
 // With no document, the open-database dialog chooses the database instead of the demo.
 void ChooseDatabaseWithDialog();
-// The network components' time-out: the program's 'tim!' 0 in seconds (2 without it), in ticks.
+// The network components' time-out in seconds: the program's 'tim!' 0 in minutes (2 without it).
 void SetNetworkTimeOut();
