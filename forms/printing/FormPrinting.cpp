@@ -227,7 +227,7 @@ class PrintRun {
   std::vector<VFormObject*> Subforms(bool expanding) const;
   void StartPluginAreas();
   void EndPluginAreas();
-  int16_t GrowReportingAreas();
+  void GrowTo(const ObjectRect& r, int32_t height, int32_t* grown);
   std::vector<VFormObject_Plugin*> ReportingAreas() const;
   void PrintAreaPieces(int16_t from, int16_t to);
   void PrintSubformInFrame(VFormObject& object, int16_t framePosition);
@@ -368,21 +368,25 @@ std::vector<ExpandingObject> PrintRun::ExpandingObjects() const {
   return found;
 }
 
-// Each expanding object takes the height of what it shows and what lies below it moves down; the
-// growth in all.
+// The object of the rectangle takes the height it shows and what lies below it moves down; the
+// detail's growth in all stays within 30000.
+void PrintRun::GrowTo(const ObjectRect& r, int32_t height, int32_t* grown) {
+  const int32_t growth = height - (r.bottom - r.top);
+  if (growth <= 0) return;
+  const int16_t delta = int16_t(std::min<int32_t>(growth, 30000 - *grown));
+  fContext.ShiftFormObjects(int16_t(r.bottom - 1), delta, true);
+  *grown += delta;
+}
+
+// Each expanding object takes the height of what it shows, and each plug-in area that reports its
+// height what it has left to print; the growth in all.
 int16_t PrintRun::ExpandDetail(std::vector<ExpandingObject>& expanding) {
-  VPainter* port = Port();
   int32_t grown = 0;
-  for (ExpandingObject& e : expanding) {
-    if (!port) break;
-    const ObjectRect& r = e.object->GetRecord()->rect;
-    const int32_t growth = MeasureObjectHeight(*e.object, *port, &e.lineHeight) - (r.bottom - r.top);
-    if (growth <= 0) continue;
-    const int16_t delta = int16_t(std::min<int32_t>(growth, 30000 - grown));
-    fContext.ShiftFormObjects(int16_t(r.bottom - 1), delta, true);
-    grown += delta;
-  }
-  return int16_t(std::min<int32_t>(grown + GrowReportingAreas(), 30000));
+  if (VPainter* port = Port())
+    for (ExpandingObject& e : expanding)
+      GrowTo(e.object->GetRecord()->rect, MeasureObjectHeight(*e.object, *port, &e.lineHeight), &grown);
+  for (const ReportingArea& a : fReporting) GrowTo(a.area->GetRecord()->rect, a.area->RemainingPrintHeight(), &grown);
+  return int16_t(grown);
 }
 
 // The plug-in areas of the form are started for the record; those of the detail that report their
@@ -413,21 +417,6 @@ std::vector<VFormObject_Plugin*> PrintRun::ReportingAreas() const {
   std::vector<VFormObject_Plugin*> areas;
   for (const ReportingArea& a : fReporting) areas.push_back(a.area);
   return areas;
-}
-
-// Each area that reports its height takes what it has left to print; what lies below moves down.
-int16_t PrintRun::GrowReportingAreas() {
-  int32_t grown = 0;
-  for (const ReportingArea& a : fReporting) {
-    VFormObject_Plugin* area = a.area;
-    const ObjectRect& r = area->GetRecord()->rect;
-    const int32_t growth = area->RemainingPrintHeight() - (r.bottom - r.top);
-    if (growth <= 0) continue;
-    const int16_t delta = int16_t(std::min<int32_t>(growth, 30000 - grown));
-    fContext.ShiftFormObjects(int16_t(r.bottom - 1), delta, true);
-    grown += delta;
-  }
-  return int16_t(grown);
 }
 
 // The part of each reporting area in the band [from, to), while it has more to print.

@@ -20,7 +20,6 @@
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VShape.h"
-#include "toolbox/values/PStrings.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/views/VPlugIn.h"
@@ -183,6 +182,13 @@ void PreviewAreaCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* 
   }
 }
 
+// The shown page or its size changed: it is shown from its corner, fitted again and drawn again.
+void ShowPageAgain() {
+  P().scrollH = P().scrollV = 0;
+  FitPreviewPage();
+  InvalidateDialogObject(P().dialog, kPictureArea);
+}
+
 // Back is offered from the second page on.
 void UpdatePreviewButtons() {
   if (P().dialog) EnableDialogObject(P().dialog, "b3", P().shown >= 2 && size_t(P().shown - 2) < P().pages.size());
@@ -195,9 +201,7 @@ bool TurnPreviewPage(int32_t delta) {
   if (page > int32_t(P().pages.size())) return true;
   if (page >= 1 && page != P().shown) {
     P().shown = page;
-    P().scrollH = P().scrollV = 0;
-    FitPreviewPage();
-    InvalidateDialogObject(P().dialog, kPictureArea);
+    ShowPageAgain();
   }
   UpdatePreviewButtons();
   return false;
@@ -259,10 +263,8 @@ void EndPreviewPage() {
     P().fullSize = false;
   }
   P().shown = int32_t(P().pages.size());
-  P().scrollH = P().scrollV = 0;
   if (!P().dialog) return;
-  FitPreviewPage();
-  InvalidateDialogObject(P().dialog, kPictureArea);
+  ShowPageAgain();
   SetOK(true);
   while (!s.abort) {
     // Changes made between steps reach the dialog's objects when it is released.
@@ -283,9 +285,7 @@ void EndPreviewPage() {
       if (TurnPreviewPage(1)) return;
     } else if (NamedSo(name, "b5")) {
       P().fullSize = !P().fullSize;
-      P().scrollH = P().scrollV = 0;
-      FitPreviewPage();
-      InvalidateDialogObject(P().dialog, kPictureArea);
+      ShowPageAgain();
       SetDialogVariableLong(P().dialog, "b5", P().fullSize ? 1 : 0);
     }
   }

@@ -190,31 +190,41 @@ void VFormObject_Plugin::ClickPicture(int32_t v, int32_t h) {
   SendAreaEvent(&answer);
 }
 
-void VFormObject_Plugin::InitArea() {
-  if (fActive) return;
+// The area's command found (or, in a dialog, the call-back bound to its name) and the area started
+// with event 16 as given; false when it has neither.
+bool VFormObject_Plugin::BeginArea(TbPoint where, uint16_t modifiers, int64_t when) {
   std::string name = GetRecord()->format;
   if (name.empty() || name[0] != '%') name.insert(0, "%");
   unsigned char p[32];
   ToPString(name, p, 31);
   fCommand = FindPluginAreaCommand(p);
   if (fCommand == 0) fBound = FindBoundPluginArea(GetContext(), GetRecord()->variable, GetRecord()->name);
-  if (fCommand == 0 && !fBound.IsBound()) return;
+  if (fCommand == 0 && !fBound.IsBound()) return false;
   if (fCommand != 0) GetRecord()->format = name;
   fAreaData = 0;
   // The record shown as the area starts is the one it knows.
   fAckedRecord = GetContext()->CurrentRecordNumber();
   fRecordChanged = false;
-  SetEvent(kAreaInit, 0, TbPoint{0, 1}, 1);
+  SetEvent(kAreaInit, 0, where, modifiers, when);
   SendAreaEvent();
   fActive = true;
+  return true;
+}
+
+void VFormObject_Plugin::RegisterArea() {
+  if (const PluginCommand* c = PluginCommandAt(fCommand))
+    AddFormPluginArea(fAreaData, c->routine.plugin, CurrentProcessNumber());
+}
+
+void VFormObject_Plugin::InitArea() {
+  if (fActive || !BeginArea(TbPoint{0, 1}, 1, -1)) return;
   fTakesClicks = fTakesKeys = false;
   SetEvent(kAreaAfterOpening, 0, TbPoint{}, 0);
   SendAreaEvent();
   const uint32_t answer = ThePluginWindows().areaEvent.message;
   fTakesClicks = (answer & 0xFF) == kAnswerTakesClicks;
   fTakesKeys = ((answer >> 8) & 0xFF) == 1;
-  if (const PluginCommand* c = PluginCommandAt(fCommand))
-    AddFormPluginArea(fAreaData, c->routine.plugin, CurrentProcessNumber());
+  RegisterArea();
 }
 
 void VFormObject_Plugin::DeinitArea() {
@@ -298,23 +308,10 @@ void VFormObject_Plugin::DrawThroughArea(VPainter& painter, const ObjectRect& pl
 
 bool VFormObject_Plugin::StartPrinting() {
   EndPrinting();
-  std::string name = GetRecord()->format;
-  if (name.empty() || name[0] != '%') name.insert(0, "%");
-  unsigned char p[32];
-  ToPString(name, p, 31);
-  fCommand = FindPluginAreaCommand(p);
-  if (fCommand == 0) return false;
-  GetRecord()->format = name;
-  fAreaData = 0;
-  fAckedRecord = GetContext()->CurrentRecordNumber();
-  fRecordChanged = false;
-  // No modifiers: the area is one of a printed form, which is only drawn.
-  SetEvent(kAreaInit, 0, TbPoint{}, 0, uint16_t(GetContext()->GetTable()));
-  SendAreaEvent();
-  fActive = true;
+  // No modifiers: the area is one of a printed form, which is only drawn; its time is the form's table.
+  if (!BeginArea(TbPoint{}, 0, uint16_t(GetContext()->GetTable()))) return false;
   fPrinting = true;
-  if (const PluginCommand* c = PluginCommandAt(fCommand))
-    AddFormPluginArea(fAreaData, c->routine.plugin, CurrentProcessNumber());
+  RegisterArea();
   SetEvent(kAreaPrintStart, 0, TbPoint{}, 0);
   SendAreaEvent();
   fReportsHeight = ThePluginWindows().areaEvent.message == kAnswerReportsHeight;

@@ -131,6 +131,9 @@ class VFormObject_Plugin : public VFormObject {
   bool fTakesClicks = false;
   bool fTakesKeys = false;
   bool fSelected = false;
+  bool BeginArea(TbPoint where, uint16_t modifiers, int64_t when);
+  // The area known to the call-back's area selectors as one of a form of this process.
+  void RegisterArea();
   // Draws through the area: the painter's pixels under the rectangle are the area's port while the
   // event (set before) is sent, then go back to the painter.
   void DrawThroughArea(VPainter& painter, const ObjectRect& place);
