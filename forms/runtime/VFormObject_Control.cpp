@@ -397,21 +397,16 @@ void VFormObject_Control::Draw(VPainter& painter) {
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
-  if (HasEntryArea() && painter.IsPrinting()) {
-    DrawPrintedBorder(painter, r, place);
-    const std::string text = DisplayText();
-    DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text,
-                  ObjectRect{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)}, 0);
-    return;
-  }
   if (HasEntryArea()) {
-    DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
+    const bool printing = painter.IsPrinting();
+    if (printing) DrawPrintedBorder(painter, r, place);
+    else DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-    if (!fEditor || !edited) {
-      const std::string text = fEditing && edited ? fEntered : DisplayText();
+    if (printing || !fEditor || !edited) {
+      const std::string text = !printing && fEditing && edited ? fEntered : DisplayText();
       DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
     }
-    if (focused) DrawFocusFrame(painter, place);
+    if (focused && !printing) DrawFocusFrame(painter, place);
     return;
   }
   switch (r.kind) {
