@@ -40,6 +40,7 @@ struct PrintProgressState {
   DialogContext* dialog = nullptr;
   int16_t nesting = 0;
   int16_t previousPosition = -1;  // the page position drawn last
+  int16_t drawnFillBottom = -1;   // where the fill drawn last ends, -1 when the area must be drawn
   int16_t savedFrontmost = 0;     // the process in front before the dialog opened
 };
 

@@ -44,6 +44,8 @@ bool PageArea(TbRect* area) {
 
 // The fill reaches down the area as the page position goes down the printable page, in the ratio
 // of the area's height to the page's.
+// A job calls this once a record: a fill that grew paints only the rows it gained, inside the frame;
+// one that moved by no pixel draws nothing.
 void DrawPrintProgress() {
   TbRect area{};
   if (S().pagePosition == S().progress.previousPosition || S().pagePosition < 0 || !PageArea(&area)) return;
@@ -51,17 +53,27 @@ void DrawPrintProgress() {
   const int32_t pageHeight = std::max(printable.bottom - printable.top, 1);
   TbWindowPtr window = GetDialogWindow(S().progress.dialog);
   if (!window) return;
-  TbPort* saved = TbGetPort();
-  TbSetPort(&window->port);
   TbRect fill = area;
   fill.bottom = int16_t(std::min<int32_t>(area.top + int32_t(S().pagePosition) * (area.bottom - area.top) / pageHeight,
                                           area.bottom));
   if (fill.bottom == area.bottom - 1) fill.bottom = area.bottom;
-  TbEraseRect(&area);
+  const int16_t drawn = S().progress.drawnFillBottom;
+  if (fill.bottom == drawn) return;
+  S().progress.drawnFillBottom = fill.bottom;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
   TbRGBForeColor(&kFillColour);
-  TbPaintRect(&fill);
+  if (drawn >= area.top && fill.bottom > drawn) {
+    TbRect gained{std::max<int16_t>(drawn, int16_t(area.top + 1)), int16_t(area.left + 1),
+                  std::min<int16_t>(fill.bottom, int16_t(area.bottom - 1)), int16_t(area.right - 1)};
+    if (gained.bottom > gained.top && gained.right > gained.left) TbPaintRect(&gained);
+  } else {
+    TbEraseRect(&area);
+    TbPaintRect(&fill);
+    TbRGBForeColor(&kBlack);
+    TbFrameRect(&area);
+  }
   TbRGBForeColor(&kBlack);
-  TbFrameRect(&area);
   TbSetPort(saved);
 }
 
@@ -71,6 +83,7 @@ void HandlePrintProgressEvents() {
   if (S().pagePosition == -2) {
     S().pagePosition = 0;
     S().progress.previousPosition = -1;
+    S().progress.drawnFillBottom = -1;
   }
   DrawPrintProgress();
   S().progress.previousPosition = S().pagePosition;
@@ -80,6 +93,8 @@ void HandlePrintProgressEvents() {
   if (!WaitNextProcessEvent(kTbEveryEvent, &event, 0)) return;
   unsigned char name[64] = {0};
   bool done = false;
+  // The dialog's own drawing covers the fill: it is drawn again at the next call.
+  if (event.what == kTbUpdateEvt) S().progress.drawnFillBottom = -1;
   if (DispatchDialogEvent(dialog, &event, name, &done, nullptr) && done && !NamedSo(name, "vPict") &&
       !NamedSo(name, "b4")) {
     S().abort = true;
@@ -92,6 +107,7 @@ void HandlePrintProgressEvents() {
 void OpenPrintProgress() {
   if (++S().progress.nesting > 1 || S().progress.dialog) return;
   S().progress.previousPosition = -1;
+  S().progress.drawnFillBottom = -1;
   S().progress.dialog = OpenDialog(kProgressForm, kDialogMovableNoClose, 0, nullptr);
   // The job is the user's modal work while its dialog is up: its process takes the events.
   S().progress.savedFrontmost = FrontmostProcessNumber();

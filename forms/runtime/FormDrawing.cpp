@@ -48,6 +48,20 @@ int16_t PenHeight(const RuntimeObjectRecord& record) { return record.penHeight >
 
 constexpr uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// The one colour a plain pattern paints in; false when it is mixed or paints nothing.
+bool PlainPatternColour(const RuntimeObjectRecord& record, const uint8_t* pattern, COLORREF* color) {
+  COLORREF back, fore;
+  const bool hasBack = RecordBackRGB(record, &back), hasFore = RecordForeRGB(record, &fore);
+  const bool clear = AllBits(pattern, 0), solid = AllBits(pattern, 0xFF);
+  if (!clear && !solid && hasFore) return false;
+  if (solid && hasFore) {
+    *color = fore;
+    return true;
+  }
+  *color = back;
+  return hasBack;
+}
+
 // A pattern's set bits in the fore colour, its clear ones in the back colour (white, the form's, when
 // the back colour is automatic); a plain pattern is one colour.
 void FillPatterned(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r, bool oval) {
@@ -56,9 +70,8 @@ void FillPatterned(VPainter& painter, const RuntimeObjectRecord& record, const O
   const bool hasBack = RecordBackRGB(record, &back), hasFore = RecordForeRGB(record, &fore);
   const bool clear = AllBits(record.fillPattern, 0), solid = AllBits(record.fillPattern, 0xFF);
   if (clear || solid || !hasFore) {
-    const bool paint = solid && hasFore ? true : hasBack;
-    if (!paint) return;
-    const COLORREF color = solid && hasFore ? fore : back;
+    COLORREF color;
+    if (!PlainPatternColour(record, record.fillPattern, &color)) return;
     painter.SetFillRGB(color);
     painter.SetLineRGB(color);
     if (oval) painter.FillOvalCoords(r.left, r.top, width, height);
@@ -83,8 +96,11 @@ void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const Objec
   COLORREF color;
   if (!record.lineShown || !RecordForeRGB(record, &color)) return;
   const int16_t pw = PenWidth(record), ph = PenHeight(record);
-  // A solid frame over a solid fill of its own colour changes nothing (a printed page is spared it).
-  if (!oval && record.fillShown && AllBits(record.fillPattern, 0xFF) && AllBits(record.linePattern, 0xFF)) return;
+  // A plain frame over a plain fill of its own colour changes nothing (a printed page is spared it).
+  COLORREF fillColour, frameColour;
+  if (!oval && record.fillShown && PlainPatternColour(record, record.fillPattern, &fillColour) &&
+      PlainPatternColour(record, record.linePattern, &frameColour) && fillColour == frameColour)
+    return;
   if (!oval) {
     // The frame is the band of the pen's size inside the rectangle, drawn through the line pattern.
     RuntimeObjectRecord band;
@@ -168,8 +184,12 @@ void SetRecordFont(VPainter& painter, const RuntimeObjectRecord& record) {
 }
 
 void SetTextFont(VPainter& painter, int16_t font, int16_t size, uint8_t style) {
-  if (font > 0) painter.SetFontByNumber(font);
-  painter.SetFontSize(size > 0 ? size : kDefaultFontSize, false);
+  const int16_t points = size > 0 ? size : kDefaultFontSize;
+  if (font > 0) {
+    painter.SetFontByNumber(font, points, style);
+    return;
+  }
+  painter.SetFontSize(points, false);
   painter.SetStyle(style);
 }
 

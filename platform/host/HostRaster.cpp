@@ -287,6 +287,31 @@ void GdiLayer::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom
   cairo_fill(fCr);
 }
 
+// On a page the band is one stroke along its middle, which covers the same area as its four sides:
+// a page's cost grows with the operations on it.
+void GdiLayer::FillFrame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness) {
+  if (!fCr) return;
+  constexpr int32_t kReach = int32_t(1) << 22;
+  const bool reachable = left > -kReach && top > -kReach && right < kReach && bottom < kReach;
+  if (fDc->kind != DCKind::kPrinter || !reachable) {
+    FillRect(left, top, right, top + thickness);
+    FillRect(left, bottom - thickness, right, bottom);
+    FillRect(left, top + thickness, left + thickness, bottom - thickness);
+    FillRect(right - thickness, top + thickness, right, bottom - thickness);
+    return;
+  }
+  const double half = thickness / 2.0;
+  cairo_save(fCr);
+  cairo_set_line_width(fCr, thickness);
+  cairo_set_line_join(fCr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_dash(fCr, nullptr, 0, 0);
+  cairo_new_path(fCr);
+  cairo_rectangle(fCr, left + half, top + half, right - left - thickness, bottom - top - thickness);
+  Touch(left, top, right, bottom);
+  cairo_stroke(fCr);
+  cairo_restore(fCr);
+}
+
 void GdiLayer::FillPath() {
   if (!fCr) return;
   double x0, y0, x1, y1;

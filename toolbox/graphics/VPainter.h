@@ -247,6 +247,8 @@ class VPainter : public VObject {
   bool IsOutline() const { return (fFontStyle & kStyleOutline) != 0; }
   bool IsShadow() const { return (fFontStyle & kStyleShadow) != 0; }
   void SetFontByNumber(int16_t number);
+  // The numbered font's face at the size and style given: only what differs marks the font changed.
+  void SetFontByNumber(int16_t number, double size, uint8_t style);
   // The drawing state a painter starts with, for a painter kept between drawings: pattern
   // background 0, fill, line and text colour 10, solid patterns, line width 1, drawing mode 0, font
   // 5 and a transparent text background. Nothing without a device context.

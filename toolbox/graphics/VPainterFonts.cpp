@@ -86,6 +86,7 @@ void VPainter::SetExtend(bool on) {
 }
 
 void VPainter::SetStyle(uint8_t style) {
+  if (style == fFontStyle) return;
   fFontStyle = style;
   fFontChanges = kFontAll;
 }
@@ -103,21 +104,39 @@ void VPainter::SetTextAngle(float degrees) {
 
 void VPainter::GetFontName(VString& name) const { name.AssignString(fFontName); }
 
-void VPainter::SetFontByNumber(int16_t number) {
+namespace {
+
+struct NumberedFont {
   VStr<255> name;
-  int16_t size = 0;
-  uint8_t bold = 0;
-  uint8_t italic = 0;
-  if (!fLookHandler || !fLookHandler->GetFont(fCurrentDC, number, name, &size, &bold, &italic)) {
-    name.FromAnsiCString("MS Sans Serif");
-    size = 8;
+  int16_t size = 8;
+  uint8_t style = 0;
+};
+
+NumberedFont FontOfNumber(VLookHandler* looks, HDC dc, int16_t number) {
+  NumberedFont font;
+  uint8_t bold = 0, italic = 0;
+  if (!looks || !looks->GetFont(dc, number, font.name, &font.size, &bold, &italic)) {
+    font.name.FromAnsiCString("MS Sans Serif");
+    font.size = 8;
     bold = italic = 0;
   }
-  SetFontName(name);
+  font.style = uint8_t((bold ? VPainter::kStyleBold : 0) | (italic ? VPainter::kStyleItalic : 0));
+  return font;
+}
+
+}  // namespace
+
+void VPainter::SetFontByNumber(int16_t number) {
+  const NumberedFont font = FontOfNumber(fLookHandler, fCurrentDC, number);
+  SetFontName(font.name);
+  SetFontSize(font.size, false);
+  SetStyle(font.style);
+}
+
+void VPainter::SetFontByNumber(int16_t number, double size, uint8_t style) {
+  SetFontName(FontOfNumber(fLookHandler, fCurrentDC, number).name);
   SetFontSize(size, false);
-  ClearStyle();
-  SetBold(bold != 0);
-  SetItalic(italic != 0);
+  SetStyle(style);
 }
 
 int32_t VPainter::PixelSize(double factor) const {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "forms/printing/PrintProgress.h"
 #include "forms/printing/tests/PrintFixture.h"
@@ -60,6 +61,58 @@ TEST_F(PrintProgressTest, TheCancelButtonStopsTheJobAndItsDocumentIsRemoved) {
   EXPECT_FALSE(std::filesystem::exists(Pdf())) << "the stopped job leaves no document";
   for (const auto& f : std::filesystem::directory_iterator(fOutput.Path()))
     EXPECT_EQ(f.path().filename().string().find(".partial-"), std::string::npos) << f.path();
+}
+
+// The miniature is drawn a few rows at a time as the job goes on; whenever it is looked at it shows
+// what a whole drawing shows: a black frame, the filled rows on top, white rows below.
+TEST_F(PrintProgressTest, TheMiniatureAlwaysShowsAFrameAFilledTopAndAWhiteRest) {
+  std::vector<std::pair<std::string, int>> people;
+  for (int i = 0; i < 1500; ++i) people.push_back({"P" + std::to_string(i), i});
+  ASSERT_EQ(RunLines(People(people, std::vector<std::string>(1500, "Oslo")), {}).error, 0);
+  Method("print", {"%PRINT SELECTION%([1];>)"}, 2);
+  const int16_t printer = Spawn([](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
+  });
+  ASSERT_GT(printer, 0);
+  ASSERT_TRUE(Pass([] { return PrintProgressDialog() != nullptr; })) << "the progress dialog opens";
+  DialogContext* dialog = PrintProgressDialog();
+  const ObjectRect area = ObjectOf(dialog, "variable1");
+  const TbPoint corner = DialogPointToGlobal(dialog, area.top, area.left);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  ASSERT_GT(width, 4);
+  auto at = [corner](int v, int h) { return DisplayGetScreenPixel(int16_t(corner.h + h), int16_t(corner.v + v)) & 0xFFFFFF; };
+  std::set<int> filledRows;
+  int looks = 0;
+  RunPassesWhile([&] {
+    if (PrintProgressDialog() != dialog) return false;
+    if (at(0, 0) != 0u) return ProcessIsAlive(printer);  // not drawn yet
+    ++looks;
+    for (int h = 0; h < width; ++h) {
+      EXPECT_EQ(at(0, h), 0u) << "top edge at " << h;
+      EXPECT_EQ(at(height - 1, h), 0u) << "bottom edge at " << h;
+    }
+    int filled = 0;
+    bool white = false;
+    for (int v = 1; v < height - 1; ++v) {
+      EXPECT_EQ(at(v, 0), 0u) << "left edge at row " << v;
+      EXPECT_EQ(at(v, width - 1), 0u) << "right edge at row " << v;
+      const uint32_t row = at(v, 1);
+      for (int h = 2; h < width - 1; ++h) EXPECT_EQ(at(v, h), row) << "row " << v << " is one colour";
+      if (row == 0x3366CC) {
+        EXPECT_FALSE(white) << "a filled row " << v << " below a white one";
+        ++filled;
+      } else {
+        EXPECT_EQ(row, 0xFFFFFFu) << "row " << v;
+        white = true;
+      }
+    }
+    filledRows.insert(filled);
+    return !::testing::Test::HasFailure() && ProcessIsAlive(printer);
+  });
+  EXPECT_FALSE(ProcessIsAlive(printer)) << "the job ends";
+  EXPECT_GT(looks, 3);
+  EXPECT_GT(filledRows.size(), 2u) << "the fill was seen at several heights";
 }
 
 // Two processes print at once: the second waits for the printer while the first's job runs (its

@@ -28,12 +28,15 @@ constexpr int kHeight = 300;
 // Where the text lies; every other pixel of the area belongs to a shape or to the paper.
 constexpr RECT kTextBox{20, 230, 380, 280};
 
-// One page's drawing: filled and framed shapes, lines, and a line of text.
+// One page's drawing: filled and framed shapes (thin and thick frames), lines, and a line of text.
 void DrawPage(VPainter& p, int page) {
   p.SetFillRGB(RGB(255, 0, 0));
   p.FillRectCoords(10, 10, 120, 80);
   p.SetLineRGB(RGB(0, 0, 255));
   p.FrameRectCoords(150, 10 + page * 10, 100, 60);
+  p.SetLineSize(3);
+  p.FrameRectCoords(20, 160, 150, 60);
+  p.SetLineSize(1);
   p.SetFillRGB(RGB(0, 160, 0));
   p.FillOvalCoords(270, 20, 90, 90);
   p.SetLineRGB(RGB(0, 0, 0));
