@@ -41,6 +41,7 @@ struct PrintProgressState {
   int16_t nesting = 0;
   int16_t previousPosition = -1;  // the page position drawn last
   int16_t drawnFillBottom = -1;   // where the fill drawn last ends, -1 when the area must be drawn
+  uint32_t drawnTick = 0;         // when it was drawn
   int16_t savedFrontmost = 0;     // the process in front before the dialog opened
 };
 

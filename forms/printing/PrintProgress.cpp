@@ -11,6 +11,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -44,8 +45,8 @@ bool PageArea(TbRect* area) {
 
 // The fill reaches down the area as the page position goes down the printable page, in the ratio
 // of the area's height to the page's.
-// A job calls this once a record: a fill that grew paints only the rows it gained, inside the frame;
-// one that moved by no pixel draws nothing.
+// A job calls this once a record: a fill that grew paints only the rows it gained, inside the frame,
+// at most once a tick (the screen shows no more); one that moved by no pixel draws nothing.
 void DrawPrintProgress() {
   TbRect area{};
   if (S().pagePosition == S().progress.previousPosition || S().pagePosition < 0 || !PageArea(&area)) return;
@@ -58,8 +59,10 @@ void DrawPrintProgress() {
                                           area.bottom));
   if (fill.bottom == area.bottom - 1) fill.bottom = area.bottom;
   const int16_t drawn = S().progress.drawnFillBottom;
-  if (fill.bottom == drawn) return;
+  const uint32_t now = TbTickCount();
+  if (fill.bottom == drawn || (drawn >= 0 && now == S().progress.drawnTick)) return;
   S().progress.drawnFillBottom = fill.bottom;
+  S().progress.drawnTick = now;
   TbPort* saved = TbGetPort();
   TbSetPort(&window->port);
   TbRGBForeColor(&kFillColour);
