@@ -10,6 +10,7 @@
 #include "server/engine/Sets.h"
 #include "server/engine/Transactions.h"
 #include "server/index/CachePool.h"
+#include "server/index/Journal.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -44,6 +45,8 @@ void ReleaseEngineProcess(int16_t process) {
   SetCurrentProcessForContext(process);
   Clean(*table[size_t(process)]);
   SetCurrentProcessForContext(running);
+  // A later process given the same number starts with no journal actions or changes of this one.
+  JournalDropProcess(process);
   table[size_t(process)].reset();
   ForgetLastEngineProcess();
 }
