@@ -21,3 +21,9 @@ void ResetFormsPrintingState() { CurrentFormsPrintingState() = FormsPrintingStat
 namespace {
 const bool kResetRegistered = RegisterStateReset("forms/printing", ResetFormsPrintingState);
 }  // namespace
+
+TbPrintRecord& ProgramPrintRecord() {
+  FormsPrintingState& s = CurrentFormsPrintingState();
+  if (!s.printRecord) s.printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
+  return *s.printRecord;
+}

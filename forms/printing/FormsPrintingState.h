@@ -43,6 +43,9 @@ struct PrintProgressState {
   int16_t drawnFillBottom = -1;   // where the fill drawn last ends, -1 when the area must be drawn
   uint32_t drawnTick = 0;         // when it was drawn
   int16_t savedFrontmost = 0;     // the process in front before the dialog opened
+  bool hooked = false;                    // a plug-in's print hook stands for the dialog in this job
+  TbWindowRecord* hookWindow = nullptr;  // the window the hook gave, its events go to the hook
+  int32_t hookPrivate = 0;                // the hook's own long
 };
 
 // The label editor while it runs, and what outlives it: the undo snapshot and the palette.
@@ -116,4 +119,6 @@ struct FormsPrintingState {
 };
 
 FormsPrintingState& CurrentFormsPrintingState();
+// The program's print options, made from the default printer on first use.
+TbPrintRecord& ProgramPrintRecord();
 void ResetFormsPrintingState();

@@ -88,10 +88,10 @@ bool TakeDialogTurn() {
 void KeepSessionSettings() {
   if (!S().session) return;
   PrintDialogRequest request = S().session->DialogRequest();
-  if (!S().printRecord) S().printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
-  if (S().printRecord->printer != request.printer) S().printerChanged = true;
-  S().printRecord->printer = request.printer;
-  S().printRecord->mode = request.mode;
+  TbPrintRecord& record = ProgramPrintRecord();
+  if (record.printer != request.printer) S().printerChanged = true;
+  record.printer = request.printer;
+  record.mode = request.mode;
   S().printSettingsChanged = true;
 }
 

@@ -7,9 +7,11 @@
 #include "forms/printing/PrintJobs.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/CallBackState.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
@@ -80,7 +82,49 @@ void DrawPrintProgress() {
   TbSetPort(saved);
 }
 
+PrintHookProc InstalledPrintHook() { return reinterpret_cast<PrintHookProc>(TheCallBackState().formPrintingRoutine); }
+
+// Calls the hook with its resource file and its window's port current; false when it asks the job
+// to stop.
+bool CallPrintHook(int16_t code, const TbEventRecord* event = nullptr) {
+  PrintHookProc hook = InstalledPrintHook();
+  if (!hook) return true;
+  PrintHookBlock block;
+  block.code = code;
+  if (event) block.event = *event;
+  PrintProgressState& progress = S().progress;
+  const int16_t savedFile = TbCurResFile();
+  TbPort* savedPort = TbGetPort();
+  TbUseResFile(TheCallBackState().formPrintingValue);
+  if (progress.hookWindow && TbIsWindow(progress.hookWindow)) TbSetPort(&progress.hookWindow->port);
+  const unsigned char empty[1] = {0};
+  hook(&block, &progress.hookWindow, empty, &ProgramPrintRecord(), int16_t(S().pageNumber + 1), S().pagePosition, 0, 0,
+       &progress.hookPrivate);
+  TbSetPort(savedPort);
+  TbUseResFile(savedFile);
+  return !((code == kPrintHookUpdate || code == kPrintHookWindowEvent) && block.code == 0);
+}
+
+void StopForTheUser() {
+  S().abort = true;
+  CancelPrinting();
+}
+
+// The hook is told of the progress, and of each event that belongs to its window.
+void HandlePrintHookEvents() {
+  if (!CallPrintHook(kPrintHookUpdate)) return StopForTheUser();
+  YieldIfSliceOver();
+  TbEventRecord event{};
+  if (!S().progress.hookWindow || !WaitNextProcessEvent(kTbEveryEvent, &event, 0)) return;
+  TbWindowPtr window = nullptr;
+  if (event.what == kTbUpdateEvt || event.what == kTbActivateEvt) window = TbWindowFromMessage(event.message);
+  else if (event.what == kTbMouseDown) TbFindWindow(event.where, &window);
+  else window = TbFrontWindow();
+  if (window == S().progress.hookWindow && !CallPrintHook(kPrintHookWindowEvent, &event)) StopForTheUser();
+}
+
 void HandlePrintProgressEvents() {
+  if (S().progress.hooked) return HandlePrintHookEvents();
   DialogContext* dialog = S().progress.dialog;
   if (!dialog) return;
   if (S().pagePosition == -2) {
@@ -100,15 +144,21 @@ void HandlePrintProgressEvents() {
   if (event.what == kTbUpdateEvt) S().progress.drawnFillBottom = -1;
   if (DispatchDialogEvent(dialog, &event, name, &done, nullptr) && done && !NamedSo(name, "vPict") &&
       !NamedSo(name, "b4")) {
-    S().abort = true;
-    CancelPrinting();
+    StopForTheUser();
   }
 }
 
 }  // namespace
 
 void OpenPrintProgress() {
-  if (++S().progress.nesting > 1 || S().progress.dialog) return;
+  if (++S().progress.nesting > 1 || S().progress.dialog || S().progress.hooked) return;
+  if (InstalledPrintHook()) {
+    // The hook stays as it is while the job runs (the call-back refuses another meanwhile).
+    S().progress.hooked = true;
+    TheCallBackState().printingForm = true;
+    CallPrintHook(kPrintHookOpen);
+    return;
+  }
   S().progress.previousPosition = -1;
   S().progress.drawnFillBottom = -1;
   S().progress.dialog = OpenDialog(kProgressForm, kDialogMovableNoClose, 0, nullptr);
@@ -120,7 +170,14 @@ void OpenPrintProgress() {
 
 void ClosePrintProgress() {
   if (S().progress.nesting > 0) --S().progress.nesting;
-  if (S().progress.nesting > 0 || !S().progress.dialog) return;
+  if (S().progress.nesting > 0) return;
+  if (S().progress.hooked) {
+    CallPrintHook(kPrintHookClose);
+    S().progress.hooked = false;
+    TheCallBackState().printingForm = false;
+    return;
+  }
+  if (!S().progress.dialog) return;
   CloseDialog(S().progress.dialog, false);
   S().progress.dialog = nullptr;
   SetFrontmostProcessNumber(S().progress.savedFrontmost);

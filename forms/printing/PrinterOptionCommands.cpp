@@ -28,10 +28,7 @@ constexpr double kPointsPerTenth = 72.0 / 254.0, kTenthsPerPoint = 254.0 / 72.0;
 
 FormsPrintingState& S() { return CurrentFormsPrintingState(); }
 
-TbPrintRecord& Record() {
-  if (!S().printRecord) S().printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
-  return *S().printRecord;
-}
+TbPrintRecord& Record() { return ProgramPrintRecord(); }
 
 std::string TextParam(const CommandCall& call, int16_t n) {
   unsigned char text[256] = {0};

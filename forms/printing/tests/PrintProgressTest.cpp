@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <set>
 
 #include "forms/printing/PrintProgress.h"
 #include "forms/printing/tests/PrintFixture.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/CallBackState.h"
+#include "language/callback/EngineCallBack.h"
+#include "platform/porting/TbResources.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbPorts.h"
@@ -113,6 +117,110 @@ TEST_F(PrintProgressTest, TheMiniatureAlwaysShowsAFrameAFilledTopAndAWhiteRest) 
   EXPECT_FALSE(ProcessIsAlive(printer)) << "the job ends";
   EXPECT_GT(looks, 3);
   EXPECT_GT(filledRows.size(), 2u) << "the fill was seen at several heights";
+}
+
+// A plug-in's hook, installed through the call-back, stands for the dialog: it is told of the job's
+// opening, of its progress page by page and of its end, and stops it by answering 0.
+struct HookCall {
+  int16_t code;
+  int16_t pagePlusOne;
+  bool printRecord;
+  int32_t privateLong;
+};
+std::vector<HookCall> gHookCalls;
+int gStopAtUpdate = 0;        // -1: the hook shows a window and a click in it stops the job
+TbWindowPtr gHookWindow = nullptr;
+
+void RecordingPrintHook(PrintHookBlock* block, TbWindowRecord** window, const unsigned char* empty,
+                        TbPrintRecord* record, int16_t pagePlusOne, int32_t, uint8_t zero, int32_t alsoZero,
+                        int32_t* privateLong) {
+  EXPECT_EQ(empty[0], 0);
+  EXPECT_EQ(zero, 0);
+  EXPECT_EQ(alsoZero, 0);
+  ++*privateLong;
+  gHookCalls.push_back({block->code, pagePlusOne, record != nullptr, *privateLong});
+  const auto updates = std::count_if(gHookCalls.begin(), gHookCalls.end(),
+                                     [](const HookCall& c) { return c.code == kPrintHookUpdate; });
+  if (block->code == kPrintHookOpen && gStopAtUpdate < 0) {
+    const TbRect bounds{100, 100, 160, 300};
+    gHookWindow = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x04Hook"), true, 0,
+                               kTbInFrontOfAll, false, 0);
+    *window = gHookWindow;
+  } else if (block->code == kPrintHookClose && *window) {
+    TbDisposeWindow(*window);
+    *window = gHookWindow = nullptr;
+  } else if (block->code == kPrintHookWindowEvent && block->event.what == kTbMouseDown) {
+    block->code = 0;
+  } else if (block->code == kPrintHookUpdate && updates == gStopAtUpdate) {
+    block->code = 0;
+  }
+}
+
+TEST_F(PrintProgressTest, APluginsPrintHookStandsForTheDialogAndMayStopTheJob) {
+  std::vector<std::pair<std::string, int>> people;
+  for (int i = 0; i < 300; ++i) people.push_back({"P" + std::to_string(i), i});
+  ASSERT_EQ(RunLines(People(people, std::vector<std::string>(300, "Oslo")), {}).error, 0);
+  EngineBlock install;
+  install.first = 2;
+  install.second = reinterpret_cast<intptr_t>(&RecordingPrintHook);
+  install.third = TbCurResFile();
+  DispatchEngineCallBack(168, &install);
+  ASSERT_EQ(install.error, 0);
+  Method("print", {"%PRINT SELECTION%([1];>)", "printed:=OK"}, 2);
+  struct Case {
+    int stopAt;
+    const char* printed;
+  };
+  for (const Case c : {Case{0, "1"}, Case{3, "0"}, Case{-1, "0"}}) {
+    gHookCalls.clear();
+    gStopAtUpdate = c.stopAt;
+    Outcome outcome;
+    const int16_t printer = Spawn([&outcome](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
+      outcome.values["printed"] = Read("printed");
+    });
+    ASSERT_GT(printer, 0);
+    bool ended = false, clicked = false;
+    RunPassesWhile([&] {
+      EXPECT_EQ(PrintProgressDialog(), nullptr) << "no dialog of its own";
+      if (gHookWindow && !clicked) {
+        clicked = true;
+        DisplayInjectMouseDown(DisplayPoint{.v = 130, .h = 200});
+        DisplayInjectMouseUp(DisplayPoint{.v = 130, .h = 200});
+      }
+      if (TheCallBackState().printingForm) {
+        EngineBlock another;
+        another.first = 2;
+        another.second = 1;
+        DispatchEngineCallBack(168, &another);
+        EXPECT_EQ(another.error, -3) << "no other hook while the job runs";
+      }
+      return !(ended = !ProcessIsAlive(printer));
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(outcome.values["printed"], c.printed) << "stopped at update " << c.stopAt;
+    ASSERT_GE(gHookCalls.size(), 3u);
+    EXPECT_EQ(gHookCalls.front().code, kPrintHookOpen);
+    EXPECT_EQ(gHookCalls.back().code, kPrintHookClose);
+    EXPECT_TRUE(gHookCalls.front().printRecord);
+    int16_t lastPage = 0;
+    for (size_t i = 1; i + 1 < gHookCalls.size(); ++i) {
+      if (c.stopAt >= 0) EXPECT_EQ(gHookCalls[i].code, kPrintHookUpdate);
+      EXPECT_GE(gHookCalls[i].pagePlusOne, lastPage) << "pages go on";
+      lastPage = gHookCalls[i].pagePlusOne;
+    }
+    if (c.stopAt > 0) EXPECT_EQ(gHookCalls.size(), size_t(c.stopAt) + 2) << "no update after the stop";
+    if (c.stopAt == 0) EXPECT_GT(lastPage, 2) << "a whole job of several pages";
+    if (c.stopAt < 0) {
+      EXPECT_TRUE(clicked);
+      EXPECT_EQ(gHookCalls[gHookCalls.size() - 2].code, kPrintHookWindowEvent) << "the click went to the hook";
+      EXPECT_EQ(gHookWindow, nullptr) << "the hook closed its window";
+    }
+    EXPECT_EQ(gHookCalls.back().privateLong, int32_t(gHookCalls.size()) + gHookCalls.front().privateLong - 1)
+        << "the hook keeps its own long";
+    EXPECT_FALSE(TheCallBackState().printingForm);
+  }
 }
 
 // Two processes print at once: the second waits for the printer while the first's job runs (its
