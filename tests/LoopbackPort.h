@@ -1,17 +1,16 @@
 // LoopbackPort: a TCP port of the loopback address that is free now, for a test's own server.
 #pragma once
 
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include "tests/ReservedNumbers.h"
 
 namespace loopback_port_detail {
 
@@ -31,18 +30,8 @@ inline bool Binds(uint16_t port, uint16_t* bound) {
 }
 
 // Tests run side by side pick from the same range: a port one of them chose may not be bound by
-// its server yet when another checks it. Each chosen port is held by a lock of a file named after
-// it until this test program ends (the kernel lets it go however the program ends).
-inline bool Reserves(uint16_t port) {
-  const char* folder = "/tmp/q9-test-ports";
-  mkdir(folder, 01777);
-  const std::string path = std::string(folder) + "/" + std::to_string(port);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return true;  // no place for locks: the bind check alone
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // kept open: the lock lasts the program
-  close(fd);
-  return false;
-}
+// its server yet when another checks it.
+inline bool Reserves(uint16_t port) { return ReserveNumber("/tmp/q9-test-ports", port); }
 
 }  // namespace loopback_port_detail
 

@@ -158,6 +158,9 @@ void Take(XEvent& event) {
     x.items.clear();
     x.itemAtoms.clear();
     x.served.clear();
+    // SDL's notice of the new owner comes on its own connection and may have been read while we
+    // still took ourselves for the owner: the loss is a change of its own.
+    DisplayNoteClipboardChange();
   }
 }
 

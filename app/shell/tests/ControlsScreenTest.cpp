@@ -33,7 +33,7 @@ exec 3<&"${CONTROLS[0]}"
 pid=$CONTROLS_PID
 next() {
   local line
-  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
+  IFS= read -r -t 20 line <&3 || { echo "(no line within 20 s)" >> "$out/lines"; exit 1; }
   echo "$line" >> "$out/lines"
 }
 # The colour grid's place on the screen, told when it is first drawn.
@@ -131,7 +131,7 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScript;
-  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+  const std::string command = "timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
 

@@ -538,7 +538,7 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
   std::ofstream(out / "check.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kDesktopScript;
-  const std::string command = "XDG_DATA_HOME='" + demo.folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+  const std::string command = "XDG_DATA_HOME='" + demo.folder.Path() + "' timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" +
                               (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + demo.address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());

@@ -52,7 +52,7 @@ TEST(FileBrowserScreen, RealInputClimbsFiltersCompletesAndOpens) {
   const FileBrowserGeometry& g = GetFileBrowserGeometry();
   const std::string filterX = std::to_string(g.filter.left + 20);
   const std::string filterY = std::to_string((g.filter.top + g.filter.bottom) / 2);
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "browser.sh") +
+  const std::string command = "timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" + (out / "browser.sh") +
                               "' '" + Q9_BROWSER_PROGRAM + "' '" + out.Path() + "' " + filterX + " " + filterY +
                               " 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());

@@ -144,7 +144,7 @@ LoginRun RunLogin(bool listForm, const char* keys) {
   std::filesystem::create_directories(out / "program");
   std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
   const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "login.sh") +
+                              "' timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" + (out / "login.sh") +
                               "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   run.exitCode = std::system(command.c_str());

@@ -50,7 +50,7 @@ TEST(SystemDialogsScreen, AnAlertARequestAndAnErrorReportAreAnsweredWithRealKeys
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder out;
   std::ofstream(out / "dialogs.sh") << kScriptHead << kDesktopScriptFunctions << kScript;
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "dialogs.sh") +
+  const std::string command = "timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" + (out / "dialogs.sh") +
                               "' '" + Q9_DIALOGS_PROGRAM + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   const std::string lines = ReadText(out / "lines");

@@ -128,7 +128,7 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   const std::string plain = folder / "Plain.Q9B";
   const std::string named = folder / "Named.Q9B";
   std::ofstream(out / "choose.sh") << kHead << kDesktopScriptFunctions << kSteps;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" +
                               (out / "choose.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' '" + created + "' '" +
                               plain + "' '" + named + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());

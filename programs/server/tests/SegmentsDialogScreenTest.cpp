@@ -88,7 +88,7 @@ struct ProgramRun {
 ProgramRun RunSegmentsProgram(const TempFolder& out, const std::string& keys) {
   std::filesystem::create_directories(out / "base");
   std::ofstream(out / "segments.sh") << kDesktopScriptFunctions << kScriptHead << keys;
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "segments.sh") +
+  const std::string command = "timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" + (out / "segments.sh") +
                               "' '" + Q9_SEGMENTS_PROGRAM + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   ProgramRun run;
   run.status = std::system(command.c_str());

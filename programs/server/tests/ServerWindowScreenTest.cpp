@@ -239,7 +239,7 @@ TEST_F(ServerWindowScreen, AConnectingClientIsCountedAndListedOnTheScreenAndTheU
   const TbRect userLine = TaskLineRect(2);
   std::ofstream(out / "window.sh") << kScript << "userLine=" << (userLine.top + userLine.bottom) / 2 << "\n"
                                    << kDesktopScriptFunctions << kSteps;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" +
                               (out / "window.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   int status = -1;
@@ -307,7 +307,7 @@ bool ConnectionRefused(uint16_t port) {
 
 TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled) {
   std::ofstream(out / "quit.sh") << kScript << kDesktopScriptFunctions << kQuitSteps;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" +
                               (out / "quit.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   int status = -1;
@@ -374,7 +374,7 @@ TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled)
 
 TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegmentsAndCtrlQQuitsAtOnce) {
   std::ofstream(out / "keys.sh") << kScript << kDesktopScriptFunctions << kKeySteps;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" +
                               (out / "keys.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
@@ -409,7 +409,7 @@ TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegme
 
 TEST_F(ServerWindowScreen, TheDataMenuNamesANewDataFileThatTheDatabaseOpensOnOnceTheClientsHaveLeft) {
   std::ofstream(out / "keys.sh") << kScript << kDesktopScriptFunctions << kNewDataFileSteps;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 " + XvfbRun() + " -s '-screen 0 1280x1024x24' bash '" +
                               (out / "keys.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
