@@ -179,6 +179,7 @@ void CallDecodedCommand(DecodedRun& run, DecodedItem* call, LangValue& result) {
   // Until an argument is read, errors point at the opening parenthesis and the tokens go on after it.
   arguments.position = int16_t(call->after - 2);
   arguments.resume = call->after;
+  arguments.note = &call->syntax;
   CallCommandWithArguments(&result, run.call, call->command, arguments);
   // The parse stopped before the last argument: the evaluation reads on from the tokens after the
   // last one it took, where the parse of the tokens would have left its cursor.
@@ -274,6 +275,20 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   } else if (head && head->pairOfNumbers && end - item == 1 && IsPlainOperand(item[0]) && PendingRuntimeError() == 0) {
     if (ReadOneNumber(run, item[0], result)) return;
     head->pairOfNumbers = false;
+  }
+  // A command alone, as a line's value or an argument: the walk would move its value into the
+  // result as it comes.
+  if (item < end && item->kind == DecodedItemKind::kCommand && end - item == 1 + item->span &&
+      PendingRuntimeError() == 0) {
+    CallDecodedCommand(run, item, result);
+    if (run.tokens) {
+      LangValue operand;
+      MoveValue(result, operand);
+      EvaluationState s;
+      s.accumulator = &result;
+      FinishFromTokens(run, s, operand, referenceMode);
+    }
+    return;
   }
   EvaluationState s;
   s.accumulator = &result;

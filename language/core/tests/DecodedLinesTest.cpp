@@ -292,6 +292,8 @@ TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
 // the parse asks for them, the same conversions, refusals and errors at the same places, a parse that
 // stops before the last argument reading on from the tokens, a text lent to a command that only
 // reads its texts, a command that removes a variable the line reads after it.
+// (A command taking its values one to a node takes them by a route of its own, the others by the
+// walk of its syntax: both are compared here with the parse of the tokens.)
 TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
   AddMethod(1, "SetUp", kSetUp);
   AddMethod(2, "Add", {"$0:=$1+$2"});
@@ -305,6 +307,10 @@ TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
       "r:=#1(a+b;a*b)",      "r:=#1((a);-b)",       "r:=#1(undefinedv;a)", "r:=#1(big;1)",     "r:=t+#10(t)",
       "r:=#1(a;)",           "r:=#4(;)",            "r:=#5(x;t)",         "r:=#1(x;big)",      "r:=#5(t;a)",
       "r:=#1(;)",            "r:=#8(#1(a;b))",      "r:=#5(a;\"\")",
+      // A value refused after others were taken, an error in a later argument or in a command
+      // given as one, a text lent before a refused value.
+      "r:=#1(a;t)",          "r:=#1(a;undefinedv)", "r:=#5(a;a)",         "r:=#5(a;#10(t))",   "r:=#1(a;#3(5))",
+      "r:=#8(#1(a;t))",      "r:=#1($1;x)",         "r:=#5(b;t)+#5(a;t)", "r:=#1(#3(9);a)",    "$1:=#5($1;t)",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);
