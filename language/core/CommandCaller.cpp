@@ -240,6 +240,17 @@ bool FitsValueKind(LangValue& v, uint8_t kind) {
   }
 }
 
+// The kinds most values are given as, which FitsValueKind takes unconverted.
+[[gnu::always_inline]] inline bool FitsAsItIs(const LangValue& v, uint8_t kind) {
+  switch (kind) {
+    case kSyntaxNumber: return v.tag == kLangLong || v.tag == kLangReal;
+    case kSyntaxTextOrString:
+    case kSyntaxText: return v.tag == kLangText;
+    case kSyntaxAnyValue: return true;
+    default: return false;
+  }
+}
+
 bool ParseValue(uint8_t kind, ParseState& s) {
   if (!EvaluatePending(s)) return false;
   if (!FitsValueKind(s.pending, kind)) return false;
@@ -622,7 +633,7 @@ void CallWithStraightValues(SyntaxEntryHead* entry, LangValue* result, MethodCal
       CurrentLanguageTask()->currentCall = caller;
       return;
     }
-    if (!FitsValueKind(v, n.kind)) {
+    if (!FitsAsItIs(v, n.kind) && !FitsValueKind(v, n.kind)) {
       ParseState s;
       s.arguments = &a;
       s.command = command;

@@ -144,6 +144,23 @@ struct DecodedArguments : CommandArguments {
   int16_t resume;         // where the tokens go on after the last terminator read
 };
 
+inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result);
+
+// An argument of one number read where it lies, as EvaluateItems begins (the stack's room looked
+// at, no reference asked for); false, with nothing written but what its read notes, for any other
+// argument, which EvaluateItems then walks.
+[[gnu::always_inline]] inline bool ReadArgumentNumber(DecodedRun& run, DecodedItem* head, LangValue& result) {
+  LanguageTask* task = run.task;
+  if (head->span != 1 || !head->pairOfNumbers || !IsPlainOperand(head[1]) || task->referenceModeRequest != 0 ||
+      PendingRuntimeError() != 0 || LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve)
+    return false;
+  result.tag = kLangUndefined;
+  task->refSecondElement = -1;
+  if (ReadOneNumber(run, head[1], result)) return true;
+  head->pairOfNumbers = false;
+  return false;
+}
+
 void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* lent) {
   DecodedArguments& a = static_cast<DecodedArguments&>(arguments);
   DecodedItem* argument = a.argument;
@@ -161,7 +178,7 @@ void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* le
       *lent = value.tag == kLangText;
       if (!*lent) OwnVariableValue(value);
     }
-  } else {
+  } else if (!ReadArgumentNumber(*a.run, argument, value)) {
     EvaluateItems(*a.run, argument + 1, argument + 1 + argument->span, value, argument);
   }
   a.position = argument->appliedAt;

@@ -1028,7 +1028,7 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 constexpr uint32_t kStraightKinds = 1u << unsigned(CompiledKind::kParameter) | 1u << unsigned(CompiledKind::kAssign) |
                                     1u << unsigned(CompiledKind::kNext) | 1u << unsigned(CompiledKind::kIf) |
                                     1u << unsigned(CompiledKind::kElse);
-inline bool IsStraightKind(CompiledKind kind) { return unsigned(kind) < 32 && (kStraightKinds >> unsigned(kind)) & 1u; }
+[[gnu::always_inline]] inline bool IsStraightKind(CompiledKind kind) { return unsigned(kind) < 32 && (kStraightKinds >> unsigned(kind)) & 1u; }
 
 // A callee's If or Else line's skip, scanned the first time only (Remembered without the walk).
 [[gnu::noinline]] int16_t ScanCalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
