@@ -851,6 +851,21 @@ constexpr uint8_t kBodyOneCall = 2;
   return CompiledCallSteps(w, at, task, compiled, c, left, quiet);
 }
 
+// A command line in the batch: what the fast lane does for it (the locals made, counted, its number
+// shown, run from its decoded form, the interrupt looked at after it), the tables its slots are
+// found in noted first, as before a call. After it the count to the next check and the line shown
+// are the task's and the call's.
+[[gnu::noinline]] void RunCommandLine(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled, int32_t left) {
+  NeedLocals(w, task);
+  compiled.NoteTables(task);
+  task->linesUntilChecks = left - 1;
+  w.line = at;
+  w.call->lineNumber = at;
+  DecodedLine* decoded = w.code.Decoded(at, true);
+  if (decoded && RunPlainAssignment(*decoded, w.code.Line(at), w.call, task)) return;
+  DecodedStatement(w, decoded);
+}
+
 // After a compiled call: what the runner's loop and the fast lane look at before the next line
 // (the count to the next check and the line the batch's loop tests) finds nothing that ends the
 // batch, so the lines after the call run in it.
@@ -962,6 +977,18 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
         // A callee that ran alone, with no batch of these lines in it, changed nothing the steps
         // below look at: no error, no yield, no table, the same tolerance.
         if (quiet && batch == compiled.Batch()) continue;
+        if (!GoesOnAfterCall(task, state)) break;
+        compiled.GoOnAfterCall(batch, task);
+        batch = compiled.Batch();
+        continue;
+      }
+      if (c.kind == CompiledKind::kCommand) {
+        RunCommandLine(w, at, task, compiled, left);
+        left = task->linesUntilChecks;
+        shown = w.call->lineNumber;
+        line = int16_t(at + 1);
+        ran = true;
+        other = true;
         if (!GoesOnAfterCall(task, state)) break;
         compiled.GoOnAfterCall(batch, task);
         batch = compiled.Batch();

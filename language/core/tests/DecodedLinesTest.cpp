@@ -345,7 +345,9 @@ TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
   std::vector<int64_t> grown;
   std::vector<std::string> results;
   RunInProcess([&](LanguageTask*) {
-    for (int turns : {10, 10, 1000}) {  // the first run makes what the language keeps
+    // The first runs make what the language keeps (the second a spare text block, when r's old
+    // text goes).
+    for (int turns : {10, 10, 10, 1000}) {
       const int64_t before = TbMemoryInUse();
       unsigned char name[32];
       AddMethod(2, "Main", {"r:=M:Join(" + std::to_string(turns) + ")"});
@@ -356,10 +358,10 @@ TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
       grown.push_back(TbMemoryInUse() - before);
     }
   });
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(results[2], "hello world hello worldhello ");
-  EXPECT_EQ(results[1], results[2]);
-  EXPECT_EQ(grown[2], grown[1]) << "a thousand turns hold no more memory than ten";
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[3], "hello world hello worldhello ");
+  EXPECT_EQ(results[2], results[3]);
+  EXPECT_EQ(grown[3], grown[2]) << "a thousand turns hold no more memory than ten";
 }
 
 TEST_F(DecodedLines, MoreMethodsThanTheKeptCodeHoldsRunAndReleaseWhatItDrops) {
