@@ -604,9 +604,19 @@ bool TakesStraightSyntax(SyntaxEntryHead* entry, CommandArguments& arguments) {
   if (!note) return false;
   if (note->entry != entry) {
     note->entry = entry;
+    note->syntax = *CommandSyntaxResource();
     note->straight = SyntaxIsStraight(entry, arguments.count);
   }
   return note->straight;
+}
+
+// The entry the caller found before, while the syntax resource it lies in is the one in use (read
+// once, locked, never changed in place); null when it has none.
+SyntaxEntryHead* NotedEntry(const CommandArguments& arguments) {
+  const StraightSyntaxNote* note = arguments.note;
+  if (!note || !note->entry) return nullptr;
+  TbHandle syntax = CommandSyntaxResource();
+  return syntax && *syntax == note->syntax ? note->entry : nullptr;
 }
 
 // The values of a straight syntax, each read and taken by its node's kind in place, with none of
@@ -697,7 +707,8 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
 }
 
 void CallCommandWithArguments(LangValue* result, MethodCall* caller, int16_t command, CommandArguments& arguments) {
-  SyntaxEntryHead* entry = EntryOf(command);
+  SyntaxEntryHead* entry = NotedEntry(arguments);
+  if (!entry) entry = EntryOf(command);
   if (!entry) {
     ShowRuntimeError(kErrorNotAvailable, 0, arguments.line, arguments.position, nullptr, 0);
     return;

@@ -15,11 +15,14 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor);
 // The values of a command's arguments for a caller that reads them itself (a decoded line): handed
 // over one at a time, when the parse asks for the next, so they are evaluated in the order and
 // number the parse of the tokens would evaluate them.
-// What a caller of the same command and argument count learnt of its syntax: whether the values
-// go one to a node down a chain of value nodes and the list may end after the last (the entry it
-// was found for; null until asked).
+struct SyntaxEntryHead;
+
+// What a caller of the same command and argument count learnt of its syntax: its entry, in the
+// bytes of the syntax resource it was found in (null until asked), and whether the values go one to
+// a node down a chain of value nodes and the list may end after the last.
 struct StraightSyntaxNote {
-  const void* entry = nullptr;
+  SyntaxEntryHead* entry = nullptr;
+  const char* syntax = nullptr;
   bool straight = false;
 };
 
