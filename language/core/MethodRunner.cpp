@@ -861,9 +861,9 @@ constexpr uint8_t kBodyOneCall = 2;
   task->linesUntilChecks = left - 1;
   w.line = at;
   w.call->lineNumber = at;
-  DecodedLine* decoded = w.code.Decoded(at, true);
-  if (decoded && RunPlainAssignment(*decoded, w.code.Line(at), w.call, task)) return;
-  DecodedStatement(w, decoded);
+  // Its value calls a command, so it is neither a plain pair nor one number: the fast lane's plain
+  // assignment would decline it.
+  DecodedStatement(w, w.code.Decoded(at, true));
 }
 
 // After a compiled call: what the runner's loop and the fast lane look at before the next line

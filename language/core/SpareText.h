@@ -1,7 +1,8 @@
 // SpareText: the block of the last short text a variable gave up, kept for the next text a command
 // makes. A loop assigning a command's text to a variable (a substring, a text in capitals) then
-// moves one block round instead of making and releasing one at every turn. The block is at most a
-// few hundred bytes, kept in the language state (its reset releases it), as the call pools are.
+// moves one block round instead of making and releasing one at every turn. One block at most is
+// kept, of a text of a few hundred bytes at most, in the language state (its reset releases it), as
+// the call pools are.
 #pragma once
 
 #include <cstdint>
