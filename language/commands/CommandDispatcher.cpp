@@ -91,9 +91,10 @@ void DispatchLanguageCommand(ParamBlock** params, int16_t count) {
   } else {
     call.command = number;
     call.result = CurrentCommandResult;
-    DebugLogCommand(number);
+    // The log's level first: most runs keep no log, and its fuller test is made twice a command.
+    if (IsDebugLogOn()) DebugLogCommand(number);
     RunCommand(call);
-    DebugLogEndCall();
+    if (IsDebugLogOn()) DebugLogEndCall();
   }
   HandOverErrorToCompiledCode();
   if (yield) YieldIfSliceOver();

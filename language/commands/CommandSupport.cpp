@@ -158,6 +158,8 @@ int32_t GetParamLong(const CommandCall& call, int16_t n) {
   const LangValue* v = ParamValueAt(call, n);
   if (!v) return 0;
   if (v->tag == kLangLong || v->tag == kLangTime) return v->longValue;
+  // A whole real, as the decimal constants of methods are, is its own rounding.
+  if (v->tag == kLangReal && std::trunc(v->real) == v->real) return TruncateRealToLong(v->real);
   return TruncateRealToLong(TbRint(ValueToReal(*v)));
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
+#include "language/core/SpareText.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -55,7 +56,7 @@ void SetResultBytes(CommandCall& call, std::string_view bytes) {
   DisposeValue(*call.result);
   call.result->tag = kLangText;
   call.result->text = LangTextPayload{0, nullptr};
-  TbHandle h = NewMemHandle(int32_t(n));
+  TbHandle h = TakeTextBlock(int32_t(n));
   if (!h) return;
   if (n > 0) std::memcpy(*h, bytes.data(), n);
   call.result->text = LangTextPayload{int16_t(n), h};

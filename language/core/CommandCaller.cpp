@@ -7,6 +7,7 @@
 #include "language/core/CommandCaller.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "language/core/CommandDispatch.h"
@@ -236,6 +237,17 @@ bool FitsValueKind(LangValue& v, uint8_t kind) {
     case kSyntaxPointer: return v.tag == kLangPointer;
     case kSyntaxAnyValue: return true;
     default: return v.tag != kLangUndefined;
+  }
+}
+
+// The kinds most values are given as, which FitsValueKind takes unconverted.
+[[gnu::always_inline]] inline bool FitsAsItIs(const LangValue& v, uint8_t kind) {
+  switch (kind) {
+    case kSyntaxNumber: return v.tag == kLangLong || v.tag == kLangReal;
+    case kSyntaxTextOrString:
+    case kSyntaxText: return v.tag == kLangText;
+    case kSyntaxAnyValue: return true;
+    default: return false;
   }
 }
 
@@ -471,11 +483,9 @@ bool TakeStraightValues(SyntaxEntryHead* entry, ParseState& s, int16_t& node, in
   return true;
 }
 
-// The walk over the nodes; false when the command is not to be called.
-bool Walk(SyntaxEntryHead* entry, ParseState& s) {
+// The walk over the nodes from node, steps taken already; false when the command is not to be called.
+bool Walk(SyntaxEntryHead* entry, ParseState& s, int16_t node = 1, int32_t steps = 0) {
   int16_t count = entry->nodeCount;
-  int16_t node = 1;
-  int32_t steps = 0;
   if (s.arguments && !TakeStraightValues(entry, s, node, steps)) return false;
   while (node >= 1 && node <= count && PendingRuntimeError() == 0) {
     // A graph whose links go round without parsing anything cannot hold the parse forever.
@@ -543,6 +553,131 @@ void RunParsedCommand(ParseState& s, bool call, LangValue* result, MethodCall* c
 
 SyntaxEntryHead* EntryOf(int16_t command) { return FindSyntaxEntry(command < 0 ? int16_t(-command) : command); }
 
+// The walk's steps from node once the list is closed and no value is pending, where only an end
+// node matches: true when they end the walk without an error, which depends on the graph alone.
+bool ClosedListMayEndAt(SyntaxEntryHead* entry, int16_t node, int32_t steps) {
+  const int16_t count = entry->nodeCount;
+  while (node >= 1 && node <= count) {
+    if (++steps > 64 * int32_t(count) + 64) return false;
+    const SyntaxNode& n = *EntryNode(entry, node);
+    int16_t successor;
+    if (n.kind == kSyntaxEnd) {
+      successor = (n.linkMode == 2 || n.linkMode == 3) ? n.otherNext
+                  : (n.linkMode == 1 && n.next == kNoNode) ? node
+                                                            : n.next;
+    } else if (n.alternative != kNoNode) {
+      node = n.alternative;
+      continue;
+    } else if (n.optional) {
+      successor = n.linkMode == 3 ? int16_t(node + 1) : n.linkMode == 2 ? n.otherNext : n.next;
+      if (successor == kNoNode) return true;
+    } else if (n.linkMode == 3) {
+      successor = int16_t(node + 1);
+    } else if (n.linkMode == 1) {
+      successor = n.otherNext;
+    } else if (n.linkMode == 2) {
+      successor = n.next;
+    } else {
+      return false;
+    }
+    node = successor;
+  }
+  return true;
+}
+
+// The count values fit a chain of value nodes from node 1 that each lead to their next one, after
+// which the closed list ends the walk: the walk then only takes each value by its node's kind.
+bool SyntaxIsStraight(SyntaxEntryHead* entry, int16_t count) {
+  if (count < 1 || size_t(count) > kInlineSlots) return false;
+  int16_t node = 1;
+  for (int16_t i = 0; i < count; ++i) {
+    if (node < 1 || node > entry->nodeCount) return false;
+    const SyntaxNode& n = *EntryNode(entry, node);
+    if (n.kind < kSyntaxNumber || n.kind > kSyntaxDefinedValue || n.linkMode != 0) return false;
+    node = n.next;
+  }
+  return ClosedListMayEndAt(entry, node, count);
+}
+
+bool TakesStraightSyntax(SyntaxEntryHead* entry, CommandArguments& arguments) {
+  StraightSyntaxNote* note = arguments.note;
+  if (!note) return false;
+  if (note->entry != entry) {
+    note->entry = entry;
+    note->syntax = *CommandSyntaxResource();
+    note->straight = SyntaxIsStraight(entry, arguments.count);
+  }
+  return note->straight;
+}
+
+// The entry the caller found before, while the syntax resource it lies in is the one in use (read
+// once, locked, never changed in place); null when it has none.
+SyntaxEntryHead* NotedEntry(const CommandArguments& arguments) {
+  const StraightSyntaxNote* note = arguments.note;
+  if (!note || !note->entry) return nullptr;
+  TbHandle syntax = CommandSyntaxResource();
+  return syntax && *syntax == note->syntax ? note->entry : nullptr;
+}
+
+// The values of a straight syntax, each read and taken by its node's kind in place, with none of
+// the walk's general tests; the command called with them. At a value that does not fit its node,
+// the walk takes over there with the values taken so far in its blocks and the refused one
+// pending, where the walk itself would stand.
+void CallWithStraightValues(SyntaxEntryHead* entry, LangValue* result, MethodCall* caller, int16_t command,
+                            CommandArguments& a) {
+  alignas(LangValue) char storage[kInlineSlots][sizeof(LangValue)];
+  LangValue* values = reinterpret_cast<LangValue*>(storage);
+  bool lent[kInlineSlots];
+  ParamBlock* slots[kInlineSlots];
+  const int16_t count = a.count;
+  int16_t node = 1;
+  for (int16_t i = 0; i < count; ++i) {
+    const SyntaxNode& n = *EntryNode(entry, node);
+    LangValue& v = *new (&values[i]) LangValue;
+    lent[i] = false;
+    ++a.supplied;
+    a.next(a, v, &lent[i]);
+    if (PendingRuntimeError() != 0) {
+      for (int16_t j = 0; j <= i; ++j)
+        if (!lent[j]) DisposeValue(values[j]);
+      CurrentLanguageTask()->currentCall = caller;
+      return;
+    }
+    if (!FitsAsItIs(v, n.kind) && !FitsValueKind(v, n.kind)) {
+      ParseState s;
+      s.arguments = &a;
+      s.command = command;
+      for (int16_t j = 0; j < i; ++j) {
+        const bool string = values[j].tag == kLangShortString || values[j].tag == kLangFixedString;
+        AddBlock(s, &values[j], int32_t(sizeof(LangValue)), !lent[j], string ? int32_t(sizeof(LangValue)) : kStoredValueSize);
+      }
+      std::memcpy(static_cast<void*>(&s.pending), &v, sizeof v);
+      s.pendingLent = lent[i];
+      s.valuePending = true;
+      s.followedBySeparator = true;
+      s.listClosed = a.supplied == a.count;
+      s.isFirstNode = i == 0;
+      const bool call = Walk(entry, s, node, i);
+      RunParsedCommand(s, call, result, caller);
+      return;
+    }
+    v.marker = 0;
+    slots[i] = &storage[i][0];
+    node = n.next;
+  }
+  LanguageTask* task = CurrentLanguageTask();
+  if (PendingRuntimeError() == 0) {
+    CurrentCommandNumber = command;
+    CurrentCommandResult = result;
+    task->currentCall = caller;
+    task->reachedThroughMethod = 0;
+    DispatchCommand(slots, count);
+  }
+  for (int16_t j = 0; j < count; ++j)
+    if (!lent[j]) DisposeValue(values[j]);
+  CurrentLanguageTask()->currentCall = caller;
+}
+
 }  // namespace
 
 void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
@@ -572,17 +707,22 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
 }
 
 void CallCommandWithArguments(LangValue* result, MethodCall* caller, int16_t command, CommandArguments& arguments) {
-  SyntaxEntryHead* entry = EntryOf(command);
+  SyntaxEntryHead* entry = NotedEntry(arguments);
+  if (!entry) entry = EntryOf(command);
   if (!entry) {
     ShowRuntimeError(kErrorNotAvailable, 0, arguments.line, arguments.position, nullptr, 0);
     return;
   }
-  ParseState s;
-  s.arguments = &arguments;
-  s.command = command;
   ++entry->useCounter;
-  const bool call = entry->nodeCount <= 0 || Walk(entry, s);
-  RunParsedCommand(s, call, result, caller);
+  if (PendingRuntimeError() == 0 && TakesStraightSyntax(entry, arguments)) {
+    CallWithStraightValues(entry, result, caller, command, arguments);
+  } else {
+    ParseState s;
+    s.arguments = &arguments;
+    s.command = command;
+    const bool call = entry->nodeCount <= 0 || Walk(entry, s);
+    RunParsedCommand(s, call, result, caller);
+  }
   --entry->useCounter;
 }
 

@@ -15,6 +15,17 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor);
 // The values of a command's arguments for a caller that reads them itself (a decoded line): handed
 // over one at a time, when the parse asks for the next, so they are evaluated in the order and
 // number the parse of the tokens would evaluate them.
+struct SyntaxEntryHead;
+
+// What a caller of the same command and argument count learnt of its syntax: its entry, in the
+// bytes of the syntax resource it was found in (null until asked), and whether the values go one to
+// a node down a chain of value nodes and the list may end after the last.
+struct StraightSyntaxNote {
+  SyntaxEntryHead* entry = nullptr;
+  const char* syntax = nullptr;
+  bool straight = false;
+};
+
 struct CommandArguments {
   // The next argument's value; lent when it is a variable's text lent to a command that only reads
   // its texts. Sets position to where the argument's terminator starts.
@@ -23,6 +34,7 @@ struct CommandArguments {
   int16_t supplied = 0;  // handed over so far
   TbHandle line = nullptr;
   int16_t position = 0;  // where the parse's errors point: the last terminator read
+  StraightSyntaxNote* note = nullptr;  // kept by the caller between its calls, when it has one
 };
 // The command of the number (negated to skip the yield after it) called with the arguments, as
 // CallCommand calls it for the same tokens. The parse may stop before the last argument: the

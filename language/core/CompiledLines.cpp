@@ -80,8 +80,20 @@ void CompiledLines::Make(int16_t l, uint8_t kind, TbHandle line, DecodedLine* de
   c.kind = CompiledKind::kGeneral;
   c.line = line;
   MakeForm(c, kind, decoded);
+  if (c.kind == CompiledKind::kGeneral && kind != kTokenIf && kind != kTokenWhile && decoded && CallsCommand(*decoded)) {
+    c = CompiledLine{};
+    c.kind = CompiledKind::kCommand;
+    c.line = line;
+  }
   c.local = c.kind != CompiledKind::kGeneral && NamesLocal(c, decoded);
   if (c.local) fNamesLocals = true;
+}
+
+// The decoded statement's items call a command.
+bool CompiledLines::CallsCommand(const DecodedLine& decoded) {
+  for (const DecodedItem& item : decoded.items)
+    if (item.kind == DecodedItemKind::kCommand) return true;
+  return false;
 }
 
 // A slot of a local, or a call's target or argument that is one.

@@ -38,6 +38,8 @@ enum class CompiledKind : uint8_t {
   kElement,   // slot{index} := a op b (or a) over a real or long integer array
   kCall,      // Method(arguments) alone or assigned to a variable, each argument a op b (or a), or
               // $n := Method(arguments) op Method(...), the first call's arguments of that kind
+  kCommand,   // a statement whose value calls a command of values: run by its decoded form in the
+              // batch, as the fast lane runs it, the batch going on after it as after a call
 };
 
 struct CompiledCall;
@@ -236,6 +238,7 @@ class CompiledLines {
   }
   int16_t SlotOf(uint8_t scope, const unsigned char* name);
   bool NamesLocal(const CompiledLine& c, const DecodedLine* decoded) const;
+  static bool CallsCommand(const DecodedLine& decoded);
   void MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded);
   bool MakeCall(CompiledLine& c, DecodedLine& decoded);
   bool MakeArguments(DecodedItem* method, std::vector<CompiledLine>& arguments, bool* slots);

@@ -144,6 +144,23 @@ struct DecodedArguments : CommandArguments {
   int16_t resume;         // where the tokens go on after the last terminator read
 };
 
+inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result);
+
+// An argument of one number read where it lies, as EvaluateItems begins (the stack's room looked
+// at, no reference asked for); false, with nothing written but what its read notes, for any other
+// argument, which EvaluateItems then walks.
+[[gnu::always_inline]] inline bool ReadArgumentNumber(DecodedRun& run, DecodedItem* head, LangValue& result) {
+  LanguageTask* task = run.task;
+  if (head->span != 1 || !head->pairOfNumbers || !IsPlainOperand(head[1]) || task->referenceModeRequest != 0 ||
+      PendingRuntimeError() != 0 || LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve)
+    return false;
+  result.tag = kLangUndefined;
+  task->refSecondElement = -1;
+  if (ReadOneNumber(run, head[1], result)) return true;
+  head->pairOfNumbers = false;
+  return false;
+}
+
 void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* lent) {
   DecodedArguments& a = static_cast<DecodedArguments&>(arguments);
   DecodedItem* argument = a.argument;
@@ -161,7 +178,7 @@ void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* le
       *lent = value.tag == kLangText;
       if (!*lent) OwnVariableValue(value);
     }
-  } else {
+  } else if (!ReadArgumentNumber(*a.run, argument, value)) {
     EvaluateItems(*a.run, argument + 1, argument + 1 + argument->span, value, argument);
   }
   a.position = argument->appliedAt;
@@ -179,6 +196,7 @@ void CallDecodedCommand(DecodedRun& run, DecodedItem* call, LangValue& result) {
   // Until an argument is read, errors point at the opening parenthesis and the tokens go on after it.
   arguments.position = int16_t(call->after - 2);
   arguments.resume = call->after;
+  arguments.note = &call->syntax;
   CallCommandWithArguments(&result, run.call, call->command, arguments);
   // The parse stopped before the last argument: the evaluation reads on from the tokens after the
   // last one it took, where the parse of the tokens would have left its cursor.
@@ -274,6 +292,20 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   } else if (head && head->pairOfNumbers && end - item == 1 && IsPlainOperand(item[0]) && PendingRuntimeError() == 0) {
     if (ReadOneNumber(run, item[0], result)) return;
     head->pairOfNumbers = false;
+  }
+  // A command alone, as a line's value or an argument: the walk would move its value into the
+  // result as it comes.
+  if (item < end && item->kind == DecodedItemKind::kCommand && end - item == 1 + item->span &&
+      PendingRuntimeError() == 0) {
+    CallDecodedCommand(run, item, result);
+    if (run.tokens) {
+      LangValue operand;
+      MoveValue(result, operand);
+      EvaluationState s;
+      s.accumulator = &result;
+      FinishFromTokens(run, s, operand, referenceMode);
+    }
+    return;
   }
   EvaluationState s;
   s.accumulator = &result;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "language/core/CommandCaller.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/VQ9Variables.h"
 #include "toolbox/values/LangValue.h"
@@ -47,6 +48,7 @@ struct DecodedItem {
   VariableBinding binding;
   LangStoredValue value{};     // constant: the value
   MethodSite site;
+  StraightSyntaxNote syntax;   // command: what its calls learnt of its syntax
 };
 
 // A variable, a constant or a parameter: read where it lies, with no evaluation of its own.

@@ -27,6 +27,7 @@ LanguageCoreState& gLanguageCoreState = gState;
 void ResetLanguageCoreState() {
   DisposeMemHandleRef(&gState.structureCache.tableWork);
   DisposeMemHandleRef(&gState.sharedLocks.queue);
+  DisposeMemHandleRef(&gState.spareTextBlock);
   for (KeptBlocks& kept : gState.callPools.blocks)
     while (kept.count > 0) DisposeMemHandle(kept.blocks[--kept.count]);
   CallPoolState& pools = gState.callPools;

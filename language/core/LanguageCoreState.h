@@ -238,6 +238,7 @@ struct LanguageCoreState {
   int subrecordDepth = 0;              // the nesting of the subrecord contexts being rebuilt
   int descriptorNesting = 0;           // the nesting of a walk along relations and subtables
   CallPoolState callPools;
+  TbHandle spareTextBlock = nullptr;  // SpareText: the last short text block a variable gave up
   RealSlots realSlots;
   SentInformationState sentInformation;
   std::vector<ProcessMailbox> mailboxes;

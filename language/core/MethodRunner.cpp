@@ -851,6 +851,21 @@ constexpr uint8_t kBodyOneCall = 2;
   return CompiledCallSteps(w, at, task, compiled, c, left, quiet);
 }
 
+// A command line in the batch: what the fast lane does for it (the locals made, counted, its number
+// shown, run from its decoded form, the interrupt looked at after it), the tables its slots are
+// found in noted first, as before a call. After it the count to the next check and the line shown
+// are the task's and the call's.
+[[gnu::noinline]] void RunCommandLine(Walk& w, int16_t at, LanguageTask* task, CompiledLines& compiled, int32_t left) {
+  NeedLocals(w, task);
+  compiled.NoteTables(task);
+  task->linesUntilChecks = left - 1;
+  w.line = at;
+  w.call->lineNumber = at;
+  // Its value calls a command, so it is neither a plain pair nor one number: the fast lane's plain
+  // assignment would decline it.
+  DecodedStatement(w, w.code.Decoded(at, true));
+}
+
 // After a compiled call: what the runner's loop and the fast lane look at before the next line
 // (the count to the next check and the line the batch's loop tests) finds nothing that ends the
 // batch, so the lines after the call run in it.
@@ -967,6 +982,18 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
         batch = compiled.Batch();
         continue;
       }
+      if (c.kind == CompiledKind::kCommand) {
+        RunCommandLine(w, at, task, compiled, left);
+        left = task->linesUntilChecks;
+        shown = w.call->lineNumber;
+        line = int16_t(at + 1);
+        ran = true;
+        other = true;
+        if (!GoesOnAfterCall(task, state)) break;
+        compiled.GoOnAfterCall(batch, task);
+        batch = compiled.Batch();
+        continue;
+      }
       // A decline leaves the count and the line shown to the batch's end, which writes them.
       if (++c.declines >= kDeclinesBeforeGeneral) c.kind = CompiledKind::kGeneral;
       break;
@@ -1028,7 +1055,7 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 constexpr uint32_t kStraightKinds = 1u << unsigned(CompiledKind::kParameter) | 1u << unsigned(CompiledKind::kAssign) |
                                     1u << unsigned(CompiledKind::kNext) | 1u << unsigned(CompiledKind::kIf) |
                                     1u << unsigned(CompiledKind::kElse);
-inline bool IsStraightKind(CompiledKind kind) { return unsigned(kind) < 32 && (kStraightKinds >> unsigned(kind)) & 1u; }
+[[gnu::always_inline]] inline bool IsStraightKind(CompiledKind kind) { return unsigned(kind) < 32 && (kStraightKinds >> unsigned(kind)) & 1u; }
 
 // A callee's If or Else line's skip, scanned the first time only (Remembered without the walk).
 [[gnu::noinline]] int16_t ScanCalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {

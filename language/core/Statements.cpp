@@ -18,6 +18,7 @@
 #include "language/core/NumberResults.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/SpareText.h"
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
@@ -382,7 +383,7 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
     task->fixedTypeFlag = 0;
     LangTextPayload old;
     std::memcpy(&old, e->payload, sizeof old);
-    if (old.handle) DisposeMemHandle(old.handle);
+    GiveUpTextBlock(old.handle);
     e = reinterpret_cast<VariableEntry*>(*entry);
     e->marker = value.marker;
     std::memcpy(e->payload, &value.text, sizeof value.text);

@@ -67,6 +67,10 @@ TEST_F(FunctionsTest, TextsCutSearchAndChange) {
          {"%SUBSTRING%(\"abcdef\";3)", "cdef"},
          {"%SUBSTRING%(\"abcdef\";5;10)", "ef"},
          {"%SUBSTRING%(\"abcdef\";9;2)", ""},
+         {"%SUBSTRING%(\"abcdef\";2.5;2)", "bc"},
+         {"%SUBSTRING%(\"abcdef\";3.5;2)", "de"},
+         {"%SUBSTRING%(\"abcdef\";3.0;2.0)", "cd"},
+         {"%SUBSTRING%(\"abcdef\";-1.0;2.49)", "ab"},
          {"%POSITION%(\"cd\";\"abcdef\")", "3"},
          {"%POSITION%(\"x\";\"abcdef\")", "0"},
          {"%UPPERCASE%(\"abc Def\")", "ABC DEF"},
@@ -101,6 +105,20 @@ TEST_F(FunctionsTest, TextVariablesGivenAloneAnswerAsTheirTextsAndKeepThem) {
       {"c", "16"},               {"d", "HELLO WIDE WORLD"},    {"e", "Hello big world"},
       {"f", "72"},               {"g", "12"},   {"h", "wideHello wide world"}, {"s", "Hello"}};
   for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
+}
+
+// Texts cut in a loop and joined: each turn's text is the one the same cut gives alone, the
+// variable's old text making way for the next.
+TEST_F(FunctionsTest, TextsCutInALoopAreEachTheirOwn) {
+  const std::string t = "the quick brown fox jumps over the lazy dog";
+  Outcome o = RunLines({"t:=\"" + t + "\"", "u:=\"\"", "For ($i;1;60)", "$s:=%SUBSTRING%(t;$i;3)", "u:=u+$s",
+                        "End for", "s:=$s"},
+                       {"u", "s"});
+  EXPECT_EQ(o.error, 0);
+  std::string expected;
+  for (size_t i = 1; i <= 60; ++i) expected += i <= t.size() ? t.substr(i - 1, 3) : "";
+  EXPECT_EQ(o.values["u"], expected);
+  EXPECT_EQ(o.values["s"], "");
 }
 
 // Numbers and texts through display formats, as the conversion to text applies them.

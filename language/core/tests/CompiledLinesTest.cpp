@@ -25,6 +25,7 @@ struct Program {
   // The stack runs out at a depth that depends on each road's frames, so the lines run before it
   // (the count to the next check) are left out of the comparison.
   bool toTheStackLimit = false;
+  bool stopsTheProcess = false;  // a second run in the same process finds it stopped
 };
 
 // The language's own programs as users write them (decimal constants are reals there) and the
@@ -200,6 +201,24 @@ const std::vector<Program> kPrograms = {
       {"Pair", {"$0:=M:SetsT($1)+M:Add(t;$1)"}},
       {"SetsT", {"t:=t+$1", "made:=1", "$0:=1"}},
       {"Add", {"$0:=$1+$2"}}}},
+    {"command lines in loops: values, a text, a conversion refused, locals, a callee's command",
+     {{"CommandLoops", {"t:=\"abc\"", "s:=0", "$l:=0", "For ($i;1;300)", "s:=s+#1($i;2)", "$c:=#5($i;t)", "n:=#8(t)",
+                        "$l:=#1($l;1)", "m:=#8($i)", "u:=s+1", "If ($i=150)", "t:=7", "End if", "End for", "l:=$l",
+                        "c:=$c", "r:=M:WithCommand(s)"}},
+      {"WithCommand", {"$0:=#1($1;1)", "k:=$0+1"}}}},
+    {"elements given a command's value", {{"ElementCommands", {"For ($i;1;200)", "ra{$i}:=#1($i;2)", "la{1}:=#1(la{1};$i)",
+                                                                "End for"}}}, true},
+    {"a command that removes a variable the next lines of its batch read",
+     {{"CommandForgets", {"v:=1", "w:=0", "For ($i;1;60)", "w:=w+v", "If ($i=30)", "x:=#15(\"v\")", "v:=2", "End if",
+                          "y:=#1(v;$i)", "End for"}}}},
+    {"a command raising an error inside a loop and in a callee",
+     {{"CommandRaises", {"s:=0", "For ($i;1;50)", "s:=#1(s;$i)", "If ($i=30)", "q:=#3(5)", "End if", "End for"}}}},
+    {"a command raising an error in a callee",
+     {{"CalleeRaises", {"s:=0", "For ($i;1;50)", "s:=M:Raises($i)", "End for"}},
+      {"Raises", {"$0:=#1($1;1)", "If ($1=20)", "q:=#3(7)", "End if"}}}},
+    {"a command asking the process to abort",
+     {{"CommandAborts", {"s:=0", "For ($i;1;400)", "s:=#1(s;1)", "If ($i=200)", "q:=#14(1)", "End if", "End for"}}},
+     false, false, false, true},
 };
 
 class CompiledForm : public LanguageFixture {
@@ -315,7 +334,7 @@ TEST_F(CompiledForm, EveryProgramLeavesWhatTheGeneralStepsLeave) {
 // with slots bound to the first run's locals, which are gone.
 TEST_F(CompiledForm, ASecondRunOverNewLocalsLeavesWhatTheFirstLeft) {
   for (const Program& p : kPrograms) {
-    if (p.arrays || p.typed) continue;
+    if (p.arrays || p.typed || p.stopsTheProcess) continue;
     Install(p);
     std::string first, second;
     RunInProcess([&](LanguageTask* task) {

@@ -292,6 +292,8 @@ TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
 // the parse asks for them, the same conversions, refusals and errors at the same places, a parse that
 // stops before the last argument reading on from the tokens, a text lent to a command that only
 // reads its texts, a command that removes a variable the line reads after it.
+// (A command taking its values one to a node takes them by a route of its own, the others by the
+// walk of its syntax: both are compared here with the parse of the tokens.)
 TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
   AddMethod(1, "SetUp", kSetUp);
   AddMethod(2, "Add", {"$0:=$1+$2"});
@@ -305,6 +307,10 @@ TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
       "r:=#1(a+b;a*b)",      "r:=#1((a);-b)",       "r:=#1(undefinedv;a)", "r:=#1(big;1)",     "r:=t+#10(t)",
       "r:=#1(a;)",           "r:=#4(;)",            "r:=#5(x;t)",         "r:=#1(x;big)",      "r:=#5(t;a)",
       "r:=#1(;)",            "r:=#8(#1(a;b))",      "r:=#5(a;\"\")",
+      // A value refused after others were taken, an error in a later argument or in a command
+      // given as one, a text lent before a refused value.
+      "r:=#1(a;t)",          "r:=#1(a;undefinedv)", "r:=#5(a;a)",         "r:=#5(a;#10(t))",   "r:=#1(a;#3(5))",
+      "r:=#8(#1(a;t))",      "r:=#1($1;x)",         "r:=#5(b;t)+#5(a;t)", "r:=#1(#3(9);a)",    "$1:=#5($1;t)",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);
@@ -339,7 +345,9 @@ TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
   std::vector<int64_t> grown;
   std::vector<std::string> results;
   RunInProcess([&](LanguageTask*) {
-    for (int turns : {10, 10, 1000}) {  // the first run makes what the language keeps
+    // The first runs make what the language keeps (the second a spare text block, when r's old
+    // text goes).
+    for (int turns : {10, 10, 10, 1000}) {
       const int64_t before = TbMemoryInUse();
       unsigned char name[32];
       AddMethod(2, "Main", {"r:=M:Join(" + std::to_string(turns) + ")"});
@@ -350,10 +358,10 @@ TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
       grown.push_back(TbMemoryInUse() - before);
     }
   });
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(results[2], "hello world hello worldhello ");
-  EXPECT_EQ(results[1], results[2]);
-  EXPECT_EQ(grown[2], grown[1]) << "a thousand turns hold no more memory than ten";
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[3], "hello world hello worldhello ");
+  EXPECT_EQ(results[2], results[3]);
+  EXPECT_EQ(grown[3], grown[2]) << "a thousand turns hold no more memory than ten";
 }
 
 TEST_F(DecodedLines, MoreMethodsThanTheKeptCodeHoldsRunAndReleaseWhatItDrops) {
