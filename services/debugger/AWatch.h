@@ -85,6 +85,8 @@ class AWatchParameter : public AWatchExpression {
  public:
   explicit AWatchParameter(int16_t number);
   AWatch* Clone() const override { return new AWatchParameter(fNumber); }
+  int32_t WriteContent(VStreamVIT& stream) const override;
+  int16_t GetNumber() const { return fNumber; }
 
  private:
   int16_t fNumber;

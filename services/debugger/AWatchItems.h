@@ -117,6 +117,8 @@ class AWatchFile : public AWatchContainer {
   }
   int16_t GetIconID() const override { return 864; }
   int16_t GetTableNumber() const { return fTable; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
   int16_t fTable;
@@ -532,6 +534,8 @@ class AWatchConstantGroup : public AWatchContainer {
     return other.GetKind() == GetKind() && static_cast<const AWatchConstantGroup&>(other).fResource == fResource;
   }
   int16_t GetIconID() const override { return 664; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
   int16_t fResource;

@@ -1,6 +1,7 @@
 #include "services/debugger/AWatchTreeView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -14,7 +15,14 @@
 #include "language/core/ValueDisplayTexts.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
+#include "services/debugger/WatchItemStreams.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/dialogs/AEventHandler.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 namespace {
@@ -326,8 +334,156 @@ bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
       ToggleDetailedCounters();
       UpdateRows();
       return true;
+    case kEditCommandCopy:
+    case kEditCommandPaste:
+      // The text being typed over a row takes them.
+      if (fEditRow != -1) return ATreeListView::DoCommand(command, value, data);
+      if (command == kEditCommandCopy) CopyRows();
+      else PasteRows();
+      return true;
     default: return ATreeListView::DoCommand(command, value, data);
   }
+}
+
+TbHandle AWatchTreeView::WriteItems(bool selectedOnly) const {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return nullptr;
+  std::vector<int32_t> rows;
+  if (selectedOnly) {
+    for (int32_t r = tree->GetNextItem(-1, kTreeNextInOrder); r != -1; r = tree->GetNextItem(r, kTreeNextInOrder)) {
+      ATreeViewItemInfo info;
+      if (tree->GetItemInfo(r, &info) && (info.flags & kTreeInfoSelected)) rows.push_back(r);
+    }
+  } else {
+    rows = ChildRows(-1);
+  }
+  VHandleStreamVIT stream;
+  int32_t err = stream.WriteHeader();
+  const uint8_t more = 1, end = 0;
+  for (int32_t row : rows) {
+    const AWatch* item = ItemOfRow(row);
+    ATreeViewItemInfo info;
+    if (!item || !tree->GetItemInfo(row, &info)) continue;
+    if (!err) err = stream.WriteBytes(&more, 1);
+    if (!err) err = WriteWatchItem(*item, stream);
+    if (!err) err = stream.PutLong(int32_t(info.flags));
+    if (err) break;
+  }
+  if (!err) err = stream.WriteBytes(&end, 1);
+  TbHandle out = nullptr;
+  stream.DetachHandle(&out);
+  return out;
+}
+
+void AWatchTreeView::ReadItems(TbHandle items) {
+  ATreeView* tree = GetTreeView();
+  if (!tree || !items) return;
+  TbHandle copy = items;
+  if (TbHandToHand(&copy) != 0 || !copy) return;
+  VHandleStreamVIT stream;
+  if (stream.AttachHandle(copy) != 0 || stream.ReadHeader() != 0) return;
+  for (;;) {
+    uint8_t more = 0;
+    if (stream.ReadBytes(&more, 1) != 0 || more == 0) break;
+    std::unique_ptr<AWatch> item = ReadWatchItem(stream);
+    if (!item) break;
+    int32_t row = FindRow(*item);
+    if (row == -1) row = InsertItem(-1, -1, std::move(item));
+    int32_t flags = 0;
+    const int32_t err = stream.GetLong(&flags);
+    if (row == -1 || err) break;
+    tree->EnsureVisible(row, false);
+    if (flags & kTreeInfoExpanded) tree->Expand(row, kTreeExpand);
+  }
+  Invalidate();
+}
+
+void AWatchTreeView::CopyRows() {
+  ATreeView* tree = GetTreeView();
+  const int32_t row = tree ? tree->GetNextItem(-1, kTreeSelected) : -1;
+  if (row == -1) return;
+  const std::string name = NameOfRow(row).substr(0, 255);
+  TbZeroScrap();
+  TbPutScrap(int32_t(name.size()), kTbScrapText, name.data());
+  if (TbHandle items = WriteItems(true)) {
+    TbPutScrap(TbGetHandleSize(items), kWatchItemsScrap, *items);
+    TbDisposeHandle(items);
+  }
+}
+
+// Items before text: a copy from a watch view holds both.
+void AWatchTreeView::PasteRows() {
+  for (const uint32_t kind : {kWatchItemsScrap, kTbScrapText}) {
+    int32_t offset = 0;
+    const int32_t size = TbGetScrap(nullptr, kind, &offset);
+    if (size <= 0) continue;
+    TbHandle data = NewMemHandle(size);
+    if (!data) return;
+    if (TbGetScrap(data, kind, &offset) == size) {
+      if (kind == kWatchItemsScrap) ReadItems(data);
+      else AddItemFromText(std::string(*data, size_t(std::min<int32_t>(size, 255))));
+    }
+    TbDisposeHandle(data);
+    return;
+  }
+}
+
+int32_t AWatchTreeView::DragRow() const {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return -1;
+  const int32_t row = tree->GetNextItem(-1, kTreeDragItem);
+  return row != -1 ? row : tree->GetNextItem(-1, kTreeSelected);
+}
+
+void AWatchTreeView::StartDrag(TbPoint point, ADropDataHandler* handler) {
+  if (DragRow() == -1) return;
+  handler->AddKind(kDragKindWatch);
+  ATreeListView::StartDrag(point, handler);
+}
+
+uint32_t AWatchTreeView::AcceptDrop(TbPoint, AView* source, TbRegion*, ADropDataHandler* handler) {
+  if (!InExpressionMode() || source == this || !handler) return kDragReject;
+  if (handler->HasKind(kDragKindWatch) && dynamic_cast<AWatchTreeView*>(source)) return kDragKindWatch;
+  if (handler->HasKind(kDragKindText)) return kDragKindText;
+  return kDragReject;
+}
+
+bool AWatchTreeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
+  const int32_t row = DragRow();
+  const AWatch* item = ItemOfRow(row);
+  if (!item) return false;
+  if (kind == kDragKindWatch) {
+    // The block holds a copy of the row's item, which the drop adds and the drag then deletes.
+    auto** held = static_cast<AWatch**>(std::malloc(sizeof(AWatch*)));
+    if (!held) return false;
+    *held = item->Clone();
+    *data = held;
+    *length = int32_t(sizeof(AWatch*));
+    return *held != nullptr;
+  }
+  if (kind == kDragKindText) {
+    const std::string name = NameOfRow(row).substr(0, 255);
+    *data = std::malloc(std::max<size_t>(1, name.size()));
+    if (!*data) return false;
+    std::memcpy(*data, name.data(), name.size());
+    *length = int32_t(name.size());
+    return true;
+  }
+  return ATreeListView::GetDragData(kind, data, length);
+}
+
+void AWatchTreeView::Drop(AView*, TbPoint, const void* data, int32_t length, uint32_t kind) {
+  if (!data) return;
+  if (kind == kDragKindWatch && length == int32_t(sizeof(AWatch*))) {
+    if (const AWatch* item = *static_cast<AWatch* const*>(data)) AddItem(*item);
+  } else if (kind == kDragKindText && length > 0) {
+    AddItemFromText(std::string(static_cast<const char*>(data), size_t(std::min<int32_t>(length, 255))));
+  }
+}
+
+void AWatchTreeView::DisposeDragData(uint32_t kind, void* data) {
+  if (kind == kDragKindWatch && data) delete *static_cast<AWatch**>(data);
+  ATreeListView::DisposeDragData(kind, data);
 }
 
 void AWatchTreeView::ExpandTopRows(bool expand) {

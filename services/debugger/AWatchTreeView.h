@@ -20,6 +20,9 @@ class AStack;
 struct MethodCall;
 
 constexpr int32_t kMsgWatchItem = 10;
+// The clipboard's kind of watch items and the drag's kind of one item.
+constexpr uint32_t kWatchItemsScrap = TbFourCC("Q9wt");
+constexpr uint32_t kDragKindWatch = TbFourCC("dWtc");
 constexpr int32_t kWatchRefreshCommand = 24;  // told to the window after a value was typed
 
 // The view's options (the state word its window keeps).
@@ -74,6 +77,18 @@ class AWatchTreeView : public ATreeListView {
   // A new expression row of the text, its name opened for typing.
   int32_t NewExpressionFromText(const std::string& text);
   void ClearRows();
+  // The rows as a stream of items: the selected rows, or every top row, each with its flags.
+  TbHandle WriteItems(bool selectedOnly) const;
+  // The rows of such a stream added, each first (so in the reverse of their order), an equal row
+  // shown instead of a new one; a row that was expanded is expanded. The caller keeps the handle.
+  void ReadItems(TbHandle items);
+  // Dragging a row offers its item and its name; a view in expression mode takes either from
+  // another view.
+  void StartDrag(TbPoint point, ADropDataHandler* handler) override;
+  uint32_t AcceptDrop(TbPoint point, AView* source, TbRegion* region, ADropDataHandler* handler) override;
+  bool GetDragData(uint32_t kind, void** data, int32_t* length) override;
+  void Drop(AView* source, TbPoint point, const void* data, int32_t length, uint32_t kind) override;
+  void DisposeDragData(uint32_t kind, void* data) override;
   // The menu's entry (1 onwards) as a command of the view; 0 for none.
   int32_t CommandOfMenuEntry(int16_t entry) const;
 
@@ -120,6 +135,9 @@ class AWatchTreeView : public ATreeListView {
   AStack* WatchedStack() const;
   bool CellRect(int32_t row, bool value, TbRect* rect) const;
   void ExpandTopRows(bool expand);
+  void CopyRows();
+  void PasteRows();
+  int32_t DragRow() const;
 
   AStack* fStack;
   bool fLineObjects;
