@@ -98,6 +98,31 @@ int32_t ReadName(VStreamVIT& stream, std::string* name, size_t limit) {
   return err;
 }
 
+// An item of the tools' texts.
+std::string ToolText(int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kToolTextsList, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string KindNameText(uint8_t kind, int16_t size) {
+  unsigned char text[256] = {0};
+  KindName(kind, size, text, 255);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// Rows from `first` on in the order of their names, as the language orders names.
+void SortByName(WatchChildren* children, size_t first = 0) {
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+  };
+  std::stable_sort(children->begin() + std::ptrdiff_t(first), children->end(),
+                   [&](const std::unique_ptr<AWatch>& a, const std::unique_ptr<AWatch>& b) {
+                     return lower(a->GetName()) < lower(b->GetName());
+                   });
+}
+
 // The indexes an indexable item writes first: the first, then the second.
 int32_t PutIndexes(VStreamVIT& stream, int32_t first, int32_t second) {
   const int32_t err = stream.PutLong(first);
@@ -271,6 +296,48 @@ std::string ElementText(const LangValue& value, int32_t element, uint16_t flags 
 }
 
 }  // namespace
+
+// The kind an element of an array of the tag has.
+uint8_t ElementKind(uint8_t array) {
+  switch (array) {
+    case kLangRealArray: return kLangReal;
+    case kLangIntegerArray:
+    case kLangLongArray: return kLangLong;
+    case kLangDateArray: return kLangDate;
+    case kLangTextArray: return kLangText;
+    case kLangPictureArray: return kLangPicture;
+    case kLangPointerArray: return kLangPointer;
+    case kLangStringArray: return kLangFixedString;
+    case kLangBooleanArray: return kLangBoolean;
+    default: return array;
+  }
+}
+
+std::string AWatchIndexable::GetNameIn(AStack* stack, MethodCall* frame) {
+  std::string name = GetName();
+  if (!(ViewOptions() & kWatchShowTypes)) return name;
+  LangValue value;
+  if (!GetLangValue(stack, frame, &value)) {
+    DisposeValue(value);
+    return name;
+  }
+  uint8_t kind = value.tag;
+  if (fIndex == kCurrentElement) {
+    kind = kLangInteger;
+  } else if (fIndex >= 0 && kind == kLangBlob) {
+    kind = kLangLong;
+  } else if (kind == kLang2DArray && fIndex >= 0 && value.array.handle && fIndex <= value.array.count) {
+    const LangValue* rows = reinterpret_cast<const LangValue*>(*value.array.handle);
+    kind = fIndex2 != -1 ? ElementKind(rows[fIndex].tag) : rows[fIndex].tag;
+  } else if (fIndex >= 0) {
+    kind = ElementKind(kind);
+  }
+  int16_t size = 0;
+  ValueCapacity(value, &size);
+  DisposeValue(value);
+  const std::string kindName = kind == kLangPointer ? ToolText(kToolTextPointerKind) : KindNameText(kind, size);
+  return kindName.empty() ? name : name + ToolText(kToolTextKindSeparator) + kindName;
+}
 
 std::string AWatchIndexable::GetName() const {
   std::string name = GetBaseName();
@@ -1052,6 +1119,7 @@ WatchChildren WatchCategories(bool lineObjects) {
 void AWatchFields::Expanding(WatchChildren* children) {
   for (int16_t t = 1; t <= TableCount(); ++t)
     if (TableDescriptor(t)) children->emplace_back(new AWatchFile(t));
+  if (ViewOptions() & kWatchByName) SortByName(children);
 }
 
 std::string AWatchFile::GetName() const { return Bracketed(fTable); }
@@ -1067,7 +1135,24 @@ void AWatchFile::Expanding(WatchChildren* children) {
   if (ProgramIsServer()) children->emplace_back(new AWatchLockedRecords(fTable));
   TbHandle descriptor = TableDescriptor(fTable);
   const int16_t fields = descriptor ? DescriptorFieldCount(descriptor) : 0;
+  const size_t first = children->size();
   for (int16_t f = 1; f <= fields; ++f) children->emplace_back(new AWatchField(fTable, f));
+  if (ViewOptions() & kWatchByName) SortByName(children, first);
+}
+
+std::string AWatchFile::GetNameIn(AStack*, MethodCall*) {
+  std::string name = GetName();
+  if (ViewOptions() & kWatchShowNumbers) name += ToolText(kToolTextKindSeparator) + "[" + std::to_string(fTable) + "]";
+  return name;
+}
+
+std::string AWatchField::GetNameIn(AStack*, MethodCall*) {
+  std::string name = GetName();
+  const uint32_t options = ViewOptions();
+  if (options & kWatchShowNumbers)
+    name += ToolText(kToolTextKindSeparator) + "[" + std::to_string(fTable) + "]" + std::to_string(fField);
+  if (options & kWatchShowTypes) name += ToolText(kToolTextKindSeparator) + KindNameText(GetFieldType(), 0);
+  return name;
 }
 
 uint8_t AWatchField::GetFieldType() const {

@@ -12,7 +12,10 @@
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "design/methods/MethodTexts.h"
+#include "language/core/CommandMenus.h"
 #include "language/core/ValueDisplayTexts.h"
+#include "platform/porting/TbTime.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/WatchItemStreams.h"
@@ -33,6 +36,8 @@ constexpr uint32_t kWatchTreeStyle = 107;
 constexpr int16_t kBoxSide = 16;
 constexpr int16_t kContextMenuID = 3877;  // the view's own pop-up menu
 constexpr int16_t kExpressionMenuList = 854, kCategoryMenuList = 853;
+// The expression menu's command part after its own entries: a separator and the themes' menu.
+constexpr int16_t kCommandsSeparatorEntry = 15, kCommandsEntry = 16;
 constexpr uint32_t kExpressionModeStyle = 16;
 constexpr const char* kDefaultExpression = "0";
 constexpr uint8_t kReturn = 13, kEnter = 3, kEscape = 27, kBackspace = 8, kDelete = 127;
@@ -147,7 +152,8 @@ void AWatchTreeView::FillRow(int32_t row) {
   AWatch* item = ItemOfRow(row);
   ATreeViewItemInfo info;
   if (!item || !tree->GetItemInfo(row, &info)) return;
-  const std::string name = item->GetName().substr(0, 255);
+  item->SetViewOptions(fOptions);
+  const std::string name = item->GetNameIn(WatchedStack(), fFrame).substr(0, 255);
   std::string value;
   item->SetValueTextFlags((fOptions & kWatchHexadecimal) ? kValueTextHexadecimal : 0);
   if (!item->GetValueText(fStack, fFrame, &value)) value.clear();
@@ -170,6 +176,7 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   {
     ATaskSwitcher watched(fWatchedProcess);
     AStack* stack = fWatchedProcess != 0 ? StackOfProcess(fWatchedProcess) : fStack;
+    item->SetViewOptions(fOptions);
     item->ExpandingIn(stack, fFrame, fLine, &children);
   }
   ATreeView* tree = GetTreeView();
@@ -277,15 +284,68 @@ void AWatchTreeView::ContextClick(TbPoint point) {
     }
     TbCheckMenuItem(menu, entry, mark);
   }
+  // In expression mode the language's commands by theme, each adding an expression of its name.
+  CommandMenus commands;
+  TbMenuHandle themes = nullptr;
+  if (expressions) {
+    BuildCommandMenus(commands);
+    themes = NewCommandThemesMenu(commands);
+  }
+  if (themes) {
+    TbInsertMenu(themes, kTbHierarchicalMenu);
+    for (int16_t entry = kCommandsSeparatorEntry; entry <= kCommandsEntry; ++entry) {
+      unsigned char text[256] = {0};
+      TbGetIndString(text, list, entry);
+      if (text[0] == 0) CopyTitle(entry == kCommandsEntry ? "Commands" : "-", text, 255);
+      TbAppendMenuItem(menu, text);
+    }
+    TbSetMenuItemCommand(menu, kCommandsEntry, kTbHierarchicalCommand);
+    TbSetMenuItemMark(menu, kCommandsEntry, kThemeMenuOffset);
+  }
   TbInsertMenu(menu, kTbHierarchicalMenu);
   TbPoint global = point;
   TbLocalToGlobal(&global);
   const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v + 2), int16_t(global.h + 2), 1);
   TbDeleteMenu(kContextMenuID);
   TbDisposeMenu(menu);
-  if ((choice >> 16) != kContextMenuID) return;
-  const int32_t command = CommandOfMenuEntry(int16_t(choice & 0xFFFF));
-  if (command) DoCommand(command, 0, 0);
+  if (themes) {
+    TbDeleteMenu(kThemeMenuOffset);
+    TbDisposeMenu(themes);
+  }
+  TakeMenuChoice(choice);
+}
+
+bool AWatchTreeView::TakeMenuChoice(int32_t choice) {
+  const int16_t from = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  if (InExpressionMode() && from != kContextMenuID && from > kThemeMenuOffset) {
+    const int16_t command = CommandOfMenuItem(true, from, item);
+    if (command <= 0) return false;
+    unsigned char name[256] = {0};
+    CommandName(command, name);
+    return name[0] > 0 && NewExpressionFromText(std::string(reinterpret_cast<const char*>(name + 1), name[0])) != -1;
+  }
+  if (from != kContextMenuID) return false;
+  const int32_t command = CommandOfMenuEntry(item);
+  return command != 0 && DoCommand(command, 0, 0);
+}
+
+void AWatchTreeView::SetRefreshInterval(uint32_t ticks) {
+  fRefreshInterval = ticks;
+  fLastRefresh = TbTickCount();
+}
+
+bool AWatchTreeView::Idle() {
+  const uint32_t now = TbTickCount();
+  const uint32_t elapsed = now >= fLastRefresh ? now - fLastRefresh : fLastRefresh - now;
+  if (fRefreshInterval > 0 && elapsed > fRefreshInterval) {
+    fLastRefresh = now;
+    UpdateRows();
+  }
+  // The rows of a process that ended show nothing more.
+  const bool ended = fWatchedProcess != 0 && !ProcessIsAlive(fWatchedProcess);
+  if (ended && !fWatchedEnded) ExpandTopRows(false);
+  fWatchedEnded = ended;
+  return ATreeListView::Idle();
 }
 
 int32_t AWatchTreeView::CommandOfMenuEntry(int16_t entry) const {
