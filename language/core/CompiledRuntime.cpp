@@ -210,17 +210,19 @@ void RunLineWithLocalsSlot(CompiledEnv* env, int32_t method, int32_t line, int32
   Follow(env);
 }
 
-// A command's value parameter: the kinds its syntax tries, in the interpreter's order.
-void FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds) {
+// A command's value parameter: the kinds its syntax tries, in the interpreter's order; 1 when it is
+// passed, 0 when it fits none (a last value that may be left out is left out, else the syntax error).
+int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds, int32_t mayDrop) {
   for (int k = 0; k < 4; ++k) {
     const uint8_t kind = uint8_t(uint32_t(kinds) >> (8 * k));
     if (kind == 0) break;
     if (FitValueToSyntaxKind(*value, kind)) {
       value->marker = 0;
-      return;
+      return 1;
     }
   }
-  Raise(env, kErrorSyntax);
+  if (!mayDrop) Raise(env, kErrorSyntax);
+  return 0;
 }
 
 void MakeVariableReferenceSlot(CompiledEnv*, int32_t scope, const unsigned char* name, ValueReference* reference) {

@@ -337,6 +337,7 @@ class Generator {
     llvm::AllocaInst* blockAlloca = at.CreateAlloca(llvm::ArrayType::get(ptr, 2 + n));
     blockAlloca->setAlignment(llvm::Align(8));
     llvm::Value* block = at.CreateBitCast(blockAlloca, ptr->getPointerTo());
+    llvm::Value* count = B.getInt32(int32_t(n));
     std::vector<std::pair<const Expr*, llvm::Value*>> lentLocals;
     for (size_t k = 0; k < n; ++k) {
       const Expr& kid = e.kids[k];
@@ -352,9 +353,12 @@ class Generator {
         continue;
       }
       llvm::Value* v = Boxed(Eval(kid));
-      Service(kRtFitParameter, B.getVoidTy(), {fEnv, v, B.getInt32(e.shapes[k].valueKinds)});
+      llvm::Value* passed = Service(kRtFitParameter, i32,
+                                    {fEnv, v, B.getInt32(e.shapes[k].valueKinds), B.getInt32(e.shapes[k].mayDrop ? 1 : 0)});
       CheckStop();
       B.CreateStore(v, slot);
+      // A last value that fits none of its kinds is left out, as the interpreter leaves it.
+      if (e.shapes[k].mayDrop) count = B.CreateSub(count, B.CreateSub(B.getInt32(1), passed));
     }
     llvm::Value* result = Temp();
     if (statement) {
@@ -384,7 +388,7 @@ class Generator {
       }
     }
     Service(kRtCommandCall, B.getVoidTy(),
-            {fEnv, B.getInt32(fLine), B.CreateBitCast(block, ptr), B.getInt32(int32_t(n)), B.getInt32(e.number),
+            {fEnv, B.getInt32(fLine), B.CreateBitCast(block, ptr), count, B.getInt32(e.number),
              B.getInt32(int32_t(lent)), names, values});
     for (auto& [local, record] : boxed) Store(*local, {Ty::kValue, record});
     CheckStop();
