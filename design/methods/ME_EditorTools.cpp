@@ -139,31 +139,6 @@ std::vector<int32_t> ME_TextChoices(bool clipboard, bool macros) {
   return choices;
 }
 
-namespace {
-
-// The menu of the themes, each item opening its theme's menu of commands; null without themes.
-TbMenuHandle NewThemesMenu(const CommandMenus& commands) {
-  TbMenuHandle themes = TbNewMenu(kThemeMenuOffset, reinterpret_cast<const unsigned char*>("\x00"));
-  const std::vector<TbMenuHandle>& menus = commands.Menus();
-  for (int16_t p = 1; themes && p <= int16_t(TheCommandCatalogue().themeOrder.size()); ++p) {
-    const int16_t theme = ThemeAtPosition(p);
-    if (theme < 1 || size_t(theme) > menus.size() || !menus[size_t(theme - 1)]) continue;
-    unsigned char name[256];
-    TbGetIndString(name, kThemeNamesList, theme);
-    TbAppendMenuItem(themes, name[0] > 0 ? name : reinterpret_cast<const unsigned char*>("\x01 "));
-    const int16_t item = TbCountMenuItems(themes);
-    TbSetMenuItemCommand(themes, item, kTbHierarchicalCommand);
-    TbSetMenuItemMark(themes, item, int16_t(theme + kThemeMenuOffset));
-  }
-  if (themes && TbCountMenuItems(themes) == 0) {
-    TbDisposeMenu(themes);
-    return nullptr;
-  }
-  return themes;
-}
-
-}  // namespace
-
 int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<std::string>& commandTexts,
                         const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left,
                         const CommandMenus* commands, const std::string& commandsTitle) {
@@ -179,7 +154,7 @@ int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<s
     if (i < enabled.size() && !enabled[i]) TbDisableMenuItem(menu, int16_t(i + 1));
   }
   if (checked > 0) TbCheckMenuItem(menu, checked, true);
-  TbMenuHandle themes = commands ? NewThemesMenu(*commands) : nullptr;
+  TbMenuHandle themes = commands ? NewCommandThemesMenu(*commands) : nullptr;
   if (themes) {
     TbInsertMenu(themes, kTbHierarchicalMenu);
     unsigned char title[256];

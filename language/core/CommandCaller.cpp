@@ -735,3 +735,5 @@ bool CommandTakesValuesOnly(int16_t command) {
   }
   return true;
 }
+
+bool FitValueToSyntaxKind(LangValue& value, uint8_t kind) { return FitsValueKind(value, kind); }

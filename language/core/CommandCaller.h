@@ -43,3 +43,6 @@ void CallCommandWithArguments(LangValue* result, MethodCall* caller, int16_t com
 // The command's syntax takes values alone (no references, operators or code), so that its
 // arguments may be read before the call.
 bool CommandTakesValuesOnly(int16_t command);
+// A value given for a syntax node of the kind: converted as the parse converts it; false when it
+// does not fit.
+bool FitValueToSyntaxKind(LangValue& value, uint8_t kind);

@@ -19,7 +19,7 @@ void Dispose(std::vector<TbMenuHandle>& menus) {
 }
 
 // The command's name from the command-name list, or as the language names it without one.
-void NameOf(int16_t command, unsigned char* name) {
+void CommandNameOf(int16_t command, unsigned char* name) {
   TbGetIndString(name, LanguageStringList, command);
   if (name[0] == 0) GetCommandName(name, command);
 }
@@ -37,7 +37,7 @@ void BuildCommandMenus(CommandMenus& owner) {
                                          : TbNewMenu(int16_t(theme + kThemeMenuOffset), reinterpret_cast<const unsigned char*>("\0"));
     for (int16_t c : commands) {
       unsigned char name[256];
-      NameOf(c, name);
+      CommandNameOf(c, name);
       TbAppendMenuItem(menu, name[0] > 0 ? name : reinterpret_cast<const unsigned char*>("\x01 "));
     }
     if (menu) TbInsertMenu(menu, kTbHierarchicalMenu);
@@ -50,4 +50,24 @@ int16_t CommandOfMenuItem(bool enabled, int16_t menu, int16_t item) {
   const std::vector<int16_t>& commands = ThemeCommands(int16_t(menu - kThemeMenuOffset));
   if (item < 1 || size_t(item) > commands.size()) return 0;
   return commands[size_t(item - 1)];
+}
+
+TbMenuHandle NewCommandThemesMenu(const CommandMenus& commands) {
+  TbMenuHandle themes = TbNewMenu(kThemeMenuOffset, reinterpret_cast<const unsigned char*>("\x00"));
+  const std::vector<TbMenuHandle>& menus = commands.Menus();
+  for (int16_t p = 1; themes && p <= int16_t(TheCommandCatalogue().themeOrder.size()); ++p) {
+    const int16_t theme = ThemeAtPosition(p);
+    if (theme < 1 || size_t(theme) > menus.size() || !menus[size_t(theme - 1)]) continue;
+    unsigned char name[256];
+    TbGetIndString(name, kThemeNamesList, theme);
+    TbAppendMenuItem(themes, name[0] > 0 ? name : reinterpret_cast<const unsigned char*>("\x01 "));
+    const int16_t item = TbCountMenuItems(themes);
+    TbSetMenuItemCommand(themes, item, kTbHierarchicalCommand);
+    TbSetMenuItemMark(themes, item, int16_t(theme + kThemeMenuOffset));
+  }
+  if (themes && TbCountMenuItems(themes) == 0) {
+    TbDisposeMenu(themes);
+    return nullptr;
+  }
+  return themes;
 }

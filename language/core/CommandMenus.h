@@ -31,3 +31,6 @@ void BuildCommandMenus(CommandMenus& owner);
 // The command of an item of a theme's menu; 0 for an item that is not enabled, another menu, or an
 // item past the theme's commands.
 int16_t CommandOfMenuItem(bool enabled, int16_t menu, int16_t item);
+// The menu of the themes (id kThemeMenuOffset), each item opening its theme's menu of the owner's;
+// null without themes. The caller puts it in the list of pop-up menus and frees it.
+TbMenuHandle NewCommandThemesMenu(const CommandMenus& commands);

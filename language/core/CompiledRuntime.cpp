@@ -11,6 +11,7 @@
 
 #include "language/core/ArrayValues.h"
 #include "language/core/BinaryOperators.h"
+#include "language/core/CommandCaller.h"
 #include "language/core/CompiledCodeServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/FormServices.h"
@@ -20,6 +21,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RealComparison.h"
+#include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
 #include "platform/porting/TbErrors.h"
@@ -164,27 +166,92 @@ void RunLineSlot(CompiledEnv* env, int32_t method, int32_t line) {
   Follow(env);
 }
 
-// The same with the locals the line names: each lent as a copy in a table of the line's own, then
-// its value afterwards copied back into the compiled frame's record.
+// Locals of a compiled frame lent by name for the time of one interpreted step: each a copy in a
+// table of the step's own, its value afterwards copied back into the frame's record.
+class LentLocals {
+ public:
+  LentLocals(int32_t count, const unsigned char* const* names, LangValue* const* values)
+      : fTask(CurrentLanguageTask()), fOwn(fTask->localVariables), fCount(count), fNames(names), fValues(values) {
+    fTask->localVariables = fLent;
+    for (int32_t k = 0; k < count; ++k) {
+      LangValue copy;
+      CopyValue(*values[k], copy);
+      SetNamedVariable(kScopeLocal, names[k], copy, 0);
+    }
+  }
+  ~LentLocals() {
+    for (int32_t k = 0; k < fCount; ++k) {
+      LangValue shared;
+      GetNamedVariable(kScopeLocal, fNames[k], shared, 0);
+      CopyValue(shared, *fValues[k]);
+    }
+    fTask->localVariables = fOwn;
+    fLent->Release();
+  }
+  LentLocals(const LentLocals&) = delete;
+  LentLocals& operator=(const LentLocals&) = delete;
+
+ private:
+  LanguageTask* fTask;
+  VQ9Variables* fOwn;
+  VQ9Variables* fLent = new VQ9Variables;
+  int32_t fCount;
+  const unsigned char* const* fNames;
+  LangValue* const* fValues;
+};
+
+// The same with the locals the line names lent to it.
 void RunLineWithLocalsSlot(CompiledEnv* env, int32_t method, int32_t line, int32_t count,
                            const unsigned char* const* names, LangValue* const* values) {
+  {
+    LentLocals lent(count, names, values);
+    RunLineSlot(env, method, line);
+  }
+  Follow(env);
+}
+
+// A command's value parameter: the kinds its syntax tries, in the interpreter's order; 1 when it is
+// passed, 0 when it fits none (a last value that may be left out is left out, else the syntax error).
+int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds, int32_t mayDrop) {
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t kind = uint8_t(uint32_t(kinds) >> (8 * k));
+    if (kind == 0) break;
+    if (FitValueToSyntaxKind(*value, kind)) {
+      value->marker = 0;
+      return 1;
+    }
+  }
+  if (!mayDrop) Raise(env, kErrorSyntax);
+  return 0;
+}
+
+void MakeVariableReferenceSlot(CompiledEnv*, int32_t scope, const unsigned char* name, ValueReference* reference) {
+  *reference = ValueReference{};
+  reference->kind = kReferenceVariable;
+  reference->isReference = 1;
+  const uint8_t length = name[0] > 31 ? 31 : name[0];
+  reference->name[0] = length;
+  std::memcpy(reference->name + 1, name + 1, length);
+  reference->element = -1;
+  reference->scope = uint8_t(scope);
+  reference->frame = 0;
+}
+static_assert(sizeof(ValueReference) <= 64, "the native code's room for a reference");
+
+// A command called from compiled code as the interpreter calls it after parsing its parameters:
+// at the line, with the reference registers of a plain parse.
+void CommandCallSlot(CompiledEnv* env, int32_t line, CompiledCallBlock* block, int32_t count, int32_t command,
+                     int32_t lentCount, const unsigned char* const* names, LangValue* const* values) {
   LanguageTask* task = CurrentLanguageTask();
-  VQ9Variables* own = task->localVariables;
-  VQ9Variables* lent = new VQ9Variables;
-  task->localVariables = lent;
-  for (int32_t k = 0; k < count; ++k) {
-    LangValue copy;
-    CopyValue(*values[k], copy);
-    SetNamedVariable(kScopeLocal, names[k], copy, 0);
+  if (MethodCall* call = task->currentCall) call->lineNumber = int16_t(line);
+  ResetReferenceRegisters(task);
+  task->reachedThroughMethod = 0;
+  if (lentCount > 0) {
+    LentLocals lent(lentCount, names, values);
+    RtCallCommand(block, count, command);
+  } else {
+    RtCallCommand(block, count, command);
   }
-  RunLineSlot(env, method, line);
-  for (int32_t k = 0; k < count; ++k) {
-    LangValue shared;
-    GetNamedVariable(kScopeLocal, names[k], shared, 0);
-    CopyValue(shared, *values[k]);
-  }
-  task->localVariables = own;
-  lent->Release();
   Follow(env);
 }
 
@@ -304,6 +371,9 @@ struct ServiceTable {
   decltype(&LoopCheckSlot) slot59 = LoopCheckSlot;  // kRtLoopCheck
   decltype(&EnterMethodSlot) slot60 = EnterMethodSlot;  // kRtEnterMethod
   decltype(&RunLineWithLocalsSlot) slot61 = RunLineWithLocalsSlot;  // kRtRunLineWithLocals
+  decltype(&FitParameterSlot) slot62 = FitParameterSlot;  // kRtFitParameter
+  decltype(&MakeVariableReferenceSlot) slot63 = MakeVariableReferenceSlot;  // kRtMakeVariableReference
+  decltype(&CommandCallSlot) slot64 = CommandCallSlot;  // kRtCommandCall
 };
 #undef Q9_SLOT
 static_assert(sizeof(ServiceTable) == kRtServiceSlots * sizeof(void*), "one pointer per service slot");

@@ -12,6 +12,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "language/core/CommandSyntax.h"
 #include "language/core/CompilerDeclarations.h"
 #include "language/core/CompiledState.h"
 #include "language/core/LanguageCoreState.h"
@@ -51,7 +52,8 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
   explicit Q9CtoQ9(ACompiler& owner) : fOwner(owner) {}
 
   int32_t GetProgramResource(uint32_t type, int16_t id) override {
-    TbHandle h = TbGetResource(type, id);
+    // The commands' syntax is the one the interpreter reads, wherever it came from.
+    TbHandle h = type == kSyntaxType && id == 0 ? CommandSyntaxResource() : TbGetResource(type, id);
     if (!h || !*h) return 0;
     HandleStateSaver lock(h);
     return fOwner.compiler->ReceiveData(TbGetHandleSize(h), *h);

@@ -149,7 +149,17 @@ enum : int32_t {
   // (env, method, line, count, names, values): the line run by the interpreter with those locals
   // lent to it in a table of the line's own; their values afterwards written back.
   kRtRunLineWithLocals = 61,
-  kRtServiceSlots = 62,
+  // (env, value, kinds, may drop) -> 1 passed, 0 not: a command's value parameter tried against the
+  // syntax kinds packed in kinds (the first in the lowest byte, 0 after the last) and converted as the
+  // interpreter converts it; a value that fits none is the syntax error, unless it may be left out.
+  kRtFitParameter = 62,
+  // (env, scope, name, reference): the reference to a variable (0 local, 1 process, 2 interprocess)
+  // that a by-reference command parameter takes.
+  kRtMakeVariableReference = 63,
+  // (env, line, call block, count, command, lent count, names, values): the command called through
+  // slot 0 at the line, the locals its references name lent to it as kRtRunLineWithLocals lends them.
+  kRtCommandCall = 64,
+  kRtServiceSlots = 65,
 };
 
 // Array declaration commands the native code serves itself.

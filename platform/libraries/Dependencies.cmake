@@ -76,6 +76,7 @@ add_dependencies(q9_platform_host q9_spelling)
 # in each extensions folder.
 find_package(LLVM 14 REQUIRED CONFIG PATHS /usr/lib/llvm-14/lib/cmake/llvm NO_DEFAULT_PATH)
 add_library(q9compiler SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/CompilerLibrary.cpp
+            ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/CommandShapes.cpp
             ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/MethodSyntax.cpp
             ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/NativeCode.cpp)
 set_target_properties(q9compiler PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "Q9 Compiler" CXX_VISIBILITY_PRESET hidden

@@ -127,41 +127,20 @@ class DebuggerLayout : public VStreamableObject {
   TbRect rect{};
 };
 
-// The expression list: a count, then each expression's text.
-class DebuggerExpressions : public VStreamableObject {
- public:
-  int32_t ReadContent(VStreamVIT& stream, int32_t) override {
-    int32_t count = 0;
-    int32_t err = stream.GetLong(&count);
-    texts.clear();
-    for (int32_t i = 0; i < count && !err; ++i) {
-      if (stream.GetRemaining() >= 0 && stream.GetRemaining() < 2) return kStreamVITEndOfData;
-      unsigned char text[256] = {0};
-      err = stream.GetString(text, 255);
-      if (!err) texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
-    }
-    return err;
-  }
-  int32_t WriteContent(VStreamVIT& stream) const override {
-    int32_t err = stream.PutLong(int32_t(texts.size()));
-    for (const std::string& t : texts) {
-      unsigned char text[256];
-      ToPString(t, text);
-      if (!err) err = stream.PutString(text);
-    }
-    return err;
-  }
-  std::vector<std::string> texts;
-};
-
-void StoreResource(const VStreamableObject& object, TbTypeCode type) {
-  TbHandle written = nullptr;
-  if (WriteObjectToHandle(object, &written) != 0 || !written) return;
+// The handle becomes the user's resource of the type.
+void StoreHandle(TbHandle written, TbTypeCode type) {
+  if (!written) return;
   if (TbHandle existing = GetPseudoResource(type, LayoutNumber(), false)) {
     RemovePseudoResource(existing);
     TbDisposeHandle(existing);
   }
   if (!AddPseudoResource(written, type, LayoutNumber())) TbDisposeHandle(written);
+}
+
+void StoreResource(const VStreamableObject& object, TbTypeCode type) {
+  TbHandle written = nullptr;
+  if (WriteObjectToHandle(object, &written) != 0 || !written) return;
+  StoreHandle(written, type);
 }
 
 bool ReadResource(VStreamableObject& object, TbTypeCode type) {
@@ -486,80 +465,6 @@ void AStackView::Click(TbPoint point, uint16_t, bool mouseUp) {
   fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
 }
 
-void AWatchView::AddItem(const AWatch& item) {
-  for (const auto& existing : fItems)
-    if (existing->IsSame(item)) return;
-  fItems.emplace_back(item.Clone());
-  fValues.emplace_back();
-  UpdateRows();
-}
-
-bool AWatchView::AddItemFromText(const std::string& text) {
-  AWatchExpression item(text);
-  if (!item.IsValid()) return false;
-  AddItem(item);
-  return true;
-}
-
-void AWatchView::AddCategory(const char* heading, VQ9Variables* table) {
-  constexpr int32_t kMostRows = 200;
-  fVariables.push_back(heading);
-  for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
-    TbHandle entry = table->EntryAt(i);
-    if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
-    unsigned char name[32];
-    std::memcpy(name, *entry, sizeof name);
-    name[0] = std::min<uint8_t>(name[0], 31);
-    LangValue value;
-    table->GetVariable(name, value);
-    fVariables.push_back("  " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) + ": " +
-                         DebugValueText(value));
-  }
-}
-
-void AWatchView::UpdateRows() {
-  for (size_t i = 0; i < fItems.size(); ++i) {
-    if (!fItems[i]->GetValueText(fStack, fFrame, &fValues[i])) fValues[i].clear();
-  }
-  fVariables.clear();
-  LanguageTask* task = CurrentLanguageTask();
-  AddCategory("Local variables", fStack && fFrame ? fStack->GetLocals(fFrame) : nullptr);
-  AddCategory("Process variables", task ? task->processVariables : nullptr);
-  AddCategory("Interprocess variables", InterprocessVariables());
-  Invalidate();
-}
-
-void AWatchView::DrawContent() {
-  TbEraseRect(&fBounds);
-  TbFrameRect(&fBounds);
-  TbTextFont(0);
-  TbTextSize(10);
-  for (size_t r = 0; r < fItems.size() + fVariables.size(); ++r) {
-    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
-    if (base >= fBounds.bottom) break;
-    const std::string text = r < fItems.size() ? (int32_t(r) == fSelected ? "> " : "") + NameAt(int32_t(r)) + ": " + fValues[r]
-                                               : fVariables[r - fItems.size()];
-    DrawText(int16_t(fBounds.left + 4), base, text);
-  }
-}
-
-void AWatchView::Click(TbPoint point, uint16_t, bool mouseUp) {
-  if (mouseUp) return;
-  const int32_t row = (point.v - fBounds.top) / kRowHeight;
-  fSelected = row < Count() ? row : -1;
-  Invalidate();
-}
-
-bool AWatchView::KeyDown(uint8_t character, uint16_t) {
-  constexpr uint8_t kBackspace = 8, kDelete = 127;
-  if ((character != kBackspace && character != kDelete) || fSelected < 0 || fSelected >= Count()) return false;
-  fItems.erase(fItems.begin() + fSelected);
-  fValues.erase(fValues.begin() + fSelected);
-  fSelected = -1;
-  Invalidate();
-  return true;
-}
-
 ADebugWindow::ADebugWindow(AStack* stack) : fStack(stack) { TheBreakManager().AddListener(this); }
 
 ADebugWindow::~ADebugWindow() { TheBreakManager().RemoveListener(this); }
@@ -583,8 +488,9 @@ void ADebugWindow::CreateViews() {
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
-  fWatches = new AWatchView(fStack);
+  fWatches = new AWatchTreeView(fStack, true, true);
   fWatches->Init(this, none, true, empty, nullptr, -1);
+  fWatches->ClearRows();  // the categories are the other pane's
   fEntry = new ATextEditView;
   fEntry->Init(this, none, true, empty, nullptr, -1);
   fCalls = new AStackView(fStack);
@@ -643,7 +549,7 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   SetDismissCode(0);
   CurrentDebuggerState().traceNextMethod = false;
   fCode->SetFrame(frame, line);
-  fWatches->SetContext(frame);
+  fWatches->SetContext(frame, line);
   fWatches->UpdateRows();
   fCategories->SetContext(frame, line);
   fCategories->UpdateRows();
@@ -767,9 +673,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
       DebuggerLayout layout;
       layout.rect = CurrentDebuggerState().lastWindowRect;
       StoreResource(layout, kLayoutType);
-      DebuggerExpressions expressions;
-      for (int32_t i = 0; i < fWatches->Count(); ++i) expressions.texts.push_back(fWatches->NameAt(i));
-      StoreResource(expressions, kExpressionsType);
+      StoreHandle(fWatches->WriteItems(false), kExpressionsType);
       return true;
     }
     default:
@@ -793,7 +697,7 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
   // Return in the entry field adds its text to the expression list.
   if (!command && character == kKeyReturn && GetFocusedItem() == fEntry) {
     const std::string text = fEntry->GetText();
-    if (fWatches->AddItemFromText(text)) {
+    if (fWatches->AddItemFromText(text) != -1) {
       const unsigned char empty[1] = {0};
       fEntry->SetText(empty);
     }
@@ -835,11 +739,8 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
   // The user's saved layout and expressions, unless Shift is held; the process's own come first.
   DebuggerLayout layout;
-  DebuggerExpressions expressions;
-  if (!VSystem::IsShiftKeyDown() && own.stops == 0) {
-    if (ReadResource(layout, kLayoutType)) state.lastWindowRect = layout.rect;
-    if (own.watches.empty() && ReadResource(expressions, kExpressionsType)) own.watches = expressions.texts;
-  }
+  const bool firstStop = !VSystem::IsShiftKeyDown() && own.stops == 0;
+  if (firstStop && ReadResource(layout, kLayoutType)) state.lastWindowRect = layout.rect;
   TbRect bounds = state.lastWindowRect;
   if (bounds.bottom - bounds.top < kMinimumSide) bounds.bottom = int16_t(bounds.top + kMinimumSide);
   if (bounds.right - bounds.left < kMinimumSide) bounds.right = int16_t(bounds.left + kMinimumSide);
@@ -854,7 +755,11 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   TbSetPort(&window->port);
   desc->CreateViews();
   ProcessDebugState& process = state.processes[CurrentProcessNumber()];
-  for (const std::string& text : process.watches) desc->GetWatchView()->AddItemFromText(text);
+  AWatchTreeView* expressions = desc->GetWatchView();
+  // Each row added comes first: the kept rows go in from the last, so that they keep their order.
+  for (auto it = process.watches.rbegin(); it != process.watches.rend(); ++it) expressions->AddItem(**it);
+  if (process.watches.empty() && firstStop)
+    if (TbHandle saved = GetPseudoResource(kExpressionsType, LayoutNumber(), false)) expressions->ReadItems(saved);
   desc->ShowFrame(frame, line);
   process.shown = desc;
   ++process.stops;
@@ -864,7 +769,8 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   task->lastDebuggerTick = TbTickCount();
   process.shown = nullptr;
   process.watches.clear();
-  for (int32_t i = 0; i < desc->GetWatchView()->Count(); ++i) process.watches.push_back(desc->GetWatchView()->NameAt(i));
+  for (int32_t row : expressions->ChildRows(-1))
+    if (const AWatch* item = expressions->ItemOfRow(row)) process.watches.emplace_back(item->Clone());
   // The next stop opens where this one was left.
   if (TbIsWindow(window)) {
     TbSetPort(&window->port);

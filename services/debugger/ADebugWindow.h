@@ -125,42 +125,6 @@ class AStackView : public AView {
   int32_t fChanges = -1;
 };
 
-// The expression list: one watch item per row, "name: value" in the shown level; an entry field
-// below it takes a new expression (Return adds it); Delete removes the selected row.
-class AWatchView : public AView {
- public:
-  explicit AWatchView(AStack* stack) : fStack(stack) {}
-  void SetContext(MethodCall* frame) { fFrame = frame; }
-  void AddItem(const AWatch& item);
-  bool AddItemFromText(const std::string& text);
-  void UpdateRows();
-  void DrawContent() override;
-  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
-  bool KeyDown(uint8_t character, uint16_t modifiers) override;
-  bool CanFocus() override { return true; }
-  void RemoveAll() {
-    fItems.clear();
-    fValues.clear();
-  }
-
-  int32_t Count() const { return int32_t(fItems.size()); }
-  std::string NameAt(int32_t row) const { return fItems[size_t(row)]->GetName(); }
-  std::string ValueAt(int32_t row) const { return fValues[size_t(row)]; }
-  // The categories below the expressions: the locals of the shown level, the process variables and
-  // the interprocess variables, each "name: value".
-  const std::vector<std::string>& VariableRows() const { return fVariables; }
-
- private:
-  void AddCategory(const char* heading, VQ9Variables* table);
-
-  AStack* fStack;
-  MethodCall* fFrame = nullptr;
-  std::vector<std::unique_ptr<AWatch>> fItems;
-  std::vector<std::string> fValues;
-  std::vector<std::string> fVariables;
-  int32_t fSelected = -1;
-};
-
 class ADebugWindow : public AWindowDesc {
  public:
   explicit ADebugWindow(AStack* stack);
@@ -178,7 +142,9 @@ class ADebugWindow : public AWindowDesc {
 
   ACodeView* GetCodeView() const { return fCode; }
   AStackView* GetStackView() const { return fCalls; }
-  AWatchView* GetWatchView() const { return fWatches; }
+  // The expression pane: a watch tree the user adds rows to (typed in the entry field below it,
+  // dropped, pasted, or double-clicked in the category pane).
+  AWatchTreeView* GetWatchView() const { return fWatches; }
   AWatchTreeView* GetCategoryView() const { return fCategories; }
   ATextEditView* GetWatchEntry() const { return fEntry; }
   std::string MethodCaption() const { return fMethodName; }
@@ -196,7 +162,7 @@ class ADebugWindow : public AWindowDesc {
   int32_t fShownCall = -1;
   ACodeView* fCode = nullptr;
   AStackView* fCalls = nullptr;
-  AWatchView* fWatches = nullptr;
+  AWatchTreeView* fWatches = nullptr;
   AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number

@@ -160,6 +160,7 @@ void ARuntimeExplorer::CreateViews() {
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
+  fWatches->SetRefreshInterval(fRefreshTicks);
   fSpeed = new ARefreshSpeed;
   fSpeed->Init(this, none, false, empty, nullptr, -1);
   fSpeed->SetVisible(false);
@@ -285,6 +286,7 @@ bool ARefreshSpeed::Scroll(int16_t, int32_t, int32_t* proposed, bool) {
 // The page refreshes every 3 - speed seconds (speed 0 to 2).
 void ARuntimeExplorer::SetRefreshSpeed(int16_t speed) {
   fRefreshTicks = uint32_t(3 - std::clamp<int16_t>(speed, 0, 2)) * 60;
+  if (fWatches) fWatches->SetRefreshInterval(fRefreshTicks);
 }
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
@@ -292,6 +294,7 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   fPage = page;
   fList->Select(-1);
   Layout();
+  if (fWatches && page == kExplorerPageWatches) fWatches->UpdateRows();
   FillList();
   FeedGauges();
   UpdateButtons();
@@ -411,7 +414,6 @@ void ARuntimeExplorer::Refresh() {
   RefreshProcesses();
   FillList();
   FeedGauges();
-  if (fWatches && fPage == kExplorerPageWatches) fWatches->UpdateRows();
   UpdateButtons();
 }
 
@@ -435,6 +437,8 @@ void ARuntimeExplorer::FeedGauges() {
 void ARuntimeExplorer::Idle() {
   AWindowDesc::Idle();
   if (TbTickCount() - fLastRefresh >= fRefreshTicks) Refresh();
+  // The watch page refreshes itself at its own idle, which the window gives only its focused view.
+  if (fWatches && fPage == kExplorerPageWatches && GetFocusedItem() != fWatches) fWatches->Idle();
 }
 
 bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {

@@ -5,7 +5,15 @@
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/SwapWalker.h"
+#include "platform/porting/TbErrors.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VStreamVIT.h"
+
+namespace {
+constexpr int16_t kMostSubtableLevels = 5;
+}  // namespace
 
 AWatchExpression::AWatchExpression(const std::string& text) : AWatch(kWatchExpression) { SetText(text); }
 
@@ -18,19 +26,52 @@ void AWatchExpression::SetText(const std::string& text) {
   fText = laidOut.empty() ? text : laidOut;
 }
 
+// The table the expression is read in (0 alone: none), then its tokens; tokens written in the
+// other byte order are turned to this machine's.
 int32_t AWatchExpression::ReadContent(VStreamVIT& stream, int32_t) {
-  unsigned char text[256] = {0};
-  const int32_t err = stream.GetString(text, 255);
-  if (!err) SetText(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
-  return err;
+  int16_t table = 0;
+  int32_t err = stream.GetWord(&table);
+  if (!err && table != 0) {
+    int16_t field = 0, levels = 0;
+    err = stream.GetWord(&field);
+    if (!err) err = stream.GetWord(&levels);
+    if (!err && (levels < 0 || levels > kMostSubtableLevels)) err = -1;
+    for (int16_t i = 0; i < levels && !err; ++i) err = stream.GetWord(&field);
+  }
+  int32_t length = 0;
+  if (!err) err = stream.GetLong(&length);
+  if (err) return err;
+  const int64_t remaining = stream.GetRemaining();
+  if (length < 0 || (remaining >= 0 && length > remaining)) return kStreamVITEndOfData;
+  DisposeMemHandleRef(&fTokens);
+  fText.clear();
+  if (length == 0) return 0;
+  TbHandle tokens = NewMemHandle(length);
+  if (!tokens) return kTbMemFullErr;
+  err = stream.ReadBytes(*tokens, length);
+  if (!err && stream.IsSwapped() && SwapTokenizedCode(kSwapToHost, length, *tokens)) err = -1;
+  if (err) {
+    TbDisposeHandle(tokens);
+    return err;
+  }
+  fTokens = tokens;
+  fText = DebugLineText(fTokens, 0);
+  return 0;
 }
 
 int32_t AWatchExpression::WriteContent(VStreamVIT& stream) const {
-  unsigned char text[256];
-  const size_t n = fText.size() > 255 ? 255 : fText.size();
-  text[0] = uint8_t(n);
-  fText.copy(reinterpret_cast<char*>(text + 1), n);
-  return stream.PutString(text);
+  int32_t err = stream.PutWord(0);
+  const int32_t length = fTokens ? TbGetHandleSize(fTokens) : 0;
+  if (!err) err = stream.PutLong(length);
+  if (!err && length > 0) err = stream.WriteBytes(*fTokens, length);
+  return err;
+}
+
+// A parameter written as the parameter item it watches: whole, by its number.
+int32_t AWatchParameter::WriteContent(VStreamVIT& stream) const {
+  int32_t err = stream.PutLong(-1);
+  if (!err) err = stream.PutLong(-1);
+  return err ? err : stream.PutWord(fNumber);
 }
 
 bool AWatchExpression::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {

@@ -15,6 +15,16 @@
 class AStack;
 struct MethodCall;
 
+// The view's options (the state word its window keeps).
+enum : uint32_t {
+  kWatchShowIcons = 1,
+  kWatchShowNumbers = 2,
+  kWatchShowTypes = 4,
+  kWatchExpressionMode = 8,
+  kWatchByName = 16,
+  kWatchHexadecimal = 32,
+};
+
 enum : int32_t {
   kWatchParameter = 5,
   kWatchExpression = 10,
@@ -55,10 +65,17 @@ class AWatch : public VStreamableObject {
   // How values are written (the value-text flags of the language's tools: hexadecimal, ...).
   void SetValueTextFlags(uint16_t flags) { fValueTextFlags = flags; }
   uint16_t ValueTextFlags() const { return fValueTextFlags; }
+  // The view's options its row is named and expanded by: numbers (2) and types (4) in names, tables
+  // and fields listed by name (16).
+  void SetViewOptions(uint32_t options) { fViewOptions = options; }
+  uint32_t ViewOptions() const { return fViewOptions; }
+  // The row's name with what the options add; the level of the chain gives a value's kind.
+  virtual std::string GetNameIn(AStack*, MethodCall*) { return GetName(); }
 
  private:
   int32_t fKind;
   uint16_t fValueTextFlags = 0;
+  uint32_t fViewOptions = 0;
 };
 
 class AWatchExpression : public AWatch {
@@ -85,6 +102,8 @@ class AWatchParameter : public AWatchExpression {
  public:
   explicit AWatchParameter(int16_t number);
   AWatch* Clone() const override { return new AWatchParameter(fNumber); }
+  int32_t WriteContent(VStreamVIT& stream) const override;
+  int16_t GetNumber() const { return fNumber; }
 
  private:
   int16_t fNumber;

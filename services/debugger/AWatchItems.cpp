@@ -58,6 +58,7 @@ namespace {
 
 constexpr size_t kSetNameLimit = 80;
 constexpr size_t kObjectNameLimit = 31;
+constexpr int16_t kMostSubtableLevels = 5;
 
 const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
                                    "Waiting for a flag", "Paused", "Hidden"};
@@ -92,7 +93,44 @@ int32_t ReadName(VStreamVIT& stream, std::string* name, size_t limit) {
   unsigned char p[256] = {0};
   const int32_t err = stream.GetString(p, 255);
   if (!err) *name = std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], limit));
+  // A name never holds a zero character: such a name read from outside names nothing.
+  if (!err && name->find('\0') != std::string::npos) name->clear();
   return err;
+}
+
+// An item of the tools' texts.
+std::string ToolText(int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kToolTextsList, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string KindNameText(uint8_t kind, int16_t size) {
+  unsigned char text[256] = {0};
+  KindName(kind, size, text, 255);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// Rows from `first` on in the order of their names, as the language orders names.
+void SortByName(WatchChildren* children, size_t first = 0) {
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+  };
+  std::stable_sort(children->begin() + std::ptrdiff_t(first), children->end(),
+                   [&](const std::unique_ptr<AWatch>& a, const std::unique_ptr<AWatch>& b) {
+                     return lower(a->GetName()) < lower(b->GetName());
+                   });
+}
+
+// The indexes an indexable item writes first: the first, then the second.
+int32_t PutIndexes(VStreamVIT& stream, int32_t first, int32_t second) {
+  const int32_t err = stream.PutLong(first);
+  return err ? err : stream.PutLong(second);
+}
+int32_t GetIndexes(VStreamVIT& stream, int32_t* first, int32_t* second) {
+  const int32_t err = stream.GetLong(first);
+  return err ? err : stream.GetLong(second);
 }
 
 // A line of one token, the field's reference, evaluated as the language reads the field in the
@@ -258,6 +296,48 @@ std::string ElementText(const LangValue& value, int32_t element, uint16_t flags 
 }
 
 }  // namespace
+
+// The kind an element of an array of the tag has.
+uint8_t ElementKind(uint8_t array) {
+  switch (array) {
+    case kLangRealArray: return kLangReal;
+    case kLangIntegerArray:
+    case kLangLongArray: return kLangLong;
+    case kLangDateArray: return kLangDate;
+    case kLangTextArray: return kLangText;
+    case kLangPictureArray: return kLangPicture;
+    case kLangPointerArray: return kLangPointer;
+    case kLangStringArray: return kLangFixedString;
+    case kLangBooleanArray: return kLangBoolean;
+    default: return array;
+  }
+}
+
+std::string AWatchIndexable::GetNameIn(AStack* stack, MethodCall* frame) {
+  std::string name = GetName();
+  if (!(ViewOptions() & kWatchShowTypes)) return name;
+  LangValue value;
+  if (!GetLangValue(stack, frame, &value)) {
+    DisposeValue(value);
+    return name;
+  }
+  uint8_t kind = value.tag;
+  if (fIndex == kCurrentElement) {
+    kind = kLangInteger;
+  } else if (fIndex >= 0 && kind == kLangBlob) {
+    kind = kLangLong;
+  } else if (kind == kLang2DArray && fIndex >= 0 && value.array.handle && fIndex <= value.array.count) {
+    const LangValue* rows = reinterpret_cast<const LangValue*>(*value.array.handle);
+    kind = fIndex2 != -1 ? ElementKind(rows[fIndex].tag) : rows[fIndex].tag;
+  } else if (fIndex >= 0) {
+    kind = ElementKind(kind);
+  }
+  int16_t size = 0;
+  ValueCapacity(value, &size);
+  DisposeValue(value);
+  const std::string kindName = kind == kLangPointer ? ToolText(kToolTextPointerKind) : KindNameText(kind, size);
+  return kindName.empty() ? name : name + ToolText(kToolTextKindSeparator) + kindName;
+}
 
 std::string AWatchIndexable::GetName() const {
   std::string name = GetBaseName();
@@ -452,9 +532,15 @@ AWatchIndexable* AWatchLocalVariable::CloneAt(int32_t index, int32_t index2) con
   return copy;
 }
 
-int32_t AWatchVariable::ReadContent(VStreamVIT& stream, int32_t) { return ReadName(stream, &fName, kObjectNameLimit); }
+int32_t AWatchVariable::ReadContent(VStreamVIT& stream, int32_t) {
+  const int32_t err = GetIndexes(stream, &fIndex, &fIndex2);
+  return err ? err : ReadName(stream, &fName, kObjectNameLimit);
+}
 
-int32_t AWatchVariable::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
+int32_t AWatchVariable::WriteContent(VStreamVIT& stream) const {
+  const int32_t err = PutIndexes(stream, fIndex, fIndex2);
+  return err ? err : PutName(stream, fName, kObjectNameLimit);
+}
 
 bool AWatchVarParameter::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
   if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return false;
@@ -473,14 +559,13 @@ AWatchIndexable* AWatchVarParameter::CloneAt(int32_t index, int32_t index2) cons
 }
 
 int32_t AWatchVarParameter::ReadContent(VStreamVIT& stream, int32_t) {
-  std::string number;
-  const int32_t error = ReadName(stream, &number, kObjectNameLimit);
-  fNumber = int16_t(std::atoi(number.c_str()));
-  return error;
+  const int32_t err = GetIndexes(stream, &fIndex, &fIndex2);
+  return err ? err : stream.GetWord(&fNumber);
 }
 
 int32_t AWatchVarParameter::WriteContent(VStreamVIT& stream) const {
-  return PutName(stream, std::to_string(fNumber), kObjectNameLimit);
+  const int32_t err = PutIndexes(stream, fIndex, fIndex2);
+  return err ? err : stream.PutWord(fNumber);
 }
 
 namespace {
@@ -1034,6 +1119,7 @@ WatchChildren WatchCategories(bool lineObjects) {
 void AWatchFields::Expanding(WatchChildren* children) {
   for (int16_t t = 1; t <= TableCount(); ++t)
     if (TableDescriptor(t)) children->emplace_back(new AWatchFile(t));
+  if (ViewOptions() & kWatchByName) SortByName(children);
 }
 
 std::string AWatchFile::GetName() const { return Bracketed(fTable); }
@@ -1049,7 +1135,24 @@ void AWatchFile::Expanding(WatchChildren* children) {
   if (ProgramIsServer()) children->emplace_back(new AWatchLockedRecords(fTable));
   TbHandle descriptor = TableDescriptor(fTable);
   const int16_t fields = descriptor ? DescriptorFieldCount(descriptor) : 0;
+  const size_t first = children->size();
   for (int16_t f = 1; f <= fields; ++f) children->emplace_back(new AWatchField(fTable, f));
+  if (ViewOptions() & kWatchByName) SortByName(children, first);
+}
+
+std::string AWatchFile::GetNameIn(AStack*, MethodCall*) {
+  std::string name = GetName();
+  if (ViewOptions() & kWatchShowNumbers) name += ToolText(kToolTextKindSeparator) + "[" + std::to_string(fTable) + "]";
+  return name;
+}
+
+std::string AWatchField::GetNameIn(AStack*, MethodCall*) {
+  std::string name = GetName();
+  const uint32_t options = ViewOptions();
+  if (options & kWatchShowNumbers)
+    name += ToolText(kToolTextKindSeparator) + "[" + std::to_string(fTable) + "]" + std::to_string(fField);
+  if (options & kWatchShowTypes) name += ToolText(kToolTextKindSeparator) + KindNameText(GetFieldType(), 0);
+  return name;
 }
 
 uint8_t AWatchField::GetFieldType() const {
@@ -1086,17 +1189,33 @@ void AWatchField::GetTableAndFieldNumbers(int16_t* table, int16_t* field) const 
   *field = known ? fField : 0;
 }
 
+// The field reference in the language's stream form: the table (0 alone: none), the field, the
+// subtable levels (at most five) and their fields; the rows show fields of main tables.
 int32_t AWatchField::ReadContent(VStreamVIT& stream, int32_t) {
+  fField = 0;
   int32_t err = stream.GetWord(&fTable);
-  if (!err) err = stream.GetWord(&fField);
+  if (err || fTable == 0) return err;
+  int16_t levels = 0;
+  err = stream.GetWord(&fField);
+  if (!err) err = stream.GetWord(&levels);
+  if (!err && (levels < 0 || levels > kMostSubtableLevels)) err = -1;
+  for (int16_t i = 0; i < levels && !err; ++i) {
+    int16_t level = 0;
+    err = stream.GetWord(&level);
+  }
   return err;
 }
 
 int32_t AWatchField::WriteContent(VStreamVIT& stream) const {
   int32_t err = stream.PutWord(fTable);
-  if (!err) err = stream.PutWord(fField);
-  return err;
+  if (err || fTable == 0) return err;
+  err = stream.PutWord(fField);
+  return err ? err : stream.PutWord(0);
 }
+
+int32_t AWatchFile::ReadContent(VStreamVIT& stream, int32_t) { return stream.GetWord(&fTable); }
+
+int32_t AWatchFile::WriteContent(VStreamVIT& stream) const { return stream.PutWord(fTable); }
 
 AWatchSet::AWatchSet(int32_t kind, std::string name, int16_t table, int32_t count, bool listed)
     : AWatch(kind), fName(name.substr(0, kSetNameLimit)), fTable(table), fCount(count), fListed(listed) {}
@@ -1279,6 +1398,24 @@ bool AWatchConstant::GetValueText(AStack*, MethodCall*, std::string* text) {
   return found;
 }
 
-int32_t AWatchConstant::ReadContent(VStreamVIT& stream, int32_t) { return ReadName(stream, &fName, kObjectNameLimit); }
+// A constant has no elements: its indexes are written as none and read over.
+int32_t AWatchConstant::ReadContent(VStreamVIT& stream, int32_t) {
+  int32_t first = -1, second = -1;
+  const int32_t err = GetIndexes(stream, &first, &second);
+  return err ? err : ReadName(stream, &fName, kObjectNameLimit);
+}
 
-int32_t AWatchConstant::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
+int32_t AWatchConstant::WriteContent(VStreamVIT& stream) const {
+  const int32_t err = PutIndexes(stream, -1, -1);
+  return err ? err : PutName(stream, fName, kObjectNameLimit);
+}
+
+int32_t AWatchConstantGroup::ReadContent(VStreamVIT& stream, int32_t) {
+  const int32_t err = stream.GetWord(&fResource);
+  return err ? err : ReadName(stream, &fName, kObjectNameLimit);
+}
+
+int32_t AWatchConstantGroup::WriteContent(VStreamVIT& stream) const {
+  const int32_t err = stream.PutWord(fResource);
+  return err ? err : PutName(stream, fName, kObjectNameLimit);
+}

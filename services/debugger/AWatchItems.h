@@ -108,6 +108,7 @@ class AWatchFile : public AWatchContainer {
  public:
   explicit AWatchFile(int16_t table) : AWatchContainer(kWatchFile), fTable(table) {}
   std::string GetName() const override;
+  std::string GetNameIn(AStack*, MethodCall*) override;
   // The size of the table's selection in the process.
   bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
   void Expanding(WatchChildren* children) override;
@@ -117,6 +118,8 @@ class AWatchFile : public AWatchContainer {
   }
   int16_t GetIconID() const override { return 864; }
   int16_t GetTableNumber() const { return fTable; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
   int16_t fTable;
@@ -126,6 +129,7 @@ class AWatchField : public AWatch {
  public:
   AWatchField(int16_t table, int16_t field) : AWatch(kWatchField), fTable(table), fField(field) {}
   std::string GetName() const override;
+  std::string GetNameIn(AStack*, MethodCall*) override;
   // The field's value in the table's current record; empty for a subtable field.
   bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
   AWatch* Clone() const override { return new AWatchField(fTable, fField); }
@@ -285,6 +289,8 @@ class AWatchIndexable : public AWatch {
   int16_t GetIconID() const override { return 866; }
   void BuildValueChildren(AStack* stack, MethodCall* frame, WatchChildren* children);
   bool IsNameEditable() const override { return true; }
+  // With the types option, the kind of the value or of the element the row shows.
+  std::string GetNameIn(AStack* stack, MethodCall* frame) override;
   // By the value's kind and the row's indexes: a whole array is not typed, its elements are.
   bool IsValueEditableIn(AStack* stack, MethodCall* frame) override;
 
@@ -532,6 +538,8 @@ class AWatchConstantGroup : public AWatchContainer {
     return other.GetKind() == GetKind() && static_cast<const AWatchConstantGroup&>(other).fResource == fResource;
   }
   int16_t GetIconID() const override { return 664; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
   int16_t fResource;

@@ -1,6 +1,7 @@
 #include "services/debugger/AWatchTreeView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -11,10 +12,20 @@
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "design/methods/MethodTexts.h"
+#include "language/core/CommandMenus.h"
 #include "language/core/ValueDisplayTexts.h"
+#include "platform/porting/TbTime.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
+#include "services/debugger/WatchItemStreams.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/dialogs/AEventHandler.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 namespace {
@@ -25,6 +36,8 @@ constexpr uint32_t kWatchTreeStyle = 107;
 constexpr int16_t kBoxSide = 16;
 constexpr int16_t kContextMenuID = 3877;  // the view's own pop-up menu
 constexpr int16_t kExpressionMenuList = 854, kCategoryMenuList = 853;
+// The expression menu's command part after its own entries: a separator and the themes' menu.
+constexpr int16_t kCommandsSeparatorEntry = 15, kCommandsEntry = 16;
 constexpr uint32_t kExpressionModeStyle = 16;
 constexpr const char* kDefaultExpression = "0";
 constexpr uint8_t kReturn = 13, kEnter = 3, kEscape = 27, kBackspace = 8, kDelete = 127;
@@ -139,7 +152,8 @@ void AWatchTreeView::FillRow(int32_t row) {
   AWatch* item = ItemOfRow(row);
   ATreeViewItemInfo info;
   if (!item || !tree->GetItemInfo(row, &info)) return;
-  const std::string name = item->GetName().substr(0, 255);
+  item->SetViewOptions(fOptions);
+  const std::string name = item->GetNameIn(WatchedStack(), fFrame).substr(0, 255);
   std::string value;
   item->SetValueTextFlags((fOptions & kWatchHexadecimal) ? kValueTextHexadecimal : 0);
   if (!item->GetValueText(fStack, fFrame, &value)) value.clear();
@@ -162,6 +176,7 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   {
     ATaskSwitcher watched(fWatchedProcess);
     AStack* stack = fWatchedProcess != 0 ? StackOfProcess(fWatchedProcess) : fStack;
+    item->SetViewOptions(fOptions);
     item->ExpandingIn(stack, fFrame, fLine, &children);
   }
   ATreeView* tree = GetTreeView();
@@ -269,15 +284,68 @@ void AWatchTreeView::ContextClick(TbPoint point) {
     }
     TbCheckMenuItem(menu, entry, mark);
   }
+  // In expression mode the language's commands by theme, each adding an expression of its name.
+  CommandMenus commands;
+  TbMenuHandle themes = nullptr;
+  if (expressions) {
+    BuildCommandMenus(commands);
+    themes = NewCommandThemesMenu(commands);
+  }
+  if (themes) {
+    TbInsertMenu(themes, kTbHierarchicalMenu);
+    for (int16_t entry = kCommandsSeparatorEntry; entry <= kCommandsEntry; ++entry) {
+      unsigned char text[256] = {0};
+      TbGetIndString(text, list, entry);
+      if (text[0] == 0) CopyTitle(entry == kCommandsEntry ? "Commands" : "-", text, 255);
+      TbAppendMenuItem(menu, text);
+    }
+    TbSetMenuItemCommand(menu, kCommandsEntry, kTbHierarchicalCommand);
+    TbSetMenuItemMark(menu, kCommandsEntry, kThemeMenuOffset);
+  }
   TbInsertMenu(menu, kTbHierarchicalMenu);
   TbPoint global = point;
   TbLocalToGlobal(&global);
   const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v + 2), int16_t(global.h + 2), 1);
   TbDeleteMenu(kContextMenuID);
   TbDisposeMenu(menu);
-  if ((choice >> 16) != kContextMenuID) return;
-  const int32_t command = CommandOfMenuEntry(int16_t(choice & 0xFFFF));
-  if (command) DoCommand(command, 0, 0);
+  if (themes) {
+    TbDeleteMenu(kThemeMenuOffset);
+    TbDisposeMenu(themes);
+  }
+  TakeMenuChoice(choice);
+}
+
+bool AWatchTreeView::TakeMenuChoice(int32_t choice) {
+  const int16_t from = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  if (InExpressionMode() && from != kContextMenuID && from > kThemeMenuOffset) {
+    const int16_t command = CommandOfMenuItem(true, from, item);
+    if (command <= 0) return false;
+    unsigned char name[256] = {0};
+    CommandName(command, name);
+    return name[0] > 0 && NewExpressionFromText(std::string(reinterpret_cast<const char*>(name + 1), name[0])) != -1;
+  }
+  if (from != kContextMenuID) return false;
+  const int32_t command = CommandOfMenuEntry(item);
+  return command != 0 && DoCommand(command, 0, 0);
+}
+
+void AWatchTreeView::SetRefreshInterval(uint32_t ticks) {
+  fRefreshInterval = ticks;
+  fLastRefresh = TbTickCount();
+}
+
+bool AWatchTreeView::Idle() {
+  const uint32_t now = TbTickCount();
+  const uint32_t elapsed = now >= fLastRefresh ? now - fLastRefresh : fLastRefresh - now;
+  if (fRefreshInterval > 0 && elapsed > fRefreshInterval) {
+    fLastRefresh = now;
+    UpdateRows();
+  }
+  // The rows of a process that ended show nothing more.
+  const bool ended = fWatchedProcess != 0 && !ProcessIsAlive(fWatchedProcess);
+  if (ended && !fWatchedEnded) ExpandTopRows(false);
+  fWatchedEnded = ended;
+  return ATreeListView::Idle();
 }
 
 int32_t AWatchTreeView::CommandOfMenuEntry(int16_t entry) const {
@@ -326,8 +394,156 @@ bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
       ToggleDetailedCounters();
       UpdateRows();
       return true;
+    case kEditCommandCopy:
+    case kEditCommandPaste:
+      // The text being typed over a row takes them.
+      if (fEditRow != -1) return ATreeListView::DoCommand(command, value, data);
+      if (command == kEditCommandCopy) CopyRows();
+      else PasteRows();
+      return true;
     default: return ATreeListView::DoCommand(command, value, data);
   }
+}
+
+TbHandle AWatchTreeView::WriteItems(bool selectedOnly) const {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return nullptr;
+  std::vector<int32_t> rows;
+  if (selectedOnly) {
+    for (int32_t r = tree->GetNextItem(-1, kTreeNextInOrder); r != -1; r = tree->GetNextItem(r, kTreeNextInOrder)) {
+      ATreeViewItemInfo info;
+      if (tree->GetItemInfo(r, &info) && (info.flags & kTreeInfoSelected)) rows.push_back(r);
+    }
+  } else {
+    rows = ChildRows(-1);
+  }
+  VHandleStreamVIT stream;
+  int32_t err = stream.WriteHeader();
+  const uint8_t more = 1, end = 0;
+  for (int32_t row : rows) {
+    const AWatch* item = ItemOfRow(row);
+    ATreeViewItemInfo info;
+    if (!item || !tree->GetItemInfo(row, &info)) continue;
+    if (!err) err = stream.WriteBytes(&more, 1);
+    if (!err) err = WriteWatchItem(*item, stream);
+    if (!err) err = stream.PutLong(int32_t(info.flags));
+    if (err) break;
+  }
+  if (!err) err = stream.WriteBytes(&end, 1);
+  TbHandle out = nullptr;
+  stream.DetachHandle(&out);
+  return out;
+}
+
+void AWatchTreeView::ReadItems(TbHandle items) {
+  ATreeView* tree = GetTreeView();
+  if (!tree || !items) return;
+  TbHandle copy = items;
+  if (TbHandToHand(&copy) != 0 || !copy) return;
+  VHandleStreamVIT stream;
+  if (stream.AttachHandle(copy) != 0 || stream.ReadHeader() != 0) return;
+  for (;;) {
+    uint8_t more = 0;
+    if (stream.ReadBytes(&more, 1) != 0 || more == 0) break;
+    std::unique_ptr<AWatch> item = ReadWatchItem(stream);
+    if (!item) break;
+    int32_t row = FindRow(*item);
+    if (row == -1) row = InsertItem(-1, -1, std::move(item));
+    int32_t flags = 0;
+    const int32_t err = stream.GetLong(&flags);
+    if (row == -1 || err) break;
+    tree->EnsureVisible(row, false);
+    if (flags & kTreeInfoExpanded) tree->Expand(row, kTreeExpand);
+  }
+  Invalidate();
+}
+
+void AWatchTreeView::CopyRows() {
+  ATreeView* tree = GetTreeView();
+  const int32_t row = tree ? tree->GetNextItem(-1, kTreeSelected) : -1;
+  if (row == -1) return;
+  const std::string name = NameOfRow(row).substr(0, 255);
+  TbZeroScrap();
+  TbPutScrap(int32_t(name.size()), kTbScrapText, name.data());
+  if (TbHandle items = WriteItems(true)) {
+    TbPutScrap(TbGetHandleSize(items), kWatchItemsScrap, *items);
+    TbDisposeHandle(items);
+  }
+}
+
+// Items before text: a copy from a watch view holds both.
+void AWatchTreeView::PasteRows() {
+  for (const uint32_t kind : {kWatchItemsScrap, kTbScrapText}) {
+    int32_t offset = 0;
+    const int32_t size = TbGetScrap(nullptr, kind, &offset);
+    if (size <= 0) continue;
+    TbHandle data = NewMemHandle(size);
+    if (!data) return;
+    if (TbGetScrap(data, kind, &offset) == size) {
+      if (kind == kWatchItemsScrap) ReadItems(data);
+      else AddItemFromText(std::string(*data, size_t(std::min<int32_t>(size, 255))));
+    }
+    TbDisposeHandle(data);
+    return;
+  }
+}
+
+int32_t AWatchTreeView::DragRow() const {
+  ATreeView* tree = GetTreeView();
+  if (!tree) return -1;
+  const int32_t row = tree->GetNextItem(-1, kTreeDragItem);
+  return row != -1 ? row : tree->GetNextItem(-1, kTreeSelected);
+}
+
+void AWatchTreeView::StartDrag(TbPoint point, ADropDataHandler* handler) {
+  if (DragRow() == -1) return;
+  handler->AddKind(kDragKindWatch);
+  ATreeListView::StartDrag(point, handler);
+}
+
+uint32_t AWatchTreeView::AcceptDrop(TbPoint, AView* source, TbRegion*, ADropDataHandler* handler) {
+  if (!InExpressionMode() || source == this || !handler) return kDragReject;
+  if (handler->HasKind(kDragKindWatch) && dynamic_cast<AWatchTreeView*>(source)) return kDragKindWatch;
+  if (handler->HasKind(kDragKindText)) return kDragKindText;
+  return kDragReject;
+}
+
+bool AWatchTreeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
+  const int32_t row = DragRow();
+  const AWatch* item = ItemOfRow(row);
+  if (!item) return false;
+  if (kind == kDragKindWatch) {
+    // The block holds a copy of the row's item, which the drop adds and the drag then deletes.
+    auto** held = static_cast<AWatch**>(std::malloc(sizeof(AWatch*)));
+    if (!held) return false;
+    *held = item->Clone();
+    *data = held;
+    *length = int32_t(sizeof(AWatch*));
+    return *held != nullptr;
+  }
+  if (kind == kDragKindText) {
+    const std::string name = NameOfRow(row).substr(0, 255);
+    *data = std::malloc(std::max<size_t>(1, name.size()));
+    if (!*data) return false;
+    std::memcpy(*data, name.data(), name.size());
+    *length = int32_t(name.size());
+    return true;
+  }
+  return ATreeListView::GetDragData(kind, data, length);
+}
+
+void AWatchTreeView::Drop(AView*, TbPoint, const void* data, int32_t length, uint32_t kind) {
+  if (!data) return;
+  if (kind == kDragKindWatch && length == int32_t(sizeof(AWatch*))) {
+    if (const AWatch* item = *static_cast<AWatch* const*>(data)) AddItem(*item);
+  } else if (kind == kDragKindText && length > 0) {
+    AddItemFromText(std::string(static_cast<const char*>(data), size_t(std::min<int32_t>(length, 255))));
+  }
+}
+
+void AWatchTreeView::DisposeDragData(uint32_t kind, void* data) {
+  if (kind == kDragKindWatch && data) delete *static_cast<AWatch**>(data);
+  ATreeListView::DisposeDragData(kind, data);
 }
 
 void AWatchTreeView::ExpandTopRows(bool expand) {

@@ -20,17 +20,11 @@ class AStack;
 struct MethodCall;
 
 constexpr int32_t kMsgWatchItem = 10;
+// The clipboard's kind of watch items and the drag's kind of one item.
+constexpr uint32_t kWatchItemsScrap = TbFourCC("Q9wt");
+constexpr uint32_t kDragKindWatch = TbFourCC("dWtc");
 constexpr int32_t kWatchRefreshCommand = 24;  // told to the window after a value was typed
 
-// The view's options (the state word its window keeps).
-enum : uint32_t {
-  kWatchShowIcons = 1,
-  kWatchShowNumbers = 2,
-  kWatchShowTypes = 4,
-  kWatchExpressionMode = 8,
-  kWatchByName = 16,
-  kWatchHexadecimal = 32,
-};
 
 // The view's commands (its context menu's entries).
 enum : int32_t {
@@ -74,8 +68,28 @@ class AWatchTreeView : public ATreeListView {
   // A new expression row of the text, its name opened for typing.
   int32_t NewExpressionFromText(const std::string& text);
   void ClearRows();
+  // The rows as a stream of items: the selected rows, or every top row, each with its flags.
+  TbHandle WriteItems(bool selectedOnly) const;
+  // The rows of such a stream added, each first (so in the reverse of their order), an equal row
+  // shown instead of a new one; a row that was expanded is expanded. The caller keeps the handle.
+  void ReadItems(TbHandle items);
+  // Dragging a row offers its item and its name; a view in expression mode takes either from
+  // another view.
+  void StartDrag(TbPoint point, ADropDataHandler* handler) override;
+  uint32_t AcceptDrop(TbPoint point, AView* source, TbRegion* region, ADropDataHandler* handler) override;
+  bool GetDragData(uint32_t kind, void** data, int32_t* length) override;
+  void Drop(AView* source, TbPoint point, const void* data, int32_t length, uint32_t kind) override;
+  void DisposeDragData(uint32_t kind, void* data) override;
   // The menu's entry (1 onwards) as a command of the view; 0 for none.
   int32_t CommandOfMenuEntry(int16_t entry) const;
+  // A choice of the menu (its menu in the high word, its item in the low): a command of the view, or
+  // in expression mode a command of the language, whose name becomes a new expression.
+  bool TakeMenuChoice(int32_t choice);
+  // The rows' texts read afresh every interval (ticks; 0 never), at the view's idle; the rows of a
+  // watched process that ended are collapsed there.
+  void SetRefreshInterval(uint32_t ticks);
+  uint32_t RefreshInterval() const { return fRefreshInterval; }
+  bool Idle() override;
 
   // Typing over a row's name or value: opened when the item lets it, Return stores the text typed
   // (a name becomes a new item, a value goes to the watched process), Escape leaves it as it was.
@@ -120,6 +134,9 @@ class AWatchTreeView : public ATreeListView {
   AStack* WatchedStack() const;
   bool CellRect(int32_t row, bool value, TbRect* rect) const;
   void ExpandTopRows(bool expand);
+  void CopyRows();
+  void PasteRows();
+  int32_t DragRow() const;
 
   AStack* fStack;
   bool fLineObjects;
@@ -129,6 +146,9 @@ class AWatchTreeView : public ATreeListView {
   int32_t fNextNumber = 1;
   int16_t fWatchedProcess = 0;
   uint32_t fOptions = kWatchShowIcons;
+  uint32_t fRefreshInterval = 0;
+  uint32_t fLastRefresh = 0;
+  bool fWatchedEnded = false;
   int32_t fEditRow = -1;
   bool fEditValue = false;
   bool fEditFresh = false;  // the text as proposed: the first key replaces it

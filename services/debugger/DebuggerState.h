@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "services/debugger/AWatch.h"
 
 class ABreakManager;
 class ABreakpointDialog;
@@ -29,7 +30,7 @@ struct ProcessDebugState {
   std::unique_ptr<AStack> stack;
   LanguageTask* task = nullptr;  // the record the chain belongs to
   ADebugWindow* shown = nullptr;  // the debugger window the process runs now
-  std::vector<std::string> watches;  // the expression list, kept from one stop to the next
+  std::vector<std::unique_ptr<AWatch>> watches;  // the expression pane's rows, kept from one stop to the next
   int32_t stops = 0;                 // the debugger windows the process has shown
   ~ProcessDebugState();
   ProcessDebugState() = default;

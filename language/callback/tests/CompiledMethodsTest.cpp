@@ -179,7 +179,7 @@ TEST_F(CompiledMethods, EveryProbeGivesTheSameOutcomeCompiledAndInterpreted) {
 
 TEST_F(CompiledMethods, NativeMethodsAreListedAndTheOthersKeptForTheInterpreter) {
   AddMethod(1, "Main", {"result:=M:Size(\"abc\")"});
-  AddMethod(2, "Size", {"$t:=$1", "$0:=#16($t)"});
+  AddMethod(2, "Size", {"$t:=$1", "$0:=#16($t)+#23(!1/2/2020!)-1"});
   ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
   ASSERT_EQ(LoadCompiledCode(), 0);
   EXPECT_EQ(CompiledMethodCount(), 1);
@@ -205,6 +205,114 @@ TEST_F(CompiledMethods, AnErrorRunsTheSameCourseCompiled) {
   EXPECT_EQ(compiled.error, interpreted.error);
   EXPECT_EQ(compiled.values.at("result"), "1");
   EXPECT_EQ(interpreted.values.at("result"), "1");
+}
+
+// Commands called from the native code, each parameter passed as its syntax takes it: values tried
+// against their kinds (alternatives in order), variables by reference (locals lent to the command,
+// process variables by name), procedures and functions, commands inside commands and conditions.
+// Each command is called in a method that gives it a parameter: a line the native code did not serve
+// would keep that method for the interpreter, which the test refuses.
+const Probe kCommandProbes[] = {
+    {"values of text and number kinds, with and without the optional one",
+     {{"Main", {"result:=M:Parts(\"hello world\")"}},
+      {"Parts", {"$0:=#12($1;7)+\"|\"+#12($1;1;5)+\"|\"+#10(#15(\"o\";$1))+\"|\"+#10(#16($1))"}}},
+     "world|hello|5|11"},
+    {"a last value that fits no kind of its optional parameter is left out",
+     {{"Main", {"result:=M:Cut(\"abcdef\";\"x\")"}}, {"Cut", {"$0:=#12($1;2;$2)+\"|\"+#12($1;2;3)"}}},
+     "bcdef|bcd"},
+    {"a value tried against alternatives in their order",
+     {{"Main", {"result:=M:Number(\"12\")"}}, {"Number", {"$0:=#11($1)+#11(1=1)"}}}, "13"},
+    {"a number parameter given a real and a long integer",
+     {{"Main", {"result:=M:Rounded(2.567)"}}, {"Rounded", {"$0:=#94($1;2)*100+#99(-4)"}}}, "261"},
+    {"commands inside commands",
+     {{"Main", {"result:=M:Cased(\"abcdef\")"}}, {"Cased", {"$0:=#13(#12($1;2;3))+#14(\"XY\")"}}}, "BCDxy"},
+    {"locals given by reference come back as the command leaves them",
+     {{"Main", {"result:=M:Cleared(5)"}},
+      {"Cleared", {"$n:=$1", "#89($n)", "$k:=#295($n)", "$p:=0", "#365($p;$v)", "$0:=#10($k)+\"|\"+#10($p)"}}},
+     "5|3"},
+    {"a local array made and grown by reference",
+     {{"Main", {"result:=M:Grown(3)"}},
+      {"Grown", {"#222($a;$1)", "#227($a;1;2)", "#226($a;$b)", "$0:=#274($a)*10+#274($b)"}}},
+     "55"},
+    {"a process array by reference", {{"Main", {"result:=M:Named(2)"}}, {"Named", {"#222(names;$1)", "$0:=#274(names)"}}}, "2"},
+    {"a process array sorted by reference between interpreted lines",
+     {{"Main", {"M:Sorted(3)", "result:=names{1}+names{2}+names{3}"}},
+      {"Sorted", {"#222(names;$1)", "names{1}:=\"b\"", "names{2}:=\"c\"", "names{3}:=\"a\"", "#229(names)"}}},
+     "abc"},
+    {"a method's parameters given to commands and a command in a condition",
+     {{"Main", {"result:=M:Mark(\"abc\")+M:Mark(\"ab\")"}},
+      {"Mark", {"If (#16($1)=3)", "$0:=#13($1)+\"!\"", "Else", "$0:=#12($1;2)", "End if"}}},
+     "ABC!b"},
+    {"a command in a loop",
+     {{"Main", {"result:=M:Squares(4)"}}, {"Squares", {"$t:=\"\"", "For ($i;1;$1)", "$t:=$t+#10($i*$i)", "End for", "$0:=$t"}}},
+     "14916"},
+};
+
+TEST_F(CompiledMethods, CommandsCalledFromNativeCodeGiveWhatTheInterpreterGives) {
+  for (const Probe& p : kCommandProbes) {
+    Write(p);
+    const Outcome interpreted = Run(p.methods.front().first, {"result"});
+    ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << p.what;
+    ASSERT_EQ(LoadCompiledCode(), 0) << p.what << ": " << CompiledCodeLoadError();
+    int16_t declared = 0;
+    for (int16_t n = 1; n <= int16_t(p.methods.size()); ++n)
+      EXPECT_NE(Installed<CompiledCodeServices>().findCompiledMethod(n, &declared), nullptr) << p.what << ": method " << n;
+    EXPECT_EQ(GetCompiler()->errors.Warnings(), 0) << p.what << ": a line kept for the interpreter";
+    const Outcome compiled = Run(p.methods.front().first, {"result"});
+    EXPECT_EQ(interpreted.error, 0) << p.what;
+    EXPECT_EQ(compiled.error, interpreted.error) << p.what;
+    EXPECT_EQ(interpreted.values.at("result"), p.expected) << p.what << " interpreted";
+    EXPECT_EQ(compiled.values.at("result"), p.expected) << p.what << " compiled";
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    for (int16_t n = 1; n <= int16_t(p.methods.size()); ++n) RemovePseudoResourceById(TbFourCC("CCQ9"), n, true);
+    fMethodList.clear();
+  }
+}
+
+// A parameter of a kind the command does not take is the interpreter's syntax error, at the same
+// point of the method; a command the native code does not serve still runs, as an interpreted line.
+TEST_F(CompiledMethods, ACommandsParameterOfTheWrongKindStopsTheMethodAsInterpreted) {
+  const struct {
+    std::vector<std::string> lines;
+    bool fails;
+  } kCases[] = {
+      {{"result:=1", "result:=#16(5)", "result:=3"}, true},
+      {{"result:=1", "$n:=2", "result:=#12(\"abc\";\"x\")", "result:=3"}, true},
+      {{"result:=1", "#89(5)", "result:=3"}, true},
+      {{"result:=1", "#222(names;2)", "names{1}:=\"a\"", "names{2}:=\"b\"", "#229(names;>)", "result:=names{1}"}, false},
+  };
+  for (const auto& c : kCases) {
+    AddMethod(1, "Main", c.lines);
+    const Outcome interpreted = Run("Main", {"result"});
+    ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << c.lines[1];
+    ASSERT_EQ(LoadCompiledCode(), 0);
+    const Outcome compiled = Run("Main", {"result"});
+    EXPECT_EQ(interpreted.error != 0, c.fails) << c.lines[1];
+    EXPECT_EQ(compiled.error, interpreted.error) << c.lines[1];
+    EXPECT_EQ(compiled.values.at("result"), interpreted.values.at("result")) << c.lines[1];
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    RemovePseudoResourceById(TbFourCC("CCQ9"), 1, true);
+    fMethodList.clear();
+  }
+}
+
+TEST_F(CompiledMethods, ADeclaredVariableGivenByReferenceKeepsItsMethodForTheInterpreter) {
+  AddMethod(1, "Main", {"#283($n;$p)", "$n:=5", "#89($n)", "$k:=#295($n)", "#365($p;$v)", "result:=#10($k)+\"|\"+#10($p)"});
+  const Outcome interpreted = Run("Main", {"result"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  int16_t declared = 0;
+  EXPECT_EQ(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr);
+  ACompiler* compiler = GetCompiler();
+  compiler->errors.ShowFiltered();
+  ASSERT_EQ(compiler->errors.Warnings(), 1);
+  EXPECT_EQ(compiler->errors.Tree().at(0).children.at(0)->line, 3);
+  const Outcome compiled = Run("Main", {"result"});
+  EXPECT_EQ(interpreted.values.at("result"), "5|3") << "a declared long integer cleared is undefined";
+  EXPECT_EQ(compiled.error, interpreted.error);
+  EXPECT_EQ(compiled.values.at("result"), interpreted.values.at("result"));
 }
 
 TEST_F(CompiledMethods, AParameterOfAnotherKindIsRefusedOrRunsTheSameCourse) {

@@ -22,6 +22,7 @@ constexpr uint32_t kMethodList = FourCC("TPQ9");
 constexpr uint32_t kMethodCode = FourCC("CCQ9");
 constexpr uint32_t kVariableTable = FourCC("VART");
 constexpr uint32_t kMethodOrder = FourCC("CRCM");
+constexpr uint32_t kCommandSyntax = FourCC("SYNT");
 constexpr int32_t kVariableTableHead = 32;
 // The declarations request (key 5) and the record the program's compiler methods take.
 constexpr int32_t kDeclarationsKey = 5;
@@ -218,11 +219,16 @@ uint8_t Compiler::Compile(ICompilerOptions* options) {
     names[lower] = m.number;
     methods.push_back(std::move(m));
   }
+  // The commands' syntax the interpreter parses their calls by: without it every command line runs
+  // interpreted.
+  q9c::CommandShapes commands;
+  fReceived.clear();
+  if (fCallBack->GetProgramResource(kCommandSyntax, 0) != 0) commands = q9c::CommandShapes(fReceived);
   int32_t done = 0;
   for (q9c::Method& m : methods) {
     if (!fCallBack->ShouldContinueCompile()) return 0;
     fCallBack->SetCompileProgress(done++, int32_t(methods.size()), 0, 0, m.name.c_str(), 0, 0);
-    if (Fetch(kMethodCode, m.number)) q9c::ReadMethod(fReceived, m, names);
+    if (Fetch(kMethodCode, m.number)) q9c::ReadMethod(fReceived, m, names, commands);
   }
   fCallBack->SetCompileStep(2, "Typing the variables");
   q9c::InferTypes(methods);

@@ -20,8 +20,10 @@ enum : uint8_t {
   kProcessVariable = 9, kMethodName = 11, kParameter = 13, kWhile = 14, kEndWhile = 15, kIf = 16, kElse = 17,
   kEndIf = 18, kCaseOf = 19, kCaseBranch = 20, kEndCase = 21, kPlugin = 22, kComment = 23, kOpenIndex = 24,
   kCloseIndex = 25, kLocal = 26, kUntokenised = 27, kFor = 29, kEndFor = 30, kRepeat = 31, kUntil = 32,
-  kInterprocess = 35, kNamedConstant = 36, kLastKind = 36,
+  kArrow = 28, kOpenChar = 33, kInterprocess = 35, kNamedConstant = 36, kLastKind = 36,
 };
+// The command that designates through a method's result: its references are the interpreter's.
+constexpr int16_t kCommandReachingThroughMethod = 70;
 enum : uint8_t { kString = 0, kRealConst = 1, kDateConst = 4, kLongConst = 9, kTimeConst = 11, kLong8Const = 25 };
 enum : uint8_t { kOpAdd = 0, kOpSubtract = 1, kOpDivide = 2, kOpMultiply = 3 };
 // The declaration commands of the simple types.
@@ -93,8 +95,9 @@ struct Malformed {
 // A cursor over one line's tokens.
 class Reader {
  public:
-  Reader(const uint8_t* tokens, int32_t size, const std::map<std::string, int16_t>& methods)
-      : fTokens(tokens), fSize(size), fMethods(methods) {}
+  Reader(const uint8_t* tokens, int32_t size, const std::map<std::string, int16_t>& methods,
+         const CommandShapes* commands = nullptr)
+      : fTokens(tokens), fSize(size), fMethods(methods), fCommands(commands) {}
 
   const uint8_t* Peek() {
     if (fAt >= fSize) return nullptr;
@@ -211,10 +214,61 @@ class Reader {
         return e;
       }
       case kUntokenised: throw Malformed{"text that is not code"};
-      case kCommand: throw NotNative{"a command"};
+      case kCommand: {
+        if (!fCommands || fCommands->Empty()) throw NotNative{"a command"};
+        int16_t command;
+        std::memcpy(&command, t + 2, 2);
+        return Command(command);
+      }
       case kField: throw NotNative{"a field"};
       case kPlugin: throw NotNative{"a plug-in routine"};
       default: throw NotNative{"this kind of operand"};
+    }
+  }
+
+  // A built-in command and its arguments, each passed as the command's syntax takes it.
+  Expr Command(int16_t command) {
+    if (command == kCommandReachingThroughMethod || command == -kCommandReachingThroughMethod)
+      throw NotNative{"a command"};
+    Expr e;
+    e.kind = Expr::kCommand;
+    e.number = command;
+    std::vector<ArgForm> forms;
+    const bool parenthesised = NextIs(kOpen);
+    if (parenthesised) {
+      Next();
+      try {
+        for (;;) {
+          const uint8_t* first = Peek();
+          const uint8_t firstKind = first ? first[0] : 0xFF;
+          e.kids.push_back(Expression());
+          forms.push_back(FormOf(firstKind, e.kids.back()));
+          if (!NextIs(kSeparator)) break;
+          Next();
+        }
+        Expect(kClose, "a closing parenthesis");
+      } catch (const Malformed&) {
+        throw NotNative{"a command's parameters as written"};
+      }
+    }
+    if (NextIs(kArrow) || NextIs(kOpenIndex) || NextIs(kOpenChar)) throw NotNative{"a command's result followed"};
+    std::string why;
+    if (!fCommands->Shape(command, forms, parenthesised, e.shapes, &why)) throw NotNative{why};
+    return e;
+  }
+
+  // What the interpreter's reference parse meets at an argument: it goes by the first token.
+  static ArgForm FormOf(uint8_t firstKind, const Expr& e) {
+    switch (firstKind) {
+      case kConstant:
+      case kOperator: return ArgForm::kConstant;
+      case kLocal:
+        return e.kind == Expr::kLocal ? ArgForm::kVariable : ArgForm::kOther;
+      case kProcessVariable:
+      case kInterprocess:
+        return e.kind == Expr::kProcess || e.kind == Expr::kInterprocess ? ArgForm::kVariable : ArgForm::kOther;
+      case kParameter: return e.kind == Expr::kParameter ? ArgForm::kParameter : ArgForm::kOther;
+      default: return ArgForm::kOther;
     }
   }
 
@@ -229,6 +283,7 @@ class Reader {
   int32_t fAt = 0;
   bool fNamesLocals = false;
   const std::map<std::string, int16_t>& fMethods;
+  const CommandShapes* fCommands;
 };
 
 struct Line {
@@ -342,7 +397,7 @@ void ReadSimple(Reader& r, Stmt& s, const Line& line) {
       s.kind = Stmt::kAssign;
       s.target = std::move(first);
       s.value = r.Expression();
-    } else if (first.kind == Expr::kCall) {
+    } else if (first.kind == Expr::kCall || first.kind == Expr::kCommand) {
       s.kind = Stmt::kCall;
       s.value = std::move(first);
     } else {
@@ -404,7 +459,8 @@ const char* TypeName(Ty t) {
   }
 }
 
-void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<std::string, int16_t>& methods) {
+void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<std::string, int16_t>& methods,
+                const CommandShapes& commands) {
   if (resource.size() < 10) return;
   int16_t count;
   std::memcpy(&count, resource.data() + 8, 2);
@@ -432,7 +488,7 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
   std::vector<Stmt>* into = &m.body;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int16_t number = int16_t(i + 1);
-    Reader r(lines[i].tokens, lines[i].size, methods);
+    Reader r(lines[i].tokens, lines[i].size, methods, &commands);
     Stmt s;
     s.line = number;
     try {
@@ -631,6 +687,30 @@ class Typer {
         break;
       }
       case Expr::kBinary: e.ty = BinaryType(e.op, TypeOf(e.kids[0], line), TypeOf(e.kids[1], line)); break;
+      case Expr::kCommand:
+        // A variable given by reference may come back holding any kind of value.
+        for (size_t k = 0; k < e.kids.size(); ++k) {
+          Expr& kid = e.kids[k];
+          if (e.shapes[k].kind != ParamClass::kReference) {
+            TypeOf(kid, line);
+          } else if (kid.kind == Expr::kLocal) {
+            // A declared variable is held in its type's native form, which cannot hold what the
+            // command may leave in it (an undefined value after a clear, another kind).
+            if (Declared(fMethod->declaredLocals, kid.text) != Ty::kUnknown) {
+              if (fMethod->native) {
+                fMethod->native = false;
+                fMethod->keptBecause = "a declared variable given by reference to a command";
+                fMethod->keptAt = line;
+                fChanged = true;
+              }
+              continue;
+            }
+            const Ty now = fMethod->locals[kid.text];
+            if (now != Ty::kRealArray && now != Ty::kLongArray) Target(kid, Ty::kValue, line);
+          }
+        }
+        e.ty = Ty::kValue;
+        break;
     }
     return e.ty;
   }

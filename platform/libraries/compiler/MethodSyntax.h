@@ -12,20 +12,25 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/libraries/compiler/CommandShapes.h"
+
 namespace q9c {
 
 enum class Ty : uint8_t { kUnknown, kBoolean, kLong, kReal, kText, kValue, kRealArray, kLongArray };
 
 struct Expr {
-  enum Kind : uint8_t { kConstant, kLocal, kParameter, kProcess, kInterprocess, kElement, kCall, kBinary, kNegate };
+  enum Kind : uint8_t {
+    kConstant, kLocal, kParameter, kProcess, kInterprocess, kElement, kCall, kBinary, kNegate, kCommand
+  };
   Kind kind = kConstant;
   uint8_t op = 0;
   Ty constant = Ty::kUnknown;  // kConstant: kReal, kLong or kText
   double real = 0;
   int32_t longValue = 0;
   std::string text;  // a text constant, or a variable's or method's name
-  int16_t number = 0;  // parameter number; called method
-  std::vector<Expr> kids;  // binary: two; negate: one; element: the index; call: the arguments
+  int16_t number = 0;  // parameter number; called method; command
+  std::vector<Expr> kids;  // binary: two; negate: one; element: the index; call, command: the arguments
+  std::vector<ParamShape> shapes;  // command: how each argument is passed
   Ty ty = Ty::kUnknown;
 };
 
@@ -72,8 +77,10 @@ struct Method {
 constexpr int32_t kMethodEntrySize = 44;
 constexpr int32_t kMethodNumberOffset = 32;
 
-// The statements of a stored 'CCQ9' resource. Problems of structure go to the method.
-void ReadMethod(const std::vector<uint8_t>& resource, Method& method, const std::map<std::string, int16_t>& methods);
+// The statements of a stored 'CCQ9' resource. Problems of structure go to the method. Commands are
+// called from the native code where the shapes serve their parameters, else run as interpreted lines.
+void ReadMethod(const std::vector<uint8_t>& resource, Method& method, const std::map<std::string, int16_t>& methods,
+                const CommandShapes& commands);
 // Types over every method, to a fixed point; conflicts become errors.
 void InferTypes(std::vector<Method>& methods);
 const char* TypeName(Ty t);

@@ -30,7 +30,8 @@ namespace {
 
 constexpr uint64_t kValueSize = 264;   // the value record, rounded up
 constexpr uint64_t kBlockSlot = 260;   // a slot of the program's parameter blocks
-constexpr uint8_t kTagReal = 1, kTagText = 2, kTagBoolean = 6, kTagLong = 9, kTagUndefined = 5;
+constexpr uint8_t kTagReal = 1, kTagText = 2, kTagBoolean = 6, kTagInteger = 8, kTagLong = 9, kTagUndefined = 5;
+constexpr uint64_t kReferenceSize = 64;  // a variable reference, rounded up
 constexpr uint8_t kTagRealArray = 14, kTagLongArray = 16;
 constexpr double kForTolerance = 0.000001;
 
@@ -326,6 +327,74 @@ class Generator {
     return {result, r};
   }
 
+  // A built-in command called through the runtime table: the call block (two free words, the
+  // result, one slot per parameter) holds each value evaluated in order and fitted to the kinds its
+  // syntax tries, and each reference to a variable; the locals so named are lent for the call, the
+  // native ones boxed and read back afterwards. A procedure's result slot starts as the integer 0.
+  R Command(const Expr& e, bool statement) {
+    const size_t n = e.kids.size();
+    llvm::IRBuilder<> at(fEntry);
+    llvm::AllocaInst* blockAlloca = at.CreateAlloca(llvm::ArrayType::get(ptr, 2 + n));
+    blockAlloca->setAlignment(llvm::Align(8));
+    llvm::Value* block = at.CreateBitCast(blockAlloca, ptr->getPointerTo());
+    llvm::Value* count = B.getInt32(int32_t(n));
+    std::vector<std::pair<const Expr*, llvm::Value*>> lentLocals;
+    for (size_t k = 0; k < n; ++k) {
+      const Expr& kid = e.kids[k];
+      llvm::Value* slot = B.CreateConstInBoundsGEP1_64(ptr, block, 2 + k);
+      if (e.shapes[k].kind == ParamClass::kReference) {
+        llvm::AllocaInst* refAlloca = at.CreateAlloca(llvm::ArrayType::get(i8, kReferenceSize));
+        refAlloca->setAlignment(llvm::Align(8));
+        llvm::Value* reference = at.CreateBitCast(refAlloca, ptr);
+        const int32_t scope = kid.kind == Expr::kLocal ? 0 : kid.kind == Expr::kProcess ? 1 : 2;
+        Service(kRtMakeVariableReference, B.getVoidTy(), {fEnv, B.getInt32(scope), NameConstant(kid.text), reference});
+        B.CreateStore(reference, slot);
+        if (kid.kind == Expr::kLocal) lentLocals.emplace_back(&kid, nullptr);
+        continue;
+      }
+      llvm::Value* v = Boxed(Eval(kid));
+      llvm::Value* passed = Service(kRtFitParameter, i32,
+                                    {fEnv, v, B.getInt32(e.shapes[k].valueKinds), B.getInt32(e.shapes[k].mayDrop ? 1 : 0)});
+      CheckStop();
+      B.CreateStore(v, slot);
+      // A last value that fits none of its kinds is left out, as the interpreter leaves it.
+      if (e.shapes[k].mayDrop) count = B.CreateSub(count, B.CreateSub(B.getInt32(1), passed));
+    }
+    llvm::Value* result = Temp();
+    if (statement) {
+      B.CreateStore(B.getInt8(kTagInteger), result);
+      B.CreateStore(B.getInt8(0), Field(result, 1, i8));
+      B.CreateAlignedStore(B.getInt16(0), Field(result, 2, B.getInt16Ty()), llvm::MaybeAlign(2));
+    }
+    B.CreateStore(result, B.CreateConstInBoundsGEP1_64(ptr, block, 1));
+    // The locals lent: their records (a native one boxed for the call), by name.
+    const size_t lent = lentLocals.size();
+    llvm::Value* names = llvm::ConstantPointerNull::get(llvm::cast<llvm::PointerType>(ptr->getPointerTo()));
+    llvm::Value* values = names;
+    std::vector<std::pair<Slot*, llvm::Value*>> boxed;
+    if (lent > 0) {
+      names = at.CreateAlloca(ptr, at.getInt32(uint32_t(lent)));
+      values = at.CreateAlloca(ptr, at.getInt32(uint32_t(lent)));
+      for (size_t k = 0; k < lent; ++k) {
+        Slot& local = Local(lentLocals[k].first->text);
+        llvm::Value* record = local.ptr;
+        if (!HeldAsValue(local.ty)) {
+          record = Temp();
+          Box({local.ty, B.CreateLoad(Native(local.ty), local.ptr)}, record);
+          boxed.emplace_back(&local, record);
+        }
+        B.CreateStore(NameConstant(lentLocals[k].first->text), B.CreateConstInBoundsGEP1_64(ptr, names, k));
+        B.CreateStore(record, B.CreateConstInBoundsGEP1_64(ptr, values, k));
+      }
+    }
+    Service(kRtCommandCall, B.getVoidTy(),
+            {fEnv, B.getInt32(fLine), B.CreateBitCast(block, ptr), count, B.getInt32(e.number),
+             B.getInt32(int32_t(lent)), names, values});
+    for (auto& [local, record] : boxed) Store(*local, {Ty::kValue, record});
+    CheckStop();
+    return {Ty::kValue, result};
+  }
+
   R Compare(uint8_t op, llvm::Value* a, llvm::Value* b) {
     llvm::Value* eps = B.CreateLoad(f64, Field(fEnv, 8, f64));
     llvm::Value* c = nullptr;
@@ -458,6 +527,7 @@ class Generator {
         return {Ty::kValue, result};
       }
       case Expr::kBinary: return Binary(e);
+      case Expr::kCommand: return Command(e, false);
     }
     return {Ty::kValue, Temp()};
   }
@@ -594,9 +664,13 @@ class Generator {
   }
 
   void Statement(const Stmt& s) {
+    fLine = s.line;
     switch (s.kind) {
       case Stmt::kAssign: Assign(s); break;
-      case Stmt::kCall: Eval(s.value); break;
+      case Stmt::kCall:
+        if (s.value.kind == Expr::kCommand) Command(s.value, true);
+        else Eval(s.value);
+        break;
       case Stmt::kIf: {
         llvm::Value* c = Condition(s.value);
         llvm::BasicBlock* then = llvm::BasicBlock::Create(C, "then", fF);
@@ -803,6 +877,7 @@ class Generator {
   std::map<int16_t, llvm::Function*> fTyped;
   llvm::Type *i8, *i32, *f64, *ptr;
   const Method* fMethod = nullptr;
+  int16_t fLine = 0;
   llvm::Function* fF = nullptr;
   llvm::Value* fEnv = nullptr;
   llvm::BasicBlock *fEntry = nullptr, *fExit = nullptr;

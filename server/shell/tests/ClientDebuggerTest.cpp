@@ -41,8 +41,8 @@ TEST_F(ClientDebugger, ABreakpointStopsAMethodOfTheServersRecordsAndTheStepsRunI
   DisplayInjectMouseUp(field);
   for (char c : std::string("i*10")) DisplayInjectKeyDown(uint8_t(c), 0);
   DisplayInjectKeyDown(13, 0x24);
-  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
-  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueAt(0);
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == 1; }));
+  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueOfRow(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).at(0));
 
   DisplayInjectKeyDown('s', 0, kTbCmdKey);
   ASSERT_NE(StoppedAt(n, 9), nullptr) << "step over runs the request and stops at the next line";

@@ -84,8 +84,8 @@ TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
   ASSERT_TRUE(tree->PointsOfRow(fields[1], &box, &text));
   ClickAt(w, text);
   ClickAt(w, text);
-  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }, 5));
-  EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(0), "7");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == 1; }, 5));
+  EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueOfRow(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).at(0)), "7");
 
   const std::vector<std::string> sets = Texts(tree, Open(n, AWatchSets(), 2));
   EXPECT_NE(std::find(sets.begin(), sets.end(), "$mine=3 records of [1]"), sets.end()) << "the process's own set: " << Joined(sets);

@@ -9,6 +9,8 @@
 #include "language/core/MethodEditorServices.h"
 #include "language/core/NamedVariables.h"
 #include "services/debugger/AWatchItems.h"
+#include "services/debugger/AWatchTreeView.h"
+#include "toolbox/dialogs/AEventHandler.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -52,17 +54,15 @@ TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
   EXPECT_EQ(w->GetCodeView()->MarkOf(2), TheBreakManager().Breakpoints().Break(0)->GetSerial());
   EXPECT_EQ(w->GetCodeView()->LineText(2).rfind("b:=a+", 0), 0u) << "the code is shown in the language's layout";
   Watch(w, "a+100");
-  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
-  EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(0), "101") << "the watch is evaluated in the stopped level";
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == 1; }));
+  EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueOfRow(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).at(0)), "101") << "the watch is evaluated in the stopped level";
 
-  const std::vector<std::string>& variables = ShownDebugWindow(n)->GetWatchView()->VariableRows();
-  EXPECT_NE(std::find(variables.begin(), variables.end(), "  a: 1"), variables.end())
-      << "the process variables are listed with their values";
+  EXPECT_TRUE(ShownDebugWindow(n)->GetWatchView()->InExpressionMode()) << "the expression pane is a watch tree the user adds to";
 
   Command('s');
   w = Stopped(n, 3);
   ASSERT_NE(w, nullptr) << "step over stops at the next line of the same method";
-  EXPECT_EQ(w->GetWatchView()->NameAt(0), "a+100") << "the expression list is kept from one stop to the next";
+  EXPECT_EQ(w->GetWatchView()->NameOfRow(w->GetWatchView()->ChildRows(-1).at(0)), "a+100") << "the expression list is kept from one stop to the next";
 
   Command('t');
   w = Stopped(n, 1, "callee");
@@ -160,11 +160,11 @@ TEST_F(DebuggerSession, SkipCountsConditionsAndTheDisabledFlagChooseThePassesTha
     for (;;) {
       ADebugWindow* w = Stopped(n);
       if (!w) break;
-      if (w->GetWatchView()->Count() == 0) {
+      if (int32_t(w->GetWatchView()->ChildRows(-1).size()) == 0) {
         Watch(w, "i");
-        ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; })) << c.why;
+        ASSERT_TRUE(Drive([&] { return int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == 1; })) << c.why;
       }
-      stops.push_back(ShownDebugWindow(n)->GetWatchView()->ValueAt(0));
+      stops.push_back(ShownDebugWindow(n)->GetWatchView()->ValueOfRow(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).at(0)));
       const int32_t stopped = DebugStops(n);
       Command('r');
       ASSERT_TRUE(Drive([&] { return DebugStops(n) != stopped || !ProcessIsAlive(n); })) << c.why;
@@ -238,6 +238,59 @@ TEST_F(DebuggerSession, DraggingTheArrowChoosesTheLineTheMethodGoesOnFrom) {
   EXPECT_EQ(outcome.values["done"], "1");
 }
 
+// The expression pane is a watch tree: its rows keep their order from one stop to the next, and a
+// row of the category pane dragged onto it is watched there; the category pane takes no drop.
+TEST_F(DebuggerSession, TheExpressionPaneKeepsItsRowsAndTakesRowsDraggedFromTheCategoryPane) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->GetWatchView()->ChildRows(-1).empty()) << "no categories in the expression pane";
+  Watch(w, "a+100");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size() == 1; }));
+  Watch(w, "a*2");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size() == 2; }));
+  const auto names = [&] {
+    std::vector<std::string> out;
+    AWatchTreeView* pane = ShownDebugWindow(n)->GetWatchView();
+    for (int32_t row : pane->ChildRows(-1)) out.push_back(pane->NameOfRow(row) + "=" + pane->ValueOfRow(row));
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a*2=2", "a+100=101"}));
+  Command('s');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a*2=2", "a+100=101"})) << "the same rows in the same order";
+
+  AWatchTreeView* categories = w->GetCategoryView();
+  AWatchTreeView* expressions = w->GetWatchView();
+  const int32_t processes = categories->FindRow(AWatchProcesses());
+  ASSERT_NE(processes, -1);
+  TbPoint box{}, text{};
+  categories->GetTreeView()->EnsureVisible(processes, false);
+  ASSERT_TRUE(categories->PointsOfRow(processes, &box, &text));
+  ClickAt(w, text);
+  ASSERT_TRUE(Drive([&] { return categories->GetTreeView()->GetNextItem(-1, kTreeSelected) == processes; }));
+  const TbRect target = expressions->GetBounds();
+  const TbPoint into{int16_t((target.top + target.bottom) / 2), int16_t((target.left + target.right) / 2)};
+  AEventHandler* handler = w->GetEventHandler();
+  TbPort* saved = TbGetPort();
+  TbSetPort(&w->GetWindowRecord()->port);
+  handler->StartDrag(text, categories);
+  handler->TrackDrag(into);
+  handler->EndDrag(into);
+  handler->StartDrag(into, expressions);
+  handler->TrackDrag(text);
+  handler->EndDrag(text);
+  TbSetPort(saved);
+  ASSERT_EQ(expressions->ChildRows(-1).size(), 3u);
+  EXPECT_NE(dynamic_cast<AWatchProcesses*>(expressions->ItemOfRow(expressions->ChildRows(-1).at(0))), nullptr);
+  EXPECT_EQ(categories->FindRow(AWatchExpression("a*2")), -1) << "a drop on the category pane is refused";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
 TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) {
   Break(1, 2);
   Outcome first;
@@ -245,7 +298,7 @@ TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) 
   ADebugWindow* w = Stopped(n, 2);
   ASSERT_NE(w, nullptr);
   Watch(w, "a*3");
-  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  ASSERT_TRUE(Drive([&] { return int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == 1; }));
   FunctionKey(0x63);  // F3: save the layout
   ASSERT_TRUE(Drive([&] { return GetPseudoResource(TbFourCC("dbws"), -1, false) != nullptr; }));
   Command('r');
@@ -255,9 +308,9 @@ TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) 
   const int16_t m = Start("test", kRead, second);
   w = Stopped(m, 2);
   ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->GetWatchView()->Count(), 1) << "the user's saved expressions fill the list of a new process";
-  EXPECT_EQ(w->GetWatchView()->NameAt(0), "a*3");
-  EXPECT_EQ(w->GetWatchView()->ValueAt(0), "3");
+  ASSERT_EQ(int32_t(w->GetWatchView()->ChildRows(-1).size()), 1) << "the user's saved expressions fill the list of a new process";
+  EXPECT_EQ(w->GetWatchView()->NameOfRow(w->GetWatchView()->ChildRows(-1).at(0)), "a*3");
+  EXPECT_EQ(w->GetWatchView()->ValueOfRow(w->GetWatchView()->ChildRows(-1).at(0)), "3");
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
 }
@@ -282,9 +335,11 @@ TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAn
   };
   for (const auto& c : cases) Watch(w, c.expression);
   const int32_t count = int32_t(std::size(cases));
-  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == count; }));
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == count; }));
+  // Each expression added comes first.
+  const std::vector<int32_t> rows = ShownDebugWindow(n)->GetWatchView()->ChildRows(-1);
   for (int32_t i = 0; i < count; ++i)
-    EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(i), cases[i].shown) << cases[i].expression;
+    EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueOfRow(rows.at(size_t(count - 1 - i))), cases[i].shown) << cases[i].expression;
   EXPECT_EQ(ShownDebugWindow(n)->MethodCaption(), "test") << "still stopped in the method, not in the called one";
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
@@ -299,8 +354,8 @@ TEST_F(DebuggerSession, AWatchedLocalReadsTheValueTheMethodSees) {
   ADebugWindow* w = Stopped(n, 4);
   ASSERT_NE(w, nullptr);
   Watch(w, "$i*10");
-  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
-  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueAt(0);
+  ASSERT_TRUE(Drive([&] { return int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == 1; }));
+  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueOfRow(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).at(0));
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(watched, std::to_string(std::stoi(outcome.values["c"]) * 10));

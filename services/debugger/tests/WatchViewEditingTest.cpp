@@ -3,15 +3,21 @@
 // value typed over in the debugger's category pane is what the stopped method goes on with.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "language/core/ArrayValues.h"
+#include "language/core/CommandCatalogue.h"
+#include "design/methods/MethodTexts.h"
+#include "language/core/CommandMenus.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTime.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
@@ -187,6 +193,98 @@ TEST_F(WatchViewEditing, TheMenusEntriesGiveTheirCommandsAndTheTogglesFlipTheirO
   EXPECT_EQ(tree->CommandOfMenuEntry(3), 0) << "a separator";
   EXPECT_EQ(tree->CommandOfMenuEntry(14), kWatchToggleDetailedCounters);
   EXPECT_EQ(tree->CommandOfMenuEntry(15), 0);
+}
+
+// The menu's command part: its last entry opens the themes, each theme its commands; the command
+// chosen becomes a new expression of its name, open for typing.
+TEST_F(WatchViewEditing, ACommandChosenFromTheMenusCommandPartBecomesANewExpression) {
+  ARuntimeExplorer* e = ExplorerOnWatchPage();
+  ASSERT_NE(e, nullptr);
+  AWatchTreeView* tree = e->Watches();
+  CommandMenus commands;
+  BuildCommandMenus(commands);
+  int16_t theme = 0;
+  for (int16_t p = 1; theme == 0 && p <= int16_t(TheCommandCatalogue().themeOrder.size()); ++p) {
+    const int16_t t = ThemeAtPosition(p);
+    if (t >= 1 && size_t(t) <= commands.Menus().size() && commands.Menus()[size_t(t - 1)]) theme = t;
+  }
+  ASSERT_GT(theme, 0) << "the catalogue has themes of commands";
+  const int16_t command = CommandOfMenuItem(true, int16_t(theme + kThemeMenuOffset), 1);
+  unsigned char name[256] = {0};
+  CommandName(command, name);
+  const std::string expected(reinterpret_cast<const char*>(name + 1), name[0]);
+  ASSERT_FALSE(expected.empty());
+  const size_t before = tree->ChildRows(-1).size();
+  // The mouse on the first theme's first command: the themes open beside the menu's last entry, a
+  // theme's commands beside the theme.
+  const TbRect area = tree->TreeArea();
+  const TbPoint at{int16_t(area.top + 30), int16_t(area.left + 40)};
+  const DisplayPoint p = GlobalOf(e, at);
+  DisplayMoveMouse(DisplayPoint{.v = int16_t(p.v + 2 + 15 * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                .h = int16_t(p.h + 2 + 2 * kTbPopUpWidth + 20)});
+  TbPort* saved = TbGetPort();
+  TbSetPort(&e->GetWindowRecord()->port);
+  tree->ContextClick(at);
+  TbSetPort(saved);
+  ASSERT_EQ(tree->ChildRows(-1).size(), before + 1);
+  const int32_t added = tree->ChildRows(-1)[0];
+  EXPECT_EQ(tree->EditedRow(), added);
+  EXPECT_EQ(tree->EditedText(), expected);
+  tree->EndEdit(false);
+  // The category pane has no command part.
+  AWatchTreeView categories(nullptr, false, false);
+  ASSERT_TRUE(categories.InitFromAttributes(nullptr, nullptr));
+  const size_t rows = categories.ChildRows(-1).size();
+  EXPECT_FALSE(categories.TakeMenuChoice((int32_t(theme + kThemeMenuOffset) << 16) | 1));
+  EXPECT_EQ(categories.ChildRows(-1).size(), rows);
+}
+
+// The view reads its rows afresh once its interval has passed, not before; the explorer's page
+// refreshes at the explorer's rate.
+TEST_F(WatchViewEditing, TheTimedRefreshComesAfterItsIntervalAndNotBefore) {
+  AddMethod(3, "one", {"<>w:=1"});
+  AddMethod(4, "two", {"<>w:=2"});
+  ASSERT_EQ(Run("one").error, 0);
+  AWatchTreeView view(nullptr, false, true);
+  ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
+  const int32_t row = view.AddItem(AWatchVariable(2, "w"));
+  ASSERT_NE(row, -1);
+  EXPECT_EQ(view.ValueOfRow(row), "1");
+  view.SetRefreshInterval(30);
+  ASSERT_EQ(Run("two").error, 0);
+  view.Idle();
+  EXPECT_EQ(view.ValueOfRow(row), "1") << "within the interval";
+  const uint32_t start = TbTickCount();
+  while (TbTickCount() - start <= 31) usleep(5000);
+  view.Idle();
+  EXPECT_EQ(view.ValueOfRow(row), "2") << "after it";
+  ARuntimeExplorer* e = ExplorerOnWatchPage();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Watches()->RefreshInterval(), e->RefreshTicks());
+  e->SetRefreshSpeed(2);
+  EXPECT_EQ(e->Watches()->RefreshInterval(), 60u);
+}
+
+// Numbers and types in the rows' names, as the options ask.
+TEST_F(WatchViewEditing, TheNameOptionsAddNumbersAndTypesToTheRowsNames) {
+  AddMethod(3, "set", {"<>w:=7", "<>t:=\"x\""});
+  ASSERT_EQ(Run("set").error, 0);
+  AWatchTreeView view(nullptr, false, true);
+  ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
+  view.ClearRows();
+  const int32_t number = view.AddItem(AWatchVariable(2, "w"));
+  const int32_t text = view.AddItem(AWatchVariable(2, "t"));
+  const int32_t table = view.AddItem(AWatchFile(3));
+  const std::string tableName = view.NameOfRow(table);
+  EXPECT_EQ(view.NameOfRow(number), "<>w");
+  view.DoCommand(kWatchToggleTypes, 0, 0);
+  EXPECT_EQ(view.NameOfRow(number), "<>w : Longint");
+  EXPECT_EQ(view.NameOfRow(text), "<>t : Text");
+  EXPECT_EQ(view.NameOfRow(table), tableName) << "a table has no type";
+  view.DoCommand(kWatchToggleTypes, 0, 0);
+  view.DoCommand(kWatchToggleNumbers, 0, 0);
+  EXPECT_EQ(view.NameOfRow(table), tableName + " : [3]");
+  EXPECT_EQ(view.NameOfRow(number), "<>w");
 }
 
 TEST_F(WatchViewEditing, AVariablesValueTypedInTheCategoryPaneIsWhatTheMethodGoesOnWith) {
