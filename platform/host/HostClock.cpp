@@ -30,6 +30,15 @@ uint64_t HostNanoseconds() {
 
 uint32_t GetTickCount() { return HostMillisecondsAt(HostNanoseconds()); }
 
+uint32_t HostCoarseMilliseconds() {
+  if (Settings().manualClock) return GetTickCount();
+  const uint64_t start = Start();
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  const uint64_t now = uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+  return now > start ? HostMillisecondsAt(now - start) : 0;
+}
+
 uint32_t timeGetTime() { return GetTickCount(); }
 
 uint32_t HostMillisecondsAt(uint64_t nanoseconds) { return uint32_t(nanoseconds / 1000000ull); }

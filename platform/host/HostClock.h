@@ -11,6 +11,9 @@ uint64_t HostNanoseconds();
 
 // Milliseconds since start-up, wrapping at 32 bits like the Windows call.
 uint32_t GetTickCount();
+// The same count read from the kernel's coarse clock: a few milliseconds behind at most, for checks
+// made so often that the reading itself would cost (a process's time slice after every command).
+uint32_t HostCoarseMilliseconds();
 // The multimedia timer's milliseconds: the same count.
 uint32_t timeGetTime();
 bool QueryPerformanceCounter(int64_t* count);

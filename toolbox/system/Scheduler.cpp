@@ -370,14 +370,17 @@ bool YieldsSuppressed() {
   return e && (e->inWindowHandler || e->inClickHandler);
 }
 
+// Called after nearly every command: a process within its slice leaves at the first test.
 void YieldIfSliceOver() {
+  const int16_t current = CurrentProcessNumber();
+  // Milliseconds wrap after 49 days: the slice is over when the signed distance says so.
+  if (current != 0 && int32_t(HostCoarseMilliseconds() - ProcessSliceEnd()) < 0) return;
   if (YieldsSuppressed()) return;
-  if (CurrentProcessNumber() == 0) {
+  if (current == 0) {
     RunSchedulerPass(true);
     return;
   }
-  // Milliseconds wrap after 49 days: the slice is over when the signed distance says so.
-  if (int32_t(GetTickCount() - ProcessSliceEnd()) >= 0) SwitchToSchedulerFiber();
+  SwitchToSchedulerFiber();
 }
 
 void SetExclusiveProcess(int16_t n) {
