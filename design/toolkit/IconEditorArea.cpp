@@ -6,6 +6,7 @@
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/IconSelection.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/values/VStrInMem.h"
@@ -85,7 +86,7 @@ VIconEditorArea::VIconEditorArea(VObject* dialog, const unsigned char* name, Are
   SetContent(scroller);
   fCurrentView = new VIconEditorView(scroller);
   scroller->SetScrolledView(fCurrentView, true);
-  SendMessage(this, kMsgMakeDefaultFrame, reinterpret_cast<intptr_t>(fCurrentView));
+  SendMessage(fCurrentView, kMsgMakeDefaultFrame, 1);
 }
 
 bool VIconEditorArea::HandleCommand(VFrame*, int32_t code, intptr_t parameter) {
@@ -172,4 +173,11 @@ intptr_t VIconEditorArea::SendMessage(VFrame* sender, int32_t code, intptr_t par
 void VIconEditorArea::SetSize(int32_t width, int32_t height, int16_t mode) {
   VPlugIn::SetSize(width, height, mode);
   if (fCurrentView) fCurrentView->ApplyContentSize();
+}
+
+void VIconEditorArea::HandleAreaEvent(AreaCallData& data) {
+  VPlugIn::HandleAreaEvent(data);
+  constexpr uint32_t kTakesKeys = 1 << 8;
+  if (data.event && data.event->what == kAreaActiveQuery && data.event->message == kAreaAnswerActive)
+    data.event->message |= kTakesKeys;
 }

@@ -19,6 +19,8 @@ class VIconEditorArea : public VPlugIn {
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   void SetSize(int32_t width, int32_t height, int16_t mode) override;
   int32_t GetCursorIdAt(const VPoint&) override { return 0; }
+  // The area takes the keys: the arrows, Delete and Enter act on a floating selection.
+  void HandleAreaEvent(AreaCallData& data) override;
 
  private:
   VIconEditorView* fCurrentView = nullptr;

@@ -108,6 +108,7 @@ bool VDU_NewPictureEditor::AfterOpen() {
   if (VIconEditorView* view = GetView(); view && fData) {
     view->SetData(fData.get());
     view->RequestEdit();
+    FocusObject(kEditorArea);
     view->RequestFocus();
   }
   SetObjectEnterable("bCopy", fData != nullptr);
