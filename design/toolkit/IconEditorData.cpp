@@ -19,6 +19,8 @@
 
 namespace {
 
+// Full colour whatever the screen: a picture keeps its colours when edited on any display.
+constexpr int32_t kBitmapDepth = 32;
 constexpr int16_t kCopyMode = 0;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kLargestSide = 8192;
@@ -34,7 +36,7 @@ void EraseAll(VOffscreenPainter& painter) {
 // A copy inside one bitmap through a temporary one, so that overlapping parts move whole.
 void CopyWithin(VOffscreenPainter& painter, const VRect& from, const VRect& to) {
   if (from.GetWidth() <= 0 || from.GetHeight() <= 0) return;
-  VOffscreenPainter temporary(from.GetWidth(), from.GetHeight(), 0);
+  VOffscreenPainter temporary(from.GetWidth(), from.GetHeight(), kBitmapDepth);
   if (!temporary.GetBits()) return;
   const VRect local(0, 0, from.GetWidth(), from.GetHeight());
   painter.CopyBits(from, temporary, local, kCopyMode);
@@ -54,7 +56,7 @@ VIconEditorData::~VIconEditorData() = default;
 
 std::unique_ptr<VOffscreenPainter> VIconEditorData::NewBitmap(int32_t width, int32_t height) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return nullptr;
-  auto painter = std::make_unique<VOffscreenPainter>(width, height, 0);
+  auto painter = std::make_unique<VOffscreenPainter>(width, height, kBitmapDepth);
   if (!painter->GetBits()) return nullptr;
   EraseAll(*painter);
   return painter;

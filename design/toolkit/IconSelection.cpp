@@ -27,6 +27,8 @@ namespace {
 
 constexpr int16_t kOutlinePatterns = 550;
 constexpr int16_t kPlainPattern = 6;
+// Full colour whatever the screen: a picture keeps its colours when edited on any display.
+constexpr int32_t kBitmapDepth = 32;
 constexpr int16_t kCopyMode = 0, kMergePaint = 5, kSourceAnd = 9;
 constexpr int32_t kPictureTail = 6;  // the zero bytes after a language picture's PICT
 constexpr int32_t kHandleSize = 5;
@@ -44,7 +46,7 @@ void ReadOutlinePatterns(uint8_t patterns[64]) {
 
 std::unique_ptr<VOffscreenPainter> NewBitmap(int32_t width, int32_t height) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return nullptr;
-  auto painter = std::make_unique<VOffscreenPainter>(width, height, 0);
+  auto painter = std::make_unique<VOffscreenPainter>(width, height, kBitmapDepth);
   if (!painter->GetBits()) return nullptr;
   painter->SetBackRGB(kWhite);
   painter->EraseRectCoords(0, 0, width, height);
