@@ -18,6 +18,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPolygon.h"
 #include "toolbox/graphics/VRegion.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStrInMem.h"
@@ -36,6 +37,7 @@ constexpr int16_t kPlainPattern = 6;
 constexpr int16_t kEditorTexts = 1551;
 constexpr int16_t kConvertQuestion = 2;
 constexpr int16_t kDefaultPattern = 2;
+constexpr int16_t kContextMenu = 555;
 constexpr uint32_t kIdleTicks = 10;
 constexpr uint32_t kWhiteRef = 0xFFFFFF;
 constexpr uint32_t kBlackRef = 0x000000;
@@ -224,7 +226,10 @@ void VIconEditorView::ShowCoordinates(int32_t x, int32_t y, int32_t w, int32_t h
 
 int16_t VIconEditorView::RequestEdit() {
   if (!fData || fData->IsReadOnly()) return 0;
-  if (fData->IsEditing()) return 1;
+  if (fData->IsEditing()) {
+    if (fBeganEditing == 0) fBeganEditing = 1;
+    return 1;
+  }
   int32_t answer = 1;
   SendUp(kMsgEditorMayEdit, reinterpret_cast<intptr_t>(&answer));
   if (answer == 0) return fBeganEditing;
@@ -563,7 +568,7 @@ bool VIconEditorView::MouseDown(VClic& clic) {
 
 bool VIconEditorView::RightMouseDown(VClic& clic) {
   SetCommandEnabled(kEditorContextMenu, true);
-  (void)clic;
+  ShowTextMenu(ProgramResourceFile(), kContextMenu, clic.GetX(), clic.GetY(), 0);
   return true;
 }
 

@@ -24,6 +24,7 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VFrame.h"
 
 namespace {
 
@@ -284,6 +285,47 @@ TEST(PictureEditorView, PasteTakesTheClipboardsShapeOnlyWithoutAFloatingSelectio
   VIconSelection* first = lone.data->GetSelection();
   lone.view.Paste();
   EXPECT_EQ(lone.data->GetSelection(), first) << "nothing while one floats";
+}
+
+TEST(PictureEditorView, TheGridShowsFromZoomThreeOn) {
+  LoneView lone(Editing(10, 10));
+  lone.view.SetGridShown(true);
+  VOffscreenPainter& edit = *lone.data->GetEditPainter();
+  edit.SetFillRGB(kBlack);
+  edit.FillRectCoords(0, 0, 10, 10);
+  for (const int16_t zoom : {2, 3}) {
+    lone.view.SetZoom(zoom);
+    VOffscreenPainter screen(200, 200, 32);
+    lone.view.Draw(screen);
+    const int32_t lineX = lone.view.GetMarginX() + zoom, middleY = lone.view.GetMarginY() + 5 * zoom + 1;
+    EXPECT_EQ(At(screen, lineX, middleY), zoom >= 3 ? kWhite : kBlack) << "zoom " << zoom;
+    EXPECT_EQ(At(screen, lineX + 1, middleY), kBlack) << "zoom " << zoom << ": a pixel's inside";
+  }
+}
+
+// The window of the view refuses that editing begins.
+class RefusingWindow : public VFrame {
+ public:
+  intptr_t SendMessage(VFrame*, int32_t code, intptr_t parameter) override {
+    if (code == kMsgEditorMayEdit) *reinterpret_cast<int32_t*>(parameter) = 0;
+    return 0;
+  }
+};
+
+TEST(PictureEditorView, WhenTheWindowRefusesEditingAClickDrawsNothing) {
+  TbHandle picture = WhitePicture(10, 10);
+  VIconEditorPictData data(picture, true);
+  TbDisposeHandle(picture);
+  RefusingWindow window;
+  auto* view = new VIconEditorView(&window);
+  view->SetSize(100, 100, 0);
+  view->SetData(&data);
+  EXPECT_EQ(view->RequestEdit(), 0);
+  const VPoint at = view->PixelToView(3, 3);
+  VClic clic(at.GetX(), at.GetY(), 0, false, false, false, false, false, 1, 0);
+  EXPECT_TRUE(view->MouseDown(clic));
+  EXPECT_FALSE(data.IsEditing());
+  EXPECT_EQ(data.GetEditPainter(), nullptr) << "nothing drawn";
 }
 
 // A drag of a tool on the lone view: from a pixel by a movement in pixels, keys held.
