@@ -191,8 +191,12 @@ VIconEditorPictData::~VIconEditorPictData() {
 }
 
 void VIconEditorPictData::TakeSizeOfSource() {
-  const int32_t width = fSource ? std::clamp<int32_t>(fSource->GetWidth(), 0, kLargestSide) : 0;
-  const int32_t height = fSource ? std::clamp<int32_t>(fSource->GetHeight(), 0, kLargestSide) : 0;
+  const int32_t fullWidth = fSource ? fSource->GetWidth() : 0, fullHeight = fSource ? fSource->GetHeight() : 0;
+  // A picture larger than the bitmaps can be is shown, never edited: editing it would cut it.
+  fTooLarge = fullWidth > kLargestSide || fullHeight > kLargestSide;
+  if (fTooLarge) fReadOnly = true;
+  const int32_t width = std::clamp<int32_t>(fullWidth, 0, kLargestSide);
+  const int32_t height = std::clamp<int32_t>(fullHeight, 0, kLargestSide);
   fCellWidth = fFullWidth = int16_t(width);
   fCellHeight = fFullHeight = int16_t(height);
   fMode = 0;
@@ -200,7 +204,7 @@ void VIconEditorPictData::TakeSizeOfSource() {
 }
 
 void VIconEditorPictData::SetReadOnly(bool readOnly) {
-  fReadOnly = (fQuickTimeImage && GetQuickTimeVersion() == 0) ? true : readOnly;
+  fReadOnly = fTooLarge || (fQuickTimeImage && GetQuickTimeVersion() == 0) ? true : readOnly;
 }
 
 int32_t VIconEditorPictData::DrawReference(const VRect& source, VPainter& target, const VRect& targetRect,

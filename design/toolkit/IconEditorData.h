@@ -159,6 +159,7 @@ class VIconEditorPictData : public VIconEditorData {
   bool fOwnsPicture = false;
   VPicture* fSource = nullptr;
   bool fQuickTimeImage = false;
+  bool fTooLarge = false;
   bool fMatrixOn = false;
   int16_t fSettingsColumns = 1;
   int16_t fSettingsRows = 1;

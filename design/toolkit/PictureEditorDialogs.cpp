@@ -79,6 +79,8 @@ VDU_NewPictureEditor::VDU_NewPictureEditor(VFrame* owner, uint32_t kind, TbHandl
 }
 
 VDU_NewPictureEditor::~VDU_NewPictureEditor() {
+  // A panel still open must not reach the data once it is gone.
+  if (VIconEditorView* view = GetView()) view->SetData(nullptr);
   if (fResult && fResult != fGiven) TbDisposeHandle(fResult);
 }
 
@@ -88,7 +90,17 @@ TbHandle VDU_NewPictureEditor::TakeResult() {
   return result;
 }
 
-VIconEditorView* VDU_NewPictureEditor::GetView() const { return fArea ? fArea->GetCurrentView() : nullptr; }
+VIconEditorArea* VDU_NewPictureEditor::GetArea() const {
+  // The form deletes its panel when its area closes: only a panel still listed is ours.
+  for (VPlugIn* panel : GetPlugIns())
+    if (panel == fArea) return fArea;
+  return nullptr;
+}
+
+VIconEditorView* VDU_NewPictureEditor::GetView() const {
+  VIconEditorArea* area = GetArea();
+  return area ? area->GetCurrentView() : nullptr;
+}
 
 int32_t VDU_NewPictureEditor::PictureWidth() const { return fData ? fData->GetFullWidth() : 0; }
 int32_t VDU_NewPictureEditor::PictureHeight() const { return fData ? fData->GetFullHeight() : 0; }
@@ -125,7 +137,7 @@ bool VDU_NewPictureEditor::HandleCommand(VFrame* sender, int32_t code, intptr_t 
                        code == kEditorSizeText || code == kEditorPenSizeMenu || code == kEditorPenSize ||
                        code == kEditorGrid || code == kEditorPattern || code == kEditorFillSelection ||
                        (code >= kEditorTools && code <= kEditorTools + kToolZoom);
-  if (forArea && fArea) fArea->HandleCommand(sender, code, parameter);
+  if (VIconEditorArea* area = GetArea(); forArea && area) area->HandleCommand(sender, code, parameter);
   return false;
 }
 
@@ -180,7 +192,8 @@ bool VDU_NewPictureEditor::CanCancel(const std::string&, int16_t) {
   GetIndexedString(question, kEditorTexts, kKeepChangesItem);
   if (fResult && fResult != fGiven) TbDisposeHandle(fResult);
   fResult = nullptr;
-  if (!fData) {
+  if (!fData || !fData->IsEditing()) {
+    // Nothing was edited (no editor for the kind, or a picture that cannot be edited): the caller's stays.
     fResult = fGiven;
     return true;
   }

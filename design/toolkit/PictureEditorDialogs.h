@@ -51,7 +51,7 @@ class VDU_NewPictureEditor : public VDialQ9 {
   // (a new handle) or null when the user declined. The caller's.
   TbHandle TakeResult();
   VIconEditorPictData* GetData() const { return fData.get(); }
-  VIconEditorArea* GetArea() const { return fArea; }
+  VIconEditorArea* GetArea() const;
   VIconEditorView* GetView() const;
   bool HasPicture() const { return fData != nullptr; }
   int32_t PictureWidth() const;
