@@ -25,6 +25,7 @@
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VFrame.h"
+#include "toolbox/views/VKeySwitch.h"
 
 namespace {
 
@@ -326,6 +327,32 @@ TEST(PictureEditorView, WhenTheWindowRefusesEditingAClickDrawsNothing) {
   EXPECT_TRUE(view->MouseDown(clic));
   EXPECT_FALSE(data.IsEditing());
   EXPECT_EQ(data.GetEditPainter(), nullptr) << "nothing drawn";
+}
+
+// A rectangle selection filled shows the fill colour, undone shows its pixels again; cut takes it to
+// the clipboard and leaves the hole; an arrow key stops at the picture's edge.
+TEST(PictureEditorView, FillCutAndTheArrowKeysActOnTheFloatingSelection) {
+  LoneView lone(Editing(20, 20));
+  lone.view.SelectAll();
+  VIconSelection* selection = lone.data->GetSelection();
+  ASSERT_NE(selection, nullptr);
+  const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  selection->Fill(0x000000, 0xFFFFFF, solid);
+  lone.view.RefreshAll(true);
+  EXPECT_EQ(At(*lone.data->GetEditPainter(), 10, 10), kBlack) << "filled";
+  lone.view.SetTool(kToolRectMarquee, true);
+  lone.view.Undo();
+  lone.view.RefreshAll(true);
+  EXPECT_EQ(At(*lone.data->GetEditPainter(), 10, 10), kWhite) << "the fill undone";
+  VKeySwitch right(0, 143, false, false, false);
+  lone.view.HandleKey(right);
+  EXPECT_EQ(lone.data->GetSelection()->GetRect().GetLeft(), 0) << "the whole picture cannot move right";
+  TbZeroScrap();
+  EXPECT_TRUE(lone.view.Cut());
+  EXPECT_EQ(lone.data->GetSelection(), nullptr);
+  EXPECT_GT(TbGetScrap(nullptr, kScrapPict, nullptr), 0);
+  EXPECT_GT(TbGetScrap(nullptr, kScrapShapeInfo, nullptr), 0);
+  EXPECT_FALSE(lone.view.Cut()) << "nothing to cut";
 }
 
 // A drag of a tool on the lone view: from a pixel by a movement in pixels, keys held.
