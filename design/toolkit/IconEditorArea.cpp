@@ -127,11 +127,12 @@ bool VIconEditorArea::HandleCommand(VFrame*, int32_t code, intptr_t parameter) {
     case kEditorGrid:
       view->SetGridShown(parameter != 0);
       break;
+    // The colour commands hold the painter's colours, as the toolbox's colour choosers set them.
     case kEditorForeColor:
-      view->SetForeColor(uint32_t(value(kEditorForeColor)));
+      view->SetForeColor(EditorColorFromRef(uint32_t(value(kEditorForeColor))));
       break;
     case kEditorBackColor:
-      view->SetBackColor(uint32_t(value(kEditorBackColor)));
+      view->SetBackColor(EditorColorFromRef(uint32_t(value(kEditorBackColor))));
       break;
     case kEditorPattern:
       view->SetPattern(value(kEditorPattern));

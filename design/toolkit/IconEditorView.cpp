@@ -924,10 +924,10 @@ void VToolDragger::Track(int32_t dx, int32_t dy) {
         const uint32_t rgb = EditorColorFromRef(color);
         if (fTool == kToolForePicker) {
           fView->SetForeColor(rgb);
-          fView->SetCommandLong(kEditorForeColor, int32_t(rgb));
+          fView->SetCommandLong(kEditorForeColor, int32_t(EditorColorRef(rgb)));
         } else {
           fView->SetBackColor(rgb);
-          fView->SetCommandLong(kEditorBackColor, int32_t(rgb));
+          fView->SetCommandLong(kEditorBackColor, int32_t(EditorColorRef(rgb)));
         }
       }
       break;
