@@ -36,6 +36,7 @@
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VValue.h"
+#include "toolbox/views/VCommand.h"
 
 namespace {
 
@@ -315,6 +316,27 @@ TEST_F(PictureEditorViewTest, TheBucketThePickersAndTheEraserWorkWithTheTwoColou
   EXPECT_EQ(afterErase.size(), box.size() - 3);
   EXPECT_EQ(picked, 0x000000u);
   EXPECT_EQ(fore, 0x000000u) << "command 301 follows";
+  if (result) TbDisposeHandle(result);
+}
+
+// The fore colour chosen in the tool bar's colour chooser (its command holds the painter's colour)
+// is what the pencil draws with.
+TEST_F(PictureEditorViewTest, TheChosenForeColourIsThePencils) {
+  constexpr uint32_t kRedRef = 0x0000FF;  // red as the painter writes it
+  uint32_t drawn = 0, fore = 0;
+  TbHandle result = Edit({
+      [](ScriptedEditor& e) {
+        e.GetArea()->GetCommand(kEditorForeColor)->SetLong(nullptr, int32_t(kRedRef), 0);
+        e.HandleCommand(nullptr, kEditorForeColor, 0);  // as the chooser tells of its choice
+      },
+      [](ScriptedEditor& e) { e.Drag({{6, 6}}); },
+      [&](ScriptedEditor& e) {
+        drawn = At(e.Edit(), 6, 6);
+        fore = e.GetView()->GetForeColor();
+      },
+  });
+  EXPECT_EQ(fore, 0xFF0000u) << "the view's colour is RGB";
+  EXPECT_EQ(drawn, kRedRef);
   if (result) TbDisposeHandle(result);
 }
 
