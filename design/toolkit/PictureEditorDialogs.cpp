@@ -1,14 +1,16 @@
-// PictureEditorDialogs: the picture is kept as a picture shape over a picture value; every operation
-// makes a new value, so that what the form shows and what is handed back are always one picture.
-// Resizing draws the picture into a new recording of the new size: stretched to it when scaling,
-// else at its natural size from the top-left corner, cut where the new size is smaller.
+// PictureEditorDialogs: the picture is held by the editor data as pixels from the opening on (a
+// picture handed in by a caller is always taken as converted: no consent is asked); the form's area
+// shows it in the editor panel, whose view does the editing. Closing turns the pixels back into a
+// picture when the user keeps the changes.
 #include "design/toolkit/PictureEditorDialogs.h"
 
-#include <cstdio>
-#include <cstring>
-
+#include "design/toolkit/IconEditorArea.h"
+#include "design/toolkit/IconEditorData.h"
+#include "design/toolkit/IconEditorView.h"
+#include "design/toolkit/IconSelection.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
+#include "toolbox/views/FrameMessages.h"
 #include "platform/porting/TbMemory.h"
-#include "platform/porting/TbScrap.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
@@ -26,27 +28,17 @@ constexpr int16_t kKeepChangesItem = 1;
 constexpr int16_t kDialogModal = 1;
 constexpr int16_t kEditorWindowType = 5;
 constexpr int32_t kLargestSide = 4096;
-constexpr TbTypeCode kScrapPicture = kPictureEditorKindPict;
-constexpr int32_t kPictureTail = 6;  // the zero bytes after a language picture's PICT
-// Shown scaled into the box, keeping the proportions.
-constexpr char kScaledPicture[] = "\x06";
-constexpr int16_t kStretched = 5, kNaturalSize = 1;
+constexpr char kEditorArea[] = "ext";
+constexpr int32_t kResizeCommand = 2001;
+constexpr int32_t kBlankSide = 64;
 
-// A picture over a copy of the PICT handle; null when it holds no picture.
-std::unique_ptr<VPicture> PictureOf(TbHandle picture) {
-  if (!picture || !*picture || TbGetHandleSize(picture) <= 0) return nullptr;
-  VValue* value = PictureValueFromHandle(picture, TbGetHandleSize(picture), false, false);
-  auto* image = dynamic_cast<VImageData*>(value);
-  if (!image || !image->HasData()) {
-    delete value;
-    return nullptr;
-  }
-  return std::make_unique<VPicture>(image);
-}
-
-TbHandle HandleOf(const VPicture* picture) {
-  const VImageData* image = picture ? picture->GetPicture() : nullptr;
-  return image && image->HasData() ? PictureValueToHandle(*image) : nullptr;
+// A white picture to draw on when the editor is given none.
+TbHandle BlankPicture() {
+  VPictureRecorder recorder(nullptr, 0, 0, kBlankSide, kBlankSide, true);
+  recorder.SetBackRGB(0xFFFFFF);
+  recorder.EraseRectCoords(0, 0, kBlankSide, kBlankSide);
+  std::unique_ptr<VPicture> picture(recorder.EndRecordingAsPicture());
+  return picture && picture->GetPicture() ? PictureValueToHandle(*picture->GetPicture()) : nullptr;
 }
 
 }  // namespace
@@ -74,13 +66,21 @@ bool VDU_ResizePict::Accepted() {
 }
 
 VDU_NewPictureEditor::VDU_NewPictureEditor(VFrame* owner, uint32_t kind, TbHandle picture, const std::string& title)
-    : VDialQ9(owner, kEditorForm, true), fGiven(picture), fResult(picture) {
+    : VDialQ9(owner, kEditorForm, true), fKind(kind), fGiven(picture), fResult(picture) {
   SetWindowType(kEditorWindowType, true, true, true);
   SetTitle(title);
-  if (kind == kPictureEditorKindPict || kind == 0) fPicture = PictureOf(picture);
+  if (kind != kPictureEditorKindPict && kind != 0) return;
+  fData = std::make_unique<VIconEditorPictData>(picture, true);
+  if (fData->GetFullWidth() < 1 || fData->GetFullHeight() < 1) {
+    TbHandle blank = BlankPicture();
+    fData = std::make_unique<VIconEditorPictData>(blank, true);
+    if (blank) TbDisposeHandle(blank);
+  }
 }
 
 VDU_NewPictureEditor::~VDU_NewPictureEditor() {
+  // A panel still open must not reach the data once it is gone.
+  if (VIconEditorView* view = GetView()) view->SetData(nullptr);
   if (fResult && fResult != fGiven) TbDisposeHandle(fResult);
 }
 
@@ -90,82 +90,80 @@ TbHandle VDU_NewPictureEditor::TakeResult() {
   return result;
 }
 
-bool VDU_NewPictureEditor::HasPicture() const { return fPicture != nullptr; }
-int32_t VDU_NewPictureEditor::PictureWidth() const { return fPicture ? fPicture->GetWidth() : 0; }
-int32_t VDU_NewPictureEditor::PictureHeight() const { return fPicture ? fPicture->GetHeight() : 0; }
+VIconEditorArea* VDU_NewPictureEditor::GetArea() const {
+  // The form deletes its panel when its area closes: only a panel still listed is ours.
+  for (VPlugIn* panel : GetPlugIns())
+    if (panel == fArea) return fArea;
+  return nullptr;
+}
 
-void VDU_NewPictureEditor::Show() {
-  TbHandle bytes = HandleOf(fPicture.get());
-  SetVariablePicture("vPicture", bytes);
-  if (bytes) TbDisposeHandle(bytes);
-  char size[32] = "";
-  if (fPicture) std::snprintf(size, sizeof size, "%d x %d", int(PictureWidth()), int(PictureHeight()));
-  SetVariableText("vSize", size);
-  SetObjectEnterable("bCopy", fPicture != nullptr);
+VIconEditorView* VDU_NewPictureEditor::GetView() const {
+  VIconEditorArea* area = GetArea();
+  return area ? area->GetCurrentView() : nullptr;
+}
+
+int32_t VDU_NewPictureEditor::PictureWidth() const { return fData ? fData->GetFullWidth() : 0; }
+int32_t VDU_NewPictureEditor::PictureHeight() const { return fData ? fData->GetFullHeight() : 0; }
+
+bool VDU_NewPictureEditor::BindAreas() {
+  BindAreaCallback(kEditorArea);
+  return true;
+}
+
+VPlugIn* VDU_NewPictureEditor::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != kEditorArea) return nullptr;
+  fArea = new VIconEditorArea(this, data ? data->name : nullptr, data);
+  return fArea;
 }
 
 bool VDU_NewPictureEditor::AfterOpen() {
-  SetObjectFormat("vPicture", kScaledPicture);
-  Show();
-  return true;
-}
-
-void VDU_NewPictureEditor::CopyPicture() {
-  TbHandle bytes = HandleOf(fPicture.get());
-  if (!bytes) return;
-  const int32_t length = TbGetHandleSize(bytes) - kPictureTail;
-  if (length > 0 && TbZeroScrap() == 0) TbPutScrap(length, kScrapPicture, *bytes);
-  TbDisposeHandle(bytes);
-}
-
-bool VDU_NewPictureEditor::PastePicture() {
-  const int32_t length = TbGetScrap(nullptr, kScrapPicture, nullptr);
-  if (length <= 0) return false;
-  TbHandle bytes = TbNewHandle(length + kPictureTail);
-  if (!bytes) return false;
-  std::memset(*bytes, 0, size_t(length + kPictureTail));
-  std::unique_ptr<VPicture> pasted;
-  if (TbGetScrap(bytes, kScrapPicture, nullptr) == length) {
-    TbSetHandleSize(bytes, length + kPictureTail);
-    std::memset(*bytes + length, 0, kPictureTail);
-    pasted = PictureOf(bytes);
+  if (VIconEditorView* view = GetView(); view && fData) {
+    view->SetData(fData.get());
+    view->RequestEdit();
+    FocusObject(kEditorArea);
+    view->RequestFocus();
   }
-  TbDisposeHandle(bytes);
-  if (!pasted) return false;
-  fPicture = std::move(pasted);
-  if (IsOpen()) Show();
+  SetObjectEnterable("bCopy", fData != nullptr);
   return true;
 }
 
-void VDU_NewPictureEditor::ClearPicture() {
-  fPicture.reset();
-  if (IsOpen()) Show();
+bool VDU_NewPictureEditor::HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kResizeCommand) {
+    Resize();
+    return false;
+  }
+  const bool forArea = code == kEditorZoomIn || code == kEditorZoomOut || code == kEditorForeColor ||
+                       code == kEditorBackColor || code == kEditorZoomMenu || code == kEditorPositionText ||
+                       code == kEditorSizeText || code == kEditorPenSizeMenu || code == kEditorPenSize ||
+                       code == kEditorGrid || code == kEditorPattern || code == kEditorFillSelection ||
+                       (code >= kEditorTools && code <= kEditorTools + kToolZoom);
+  if (VIconEditorArea* area = GetArea(); forArea && area) area->HandleCommand(sender, code, parameter);
+  return false;
 }
 
 bool VDU_NewPictureEditor::ResizePicture(int32_t width, int32_t height, bool scale) {
-  if (!fPicture || width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
-  VPictureRecorder recorder(nullptr, 0, 0, width, height, true);
-  fPicture->SetPosition(0, 0);
-  const int16_t format = fPicture->displayFormat;
-  const int32_t oldWidth = fPicture->GetWidth(), oldHeight = fPicture->GetHeight();
-  if (scale) {
-    fPicture->displayFormat = kStretched;
-    fPicture->SetSize(width, height);
-  } else {
-    fPicture->displayFormat = kNaturalSize;
+  if (!fData || width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
+  VIconEditorView* view = GetView();
+  if (view ? view->RequestEdit() == 0 : !fData->BeginEdit()) return false;
+  if (!fData->Resize(width, height, scale ? 1 : 0)) return false;
+  if (view) {
+    view->ApplyContentSize();
+    view->UpdatePictureSize();
+    view->Invalidate(kRedrawLater);
   }
-  recorder.DrawPicture(*fPicture, 1.0);
-  fPicture->displayFormat = format;
-  fPicture->SetSize(oldWidth, oldHeight);
-  std::unique_ptr<VPicture> resized(recorder.EndRecordingAsPicture());
-  if (!resized || !resized->GetPicture()) return false;
-  fPicture = std::move(resized);
-  if (IsOpen()) Show();
   return true;
 }
 
+void VDU_NewPictureEditor::Resize() {
+  VIconEditorView* view = GetView();
+  if (!fData || !view || view->RequestEdit() == 0) return;
+  int32_t width = 0, height = 0;
+  bool scale = true;
+  if (AskNewSize(&width, &height, &scale)) ResizePicture(width, height, scale);
+}
+
 bool VDU_NewPictureEditor::AskNewSize(int32_t* width, int32_t* height, bool* scale) {
-  VDU_ResizePict dialog(nullptr, PictureWidth(), PictureHeight());
+  VDU_ResizePict dialog(nullptr, fData->GetCellWidth(), fData->GetCellHeight());
   if (!dialog.Open(0, kDialogModal) || !dialog.Changed()) return false;
   *width = dialog.NewWidth();
   *height = dialog.NewHeight();
@@ -174,16 +172,18 @@ bool VDU_NewPictureEditor::AskNewSize(int32_t* width, int32_t* height, bool* sca
 }
 
 void VDU_NewPictureEditor::ObjectClicked(const std::string& name, int16_t) {
+  VIconEditorView* view = GetView();
+  if (!view) return;
   if (name == "bCopy") {
-    CopyPicture();
+    // Without a selection the whole picture is copied.
+    if (!fData->GetSelection()) view->SelectAll();
+    view->Copy();
   } else if (name == "bPaste") {
-    PastePicture();
+    view->Paste();
   } else if (name == "bClear") {
-    ClearPicture();
-  } else if (name == "bResize" && fPicture) {
-    int32_t width = 0, height = 0;
-    bool scale = true;
-    if (AskNewSize(&width, &height, &scale)) ResizePicture(width, height, scale);
+    view->Clear();
+  } else if (name == "bResize") {
+    Resize();
   }
 }
 
@@ -191,7 +191,18 @@ bool VDU_NewPictureEditor::CanCancel(const std::string&, int16_t) {
   unsigned char question[256];
   GetIndexedString(question, kEditorTexts, kKeepChangesItem);
   if (fResult && fResult != fGiven) TbDisposeHandle(fResult);
-  fResult = ShowConfirmDialog(nullptr, question) ? HandleOf(fPicture.get()) : nullptr;
+  fResult = nullptr;
+  if (!fData || !fData->IsEditing()) {
+    // Nothing was edited (no editor for the kind, or a picture that cannot be edited): the caller's stays.
+    fResult = fGiven;
+    return true;
+  }
+  if (ShowConfirmDialog(nullptr, question)) {
+    fData->EndEdit(true, false);
+    fResult = fData->TakeResult().handle;
+  } else {
+    fData->EndEdit(false, false);
+  }
   return true;
 }
 

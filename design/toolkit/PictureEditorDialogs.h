@@ -1,9 +1,9 @@
 // PictureEditorDialogs: the stand-alone picture editor a plug-in opens through the call-back (form
-// "ice_EditorAlone"), and its resize dialog ("ice_ResizePict"). The editor shows the picture scaled
-// into its box and edits it as a whole: copy to the clipboard, paste a picture from it, clear, and
-// resize (scaled, or its canvas cut or grown at the top-left corner). Closing the editor asks whether
-// to keep the changes: yes hands back the picture it holds, no hands back nothing. The pixel tools of
-// the toolkit's picture page are not part of it.
+// "ice_EditorAlone"), and its resize dialog ("ice_ResizePict"). The editor's area "ext" holds the
+// picture editor panel: the picture zoomed, the pixel tools on its tool bar, undo, cut, copy, paste
+// and clear; the form's buttons copy, paste, clear and resize (scaled, or its canvas cut or grown at
+// the right and bottom). Closing the editor asks whether to keep the changes: yes hands back the
+// edited picture, no hands back nothing.
 #pragma once
 
 #include <cstdint>
@@ -36,41 +36,50 @@ class VDU_ResizePict : public VDialQ9 {
   bool fScale = true, fChanged = false;
 };
 
+class VIconEditorArea;
+class VIconEditorPictData;
+class VIconEditorView;
+
 class VDU_NewPictureEditor : public VDialQ9 {
  public:
-  // A 'PICT' handle (kind 0 reads as 'PICT'), copied; the caller keeps it.
+  // A 'PICT' handle (kind 0 reads as 'PICT'), copied; the caller keeps it. Another kind leaves the
+  // editor without data. An empty picture is edited as a blank canvas.
   VDU_NewPictureEditor(VFrame* owner, uint32_t kind, TbHandle picture, const std::string& title);
   ~VDU_NewPictureEditor() override;
 
   // What the editor hands back: the picture given until the user closed it, then the picture kept
-  // (a new handle, null for an empty picture) or null when the user declined. The caller's.
+  // (a new handle) or null when the user declined. The caller's.
   TbHandle TakeResult();
-  bool HasPicture() const;
+  VIconEditorPictData* GetData() const { return fData.get(); }
+  VIconEditorArea* GetArea() const;
+  VIconEditorView* GetView() const;
+  bool HasPicture() const { return fData != nullptr; }
   int32_t PictureWidth() const;
   int32_t PictureHeight() const;
 
-  void CopyPicture();
-  bool PastePicture();
-  void ClearPicture();
-  // The picture made the new size (1 to 4096 each way); false changes nothing.
+  // The picture made the new size (1 to 4096 each way), scaled or its canvas cut or grown at the
+  // right and bottom; false changes nothing.
   bool ResizePicture(int32_t width, int32_t height, bool scale);
+
+  VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
+  bool BindAreas() override;
+  bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
 
  protected:
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   bool CanCancel(const std::string& name, int16_t page) override;
-  void DoCopy() override { CopyPicture(); }
-  void DoPaste() override { PastePicture(); }
-  void DoClear() override { ClearPicture(); }
   // The resize dialog over the picture's size; false when it was cancelled or changed nothing.
   virtual bool AskNewSize(int32_t* width, int32_t* height, bool* scale);
 
  private:
-  void Show();
+  void Resize();
 
-  std::unique_ptr<VPicture> fPicture;
+  uint32_t fKind;
   TbHandle fGiven;
   TbHandle fResult;
+  std::unique_ptr<VIconEditorPictData> fData;
+  VIconEditorArea* fArea = nullptr;  // the form area's
 };
 
 // The editor run modally on the picture; false when there is no editor for the kind.

@@ -1,5 +1,6 @@
 #include "forms/printing/FormsPrintingHooks.h"
 
+#include <memory>
 #include <string>
 
 #include "forms/printing/FormPrinting.h"
@@ -10,6 +11,7 @@
 #include "forms/printing/PrintingCommands.h"
 #include "language/callback/PrintSettingsSelectorServices.h"
 #include "language/commands/CommandHostServices.h"
+#include "platform/porting/TbPrintOptions.h"
 #include "toolbox/graphics/PrintDialogServices.h"
 #include "toolbox/looks/PrinterPortServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
@@ -27,13 +29,28 @@ double PrintTotal(int16_t kind, int16_t field, int16_t table, const unsigned cha
 // The client always has print settings: the job's, or the printer's.
 bool HasPrintSettings() { return true; }
 
+// The program's print options, made from the default printer on first use, as the printing commands
+// make them; the vertical resolution is the horizontal one when the driver gives none.
+void* ProgramPrintRecord(bool askValues, int32_t* horizontal, int32_t* vertical) {
+  FormsPrintingState& s = CurrentFormsPrintingState();
+  if (!s.printRecord) s.printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
+  if (askValues) {
+    int32_t quality = 0, unused = 0;
+    TbGetPrintOption(*s.printRecord, kTbPrintOptionResolution, &quality, &unused, nullptr);
+    *horizontal = quality;
+    *vertical = s.printRecord->mode.dmYResolution > 0 ? s.printRecord->mode.dmYResolution : quality;
+  }
+  return s.printRecord.get();
+}
+
 }  // namespace
 
 void InstallFormsPrintingHooks() {
   InstallHook<PrintSettingsSelectorServices>(PrintSettingsSelectorServices{.hasPrintSettings = HasPrintSettings,
                                                                            .newPrintInfo = NewPluginPrintInfo,
                                                                            .setPrintSettings = CopyPrintRecordToBlock,
-                                                                           .swapPrintInfo = SwapPluginPrintInfo});
+                                                                           .swapPrintInfo = SwapPluginPrintInfo,
+                                                                           .programPrintRecord = ProgramPrintRecord});
   InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
   InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});

@@ -69,6 +69,22 @@ bool HasSettings() {
 
 void ClearResults(EngineBlock& block) { block.first = block.second = block.third = block.fourth = 0; }
 
+// 130: the program's print record at 266; its two resolutions at 272 and 276 unless both came as -2.
+void SelGetPrintRecord(int16_t, EngineBlock& block) {
+  constexpr intptr_t kNotAsked = -2;
+  const bool ask = !(block.first == kNotAsked && block.second == kNotAsked);
+  block.handle = 0;
+  ClearResults(block);
+  if (!HasSettings()) return;
+  int32_t horizontal = 0, vertical = 0;
+  block.handle = reinterpret_cast<intptr_t>(
+      Installed<PrintSettingsSelectorServices>().programPrintRecord(ask, &horizontal, &vertical));
+  if (block.handle && ask) {
+    block.first = horizontal;
+    block.second = vertical;
+  }
+}
+
 // 581: a new portable block of the settings at 266.
 void SelGetPrintSettings(int16_t, EngineBlock& block) {
   block.handle = 0;
@@ -116,10 +132,12 @@ bool NoSettings() { return false; }
 TbHandle NoInfo() { return nullptr; }
 bool NothingTaken(const uint8_t*, int32_t, bool) { return false; }
 void NothingSwapped(uint8_t*, int32_t) {}
+void* NoRecord(bool, int32_t*, int32_t*) { return nullptr; }
 
 const SelectorRow kRows[] = {
     {kSelTakePrinter, SelTakePrinter},           {kSelReleasePrinter, SelReleasePrinter},
     {kSelGetPrinterHolder, SelGetPrinterHolder}, {kSelOpenPrinting, SelOpenPrinting},
+    {kSelGetPrintRecord, SelGetPrintRecord},
     {kSelClosePrinting, SelClosePrinting},       {kSelOpenPrintingIfFree, SelOpenPrintingIfFree},
     {kSelIsPrintingToPrinter, SelIsPrintingToPrinter},
     {kSelGetPrintSettings, SelGetPrintSettings},
@@ -135,6 +153,7 @@ const PrintSettingsSelectorServices ServiceHook<PrintSettingsSelectorServices>::
     .newPrintInfo = NoInfo,
     .setPrintSettings = NothingTaken,
     .swapPrintInfo = NothingSwapped,
+    .programPrintRecord = NoRecord,
 };
 
 std::span<const SelectorRow> PrinterSelectorRows() { return kRows; }

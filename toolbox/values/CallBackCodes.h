@@ -170,6 +170,7 @@ enum : int16_t {
   kSelTakePrinter = 104,
   kSelReleasePrinter = 105,
   kSelGetPrinterHolder = 120,
+  kSelGetPrintRecord = 130,       // the program's print record at handle, two of its values
   kSelOpenPrinting = 556,
   kSelClosePrinting = 557,
   kSelOpenPrintingIfFree = 558,

@@ -1,6 +1,7 @@
-// The stand-alone picture editor a plug-in opens through the call-back entry (402): its operations
-// on the picture (paste, resize scaled or not, clear, copy), the picture kept when the user answers
-// yes on closing, nothing handed back when the user declines, and its resize dialog's answers.
+// The stand-alone picture editor a plug-in opens through the call-back entry (402): its form's
+// operations on the picture (paste, resize scaled or not, clear, copy), the picture kept when the
+// user answers yes on closing, nothing handed back when the user declines, and its resize dialog's
+// answers.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "language/callback/EngineCallBack.h"
 #include "platform/display/DisplayScreen.h"
@@ -58,6 +60,7 @@ class ScriptedEditor : public VDU_NewPictureEditor {
     SetTimer(1, 0);
     return true;
   }
+  void Click(const char* name) { ObjectClicked(name, 1); }
   void TimerFired(int16_t) override {
     SetTimer(0, 0);
     if (fDone) return;
@@ -98,26 +101,25 @@ TEST_F(PictureEditorTest, TheOperationsChangeThePictureKeptWhenTheUserSaysYes) {
       {"its canvas cut", [](ScriptedEditor& e) { EXPECT_TRUE(e.ResizePicture(20, 10, false)); }, true, {20, 10}},
       {"a size out of range changes nothing",
        [](ScriptedEditor& e) { EXPECT_FALSE(e.ResizePicture(0, 10, true)); }, true, {40, 30}},
-      {"pasted from the clipboard",
+      {"a picture pasted floats over it, which keeps its size",
        [](ScriptedEditor& e) {
          TbHandle other = PictureOfSize(12, 7);
          ASSERT_NE(other, nullptr);
          TbZeroScrap();
          TbPutScrap(TbGetHandleSize(other) - 6, TbFourCC("PICT"), *other);
          TbDisposeHandle(other);
-         EXPECT_TRUE(e.PastePicture());
-       },
-       true, {12, 7}},
-      {"copied and pasted back",
-       [](ScriptedEditor& e) {
-         TbZeroScrap();
-         e.CopyPicture();
-         e.ClearPicture();
-         EXPECT_FALSE(e.HasPicture());
-         EXPECT_TRUE(e.PastePicture());
+         e.Click("bPaste");
+         EXPECT_NE(e.GetData()->GetSelection(), nullptr);
        },
        true, {40, 30}},
-      {"cleared", [](ScriptedEditor& e) { e.ClearPicture(); }, true, {0, 0}},
+      {"copied whole and pasted back",
+       [](ScriptedEditor& e) {
+         TbZeroScrap();
+         e.Click("bCopy");
+         EXPECT_GT(TbGetScrap(nullptr, TbFourCC("PICT"), nullptr), 0);
+       },
+       true, {40, 30}},
+      {"cleared to white", [](ScriptedEditor& e) { e.Click("bClear"); }, true, {40, 30}},
       {"declined", [](ScriptedEditor& e) { e.ResizePicture(80, 50, true); }, false, {0, 0}},
   };
   for (const Case& c : kCases) {

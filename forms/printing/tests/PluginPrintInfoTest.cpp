@@ -68,6 +68,34 @@ TEST_F(PluginPrintInfoTest, AHolderGetsABlockWhoseHeaderRepeatsItsPrintRecord) {
   EXPECT_LE(At<int16_t>(block, r + 16), At<int16_t>(block, r + 8)) << "the paper lies around the page";
 }
 
+// 130: the holder gets the program's own print record, with its two resolutions unless it asked for
+// none (-2 twice); without the printer nothing.
+TEST_F(PluginPrintInfoTest, AHolderGetsTheProgramsOwnPrintRecordAndItsResolutions) {
+  EngineBlock without, with, unasked;
+  RunInProcess([&](LanguageTask*) {
+    without = Call(kSelGetPrintRecord);
+    Call(kSelGetPrinterHolder);
+    with = Call(kSelGetPrintRecord);
+    EngineBlock block;
+    block.first = block.second = -2;
+    DispatchEngineCallBack(int16_t(-kSelGetPrintRecord), &block);
+    unasked = block;
+    Call(kSelReleasePrinter);
+  });
+  EXPECT_EQ(without.handle, 0);
+  EXPECT_EQ(without.first, 0);
+  const intptr_t own = reinterpret_cast<intptr_t>(CurrentFormsPrintingState().printRecord.get());
+  ASSERT_NE(own, 0);
+  EXPECT_EQ(with.handle, own) << "the program's record, not a copy";
+  EXPECT_GT(with.first, 0) << "horizontal resolution";
+  EXPECT_GT(with.second, 0) << "vertical resolution";
+  EXPECT_EQ(with.third, 0);
+  EXPECT_EQ(with.fourth, 0);
+  EXPECT_EQ(unasked.handle, own);
+  EXPECT_EQ(unasked.first, 0) << "not asked";
+  EXPECT_EQ(unasked.second, 0);
+}
+
 TEST_F(PluginPrintInfoTest, TheBlockTurnsToTheOtherByteOrderAndBack) {
   TbHandle info = NewPluginPrintInfo();
   ASSERT_NE(info, nullptr);

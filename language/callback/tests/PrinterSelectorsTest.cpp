@@ -39,6 +39,23 @@ TEST_F(PrinterSelectors, TheHolderIsTakenOnceAndOpeningTwiceOpensOnce) {
   EXPECT_EQ(printing, 0) << "no page is being printed";
 }
 
+// Without form printing there is no print record: the holder's call clears its five fields.
+TEST_F(PrinterSelectors, WithoutPrintSettingsThePrintRecordCallClearsItsFields) {
+  EngineBlock block;
+  RunInProcess([&](LanguageTask*) {
+    Call(kSelGetPrinterHolder);
+    block.handle = 7;
+    block.first = block.second = block.third = block.fourth = 9;
+    DispatchEngineCallBack(int16_t(-kSelGetPrintRecord), &block);
+    Call(kSelReleasePrinter);
+  });
+  EXPECT_EQ(block.handle, 0);
+  EXPECT_EQ(block.first, 0);
+  EXPECT_EQ(block.second, 0);
+  EXPECT_EQ(block.third, 0);
+  EXPECT_EQ(block.fourth, 0);
+}
+
 TEST_F(PrinterSelectors, ANonHolderCannotCloseAnothersPrinting) {
   bool mayEnd = false;
   const int16_t holder = Spawn([&](LanguageTask*) {
