@@ -29,18 +29,17 @@ double PrintTotal(int16_t kind, int16_t field, int16_t table, const unsigned cha
 // The client always has print settings: the job's, or the printer's.
 bool HasPrintSettings() { return true; }
 
-// The program's print options, made from the default printer on first use, as the printing commands
-// make them; the vertical resolution is the horizontal one when the driver gives none.
-void* ProgramPrintRecord(bool askValues, int32_t* horizontal, int32_t* vertical) {
-  FormsPrintingState& s = CurrentFormsPrintingState();
-  if (!s.printRecord) s.printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
+// The program's print options with, when asked, their resolution; the vertical one is the
+// horizontal one when the driver gives none.
+void* PrintRecordWithResolution(bool askValues, int32_t* horizontal, int32_t* vertical) {
+  TbPrintRecord& record = ProgramPrintRecord();
   if (askValues) {
     int32_t quality = 0, unused = 0;
-    TbGetPrintOption(*s.printRecord, kTbPrintOptionResolution, &quality, &unused, nullptr);
+    TbGetPrintOption(record, kTbPrintOptionResolution, &quality, &unused, nullptr);
     *horizontal = quality;
-    *vertical = s.printRecord->mode.dmYResolution > 0 ? s.printRecord->mode.dmYResolution : quality;
+    *vertical = record.mode.dmYResolution > 0 ? record.mode.dmYResolution : quality;
   }
-  return s.printRecord.get();
+  return &record;
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ void InstallFormsPrintingHooks() {
                                                                            .newPrintInfo = NewPluginPrintInfo,
                                                                            .setPrintSettings = CopyPrintRecordToBlock,
                                                                            .swapPrintInfo = SwapPluginPrintInfo,
-                                                                           .programPrintRecord = ProgramPrintRecord});
+                                                                           .programPrintRecord = PrintRecordWithResolution});
   InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
   InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
