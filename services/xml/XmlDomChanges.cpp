@@ -315,10 +315,12 @@ void CmdRemoveElement(CommandCall& call) {
   DOMNode* element = ElementOf(call, &doc);
   if (!element) return;
   DOMNode* parent = element->getParentNode();
-  if (!parent || parent == doc->Document()) {
+  if (!parent) {
     SetOK(false);
     return;
   }
+  // The root goes like any element: the document is left without one (a new one may be made under
+  // the document's own reference) and every reference into the removed part stops naming a node.
   doc->ForgetSubtree(element);
   parent->removeChild(element)->release();
   SetOK(true);

@@ -289,6 +289,39 @@ TEST_F(XmlDomCommands, CreatesChangesAndWritesADocument) {
   EXPECT_NE(written.find("caf\xE9"), std::string::npos) << "the file is in its encoding: " << written;
 }
 
+// The root goes like any element, parsed or created: every reference into it stops naming a node,
+// the document is written without it, and a new root made under the document's reference is kept.
+TEST_F(XmlDomCommands, RemovesTheRootAndEveryReferenceIntoIt) {
+  struct Case {
+    const char* what;
+    std::string open;
+    std::string outside;  // what the document holds beside its root
+  };
+  const Case kCases[] = {
+      {"a parsed document", "root:=%PARSE XML FILE%(" + File("orders.xml", kOrders) + ")", "<!-- the orders -->"},
+      {"a created document", "root:=%CREATE XML DOCUMENT%(\"orders\";\"\";\"shop\";\"Lyon\")", ""}};
+  // The error method keeps each code; the method goes on after it.
+  AddMethod(2, "caught", {command_names::Commands("codes:=codes+%TO TEXT%(Error)+\",\"")});
+  for (const Case& c : kCases) {
+    const Outcome o = Lines(
+        {"codes:=\"\"", c.open, "inner:=%CREATE XML ELEMENT BY PATH%(root;\"order\")",
+         "top:=%PARENT XML ELEMENT%(root;topName)", "%SET ERROR METHOD%(\"caught\")", "%REMOVE XML ELEMENT%(root)",
+         "removed:=OK", "%GET XML ELEMENT NAME%(root;n)", "%GET XML ELEMENT NAME%(inner;n)",
+         "%SET XML DOCUMENT OPTIONS%(top;\"UTF-8\";1=0;1=0)", "%EXPORT XML DOCUMENT TO VARIABLE%(top;empty)",
+         "first:=%FIRST CHILD ELEMENT%(top)", "noChild:=OK", "%REMOVE XML ELEMENT%(top)", "documentOk:=OK",
+         "fresh:=%CREATE XML ELEMENT BY PATH%(top;\"again\";\"n\";\"1\")",
+         "%EXPORT XML DOCUMENT TO VARIABLE%(top;again)", "%CLOSE XML DOCUMENT%(top)", "closed:=OK"},
+        {"topName", "removed", "codes", "empty", "noChild", "documentOk", "again", "closed"});
+    EXPECT_EQ(o.error, 0) << c.what;
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
+    const std::pair<const char*, std::string> kExpected[] = {
+        {"topName", "#document"}, {"removed", "1"}, {"codes", "9925,9925,"},
+        {"empty", declaration + c.outside}, {"noChild", "0"}, {"documentOk", "0"},
+        {"again", declaration + c.outside + "<again n=\"1\"/>"}, {"closed", "1"}};
+    for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values.at(name), value) << c.what << ": " << name;
+  }
+}
+
 // The user's part of the file dialogs: the prompt each was shown with kept, the path given answered
 // (an empty one cancels).
 struct DialogUser {
