@@ -217,10 +217,10 @@ bool XMLQ9SaxWriter::EndElement() {
 }
 
 // The parser's callbacks as queued events; runs of characters merge up to a variable's worth.
-class XMLQ9SaxReader::Events : public XMLDocumentHandler {
+class XMLQ9SaxReader::SAXQ9DocumentHandler : public XMLDocumentHandler {
  public:
   struct TooDeep {};
-  explicit Events(std::deque<SAXQ9Node>& queue) : fQueue(queue) {}
+  explicit SAXQ9DocumentHandler(std::deque<SAXQ9Node>& queue) : fQueue(queue) {}
   void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdata) override {
     const std::string text = XmlToUtf8(std::basic_string<XMLCh>(chars, length).c_str());
     if (!cdata && !fQueue.empty() && fQueue.back().kind == kEventCharacters) {
@@ -279,7 +279,7 @@ class XMLQ9SaxReader::Events : public XMLDocumentHandler {
 };
 
 // Problems raise their codes; after a fatal one the parser ends the scan itself.
-class XMLQ9SaxReader::Problems : public HandlerBase {
+class XMLQ9SaxReader::SAXQ9Handlers : public HandlerBase {
  public:
   void warning(const SAXParseException& e) override { Report(kErrorSaxWarning, e); }
   void error(const SAXParseException& e) override { Report(kErrorSaxError, e); }
@@ -299,8 +299,8 @@ class XMLQ9SaxReader::Problems : public HandlerBase {
 XMLQ9SaxReader::XMLQ9SaxReader(int16_t file)
     : fFile(file) {
   XMLLibraryInit();
-  fEvents = std::make_unique<Events>(fQueue);
-  fProblems = std::make_unique<Problems>();
+  fEvents = std::make_unique<SAXQ9DocumentHandler>(fQueue);
+  fProblems = std::make_unique<SAXQ9Handlers>();
   fParser = std::make_unique<SAXParser>();
   fParser->installAdvDocHandler(fEvents.get());
   fParser->setErrorHandler(fProblems.get());
@@ -336,7 +336,7 @@ bool XMLQ9SaxReader::ReadNextPart(bool* failed) {
   } catch (const SAXParseException&) {
   } catch (const XMLException&) {
     *failed = true;
-  } catch (const Events::TooDeep&) {
+  } catch (const SAXQ9DocumentHandler::TooDeep&) {
     *failed = true;
   }
   fEnded = true;
