@@ -68,8 +68,12 @@ constexpr char kReferenceNone[] = "0000000000000000";
 
 XmlState& State() { return CurrentXmlState(); }
 
+// The library's interfaces as the parse's own classes derive from them.
+using DOMQ9ErrorHandler = DOMErrorHandler;
+using DOMQ9EntityResolver = DOMLSResourceResolver;
+
 // Records every problem (the last one stays); a warning lets the parse go on.
-class DOMQ9ImplErrorHandler : public DOMErrorHandler {
+class DOMQ9ImplErrorHandler : public DOMQ9ErrorHandler {
  public:
   explicit DOMQ9ImplErrorHandler(XmlParseProblem* problem) : fProblem(problem) {}
   bool handleError(const DOMError& error) override {
@@ -128,7 +132,7 @@ bool IsNetworkSystemId(const XMLCh* systemId, const XMLCh* baseUri) {
 // With validation: every entity the parser asks for is the substitute DTD when the command gave
 // one; without it, the document's own DTD and entities are read from files only. A place on the
 // network that the document names is never fetched: it reads as empty and the parse is told why.
-class DTDRedirectHandlers : public DOMLSResourceResolver {
+class DTDRedirectHandlers : public DOMQ9EntityResolver {
  public:
   explicit DTDRedirectHandlers(std::string dtd) : fDtd(std::move(dtd)) {}
   DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* systemId,

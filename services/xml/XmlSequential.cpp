@@ -122,9 +122,9 @@ class DescriptorSource : public InputSource {
 
 }  // namespace
 
-class XMLQ9SaxWriter::FileTarget : public XMLFormatTarget {
+class XMLQ9SaxWriter::MyXMLFormatTarget : public XMLFormatTarget {
  public:
-  explicit FileTarget(int16_t file) : fFile(file) {}
+  explicit MyXMLFormatTarget(int16_t file) : fFile(file) {}
   void writeChars(const XMLByte* const bytes, const XMLSize_t count, XMLFormatter* const) override {
     int32_t n = int32_t(count);
     TbFSWrite(fFile, &n, bytes);
@@ -138,7 +138,7 @@ XMLQ9SaxWriter::XMLQ9SaxWriter(int16_t file, const XMLWriterOptions& options)
     : fFile(file), fOptions(options) {
   // The parser's objects take their memory from the library, which must be up first.
   XMLLibraryInit();
-  fTarget = std::make_unique<FileTarget>(file);
+  fTarget = std::make_unique<MyXMLFormatTarget>(file);
   fFormatter = std::make_unique<XMLFormatter>(fOptions.encoding.c_str(), "1.0", fTarget.get(),
                                               XMLFormatter::NoEscapes, XMLFormatter::UnRep_CharRef);
 }
@@ -291,7 +291,7 @@ class XMLQ9SaxReader::SAXQ9Handlers : public HandlerBase {
  private:
   static void Report(int16_t code, const SAXParseException& e) {
     const auto place = [](XMLFileLoc n) { return int32_t(std::min<XMLFileLoc>(n, INT32_MAX)); };
-    ReportXmlCommandError(kXmlReportParser, code,
+    ReportCommandError(kXmlReportParser, code,
                           XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()), XmlToUtf8(e.getMessage())));
   }
 };
@@ -388,7 +388,7 @@ void CmdOpenXmlWriter(CommandCall& call) {
   if (call.paramCount >= 3) options.standalone = ParamToBoolean(call, 3);
   if (call.paramCount >= 4) options.indentation = ParamToBoolean(call, 4);
   if (WriterFor(reference)) SetOK(true);
-  options = XMLWriterOptions{};
+  ResetXMLWriterOptions(options);
 }
 
 void CmdWriteMarkup(CommandCall& call) {

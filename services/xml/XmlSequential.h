@@ -32,14 +32,14 @@ class XMLQ9SaxWriter {
   bool EndElement();
 
  private:
-  class FileTarget;
+  class MyXMLFormatTarget;
   int16_t fFile;
   XMLWriterOptions fOptions;
   int32_t fDepth = 0;
   bool fStartTagOpen = false;
   bool fAtLineStart = false;
   std::vector<std::string> fOpenElements;
-  std::unique_ptr<FileTarget> fTarget;
+  std::unique_ptr<MyXMLFormatTarget> fTarget;
   std::unique_ptr<xercesc::XMLFormatter> fFormatter;
 };
 
