@@ -395,6 +395,11 @@ uint32_t NewXmlIdentity() {
 
 XmlParseProblem& XmlLastParseProblem() { return State().lastProblem; }
 
+XMemMgrQ9* SharedXMemMgrQ9() {
+  static XMemMgrQ9* shared = new XMemMgrQ9;
+  return shared;
+}
+
 void XMLLibraryInit() {
   try {
     XMLPlatformUtils::Initialize();

@@ -74,6 +74,21 @@ TEST_F(XmlSequential, EncodesAndDecodesBase64InPlace) {
   ASSERT_EQ(o.error, 0);
   EXPECT_EQ(Contents(fFolder / "encoded"), "Y2FmjiAmIHRlYQ==");
   EXPECT_EQ(Contents(fFolder / "decoded"), "caf\x8E & tea");
+  // A long text's Base64 is cut in lines of 60 characters, with no line feed after the last; a text
+  // that is no Base64 decodes to nothing.
+  const std::string digits = "0123456789";
+  std::string longText;
+  for (int i = 0; i < 6; ++i) longText += digits;
+  const Outcome lines = Lines({"t:=\"" + longText + "\"", "%ENCODE BASE64%(t)",
+                               "%BLOB TO DOCUMENT%(" + Quoted(fFolder / "long") + ";t)", "%DECODE BASE64%(t)",
+                               "%BLOB TO DOCUMENT%(" + Quoted(fFolder / "back") + ";t)", "n:=\"not Base64!\"",
+                               "%DECODE BASE64%(n)", "size:=%BLOB SIZE%(n)"},
+                              {"size"});
+  ASSERT_EQ(lines.error, 0);
+  EXPECT_EQ(Contents(fFolder / "long"),
+            "MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0\nNTY3ODkwMTIzNDU2Nzg5");
+  EXPECT_EQ(Contents(fFolder / "back"), longText);
+  EXPECT_EQ(lines.values.at("size"), "0");
 }
 
 TEST_F(XmlSequential, ReadsADocumentEventByEvent) {
