@@ -396,8 +396,8 @@ uint32_t NewXmlIdentity() {
 XmlParseProblem& XmlLastParseProblem() { return State().lastProblem; }
 
 XMemMgrQ9* SharedXMemMgrQ9() {
-  static XMemMgrQ9* shared = new XMemMgrQ9;
-  return shared;
+  if (!State().base64Memory) State().base64Memory = std::make_shared<XMemMgrQ9>();
+  return State().base64Memory.get();
 }
 
 void XMLLibraryInit() {

@@ -101,7 +101,7 @@ uint32_t NewXmlIdentity();
 // The problem of the last parse that made no document.
 XmlParseProblem& XmlLastParseProblem();
 
-// The memory the library's Base64 routines take and hand back: one for the program, never deleted.
+// The memory the library's Base64 routines take and hand back: one for the program, made on first use.
 class XMemMgrQ9 : public xercesc::MemoryManager {
  public:
   xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }

@@ -551,10 +551,7 @@ void CmdReadSaxEvent(CommandCall& call) {
   StoreTextInParam(call, 2, LanguageText(node.text[0]));
   if (call.paramCount >= 3 && node.kind != kEventComment) StoreTextInParam(call, 3, LanguageText(node.text[1]));
   if (node.kind == kEventDeclaration && call.paramCount >= 4) SetVariableParamBoolean(call, 4, node.text[2] == "yes");
-  if (node.kind == kEventStartElement && call.paramCount > 3) {
-    AppendToTextArray(call, 4, node.names);
-    if (call.paramCount >= 5) AppendToTextArray(call, 5, node.values);
-  }
+  if (node.kind == kEventStartElement && call.paramCount > 3) ListsToArrayParams(call, 4, node.names, node.values);
 }
 
 }  // namespace

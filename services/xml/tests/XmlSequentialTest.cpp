@@ -129,7 +129,11 @@ TEST_F(XmlSequential, RefusesAnEndWithoutAStartAndAReferenceThatIsNoFile) {
       {"a reader on no open file", {"k:=%NEXT SAX EVENT%(999)"}, 9915},
       {"an element name that is none", {"ref:=%CREATE DOCUMENT%(" + Quoted(fFolder / "n.xml") + ")",
                                         "%START XML ELEMENT%(ref;\"1a\")"}, 9918},
+      {"attribute names read without their values",
+       {"ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "one.xml") + ")", "%DECLARE TEXT ARRAY%(names;0)",
+        "k:=%NEXT SAX EVENT%(ref)", "%READ SAX ELEMENT%(ref;name;prefix;names)"}, 9922},
   };
+  Write(fFolder / "one.xml", "<a n=\"1\"/>");
   for (const Case& c : kCases) {
     const Outcome o = Lines(c.lines, {});
     EXPECT_EQ(o.error, c.code) << c.what;
