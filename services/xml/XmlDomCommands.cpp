@@ -79,7 +79,8 @@ XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char
                                            : ParseXmlBytes(bytes, systemId, options, &problem);
   if (!doc) {
     XmlLastParseProblem() = problem;
-    ReportCommandError(kXmlReportParser, kXmlErrorParse, XMLParseErrorText(problem.line, problem.column, problem.message));
+    ReportCommandError(kXmlReportParser, kXmlErrorParse,
+                       XMLParseErrorText(problem.line, problem.column, problem.message));
     SetOK(false);
     SetXMLReferenceResult(call, 0, 0);
     return nullptr;

@@ -292,7 +292,8 @@ class XMLQ9SaxReader::SAXQ9Handlers : public HandlerBase {
   static void Report(int16_t code, const SAXParseException& e) {
     const auto place = [](XMLFileLoc n) { return int32_t(std::min<XMLFileLoc>(n, INT32_MAX)); };
     ReportCommandError(kXmlReportParser, code,
-                          XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()), XmlToUtf8(e.getMessage())));
+                       XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()),
+                                         XmlToUtf8(e.getMessage())));
   }
 };
 

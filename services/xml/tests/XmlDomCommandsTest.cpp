@@ -15,6 +15,7 @@
 #include "services/xml/XmlDomSupport.h"
 #include "services/xml/XmlState.h"
 #include "services/xml/tests/CannedPeer.h"
+#include "tests/LoopbackPort.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileDialogs.h"
 
@@ -194,6 +195,63 @@ TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
   XmlParseProblem problem;
   XMLQ9Doc* doc = ParseXmlBytes(deepInComments, "Blob", XmlParseOptions{}, &problem);
   EXPECT_NE(doc, nullptr) << "tags in comments, CDATA and attributes nest nothing: " << problem.message;
+}
+
+// The same documents and a large one parsed by a method: a refused one answers the sixteen zeros
+// with OK 0 and the parse error to the error method, and nothing is asked of the network; the large
+// one is walked to its last element.
+TEST_F(XmlDomCommands, AMethodParsesHostileDamagedAndLargeDocuments) {
+  Write(fFolder / "secret.txt", "SECRET-42");
+  CannedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nSECRET-43"}, FreeLoopbackPort());
+  const std::string there = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/e";
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l0 \"ha\">";
+  for (int i = 1; i <= 12; ++i) {
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]><l>&l12;</l>";
+  std::string large = "<orders>";
+  for (int i = 0; i < 200000; ++i)
+    large += "<order id=\"" + std::to_string(i) + "\" shop=\"Lyon\"><item>caf\xC3\xA9 &amp; tea</item></order>\n";
+  large += "</orders>";
+  struct Case {
+    const char* what;
+    std::string document;
+    const char* codes;  // what the error method was given
+    const char* count;  // the root's "order" children, or "" when refused
+  };
+  const Case kCases[] = {
+      {"a large document", large, "", "200000"},
+      {"a wrong closing tag", "<orders><order></orders>", "9935,", ""},
+      {"a document cut short", "<orders><order/><ord", "9935,", ""},
+      {"entities of entities", laughs, "9935,", ""},
+      {"an outside entity naming a file",
+       "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + (fFolder / "secret.txt") + "\">]><x>&e;</x>", "9935,", ""},
+      {"an outside entity naming a network place", "<!DOCTYPE x [<!ENTITY e SYSTEM \"" + there + "\">]><x>&e;</x>",
+       "9935,", ""},
+      {"an outside DTD", "<!DOCTYPE orders SYSTEM \"" + there + "\"><orders><order/></orders>", "", "1"},
+  };
+  AddMethod(2, "caught", {command_names::Commands("codes:=codes+%TO TEXT%(Error)+\",\"")});
+  for (const Case& c : kCases) {
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome o =
+        Lines({"codes:=\"\"", "count:=\"\"", "root:=\"0000000000000000\"", "%SET ERROR METHOD%(\"caught\")",
+               "root:=%PARSE XML FILE%(" + File("parsed.xml", c.document) + ")", "ok:=OK",
+               "If (root#\"0000000000000000\")",
+               "count:=%TO TEXT%(%COUNT CHILD ELEMENTS BY NAME%(root;\"order\"))",
+               "last:=%LAST CHILD ELEMENT%(root;lastName)", "%CLOSE XML DOCUMENT%(root)", "End if"},
+              {"codes", "ok", "root", "count"});
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(30)) << c.what;
+    EXPECT_EQ(o.error, 0) << c.what;
+    EXPECT_EQ(o.values.at("codes"), c.codes) << c.what;
+    EXPECT_EQ(o.values.at("count"), c.count) << c.what;
+    EXPECT_EQ(o.values.at("ok"), *c.count ? "1" : "0") << c.what;
+    if (!*c.count) EXPECT_EQ(o.values.at("root"), "0000000000000000") << c.what;
+    EXPECT_EQ(XmlLastParseProblem().message.find("SECRET"), std::string::npos) << c.what;
+  }
+  EXPECT_TRUE(peer.Requests().empty()) << "nothing is fetched for a document";
+  EXPECT_EQ(CurrentXMLMgr().DocumentCount(), 0u);
 }
 
 // The document whose DTD is missing still parses without validation; with it, the DTD is read.

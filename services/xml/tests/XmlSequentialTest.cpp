@@ -209,8 +209,9 @@ TEST_F(XmlSequential, ReadsDamagedAndHostileDocumentsSafely) {
     Write(fFolder / "hostile.xml", c.document);
     const auto begun = std::chrono::steady_clock::now();
     const Outcome o = Lines(
-        {"codes:=\"\"", "%SET ERROR METHOD%(\"caught\")", "ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "hostile.xml") + ")",
-         "$kind:=0", "starts:=0", "longest:=0", "texts:=\"\"", "While ($kind<9)", "$kind:=-1", "$kind:=%NEXT SAX EVENT%(ref)",
+        {"codes:=\"\"", "%SET ERROR METHOD%(\"caught\")",
+         "ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "hostile.xml") + ")", "$kind:=0", "starts:=0", "longest:=0",
+         "texts:=\"\"", "While ($kind<9)", "$kind:=-1", "$kind:=%NEXT SAX EVENT%(ref)",
          "If ($kind=4)", "starts:=starts+1", "End if", "If ($kind=6)", "%READ SAX CHARACTERS%(ref;t)",
          "If (%LENGTH%(t)>longest)", "longest:=%LENGTH%(t)", "End if", "If (starts<5)", "texts:=texts+t", "End if",
          "End if", "End while", "%NEXT SAX EVENT%(ref)", "after:=%NEXT SAX EVENT%(ref)", "%CLOSE DOCUMENT%(ref)"},
