@@ -15,7 +15,7 @@
 #include "services/xml/XmlDomSupport.h"
 #include "services/xml/XmlState.h"
 #include "services/xml/tests/CannedPeer.h"
-#include "tests/LoopbackPort.h"
+#include "services/xml/tests/HostileDocuments.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileDialogs.h"
 
@@ -142,14 +142,7 @@ TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
   Write(fFolder / "outside.dtd", "<!ENTITY leak SYSTEM \"secret.txt\">");
   const std::string secret = (fFolder / "secret.txt");
   const std::string dtd = (fFolder / "outside.dtd");
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l0 \"ha\">";
-  for (int i = 1; i <= 12; ++i)
-    laughs += "<!ENTITY l" + std::to_string(i) + " \"" + std::string() + [&] {
-      std::string ten;
-      for (int k = 0; k < 10; ++k) ten += "&l" + std::to_string(i - 1) + ";";
-      return ten;
-    }() + "\">";
-  laughs += "]><l>&l12;</l>";
+  const std::string laughs = hostile_documents::EntitiesOfEntities();
   const std::string big(200000, 'x');
   std::string quadratic = "<!DOCTYPE q [<!ENTITY b \"" + big + "\">]><q>";
   for (int i = 0; i < 9000; ++i) quadratic += "&b;";
@@ -202,15 +195,9 @@ TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
 // one is walked to its last element.
 TEST_F(XmlDomCommands, AMethodParsesHostileDamagedAndLargeDocuments) {
   Write(fFolder / "secret.txt", "SECRET-42");
-  CannedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nSECRET-43"}, FreeLoopbackPort());
-  const std::string there = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/e";
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l0 \"ha\">";
-  for (int i = 1; i <= 12; ++i) {
-    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
-    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
-    laughs += "\">";
-  }
-  laughs += "]><l>&l12;</l>";
+  hostile_documents::SecretPeer secretPeer;
+  const std::string& there = secretPeer.address;
+  const std::string laughs = hostile_documents::EntitiesOfEntities();
   std::string large = "<orders>";
   for (int i = 0; i < 200000; ++i)
     large += "<order id=\"" + std::to_string(i) + "\" shop=\"Lyon\"><item>caf\xC3\xA9 &amp; tea</item></order>\n";
@@ -250,7 +237,7 @@ TEST_F(XmlDomCommands, AMethodParsesHostileDamagedAndLargeDocuments) {
     if (!*c.count) EXPECT_EQ(o.values.at("root"), "0000000000000000") << c.what;
     EXPECT_EQ(XmlLastParseProblem().message.find("SECRET"), std::string::npos) << c.what;
   }
-  EXPECT_TRUE(peer.Requests().empty()) << "nothing is fetched for a document";
+  EXPECT_TRUE(secretPeer.peer.Requests().empty()) << "nothing is fetched for a document";
   EXPECT_EQ(CurrentXMLMgr().DocumentCount(), 0u);
 }
 

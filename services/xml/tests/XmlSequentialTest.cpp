@@ -11,7 +11,7 @@
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "services/xml/tests/CannedPeer.h"
-#include "tests/LoopbackPort.h"
+#include "services/xml/tests/HostileDocuments.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -171,15 +171,9 @@ TEST_F(XmlSequential, StopsReadingADocumentNestedPastTheBound) {
 TEST_F(XmlSequential, ReadsDamagedAndHostileDocumentsSafely) {
   Write(fFolder / "secret.txt", "SECRET-42");
   const std::string secret = fFolder / "secret.txt";
-  CannedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nSECRET-43"}, FreeLoopbackPort());
-  const std::string there = "http://127.0.0.1:" + std::to_string(peer.Port()) + "/e";
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l0 \"ha\">";
-  for (int i = 1; i <= 12; ++i) {
-    laughs += "<!ENTITY l" + std::to_string(i) + " \"";
-    for (int k = 0; k < 10; ++k) laughs += "&l" + std::to_string(i - 1) + ";";
-    laughs += "\">";
-  }
-  laughs += "]><l>&l12;</l>";
+  hostile_documents::SecretPeer secretPeer;
+  const std::string& there = secretPeer.address;
+  const std::string laughs = hostile_documents::EntitiesOfEntities();
   std::string large = "<orders>";
   for (int i = 0; i < 20000; ++i)
     large += "<order id=\"" + std::to_string(i) + "\">caf\xC3\xA9 &amp; " + std::string(200, 't') + "</order>";
@@ -224,7 +218,7 @@ TEST_F(XmlSequential, ReadsDamagedAndHostileDocumentsSafely) {
     EXPECT_EQ(o.values.at("texts").find("SECRET"), std::string::npos) << c.what;
     EXPECT_LT(std::stoi(o.values.at("longest")), 32001) << c.what;
   }
-  EXPECT_TRUE(peer.Requests().empty()) << "nothing is fetched for a document";
+  EXPECT_TRUE(secretPeer.peer.Requests().empty()) << "nothing is fetched for a document";
 }
 
 }  // namespace
