@@ -60,8 +60,10 @@ class SAX_Handlers : public xercesc::HandlerBase {
   int32_t fDepth = 0;
 };
 
+using SAXQ9EntityResolver = xercesc::EntityResolver;
+
 // Every entity the parser asks for, the DTD included, is read from the one file it holds.
-class SaxDTDRedirectHandlers : public xercesc::EntityResolver {
+class SaxDTDRedirectHandlers : public SAXQ9EntityResolver {
  public:
   explicit SaxDTDRedirectHandlers(std::string path = {}) : fPath(std::move(path)) {}
   void SetPath(const std::string& path) { fPath = path; }

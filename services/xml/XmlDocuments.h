@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/XMLAttr.hpp>
 #include <xercesc/util/RefVectorOf.hpp>
@@ -99,6 +100,15 @@ void DeleteXMLMgr();
 uint32_t NewXmlIdentity();
 // The problem of the last parse that made no document.
 XmlParseProblem& XmlLastParseProblem();
+
+// The memory the library's Base64 routines take and hand back: one for the program, made on first use.
+class XMemMgrQ9 : public xercesc::MemoryManager {
+ public:
+  xercesc::MemoryManager* getExceptionMemoryManager() override { return this; }
+  void* allocate(XMLSize_t size) override { return ::operator new(size); }
+  void deallocate(void* p) override { ::operator delete(p); }
+};
+XMemMgrQ9* SharedXMemMgrQ9();
 
 void XMLLibraryInit();
 // Whether the parser can write in the encoding of that name.

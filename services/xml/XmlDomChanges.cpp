@@ -162,7 +162,7 @@ void CmdCreateXmlDocument(CommandCall& call) {
   const std::basic_string<XMLCh> root = XmlParam(call, 1);
   if (!IsXmlName(root)) {
     FailXmlCommand(kXmlErrorBadName);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   const std::basic_string<XMLCh> space = XmlParam(call, 2);
@@ -176,7 +176,7 @@ void CmdCreateXmlDocument(CommandCall& call) {
   DOMElement* element = document->getDocumentElement();
   SetOK(true);
   if (call.paramCount >= 3) SetAttributesFromParams(call, element, 3);
-  SetReference(call, doc->Identity(), doc->NodeIdentity(element));
+  SetXMLReferenceResult(call, doc->Identity(), doc->NodeIdentity(element));
 }
 
 // Without a path the user names the file; the file is replaced whole, so that a crash or a full
@@ -229,44 +229,46 @@ void CmdFindElementByPath(CommandCall& call) {
   XMLQ9Doc* doc = nullptr;
   DOMNode* from = ElementOf(call, &doc);
   if (!from) {
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   std::vector<PathStep> steps;
   if (!ParseElementPath(ParamToText(call, 2), &steps)) {
     FailXmlCommand(kXmlErrorBadName);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   DOMElement* found = FollowPath(doc->Document(), from, steps, false);
   if (!found) {
     SetOK(false);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   if (call.paramCount >= 3) StoreTextInParam(call, 3, LanguageText(TextOf(found)));
-  AttributesToArrays(call, found, 4);
+  std::vector<std::string> names, values;
+  ElementAttributesToLists(found, &names, &values);
+  ListsToArrayParams(call, 4, names, values);
   SetOK(true);
-  SetReference(call, doc->Identity(), doc->NodeIdentity(found));
+  SetXMLReferenceResult(call, doc->Identity(), doc->NodeIdentity(found));
 }
 
 void CmdCreateElementByPath(CommandCall& call) {
   XMLQ9Doc* doc = nullptr;
   DOMNode* from = ElementOf(call, &doc);
   if (!from) {
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   std::vector<PathStep> steps;
   if (!ParseElementPath(ParamToText(call, 2), &steps) || steps.empty()) {
     FailXmlCommand(kXmlErrorBadName);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   DOMElement* made = FollowPath(doc->Document(), from, steps, true);
   SetOK(true);
   if (call.paramCount >= 3) SetAttributesFromParams(call, made, 3);
-  SetReference(call, doc->Identity(), doc->NodeIdentity(made));
+  SetXMLReferenceResult(call, doc->Identity(), doc->NodeIdentity(made));
 }
 
 void CmdSetElementAttributes(CommandCall& call) {
@@ -315,10 +317,12 @@ void CmdRemoveElement(CommandCall& call) {
   DOMNode* element = ElementOf(call, &doc);
   if (!element) return;
   DOMNode* parent = element->getParentNode();
-  if (!parent || parent == doc->Document()) {
+  if (!parent) {
     SetOK(false);
     return;
   }
+  // The root goes like any element: the document is left without one (a new one may be made under
+  // the document's own reference) and every reference into the removed part stops naming a node.
   doc->ForgetSubtree(element);
   parent->removeChild(element)->release();
   SetOK(true);

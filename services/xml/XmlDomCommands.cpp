@@ -79,12 +79,13 @@ XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char
                                            : ParseXmlBytes(bytes, systemId, options, &problem);
   if (!doc) {
     XmlLastParseProblem() = problem;
-    ReportXmlCommandError(kXmlReportParser, kXmlErrorParse, XMLParseErrorText(problem.line, problem.column, problem.message));
+    ReportCommandError(kXmlReportParser, kXmlErrorParse,
+                       XMLParseErrorText(problem.line, problem.column, problem.message));
     SetOK(false);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return nullptr;
   }
-  SetReference(call, doc->Identity(), doc->NodeIdentity(doc->Document()->getDocumentElement()));
+  SetXMLReferenceResult(call, doc->Identity(), doc->NodeIdentity(doc->Document()->getDocumentElement()));
   return doc;
 }
 
@@ -110,7 +111,7 @@ void CmdParseXmlFile(CommandCall& call) {
   }
   if (path.empty()) {
     SetOK(false);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   ParseAndAnswer(call, path, nullptr, Source::kFile);
@@ -127,7 +128,7 @@ void CmdParseXmlVariable(CommandCall& call) {
   int32_t length = 0;
   if (!LangValueText(value, &text, &length) || length <= 0) {
     SetOK(false);
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   ParseAndAnswer(call, TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text), size_t(length))), "Blob",
@@ -200,41 +201,43 @@ void CmdWalkElement(CommandCall& call) {
   XMLQ9Doc* doc = nullptr;
   DOMNode* from = ElementOf(call, &doc);
   if (!from) {
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   DOMNode* found = Walk(call.command, from);
   SetOK(found != nullptr);
   if (call.paramCount >= 2) StoreTextInParam(call, 2, found ? LanguageText(XmlToUtf8(found->getNodeName())) : "");
   if (call.paramCount >= 3) StoreTextInParam(call, 3, LanguageText(TextOf(found)));
-  SetReference(call, doc->Identity(), doc->NodeIdentity(found));
+  SetXMLReferenceResult(call, doc->Identity(), doc->NodeIdentity(found));
 }
 
 void CmdChildElementByNameAndIndex(CommandCall& call) {
   XMLQ9Doc* doc = nullptr;
   DOMNode* from = ElementOf(call, &doc);
   if (!from) {
-    SetReference(call, 0, 0);
+    SetXMLReferenceResult(call, 0, 0);
     return;
   }
   const std::basic_string<XMLCh> name = Utf8ToXml(TbMacRomanToUtf8(ParamToText(call, 2)));
   const int32_t index = GetParamLong(call, 3);
   if (index < 1) {
     FailXmlCommand(kXmlErrorChildIndex);
-    SetReference(call, doc->Identity(), 0);
+    SetXMLReferenceResult(call, doc->Identity(), 0);
     return;
   }
   int32_t seen = 0;
   for (DOMNode* child = from->getFirstChild(); child; child = child->getNextSibling()) {
     if (!IsElement(child) || name != child->getNodeName() || ++seen != index) continue;
     if (call.paramCount >= 4) StoreTextInParam(call, 4, LanguageText(TextOf(child)));
-    AttributesToArrays(call, child, 5);
+    std::vector<std::string> names, values;
+    ElementAttributesToLists(child, &names, &values);
+    ListsToArrayParams(call, 5, names, values);
     SetOK(true);
-    SetReference(call, doc->Identity(), doc->NodeIdentity(child));
+    SetXMLReferenceResult(call, doc->Identity(), doc->NodeIdentity(child));
     return;
   }
   FailXmlCommand(seen == 0 ? kXmlErrorNoSuchChild : kXmlErrorChildIndex);
-  SetReference(call, doc->Identity(), 0);
+  SetXMLReferenceResult(call, doc->Identity(), 0);
 }
 
 void CmdCountChildElementsByName(CommandCall& call) {

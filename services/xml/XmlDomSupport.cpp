@@ -28,7 +28,7 @@ constexpr int16_t kColumnWord = 14;
 
 }  // namespace
 
-void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
+void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
   ReportErrorFromList93(messageIndex, code, detail.empty() ? nullptr : &detail);
   if (PendingRuntimeError() != 0) return;  // an error method has it
   const bool allowed = AlertsAllowed();
@@ -52,11 +52,11 @@ std::string RunningMethodName() {
 }
 
 void FailXmlCommand(int16_t code, const std::string& detail) {
-  ReportXmlCommandError(kXmlReportCommand, code, detail);
+  ReportCommandError(kXmlReportCommand, code, detail);
   SetOK(false);
 }
 
-void SetReference(CommandCall& call, uint32_t document, uint32_t node) {
+void SetXMLReferenceResult(CommandCall& call, uint32_t document, uint32_t node) {
   SetResultLanguageText(call, MakeXMLReference(document, node));
 }
 
@@ -103,19 +103,22 @@ std::string TextOf(const DOMNode* node) {
 
 bool IsElement(const DOMNode* node) { return node && node->getNodeType() == DOMNode::ELEMENT_NODE; }
 
-// Each attribute's name and text appended to the two arrays of parameters first and first + 1.
-void AttributesToArrays(CommandCall& call, const DOMNode* element, int16_t first) {
+void ElementAttributesToLists(const DOMNode* element, std::vector<std::string>* names,
+                              std::vector<std::string>* values) {
+  const DOMNamedNodeMap* attributes = element->getAttributes();
+  if (!attributes) return;
+  for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+    names->push_back(LanguageText(XmlToUtf8(attributes->item(i)->getNodeName())));
+    values->push_back(LanguageText(TextOf(attributes->item(i))));
+  }
+}
+
+void ListsToArrayParams(CommandCall& call, int16_t first, const std::vector<std::string>& names,
+                        const std::vector<std::string>& values) {
   if (call.paramCount < first) return;
   if (call.paramCount < first + 1) {
     FailXmlCommand(kXmlErrorMissingValues, RunningMethodName());
     return;
-  }
-  std::vector<std::string> names, values;
-  if (const DOMNamedNodeMap* attributes = element->getAttributes()) {
-    for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-      names.push_back(LanguageText(XmlToUtf8(attributes->item(i)->getNodeName())));
-      values.push_back(LanguageText(TextOf(attributes->item(i))));
-    }
   }
   AppendToTextArray(call, first, names);
   AppendToTextArray(call, int16_t(first + 1), values);

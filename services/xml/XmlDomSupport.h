@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <xercesc/util/XMLException.hpp>
 
@@ -14,7 +15,7 @@
 enum : int16_t { kXmlReportParser = 1, kXmlReportCommand = 2, kXmlReportOther = 3 };
 // A failed XML command reported as any command's failure (the error method given the code, else the
 // alert), and its code then left as the method's error, as the XML commands always left it.
-void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string& detail);
+void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail);
 // The problem's message (UTF-8) and its place: "message : line 3, column 7." in the language's
 // characters.
 std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message);
@@ -22,7 +23,7 @@ std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& m
 std::string RunningMethodName();
 // Reports the code as a command error and sets OK to 0.
 void FailXmlCommand(int16_t code, const std::string& detail = std::string());
-void SetReference(CommandCall& call, uint32_t document, uint32_t node);
+void SetXMLReferenceResult(CommandCall& call, uint32_t document, uint32_t node);
 // The document and node of parameter 1, checked as the element commands check them; null after
 // the error is raised.
 xercesc::DOMNode* ElementOf(CommandCall& call, XMLQ9Doc** doc);
@@ -34,8 +35,13 @@ std::string SerialiseXmlNode(XMLQ9Doc& doc, xercesc::DOMNode* node, const std::s
 // The text after its XML declaration (and a byte order mark), or the whole text without one.
 std::string SkipXmlDeclaration(const std::string& text);
 bool IsElement(const xercesc::DOMNode* node);
-// Each attribute's name and text appended to the text arrays of parameters first and first + 1.
-void AttributesToArrays(CommandCall& call, const xercesc::DOMNode* element, int16_t first);
+// Each attribute's name and text, in the order of the element's attribute map.
+void ElementAttributesToLists(const xercesc::DOMNode* element, std::vector<std::string>* names,
+                              std::vector<std::string>* values);
+// The names and values appended to the text arrays of parameters first and first + 1 (error 9922
+// when the second is missing).
+void ListsToArrayParams(CommandCall& call, int16_t first, const std::vector<std::string>& names,
+                        const std::vector<std::string>& values);
 
 // The parser's exceptions end the command with OK 0 and no alert.
 template <void (*Command)(CommandCall&)>

@@ -122,9 +122,9 @@ class DescriptorSource : public InputSource {
 
 }  // namespace
 
-class XMLQ9SaxWriter::FileTarget : public XMLFormatTarget {
+class XMLQ9SaxWriter::MyXMLFormatTarget : public XMLFormatTarget {
  public:
-  explicit FileTarget(int16_t file) : fFile(file) {}
+  explicit MyXMLFormatTarget(int16_t file) : fFile(file) {}
   void writeChars(const XMLByte* const bytes, const XMLSize_t count, XMLFormatter* const) override {
     int32_t n = int32_t(count);
     TbFSWrite(fFile, &n, bytes);
@@ -138,7 +138,7 @@ XMLQ9SaxWriter::XMLQ9SaxWriter(int16_t file, const XMLWriterOptions& options)
     : fFile(file), fOptions(options) {
   // The parser's objects take their memory from the library, which must be up first.
   XMLLibraryInit();
-  fTarget = std::make_unique<FileTarget>(file);
+  fTarget = std::make_unique<MyXMLFormatTarget>(file);
   fFormatter = std::make_unique<XMLFormatter>(fOptions.encoding.c_str(), "1.0", fTarget.get(),
                                               XMLFormatter::NoEscapes, XMLFormatter::UnRep_CharRef);
 }
@@ -217,10 +217,10 @@ bool XMLQ9SaxWriter::EndElement() {
 }
 
 // The parser's callbacks as queued events; runs of characters merge up to a variable's worth.
-class XMLQ9SaxReader::Events : public XMLDocumentHandler {
+class XMLQ9SaxReader::SAXQ9DocumentHandler : public XMLDocumentHandler {
  public:
   struct TooDeep {};
-  explicit Events(std::deque<SAXQ9Node>& queue) : fQueue(queue) {}
+  explicit SAXQ9DocumentHandler(std::deque<SAXQ9Node>& queue) : fQueue(queue) {}
   void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdata) override {
     const std::string text = XmlToUtf8(std::basic_string<XMLCh>(chars, length).c_str());
     if (!cdata && !fQueue.empty() && fQueue.back().kind == kEventCharacters) {
@@ -279,7 +279,7 @@ class XMLQ9SaxReader::Events : public XMLDocumentHandler {
 };
 
 // Problems raise their codes; after a fatal one the parser ends the scan itself.
-class XMLQ9SaxReader::Problems : public HandlerBase {
+class XMLQ9SaxReader::SAXQ9Handlers : public HandlerBase {
  public:
   void warning(const SAXParseException& e) override { Report(kErrorSaxWarning, e); }
   void error(const SAXParseException& e) override { Report(kErrorSaxError, e); }
@@ -291,16 +291,17 @@ class XMLQ9SaxReader::Problems : public HandlerBase {
  private:
   static void Report(int16_t code, const SAXParseException& e) {
     const auto place = [](XMLFileLoc n) { return int32_t(std::min<XMLFileLoc>(n, INT32_MAX)); };
-    ReportXmlCommandError(kXmlReportParser, code,
-                          XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()), XmlToUtf8(e.getMessage())));
+    ReportCommandError(kXmlReportParser, code,
+                       XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()),
+                                         XmlToUtf8(e.getMessage())));
   }
 };
 
 XMLQ9SaxReader::XMLQ9SaxReader(int16_t file)
     : fFile(file) {
   XMLLibraryInit();
-  fEvents = std::make_unique<Events>(fQueue);
-  fProblems = std::make_unique<Problems>();
+  fEvents = std::make_unique<SAXQ9DocumentHandler>(fQueue);
+  fProblems = std::make_unique<SAXQ9Handlers>();
   fParser = std::make_unique<SAXParser>();
   fParser->installAdvDocHandler(fEvents.get());
   fParser->setErrorHandler(fProblems.get());
@@ -336,7 +337,7 @@ bool XMLQ9SaxReader::ReadNextPart(bool* failed) {
   } catch (const SAXParseException&) {
   } catch (const XMLException&) {
     *failed = true;
-  } catch (const Events::TooDeep&) {
+  } catch (const SAXQ9DocumentHandler::TooDeep&) {
     *failed = true;
   }
   fEnded = true;
@@ -388,7 +389,7 @@ void CmdOpenXmlWriter(CommandCall& call) {
   if (call.paramCount >= 3) options.standalone = ParamToBoolean(call, 3);
   if (call.paramCount >= 4) options.indentation = ParamToBoolean(call, 4);
   if (WriterFor(reference)) SetOK(true);
-  options = XMLWriterOptions{};
+  ResetXMLWriterOptions(options);
 }
 
 void CmdWriteMarkup(CommandCall& call) {
@@ -551,10 +552,7 @@ void CmdReadSaxEvent(CommandCall& call) {
   StoreTextInParam(call, 2, LanguageText(node.text[0]));
   if (call.paramCount >= 3 && node.kind != kEventComment) StoreTextInParam(call, 3, LanguageText(node.text[1]));
   if (node.kind == kEventDeclaration && call.paramCount >= 4) SetVariableParamBoolean(call, 4, node.text[2] == "yes");
-  if (node.kind == kEventStartElement && call.paramCount > 3) {
-    AppendToTextArray(call, 4, node.names);
-    if (call.paramCount >= 5) AppendToTextArray(call, 5, node.values);
-  }
+  if (node.kind == kEventStartElement && call.paramCount > 3) ListsToArrayParams(call, 4, node.names, node.values);
 }
 
 }  // namespace

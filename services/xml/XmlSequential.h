@@ -32,14 +32,14 @@ class XMLQ9SaxWriter {
   bool EndElement();
 
  private:
-  class FileTarget;
+  class MyXMLFormatTarget;
   int16_t fFile;
   XMLWriterOptions fOptions;
   int32_t fDepth = 0;
   bool fStartTagOpen = false;
   bool fAtLineStart = false;
   std::vector<std::string> fOpenElements;
-  std::unique_ptr<FileTarget> fTarget;
+  std::unique_ptr<MyXMLFormatTarget> fTarget;
   std::unique_ptr<xercesc::XMLFormatter> fFormatter;
 };
 
@@ -59,12 +59,12 @@ class XMLQ9SaxReader {
   std::deque<SAXQ9Node>& Queue() { return fQueue; }
 
  private:
-  class Events;
-  class Problems;
+  class SAXQ9DocumentHandler;
+  class SAXQ9Handlers;
   int16_t fFile;
   std::deque<SAXQ9Node> fQueue;
-  std::unique_ptr<Events> fEvents;
-  std::unique_ptr<Problems> fProblems;
+  std::unique_ptr<SAXQ9DocumentHandler> fEvents;
+  std::unique_ptr<SAXQ9Handlers> fProblems;
   std::unique_ptr<xercesc::SAXParser> fParser;
   xercesc::SecurityManager fSecurity;
   xercesc::XMLPScanToken fToken;

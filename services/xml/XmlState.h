@@ -17,6 +17,7 @@
 class ProcInfoManager;
 class SOAP_Handlers;
 class XMLMgr;
+class XMemMgrQ9;
 class XSLTCommands;
 class SoapClient;
 class ASOAPWizardWindow;
@@ -36,6 +37,7 @@ struct XmlState {
   std::map<int16_t, std::shared_ptr<SoapClient>> soapClients;  // by process number
   ASOAPWizardWindow* soapWizard = nullptr;          // the open web-services wizard
   std::vector<std::string> recentWsdlAddresses;     // most recent first, for the program run
+  std::shared_ptr<XMemMgrQ9> base64Memory;          // what the library's Base64 routines allocate from
 };
 
 XmlState& CurrentXmlState();

@@ -9,3 +9,5 @@ struct XMLWriterOptions {
   bool indentation = true;
   bool standalone = false;
 };
+
+inline void ResetXMLWriterOptions(XMLWriterOptions& options) { options = XMLWriterOptions{}; }

@@ -15,6 +15,7 @@
 #include "services/xml/XmlDomSupport.h"
 #include "services/xml/XmlState.h"
 #include "services/xml/tests/CannedPeer.h"
+#include "services/xml/tests/HostileDocuments.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileDialogs.h"
 
@@ -141,14 +142,7 @@ TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
   Write(fFolder / "outside.dtd", "<!ENTITY leak SYSTEM \"secret.txt\">");
   const std::string secret = (fFolder / "secret.txt");
   const std::string dtd = (fFolder / "outside.dtd");
-  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l0 \"ha\">";
-  for (int i = 1; i <= 12; ++i)
-    laughs += "<!ENTITY l" + std::to_string(i) + " \"" + std::string() + [&] {
-      std::string ten;
-      for (int k = 0; k < 10; ++k) ten += "&l" + std::to_string(i - 1) + ";";
-      return ten;
-    }() + "\">";
-  laughs += "]><l>&l12;</l>";
+  const std::string laughs = hostile_documents::EntitiesOfEntities();
   const std::string big(200000, 'x');
   std::string quadratic = "<!DOCTYPE q [<!ENTITY b \"" + big + "\">]><q>";
   for (int i = 0; i < 9000; ++i) quadratic += "&b;";
@@ -194,6 +188,57 @@ TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
   XmlParseProblem problem;
   XMLQ9Doc* doc = ParseXmlBytes(deepInComments, "Blob", XmlParseOptions{}, &problem);
   EXPECT_NE(doc, nullptr) << "tags in comments, CDATA and attributes nest nothing: " << problem.message;
+}
+
+// The same documents and a large one parsed by a method: a refused one answers the sixteen zeros
+// with OK 0 and the parse error to the error method, and nothing is asked of the network; the large
+// one is walked to its last element.
+TEST_F(XmlDomCommands, AMethodParsesHostileDamagedAndLargeDocuments) {
+  Write(fFolder / "secret.txt", "SECRET-42");
+  hostile_documents::SecretPeer secretPeer;
+  const std::string& there = secretPeer.address;
+  const std::string laughs = hostile_documents::EntitiesOfEntities();
+  std::string large = "<orders>";
+  for (int i = 0; i < 200000; ++i)
+    large += "<order id=\"" + std::to_string(i) + "\" shop=\"Lyon\"><item>caf\xC3\xA9 &amp; tea</item></order>\n";
+  large += "</orders>";
+  struct Case {
+    const char* what;
+    std::string document;
+    const char* codes;  // what the error method was given
+    const char* count;  // the root's "order" children, or "" when refused
+  };
+  const Case kCases[] = {
+      {"a large document", large, "", "200000"},
+      {"a wrong closing tag", "<orders><order></orders>", "9935,", ""},
+      {"a document cut short", "<orders><order/><ord", "9935,", ""},
+      {"entities of entities", laughs, "9935,", ""},
+      {"an outside entity naming a file",
+       "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + (fFolder / "secret.txt") + "\">]><x>&e;</x>", "9935,", ""},
+      {"an outside entity naming a network place", "<!DOCTYPE x [<!ENTITY e SYSTEM \"" + there + "\">]><x>&e;</x>",
+       "9935,", ""},
+      {"an outside DTD", "<!DOCTYPE orders SYSTEM \"" + there + "\"><orders><order/></orders>", "", "1"},
+  };
+  AddMethod(2, "caught", {command_names::Commands("codes:=codes+%TO TEXT%(Error)+\",\"")});
+  for (const Case& c : kCases) {
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome o =
+        Lines({"codes:=\"\"", "count:=\"\"", "root:=\"0000000000000000\"", "%SET ERROR METHOD%(\"caught\")",
+               "root:=%PARSE XML FILE%(" + File("parsed.xml", c.document) + ")", "ok:=OK",
+               "If (root#\"0000000000000000\")",
+               "count:=%TO TEXT%(%COUNT CHILD ELEMENTS BY NAME%(root;\"order\"))",
+               "last:=%LAST CHILD ELEMENT%(root;lastName)", "%CLOSE XML DOCUMENT%(root)", "End if"},
+              {"codes", "ok", "root", "count"});
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(30)) << c.what;
+    EXPECT_EQ(o.error, 0) << c.what;
+    EXPECT_EQ(o.values.at("codes"), c.codes) << c.what;
+    EXPECT_EQ(o.values.at("count"), c.count) << c.what;
+    EXPECT_EQ(o.values.at("ok"), *c.count ? "1" : "0") << c.what;
+    if (!*c.count) EXPECT_EQ(o.values.at("root"), "0000000000000000") << c.what;
+    EXPECT_EQ(XmlLastParseProblem().message.find("SECRET"), std::string::npos) << c.what;
+  }
+  EXPECT_TRUE(secretPeer.peer.Requests().empty()) << "nothing is fetched for a document";
+  EXPECT_EQ(CurrentXMLMgr().DocumentCount(), 0u);
 }
 
 // The document whose DTD is missing still parses without validation; with it, the DTD is read.
@@ -287,6 +332,39 @@ TEST_F(XmlDomCommands, CreatesChangesAndWritesADocument) {
   const std::string written = document_files::Contents(fFolder / "made.xml");
   EXPECT_NE(written.find("encoding=\"ISO-8859-1\""), std::string::npos) << written;
   EXPECT_NE(written.find("caf\xE9"), std::string::npos) << "the file is in its encoding: " << written;
+}
+
+// The root goes like any element, parsed or created: every reference into it stops naming a node,
+// the document is written without it, and a new root made under the document's reference is kept.
+TEST_F(XmlDomCommands, RemovesTheRootAndEveryReferenceIntoIt) {
+  struct Case {
+    const char* what;
+    std::string open;
+    std::string outside;  // what the document holds beside its root
+  };
+  const Case kCases[] = {
+      {"a parsed document", "root:=%PARSE XML FILE%(" + File("orders.xml", kOrders) + ")", "<!-- the orders -->"},
+      {"a created document", "root:=%CREATE XML DOCUMENT%(\"orders\";\"\";\"shop\";\"Lyon\")", ""}};
+  // The error method keeps each code; the method goes on after it.
+  AddMethod(2, "caught", {command_names::Commands("codes:=codes+%TO TEXT%(Error)+\",\"")});
+  for (const Case& c : kCases) {
+    const Outcome o = Lines(
+        {"codes:=\"\"", c.open, "inner:=%CREATE XML ELEMENT BY PATH%(root;\"order\")",
+         "top:=%PARENT XML ELEMENT%(root;topName)", "%SET ERROR METHOD%(\"caught\")", "%REMOVE XML ELEMENT%(root)",
+         "removed:=OK", "%GET XML ELEMENT NAME%(root;n)", "%GET XML ELEMENT NAME%(inner;n)",
+         "%SET XML DOCUMENT OPTIONS%(top;\"UTF-8\";1=0;1=0)", "%EXPORT XML DOCUMENT TO VARIABLE%(top;empty)",
+         "first:=%FIRST CHILD ELEMENT%(top)", "noChild:=OK", "%REMOVE XML ELEMENT%(top)", "documentOk:=OK",
+         "fresh:=%CREATE XML ELEMENT BY PATH%(top;\"again\";\"n\";\"1\")",
+         "%EXPORT XML DOCUMENT TO VARIABLE%(top;again)", "%CLOSE XML DOCUMENT%(top)", "closed:=OK"},
+        {"topName", "removed", "codes", "empty", "noChild", "documentOk", "again", "closed"});
+    EXPECT_EQ(o.error, 0) << c.what;
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
+    const std::pair<const char*, std::string> kExpected[] = {
+        {"topName", "#document"}, {"removed", "1"}, {"codes", "9925,9925,"},
+        {"empty", declaration + c.outside}, {"noChild", "0"}, {"documentOk", "0"},
+        {"again", declaration + c.outside + "<again n=\"1\"/>"}, {"closed", "1"}};
+    for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values.at(name), value) << c.what << ": " << name;
+  }
 }
 
 // The user's part of the file dialogs: the prompt each was shown with kept, the path given answered

@@ -4,11 +4,14 @@
 // a start and of a reference that is no open file; and Base64 in place.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "services/xml/tests/CannedPeer.h"
+#include "services/xml/tests/HostileDocuments.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -71,6 +74,21 @@ TEST_F(XmlSequential, EncodesAndDecodesBase64InPlace) {
   ASSERT_EQ(o.error, 0);
   EXPECT_EQ(Contents(fFolder / "encoded"), "Y2FmjiAmIHRlYQ==");
   EXPECT_EQ(Contents(fFolder / "decoded"), "caf\x8E & tea");
+  // A long text's Base64 is cut in lines of 60 characters, with no line feed after the last; a text
+  // that is no Base64 decodes to nothing.
+  const std::string digits = "0123456789";
+  std::string longText;
+  for (int i = 0; i < 6; ++i) longText += digits;
+  const Outcome lines = Lines({"t:=\"" + longText + "\"", "%ENCODE BASE64%(t)",
+                               "%BLOB TO DOCUMENT%(" + Quoted(fFolder / "long") + ";t)", "%DECODE BASE64%(t)",
+                               "%BLOB TO DOCUMENT%(" + Quoted(fFolder / "back") + ";t)", "n:=\"not Base64!\"",
+                               "%DECODE BASE64%(n)", "size:=%BLOB SIZE%(n)"},
+                              {"size"});
+  ASSERT_EQ(lines.error, 0);
+  EXPECT_EQ(Contents(fFolder / "long"),
+            "MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nzg5MDEyMzQ1Njc4OTAxMjM0\nNTY3ODkwMTIzNDU2Nzg5");
+  EXPECT_EQ(Contents(fFolder / "back"), longText);
+  EXPECT_EQ(lines.values.at("size"), "0");
 }
 
 TEST_F(XmlSequential, ReadsADocumentEventByEvent) {
@@ -111,7 +129,11 @@ TEST_F(XmlSequential, RefusesAnEndWithoutAStartAndAReferenceThatIsNoFile) {
       {"a reader on no open file", {"k:=%NEXT SAX EVENT%(999)"}, 9915},
       {"an element name that is none", {"ref:=%CREATE DOCUMENT%(" + Quoted(fFolder / "n.xml") + ")",
                                         "%START XML ELEMENT%(ref;\"1a\")"}, 9918},
+      {"attribute names read without their values",
+       {"ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "one.xml") + ")", "%DECLARE TEXT ARRAY%(names;0)",
+        "k:=%NEXT SAX EVENT%(ref)", "%READ SAX ELEMENT%(ref;name;prefix;names)"}, 9922},
   };
+  Write(fFolder / "one.xml", "<a n=\"1\"/>");
   for (const Case& c : kCases) {
     const Outcome o = Lines(c.lines, {});
     EXPECT_EQ(o.error, c.code) << c.what;
@@ -141,6 +163,62 @@ TEST_F(XmlSequential, StopsReadingADocumentNestedPastTheBound) {
       EXPECT_EQ(o.values.at("starts"), std::to_string(c.depth)) << c.what;
     }
   }
+}
+
+// Hostile and damaged documents read event by event: the reader expands no entity past its bound,
+// reads nothing outside the file, tells a problem with its code and then answers the end; a large
+// document is read to its end.
+TEST_F(XmlSequential, ReadsDamagedAndHostileDocumentsSafely) {
+  Write(fFolder / "secret.txt", "SECRET-42");
+  const std::string secret = fFolder / "secret.txt";
+  hostile_documents::SecretPeer secretPeer;
+  const std::string& there = secretPeer.address;
+  const std::string laughs = hostile_documents::EntitiesOfEntities();
+  std::string large = "<orders>";
+  for (int i = 0; i < 20000; ++i)
+    large += "<order id=\"" + std::to_string(i) + "\">caf\xC3\xA9 &amp; " + std::string(200, 't') + "</order>";
+  large += "</orders>";
+  struct Case {
+    const char* what;
+    std::string document;
+    const char* codes;  // what the error method was given, in turn
+    const char* starts;  // the elements started
+  };
+  const Case kCases[] = {
+      {"a sound document", "<a><b>x</b><c/></a>", "", "3"},
+      {"a wrong closing tag", "<a><b>x</c></a>", "9934,", "2"},
+      {"a document cut short", "<a><b>x</b><c", "9934,", "2"},
+      {"an undeclared entity", "<a>&nothing;</a>", "9934,", "1"},
+      {"text past a variable's worth", "<a>" + std::string(40000, 'x') + "</a>", "", "1"},
+      {"entities of entities", laughs, "9934,", "1"},
+      {"an outside entity naming a file", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>",
+       "9934,", "1"},
+      {"an outside entity naming a network place", "<!DOCTYPE x [<!ENTITY e SYSTEM \"" + there + "\">]><x>&e;</x>",
+       "9934,", "1"},
+      {"an outside DTD", "<!DOCTYPE x SYSTEM \"" + there + "\"><x>y</x>", "", "1"},
+      {"a large document", large, "", "20001"},
+  };
+  AddMethod(2, "caught", {command_names::Commands("codes:=codes+%TO TEXT%(Error)+\",\"")});
+  for (const Case& c : kCases) {
+    Write(fFolder / "hostile.xml", c.document);
+    const auto begun = std::chrono::steady_clock::now();
+    const Outcome o = Lines(
+        {"codes:=\"\"", "%SET ERROR METHOD%(\"caught\")",
+         "ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "hostile.xml") + ")", "$kind:=0", "starts:=0", "longest:=0",
+         "texts:=\"\"", "While ($kind<9)", "$kind:=-1", "$kind:=%NEXT SAX EVENT%(ref)",
+         "If ($kind=4)", "starts:=starts+1", "End if", "If ($kind=6)", "%READ SAX CHARACTERS%(ref;t)",
+         "If (%LENGTH%(t)>longest)", "longest:=%LENGTH%(t)", "End if", "If (starts<5)", "texts:=texts+t", "End if",
+         "End if", "End while", "%NEXT SAX EVENT%(ref)", "after:=%NEXT SAX EVENT%(ref)", "%CLOSE DOCUMENT%(ref)"},
+        {"codes", "starts", "longest", "texts", "after"});
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20)) << c.what;
+    EXPECT_EQ(o.error, 0) << c.what;
+    EXPECT_EQ(o.values.at("codes"), c.codes) << c.what;
+    EXPECT_EQ(o.values.at("starts"), c.starts) << c.what;
+    EXPECT_EQ(o.values.at("after"), "9") << c.what << ": the end is answered again";
+    EXPECT_EQ(o.values.at("texts").find("SECRET"), std::string::npos) << c.what;
+    EXPECT_LT(std::stoi(o.values.at("longest")), 32001) << c.what;
+  }
+  EXPECT_TRUE(secretPeer.peer.Requests().empty()) << "nothing is fetched for a document";
 }
 
 }  // namespace
