@@ -161,7 +161,7 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
   while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
     const std::string name(reinterpret_cast<const char*>(object + 1), object[0]);
     // The capture dialog runs over this one, which draws meanwhile.
-    if (ShortcutKeyButton(c, pages.keys, name)) continue;
+    if (ShortcutKeyButton(c, pages.keys, name) || StyleSheetButton(name)) continue;
     RetainDialog(c);
     if (name == "ftab") {
       HierItem chosen = GetHierListSelectedItem(pages.list);
