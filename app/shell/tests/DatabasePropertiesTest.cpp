@@ -25,7 +25,11 @@
 #include "toolbox/system/SchedulerPreferences.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/TextPropertiesPages.h"
+#include "app/shell/AppShellState.h"
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/methods/CommentEditor.h"
+#include "design/methods/CommentRecord.h"
+#include "toolbox/text/VAsiTextEditor.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleSheetsDialog.h"
 #include "language/core/StoredResources.h"
@@ -90,7 +94,7 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     TbPathToFileSpec(path.c_str(), &spec);
     structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
     ASSERT_GT(structure, 0) << PseudoResError;
-    UsePseudoResFile(structure);
+    UseStructure();
     // The settings file of the installation, beside the structure.
     SetDatabaseSettingsFile(path);
     ClearModalDialogScreen();
@@ -102,10 +106,16 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     SetDatabaseSettingsFile({});
     ClearModalDialogScreen();
     gVSystem = nullptr;
+    SetStructurePseudoResFile(nullptr);
     if (structure > 0) ClosePseudoResFile(structure, false);
     LanguageProcessFixture::TearDown();
   }
 
+  // The current file and the program's structure, as the design objects' comments are found in it.
+  void UseStructure() {
+    UsePseudoResFile(structure);
+    SetStructurePseudoResFile(structure > 0 ? gPseudoResManager->FileOfRef(structure) : nullptr);
+  }
   void WriteRecord(const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), kRecordType, 0, 0)) << PseudoResError;
     ASSERT_TRUE(UpdatePseudoResFile(structure));
@@ -123,7 +133,7 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     ClosePseudoResFile(structure, true);
     structure = OpenPseudoResFileByPath(path.c_str());
     EXPECT_GT(structure, 0);
-    UsePseudoResFile(structure);
+    UseStructure();
     TbHandle h = GetPseudoResource(type, id, true);
     if (!h) return {};
     const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
@@ -1020,4 +1030,50 @@ TEST_F(DatabasePropertiesTest, CancellingTheStyleSheetEditorKeepsTheStyleSheets)
   ASSERT_EQ(stored.size(), size_t(kStyleTableHead + 3 * kStyleEntrySize)) << "converted at the opening, kept whole";
   const uint8_t* second = stored.data() + kStyleTableHead + kStyleEntrySize;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(second + 1), second[0]), "Two");
+}
+
+TEST_F(DatabasePropertiesTest, TheAutomaticCommentIsEditedInItsPaneAndSaved) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  CommentContent stamp;
+  const std::string made = "Made by #N";
+  stamp.text.assign(made.begin(), made.end());
+  const std::vector<uint8_t> record = BuildCommentRecord(stamp);
+  ASSERT_TRUE(WriteNewPseudoResource(record.data(), int32_t(record.size()), kCommentTemplate, kCommentTemplateNumber, 0));
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  auto shown = [] {
+    CommentEditor* pane = CurrentAppShellState().autoCommentPane;
+    if (!pane) return std::string("(no pane)");
+    const std::vector<uint8_t> text = pane->GetEditor()->GetTextBlock(true);
+    return std::string(text.begin(), text.end());
+  };
+  ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([&](DialogContext*) {
+                      EXPECT_EQ(shown(), made) << "the template, loaded with the dialog";
+                    }),
+                    Check([&](DialogContext*) {
+                      // As typing in the pane leaves it.
+                      CommentEditor* pane = CurrentAppShellState().autoCommentPane;
+                      ASSERT_NE(pane, nullptr);
+                      const std::string edited = made + " on #D";
+                      pane->GetEditor()->SetTextBytes(reinterpret_cast<const uint8_t*>(edited.data()),
+                                                      int32_t(edited.size()), 1);
+                      pane->SetModified(true);
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(CurrentAppShellState().autoCommentPane, nullptr) << "the pane went with the dialog";
+  std::vector<uint8_t> stored = Stored(kCommentTemplate, kCommentTemplateNumber);
+  CommentContent read;
+  ASSERT_TRUE(ReadCommentRecord(stored.data(), stored.size(), &read));
+  EXPECT_EQ(std::string(read.text.begin(), read.text.end()), made + " on #D");
+  // Cancelled, what was typed is not kept.
+  ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([&](DialogContext*) {
+                      EXPECT_EQ(shown(), made + " on #D") << "the saved text, shown again";
+                      CommentEditor* pane = CurrentAppShellState().autoCommentPane;
+                      ASSERT_NE(pane, nullptr);
+                      pane->GetEditor()->SetTextBytes(reinterpret_cast<const uint8_t*>("x"), 1, 1);
+                      pane->SetModified(true);
+                    }),
+                    Click("bCancel")});
+  stored = Stored(kCommentTemplate, kCommentTemplateNumber);
+  ASSERT_TRUE(ReadCommentRecord(stored.data(), stored.size(), &read));
+  EXPECT_EQ(std::string(read.text.begin(), read.text.end()), made + " on #D");
 }
