@@ -129,8 +129,6 @@ TbHandle LoadStyleSheets() {
   return current;
 }
 
-void ForgetStyleTable() { TheDesignToolkitState().styleTable = nullptr; }
-
 int32_t StyleEntryCount(TbHandle table) {
   const int32_t size = DataSize(table);
   if (size < kStyleTableHead) return 0;

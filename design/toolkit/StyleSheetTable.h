@@ -37,7 +37,6 @@ TbHandle ConvertStyleTable(TbHandle table);
 void ResolveStyleFontNumbers(TbHandle table);
 // The current table, loaded (or converted, or made) once; null without a structure.
 TbHandle LoadStyleSheets();
-void ForgetStyleTable();
 
 // Entries the table holds: its count bounded by its bytes.
 int32_t StyleEntryCount(TbHandle table);

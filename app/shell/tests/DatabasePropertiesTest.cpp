@@ -859,16 +859,7 @@ DialogContext* StyleEditor() {
   return front && front != Dialog() && DialogWindow(front) == TbFrontWindow() ? front : nullptr;
 }
 HierList* StyleList(DialogContext* c) { return HierListFromReference(uint32_t(GetDialogVariableLong(c, "tStyles4"))); }
-Step InEditor(const char* variable) {
-  return [variable] {
-    DialogContext* c = StyleEditor();
-    if (!c) return false;
-    VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
-    if (!object) return false;
-    InjectClickInFrontWindow(object->GetRecord()->rect);
-    return true;
-  };
-}
+Step InEditor(const char* variable) { return ClickIn(StyleEditor, variable); }
 Step CheckEditor(std::function<void(DialogContext*)> check) {
   return [check] {
     DialogContext* c = StyleEditor();
@@ -877,27 +868,7 @@ Step CheckEditor(std::function<void(DialogContext*)> check) {
     return true;
   };
 }
-// A pop-up's element chosen by a click and keys, as ChoosePopUp does on the properties dialog.
-Step ChooseInEditor(const char* variable, int32_t element) {
-  auto opened = std::make_shared<bool>(false);
-  auto from = std::make_shared<int32_t>(1);
-  return [variable, element, opened, from] {
-    if (!*opened) {
-      DialogContext* c = StyleEditor();
-      if (!c) return false;
-      VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
-      if (!object) return false;
-      *from = std::max<int32_t>(GetDialogArraySelection(c, variable), 1);
-      InjectClickInFrontWindow(object->GetRecord()->rect);
-      *opened = true;
-      return false;
-    }
-    for (int32_t n = *from; n < element; ++n) DisplayInjectKeyDown(0x1F, 0x7D);
-    for (int32_t n = *from; n > element; --n) DisplayInjectKeyDown(0x1E, 0x7E);
-    DisplayInjectKeyDown('\r', 0x24);
-    return true;
-  };
-}
+Step ChooseInEditor(const char* variable, int32_t element) { return ChoosePopUpIn(StyleEditor, variable, element); }
 // A click on a line of the style list, once it is laid out.
 Step EditorLine(int32_t line) {
   return [line] {
