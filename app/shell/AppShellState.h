@@ -268,6 +268,7 @@ struct AppShellState {
   CommentEditor* autoCommentPane = nullptr;
   std::shared_ptr<VResourceFile> autoCommentFile;
   bool autoCommentShown = false;
+  DialogContext* autoCommentDialog = nullptr;
   PropertiesPageListState propertiesPages;
   DialogContext* openExecuteMethod = nullptr;
   DialogContext* openPrintFormChooser = nullptr;  // while File > Print asks for the form

@@ -3,7 +3,9 @@
 #include "app/shell/AppShellState.h"
 #include "design/methods/CommentEditor.h"
 #include "design/methods/CommentRecord.h"
+#include "toolbox/text/VAsiTextEditor.h"
 #include "toolbox/dialogs/AreaCallbacks.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/streams/VDesignResFile.h"
 #include "toolbox/views/VPlugIn.h"
@@ -13,6 +15,11 @@ namespace {
 constexpr unsigned char kArea[] = "\x0C" "vAutoComment";
 // The answer of an active area that takes the keys as well as the clicks.
 constexpr uint32_t kTakesClicksAndKeys = (1u << 8) | kAreaAnswerActive;
+
+// The pane takes its clicks itself: the form hears nothing of them and keeps its focus elsewhere.
+void FocusTheArea() {
+  if (DialogContext* c = CurrentAppShellState().autoCommentDialog) FocusDialogObject(c, kArea);
+}
 
 void AutoCommentHook(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event) {
   VPlugIn* before = slot ? *slot : nullptr;
@@ -25,6 +32,10 @@ void AutoCommentHook(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventR
   if (*slot && *slot != before) {
     s.autoCommentPane = dynamic_cast<CommentEditor*>(*slot);
     if (s.autoCommentPane) s.autoCommentPane->SetVisible(s.autoCommentShown);
+    if (s.autoCommentPane) {
+      s.autoCommentPane->SetPressNotice(FocusTheArea);
+      s.autoCommentPane->SetSavedByOwner(true);
+    }
     if (s.autoCommentPane && s.autoCommentFile)
       s.autoCommentPane->ShowComment(s.autoCommentFile.get(), kCommentTemplate, kCommentTemplateNumber, false);
   } else if (!*slot && before) {
@@ -37,6 +48,7 @@ void AutoCommentHook(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventR
 void BindAutoCommentArea(DialogContext* context) {
   AppShellState& s = CurrentAppShellState();
   s.autoCommentFile = std::make_shared<VDesignResFile>();
+  s.autoCommentDialog = context;
   BindDialogAreaCallback(context, kArea, RegisterAreaCallback(AutoCommentHook, context));
 }
 
@@ -58,4 +70,5 @@ void ForgetAutoCommentArea() {
   s.autoCommentPane = nullptr;
   s.autoCommentFile.reset();
   s.autoCommentShown = false;
+  s.autoCommentDialog = nullptr;
 }

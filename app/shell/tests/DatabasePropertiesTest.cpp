@@ -1020,14 +1020,15 @@ TEST_F(DatabasePropertiesTest, TheAutomaticCommentIsEditedInItsPaneAndSaved) {
   ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([&](DialogContext*) {
                       EXPECT_EQ(shown(), made) << "the template, loaded with the dialog";
                     }),
-                    Check([&](DialogContext*) {
-                      // As typing in the pane leaves it.
-                      CommentEditor* pane = CurrentAppShellState().autoCommentPane;
-                      ASSERT_NE(pane, nullptr);
-                      const std::string edited = made + " on #D";
-                      pane->GetEditor()->SetTextBytes(reinterpret_cast<const uint8_t*>(edited.data()),
-                                                      int32_t(edited.size()), 1);
-                      pane->SetModified(true);
+                    Click("vAutoComment"),
+                    [] {
+                      for (int n = 0; n < 12; ++n) DisplayInjectKeyDown(0x1D, 0x7C);
+                      for (char k : std::string(" on #D")) DisplayInjectKeyDown(uint8_t(k), 0);
+                      return true;
+                    },
+                    Check([&](DialogContext*) { EXPECT_EQ(shown(), made + " on #D") << "typed in the pane"; }),
+                    Click("chk_MakeAutoComment"), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "chk_MakeAutoComment"), 1) << "a click elsewhere is that object's";
                     }),
                     Click("Apply")});
   EXPECT_EQ(CurrentAppShellState().autoCommentPane, nullptr) << "the pane went with the dialog";
@@ -1038,11 +1039,12 @@ TEST_F(DatabasePropertiesTest, TheAutomaticCommentIsEditedInItsPaneAndSaved) {
   // Cancelled, what was typed is not kept.
   ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([&](DialogContext*) {
                       EXPECT_EQ(shown(), made + " on #D") << "the saved text, shown again";
-                      CommentEditor* pane = CurrentAppShellState().autoCommentPane;
-                      ASSERT_NE(pane, nullptr);
-                      pane->GetEditor()->SetTextBytes(reinterpret_cast<const uint8_t*>("x"), 1, 1);
-                      pane->SetModified(true);
                     }),
+                    Click("vAutoComment"), [] {
+                      DisplayInjectKeyDown('x', 0);
+                      return true;
+                    },
+                    Check([&](DialogContext*) { EXPECT_NE(shown(), made + " on #D") << "typed in the pane"; }),
                     Click("bCancel")});
   stored = Stored(kCommentTemplate, kCommentTemplateNumber);
   ASSERT_TRUE(ReadCommentRecord(stored.data(), stored.size(), &read));
