@@ -3,7 +3,6 @@
 #include "app/shell/AppShellState.h"
 #include "design/methods/CommentEditor.h"
 #include "design/methods/CommentRecord.h"
-#include "toolbox/text/VAsiTextEditor.h"
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
@@ -31,8 +30,8 @@ void AutoCommentHook(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventR
     event->message = kTakesClicksAndKeys;
   if (*slot && *slot != before) {
     s.autoCommentPane = dynamic_cast<CommentEditor*>(*slot);
-    if (s.autoCommentPane) s.autoCommentPane->SetVisible(s.autoCommentShown);
     if (s.autoCommentPane) {
+      s.autoCommentPane->SetVisible(s.autoCommentShown);
       s.autoCommentPane->SetPressNotice(FocusTheArea);
       s.autoCommentPane->SetSavedByOwner(true);
     }
