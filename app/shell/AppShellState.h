@@ -29,10 +29,12 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/grids/HierLists.h"
 
+class CommentEditor;
 struct DialogContext;
 class LogBuild;
 class ToolBarQ9;
 class VFile;
+class VResourceFile;
 class VXmlPrefsFile;
 
 // What the program's start set: kept by the reset.
@@ -262,6 +264,11 @@ struct AppShellState {
   DialogContext* openWebPage = nullptr;
   DialogContext* openDatabaseProperties = nullptr;
   DialogContext* openGetKeys = nullptr;  // the key-capture dialog over the properties
+  // The properties' automatic-comment pane (owned by its area) and the structure it edits.
+  CommentEditor* autoCommentPane = nullptr;
+  std::shared_ptr<VResourceFile> autoCommentFile;
+  bool autoCommentShown = false;
+  DialogContext* autoCommentDialog = nullptr;
   PropertiesPageListState propertiesPages;
   DialogContext* openExecuteMethod = nullptr;
   DialogContext* openPrintFormChooser = nullptr;  // while File > Print asks for the form

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/AutoCommentArea.h"
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/EditorPropertiesPages.h"
 #include "app/shell/InterfacePropertiesPages.h"
@@ -92,6 +93,7 @@ struct OpenPages {
 void GoToPage(DialogContext* c, OpenPages& pages, int16_t page) {
   if (page < kGeneralPage || page > kLastPage) return;
   GotoDialogPage(c, page);
+  ShowAutoCommentArea(page == kDataPage);
   SelectPropertiesPage(pages.list, page);
   // Every page has the list; the one of the page shown takes it at its next drawing.
   DetachHierListFromFormObject(pages.list, kAnyFormObject);
@@ -141,6 +143,7 @@ int16_t CheckPages(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* recor
 
 // Every page written back: 0, or the first error.
 int16_t SavePages(DialogContext* c, OpenPages& pages, ShortcutKeys* keys) {
+  SaveAutoComment();
   // The styles go before the record.
   int16_t error = SaveStylesPage(c, &pages.styles);
   if (const int16_t e = SaveShortcutKeys(c, keys); error == 0) error = e;
@@ -161,7 +164,7 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
   while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
     const std::string name(reinterpret_cast<const char*>(object + 1), object[0]);
     // The capture dialog runs over this one, which draws meanwhile.
-    if (ShortcutKeyButton(c, pages.keys, name)) continue;
+    if (ShortcutKeyButton(c, pages.keys, name) || StyleSheetButton(name)) continue;
     RetainDialog(c);
     if (name == "ftab") {
       HierItem chosen = GetHierListSelectedItem(pages.list);
@@ -204,7 +207,7 @@ bool OpenDatabaseProperties(int16_t page) {
   pages.designPages = CurrentUserHasDesignAccess();
   pages.list = GetPropertiesPageList(pages.designPages);
   TbPort* savedPort = nullptr;
-  DialogContext* c = OpenPreferencesPageForm(kForm, &savedPort);
+  DialogContext* c = OpenPreferencesPageForm(kForm, &savedPort, BindAutoCommentArea);
   bool accepted = false;
   int16_t saveError = 0;
   if (c) {
@@ -230,6 +233,7 @@ bool OpenDatabaseProperties(int16_t page) {
     }
     ClosePreferencesPageForm(c, savedPort);
   }
+  ForgetAutoCommentArea();
   if (accepted && !SaveRecord(h, record)) saveError = PseudoResError;
   if (accepted && saveError != 0) {
     Tell(TbIndText(kPropertiesTexts, kPropertiesNotSavedText) + std::to_string(saveError) + ".");

@@ -45,10 +45,11 @@ bool ShowPreferences(int16_t page) {
 
 bool AfterDatabasePreferences() { return ShowPreferences(0); }
 
-DialogContext* OpenPreferencesPageForm(const char* form, TbPort** savedPort) {
+DialogContext* OpenPreferencesPageForm(const char* form, TbPort** savedPort, void (*beforeOpen)(DialogContext*)) {
   if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return nullptr;
   DialogContext* context = NewDialogContext(true);
   if (!context) return nullptr;
+  if (beforeOpen) beforeOpen(context);
   *savedPort = TbGetPort();
   DialogContext* c = OpenDialog(form, nullptr, kDialogModal, kDialogWindowType, false, context, false);
   if (!c) DiscardDialogContext(context);

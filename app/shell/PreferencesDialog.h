@@ -34,7 +34,8 @@ bool AfterDatabasePreferences();
 // What every page of the dialog does around its loop: the page's form opened as a modal dialog in
 // the calling process (null when the process is ending or the form cannot be opened), the port in
 // use kept in *savedPort; and the page closed with that port made current again.
-DialogContext* OpenPreferencesPageForm(const char* form, TbPort** savedPort);
+// beforeOpen: what the new context needs before its form is built (an area's call-back), or null.
+DialogContext* OpenPreferencesPageForm(const char* form, TbPort** savedPort, void (*beforeOpen)(DialogContext*) = nullptr);
 void ClosePreferencesPageForm(DialogContext* c, TbPort* savedPort);
 // The objects shown and never changed: disabled and not enterable.
 void DisablePageObjects(DialogContext* c, std::initializer_list<const char*> names);

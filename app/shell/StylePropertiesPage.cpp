@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/toolkit/StyleSheetsDialog.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -61,8 +62,7 @@ HierItem AddStyle(StylesPage* page, const NamedStyle& style) {
 void EnableButtons(DialogContext* c, const StylesPage& page) {
   EnableDialogObject(c, "baddstyles", !page.busy);
   EnableDialogObject(c, "bdelstyles", !page.busy);
-  // The style-sheet editor is not part of this program.
-  EnableDialogObject(c, "bEditStyle", false);
+  EnableDialogObject(c, "bEditStyle", true);
 }
 
 }  // namespace
@@ -134,6 +134,12 @@ void StylesPageEvent(DialogContext* c, StylesPage* page, const std::string& name
     if (reference < 0) chosen = GetHierListItemByRef(page->list, -reference, true);
     if (chosen) DeleteHierListItem(page->list, chosen);
   }
+}
+
+bool StyleSheetButton(const std::string& name) {
+  if (name != "bEditStyle") return false;
+  OpenStyleSheetEditor();
+  return true;
 }
 
 int16_t SaveStylesPage(DialogContext*, StylesPage* page) {

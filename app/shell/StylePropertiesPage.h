@@ -35,6 +35,9 @@ struct StylesPage {
 
 void LoadStylesPage(DialogContext* c, StylesPage* page);
 void StylesPageEvent(DialogContext* c, StylesPage* page, const std::string& name);
+// "bEditStyle": the style-sheet editor run over the dialog (the style sheets have a lock of their
+// own, so it opens whoever holds the list). True when the name was that button's.
+bool StyleSheetButton(const std::string& name);
 // The list written back when this user holds it: 0, or the resource error.
 int16_t SaveStylesPage(DialogContext* c, StylesPage* page);
 // The list let go and the lock given back, on every way out.

@@ -17,6 +17,7 @@
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/TimeTexts.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/values/VEngine.h"
@@ -87,6 +88,12 @@ CommentEditor::CommentEditor(VObject* dialog, const unsigned char* areaName, Are
   LoadCommands(chain, kCommentCommands);
   SetVisible(true);
   Panes().push_back(this);
+}
+
+bool CommentEditor::HandleClick(VClic& clic) {
+  const bool taken = VPlugIn::HandleClick(clic);
+  if (!clic.IsUp() && fPressNotice) fPressNotice();
+  return taken;
 }
 
 CommentEditor::~CommentEditor() {
@@ -261,13 +268,13 @@ void CommentEditor::HandleAreaEvent(AreaCallData& data) {
 }
 
 void CommentEditor::LoseFocus(VFrame* newFocus) {
-  SaveIfAttached(true);
+  if (!fSavedByOwner) SaveIfAttached(true);
   VPlugIn::LoseFocus(newFocus);
 }
 
 void CommentEditor::TakeFocus() {
   VPlugIn::TakeFocus();
-  if (!fFile) return;
+  if (!fFile || fSavedByOwner) return;
   VResourceFile* file = fFile;
   SetModified(true);
   ShowComment(file, fType, fNumber, false);

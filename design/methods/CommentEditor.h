@@ -54,6 +54,13 @@ class CommentEditor : public VPlugIn {
 
   VAsiTextEditor* GetEditor() const { return fEditor; }
   bool IsAttached() const { return fAttached; }
+  // A press in the pane, told to its owner: a form whose area holds the pane gives the area its focus,
+  // so that the keys typed next reach the pane.
+  bool HandleClick(VClic& clic) override;
+  void SetPressNotice(void (*notice)()) { fPressNotice = notice; }
+  // A pane whose owner saves it (a dialog, on acceptance): the focus going and coming neither saves
+  // nor reloads what the user typed.
+  void SetSavedByOwner(bool on) { fSavedByOwner = on; }
 
  private:
   void InsertText(const unsigned char* text);
@@ -65,6 +72,8 @@ class CommentEditor : public VPlugIn {
   bool fAttached = false;
   bool fInsertValues = true;
   bool fReadOnly = false;
+  void (*fPressNotice)() = nullptr;
+  bool fSavedByOwner = false;
 };
 
 class CommentRobot {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
@@ -176,6 +177,10 @@ class ObjectQ9Group : public ObjectQ9 {
   void StoreName(const unsigned char* name) override;
   GroupMgr* fOwner;
   std::vector<ObjectQ9*> fTables, fForms, fMethods, fGroups;
+  // The members of the toolkit's kinds (choice lists, menu bars, menus, help tips, string lists,
+  // filters, pictures, style sheets) as read: kind and number. The explorer lists none of them, and
+  // a save writes them back in their places.
+  std::vector<std::pair<int16_t, int16_t>> fToolkitMembers;
 };
 
 class ObjectQ9Trash : public ObjectQ9Group {

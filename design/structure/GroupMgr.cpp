@@ -4,6 +4,7 @@
 #include "design/structure/GroupMgr.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstring>
 #include <functional>
 #include <unordered_set>
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int16_t kGroupVersion = 252;
 constexpr int16_t kEndOfEntries = -1;
+// The toolkit's kinds in the order a group lists them: choice lists, menu bars, help tips, filters,
+// pictures and style sheets after the tables; string lists and menus after the subgroups.
+constexpr std::initializer_list<int16_t> kToolkitKindsBeforeForms = {4, 5, 10, 12, 18, 19};
+constexpr std::initializer_list<int16_t> kToolkitKindsLast = {11, 6};
 constexpr int16_t kNoticeKindItems = 6;
 constexpr int16_t kTemplateDesignNotice = 132;
 constexpr int32_t kNoticeCodeAt = 2, kNoticeWordAt = 4, kNoticeFirstAt = 42, kNoticeSecondAt = 46;
@@ -712,12 +717,19 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
 void ObjectQ9Group::Save() {
   TbHandle h = fNumber >= 0 ? Get1PseudoResource(kGroupType, int16_t(fNumber)) : nullptr;
   std::vector<int16_t> words{kGroupVersion};
+  auto toolkit = [&](std::initializer_list<int16_t> kinds) {
+    for (int16_t kind : kinds)
+      for (const auto& [k, number] : fToolkitMembers)
+        if (k == kind) words.insert(words.end(), {k, number});
+  };
   for (ObjectQ9* table : fTables) words.insert(words.end(), {kItemTable, int16_t(table->Number())});
+  toolkit(kToolkitKindsBeforeForms);
   for (ObjectQ9* form : fForms)
     words.insert(words.end(), {kItemForm, DescriptorNumberOf(static_cast<ObjectQ9Form*>(form)->TableIndex()),
                                int16_t(form->Number())});
   for (ObjectQ9* method : fMethods) words.insert(words.end(), {kItemMethod, int16_t(method->Number())});
   for (ObjectQ9* group : fGroups) words.insert(words.end(), {kItemGroup, int16_t(group->Number())});
+  toolkit(kToolkitKindsLast);
   words.push_back(kEndOfEntries);
   const int32_t bytes = int32_t(words.size() * 2);
   if (!h) {
@@ -743,6 +755,7 @@ void ObjectQ9Group::LoadMembers(bool inTrash) {
   int32_t at = 0;
   if (count > 0) version = words[0];
   if (count > 0 && words[0] >= 252 && words[0] <= 254) at = 1;
+  fToolkitMembers.clear();
   auto link = [&](ObjectQ9* item) {
     if (!item || item->parent) return;
     AddMember(item);
@@ -776,7 +789,10 @@ void ObjectQ9Group::LoadMembers(bool inTrash) {
         if (inTrash) MarkInTrash();
         break;
       }
-      default: break;
+      default:
+        for (std::initializer_list<int16_t> kinds : {kToolkitKindsBeforeForms, kToolkitKindsLast})
+          if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) fToolkitMembers.emplace_back(kind, number);
+        break;
     }
     at += length;
   }

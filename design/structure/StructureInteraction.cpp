@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "design/structure/DesignExport.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/ObjectInUseAlert.h"
 #include "design/structure/RelationPropertiesDialog.h"
@@ -256,6 +257,7 @@ void Key(const TbEventRecord& event) {
     if (field - 1 >= box->firstRow + box->visibleRows) box->firstRow = int16_t(field - box->visibleRows);
     SelectField(box, field);
   };
+  if ((event.modifiers & kTbCmdKey) && key == '9') return ChooseFolderAndExportDesignResources();
   switch (key) {
     case kKeyHome: return show(1);
     case kKeyEnd: return show(fields);

@@ -1,13 +1,22 @@
-// DesignToolkitState: the toolkit's mutable state in one record: the page its window showed last and
-// whether the server's notices are being applied. One accessor, one reset for the test fixtures.
+// DesignToolkitState: the toolkit's mutable state in one record: the page its window showed last,
+// whether the server's notices are being applied, and the style sheets the style editors work on. One
+// accessor, one reset for the test fixtures.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/porting/TbTypes.h"
 
 struct DesignToolkitState {
   int16_t pageUsedLast = 0;  // 0: none yet, the window opens on the users' page
   // Applying what came in never sends again, so that two clients never echo a notice back and forth.
   bool applyingNotices = false;
+  // The style sheets: the structure's table once loaded (the structure owns it), its entry-size
+  // field as first read, and the style and platform the style editors show.
+  TbHandle styleTable = nullptr;
+  int16_t styleEntrySizeRead = 0;
+  int32_t currentStyle = 0;
+  int16_t currentStylePlatform = -1;
 };
 
 DesignToolkitState& TheDesignToolkitState();

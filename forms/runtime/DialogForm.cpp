@@ -327,7 +327,8 @@ bool saisierec::HandleEvent(TbEventRecord& event) {
   }
   // A drop is an event of the window, numbered among the form events.
   if (event.what == kTbDropEvent) return fFormWindow && DeliverDropToWindow(fFormWindow.get(), event);
-  if (event.what >= kFormEventLoad) return HandleFormEvent(event);
+  // The wheel's number lies among the form events' but it is the screen's.
+  if (event.what >= kFormEventLoad && event.what != kTbWheelEvent) return HandleFormEvent(event);
   if (!fFormWindow) return false;
   TbWindowPtr window = fFormWindow->GetMacWindow();
   switch (event.what) {
@@ -360,6 +361,14 @@ bool saisierec::HandleEvent(TbEventRecord& event) {
       if (event.what == kTbKeyDown && PressKeyButton(uint8_t(event.message & 0xFF))) return true;
       VKeySwitch key(event, 0);
       fFormWindow->HandleKey(key);
+      return true;
+    }
+    case kTbWheelEvent: {
+      // To the object under the mouse, as in every window of the program.
+      TbWindowPtr under = nullptr;
+      if (TbFindWindow(event.where, &under) != kTbInContent || under != window) return false;
+      VClic clic(event, window);
+      fFormWindow->RouteWheel(clic);
       return true;
     }
     case kTbUpdateEvt:

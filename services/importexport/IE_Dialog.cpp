@@ -92,6 +92,7 @@ void WaitForMouse() {
 constexpr int16_t kFieldMenuId = 430;
 constexpr int16_t kFieldTypeNamesList = 1101;
 constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
+constexpr char kUpArrowCharacter = 0x1E, kDownArrowCharacter = 0x1F, kPageUpCharacter = 0x0B, kPageDownCharacter = 0x0C;
 constexpr char kNoField[] = "(no field)";
 const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
                                       "XML"};
@@ -1632,6 +1633,11 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
         event->message = KeyAnswerOfKeylessArea(*event);
       }
       break;
+    case kAreaWheel:
+      // The wheel's lines, up positive, three rows a line.
+      dialog->ScrollPaneRows(-3 * int32_t(event->message));
+      event->message = kAreaAnswerTaken;
+      break;
     // The pane takes clicks and, once clicked, keys (the forward-delete key, a width box's digits).
     case kAreaActiveQuery: event->message = kAreaAnswerActive | (1u << 8); break;
     default: break;
@@ -1672,9 +1678,30 @@ void IE_Dialog::PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modif
   }
 }
 
+int32_t IE_Dialog::PaneRowsShown() const {
+  const int32_t height = fPaneRect.bottom - fPaneRect.top - HeaderHeight();
+  return std::max<int32_t>(1, height / kPaneRowHeight);
+}
+
+void IE_Dialog::ScrollPaneRows(int32_t rows) {
+  const int32_t last = std::max<int32_t>(0, int32_t(fPreview.size()) - PaneRowsShown());
+  const int32_t first = std::clamp<int32_t>(fFirstRow + rows, 0, last);
+  if (first == fFirstRow) return;
+  fFirstRow = first;
+  RedrawPane();
+}
+
 bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
-  if (fEditedBox < 0) return false;
   const char key = char(event.message & 0xFF);
+  // Outside a width box the arrows and the page keys scroll the rows.
+  if (fEditedBox < 0) {
+    const int32_t page = PaneRowsShown();
+    const int32_t by = key == kUpArrowCharacter ? -1 : key == kDownArrowCharacter ? 1 : key == kPageUpCharacter ? -page
+                       : key == kPageDownCharacter ? page : 0;
+    if (by == 0) return false;
+    ScrollPaneRows(by);
+    return true;
+  }
   if (key >= '0' && key <= '9') {
     if (fBoxText.size() < 5) fBoxText += key;
   } else if (key == 8) {
@@ -1717,7 +1744,9 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   painter.SetFontSize(9, false);
   painter.FrameRectCoords(area.left, area.top, width, height);
   painter.FrameRectCoords(area.left, area.top + header - 1, width, 1);
-  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - header) / kPaneRowHeight);
+  const int32_t shown = std::max<int32_t>(0, (height - header) / kPaneRowHeight);
+  fFirstRow = std::clamp<int32_t>(fFirstRow, 0, std::max<int32_t>(0, int32_t(fPreview.size()) - shown));
+  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()) - fFirstRow, shown);
   if (const std::string empty = EmptyPaneText(); !empty.empty())
     painter.DrawTextInBox(MacText(empty), 1, 0, area.left + 4, area.top + header + (height - header) / 2 - kPaneRowHeight / 2,
                           width - 8, kPaneRowHeight, true);
@@ -1754,7 +1783,7 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
                           std::max<int32_t>(left + w - 2 - nameLeft, 0), 15, true);
     painter.FrameRectCoords(left + w - 1, area.top, 1, height);
     for (int32_t r = 0; r < rows; ++r) {
-      const auto& row = fPreview[size_t(r)];
+      const auto& row = fPreview[size_t(fFirstRow + r)];
       if (size_t(c) < row.size())
         painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + header + r * kPaneRowHeight,
                               std::max<int32_t>(w - 6, 0), kPaneRowHeight, true);

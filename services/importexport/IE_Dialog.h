@@ -71,6 +71,11 @@ class IE_Dialog : public VDialQ9 {
   void FitPreviewWidthToColumns();
   int32_t PreviewWidth() const { return fPreviewWidth; }
   int32_t PaneScroll() const { return fScroll; }
+  // The first row of the preview shown; the wheel and the arrow and page keys scroll the rows, never
+  // past the last one read.
+  int32_t PaneFirstRow() const { return fFirstRow; }
+  void ScrollPaneRows(int32_t rows);
+  int32_t PaneRowsShown() const;
   // A column's place in the pane's content and its width in pixels: 110 until dragged, and in
   // fixed-width text the width of its characters.
   int32_t ColumnLeft(int32_t column);
@@ -239,6 +244,7 @@ class IE_Dialog : public VDialQ9 {
   std::vector<std::string> fAlphaFormats, fNumberFormats, fBooleanFormats;  // the popups' texts
   int32_t fPreviewWidth = 0;  // the pane's content width
   int32_t fScroll = 0;        // how far the pane is scrolled to the right
+  int32_t fFirstRow = 0;      // the preview's row at the top of the pane
   float fCharWidth = 7.0f;
   int16_t fLineHeight = 12;  // of the pane's font, 9 points
   bool fFixedWidth = false;

@@ -4,9 +4,11 @@
 // value out of range refused with an alert.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,13 @@
 #include "toolbox/system/SchedulerPreferences.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/TextPropertiesPages.h"
+#include "app/shell/AppShellState.h"
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/methods/CommentEditor.h"
+#include "design/methods/CommentRecord.h"
+#include "toolbox/text/VAsiTextEditor.h"
+#include "design/toolkit/StyleSheetTable.h"
+#include "design/toolkit/StyleSheetsDialog.h"
 #include "language/core/StoredResources.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/ShortcutKeys.h"
@@ -86,7 +94,7 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     TbPathToFileSpec(path.c_str(), &spec);
     structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
     ASSERT_GT(structure, 0) << PseudoResError;
-    UsePseudoResFile(structure);
+    UseStructure();
     // The settings file of the installation, beside the structure.
     SetDatabaseSettingsFile(path);
     ClearModalDialogScreen();
@@ -98,10 +106,16 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     SetDatabaseSettingsFile({});
     ClearModalDialogScreen();
     gVSystem = nullptr;
+    SetStructurePseudoResFile(nullptr);
     if (structure > 0) ClosePseudoResFile(structure, false);
     LanguageProcessFixture::TearDown();
   }
 
+  // The current file and the program's structure, as the design objects' comments are found in it.
+  void UseStructure() {
+    UsePseudoResFile(structure);
+    SetStructurePseudoResFile(structure > 0 ? gPseudoResManager->FileOfRef(structure) : nullptr);
+  }
   void WriteRecord(const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), kRecordType, 0, 0)) << PseudoResError;
     ASSERT_TRUE(UpdatePseudoResFile(structure));
@@ -119,7 +133,7 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     ClosePseudoResFile(structure, true);
     structure = OpenPseudoResFileByPath(path.c_str());
     EXPECT_GT(structure, 0);
-    UsePseudoResFile(structure);
+    UseStructure();
     TbHandle h = GetPseudoResource(type, id, true);
     if (!h) return {};
     const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
@@ -836,3 +850,203 @@ TEST(TimeOutSlider, NoTimeOutSitsAtTheFarEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The style-sheet editor in front of the properties dialog.
+DialogContext* StyleEditor() {
+  DialogContext* front = GetWindowDialogContext(TbFrontWindow());
+  return front && front != Dialog() && DialogWindow(front) == TbFrontWindow() ? front : nullptr;
+}
+HierList* StyleList(DialogContext* c) { return HierListFromReference(uint32_t(GetDialogVariableLong(c, "tStyles4"))); }
+Step InEditor(const char* variable) { return ClickIn(StyleEditor, variable); }
+Step CheckEditor(std::function<void(DialogContext*)> check) {
+  return [check] {
+    DialogContext* c = StyleEditor();
+    if (!c) return false;
+    check(c);
+    return true;
+  };
+}
+Step ChooseInEditor(const char* variable, int32_t element) { return ChoosePopUpIn(StyleEditor, variable, element); }
+// A click on a line of the style list, once it is laid out.
+Step EditorLine(int32_t line) {
+  return [line] {
+    DialogContext* c = StyleEditor();
+    HierList* list = c ? StyleList(c) : nullptr;
+    TbRect row{};
+    if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+    HostClockAdvance(2000000000ull);
+    InjectClickInFrontWindow(row);
+    return true;
+  };
+}
+Step EditorClosed() {
+  return [] { return Dialog() && TbFrontWindow() == DialogWindow(Dialog()); };
+}
+
+// An entry of the older table: the name, the number and three blocks of font, size, face.
+void PutOlderEntry(std::vector<uint8_t>& t, const std::string& name, int16_t number,
+                   const std::array<const char*, 3>& fonts, uint8_t size) {
+  std::vector<uint8_t> e(kOlderStyleEntrySize, 0);
+  e[0] = uint8_t(name.size());
+  std::memcpy(e.data() + 1, name.data(), name.size());
+  std::memcpy(e.data() + 32, &number, 2);
+  for (int k = 0; k < 3; ++k) {
+    uint8_t* block = e.data() + 34 + k * kStyleBlockSize;
+    block[0] = uint8_t(std::strlen(fonts[k]));
+    std::memcpy(block + 1, fonts[k], block[0]);
+    block[kBlockSizeAt] = uint8_t(size + k);
+  }
+  t.insert(t.end(), e.begin(), e.end());
+}
+
+std::string BlockFont(const uint8_t* entry, int block) {
+  const uint8_t* b = entry + kStyleFirstBlockAt + block * kStyleBlockSize;
+  return std::string(reinterpret_cast<const char*>(b + 1), b[0] < 64 ? b[0] : 0);
+}
+
+}  // namespace
+
+TEST_F(DatabasePropertiesTest, TheStyleSheetEditorConvertsEditsAndWritesTheStyleSheets) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  std::vector<uint8_t> older = {2, 0, 0xEE, 0};
+  PutOlderEntry(older, "Title", 1, {"Geneva", "Arial", "Tahoma"}, 14);
+  PutOlderEntry(older, "Body", 2, {"Monaco", "Courier New", "Verdana"}, 9);
+  ASSERT_TRUE(WriteNewPseudoResource(older.data(), int32_t(older.size()), kOlderStyleTableType, kStyleTableId, 0));
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  const int16_t platform = RunningStylePlatform();
+  ChooseProperties({ClickPage("Styles"), OnPage(11), Click("bEditStyle"), CheckEditor([](DialogContext* c) {
+                      HierList* list = StyleList(c);
+                      ASSERT_NE(list, nullptr);
+                      ASSERT_EQ(CountHierListItems(list), 2);
+                      unsigned char text[256] = {0};
+                      GetHierListItemText(list->firstItem, text);
+                      EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Title");
+                      EXPECT_EQ(GetDialogArraySelection(c, "tPlatform17"), StylePlatformItem(RunningStylePlatform()));
+                    }),
+                    // The first style: the first special font, 24 points, bold and underlined.
+                    ChooseInEditor("tFont9", 1), ChooseInEditor("tSize10", 11), InEditor("cbFace12"),
+                    InEditor("cbFace14"),
+                    // A new style, renamed in place as an edit in the list leaves it; a copy of it.
+                    InEditor("bNew5"), CheckEditor([](DialogContext* c) {
+                      HierList* list = StyleList(c);
+                      ASSERT_EQ(CountHierListItems(list), 3);
+                      HierItem added = GetHierListSelectedItem(list);
+                      ASSERT_NE(added, nullptr);
+                      EXPECT_EQ(GetHierListItemReference(added), 2);
+                      unsigned char t[256];
+                      CopyCStringToPascal("Caption", t);
+                      SetHierListItemText(list, added, t);
+                    }),
+                    InEditor("bDup7"), CheckEditor([](DialogContext* c) {
+                      EXPECT_EQ(CountHierListItems(StyleList(c)), 4);
+                    }),
+                    InEditor("bOK1"), EditorClosed(), Click("bCancel")});
+  const std::vector<uint8_t> stored = Stored(kStyleTableType, kStyleTableId);
+  ASSERT_EQ(stored.size(), size_t(kStyleTableHead + 4 * kStyleEntrySize)) << "two converted, two added";
+  const uint8_t* first = stored.data() + kStyleTableHead;
+  int16_t count = 0, blocks = 0;
+  std::memcpy(&count, stored.data(), 2);
+  std::memcpy(&blocks, first + kStyleBlockCountAt, 2);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(blocks, kStyleBlocks);
+  // Old blocks 1, 2, 3 are blocks 0, 1, 2; block 3 repeats the first, block 4 the third.
+  const uint8_t* body = first + kStyleEntrySize;
+  const struct {
+    int block;
+    const char* font;
+  } kBlocks[] = {{0, "Monaco"}, {1, "Courier New"}, {2, "Verdana"}, {3, "Monaco"}, {4, "Verdana"}};
+  for (const auto& b : kBlocks) EXPECT_EQ(BlockFont(body, b.block), b.font) << "block " << b.block;
+  const uint8_t* edited = first + kStyleFirstBlockAt + platform * kStyleBlockSize;
+  EXPECT_EQ(edited[0], kSpecialFontOne) << "the first special font as its marker";
+  EXPECT_EQ(edited[kBlockSizeAt], 24);
+  EXPECT_EQ(edited[kBlockFaceAt], 1 | 4) << "bold and underlined";
+  const uint8_t* caption = first + 2 * kStyleEntrySize;
+  const uint8_t* copy = first + 3 * kStyleEntrySize;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(caption + 1), caption[0]), "Caption");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy + 1), copy[0]), "Caption") << "a copy takes the name";
+  int16_t captionNumber = 0, copyNumber = 0;
+  std::memcpy(&captionNumber, caption + kStyleNumberAt, 2);
+  std::memcpy(&copyNumber, copy + kStyleNumberAt, 2);
+  EXPECT_GT(captionNumber, 2) << "after the highest number there is";
+  EXPECT_EQ(copyNumber, captionNumber + 1);
+  int16_t counter = 0;
+  std::memcpy(&counter, stored.data() + 2, 2);
+  EXPECT_EQ(counter, copyNumber) << "the next opening goes on from there";
+}
+
+TEST_F(DatabasePropertiesTest, CancellingTheStyleSheetEditorKeepsTheStyleSheets) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  std::vector<uint8_t> older = {3, 0, 0xEE, 0};
+  PutOlderEntry(older, "One", 1, {"Geneva", "Arial", "Tahoma"}, 10);
+  PutOlderEntry(older, "Two", 2, {"Geneva", "Arial", "Tahoma"}, 11);
+  PutOlderEntry(older, "Three", 3, {"Geneva", "Arial", "Tahoma"}, 12);
+  ASSERT_TRUE(WriteNewPseudoResource(older.data(), int32_t(older.size()), kOlderStyleTableType, kStyleTableId, 0));
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  ChooseProperties({ClickPage("Styles"), OnPage(11), Click("bEditStyle"), CheckEditor([](DialogContext* c) {
+                      HierList* list = StyleList(c);
+                      ASSERT_EQ(CountHierListItems(list), 3);
+                    }),
+                    EditorLine(2), InEditor("bDel6"), CheckEditor([](DialogContext* c) {
+                      HierList* list = StyleList(c);
+                      ASSERT_EQ(CountHierListItems(list), 2);
+                      std::vector<int32_t> references;
+                      for (HierItem i = list->firstItem; i; i = reinterpret_cast<HierListItem*>(*i)->next)
+                        references.push_back(GetHierListItemReference(i));
+                      EXPECT_EQ(references, (std::vector<int32_t>{0, 1}));
+                    }),
+                    InEditor("bCancel"), EditorClosed(), Click("bCancel")});
+  const std::vector<uint8_t> stored = Stored(kStyleTableType, kStyleTableId);
+  ASSERT_EQ(stored.size(), size_t(kStyleTableHead + 3 * kStyleEntrySize)) << "converted at the opening, kept whole";
+  const uint8_t* second = stored.data() + kStyleTableHead + kStyleEntrySize;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(second + 1), second[0]), "Two");
+}
+
+TEST_F(DatabasePropertiesTest, TheAutomaticCommentIsEditedInItsPaneAndSaved) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  CommentContent stamp;
+  const std::string made = "Made by #N";
+  stamp.text.assign(made.begin(), made.end());
+  const std::vector<uint8_t> record = BuildCommentRecord(stamp);
+  ASSERT_TRUE(WriteNewPseudoResource(record.data(), int32_t(record.size()), kCommentTemplate, kCommentTemplateNumber, 0));
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  auto shown = [] {
+    CommentEditor* pane = CurrentAppShellState().autoCommentPane;
+    if (!pane) return std::string("(no pane)");
+    const std::vector<uint8_t> text = pane->GetEditor()->GetTextBlock(true);
+    return std::string(text.begin(), text.end());
+  };
+  ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([&](DialogContext*) {
+                      EXPECT_EQ(shown(), made) << "the template, loaded with the dialog";
+                    }),
+                    Click("vAutoComment"),
+                    [] {
+                      for (int n = 0; n < 12; ++n) DisplayInjectKeyDown(0x1D, 0x7C);
+                      for (char k : std::string(" on #D")) DisplayInjectKeyDown(uint8_t(k), 0);
+                      return true;
+                    },
+                    Check([&](DialogContext*) { EXPECT_EQ(shown(), made + " on #D") << "typed in the pane"; }),
+                    Click("chk_MakeAutoComment"), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "chk_MakeAutoComment"), 1) << "a click elsewhere is that object's";
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(CurrentAppShellState().autoCommentPane, nullptr) << "the pane went with the dialog";
+  std::vector<uint8_t> stored = Stored(kCommentTemplate, kCommentTemplateNumber);
+  CommentContent read;
+  ASSERT_TRUE(ReadCommentRecord(stored.data(), stored.size(), &read));
+  EXPECT_EQ(std::string(read.text.begin(), read.text.end()), made + " on #D");
+  // Cancelled, what was typed is not kept.
+  ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([&](DialogContext*) {
+                      EXPECT_EQ(shown(), made + " on #D") << "the saved text, shown again";
+                    }),
+                    Click("vAutoComment"), [] {
+                      DisplayInjectKeyDown('x', 0);
+                      return true;
+                    },
+                    Check([&](DialogContext*) { EXPECT_NE(shown(), made + " on #D") << "typed in the pane"; }),
+                    Click("bCancel")});
+  stored = Stored(kCommentTemplate, kCommentTemplateNumber);
+  ASSERT_TRUE(ReadCommentRecord(stored.data(), stored.size(), &read));
+  EXPECT_EQ(std::string(read.text.begin(), read.text.end()), made + " on #D");
+}

@@ -1495,3 +1495,48 @@ TEST_F(ImportExportDialogTest, FixedWidthExportItemsTakeTheWidthsTypedAndDragged
 }
 
 }  // namespace
+
+namespace {
+
+// The preview's rows scrolled by the wheel over the pane and by the page keys once the pane was
+// clicked, never past the first row nor the last one read.
+TEST_F(ImportExportDialogTest, ThePreviewsRowsScrollByTheWheelAndThePageKeys) {
+  std::string lines;
+  for (int n = 1; n <= 40; ++n) lines += "Name" + std::to_string(n) + "," + std::to_string(n) + "\r\n";
+  const std::string path = Csv(lines);
+  auto pane = [] {
+    const ObjectRect r = Object(Dialog()->PaneName())->GetRecord()->rect;
+    return Global(int16_t((r.top + r.bottom) / 2), int16_t(r.left + 40));
+  };
+  int32_t shown = 0;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Expect([] { return Dialog()->Preview().size() == 40; }),
+           [&] {
+             shown = Dialog()->PaneRowsShown();
+             EXPECT_LT(shown, 40) << "the pane shows fewer rows than were read";
+             DisplayInjectWheel(pane(), -2);
+             return true;
+           },
+           Expect([] { return Dialog()->PaneFirstRow() == 6; }),
+           [&] {
+             DisplayInjectWheel(pane(), 5);
+             return true;
+           },
+           Expect([] { return Dialog()->PaneFirstRow() == 0; }),
+           [&] {
+             // A click among the rows, then the keys.
+             const DisplayPoint at = pane();
+             DisplayInjectMouseDown(at);
+             DisplayInjectMouseUp(at);
+             for (int n = 0; n < 5; ++n) DisplayInjectKeyDown(0x0C, 0x79);
+             return true;
+           },
+           Expect([&] { return Dialog()->PaneFirstRow() == 40 - shown; }),
+           [] {
+             DisplayInjectKeyDown(0x1E, 0x7E);
+             return true;
+           },
+           Expect([&] { return Dialog()->PaneFirstRow() == 40 - shown - 1; }), Click("b_Cancel")});
+}
+
+}  // namespace

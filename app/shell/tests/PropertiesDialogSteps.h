@@ -92,26 +92,34 @@ inline Step ClickPage(const std::string& title) {
 inline Step OnPage(int16_t page) {
   return [page] { return Dialog() && GetDialogPage(Dialog()) == page; };
 }
-inline Step Click(const char* variable) {
-  return [variable] {
-    if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
-    VFormObject* object = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable(variable);
+// The dialog the steps act on, null until it is in front.
+using DialogInFront = DialogContext* (*)();
+inline DialogContext* PropertiesInFront() {
+  return Dialog() && TbFrontWindow() == DialogWindow(Dialog()) ? Dialog() : nullptr;
+}
+inline Step ClickIn(DialogInFront dialog, const char* variable) {
+  return [dialog, variable] {
+    DialogContext* c = dialog();
+    if (!c) return false;
+    VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
     if (!object) return false;
     InjectClickInFrontWindow(object->GetRecord()->rect);
     return true;
   };
 }
+inline Step Click(const char* variable) { return ClickIn(PropertiesInFront, variable); }
 // A pop-up's element chosen as a user does: a click opens its list, the arrow keys go to the
 // element and Return chooses it.
-inline Step ChoosePopUp(const char* variable, int32_t element) {
+inline Step ChoosePopUpIn(DialogInFront dialog, const char* variable, int32_t element) {
   auto opened = std::make_shared<bool>(false);
   auto from = std::make_shared<int32_t>(1);
-  return [variable, element, opened, from] {
+  return [dialog, variable, element, opened, from] {
     if (!*opened) {
-      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
-      VFormObject* object = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable(variable);
+      DialogContext* c = dialog();
+      if (!c) return false;
+      VFormObject* object = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable);
       if (!object) return false;
-      *from = std::max<int32_t>(GetDialogArraySelection(Dialog(), variable), 1);
+      *from = std::max<int32_t>(GetDialogArraySelection(c, variable), 1);
       InjectClickInFrontWindow(object->GetRecord()->rect);
       *opened = true;
       return false;
@@ -122,6 +130,9 @@ inline Step ChoosePopUp(const char* variable, int32_t element) {
     DisplayInjectKeyDown('\r', 0x24);
     return true;
   };
+}
+inline Step ChoosePopUp(const char* variable, int32_t element) {
+  return ChoosePopUpIn(PropertiesInFront, variable, element);
 }
 
 inline Step Type(const std::string& keys) {

@@ -397,3 +397,21 @@ TEST_F(ExplorerModel, TablesAndMethodsMadeElsewhereJoinTheModelOnce) {
 }
 
 }  // namespace
+
+TEST_F(ExplorerModel, AGroupKeepsTheToolkitsObjectsItHoldsWhenItIsSavedAgain) {
+  const int16_t number = NewProjectMethodNamed("Alpha", false);
+  BuildGroupMgr(true);
+  const int16_t descriptor = TableEntryWord(customers, kEntryDescriptorId);
+  // A menu bar, a picture and a menu among its members, none of them listed by the explorer.
+  const std::vector<int16_t> words = {252, 5, 1, kItemMethod, number, 6, 3, 18, 7, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(words.data(), int32_t(words.size() * 2), kGroupType, 230, 0));
+  SetPseudoResourceName(kGroupType, 230, P(Pascal("Kept")));
+  ReleaseGroupMgr();
+  BuildGroupMgr(true);
+  auto* group = static_cast<ObjectQ9Group*>(Model().FindByKindAndId(kItemGroup, 230));
+  ASSERT_NE(group, nullptr);
+  ObjectQ9* table = Model().FindByKindAndId(kItemTable, customers);
+  ASSERT_EQ(Model().MoveToGroup(table, group, false, false), 1);
+  EXPECT_EQ(GroupWords(230), (std::vector<int16_t>{252, kItemTable, descriptor, 5, 1, 18, 7, kItemMethod, number, 6, 3, -1}))
+      << "in the order a group lists its kinds";
+}

@@ -6,7 +6,9 @@
 // New pop-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserModeWindow.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/DesignExport.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
@@ -31,6 +34,8 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
@@ -77,6 +82,13 @@ void MakeStructureOf(const std::string& folder, bool secondTable) {
     AddTableResources(0, reinterpret_cast<const unsigned char*>("\x06" "Orders"), false, true, 320, 20, &table);
     AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x03" "Sum"), kFieldLong, 0, kNewFieldFlags,
                     &field);
+    // A menu of one item: its count, its title at byte 2, the item's text at 24 and its method's name.
+    std::vector<uint8_t> menu(24 + 86, 0);
+    menu[0] = 1;
+    std::memcpy(menu.data() + 2, "\x04" "File", 5);
+    std::memcpy(menu.data() + 24, "\x04" "Quit", 5);
+    std::memcpy(menu.data() + 56, "\x06" "DoQuit", 7);
+    WriteNewPseudoResource(menu.data(), int32_t(menu.size()), TbFourCC("MENQ"), 3, 0);
   }
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
@@ -382,6 +394,40 @@ TEST_F(ExplorerClientOfTwoTables, ATableDeletedOnTheTablesPageGoesIntoTheTrashOn
       Check([&] { EXPECT_EQ(ServersTables(other), (std::vector<std::string>{"Customers", "Orders"})); }),
       Check([] { Explorer()->Cancel(); }),
   });
+}
+
+// Command-9's export on a client: the structure is the server's, the files go to the folder given,
+// one per table of the server's structure, and hold what the server holds.
+TEST_F(ExplorerClientOfTwoTables, TheDesignExportOfAClientWritesTheServersTablesAndMenus) {
+  TempFolder out;
+  const std::vector<std::string> written = ExportDesignResources(out.Path());
+  EXPECT_EQ(written, (std::vector<std::string>{"MENUQ9", "Customers", "Orders", "ProjectMethods"}));
+  for (const std::string& name : written) EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+  std::vector<int16_t> ids;
+  for (int16_t i = 1; i <= CountPseudoResources(TbFourCC("MENQ"), true); ++i) {
+    int16_t id = 0;
+    TbTypeCode type = 0;
+    if (TbHandle h = GetIndPseudoResource(TbFourCC("MENQ"), i, true); h && GetPseudoResourceInfo(h, &id, &type))
+      ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  ASSERT_FALSE(ids.empty()) << "a new structure's menus";
+  TbFileSpec spec{};
+  TbPathToFileSpec((out / "MENUQ9").c_str(), &spec);
+  const int16_t previous = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, 1);
+  ASSERT_GT(file, 0);
+  TbUseResFile(file);
+  for (size_t n = 0; n < ids.size(); ++n) {
+    TbHandle exported = TbGet1Resource(TbFourCC("MENQ"), int16_t(128 + n));
+    TbHandle served = GetPseudoResource(TbFourCC("MENQ"), ids[n], true);
+    ASSERT_TRUE(exported && served) << ids[n];
+    ASSERT_EQ(TbGetHandleSize(exported), TbGetHandleSize(served));
+    EXPECT_EQ(std::memcmp(*exported, *served, size_t(TbGetHandleSize(served))), 0) << "menu " << ids[n];
+  }
+  EXPECT_EQ(TbGet1Resource(TbFourCC("MENQ"), int16_t(128 + ids.size())), nullptr);
+  TbCloseResFile(file);
+  TbUseResFile(previous);
 }
 
 // New on the tables page: the design process makes the table over its own connection while the
