@@ -19,6 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMostPiecesASend = 64;
+constexpr auto kLookBeforeSleeping = std::chrono::microseconds(30);
 
 void Signal(int fd) {
   const uint64_t one = 1;
@@ -60,25 +61,48 @@ class TcpSendWorker {
   TcpSendWorker(const TcpSendWorker&) = delete;
   TcpSendWorker& operator=(const TcpSendWorker&) = delete;
 
+  // The thread is woken only when it sleeps: one still at work takes the outbox on its next turn.
   void Hand(std::shared_ptr<TcpOutbox> outbox) {
+    bool wake = false;
     {
       std::lock_guard<std::mutex> hold(fLock);
       fHanded.push_back(std::move(outbox));
+      wake = fSleeping;
+      fSleeping = false;
     }
-    Signal(fWake);
+    if (wake) Signal(fWake);
   }
 
  private:
+  // Before it sleeps the thread looks a little longer for more to send: on a busy server the next
+  // answer comes within microseconds, and waking a sleeping thread costs more than the look.
+  bool Sleep() {
+    const auto until = Clock::now() + kLookBeforeSleeping;
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> hold(fLock);
+        if (!fHanded.empty() || fStop) return false;
+        if (Clock::now() >= until) {
+          fSleeping = true;
+          return true;
+        }
+      }
+      std::this_thread::yield();
+    }
+  }
+
   void Run() {
     epoll_event events[64];
     for (;;) {
-      const int n = epoll_wait(fPoll, events, 64, 1000);
+      // Asleep, the thread is woken by an outbox handed to it or one waiting for room getting it.
+      const int n = epoll_wait(fPoll, events, 64, Sleep() ? 1000 : 0);
       std::vector<std::shared_ptr<TcpOutbox>> handed;
       bool stop = false;
       {
         std::lock_guard<std::mutex> hold(fLock);
         handed.swap(fHanded);
         stop = fStop;
+        fSleeping = false;
       }
       for (int i = 0; i < n; ++i) {
         if (!events[i].data.ptr) {
@@ -208,6 +232,7 @@ class TcpSendWorker {
   std::mutex fLock;
   std::vector<std::shared_ptr<TcpOutbox>> fHanded;  // guarded by fLock
   bool fStop = false;                               // guarded by fLock
+  bool fSleeping = false;                           // guarded by fLock: in epoll_wait, to be woken
   std::unordered_map<TcpOutbox*, std::shared_ptr<TcpOutbox>> fBlocked;  // the thread's own
   std::thread fThread;
 };
