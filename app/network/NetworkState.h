@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -70,6 +71,7 @@ struct TcpState {
   // Connections whose wait for data has ended and which have not read since: the processes that
   // will run next and answer.
   std::vector<int32_t> woken;
+  std::chrono::steady_clock::time_point lastRead;  // of any connection
   int listener = -1;
   bool listenerWatched = false;
   bool accepting = true;

@@ -213,10 +213,14 @@ int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* 
 // Through the connection's outbox: the bytes queued for its thread. A send that leaves much queued
 // waits, as a send to a slow peer on the socket would, until the thread has sent most of it; a
 // peer that takes nothing for the time-out fails the connection.
-// With nothing queued and no other client about to be served, the program's thread has nothing
-// better to do than the send, and does it itself: a lone client does not wait for a thread to wake.
+// With nothing queued, no other client known to be waiting and the request read just now, the
+// program's thread has nothing better to do than the send, and does it itself: a lone client does
+// not wait for a thread to wake. After a longer request other clients have likely sent theirs
+// meanwhile, unseen yet: the answer is queued.
 int32_t SendQueued(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* sentOut) {
-  if (State().woken.empty() && TcpOutboxIdle(*c.outbox)) return SendAll(c, data, length, sentOut);
+  constexpr auto kJustRead = std::chrono::microseconds(50);
+  if (State().woken.empty() && Clock::now() - State().lastRead < kJustRead && TcpOutboxIdle(*c.outbox))
+    return SendAll(c, data, length, sentOut);
   *sentOut = 0;
   std::shared_ptr<TcpOutbox> outbox = c.outbox;
   size_t queued = 0;
@@ -298,6 +302,7 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
 }
 
 void NoteRead(int32_t connection) {
+  State().lastRead = Clock::now();
   std::vector<int32_t>& woken = State().woken;
   woken.erase(std::remove(woken.begin(), woken.end(), connection), woken.end());
 }

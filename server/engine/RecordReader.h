@@ -106,6 +106,9 @@ template <typename Decide>
 int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
   Release();
   if (!fBits || fGivenBack >= 0) return 0;
+  // Other processes may have run since the last call; within the run only a record kept to be read
+  // from the file reaches the cache, and the shape is asked again after it.
+  if (fRunShape != RecordCacheShape()) fRunGroup = -1;
   int32_t handed = 0;
   while (handed < most) {
     const int32_t r = fWalk.Next();
@@ -114,9 +117,11 @@ int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
       break;
     }
     ++fWalkLookUps;
-    TbHandle block = TakeRunRecord(RunOf(r));
+    if ((r >> 8) != fRunGroup) FindRun(r >> 8);
+    TbHandle block = TakeRunRecord(fRun ? &fRun[r & 0xFF] : nullptr);
     if (!block || !*block) {
       KeepStored(r);
+      if (fRunShape != RecordCacheShape()) fRunGroup = -1;
       continue;
     }
     ++fWalkHits;
