@@ -549,6 +549,10 @@ int main(int argc, char** argv) {
     std::printf("ours: load 1 client %.1f us, 16 clients %.1f us; query 1 client %.1f us, 16 clients %.1f us\n",
                 oursOne / kLoadsPerClient * 1e6, oursMany / (kManyClients * kLoadsPerClient) * 1e6,
                 oursQueryOne / kQueriesPerClient * 1e6, oursQueryMany / (kManyClients * kQueriesPerClient) * 1e6);
+    std::printf("ours: the server's main thread used %.1f us of processor a load and %.1f us a query with 16 "
+                "clients\n",
+                loads ? oursManyMain / (kManyClients * kLoadsPerClient) * 1e6 : 0.0,
+                queries ? oursQueryManyMain / (kManyClients * kQueriesPerClient) * 1e6 : 0.0);
     // The server's processor time, the records' making included: steadier than the wall time on a
     // busy machine.
     if (connects) std::printf("ours: %.0f connections greeted a second\n", kConnectsAtOnce * kConnectRounds / oursGreet);
