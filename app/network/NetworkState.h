@@ -68,10 +68,7 @@ struct TcpState {
   // while connections accepted meanwhile are added.
   std::deque<TcpConnection> connections;
   std::vector<TcpWatch> watches;
-  // Connections whose wait for data has ended and which have not read since: the processes that
-  // will run next and answer.
-  std::vector<int32_t> woken;
-  std::chrono::steady_clock::time_point lastRead;  // of any connection
+  int32_t outboxes = 0;  // connections that send through an outbox
   int listener = -1;
   bool listenerWatched = false;
   bool accepting = true;

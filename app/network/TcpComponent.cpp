@@ -83,7 +83,7 @@ bool AskedToEnd() {
 // A connection whose queued bytes could not be sent is broken for its receives too.
 bool SendsFailed(const TcpConnection& c) { return c.outbox && c.outbox->failed.load(); }
 
-void EndWatch(size_t i, bool fired = false);
+void EndWatch(size_t i);
 void WakeOnReady(int fd, short, void*);
 
 // Inside a process: it sleeps in the scheduler, on a flag word with the deadline as its delay,
@@ -213,14 +213,11 @@ int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* 
 // Through the connection's outbox: the bytes queued for its thread. A send that leaves much queued
 // waits, as a send to a slow peer on the socket would, until the thread has sent most of it; a
 // peer that takes nothing for the time-out fails the connection.
-// With nothing queued, no other client known to be waiting and the request read just now, the
-// program's thread has nothing better to do than the send, and does it itself: a lone client does
-// not wait for a thread to wake. After a longer request other clients have likely sent theirs
-// meanwhile, unseen yet: the answer is queued.
+// A lone client's answer is sent by the program's thread itself, which has nothing better to do,
+// so that the client does not wait for a sending thread to wake; with others connected the thread
+// goes on to serve them.
 int32_t SendQueued(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* sentOut) {
-  constexpr auto kJustRead = std::chrono::microseconds(50);
-  if (State().woken.empty() && Clock::now() - State().lastRead < kJustRead && TcpOutboxIdle(*c.outbox))
-    return SendAll(c, data, length, sentOut);
+  if (State().outboxes == 1 && TcpOutboxIdle(*c.outbox)) return SendAll(c, data, length, sentOut);
   *sentOut = 0;
   std::shared_ptr<TcpOutbox> outbox = c.outbox;
   size_t queued = 0;
@@ -301,19 +298,9 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
   return 0;
 }
 
-void NoteRead(int32_t connection) {
-  State().lastRead = Clock::now();
-  std::vector<int32_t>& woken = State().woken;
-  woken.erase(std::remove(woken.begin(), woken.end(), connection), woken.end());
-}
-
-// fired: the socket became ready (not a wait given up).
-void EndWatch(size_t i, bool fired) {
+void EndWatch(size_t i) {
   TcpState& s = State();
   const int fd = s.watches[i].fd;
-  if (fired && s.watches[i].readyWord && s.watches[i].connection != 0 &&
-      std::find(s.woken.begin(), s.woken.end(), s.watches[i].connection) == s.woken.end())
-    s.woken.push_back(s.watches[i].connection);
   if (s.watches[i].readyWord) *s.watches[i].readyWord = 0;
   if (s.watches[i].flagWord) *s.watches[i].flagWord = 0;
   s.watches.erase(s.watches.begin() + long(i));
@@ -333,12 +320,11 @@ void ForgetWatches(int32_t connection) {
 void WakeOnReady(int fd, short, void*) {
   TcpState& s = State();
   for (size_t i = s.watches.size(); i-- > 0;)
-    if (i < s.watches.size() && s.watches[i].fd == fd) EndWatch(i, true);
+    if (i < s.watches.size() && s.watches[i].fd == fd) EndWatch(i);
 }
 
 void CloseConnection(TcpConnection& c, int32_t n) {
   ForgetWatches(n);
-  NoteRead(n);
   if (c.tls) {
     HeldPipeSignal held;
     SSL_shutdown(c.tls);
@@ -346,8 +332,12 @@ void CloseConnection(TcpConnection& c, int32_t n) {
     c.tls = nullptr;
   }
   // Bytes still queued leave before the close, which their thread then makes.
-  if (c.outbox) TcpCloseOutbox(c.outbox);
-  else close(c.fd);
+  if (c.outbox) {
+    TcpCloseOutbox(c.outbox);
+    --State().outboxes;
+  } else {
+    close(c.fd);
+  }
   c.outbox.reset();
   c.fd = -1;
   c.hostName.clear();
@@ -365,6 +355,7 @@ int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
   if (c.outbox) {
     if (!TcpOutboxIdle(*c.outbox)) return kSecureLayerFailed;
     c.outbox.reset();
+    --State().outboxes;
   }
   if (!accepting) TheNetworkState().secureFault.clear();
   // Bytes already read in the clear would be the secure layer's first records, out of its reach.
@@ -589,7 +580,6 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
     case kNetReceive: {
       TcpConnection* c = ConnectionOf(b.connection);
       if (!c || !b.data || b.length == 0 || SendsFailed(*c)) return kConnectionFailed;
-      NoteRead(b.connection);
       int32_t received = 0;
       const int32_t r = Receive(*c, static_cast<uint8_t*>(b.data), b.length, &received, Deadline());
       b.length = received;
@@ -708,8 +698,10 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
     }
     words[0] = AddConnection(fd, ntohl(from.sin_addr.s_addr));
     // The server's answers leave from the threads that send.
-    if (ProgramIsServer())
+    if (ProgramIsServer()) {
       ConnectionOf(words[0])->outbox = NewTcpOutbox(fd, std::chrono::seconds(s.timeOutSeconds));
+      ++s.outboxes;
+    }
     words[1] = 0;
     return 0;
   }
@@ -739,7 +731,7 @@ void TcpIdle(int32_t) {
   for (const TcpWatch& w : s.watches) look.push_back({w.fd, w.events, 0});
   if (poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
   for (size_t i = look.size(); i-- > 0;)
-    if (i < s.watches.size() && look[i].revents) EndWatch(i, true);
+    if (i < s.watches.size() && look[i].revents) EndWatch(i);
 }
 
 uint32_t TcpConnectionPeer(int32_t connection) {
@@ -750,7 +742,6 @@ uint32_t TcpConnectionPeer(int32_t connection) {
 int32_t TcpReceiveWithin(int32_t connection, void* data, int32_t length, uint32_t milliseconds) {
   TcpConnection* c = ConnectionOf(connection);
   if (!c || !data || length <= 0 || SendsFailed(*c)) return kConnectionFailed;
-  NoteRead(connection);
   int32_t received = 0;
   return Receive(*c, static_cast<uint8_t*>(data), length, &received,
                  Clock::now() + std::chrono::milliseconds(milliseconds));

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "tests/RawPeer.h"
@@ -49,6 +48,16 @@ Records Make(const TestServer& server, int count, size_t length) {
     made.numbers.push_back(maker.Create(kTable, made.texts.back()));
   }
   return made;
+}
+
+// The processor ticks of the server's threads but its main one: those that send its answers.
+long SendingThreadTicks(pid_t pid) {
+  long ticks = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    const pid_t id = pid_t(std::stol(task.path().filename().string()));
+    if (id != pid) ticks += ProcessorTicks(pid, id);
+  }
+  return ticks;
 }
 
 // One request after the other, each answer checked against the record asked.
@@ -109,6 +118,7 @@ TEST(AnswerThreads, SixteenClientsAskingAtOnceEachGetTheirOwnAnswersWholeAndInOr
     for (std::thread& t : clients) t.join();
     EXPECT_EQ(failed.load(), 0) << c.what << ": clients with a wrong, missing or broken answer";
   }
+  EXPECT_GT(SendingThreadTicks(server.pid), 0) << "with many clients the answers left from the sending threads";
   EXPECT_EQ(server.Stop(), 0);
 }
 
