@@ -19,7 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMostPiecesASend = 64;
-constexpr auto kLookBeforeSleeping = std::chrono::microseconds(30);
 
 void Signal(int fd) {
   const uint64_t one = 1;
@@ -74,21 +73,12 @@ class TcpSendWorker {
   }
 
  private:
-  // Before it sleeps the thread looks a little longer for more to send: on a busy server the next
-  // answer comes within microseconds, and waking a sleeping thread costs more than the look.
+  // With nothing handed to it the thread sleeps, to be woken by the next outbox handed over.
   bool Sleep() {
-    const auto until = Clock::now() + kLookBeforeSleeping;
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> hold(fLock);
-        if (!fHanded.empty() || fStop) return false;
-        if (Clock::now() >= until) {
-          fSleeping = true;
-          return true;
-        }
-      }
-      std::this_thread::yield();
-    }
+    std::lock_guard<std::mutex> hold(fLock);
+    if (!fHanded.empty() || fStop) return false;
+    fSleeping = true;
+    return true;
   }
 
   void Run() {
