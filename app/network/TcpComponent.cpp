@@ -210,12 +210,11 @@ int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* 
   return 0;
 }
 
-// Through the connection's outbox: the bytes queued for its thread. A send that leaves much queued
-// waits, as a send to a slow peer on the socket would, until the thread has sent most of it; a
-// peer that takes nothing for the time-out fails the connection.
-// A lone client's answer is sent by the program's thread itself, which has nothing better to do,
-// so that the client does not wait for a sending thread to wake; with others connected the thread
-// goes on to serve them.
+// Through the connection's outbox: the bytes queued for its thread, while the program's thread
+// goes on to serve the other clients. A send that leaves much queued waits, as a send to a slow
+// peer on the socket would, until the thread has sent most of it; a peer that takes nothing for
+// the time-out fails the connection. A lone client's answer is sent by the program's thread
+// itself, which has nothing better to do: the client does not wait for a sending thread to wake.
 int32_t SendQueued(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* sentOut) {
   if (State().outboxes == 1 && TcpOutboxIdle(*c.outbox)) return SendAll(c, data, length, sentOut);
   *sentOut = 0;

@@ -243,12 +243,14 @@ class TcpSendPool {
   TcpSendPool& operator=(const TcpSendPool&) = delete;
 
   TcpSendWorker& Next() { return *fWorkers[size_t(fNext++) % fWorkers.size()]; }
+  pid_t Owner() const { return fOwner; }
   int Progress() const { return fProgress; }
   int Busy() const { return fBusy.load(); }
   void NoteBusy() { fBusy.fetch_add(1); }
   int Count() const { return int(fWorkers.size()); }
 
  private:
+  const pid_t fOwner = getpid();
   int fProgress = -1;
   std::atomic<int> fBusy{0};
   unsigned fNext = 0;
@@ -257,9 +259,20 @@ class TcpSendPool {
 
 namespace {
 
+// A child forked from a program whose threads sent has a copy of their pool but not the threads:
+// it is let go without being ended (its threads cannot be joined) and the child makes its own.
+std::shared_ptr<TcpSendPool> OwnPool() {
+  std::shared_ptr<TcpSendPool>& pool = TheNetworkState().tcp.sendPool;
+  if (pool && pool->Owner() != getpid()) pool.reset();
+  return pool;
+}
+
 TcpSendPool& Pool() {
   std::shared_ptr<TcpSendPool>& pool = TheNetworkState().tcp.sendPool;
-  if (!pool) pool = std::make_shared<TcpSendPool>();
+  if (!OwnPool())
+    pool = std::shared_ptr<TcpSendPool>(new TcpSendPool, [](TcpSendPool* p) {
+      if (p->Owner() == getpid()) delete p;
+    });
   return *pool;
 }
 
@@ -310,12 +323,12 @@ void TcpCloseOutbox(const std::shared_ptr<TcpOutbox>& outbox) {
 }
 
 int TcpSendProgressDescriptor() {
-  const std::shared_ptr<TcpSendPool>& pool = TheNetworkState().tcp.sendPool;
+  const std::shared_ptr<TcpSendPool> pool = OwnPool();
   return pool ? pool->Progress() : -1;
 }
 
 bool TcpFinishSends(uint32_t milliseconds) {
-  const std::shared_ptr<TcpSendPool>& pool = TheNetworkState().tcp.sendPool;
+  const std::shared_ptr<TcpSendPool> pool = OwnPool();
   if (!pool) return true;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   while (pool->Busy() > 0) {
@@ -326,6 +339,6 @@ bool TcpFinishSends(uint32_t milliseconds) {
 }
 
 int TcpSendThreadCount() {
-  const std::shared_ptr<TcpSendPool>& pool = TheNetworkState().tcp.sendPool;
+  const std::shared_ptr<TcpSendPool> pool = OwnPool();
   return pool ? pool->Count() : 0;
 }
