@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -163,6 +164,34 @@ TEST_F(TcpSendThreads, APeerThatLeavesOrTakesNothingFailsItsOutboxAndTheOthersGo
     TcpCloseOutbox(failing);
     EXPECT_TRUE(TcpFinishSends(5000)) << c.what;
   }
+}
+
+// A child forked after its parent's threads began to send (as a forked server is) has a copy of
+// their pool but not the threads: its own outboxes are sent by threads of its own.
+TEST_F(TcpSendThreads, AChildForkedAfterTheParentSentSendsFromThreadsOfItsOwn) {
+  {
+    Pair pair;
+    ASSERT_GE(pair.sender, 0);
+    const auto outbox = NewTcpOutbox(pair.sender, std::chrono::seconds(5));
+    ASSERT_TRUE(TcpQueueSend(outbox, "parent", 6, nullptr));
+    ASSERT_TRUE(WaitFor([&] { return TcpOutboxIdle(*outbox); }, 10));
+    TcpCloseOutbox(outbox);
+  }
+  ASSERT_GE(TcpSendThreadCount(), 1);
+  const pid_t child = fork();
+  if (child == 0) {
+    Pair pair;
+    const auto outbox = NewTcpOutbox(pair.sender, std::chrono::seconds(5));
+    const std::vector<uint8_t> block(3 << 20, 0x33);
+    bool queued = TcpQueueSend(outbox, block.data(), block.size(), nullptr);
+    TcpCloseOutbox(outbox);
+    bool closed = false;
+    const std::vector<uint8_t> got = ReadAll(pair.reader, false, &closed, 10);
+    _exit(queued && closed && got == block ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's bytes all left, then its close";
 }
 
 }  // namespace
