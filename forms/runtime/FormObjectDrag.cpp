@@ -301,6 +301,10 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
                      const ObjectRect& outline, int32_t* dropRow, bool* movedInside) {
   *dropRow = -1;
   *movedInside = false;
+  // What is being typed ends first, so that what the drop hands over is stored; an entry that is
+  // refused keeps the focus and there is no drag.
+  if (VFormContext* context = source.GetContext(); context->GetFocusObject() && !context->SetFocusObject(nullptr, kFocusByClick))
+    return false;
   source.GetContext()->NoteDragSource(source, element);
   FormObjectDragger dragger(&view, press, &source, element, outline);
   const HWND sourceWindow = view.GetNativeWindow();
