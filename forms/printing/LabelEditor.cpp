@@ -18,7 +18,6 @@
 #include "forms/printing/LabelSettingsFile.h"
 #include "forms/printing/LabelSheetLayout.h"
 #include "forms/runtime/DialogForm.h"
-#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
@@ -30,11 +29,13 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
@@ -195,10 +196,9 @@ class LabelEditorDialogObject : public VDialQ9 {
     return LabelAreaDropField(table, field, d ? FieldType(d, field) : 255, point, LastDialogEvent().modifiers & kTbShiftKey);
   }
   void OfferAsDragSource(const char* name) {
-    VFormObject* object = GetContext()->form ? GetContext()->form->FindFormObjectByVariable(name) : nullptr;
-    if (!object) return;
-    object->GetRecord()->dragDrop.emplace();
-    object->GetRecord()->draggable = true;
+    unsigned char pascal[32];
+    ToPString(name, pascal, 31);
+    SetDialogObjectDragDrop(GetContext(), pascal, true, false);
   }
   // The preview marked not drawn and the one of the page shown drawn again; none off the sheet pages.
   void InvalidatePreview() {
