@@ -3,6 +3,8 @@
 // New; real keys name the method in the new-method dialog and Return accepts it. The server's
 // structure then holds the method under that name. On the groups page New makes a group whose name
 // opens for editing; real keys rename it, and the server's structure holds the group under that name.
+// The splitter under the buttons, dragged down by the real mouse, takes the buttons and the lower part's
+// top down with it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "platform/porting/TbMemory.h"
 #include "programs/client/tests/DemoClientScreen.h"
 #include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
@@ -195,6 +198,50 @@ TEST_F(ExplorerGroupsScreen, AGroupMadeAndRenamedInTheExplorerWithRealInputIsThe
   for (const std::string& name : after) listed += "\"" + name + "\" ";
   EXPECT_NE(std::find(after.begin(), after.end(), "Billing"), after.end()) << "named as typed: " << listed;
   EXPECT_EQ(std::find(after.begin(), after.end(), "Group"), after.end()) << "one group made: " << listed;
+}
+
+// The explorer opened as above, then its splitter (the line between the buttons and the preview, 362
+// below the form's top, at 180 across and 127 down in the frame) pressed and dragged 40 pixels down.
+constexpr const char* kSplitterScript = R"script(
+xdotool mousemove --window "$id" 200 160 click 1
+settled explorer menu.xwd
+drawn toolbar 810 29 916 50
+settled shown
+xdotool mousemove --window "$id" 580 489 mousedown 1
+sleep 0.4
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$id" 580 $((489 + step * 5))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+settled dragged shown.xwd
+)script";
+
+// Its own display and ports.
+class ExplorerSplitterScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerSplitterScreen() : DemoClientScreenTest(DemoPortRange{26600, 26699}, 63) {}
+};
+
+// The pixels of the band under the lists (buttons, splitter, the preview's top) that differ between the
+// first dump and the second one read `shift` rows lower.
+int32_t BandMismatch(const XwdImage& before, const XwdImage& after, int32_t shift) {
+  int32_t differ = 0;
+  for (uint32_t y = 127 + 334; y < 127 + 372; ++y)
+    for (uint32_t x = 560; x < 600; ++x) differ += before.At(x, y) != after.At(x, y + uint32_t(shift));
+  return differ;
+}
+
+TEST_F(ExplorerSplitterScreen, TheSplitterDraggedByTheRealMouseMovesTheButtonsAndTheLowerPartDown) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kSplitterScript);
+  XwdImage before, after;
+  ASSERT_TRUE(ReadXwd(out / "shown.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &after));
+  const int32_t stayed = BandMismatch(before, after, 0), moved = BandMismatch(before, after, 40);
+  EXPECT_GT(stayed, 0) << "the band changed";
+  EXPECT_LT(moved * 4, stayed) << "what was under the lists is 40 pixels lower: " << moved << " against " << stayed;
 }
 
 // Design > Structure enters the design environment, whose band has its own menus (File, Edit, New, Open,
