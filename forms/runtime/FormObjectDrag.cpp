@@ -164,6 +164,8 @@ class FormObjectDragger : public VDragger {
   int32_t GetSourceElement() const { return fSourceElement; }
   VFormObject* GetTarget() const { return fTarget; }
   VFormView* GetTargetView() const { return fTargetView; }
+  // The target is a plug-in area that takes the drop itself.
+  bool AreaTakesDrop() const { return fTarget && fTarget == fEntered && fAreaAccepts; }
   int32_t GetTargetElement() const { return fElement; }
   // The drop point in the target's window.
   void GetTargetPoint(int16_t* v, int16_t* h) const {
@@ -214,18 +216,21 @@ class FormObjectDragger : public VDragger {
     if (target != fEntered) fEntered = nullptr;
     if (!target) return;
     if (VFormObject_Plugin* area = RunningArea(target); area && !fText) {
-      // The area is asked once as the drag enters it, then told of every move; it draws its own marks.
+      // The area is asked once as the drag enters it; one that takes the drag is told of every move and
+      // draws its own marks; otherwise its drop settings and its methods decide, as for any object.
       if (!fEntered) {
         fEntered = target;
         const bool sameForm = fSource && fSource->GetContext() == target->GetContext();
         fAreaAccepts = area->SendDragEvent(kAreaDragEnters, sameForm ? 1 : 0, int16_t(at.GetY()), int16_t(at.GetX())) ==
                        kAreaTakesDrag;
       }
-      if (!fAreaAccepts) return;
-      area->SendDragEvent(kAreaDragMoves, 0, int16_t(at.GetY()), int16_t(at.GetX()));
-      fTarget = target;
-      fTargetView = view;
-      return;
+      if (fAreaAccepts) {
+        area->SendDragEvent(kAreaDragMoves, 0, int16_t(at.GetY()), int16_t(at.GetX()));
+        fTarget = target;
+        fTargetView = view;
+        return;
+      }
+      if (!AcceptsObjectDrops(*target)) return;
     }
     if (fText) {
       // A text goes where it is dropped: the object is only framed.
@@ -339,7 +344,8 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   record.sourceProcess = CurrentProcessNumber();
   record.element = dropped;
   dragger.GetTargetPoint(&record.v, &record.h);
-  if (VFormObject_Plugin* area = RunningArea(target)) area->SendDragEvent(kAreaDragDropped, 0, record.v, record.h);
+  if (VFormObject_Plugin* area = RunningArea(target); area && dragger.AreaTakesDrop())
+    area->SendDragEvent(kAreaDragDropped, 0, record.v, record.h);
   else target->PostFormEvent(kEventDrop, 0);
   // The objects may not outlive the event (its method may close the form); the rest stays readable.
   record.source = record.target = nullptr;
