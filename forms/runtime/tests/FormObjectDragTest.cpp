@@ -377,7 +377,14 @@ TEST_F(FormObjectDragTest, TheSelectedTextOfATextObjectIsDraggedIntoAnotherAtThe
     const DisplayPoint drop = InForm(90, 290);
     std::deque<DisplayPoint> path{{.v = press.v, .h = int16_t(press.h + c.moveBy)}};
     if (c.moveBy >= kDragStartDistance) path.push_back(InForm(60, 200)), path.push_back(drop);
-    PressAndDrag(press, path);
+    // Over the target, the drag frames it 3 pixels outside its rectangle.
+    uint32_t frameThen = 0xFFFFFF;
+    const auto look = [&] {
+      if (DisplayGetMouse().v == drop.v && DisplayGetMouse().h == drop.h)
+        frameThen = DisplayGetScreenPixel(int16_t(vx + 200), int16_t(vy + 77));
+    };
+    PressAndDrag(press, path, look);
+    EXPECT_EQ(IsDark(frameThen), c.dragged) << c.why << ": " << std::hex << frameThen;
     std::string got;
     if (VFrameTextEdit* into = to->GetTextEditor()) {
       VText text;
