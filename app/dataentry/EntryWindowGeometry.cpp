@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/dataentry/FormSizes.h"
-#include "app/dataentry/FormSplitters.h"
+#include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"

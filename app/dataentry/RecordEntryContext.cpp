@@ -10,7 +10,7 @@
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "app/dataentry/EntryValueChecks.h"
-#include "app/dataentry/FormSplitters.h"
+#include "forms/runtime/FormSplitters.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RelatedValues.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/dataentry/FormSplitters.h"
+#include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 

@@ -50,6 +50,7 @@
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -67,6 +68,10 @@ constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
 constexpr int16_t kDatabaseMethodCount = 10;  // the kinds the database methods table holds
 constexpr char kMethodPane[] = "explo_me_editor";
+constexpr char kSplitter[] = "explo_splitter";
+// How the objects follow the splitter: the lists and the lower part share the height between them, the
+// boxes and buttons below the lists go with it (the resizing bits of the form runtime).
+constexpr uint8_t kFollowsMoving = 4, kFollowsGrowing = 8;
 constexpr TbTypeCode kMethodComment = TbFourCC("CCHE"), kTableComment = TbFourCC("FIHE"),
                      kFormComment = TbFourCC("FOHE"), kGroupComment = TbFourCC("GRHE");
 constexpr int16_t kNoticeItems = 6;
@@ -430,9 +435,8 @@ bool ExplorerWindow::AfterOpen() {
   const StoredExplorer stored = ReadExplorerState();
   fMode = stored.mode;
   fExpanded = stored.expanded;
-  fSplitter = stored.splitter;
+  PlaceSplitter(stored.splitter);
   SetVariableLong("vlargeur", fExpanded.right - fExpanded.left);
-  SetVariableLong("vsplitterpos", fSplitter);
   SetVariableLong("popup_value", 0);
   ApplyExplorerMode(fMode == kCollapsedMode);
   // The page asked for, else the user's last one (none remembered: the groups).
@@ -445,6 +449,38 @@ bool ExplorerWindow::AfterOpen() {
     if (const PageObjects* p = PageOf(fPage)) TbCheckMenuItem(menu, p->menuItem, true);
   SetTimer(kNoticeTicks, 0);
   return true;
+}
+
+// The splitter's position is its offset from where the form places it; the stored one is taken again
+// as far as the objects around it allow.
+void ExplorerWindow::PlaceSplitter(int16_t stored) {
+  for (const PageObjects& p : kPages) FollowSplitter(p.list, kFollowsGrowing);
+  for (const char* below : {"cinput", "coutput", "bNew", "bOpen", "bDel", "bRestore", "bProperties", "btNewGroup",
+                            "bplus", "cShowb1", "cShowb2"})
+    FollowSplitter(below, kFollowsMoving);
+  for (const char* pane : {"explo_preview", "explo_comment", kMethodPane}) FollowSplitter(pane, kFollowsGrowing);
+  fSplitterHome = GetObjectRect(kSplitter).top;
+  fSplitter = 0;
+  if (stored != 0) MoveSplitterBy(stored);
+  SetVariableLong("vsplitterpos", fSplitter);
+}
+
+void ExplorerWindow::FollowSplitter(const char* variable, uint8_t resizing) {
+  unsigned char name[32];
+  ToPString(variable, name, 31);
+  SetDialogObjectResizing(GetContext(), name, resizing);
+}
+
+void ExplorerWindow::MoveSplitterBy(int16_t offset) {
+  unsigned char name[32];
+  ToPString(kSplitter, name, 31);
+  MoveDialogSplitter(GetContext(), name, offset);
+  SplitterMoved();
+}
+
+void ExplorerWindow::SplitterMoved() {
+  fSplitter = int16_t(GetObjectRect(kSplitter).top - fSplitterHome);
+  SetVariableLong("vsplitterpos", fSplitter);
 }
 
 void ExplorerWindow::SetExplorerMode(int16_t mode) {
@@ -465,6 +501,7 @@ void ExplorerWindow::ApplyExplorerMode(bool resize) {
   SetObjectTitle("bplus", true, Indexed(kExplorerTexts, expanded ? kFewerTitle : kMoreTitle, expanded ? "Less" : "More"));
   if (!expanded)
     for (const char* pane : {"explo_preview", "explo_comment", kMethodPane, "cShowb1", "cShowb2"}) SetObjectVisible(pane, false);
+  SetObjectVisible(kSplitter, expanded);
   if (!resize) return;
   int16_t width = 0, height = 0;
   GetWindowSize(&width, &height);
@@ -1134,6 +1171,7 @@ void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
     }
   }
   if (name == "bNew") NewFromExplorer();
+  else if (name == kSplitter) SplitterMoved();
   else if (name == "bplus") SetExplorerMode(GetVariableLong("plus") == 1 ? kCollapsedMode : kExpandedMode);
   else if (name == "btNewGroup") NewGroupPopUp();
   else if (name == "bOpen") OpenSelection();

@@ -87,6 +87,10 @@ class ExplorerWindow : public VDialQ9 {
   void WindowResized(int16_t page) override;
   // The lower part's objects shown or hidden for the mode, the window sized to match.
   void ApplyExplorerMode(bool resize);
+  void PlaceSplitter(int16_t stored);
+  void FollowSplitter(const char* variable, uint8_t resizing);
+  void MoveSplitterBy(int16_t offset);
+  void SplitterMoved();
   // The groups page's New button: the kind made chosen in its pop-up.
   void NewGroupPopUp();
   // The page's context menu for a press at that point of the list object.
@@ -116,6 +120,7 @@ class ExplorerWindow : public VDialQ9 {
   int16_t fMode = 2;
   TbRect fExpanded{0, 0, -1, -1};
   int16_t fSplitter = 0;
+  int16_t fSplitterHome = 0;  // the splitter's top where the form places it
 };
 
 // Opens the explorer (building the item model when it has none) on a page (0: the remembered one, else

@@ -39,7 +39,7 @@ constexpr int16_t kHandleHitBase = 10000;
 
 // Replies of the area events, and the cursors of the design resource file.
 constexpr uint32_t kAreaKeyTab = 110, kAreaKeyNotHandled = 112, kAreaChanged = 301;
-constexpr uint32_t kAreaDragRefused = 1, kAreaDragAccepted = 20299;
+constexpr uint32_t kAreaDragRefused = 1, kAreaDragAccepted = 20299;  // the runtime's kAreaTakesDrag
 constexpr int16_t kCursorDrag = 1301, kCursorDrawing = 1302, kCursorPlain = 1303, kCursorHandle = 1304;
 
 // The editor's palette as the dialog shows it; objects made in the area take their look from it.

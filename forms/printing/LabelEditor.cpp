@@ -17,6 +17,8 @@
 #include "forms/printing/LabelPrinting.h"
 #include "forms/printing/LabelSettingsFile.h"
 #include "forms/printing/LabelSheetLayout.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -27,11 +29,13 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
@@ -41,6 +45,9 @@ LabelRecord& L() { return *ProgramLabel(); }
 
 constexpr char kFormName[] = "Labels_Editor";
 constexpr int16_t kSheetTexts = 1300, kEditorTexts = 1301;
+constexpr int16_t kDragTextCaption = 5;
+// The objects drags into the editing area start from.
+constexpr char kFieldsSource[] = "hl_FilesFields", kTextSource[] = "DragText";
 constexpr int16_t kLabelPage = 1, kPortraitPage = 2, kLandscapePage = 3;
 constexpr int16_t kMostPerRecord = 10;
 constexpr uint32_t kPreviewActive = 101, kEditingActive = 357;
@@ -128,6 +135,10 @@ class LabelEditorDialogObject : public VDialQ9 {
     S().labelEditor.dialog = GetContext();
     S().labelEditor.window = GetNativeWindow();
     FillWithFieldTree("hl_FilesFields", fTable, "");
+    // The fields' list and the text's handle are where drags into the editing area start.
+    OfferAsDragSource(kFieldsSource);
+    OfferAsDragSource(kTextSource);
+    SetVariableText(kTextSource, IndexedText(kEditorTexts, kDragTextCaption));
     ShowColourPalette();
     SetTextArray("tab_Label_Pages", std::vector<std::string>(std::begin(kPageTabs), std::end(kPageTabs)));
     SetVariableLong("tab_Label_Pages", 1);
@@ -171,6 +182,24 @@ class LabelEditorDialogObject : public VDialQ9 {
     GotoPage(page);
   }
   void ShowColourPalette();
+  // A drop the area was told of: what the dialog's drop record says was dragged goes into the label.
+  bool DropOnLabelArea(TbPoint point) {
+    saisierec* form = GetContext()->form;
+    if (!form || !form->GetDropRecord().pending) return false;
+    const FormDropRecord& dropped = form->GetDropRecord();
+    const std::string& source = dropped.sourceVariable.empty() ? dropped.sourceName : dropped.sourceVariable;
+    if (source == kTextSource) return LabelAreaDropText(GetVariableText("v_Static_Text"), point);
+    if (source != kFieldsSource) return false;
+    int16_t table = 0, field = 0;
+    if (!GetListSelection(kFieldsSource, &table, &field) || table < 1 || field < 1) return false;
+    TbHandle d = TableDescriptor(table);
+    return LabelAreaDropField(table, field, d ? FieldType(d, field) : 255, point, LastDialogEvent().modifiers & kTbShiftKey);
+  }
+  void OfferAsDragSource(const char* name) {
+    unsigned char pascal[32];
+    ToPString(name, pascal, 31);
+    SetDialogObjectDragDrop(GetContext(), pascal, true, false);
+  }
   // The preview marked not drawn and the one of the page shown drawn again; none off the sheet pages.
   void InvalidatePreview() {
     L().previewDrawn = 0;
@@ -180,7 +209,6 @@ class LabelEditorDialogObject : public VDialQ9 {
   bool LabelPageButton(const std::string& name, bool shift, bool option);
   bool PaletteEvent(const std::string& name, bool dataChange, bool shift);
   bool LayoutEvent(const std::string& name, bool dataChange, bool shift);
-  void AddChosenField(bool shift);
   void ReadStyleBoxes(const std::string& clicked);
   static void LabelAreaEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
   static void PagePreviewEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
@@ -470,25 +498,6 @@ void LabelEditorDialogObject::FillLabelEditorDialog(bool retain, int16_t part, b
   if (retain) ReleaseContext();
 }
 
-void LabelEditorDialogObject::AddChosenField(bool shift) {
-  int16_t table = 0, field = 0;
-  if (!GetListSelection("hl_FilesFields", &table, &field) || table < 1 || field < 1) return;
-  TbHandle d = TableDescriptor(table);
-  const uint8_t type = d ? FieldType(d, field) : 255;
-  // One selected field object that takes a field gets it; otherwise a new object is made.
-  int16_t target = 0, selected = 0;
-  for (int16_t i = 1; i <= L().ObjectCount(); ++i)
-    if (L().objects[size_t(i)].selected) ++selected, target = i;
-  TakeAreaSnapshot();
-  if (selected == 1 && FieldObjectTakesField(target)) {
-    AddFieldToLabel(target, table, field, type, shift, false, nullptr);
-  } else if (FieldTypeCanBeDropped(type)) {
-    DeselectAll();
-    AddFieldToLabel(0, table, field, type, false, false, nullptr);
-  }
-  InvalidateLabelArea();
-}
-
 bool LabelEditorDialogObject::LabelPageButton(const std::string& name, bool shift, bool option) {
   if (name == "b_LabelsLoad" || name == "b_LabelsSave") {
     FileDialogRequest request;
@@ -518,10 +527,6 @@ bool LabelEditorDialogObject::LabelPageButton(const std::string& name, bool shif
   if (name == "b_DefaultLook") {
     SetPaletteDefaults();
     for (int16_t what : {1, 2, 3, 5, 4}) ApplyPaletteToSelection(what, false);
-    return true;
-  }
-  if (name == "hl_FilesFields") {
-    AddChosenField(shift);
     return true;
   }
   if (name == "tab_Label_Pages") {
@@ -785,6 +790,12 @@ void LabelEditorDialogObject::LabelAreaEvent(VPlugIn**, AreaCallData* data, int3
       L().areaFocused = event->what == kAreaFocusIn;
       InvalidateLabelArea();
       break;
+    case kAreaDragEnters: event->message = LabelAreaDragEnter(event->message == 1); break;
+    case kAreaDragMoves:
+      LabelAreaDragOver(event->where);
+      event->message = 0;
+      break;
+    case kAreaDragDropped: event->message = Running() && Running()->DropOnLabelArea(event->where) ? kAreaChanged : 0; break;
     case kAreaUndo: UndoLabelEdit(); break;
     case kAreaEditFirst + 2: PasteIntoLabel(), InvalidateLabelArea(); break;
     case kAreaEditFirst + 3: TakeAreaSnapshot(), DeleteSelectedObjects(), InvalidateLabelArea(); break;

@@ -7,6 +7,7 @@
 
 #include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/EntryContextHelpers.h"
+#include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
@@ -500,6 +501,10 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
           }
           break;
         case kObjectInvalidate: redraw = true; break;
+        case kObjectSetResizing: o->resizing = request.option; break;
+        case kObjectMoveSplitter:
+          if (IsSplitterRecord(*o)) request.words[1] = MoveSplitterBy(*this, *o, request.words[0]);
+          break;
       }
       if (redraw) InvalidateFormRect(before), InvalidateFormRect(o->rect);
     }

@@ -11,7 +11,9 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostWaitPoint.h"
@@ -22,7 +24,9 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VDragger.h"
 #include "toolbox/views/VWindow.h"
@@ -74,6 +78,17 @@ HierList* HierListOf(VFormObject* object) {
 
 ObjectRect ToObjectRect(const TbRect& r) { return {r.top, r.left, r.bottom, r.right}; }
 
+// A plug-in area that is running: it is told of drags over it and decides itself.
+VFormObject_Plugin* RunningArea(VFormObject* object) {
+  auto* area = dynamic_cast<VFormObject_Plugin*>(object);
+  return area && area->IsActive() ? area : nullptr;
+}
+
+// An object whose text a dragged text can go into.
+bool TakesText(const VFormObject& object) {
+  return dynamic_cast<const VFormObject_Control*>(&object) && object.IsEnterable() && object.CanTakeFocus(kFocusByClick);
+}
+
 // The line of a hierarchical list under the point (window coordinates), -1 below its lines, with the
 // line's band, or the space below the last line. In the half line along the top or the bottom edge
 // the list first scrolls by one line, when it can, and the form is drawn again at once.
@@ -99,8 +114,11 @@ int32_t HierListDropLine(VFormObject& object, HierList* list, int32_t v, ObjectR
 // coordinates; the target under the mouse is found again at every move.
 class FormObjectDragger : public VDragger {
  public:
-  FormObjectDragger(VFormView* view, const VClic& press, VFormObject* source, int32_t element, const ObjectRect& outline)
-      : VDragger(view, press), fView(view), fSourceWindow(view->GetNativeWindow()), fSource(source), fSourceElement(element), fOutline(outline) {
+  // With a text, the drag carries that text (a text object's selection) rather than the object.
+  FormObjectDragger(VFormView* view, const VClic& press, VFormObject* source, int32_t element, const ObjectRect& outline,
+                    const std::u16string* text = nullptr)
+      : VDragger(view, press), fView(view), fSourceWindow(view->GetNativeWindow()), fSource(source), fSourceElement(element), fOutline(outline),
+        fText(text) {
     SetClipMode(kDragClipScreen);
   }
 
@@ -145,6 +163,9 @@ class FormObjectDragger : public VDragger {
   VFormObject* GetSource() const { return fSource; }
   int32_t GetSourceElement() const { return fSourceElement; }
   VFormObject* GetTarget() const { return fTarget; }
+  VFormView* GetTargetView() const { return fTargetView; }
+  // The target is a plug-in area that takes the drop itself.
+  bool AreaTakesDrop() const { return fTarget && fTarget == fEntered && fAreaAccepts; }
   int32_t GetTargetElement() const { return fElement; }
   // The drop point in the target's window.
   void GetTargetPoint(int16_t* v, int16_t* h) const {
@@ -165,6 +186,8 @@ class FormObjectDragger : public VDragger {
   }
   bool TakesDrop(const VFormObject& object) const {
     if (object.GetRecord()->IsHidden() || object.IsDisabled()) return false;
+    if (RunningArea(const_cast<VFormObject*>(&object))) return true;
+    if (fText) return &object != fSource && TakesText(object);
     if (AcceptsObjectDrops(object)) return true;
     // A list box whose rows are movable takes its own rows back.
     VFormGridView* grid = GridOf(const_cast<VFormObject*>(&object));
@@ -174,7 +197,7 @@ class FormObjectDragger : public VDragger {
   VFormObject* TargetAt(VFormContext& context, const VPoint& at) const {
     VFormObject* found = nullptr;
     for (VFormObject* object : context.CurrentObjects()) {
-      const bool inside = AcceptsObjectDrops(*object) ? DropAreaContains(*object, at.GetY(), at.GetX())
+      const bool inside = !fText && AcceptsObjectDrops(*object) ? DropAreaContains(*object, at.GetY(), at.GetX())
                                                       : object->GetWindowRect().Contains(int16_t(at.GetY()), int16_t(at.GetX()));
       if (inside && TakesDrop(*object)) found = object;
     }
@@ -190,7 +213,34 @@ class FormObjectDragger : public VDragger {
     fElement = -1;
     fBand = fFrame = ObjectRect();
     fTargetView = nullptr;
+    if (target != fEntered) fEntered = nullptr;
     if (!target) return;
+    if (VFormObject_Plugin* area = RunningArea(target); area && !fText) {
+      // The area is asked once as the drag enters it; one that takes the drag is told of every move and
+      // draws its own marks; otherwise its drop settings and its methods decide, as for any object.
+      if (!fEntered) {
+        fEntered = target;
+        const bool sameForm = fSource && fSource->GetContext() == target->GetContext();
+        fAreaAccepts = area->SendDragEvent(kAreaDragEnters, sameForm ? 1 : 0, int16_t(at.GetY()), int16_t(at.GetX())) ==
+                       kAreaTakesDrag;
+      }
+      if (fAreaAccepts) {
+        area->SendDragEvent(kAreaDragMoves, 0, int16_t(at.GetY()), int16_t(at.GetX()));
+        fTarget = target;
+        fTargetView = view;
+        return;
+      }
+      if (!AcceptsObjectDrops(*target)) return;
+    }
+    if (fText) {
+      // A text goes where it is dropped: the object is only framed.
+      fTarget = target;
+      fTargetView = view;
+      const ObjectRect r = target->GetWindowRect();
+      fFrame = {int16_t(r.top - kTargetFrameOutset), int16_t(r.left - kTargetFrameOutset),
+                int16_t(r.bottom + kTargetFrameOutset), int16_t(r.right + kTargetFrameOutset)};
+      return;
+    }
     ObjectRect band;
     if (HierList* list = HierListOf(target)) fElement = HierListDropLine(*target, list, at.GetY(), &band);
     if (VFormGridView* grid = GridOf(target)) {
@@ -236,6 +286,9 @@ class FormObjectDragger : public VDragger {
   VFormObject* fSource;
   int32_t fSourceElement;
   ObjectRect fOutline;  // in the source view's coordinates
+  const std::u16string* fText;
+  VFormObject* fEntered = nullptr;  // the plug-in area the drag is over, asked as it entered
+  bool fAreaAccepts = false;
   VFormObject* fTarget = nullptr;
   VFormObject* fMarked = nullptr;  // the list box showing the drop mark
   int32_t fElement = -1;
@@ -253,6 +306,10 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
                      const ObjectRect& outline, int32_t* dropRow, bool* movedInside) {
   *dropRow = -1;
   *movedInside = false;
+  // What is being typed ends first, so that what the drop hands over is stored; an entry that is
+  // refused keeps the focus and there is no drag.
+  if (VFormContext* context = source.GetContext(); context->GetFocusObject() && !context->SetFocusObject(nullptr, kFocusByClick))
+    return false;
   source.GetContext()->NoteDragSource(source, element);
   FormObjectDragger dragger(&view, press, &source, element, outline);
   const HWND sourceWindow = view.GetNativeWindow();
@@ -287,9 +344,34 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   record.sourceProcess = CurrentProcessNumber();
   record.element = dropped;
   dragger.GetTargetPoint(&record.v, &record.h);
-  target->PostFormEvent(kEventDrop, 0);
+  if (VFormObject_Plugin* area = RunningArea(target); area && dragger.AreaTakesDrop())
+    area->SendDragEvent(kAreaDragDropped, 0, record.v, record.h);
+  else target->PostFormEvent(kEventDrop, 0);
   // The objects may not outlive the event (its method may close the form); the rest stays readable.
   record.source = record.target = nullptr;
+  return true;
+}
+
+// Runs the drag of a text from the press and puts the text where it was dropped: into the text of the
+// object there, at the character under the point, or into a plug-in area as its paste. False when
+// nothing took it.
+bool TrackAndDeliverText(VFormView& view, const VClic& press, VFormObject& source, const ObjectRect& outline,
+                         const std::u16string& text) {
+  FormObjectDragger dragger(&view, press, &source, -1, outline, &text);
+  dragger.Track();
+  VFormObject* target = dragger.GetTarget();
+  VFormView* targetView = dragger.GetTargetView();
+  if (!target || !targetView || !StillShown(targetView->GetNativeWindow(), targetView, target)) return false;
+  FrameTextDrop drop;
+  drop.text = text;
+  int16_t v = 0, h = 0;
+  dragger.GetTargetPoint(&v, &h);
+  drop.x = h;
+  drop.y = v;
+  if (targetView->SendMessage(nullptr, kMsgDropText, reinterpret_cast<intptr_t>(&drop)) != 1) return false;
+  // The object's method learns of the change as after typing.
+  if (!RunningArea(target) && StillShown(targetView->GetNativeWindow(), targetView, target))
+    target->PostFormEvent(kEventAfterEdit, 0);
   return true;
 }
 
@@ -369,5 +451,14 @@ bool StartListDrag(VFormObject& list, int16_t v, int16_t h) {
   int32_t dropRow = -1;
   bool inside = false;
   TrackAndDeliver(view, press, list, line, outline, &dropRow, &inside);
+  return true;
+}
+
+bool StartTextDrag(VFormView& view, VFormObject& object, const VClic& clic, const std::u16string& text) {
+  if (text.empty() || object.IsDisabled() || !VSystem::IsMouseButtonDown()) return false;
+  int32_t vx = 0, vy = 0;
+  view.GetScreenPosition(&vx, &vy);
+  if (!WaitForDragStart(vx + clic.GetX(), vy + clic.GetY())) return false;
+  TrackAndDeliverText(view, clic, object, object.GetWindowRect(), text);
   return true;
 }

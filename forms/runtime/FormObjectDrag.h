@@ -44,6 +44,11 @@ bool AcceptsObjectDrops(const VFormObject& object);
 // mouse to move and drags the object. True when a drag took place (the click goes no further).
 bool StartFieldDrag(VFormView& view, const VClic& clic);
 
+// A press inside the selected text of a text object (the click in the view's coordinates): once the
+// mouse moves, drags the text, which goes into the text object or plug-in area it is dropped on. False
+// when the button was released first (the press is then a click).
+bool StartTextDrag(VFormView& view, VFormObject& object, const VClic& clic, const std::u16string& text);
+
 // A press on a row of a list box whose object is draggable (the click in the grid's coordinates):
 // drags the row. The row before which it was dropped and whether that was on this same list box with
 // its rows movable; false when no drag took place.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
@@ -391,6 +392,11 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   VFormObject* object = ObjectAtPoint(v, h, true);
   if (!object) return;
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
+  // A splitter follows the mouse, moving and resizing the objects around it, rather than taking the click.
+  if (object->IsSplitter(nullptr)) {
+    DragSplitter(*this, *object);
+    return;
+  }
   // A button that cancels takes no focus: the area being typed in is dropped with the entry, not checked.
   const RuntimeObjectRecord& r = *object->GetRecord();
   const bool cancels = r.type == kRecordActive && r.action == kActionCancel;

@@ -11,6 +11,7 @@
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/TextReferences.h"
@@ -44,6 +45,8 @@
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
@@ -604,7 +607,7 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     // An area closed to entry (SetEnterable, a record held elsewhere) takes no focus and so no typing.
     if (!IsFocusObject() && !CanTakeFocus(kFocusByClick)) return;
     if (!IsFocusObject()) GetContext()->SetFocusObject(this, kFocusByClick);
-    if (fEditor && IsFocusObject()) PlaceCaret(clickCount, v, h);
+    if (fEditor && IsFocusObject() && !(clickCount == 1 && DragSelectedText(v, h))) PlaceCaret(clickCount, v, h);
     return;
   }
   if (r.type != kRecordActive || IsDisabled()) return;
@@ -623,6 +626,23 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
 // The press goes to the editor's text as its own click would, and its release at once: the form's
 // input comes through a process's event queue, so the button's state cannot be followed here. The
 // editor is not clickable itself, so the form's view keeps the keys.
+// A press inside the selection carries the selected text away once the mouse moves.
+bool VFormObject_Control::DragSelectedText(int16_t v, int16_t h) {
+  VFormWindow* window = GetContext()->FindWindow();
+  if (!window || fEditor->GetOption(kTextEditPassword)) return false;
+  int32_t first = 0, last = 0;
+  fEditor->GetSelection(&first, &last);
+  if (first >= last) return false;
+  const int32_t at = fEditor->CharFromPoint(h - fEditor->GetX(), v - fEditor->GetY());
+  if (at < first || at >= last) return false;
+  VText text;
+  fEditor->GetText(text, first, last - 1);  // the last character's offset
+  std::u16string selected;
+  for (int32_t n = 1; n <= text.GetLength(); ++n) selected.push_back(text.GetUniChar(n));
+  const VClic press(h, v, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+  return StartTextDrag(*window->GetView(), *this, press, selected);
+}
+
 void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
   NativeTextEdit* edit = fEditor->GetNativeEdit();
   const int32_t x = h - fEditor->GetX(), y = v - fEditor->GetY();

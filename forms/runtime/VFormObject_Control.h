@@ -168,6 +168,7 @@ class VFormObject_Control : public VFormObject {
  private:
   void OpenEditor();
   void CloseEditor();
+  bool DragSelectedText(int16_t v, int16_t h);
   void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
   std::string EditorText() const;
   void TakeEditorText();

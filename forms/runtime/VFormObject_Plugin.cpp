@@ -356,6 +356,15 @@ bool VFormObject_Plugin::TakeDrop(const AreaDroppedData& drop) {
   return ThePluginWindows().areaEvent.message == kAnswerDropTaken;
 }
 
+uint32_t VFormObject_Plugin::SendDragEvent(int16_t what, uint32_t message, int16_t v, int16_t h) {
+  if (!fActive) return 0;
+  SetEvent(what, message, TbPoint{v, h}, 0);
+  if (!SendAreaEvent()) return 0;
+  const uint32_t answer = ThePluginWindows().areaEvent.message;
+  if (what == kAreaDragDropped) Invalidate();
+  return answer;
+}
+
 void VFormObject_Plugin::HandleWheel(int32_t lines, int16_t v, int16_t h) {
   if (!fActive || lines == 0) return;
   SetEvent(kTbWheelEvent, uint32_t(lines), TbPoint{v, h}, 0);

@@ -26,6 +26,11 @@
 // An active object of the graph-area or plug-in-area kind; false for a null record.
 bool IsPluginAreaRecord(const RuntimeObjectRecord* record);
 
+// The events of a drag over an area (it enters, moves, is dropped) and the answer by which an area
+// takes a drag that enters it.
+constexpr int16_t kAreaDragEnters = 80, kAreaDragMoves = 81, kAreaDragDropped = 82;
+constexpr uint32_t kAreaTakesDrag = 20299;
+
 class VFormObject_Plugin : public VFormObject {
  public:
   using VFormObject::VFormObject;
@@ -47,6 +52,9 @@ class VFormObject_Plugin : public VFormObject {
   // A file or text dropped on the active area: its paste event (33) with the drop as the fifth
   // word; true when the area answers that it took it (message 1).
   bool TakeDrop(const AreaDroppedData& drop);
+  // A drag of the form's objects over the area at a point of the form window: entering (80, the
+  // message 1 when the drag comes from this same form), moving (81) or dropped (82); the area's answer.
+  uint32_t SendDragEvent(int16_t what, uint32_t message, int16_t v, int16_t h);
   // The wheel over the active area: the wheel's event as it came (its signed line count, the point).
   void HandleWheel(int32_t lines, int16_t v, int16_t h) override;
   void Activate(bool active, bool) override { WindowActivated(active); }

@@ -76,6 +76,8 @@ enum DialogObjectOperation : int16_t {
   kObjectSetFilter,
   kObjectInvalidate,
   kObjectSetDragDrop,  // words[0]: offered as a drag's source; words[1]: takes drops
+  kObjectSetResizing,  // option: how the object follows a splitter or the window's far edge
+  kObjectMoveSplitter,  // words[0]: the offset asked; words[1]: the offset moved
 };
 struct DialogObjectRequest {
   DialogObjectOperation operation = kObjectInvalidate;

@@ -141,6 +141,19 @@ void SetDialogObjectDragDrop(DialogContext* context, const unsigned char* name, 
   Apply(context, name, r);
 }
 
+void SetDialogObjectResizing(DialogContext* context, const unsigned char* name, uint8_t resizing) {
+  DialogObjectRequest r = Request(kObjectSetResizing);
+  r.option = resizing;
+  Apply(context, name, r);
+}
+
+int16_t MoveDialogSplitter(DialogContext* context, const unsigned char* name, int16_t offset) {
+  DialogObjectRequest r = Request(kObjectMoveSplitter);
+  r.words[0] = offset;
+  Apply(context, name, r);
+  return r.words[1];
+}
+
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName) {
   DialogObjectRequest r = Request(kObjectGetRect);
   return Apply(context, variableName, r) > 0 ? r.rect : TbRect{};

@@ -33,6 +33,11 @@ void SetDialogObjectWords(DialogContext* context, const unsigned char* name, int
 // The object of that variable (else of that object name) offered as the source of drags of form
 // objects, and taking them.
 void SetDialogObjectDragDrop(DialogContext* context, const unsigned char* name, bool draggable, bool droppable);
+// How the object of that variable follows a splitter or the window's far edge (the resizing bits).
+void SetDialogObjectResizing(DialogContext* context, const unsigned char* name, uint8_t resizing);
+// The splitter of that variable moved by the offset, within what its neighbours allow, and the objects
+// around it shifted; the offset moved.
+int16_t MoveDialogSplitter(DialogContext* context, const unsigned char* name, int16_t offset);
 // The empty rectangle when no object is bound to the variable.
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName);
 void SetDialogObjectRect(DialogContext* context, const unsigned char* variableName, const TbRect& rect);

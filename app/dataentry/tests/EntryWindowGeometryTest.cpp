@@ -16,7 +16,7 @@
 
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/FormSizes.h"
-#include "app/dataentry/FormSplitters.h"
+#include "forms/runtime/FormSplitters.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/SplitterSlides.h"
 #include "forms/runtime/VFormContext.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelEditingArea.h"
@@ -13,10 +14,15 @@
 #include "forms/printing/tests/PrintFixture.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "tests/DialogClicks.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -213,6 +219,87 @@ TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
   EXPECT_EQ(r.right - r.left, to.h - from.h);
   EXPECT_EQ(Label().objects[2].text, "Hello");
   EXPECT_EQ(Label().currentTool, kToolArrow) << "the tool returns to the arrow";
+}
+
+// A field dragged from the fields' list into the editing area becomes a field object where it was
+// dropped, a second one dropped onto that object joins it, and the text's handle drags the text
+// typed beside it into the label as a static text.
+TEST_F(LabelEditorTest, FieldsAndTheTextAreDraggedIntoTheEditingArea) {
+  std::unique_ptr<InputScript> script;
+  TbPoint dropAt{};
+  // A press at a point of the dialog, then the mouse through the points while the drag waits.
+  auto drag = [&](TbPoint from, std::deque<TbPoint> path) {
+    std::deque<DisplayPoint> onScreen{{.v = int16_t(Global(from.v, from.h).v + 6), .h = Global(from.v, from.h).h}};
+    for (TbPoint p : path) onScreen.push_back({.v = Global(p.v, p.h).v, .h = Global(p.v, p.h).h});
+    script = std::make_unique<InputScript>(onScreen);
+    const TbPoint at = Global(from.v, from.h);
+    DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+  };
+  // The middle of a line of the fields' list, in the dialog's coordinates.
+  auto fieldsList = [] {
+    DialogContext* d = LabelEditorDialog();
+    auto* list = dynamic_cast<VFormObject_List*>(d->form->FindFormObjectByVariable("hl_FilesFields"));
+    return list;
+  };
+  auto line = [&](int32_t n) {
+    HierList* bound = fieldsList() ? fieldsList()->GetBoundList() : nullptr;
+    TbRect r{};
+    if (!bound || !GetHierListLineGeometry(bound, n, &r, nullptr)) return TbPoint{};
+    return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t(r.left + 30)};
+  };
+  // The line of a field of the table under the table's line.
+  auto lineOfField = [&](int32_t field) {
+    HierList* bound = fieldsList()->GetBoundList();
+    for (HierItem item = GetHierListItemChildren(bound->firstItem); item; item = reinterpret_cast<HierListItem*>(*item)->next)
+      if (GetHierListItemReference(item) == field) return line(GetHierListItemLine(bound, item));
+    return TbPoint{};
+  };
+  auto areaPoint = [](int16_t dv, int16_t dh) {
+    const TbRect& r = Label().labelRect;
+    return TbPoint{int16_t(r.top + dv), int16_t(r.left + dh)};
+  };
+  const bool accepted = RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[&] {
+         // The table's line opened, as its triangle opens it.
+         HierList* bound = fieldsList()->GetBoundList();
+         SetHierListItemExpanded(bound->firstItem, bound, true);
+         fieldsList()->Invalidate();
+       },
+       [&] { return fieldsList()->GetBoundList()->lineCount >= 3 && line(3).v > 0; }, "the fields shown"},
+      {[&] {
+         dropAt = areaPoint(30, 40);
+         drag(lineOfField(1), {areaPoint(20, 20), dropAt});
+       },
+       [] { return Label().ObjectCount() == 1 && !VSystem::IsMouseButtonDown(); }, "a field dropped makes an object"},
+      {[&] {
+         const TbRect b = Label().objects[1].bounds;
+         drag(lineOfField(2), {areaPoint(10, 10), TbPoint{int16_t(b.top + 2), int16_t(b.left + 2)}});
+       },
+       [] { return Label().objects[1].fields.size() == 2 && !VSystem::IsMouseButtonDown(); },
+       "a field dropped onto it joins it"},
+      {[] {
+         Click("v_Static_Text");
+         for (char c : std::string("Dear")) DisplayInjectKeyDown(uint8_t(c), 0);
+       },
+       [] { return true; }, "the text typed"},
+      {[&] {
+         const ObjectRect handle = ObjectOf("DragText");
+         drag(TbPoint{int16_t((handle.top + handle.bottom) / 2), int16_t((handle.left + handle.right) / 2)},
+              {areaPoint(60, 60), areaPoint(70, 80)});
+       },
+       [] { return Label().ObjectCount() == 2 && !VSystem::IsMouseButtonDown(); }, "the text dragged in"},
+      {[] { Click("bCancel"); }, [] { return LabelEditorDialog() == nullptr; }, "Cancel ends the dialog"},
+  });
+  EXPECT_FALSE(accepted);
+  ASSERT_EQ(Label().ObjectCount(), 2);
+  const LabelObject& field = Label().objects[1];
+  EXPECT_EQ(field.kind, kLabelFieldObject);
+  ASSERT_EQ(field.fields.size(), 2u);
+  EXPECT_EQ(field.bounds.top, dropAt.v) << "the object's place is the drop point";
+  EXPECT_EQ(field.bounds.left, dropAt.h);
+  EXPECT_EQ(Label().objects[2].kind, kLabelStaticText);
+  EXPECT_EQ(Label().objects[2].text, "Dear");
 }
 
 // A standard sheet chosen on the sheet page takes its counts, sizes, margins and gaps from its

@@ -16,6 +16,7 @@
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormWindow.h"
@@ -29,6 +30,8 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -39,6 +42,12 @@ constexpr uint16_t kAltModifier = 0x0800;
 VStr<255> Text(const char* s) {
   VStr<255> text;
   text.FromCString(s, kCharSetMac);
+  return text;
+}
+
+VText Unicode(const char16_t* s) {
+  VText text;
+  text.FromUniCString(s);
   return text;
 }
 
@@ -321,6 +330,78 @@ TEST_F(FormObjectDragTest, AReleaseBeforeTheMouseMovesFourPixelsIsAPlainClick) {
   PressAndDrag(InForm(30, 40), {InForm(32, 43)});
   EXPECT_EQ(Trail().find(":21"), std::string::npos);
   EXPECT_FALSE(context.GetDropRecord().pending);
+}
+
+// The selected text of a text object, pressed and moved, goes into the text object it is dropped on,
+// at the character under the mouse; a press outside the selection, or a release before the mouse
+// moves 4 pixels, only places the caret.
+TEST_F(FormObjectDragTest, TheSelectedTextOfATextObjectIsDraggedIntoAnotherAtTheDropPoint) {
+  struct Case {
+    const char* why;
+    int32_t pressAt;     // pixels into the source's editor
+    int32_t moveBy;      // the first move's distance
+    bool dragged;
+  };
+  const Case cases[] = {
+      {"a press in the selection drags it", 6, 6, true},
+      {"a press outside the selection selects", 80, 6, false},
+      {"a release before 4 pixels is a click", 6, 2, false},
+  };
+  for (const Case& c : cases) {
+    auto form = EmptyForm(1, 320, 140);
+    auto source = ActiveRecord(kActiveEnterable, ObjectRect{20, 20, 40, 160}, "vFrom", "source");
+    source->flags |= kRecordFlagEnterable;
+    auto target = ActiveRecord(kActiveEnterable, ObjectRect{80, 150, 100, 300}, "vTo", "target");
+    target->flags |= kRecordFlagEnterable;
+    form->pages[1].push_back(std::move(source));
+    form->pages[1].push_back(std::move(target));
+    delete window;
+    window = nullptr;
+    Open(std::move(form));
+    auto* from = dynamic_cast<VFormObject_Control*>(Object(0));
+    auto* to = dynamic_cast<VFormObject_Control*>(Object(1));
+    ASSERT_TRUE(from && to);
+    // The target's text first: the drop goes between its characters.
+    ASSERT_TRUE(context.SetFocusObject(to, kFocusByClick));
+    to->GetTextEditor()->SetText(Unicode(u"ab"), kTextReplaceAll);
+    ASSERT_TRUE(context.SetFocusObject(from, kFocusByClick));
+    VFrameTextEdit* editor = from->GetTextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(Unicode(u"move these words"), kTextReplaceAll);
+    editor->SetSelection(0, 4);
+    window->GetView()->Invalidate(kRedrawNow);
+    int32_t ex = 0, ey = 0;
+    editor->GetScreenPosition(&ex, &ey);
+    const DisplayPoint press{.v = int16_t(ey + 8), .h = int16_t(ex + c.pressAt)};
+    // Dropped after the target's last character.
+    const DisplayPoint drop = InForm(90, 290);
+    std::deque<DisplayPoint> path{{.v = press.v, .h = int16_t(press.h + c.moveBy)}};
+    if (c.moveBy >= kDragStartDistance) path.push_back(InForm(60, 200)), path.push_back(drop);
+    // Over the target, the drag frames it 3 pixels outside its rectangle.
+    uint32_t frameThen = 0xFFFFFF;
+    const auto look = [&] {
+      if (DisplayGetMouse().v == drop.v && DisplayGetMouse().h == drop.h)
+        frameThen = DisplayGetScreenPixel(int16_t(vx + 200), int16_t(vy + 77));
+    };
+    PressAndDrag(press, path, look);
+    EXPECT_EQ(IsDark(frameThen), c.dragged) << c.why << ": " << std::hex << frameThen;
+    std::string got;
+    if (VFrameTextEdit* into = to->GetTextEditor()) {
+      VText text;
+      into->GetText(text, 0, -1);
+      got = TextOf(text);
+    }
+    if (c.dragged) {
+      EXPECT_EQ(context.GetFocusObject(), to) << c.why << ": the target takes the focus";
+      EXPECT_EQ(got, "abmove") << c.why;
+      EXPECT_NE(Trail().find("target:45"), std::string::npos) << c.why << ": told as after an edit";
+    } else {
+      EXPECT_EQ(context.GetFocusObject(), from) << c.why;
+      int32_t first = 0, last = 0;
+      editor->GetSelection(&first, &last);
+      EXPECT_EQ(first, last) << c.why << ": the press placed the caret";
+    }
+  }
 }
 
 // A hierarchical list: a line dragged from it carries its number; a drop onto it goes to the line

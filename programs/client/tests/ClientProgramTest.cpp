@@ -1588,8 +1588,7 @@ TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
 // File > Labels over the demo's input form, worked by real X input: the File menu opened by a click on
 // its title and Labels chosen by keys, the label editor found by its title bar (the active colour
 // of the input form's), the Customers table opened in its field list and its Name field (the fourth
-// by name) clicked, which places a field object below the label; the object dragged onto the label, the
-// Sheet tab clicked, and Print on the sheet page, which prints the selection's labels into a PDF in the
+// by name) dragged from the list onto the label, where it becomes a field object; the Sheet tab clicked, and Print on the sheet page, which prints the selection's labels into a PDF in the
 // documents folder. screenshots/label-editor.png
 // shows the editor with the field on the label.
 // The left of a dialog's title bar (the active colour of the input form's, at least 600 pixels wide
@@ -1629,17 +1628,15 @@ ex=$1 ey=$2
 echo "editor at $ex $ey" >> "$out/lines"
 xdotool mousemove --window "$id" $((ex + 19)) $((ey + 38)) click 1
 settled opened "$out/editor.xwd"
-xdotool mousemove --window "$id" $((ex + 70)) $((ey + 115)) click 1
-settled field "$out/opened.xwd"
-xdotool mousemove --window "$id" $((ex + 184)) $((ey + 314)) mousedown 1
+xdotool mousemove --window "$id" $((ex + 70)) $((ey + 115)) mousedown 1
 sleep 0.6
-for step in 1 2 3 4 5; do
-  xdotool mousemove --window "$id" $((ex + 184 + step * 24)) $((ey + 314 - step * 34))
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$id" $((ex + 70 + step * 39)) $((ey + 115 + step * 5))
   sleep 0.05
 done
 sleep 0.3
 xdotool mouseup 1
-settled dragged "$out/field.xwd"
+settled dragged "$out/opened.xwd"
 xdotool mousemove --window "$id" $((ex + 100)) $((ey + 444)) click 1
 settled sheet "$out/dragged.xwd"
 xdotool mousemove --window "$id" $((ex + 610)) $((ey + 442)) click 1

@@ -3,6 +3,8 @@
 // New; real keys name the method in the new-method dialog and Return accepts it. The server's
 // structure then holds the method under that name. On the groups page New makes a group whose name
 // opens for editing; real keys rename it, and the server's structure holds the group under that name.
+// The splitter under the buttons, dragged down by the real mouse, takes the buttons and the lower part's
+// top down with it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "platform/porting/TbMemory.h"
 #include "programs/client/tests/DemoClientScreen.h"
 #include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
@@ -80,14 +83,17 @@ std::vector<std::string> TableNames(const std::string& structure) {
 }
 
 // After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
-// below the design toolbar (waited for until its search field's frame is drawn); its page buttons at
-// its top, the list below them (the project methods' folder on the methods page's second line), New
-// under it; the new-method dialog's name entry has the keys.
-constexpr const char* kExplorerScript = R"script(
+// below the design toolbar (waited for until its search field's frame is drawn).
+constexpr const char* kExplorerOpening = R"script(
 xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 drawn toolbar 810 29 916 50
 settled shown
+)script";
+
+// The explorer's page buttons at its top, the list below them (the project methods' folder on the
+// methods page's second line), New under it; the new-method dialog's name entry has the keys.
+constexpr const char* kExplorerScript = R"script(
 xdotool mousemove --window "$id" 455 145 click 1
 settled methods shown.xwd
 xdotool mousemove --window "$id" 260 192 click 1
@@ -107,10 +113,6 @@ settled made named.xwd
 // while the explorer stays in front and answers; its list shows the new table on a line of its own,
 // the third (waited for until its text is drawn), after the demo's two tables.
 constexpr const char* kNewTableScript = R"script(
-xdotool mousemove --window "$id" 200 160 click 1
-settled explorer menu.xwd
-drawn toolbar 810 29 916 50
-settled shown
 xdotool mousemove --window "$id" 301 145 click 1
 settled tables shown.xwd
 xdotool mousemove --window "$id" 231 475 click 1
@@ -122,10 +124,6 @@ settled made tables.xwd
 // The explorer opened as above, then its groups page (the first page button) and New: the new group's
 // line takes the keys that rename it, Return ends the editing.
 constexpr const char* kNewGroupScript = R"script(
-xdotool mousemove --window "$id" 200 160 click 1
-settled explorer menu.xwd
-drawn toolbar 810 29 916 50
-settled shown
 xdotool mousemove --window "$id" 224 145 click 1
 settled groups shown.xwd
 xdotool mousemove --window "$id" 231 475 click 1
@@ -153,7 +151,7 @@ class ExplorerScreen : public DemoClientScreenTest {
 
 TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   TempFolder out;
-  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kExplorerScript);
   std::vector<std::string> after = before;
   after.push_back("Shipping");
   EXPECT_EQ(MethodNames(fStructure), after) << "the new method, on the server";
@@ -172,7 +170,7 @@ class ExplorerTablesScreen : public DemoClientScreenTest {
 
 TEST_F(ExplorerTablesScreen, ANewTableMadeFromTheExplorerWithRealInputIsTheServers) {
   TempFolder out;
-  RunScript(out, std::string(kDemoClientDesignMenu) + kNewTableScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kNewTableScript);
   const std::vector<std::string> after = TableNames(fStructure);
   ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
@@ -189,12 +187,52 @@ class ExplorerGroupsScreen : public DemoClientScreenTest {
 
 TEST_F(ExplorerGroupsScreen, AGroupMadeAndRenamedInTheExplorerWithRealInputIsTheServers) {
   TempFolder out;
-  RunScript(out, std::string(kDemoClientDesignMenu) + kNewGroupScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kNewGroupScript);
   const std::vector<std::string> after = GroupNames(fStructure);
   std::string listed;
   for (const std::string& name : after) listed += "\"" + name + "\" ";
   EXPECT_NE(std::find(after.begin(), after.end(), "Billing"), after.end()) << "named as typed: " << listed;
   EXPECT_EQ(std::find(after.begin(), after.end(), "Group"), after.end()) << "one group made: " << listed;
+}
+
+// The explorer opened as above, then its splitter (the line between the buttons and the preview, 362
+// below the form's top, at 180 across and 127 down in the frame) pressed and dragged 40 pixels down.
+constexpr const char* kSplitterScript = R"script(
+xdotool mousemove --window "$id" 580 489 mousedown 1
+sleep 0.4
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$id" 580 $((489 + step * 5))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+settled dragged shown.xwd
+)script";
+
+// Its own display and ports.
+class ExplorerSplitterScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerSplitterScreen() : DemoClientScreenTest(DemoPortRange{26600, 26699}, 63) {}
+};
+
+// The pixels of the band under the lists (buttons, splitter, the preview's top) that differ between the
+// first dump and the second one read `shift` rows lower.
+int32_t BandMismatch(const XwdImage& before, const XwdImage& after, int32_t shift) {
+  int32_t differ = 0;
+  for (uint32_t y = 127 + 334; y < 127 + 372; ++y)
+    for (uint32_t x = 560; x < 600; ++x) differ += before.At(x, y) != after.At(x, y + uint32_t(shift));
+  return differ;
+}
+
+TEST_F(ExplorerSplitterScreen, TheSplitterDraggedByTheRealMouseMovesTheButtonsAndTheLowerPartDown) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kSplitterScript);
+  XwdImage before, after;
+  ASSERT_TRUE(ReadXwd(out / "shown.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &after));
+  const int32_t stayed = BandMismatch(before, after, 0), moved = BandMismatch(before, after, 40);
+  EXPECT_GT(stayed, 0) << "the band changed";
+  EXPECT_LT(moved * 4, stayed) << "what was under the lists is 40 pixels lower: " << moved << " against " << stayed;
 }
 
 // Design > Structure enters the design environment, whose band has its own menus (File, Edit, New, Open,

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -462,6 +464,7 @@ TEST_F(ExplorerClient, NewOnTheTablesPageMakesATableOnTheServerWithoutHoldingThe
 struct ServersExplorerRecord {
   int16_t mode = 0;
   TbRect window{}, expanded{};
+  int16_t splitter = 0;
 };
 ServersExplorerRecord ReadServersExplorerRecord(TestClient& other) {
   ServersExplorerRecord record;
@@ -470,6 +473,7 @@ ServersExplorerRecord ReadServersExplorerRecord(TestClient& other) {
   std::memcpy(&record.window, r.data.data(), 8);
   std::memcpy(&record.mode, r.data.data() + 8, 2);
   std::memcpy(&record.expanded, r.data.data() + 12, 8);
+  std::memcpy(&record.splitter, r.data.data() + 20, 2);
   return record;
 }
 
@@ -519,6 +523,68 @@ TEST_F(ExplorerClient, TheLowerPartCollapsesAndExpandsAgainAndTheModeIsKeptForTh
       }),
   });
   EXPECT_EQ(ReadServersExplorerRecord(other).mode, 2);
+}
+
+// The splitter between the buttons and the lower part, dragged down by the mouse, makes the lists taller
+// and the lower part shorter by what it moved, the buttons going with it; its place is kept in the
+// user's record and taken again at the next opening.
+TEST_F(ExplorerClient, TheSplitterDraggedGivesTheListsTheLowerPartsHeightAndItsPlaceIsKept) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  constexpr int16_t kMoved = 40;
+  std::unique_ptr<InputScript> script;
+  TbRect list{}, lower{}, buttons{}, splitter{};
+  auto dragSplitter = [&](int16_t by) {
+    return [&, by] {
+      if (!ExplorerInFront()) return false;
+      TbRect content{};
+      TbGetWindowContentRect(Explorer()->GetNativeWindow(), &content);
+      const TbPoint at = Middle(ObjectRect(Explorer(), "explo_splitter"));
+      const DisplayPoint press{.v = int16_t(content.top + at.v), .h = int16_t(content.left + at.h)};
+      std::deque<DisplayPoint> path;
+      for (int16_t step : {int16_t(2), int16_t(by / 2), by}) path.push_back({.v = int16_t(press.v + step), .h = press.h});
+      script = std::make_unique<InputScript>(path);
+      DisplayInjectMouseDown(press);
+      return true;
+    };
+  };
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Check([&] {
+        EXPECT_EQ(Explorer()->SplitterPosition(), 0) << "where the form puts it before any record";
+        EXPECT_FALSE(Hidden("explo_splitter"));
+        list = ObjectRect(Explorer(), "explo_lh_group");
+        lower = ObjectRect(Explorer(), "explo_preview");
+        buttons = ObjectRect(Explorer(), "bplus");
+        splitter = ObjectRect(Explorer(), "explo_splitter");
+      }),
+      dragSplitter(kMoved),
+      [&] { return !VSystem::IsMouseButtonDown() && Explorer()->SplitterPosition() == kMoved; },
+      Check([&] {
+        EXPECT_EQ(ObjectRect(Explorer(), "explo_splitter").top, splitter.top + kMoved);
+        EXPECT_EQ(Explorer()->GetVariableLong("vsplitterpos"), kMoved);
+        const TbRect taller = ObjectRect(Explorer(), "explo_lh_group");
+        EXPECT_EQ(taller.top, list.top);
+        EXPECT_EQ(taller.bottom, list.bottom + kMoved) << "the list grows";
+        const TbRect shorter = ObjectRect(Explorer(), "explo_preview");
+        EXPECT_EQ(shorter.top, lower.top + kMoved) << "the lower part gives up its top";
+        EXPECT_EQ(shorter.bottom, lower.bottom);
+        EXPECT_EQ(ObjectRect(Explorer(), "bplus").top, buttons.top + kMoved) << "the buttons go with it";
+        Explorer()->Cancel();
+      }),
+  });
+  EXPECT_EQ(ReadServersExplorerRecord(other).splitter, kMoved) << "the record on the server";
+  script.reset();
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Check([&] {
+        EXPECT_EQ(Explorer()->SplitterPosition(), kMoved) << "taken again";
+        EXPECT_EQ(ObjectRect(Explorer(), "explo_preview").top, lower.top + kMoved);
+        EXPECT_EQ(ObjectRect(Explorer(), "explo_lh_group").bottom, list.bottom + kMoved);
+        Explorer()->Cancel();
+      }),
+  });
 }
 
 // The groups page's New: a pop-up of the kinds made, its first a group, inside the selected group.

@@ -1,4 +1,4 @@
-#include "app/dataentry/FormSplitters.h"
+#include "forms/runtime/FormSplitters.h"
 
 #include <algorithm>
 
@@ -65,7 +65,10 @@ void SetRect(RuntimeObjectRecord& object, const ObjectRect& rect) {
   if (object.rect == rect) return;
   if (object.runtime) object.runtime->Invalidate();
   object.rect = rect;
-  if (object.runtime) object.runtime->Invalidate();
+  if (!object.runtime) return;
+  // What the object keeps in its window (an editor, a plug-in's panel) follows it.
+  object.runtime->CheckMoved();
+  object.runtime->Invalidate();
 }
 
 void ShiftAcross(const Axis& ax, RuntimeObjectRecord& object, VFormContext& context, const RuntimeObjectRecord* splitter,
