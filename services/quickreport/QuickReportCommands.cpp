@@ -291,7 +291,7 @@ void CmdSetReportColumn(CommandCall& call) {
   if (call.paramCount >= 7) r.SetRepeatedValuesShown(i, GetParamLong(call, 7) != 0);
   if (call.paramCount >= 8) {
     Text(call, 8, format);
-    r.SetFormat(i, format);
+    area->SetColumnDataText(i, format);
   }
 }
 
@@ -305,7 +305,7 @@ void CmdGetReportColumn(CommandCall& call) {
   VText title, source, format;
   r.GetTitle(i, title);
   if (CQR_Data_Ref* reference = r.ReferenceOfColumn(i)) reference->DisplayName(source, r.MainTable(), false);
-  r.GetFormat(i, format);
+  area->GetColumnDataText(i, format);
   SetTextVariable(call, 3, title);
   SetTextVariable(call, 4, source);
   if (call.paramCount >= 5) SetVariableParamLong(call, 5, r.GetHidden(i) ? 1 : 0);
@@ -749,7 +749,7 @@ void CmdSetReportCallbackName(CommandCall& call) {
     return;
   }
   CQR_BuilderPlugin* area = Area(call);
-  if (area) area->SetCallbackName(QRUtf8(name));
+  if (area) area->SetCommandMethod(QRUtf8(name));
 }
 
 
