@@ -6,6 +6,7 @@
 // from the table's last report, emptied and the document opened again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "forms/printing/PrintPreview.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "platform/display/DisplayScreen.h"
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
@@ -806,6 +808,25 @@ TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEv
       {[] { Press("b_Headers"); }, [dialog] { return dialog() != nullptr && dialog()->EditingHeader(); }, "Headers... opens its dialog"},
       {[dialog] { TypeInto(dialog(), "vHeight", "30"); }, [] { return true; }, "the header's height typed"},
       {[dialog] { TypeInto(dialog(), "vLeft", "Staff list"); }, [] { return true; }, "its left text typed"},
+      // Once left, in centimetres the height shows through the unit's number format, and comes back unchanged.
+      {[dialog] {
+         dialog()->SetVariableLong("tUnits", 2);
+         dialog()->ObjectClicked("tUnits", 0);
+       },
+       [dialog] {
+         DialogContext* d = dialog()->GetContext();
+         auto* o = dynamic_cast<VFormObject_Control*>(d->form->FindFormObjectByVariable("vHeight"));
+         // Two decimals, as the unit's format gives them.
+         const std::string shown = o ? o->DisplayText() : std::string();
+         return std::fabs(dialog()->GetVariableReal("vHeight") - 30 / 72.0 * 2.54) < 1e-9 && shown.size() == 4 &&
+                shown.rfind("1.0", 0) == 0;
+       },
+       "the height in centimetres"},
+      {[dialog] {
+         dialog()->SetVariableLong("tUnits", 1);
+         dialog()->ObjectClicked("tUnits", 0);
+       },
+       [dialog] { return dialog()->GetVariableReal("vHeight") == 30; }, "back in points"},
       {[dialog] { TypeInto(dialog(), "vRight", "Page "); }, [] { return true; }, "its right text typed"},
       {[dialog] { PressIn(dialog(), "tCodeRight3"); },
        [dialog] { return dialog()->GetVariableLongText("vRight") == "Page #P"; }, "the page number's code inserted"},
@@ -1183,7 +1204,7 @@ TEST_F(QuickReportEditorTest, AHeaderPictureChosenInItsDialogIsPrintedWhereItIsP
        [dialog] { return dialog()->GetVariableLong("bImgRight") == 1 && dialog()->Preview() != sketch; },
        "placed right, and the page drawn again"},
       {[dialog] { PressIn(dialog(), "bAutoHeight"); },
-       [dialog] { return dialog()->GetVariableText("vHeight") == "40"; }, "the header as tall as the picture"},
+       [dialog] { return dialog()->GetVariableReal("vHeight") == 40; }, "the header as tall as the picture"},
       {[dialog] { PressIn(dialog(), "bOK"); },
        [dialog] {
          const VPicture* p = Report().GetBandPicture(0);
