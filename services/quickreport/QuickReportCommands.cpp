@@ -244,16 +244,17 @@ void CmdSetReportTextSource(CommandCall& call) {
 }
 
 // 736, 739: the text of a cross table's cell (column 1 row 2, column 2 row 1); a missing area is ignored.
-void CmdSetCrossTableCellText(CommandCall& call) {
+void SetCrossTableCellText(CommandCall& call, int32_t column, int32_t line) {
   CQR_BuilderPlugin* area = Area(call, false);
   if (!area) return;
   VText text;
   Text(call, 2, text);
-  if (call.command == kCmdSetRowSource)
-    area->Report().SetBreakText(0, 2, text);
-  else
-    area->Report().SetBreakText(1, 1, text);
+  area->Report().SetBreakText(column, line, text);
 }
+
+void CmdSetCrossTableRowSource(CommandCall& call) { SetCrossTableCellText(call, 0, 2); }
+
+void CmdSetCrossTableColumnSource(CommandCall& call) { SetCrossTableCellText(call, 1, 1); }
 
 void CmdSetCrossTableTotals(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
@@ -935,8 +936,8 @@ void RegisterQuickReportCommands() {
   RegisterCommandRoutine(kCmdGetKind, CmdGetReportKind);
   RegisterCommandRoutine(kCmdSetTable, CmdSetReportTable);
   RegisterCommandRoutine(kCmdGetTable, CmdGetReportTable);
-  RegisterCommandRoutine(kCmdSetRowSource, CmdSetCrossTableCellText);
-  RegisterCommandRoutine(kCmdSetColumnSourceCell, CmdSetCrossTableCellText);
+  RegisterCommandRoutine(kCmdSetRowSource, CmdSetCrossTableRowSource);
+  RegisterCommandRoutine(kCmdSetColumnSourceCell, CmdSetCrossTableColumnSource);
   for (int16_t c : {kCmdSetLeftSource, kCmdSetMiddleSource, kCmdSetRightSource})
     RegisterCommandRoutine(c, CmdSetReportTextSource);
   for (int16_t c : {kCmdSetCrossTotals1, kCmdSetCrossTotals2, kCmdSetCrossTotals3})
