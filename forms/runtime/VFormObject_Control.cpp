@@ -229,7 +229,18 @@ uint8_t VFormObject_Control::FieldTypeOf() const {
 std::string VFormObject_Control::DisplayText() const {
   const RuntimeObjectRecord& r = *GetRecord();
   std::string shown = ValueText();
-  if (r.type != kRecordField) return shown;
+  if (r.type != kRecordField) {
+    // A variable holding a number shows it through the object's number format, as a field would.
+    const uint8_t held = GetValueType();
+    if (r.format.empty() || shown.size() > 80 || (r.format.size() == 1 && uint8_t(r.format[0]) < 32) ||
+        (held != kLangReal && held != kLangLong && held != kLangInteger))
+      return shown;
+    unsigned char text[256], format[256];
+    ToPString(shown, text);
+    ToPString(r.format, format);
+    FormatNumberText(text, format);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
   const uint8_t type = FieldTypeOf();
   const bool oneCode = r.format.size() == 1 && uint8_t(r.format[0]) < 32;
   LangValue value;
@@ -965,6 +976,17 @@ bool VFormObject_Control::StoreText(const std::string& text) {
     entered = entered.substr(0, LongestEntry());
   }
   LangValue value;
+  // A variable holding a number takes the number the text reads as: a text would replace it, and a
+  // dialog reading its number back would find none.
+  if (const uint8_t held = GetRecord()->type == kRecordField ? kLangUndefined : GetValueType();
+      held == kLangReal || held == kLangLong || held == kLangInteger) {
+    unsigned char typed[256];
+    ToPString(entered, typed);
+    value.tag = kLangReal;
+    value.real = 0;
+    TextToReal(typed, &value.real, false);
+    return SetValue(value);
+  }
   if (entered.size() <= kLongestShortText) {
     value.tag = kLangShortString;
     ToPString(entered, value.string);

@@ -25,6 +25,7 @@ namespace {
 
 constexpr char kFormName[] = "NQR Headers Footers";
 constexpr int16_t kTexts = 852;
+constexpr int16_t kNumberFormats = 74;
 constexpr int16_t kPartTexts = 38, kUnitTexts = 40, kCodeTexts = 43;
 constexpr double kPointsPerInch = 72;
 constexpr int32_t kSizes[] = {9, 10, 12, 14, 18, 24, 36};
@@ -154,19 +155,11 @@ void CQR_DialHeadersFooters::WriteToReport() {
 
 void CQR_DialHeadersFooters::ShowHeight() {
   SetVariableLong("tUnits", fUnit + 1);
-  // The height is entered as text: whole points, or hundredths of the other units.
-  char shown[32];
-  std::snprintf(shown, sizeof shown, fUnit == 0 ? "%.0f" : "%.2f", ToUnit(Shown().height, fUnit));
-  SetVariableText("vHeight", shown);
+  SetVariableFormat("vHeight", fUnit == 0 ? std::string("### ##0") : TbIndText(kNumberFormats, 2));
+  SetVariableReal("vHeight", ToUnit(Shown().height, fUnit));
 }
 
-double CQR_DialHeadersFooters::TypedHeight() {
-  std::string text = GetVariableText("vHeight");
-  // Either decimal mark is taken.
-  for (char& c : text)
-    if (c == ',') c = '.';
-  return std::strtod(text.c_str(), nullptr);
-}
+double CQR_DialHeadersFooters::TypedHeight() { return GetVariableReal("vHeight"); }
 
 void CQR_DialHeadersFooters::ShowPart() {
   Part& p = Shown();

@@ -465,8 +465,7 @@ int32_t CQR_BuilderListView::DropIndexAt(int32_t x, int32_t y) {
   return grid.DropIndex(x - kGridLeft);
 }
 
-bool CQR_BuilderListView::DropField(int16_t field, int32_t x, int32_t y) {
-  const int32_t index = DropIndexAt(x, y);
+bool CQR_BuilderListView::DropField(int16_t field, int32_t index) {
   CQR_Document& r = Report();
   const std::vector<std::string> names = FieldNames();
   if (index == 0 || field < 1 || field > int16_t(names.size())) return false;
@@ -483,8 +482,7 @@ bool CQR_BuilderListView::DropField(int16_t field, int32_t x, int32_t y) {
     unsigned char table[64] = {0};
     StructureTableName(r.MainTable(), table);
     const int32_t position = std::min(index - 1, r.ColumnCount());
-    if (!r.InsertColumn(position, MacText("[" + PString(table) + "]" + names[size_t(field - 1)]))) return false;
-    column = position + 1;
+    return fArea->InsertColumn(position, MacText("[" + PString(table) + "]" + names[size_t(field - 1)]));
   }
   CQR_BLVColumnArray& grid = Grid();
   fSelection.Set(column, 0, column, grid.RowCount() - 1);

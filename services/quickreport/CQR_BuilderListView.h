@@ -169,7 +169,18 @@ class CQR_BuilderListView {
   std::vector<std::string> FieldNames() const;
   // A field dropped at the point of the grid: inserted as a new column, or given to the column it
   // was dropped onto; the column is then selected. False when the point is outside the grid.
-  bool DropField(int16_t field, int32_t x, int32_t y);
+  // The field at a drop index (DropIndexAt's): inserted before a column, or put on one.
+  bool DropField(int16_t field, int32_t index);
+  // A drag over the view: the place under the point is the drop target; an accepted drop keeps its
+  // place until GetDropIndex reads it.
+  void DragOver(int32_t x, int32_t y) { fDropTarget = DropIndexAt(x, y); }
+  void DragLeft() { fDropTarget = 0; }
+  void AcceptDrop(int32_t x, int32_t y) { fPendingDrop = DropIndexAt(x, y); }
+  int32_t GetDropIndex() {
+    const int32_t pending = fPendingDrop;
+    fPendingDrop = 0;
+    return pending != 0 ? pending : fDropTarget;
+  }
   // The drop index at a point of the surface, 0 outside the grid.
   int32_t DropIndexAt(int32_t x, int32_t y);
   void SetDropMark(int32_t index) { fDropMark = index; }
@@ -237,6 +248,8 @@ class CQR_BuilderListView {
   CQR_BLVColumnArray fGrid;
   CQR_CellRange fSelection;
   int32_t fDropMark = 0;
+  int32_t fDropTarget = 0;
+  int32_t fPendingDrop = 0;
   int16_t fPressedField = 0;
   int32_t fEditedColumn = -1, fEditedRow = -1;
 };

@@ -93,6 +93,11 @@ void CQR_BuilderPlugin::Register(int16_t table) {
   s.areas[fReference] = this;
   fReport = std::make_unique<CQR_Document>(this, table);
   std::memset(fEnabled, 1, sizeof fEnabled);
+  fDragProperties.ClearKinds();
+  fDragProperties.RemoveAcceptedTypes();
+  fDragProperties.RemoveOfferedTypes();
+  fDragProperties.AddKinds(kDragKindQuickReport);
+  fDragProperties.AddType(false, true, kQRDragFlavour);
   for (const BarCommand& c : kValueCommands) {
     VStr<63> text;
     text.FromCString(c.name, kCharSetMac);
@@ -199,7 +204,7 @@ void CQR_BuilderPlugin::RefreshCommands() {
 void CQR_BuilderPlugin::ShowSurfaceForKind(int32_t kind) {
   if (kind == fShownKind) return;
   // The surface going away keeps what was typed into its cell.
-  EndCellEdit();
+  EndEditing();
   fShownKind = kind;
   if (fSurface) fSurface->Invalidate(kRedrawLater);
 }
@@ -247,7 +252,7 @@ void CQR_BuilderPlugin::CloseArea() {
 
 bool CQR_BuilderPlugin::IsEditingCell() const { return fSurface && fSurface->IsEditingCell(); }
 
-int32_t CQR_BuilderPlugin::EndCellEdit() { return fSurface && fSurface->EndCellEdit() ? 1 : 0; }
+int32_t CQR_BuilderPlugin::EndEditing() { return fSurface && fSurface->EndCellEdit() ? 1 : 0; }
 
 void CQR_BuilderPlugin::TakeFormFocus() {
   if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->FocusArea();
@@ -259,6 +264,99 @@ void CQR_BuilderPlugin::HandleAreaEvent(AreaCallData& data) {
   constexpr uint32_t kTakesKeys = 1 << 8;
   if (fSurface && data.event && data.event->what == kAreaActiveQuery && data.event->message == kAreaAnswerActive)
     data.event->message |= kTakesKeys;
+}
+
+bool CQR_BuilderPlugin::SetColumnDataText(int32_t column, const VString& text) {
+  if (column < 0 || column >= fReport->ColumnCount()) return false;
+  fReport->SetFormat(column, text);
+  ReportChanged();
+  return true;
+}
+
+bool CQR_BuilderPlugin::GetColumnDataText(int32_t column, VString& text) const {
+  if (column < 0 || column >= fReport->ColumnCount()) return false;
+  fReport->GetFormat(column, text);
+  if (const char16_t c = text.GetLength() == 1 ? text.GetUniChar(1) : 0; c >= u'1' && c <= u'9')
+    text.FromUniChar(char16_t(c - u'0'));
+  return true;
+}
+
+bool CQR_BuilderPlugin::InsertColumn(int32_t position, const VString& reference) {
+  if (fReport->ReportKind() != kQRListReport || !fReport->InsertColumn(position, reference)) return false;
+  if (fListView) {
+    const int32_t column = position + 1;
+    fListView->Selection().Set(column, 0, column, fListView->Grid().RowCount() - 1);
+  }
+  ReportChanged();
+  if (fSurface) fSurface->Invalidate(kRedrawLater);
+  return true;
+}
+
+int32_t CQR_BuilderPlugin::GetInsertionMark() {
+  if (ShowsCrossTable()) return fXView->GetDropIndex();
+  return fListView ? fListView->GetDropIndex() : 0;
+}
+
+bool CQR_BuilderPlugin::PointInSurface(const VPoint& point, VPoint* local) const {
+  if (!fSurface || !fSurface->IsVisible()) return false;
+  int32_t px = 0, py = 0, sx = 0, sy = 0;
+  GetScreenPosition(&px, &py);
+  fSurface->GetScreenPosition(&sx, &sy);
+  const int32_t x = point.GetX() + px - sx, y = point.GetY() + py - sy;
+  if (x < 0 || y < 0 || x >= fSurface->GetWidth() || y >= fSurface->GetHeight()) return false;
+  *local = VPoint(x, y);
+  return true;
+}
+
+bool CQR_BuilderPlugin::AcceptsDrop(VDragger* drag, const VPoint& point) {
+  VPoint at;
+  if (!fListView || !VPlugIn::AcceptsDrop(drag, point) || !PointInSurface(point, &at)) return false;
+  if (ShowsCrossTable()) fXView->DragOver(at.GetX(), at.GetY());
+  else fListView->DragOver(at.GetX(), at.GetY());
+  return true;
+}
+
+void CQR_BuilderPlugin::DrawDropFeedback(VDragger*, int32_t x, int32_t y, VPainter*, int32_t phase) {
+  if (!fListView) return;
+  VPoint at;
+  const bool over = phase != 1 && PointInSurface(VPoint(x, y), &at);
+  // The cross table marks the cell under the point by its complement, only the cells taking a field.
+  int32_t mark = 0;
+  if (ShowsCrossTable()) {
+    if (over) fXView->DragOver(at.GetX(), at.GetY());
+    else fXView->DragLeft();
+    if (over && fXView->DropIndexAt(at.GetX(), at.GetY()) != 0) mark = -1 - fXView->CellAt(at.GetX(), at.GetY());
+    fXView->SetDropMark(mark);
+  } else {
+    if (over) fListView->DragOver(at.GetX(), at.GetY());
+    else fListView->DragLeft();
+    if (over) mark = fListView->DropIndexAt(at.GetX(), at.GetY());
+    fListView->SetDropMark(mark);
+  }
+  if (fSurface) fSurface->Invalidate(kRedrawNow);
+}
+
+void CQR_BuilderPlugin::Drop(VDragger* drag, int32_t x, int32_t y) {
+  VPoint at;
+  auto* carried = dynamic_cast<VDragDropDragger*>(drag);
+  if (!fListView || !carried || !carried->HasDragScrap() || !PointInSurface(VPoint(x, y), &at)) return;
+  if (ShowsCrossTable()) fXView->AcceptDrop(at.GetX(), at.GetY());
+  else fListView->AcceptDrop(at.GetX(), at.GetY());
+  int16_t field[2] = {0, 0};
+  if (TbHandle h = carried->GetDragScrap().GetData(kQRFieldDragType)) {
+    if (TbGetHandleSize(h) == int32_t(sizeof field)) std::memcpy(field, *h, sizeof field);
+    TbDisposeHandle(h);
+  }
+  DropFieldAtMark(field[0], field[1], GetInsertionMark());
+}
+
+bool CQR_BuilderPlugin::DropFieldAtMark(int16_t table, int16_t field, int32_t mark) {
+  // Only the report's own table gives its fields by number.
+  if (!fListView || table != fReport->MainTable() || mark == 0) return false;
+  const bool done = ShowsCrossTable() ? fXView->DropField(field, mark) : fListView->DropField(field, mark);
+  if (done) ReportChanged();
+  SurfaceChanged();
+  return done;
 }
 
 bool CQR_BuilderPlugin::SaveReportToHandle(TbHandle* handle) {
@@ -434,7 +532,7 @@ bool CQR_BuilderPlugin::SaveReport(const std::string& path) {
 
 bool CQR_BuilderPlugin::DoCommand(int32_t command) {
   // A command reads and changes the report: the cell typed in place is written and closed first.
-  EndCellEdit();
+  EndEditing();
   if (!CanRunCommand(command)) return false;
   CQR_Document& r = *fReport;
   bool done = false;
@@ -490,7 +588,7 @@ bool CQR_BuilderPlugin::RunChosenCommand(int32_t command) {
 }
 
 bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
-  const std::string& own = fCallbackName;
+  const std::string& own = fCommandMethod;
   const std::string name = own.empty() ? CurrentQuickReportState().defaultCallbackName : own;
   if (name.empty()) return false;
   VStr<63> text;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "services/quickreport/CQR_Document.h"
+#include "toolbox/views/VDragDropProperties.h"
 #include "toolbox/views/VPlugIn.h"
 
 class CQR_BuilderListView;
@@ -35,6 +36,10 @@ constexpr int32_t kQRLastSizeCommand = 2399;
 constexpr int32_t kQRDisplayFormatCommand = 2606;
 constexpr int32_t kQRFirstFormatEntry = 3008;
 constexpr int32_t kQRLastFormatEntry = 4008;
+// A field dragged out of the editor's field list: the flavour the area accepts and the scrap's block
+// (the table and the field, two 16-bit numbers).
+inline constexpr char16_t kQRDragFlavour[] = u"__Quick_Report__";
+constexpr TbTypeCode kQRFieldDragType = TbFourCC("QRfd");
 
 class CQR_BuilderPlugin : public VPlugIn {
  public:
@@ -61,8 +66,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   static bool SpreadsheetOutputAvailable() { return false; }
 
   // The method the area calls for its events and its editor's commands (at most 63 characters).
-  void SetCallbackName(const std::string& name) { fCallbackName = name; }
-  const std::string& CallbackName() const { return fCallbackName; }
+  void SetCommandMethod(const std::string& name) { fCommandMethod = name; }
+  const std::string& CommandMethod() const { return fCommandMethod; }
   // A command the user chose, handed to the area's method (the package's default without one) as
   // its two parameters, the area's reference and the command, instead of being run: the method
   // runs it itself when it wants. False when there is no such method (the command then runs).
@@ -136,10 +141,30 @@ class CQR_BuilderPlugin : public VPlugIn {
   void SurfaceChanged();
   CQR_BuilderSurface* Surface() const { return fSurface; }
   // The cell being edited in place ends (its text kept); 1 when one was being edited, else 0.
-  int32_t EndCellEdit();
+  int32_t EndEditing();
   bool IsEditingCell() const;
   // The form showing the area gives it the focus, and with it the keys.
   void TakeFormFocus();
+
+  // A column's display format as the language reads and sets it; a one-digit format "1" to "9" is
+  // read as the character of that code. False for a column outside the report.
+  bool SetColumnDataText(int32_t column, const VString& text);
+  bool GetColumnDataText(int32_t column, VString& text) const;
+  // A list report's column inserted with the reference's text, selected and shown.
+  bool InsertColumn(int32_t position, const VString& reference);
+  // Where a field dropped now goes: on a list, c inserts before column c and -c replaces column c's
+  // reference; on a cross table -1, -2 and -3 are the column headings, the rows and the numbers.
+  int32_t GetInsertionMark();
+
+  // Fields dragged from the editor's list: the surface in use marks where they would go and takes
+  // them at the release. The forms runtime passes no drags to a plug-in area: the drag stays inside
+  // the area's own frames.
+  VDragDropProperties* GetDragDropProperties() override { return &fDragProperties; }
+  bool AcceptsDrop(VDragger* drag, const VPoint& point) override;
+  void DrawDropFeedback(VDragger* drag, int32_t x, int32_t y, VPainter* painter, int32_t phase) override;
+  void Drop(VDragger* drag, int32_t x, int32_t y) override;
+  // A field dropped at the mark: false when the mark takes nothing.
+  bool DropFieldAtMark(int16_t table, int16_t field, int32_t mark);
 
   bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
   void CloseArea() override;
@@ -147,6 +172,8 @@ class CQR_BuilderPlugin : public VPlugIn {
 
  private:
   void Register(int16_t table);
+  // The point of the area in the surface's coordinates; false when the surface is not under it.
+  bool PointInSurface(const VPoint& point, VPoint* local) const;
   CQR_BuilderSurface* fSurface = nullptr;  // the dock's content, owned by the dock
 
   std::unique_ptr<CQR_Document> fReport;
@@ -158,7 +185,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   int32_t fShownKind = kQRListReport;
   bool fMadeByCommand;
   int32_t fPendingEvent = 0;
-  std::string fCallbackName;
+  std::string fCommandMethod;
+  VDragDropProperties fDragProperties;
   int32_t fLastFormatEntry = kQRFirstFormatEntry - 1;
 };
 

@@ -197,31 +197,63 @@ void CQR_BuilderSurface::TrackResize(CQR_ColResizeDragger& resize, int32_t dx, i
   fArea->SurfaceChanged();
 }
 
-void CQR_BuilderSurface::DragField(int16_t field, int32_t dx, int32_t dy) {
+namespace {
+
+// The frame of the window that takes the drag at a point of the surface, and the point in it.
+VFrame* DropTargetAt(VFrame& surface, VDragDropDragger& dragger, int32_t x, int32_t y, VPoint* local) {
+  VFrame* window = surface.GetWindowFrame();
+  if (!window) return nullptr;
+  int32_t sx = 0, sy = 0, wx = 0, wy = 0, tx = 0, ty = 0;
+  surface.GetScreenPosition(&sx, &sy);
+  window->GetScreenPosition(&wx, &wy);
+  VFrame* target = window->FindDropTarget(&dragger, VPoint(sx + x - wx, sy + y - wy));
+  if (target) {
+    target->GetScreenPosition(&tx, &ty);
+    *local = VPoint(sx + x - tx, sy + y - ty);
+  }
+  return target;
+}
+
+}  // namespace
+
+// The drag is followed here rather than by the dragger's own loop: the editor runs in a language
+// process, which lets the others run while the button is held.
+void CQR_BuilderSurface::DragField(const VClic& press, int16_t field, int32_t dx, int32_t dy) {
   CQR_BuilderListView* view = fArea->ListView();
-  CQR_BuilderXView* cross = fArea->ShowsCrossTable() ? fArea->XView() : nullptr;
-  TbPoint at{};
   view->PressedField() = field;
-  int32_t mark = 0;
+  VDragDropDragger dragger(this, press, kDragKindQuickReport);
+  VDragDropProperties offered;
+  offered.SetKinds(kDragKindQuickReport);
+  offered.AddType(true, false, kQRDragFlavour);
+  dragger.SetProperties(offered);
+  const int16_t carried[2] = {fArea->Report().MainTable(), field};
+  dragger.GetDragScrap().PutData(kQRFieldDragType, carried, int32_t(sizeof carried));
+  VFrame* target = nullptr;
+  VPoint local;
+  TbPoint at{}, last{int16_t(-32768), int16_t(-32768)};
+  auto follow = [&] {
+    VPoint now;
+    VFrame* found = DropTargetAt(*this, dragger, at.h - dx, at.v - dy, &now);
+    if (target && target != found) target->ShowDropFeedback(&dragger, local.GetX(), local.GetY(), nullptr, 1);
+    if (found) found->ShowDropFeedback(&dragger, now.GetX(), now.GetY(), nullptr, found == target ? 2 : 0);
+    target = found;
+    local = now;
+  };
   while (TbStillDown()) {
     YieldIfSliceOver();
     TbGetMouse(&at);
-    // The cross table marks the cell under the point by its complement, only the cells taking a field.
-    const int32_t now = cross ? (cross->DropIndexAt(at.h - dx, at.v - dy) != 0 ? -1 - cross->CellAt(at.h - dx, at.v - dy) : 0)
-                              : view->DropIndexAt(at.h - dx, at.v - dy);
-    if (now != mark) {
-      mark = now;
-      if (cross) cross->SetDropMark(mark);
-      else view->SetDropMark(mark);
-      Invalidate(kRedrawNow);
-    }
+    if (at.h == last.h && at.v == last.v) continue;
+    last = at;
+    follow();
   }
   TbGetMouse(&at);
-  view->SetDropMark(0);
-  if (cross) cross->SetDropMark(0);
+  follow();
   view->PressedField() = 0;
-  const bool dropped = cross ? cross->DropField(field, at.h - dx, at.v - dy) : view->DropField(field, at.h - dx, at.v - dy);
-  if (dropped) fArea->ReportChanged();
+  if (target) {
+    target->ShowDropFeedback(&dragger, local.GetX(), local.GetY(), nullptr, 1);
+    target->Drop(&dragger, local.GetX(), local.GetY());
+  }
+  Invalidate(kRedrawLater);
   fArea->SurfaceChanged();
 }
 
@@ -242,7 +274,7 @@ bool CQR_BuilderSurface::CrossMouseDown(VClic& clic) {
     return true;
   }
   if (const int16_t field = fArea->ListView()->FieldAt(x, y)) {
-    DragField(field, dx, dy);
+    DragField(clic, field, dx, dy);
     return true;
   }
   if (view->Click(x, y)) fArea->ReportChanged();
@@ -507,6 +539,6 @@ bool CQR_BuilderSurface::MouseDown(VClic& clic) {
     fArea->SurfaceChanged();
     return true;
   }
-  DragField(field, dx, dy);
+  DragField(clic, field, dx, dy);
   return true;
 }

@@ -12,6 +12,7 @@
 
 class CQR_BuilderPlugin;
 class CQR_ColResizeDragger;
+class VClic;
 class CQR_FontInfo;
 class CQR_VFrameTextEdit;
 
@@ -74,7 +75,9 @@ class CQR_BuilderSurface : public VFrame {
  private:
   bool CrossMouseDown(VClic& clic);
   // A field pressed in the list is dragged until the release and dropped on the surface in use.
-  void DragField(int16_t field, int32_t dx, int32_t dy);
+  // It carries the field in the area's drag kind; the frame under the mouse that accepts it marks
+  // where it would go and takes it at the release.
+  void DragField(const VClic& press, int16_t field, int32_t dx, int32_t dy);
   void TrackResize(CQR_ColResizeDragger& resize, int32_t dx, int32_t dy);
   // The context menu of the cell under the point: the commands that apply to it.
   void ShowContextMenu(int32_t x, int32_t y);

@@ -388,11 +388,10 @@ int32_t CQR_BuilderXView::DropIndexOfCell(int32_t index) {
 
 int32_t CQR_BuilderXView::DropIndexAt(int32_t x, int32_t y) { return DropIndexOfCell(CellAt(x, y)); }
 
-bool CQR_BuilderXView::DropField(int16_t field, int32_t x, int32_t y) {
+bool CQR_BuilderXView::DropField(int16_t field, int32_t drop) {
   CQR_Document& r = Report();
-  const int32_t index = CellAt(x, y);
-  const int32_t drop = DropIndexOfCell(index);
-  if (drop == 0 || r.ColumnCount() < 3 || field < 1) return false;
+  if (drop > -1 || drop < -3 || r.ColumnCount() < 3 || field < 1) return false;
+  const int32_t index = drop == -1 ? 1 : drop == -2 ? 3 : 4;
   // -1 the column headings (report column 0), -2 the rows (1), -3 the numbers (2).
   const int32_t column = -drop - 1;
   r.SetFieldReference(column, r.MainTable(), field, 0);

@@ -121,7 +121,16 @@ class CQR_BuilderXView {
   // The drop mark: the complement of the cell outlined (0 none).
   void SetDropMark(int32_t mark) { fDropMark = mark; }
   // A field dropped on a reference or the data cell becomes that column's reference; false elsewhere.
-  bool DropField(int16_t field, int32_t x, int32_t y);
+  // The field at a drop index (-1, -2 or -3, DropIndexOfCell's) put on its reference.
+  bool DropField(int16_t field, int32_t drop);
+  void DragOver(int32_t x, int32_t y) { fDropTarget = DropIndexAt(x, y); }
+  void DragLeft() { fDropTarget = 0; }
+  void AcceptDrop(int32_t x, int32_t y) { fPendingDrop = DropIndexAt(x, y); }
+  int32_t GetDropIndex() {
+    const int32_t pending = fPendingDrop;
+    fPendingDrop = 0;
+    return pending != 0 ? pending : fDropTarget;
+  }
   void GetInnerBorderChoices(bool* vertical, bool* horizontal) const;
 
   // The text typed over a cell in place: a heading's or the data's display format, a title.
@@ -158,5 +167,7 @@ class CQR_BuilderXView {
   int32_t fContentHeight = 0;
   int32_t fStamp = -1;
   int32_t fDropMark = 0;
+  int32_t fDropTarget = 0;
+  int32_t fPendingDrop = 0;
   int32_t fEditedIndex = -1;
 };

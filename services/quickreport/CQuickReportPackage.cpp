@@ -47,7 +47,7 @@ int32_t CQuickReportPackage::DispatchAreaEvent(VPlugIn* view, AreaCallData* bloc
     // The tab and the enter end the cell being edited in place rather than leave the area.
     if ((event.what == kAreaKeyDownEvent || event.what == kAreaAutoKeyEvent) && (key == kTabKey || key == kEnterKey) &&
         area->IsEditingCell())
-      return area->EndCellEdit();
+      return area->EndEditing();
   }
   return VQ9_Package::DispatchAreaEvent(view, block);
 }

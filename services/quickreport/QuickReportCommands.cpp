@@ -30,6 +30,8 @@
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/values/LangValue.h"
@@ -109,26 +111,35 @@ constexpr int32_t kLastEditorCommand = 3006;
 constexpr int32_t kDisplayElements = 7;
 constexpr int16_t kErrorSelectionNotEmpty = 51;
 
-std::string CommandName(int16_t command) { return "Quick report command " + std::to_string(command); }
+// The language's name of the command (list 8), its number when the list has none.
+std::string CommandName(int16_t command) {
+  constexpr int16_t kCommandNamesList = 8;
+  unsigned char name[256] = {0};
+  GetIndexedString(name, kCommandNamesList, command);
+  if (name[0] == 0) return "Quick report command " + std::to_string(command);
+  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
 
-void Report(CommandCall& call, int16_t code) {
+// The code with the command's name: an error method receives the negated code, else the alert shows.
+void ReportCodeWithText(CommandCall& call, int16_t code) {
   CurrentQuickReportState().lastError = code;
   SetErrorVariable(code);
-  const std::string text = CommandName(call.command) + ": error " + std::to_string(code);
-  unsigned char message[256];
-  message[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(message + 1, text.data(), message[0]);
-  ShowAttentionAlert(message);
+  ReportErrorText(code, CommandName(call.command));
 }
+
+void ReportAreaError(CommandCall& call) { ReportCodeWithText(call, kQRErrorNoArea); }
 
 CQR_BuilderPlugin* Area(CommandCall& call, bool report = true) {
   CurrentQuickReportState().lastError = 0;
   CQR_BuilderPlugin* area = FindQuickReportArea(GetParamLong(call, 1));
-  if (!area && report) Report(call, kQRErrorNoArea);
+  if (!area && report) ReportAreaError(call);
   return area;
 }
 
-void ParamError(CommandCall& call, int16_t position) { Report(call, int16_t(kQRErrorNoArea + position)); }
+// A parameter out of range: 9850 + its position.
+void ReportAreaParameterError(CommandCall& call, int16_t position) {
+  ReportCodeWithText(call, int16_t(kQRErrorNoArea + position));
+}
 
 int32_t SwapRedBlue(int32_t colour) {
   return (colour & ~0xFFFFFF) | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
@@ -189,7 +200,7 @@ void CmdNewOffscreenReportArea(CommandCall& call) {
 void CmdDeleteOffscreenReportArea(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
-  if (!area->MadeByCommand()) return Report(call, kQRErrorNotOffscreen);
+  if (!area->MadeByCommand()) return ReportCodeWithText(call, kQRErrorNotOffscreen);
   delete area;
 }
 
@@ -197,7 +208,7 @@ void CmdSetReportKind(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t kind = GetParamLong(call, 2);
-  if (kind != 1 && kind != 2) return ParamError(call, 2);
+  if (kind != 1 && kind != 2) return ReportAreaParameterError(call, 2);
   area->Report().SetReportKindGuarded(kind - 1);
 }
 
@@ -209,7 +220,7 @@ void CmdGetReportKind(CommandCall& call) {
 void CmdSetReportTable(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
-  if (!area->Report().SetMainTable(int16_t(GetParamLong(call, 2)))) ParamError(call, 2);
+  if (!area->Report().SetMainTable(int16_t(GetParamLong(call, 2)))) ReportAreaParameterError(call, 2);
 }
 
 void CmdGetReportTable(CommandCall& call) {
@@ -233,22 +244,23 @@ void CmdSetReportTextSource(CommandCall& call) {
 }
 
 // 736, 739: the text of a cross table's cell (column 1 row 2, column 2 row 1); a missing area is ignored.
-void CmdSetCrossTableCellText(CommandCall& call) {
+void SetCrossTableCellText(CommandCall& call, int32_t column, int32_t line) {
   CQR_BuilderPlugin* area = Area(call, false);
   if (!area) return;
   VText text;
   Text(call, 2, text);
-  if (call.command == kCmdSetRowSource)
-    area->Report().SetBreakText(0, 2, text);
-  else
-    area->Report().SetBreakText(1, 1, text);
+  area->Report().SetBreakText(column, line, text);
 }
+
+void CmdSetCrossTableRowSource(CommandCall& call) { SetCrossTableCellText(call, 0, 2); }
+
+void CmdSetCrossTableColumnSource(CommandCall& call) { SetCrossTableCellText(call, 1, 1); }
 
 void CmdSetCrossTableTotals(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t mask = GetParamLong(call, 2);
-  if (mask < 0 || mask > kQRAllOperations) return ParamError(call, 2);
+  if (mask < 0 || mask > kQRAllOperations) return ReportAreaParameterError(call, 2);
   area->Report().SetBreakOperations(2, call.command - kCmdSetCrossTotals1, uint8_t(mask));
 }
 
@@ -262,7 +274,7 @@ void CmdDeleteReportColumn(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column) || (r.ReportKind() == kQRCrossTable && column <= 3)) return ParamError(call, 2);
+  if (!ValidColumn(r, column) || (r.ReportKind() == kQRCrossTable && column <= 3)) return ReportAreaParameterError(call, 2);
   r.DeleteColumn(column - 1);
 }
 
@@ -271,7 +283,7 @@ void CmdSetReportColumn(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column)) return ParamError(call, 2);
+  if (!ValidColumn(r, column)) return ReportAreaParameterError(call, 2);
   const int32_t i = column - 1;
   VText title, source, format;
   Text(call, 3, title);
@@ -291,7 +303,7 @@ void CmdSetReportColumn(CommandCall& call) {
   if (call.paramCount >= 7) r.SetRepeatedValuesShown(i, GetParamLong(call, 7) != 0);
   if (call.paramCount >= 8) {
     Text(call, 8, format);
-    r.SetFormat(i, format);
+    area->SetColumnDataText(i, format);
   }
 }
 
@@ -300,12 +312,12 @@ void CmdGetReportColumn(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column)) return ParamError(call, 2);
+  if (!ValidColumn(r, column)) return ReportAreaParameterError(call, 2);
   const int32_t i = column - 1;
   VText title, source, format;
   r.GetTitle(i, title);
   if (CQR_Data_Ref* reference = r.ReferenceOfColumn(i)) reference->DisplayName(source, r.MainTable(), false);
-  r.GetFormat(i, format);
+  area->GetColumnDataText(i, format);
   SetTextVariable(call, 3, title);
   SetTextVariable(call, 4, source);
   if (call.paramCount >= 5) SetVariableParamLong(call, 5, r.GetHidden(i) ? 1 : 0);
@@ -336,10 +348,10 @@ void CmdSetReportColumnSource(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column)) return ParamError(call, 2);
+  if (!ValidColumn(r, column)) return ReportAreaParameterError(call, 2);
   VText text;
   Text(call, 3, text);
-  if (text.GetLength() == 0) return ParamError(call, 3);
+  if (text.GetLength() == 0) return ReportAreaParameterError(call, 3);
   if (r.ReportKind() == kQRListReport) r.SetReferenceFromText(column - 1, text, 0);
 }
 
@@ -349,10 +361,10 @@ void CmdSetReportCell(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column)) return ParamError(call, 2);
+  if (!ValidColumn(r, column)) return ReportAreaParameterError(call, 2);
   int32_t row = GetParamLong(call, 3);
   if (r.ReportKind() == kQRCrossTable ? (row < 1 || row > 3) : !(row == -3 || (row >= 1 && row <= r.BreakLevels())))
-    return ParamError(call, 3);
+    return ReportAreaParameterError(call, 3);
   const int32_t level = LevelOf(r, row);
   const uint8_t kind = GetParameterKind(call, 4);
   if (kind == kLangShortString || kind == kLangText || kind == kLangFixedString) {
@@ -370,10 +382,10 @@ void CmdGetReportCell(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column)) return ParamError(call, 2);
+  if (!ValidColumn(r, column)) return ReportAreaParameterError(call, 2);
   const int32_t row = GetParamLong(call, 3);
   if (r.ReportKind() == kQRCrossTable ? (row < 1 || row > 3) : !(row == -3 || (row >= 1 && row <= r.BreakLevels())))
-    return ParamError(call, 3);
+    return ReportAreaParameterError(call, 3);
   const int32_t level = LevelOf(r, row);
   VText text;
   r.GetBreakText(column - 1, level, text);
@@ -389,7 +401,7 @@ void CmdSetReportRowHidden(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t row = GetParamLong(call, 2);
-  if (!ValidHiddenRow(area->Report(), row)) return ParamError(call, 2);
+  if (!ValidHiddenRow(area->Report(), row)) return ReportAreaParameterError(call, 2);
   area->Report().SetRowHidden(row, GetParamLong(call, 3) != 0);
 }
 
@@ -397,7 +409,7 @@ void CmdGetReportRowHidden(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t row = GetParamLong(call, 2);
-  if (!ValidHiddenRow(area->Report(), row)) return ParamError(call, 2);
+  if (!ValidHiddenRow(area->Report(), row)) return ReportAreaParameterError(call, 2);
   SetResultBoolean(call, area->Report().GetRowHidden(row));
 }
 
@@ -405,7 +417,7 @@ void CmdSetReportRowValue(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t row = GetParamLong(call, 2);
-  if (row < 1 || row > int32_t(area->Report().SortOrder().size())) return ParamError(call, 2);
+  if (row < 1 || row > int32_t(area->Report().SortOrder().size())) return ReportAreaParameterError(call, 2);
   area->Report().SetBreakSpacing(row - 1, int16_t(std::clamp<int32_t>(GetParamLong(call, 3), -32000, 32000)));
 }
 
@@ -413,7 +425,7 @@ void CmdGetReportRowValue(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t row = GetParamLong(call, 2);
-  if (row < 1 || row > int32_t(area->Report().SortOrder().size())) return ParamError(call, 2);
+  if (row < 1 || row > int32_t(area->Report().SortOrder().size())) return ReportAreaParameterError(call, 2);
   SetVariableParamLong(call, 3, area->Report().GetBreakSpacing(row - 1));
 }
 
@@ -422,16 +434,16 @@ bool FontCell(CommandCall& call, CQR_Document& r, int32_t* column, int16_t* rowK
   *column = GetParamLong(call, 2);
   const int32_t row = GetParamLong(call, 3);
   if (!ValidColumn(r, *column) && row != -4 && row != -5) {
-    ParamError(call, 2);
+    ReportAreaParameterError(call, 2);
     return false;
   }
   if (!ValidRow(r, row, true)) {
-    ParamError(call, 3);
+    ReportAreaParameterError(call, 3);
     return false;
   }
   const int32_t property = GetParamLong(call, 4);
   if (property < 1 || property > 9) {
-    ParamError(call, 4);
+    ReportAreaParameterError(call, 4);
     return false;
   }
   *rowKind = RowKindOf(r, row);
@@ -447,7 +459,7 @@ void CmdSetReportTextProperty(CommandCall& call) {
   int16_t rowKind = 0;
   if (!FontCell(call, r, &column, &rowKind)) return;
   CQR_FontInfo font;
-  if (!r.GetFont(std::max(0, column - 1), rowKind, font)) return ParamError(call, 3);
+  if (!r.GetFont(std::max(0, column - 1), rowKind, font)) return ReportAreaParameterError(call, 3);
   const int32_t value = GetParamLong(call, 5);
   auto styleBit = [&font, value](uint8_t bit) { font.style = uint8_t(value ? (font.style | bit) : (font.style & ~bit)); };
   bool badValue = false;
@@ -468,7 +480,7 @@ void CmdSetReportTextProperty(CommandCall& call) {
     default: font.alternateColor = value < -1 ? -1 : (value < 0 ? value : SwapRedBlue(value)); break;
   }
   r.SetFont(std::max(0, column - 1), rowKind, font);
-  if (badValue) ParamError(call, 5);
+  if (badValue) ReportAreaParameterError(call, 5);
 }
 
 void CmdGetReportTextProperty(CommandCall& call) {
@@ -501,16 +513,16 @@ void CmdSetReportTotals(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
-  if (!ValidColumn(r, column)) return ParamError(call, 2);
+  if (!ValidColumn(r, column)) return ReportAreaParameterError(call, 2);
   const int32_t row = GetParamLong(call, 3);
-  if (!ValidRow(r, row, false)) return ParamError(call, 3);
+  if (!ValidRow(r, row, false)) return ReportAreaParameterError(call, 3);
   const int32_t mask = GetParamLong(call, 4);
-  if (mask < 1 || mask > kQRAllOperations) return ParamError(call, 4);
+  if (mask < 1 || mask > kQRAllOperations) return ReportAreaParameterError(call, 4);
   const int32_t kind = GetParamLong(call, 5);
-  if (kind < 0 || kind > 4) return ParamError(call, 5);
+  if (kind < 0 || kind > 4) return ReportAreaParameterError(call, 5);
   const int32_t colour = call.paramCount >= 6 ? SwapRedBlue(GetParamLong(call, 6)) : -1;
   CQR_CellBorders* border = r.Border(column - 1, row);
-  if (!border) return ParamError(call, 3);
+  if (!border) return ReportAreaParameterError(call, 3);
   static const int32_t kSides[6] = {CQR_CellBorders::kLeft,  CQR_CellBorders::kTop,
                                     CQR_CellBorders::kRight, CQR_CellBorders::kBottom,
                                     CQR_CellBorders::kInnerVertical, CQR_CellBorders::kInnerHorizontal};
@@ -529,13 +541,13 @@ void CmdGetReportTotals(CommandCall& call) {
   CQR_Document& r = area->Report();
   const int32_t column = GetParamLong(call, 2);
   if (!ValidColumn(r, column)) {
-    ParamError(call, 2);
+    ReportAreaParameterError(call, 2);
     return SetResultLong(call, -1);
   }
   const int32_t row = GetParamLong(call, 3);
   CQR_CellBorders* border = ValidRow(r, row, false) ? r.Border(column - 1, row) : nullptr;
   if (!border) {
-    ParamError(call, 3);
+    ReportAreaParameterError(call, 3);
     return SetResultLong(call, -1);
   }
   const int32_t side = GetParamLong(call, 4);
@@ -545,7 +557,7 @@ void CmdGetReportTotals(CommandCall& call) {
                                     CQR_CellBorders::kInnerVertical, CQR_CellBorders::kInnerHorizontal};
   const int32_t* found = std::find(kBits, kBits + 6, side);
   if (found == kBits + 6) {
-    ParamError(call, 4);
+    ReportAreaParameterError(call, 4);
     return SetResultLong(call, -1);
   }
   const CQR_BorderLine& line = (*border)[kSides[found - kBits]];
@@ -572,7 +584,7 @@ void CmdSetReportDestination(CommandCall& call) {
     }
     case kDestinationFile: output = new CQR_FileOutput(r, NativePath(path)); break;
     case kDestinationHTML: output = new CQR_HTML_Output(r, NativePath(path)); break;
-    default: return ParamError(call, 2);
+    default: return ReportAreaParameterError(call, 2);
   }
   r.SetOutput(output);
   r.Changed();
@@ -634,14 +646,14 @@ void CmdSetQuickReportSorts(CommandCall& call) {
   if (!area) return;
   CQR_Document& r = area->Report();
   std::vector<int32_t> columns, orders;
-  if (!ReadLongListParameter(call, 2, &columns)) return ParamError(call, 2);
-  if (call.paramCount >= 3 && !ReadLongListParameter(call, 3, &orders)) return ParamError(call, 3);
-  if (int32_t(columns.size()) > kMostSorts) return ParamError(call, 2);
+  if (!ReadLongListParameter(call, 2, &columns)) return ReportAreaParameterError(call, 2);
+  if (call.paramCount >= 3 && !ReadLongListParameter(call, 3, &orders)) return ReportAreaParameterError(call, 3);
+  if (int32_t(columns.size()) > kMostSorts) return ReportAreaParameterError(call, 2);
   if (call.paramCount >= 3 && orders.size() != columns.size()) return;
   std::vector<int16_t> entries;
   for (size_t i = 0; i < columns.size(); ++i) {
     const int32_t c = std::abs(columns[i]);
-    if (c < 1 || c > r.ColumnCount()) return ParamError(call, 2);
+    if (c < 1 || c > r.ColumnCount()) return ReportAreaParameterError(call, 2);
     const bool descending = columns[i] < 0 || (i < orders.size() && orders[i] < 0);
     entries.push_back(int16_t(descending ? -c : c));
   }
@@ -675,7 +687,7 @@ void CmdBlobToQuickReport(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   std::vector<uint8_t> bytes;
-  if (call.paramCount < 2 || !GetBlobParameterBytes(call, 2, bytes)) return ParamError(call, 2);
+  if (call.paramCount < 2 || !GetBlobParameterBytes(call, 2, bytes)) return ReportAreaParameterError(call, 2);
   const int32_t r = area->LoadReportFromBytes(bytes.data(), int32_t(bytes.size()));
   if (r != 0) ShowDamagedDocument("the BLOB", area->Report().DamagedChunkName());
   SetOK(r == 0);
@@ -701,7 +713,7 @@ void CmdSetQuickReportHeaderFooter(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t which = GetParamLong(call, 2);
-  if (which != 1 && which != 2) return ParamError(call, 2);
+  if (which != 1 && which != 2) return ReportAreaParameterError(call, 2);
   CQR_Document& r = area->Report();
   for (int16_t part = 0; part < 3; ++part) {
     VText text;
@@ -721,7 +733,7 @@ void CmdGetQuickReportHeaderFooter(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t which = GetParamLong(call, 2);
-  if (which != 1 && which != 2) return ParamError(call, 2);
+  if (which != 1 && which != 2) return ReportAreaParameterError(call, 2);
   CQR_Document& r = area->Report();
   for (int16_t part = 0; part < 3; ++part) {
     VText text;
@@ -749,7 +761,7 @@ void CmdSetReportCallbackName(CommandCall& call) {
     return;
   }
   CQR_BuilderPlugin* area = Area(call);
-  if (area) area->SetCallbackName(QRUtf8(name));
+  if (area) area->SetCommandMethod(QRUtf8(name));
 }
 
 
@@ -762,8 +774,8 @@ void CmdSetReportOption(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t option = GetParamLong(call, 2), value = GetParamLong(call, 3);
-  if (option != 1 && option != 2) return ParamError(call, 2);
-  if (option == 2 && (value < 0 || value > 2)) return ParamError(call, 3);
+  if (option != 1 && option != 2) return ReportAreaParameterError(call, 2);
+  if (option == 2 && (value < 0 || value > 2)) return ReportAreaParameterError(call, 3);
   area->SetReportOption(option, value);
 }
 
@@ -771,7 +783,7 @@ void CmdGetReportOption(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t option = GetParamLong(call, 2);
-  if (option != 1 && option != 2) return ParamError(call, 2);
+  if (option != 1 && option != 2) return ReportAreaParameterError(call, 2);
   if (option == 1)
     SetResultBoolean(call, area->GetReportOption(1) != 0);
   else
@@ -784,7 +796,7 @@ void CmdExecuteReportCommand(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t command = GetParamLong(call, 2);
-  if (!area->ListView() || command < 1 || command > kLastEditorCommand) return ParamError(call, 2);
+  if (!area->ListView() || command < 1 || command > kLastEditorCommand) return ReportAreaParameterError(call, 2);
   area->DoCommand(command);
 }
 
@@ -792,7 +804,7 @@ void CmdGetReportCommandStatus(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t command = GetParamLong(call, 2);
-  if (command < 0 || command > kLastEditorCommand) return ParamError(call, 2);
+  if (command < 0 || command > kLastEditorCommand) return ReportAreaParameterError(call, 2);
   SetResultLong(call, area->ListView() && area->CanRunCommand(command) ? 1 : 0);
   if (call.paramCount >= 3) SetTextVariable(call, 3, VText());
 }
@@ -817,7 +829,7 @@ void CmdGetReportDisplayElement(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t element = GetParamLong(call, 2);
-  if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
+  if (element < 1 || element > kDisplayElements) return ReportAreaParameterError(call, 2);
   SetResultBoolean(call, area->GetBarShown(element) == 1);
 }
 
@@ -825,7 +837,7 @@ void CmdSetReportDisplayElement(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
   const int32_t element = GetParamLong(call, 2);
-  if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
+  if (element < 1 || element > kDisplayElements) return ReportAreaParameterError(call, 2);
   if (area->MadeByCommand()) return;  // ignored while the area is off-screen
   area->SetBarShown(element, GetParamLong(call, 3) != 0);
 }
@@ -924,8 +936,8 @@ void RegisterQuickReportCommands() {
   RegisterCommandRoutine(kCmdGetKind, CmdGetReportKind);
   RegisterCommandRoutine(kCmdSetTable, CmdSetReportTable);
   RegisterCommandRoutine(kCmdGetTable, CmdGetReportTable);
-  RegisterCommandRoutine(kCmdSetRowSource, CmdSetCrossTableCellText);
-  RegisterCommandRoutine(kCmdSetColumnSourceCell, CmdSetCrossTableCellText);
+  RegisterCommandRoutine(kCmdSetRowSource, CmdSetCrossTableRowSource);
+  RegisterCommandRoutine(kCmdSetColumnSourceCell, CmdSetCrossTableColumnSource);
   for (int16_t c : {kCmdSetLeftSource, kCmdSetMiddleSource, kCmdSetRightSource})
     RegisterCommandRoutine(c, CmdSetReportTextSource);
   for (int16_t c : {kCmdSetCrossTotals1, kCmdSetCrossTotals2, kCmdSetCrossTotals3})

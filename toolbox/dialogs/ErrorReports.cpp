@@ -262,6 +262,19 @@ void ReportXSLTError(const std::string& text, int32_t line, int32_t column) {
   ReportTexts(kXsltCode, "XSLT Error", text.substr(0, kMostDetail), place);
 }
 
+void ReportErrorText(int16_t code, const std::string& message) {
+  const LanguageErrorServices& s = Installed<LanguageErrorServices>();
+  if (s.errorMethodInstalled()) {
+    s.setPendingError(int16_t(-code));
+    return;
+  }
+  ReportTexts(code, message, std::string(), std::string());
+}
+
+void ReportErrorTextOrEmpty(int16_t code, const std::string* message) {
+  ReportErrorText(code, message ? *message : std::string());
+}
+
 void ShowStackOverflowAlert() {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!ReportShowing() && s.alertsAllowed()) {

@@ -77,5 +77,10 @@ void ReportErrorFromList93(int16_t message, int16_t code, const std::string* det
 // characters) and, for a line other than 0, "Line : l, Column : c" as the third text. A process with
 // an error method only gives the method the code.
 void ReportXSLTError(const std::string& text, int32_t line, int32_t column);
+// A failure told by its message alone (Macintosh characters; none for null) and the code. A process
+// with an error method only gives the method the negated code; any other sees the alert (when
+// alerts are allowed and no report is up) and goes on.
+void ReportErrorText(int16_t code, const std::string& message);
+void ReportErrorTextOrEmpty(int16_t code, const std::string* message);
 // Dialog 999 until dismissed; then the pending error and the memory error are -9996.
 void ShowStackOverflowAlert();

@@ -117,6 +117,8 @@ class VDialQ9 : public VObject {
   int32_t GetVariableState(const char* name) { return GetVariableLong(name); }
   double GetVariableReal(const char* name);
   void SetVariableReal(const char* name, double value);
+  // The display format of the object that shows the variable.
+  void SetVariableFormat(const char* name, const std::string& format) { SetObjectFormat(name, format); }
   std::string GetVariableText(const char* name);
   void SetVariableText(const char* name, const std::string& text);
   void ClearVariableText(const char* name) { SetVariableText(name, std::string()); }

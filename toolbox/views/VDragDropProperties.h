@@ -18,9 +18,11 @@
 #include "toolbox/views/VDragger.h"
 #include "toolbox/views/VScrap.h"
 
-// The drag kinds in use: a text selection of the method editor, objects of the design environment.
+// The drag kinds in use: a text selection of the method editor, a field of the quick-report editor,
+// objects of the design environment.
 enum : uint32_t {
   kDragKindEditorText = 2,
+  kDragKindQuickReport = 4,
   kDragKindDesignObjects = 1024,
 };
 

@@ -1894,6 +1894,77 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The editor worked by real X input as above: the Name field dragged onto the grid, which selects its
+// column; Sort up on it gives the report a break level (its subtotal line shows in the grid); Preview
+// shows the page and Escape stops it; Print writes the report (no printer: a PDF in the documents
+// folder, read back); OK closes the editor.
+const std::string kQuickReportBreakScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 51)) $((ey + 516)) click 1
+settled sorted "$out/dragged.xwd"
+xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
+settled preview "$out/sorted.xwd"
+xdotool key Escape
+settled stopped "$out/preview.xwd"
+xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+settled printed
+xdotool mousemove --window "$id" $((ex + 761)) $((ey + 516)) click 1
+settled closed "$out/printed.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndPrintsItWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "pdftotext"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportBreakScript, demo.address, 66);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  for (const char* name : {"dragged", "sorted", "preview", "stopped", "printed"}) {
+    XwdImage image;
+    if (ReadXwd(out / (std::string(name) + ".xwd"), &image))
+      WritePng(image, 0, 0, image.width, image.height, shots / ("quick-report-break-" + std::string(name) + ".png"));
+  }
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  XwdImage dragged, sorted, preview;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  ASSERT_TRUE(ReadXwd(out / "sorted.xwd", &sorted));
+  ASSERT_TRUE(ReadXwd(out / "preview.xwd", &preview));
+  EXPECT_NE(dragged.pixels, sorted.pixels) << "the sort adds the break's line to the grid";
+  EXPECT_NE(sorted.pixels, preview.pixels) << "the preview shows in the editor's place";
+  // The printed report: the column's title and the customers' names.
+  std::string pdf;
+  for (const auto& entry : std::filesystem::directory_iterator(out / "docs"))
+    if (entry.path().extension() == ".pdf") pdf = entry.path();
+  ASSERT_FALSE(pdf.empty()) << "Print wrote no document";
+  std::vector<std::string> names;
+  if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+      std::string line(buffer);
+      while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+      const size_t first = line.find_first_not_of(" \f");
+      if (first != std::string::npos) names.push_back(line.substr(first));
+    }
+    pclose(pipe);
+  }
+  ASSERT_GE(names.size(), 3u) << "the title and at least two names";
+  EXPECT_EQ(names[0], "Name") << "the column's title heads the page";
+  for (const char* customer : {"Atelier Nord", "Hopper Instruments", "Mercier & Fils"})
+    EXPECT_NE(std::find(names.begin(), names.end(), customer), names.end()) << customer << " printed";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // The quick-report editor's context menu by real X input: the editor opened and the Name field dragged
 // into it as above; a click on the new column's title selects it alone; a right click on the column's
 // reference cell selects the column and opens the cell's menu, whose third item, Delete (after Insert

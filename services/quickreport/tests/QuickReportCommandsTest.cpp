@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "language/commands/tests/DocumentFiles.h"
+#include "language/core/MethodLookup.h"
 #include "services/quickreport/QuickReportCommands.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
@@ -91,6 +92,16 @@ TEST_F(QuickReportCommandsTest, RefusalsAreLeftInErrorAndTheMethodGoesOn) {
     EXPECT_EQ(o.values["after"], "1") << c.why;
     EXPECT_EQ(o.values["code"], std::to_string(c.expected)) << c.why;
   }
+}
+
+// Under an error method no alert shows: the method is called with the negated code in ERROR.
+TEST_F(QuickReportCommandsTest, AnErrorMethodReceivesTheNegatedCode) {
+  AddMethod(2, "QRCatch", {"<>vQRCaught:=ERROR"});
+  LoadMethodNameList();
+  Outcome o = RunLines({"<>vQRCaught:=0", "%SET ERROR METHOD%(\"QRCatch\")", "%QR RUN%(12345)",
+                        "%SET ERROR METHOD%(\"\")", "caught:=<>vQRCaught"},
+                       {"caught"});
+  EXPECT_EQ(o.values["caught"], "-9850");
 }
 
 TEST_F(QuickReportCommandsTest, AJustificationSetAsCentreReadsBackAsCentre) {

@@ -6,6 +6,7 @@
 // from the table's last report, emptied and the document opened again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "forms/printing/PrintPreview.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "platform/display/DisplayScreen.h"
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
@@ -570,20 +572,103 @@ TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfIts
   std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
   const std::vector<Step> more = {
       {[] {
-         Editor()->Area()->SetCallbackName("QRCommands");
+         Editor()->Area()->SetCommandMethod("QRCommands");
          Press("b_Print");
        },
        [&] { return received(kCommand) == 2008 && received(kArea) == Editor()->Area()->Reference(); },
        "the method receives Print and the area"},
       {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and nothing is printed"},
       {[] {
-         Editor()->Area()->SetCallbackName("");
+         Editor()->Area()->SetCommandMethod("");
          Press("b_Print");
        },
        [pdf] { return std::ifstream(pdf).good(); }, "without the method Print prints"},
       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
   steps.insert(steps.end(), more.begin(), more.end());
   EXPECT_TRUE(RunEditor(steps));
+}
+
+// A field dragged from the list carries the area's drag kind: while it moves the area tells where it
+// would go (past the last column after it, onto a column's middle that column, near its left edge
+// before it), and the release puts it there.
+TEST_F(QuickReportEditorTest, AFieldDraggedIntoTheGridShowsItsInsertionMarkAndGoesThere) {
+  FillPeople(6, 5, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  auto mark = [] { return Editor()->Area()->GetInsertionMark(); };
+  std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] { DisplayInjectMouseDown(FieldLine(kName)); }, [] { return true; }, "the press on Name"},
+      {[] {
+         CQR_BLVColumnArray& g = View().Grid();
+         DisplayMoveMouse(InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(2) + 30, View().GridTop() + 4));
+       },
+       [mark] { return mark() == 2; }, "past the last column: an insertion after it"},
+      {[] { DisplayMoveMouse(Cell(1, 2)); }, [mark] { return mark() == -1; }, "the middle of City: onto it"},
+      {[] {
+         CQR_BLVColumnArray& g = View().Grid();
+         DisplayMoveMouse(InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(1) + 3, View().GridTop() + 4));
+       },
+       [mark] { return mark() == 1; }, "City's left edge: before it"},
+      {[] {
+         CQR_BLVColumnArray& g = View().Grid();
+         DisplayInjectMouseUp(InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(1) + 3, View().GridTop() + 4));
+       },
+       [] { return Report().ColumnCount() == 2 && ReferenceName(0).find("Name") != std::string::npos; },
+       "Name goes in front of City"},
+      {[] {}, [] { return ReferenceName(1).find("City") != std::string::npos && View().Selection().left == 1; },
+       "City follows and the new column is selected"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+}
+
+// The area takes only its own drag kind with its flavour, and only fields of its report's table.
+TEST_F(QuickReportEditorTest, TheAreaRefusesOtherDragsAndFieldsOfOtherTables) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    struct Case {
+      uint32_t kind;
+      const char16_t* flavour;
+      bool accepted;
+    } cases[] = {{kDragKindQuickReport, kQRDragFlavour, true},
+                 {kDragKindEditorText, kQRDragFlavour, false},
+                 {kDragKindQuickReport, u"__OBJECTQ9__", false}};
+    for (const Case& c : cases) {
+      VDragDropDragger drag(&area, VClic(5, 5, 0, false, false, false, false, false, 1, 0), c.kind);
+      VDragDropProperties offered;
+      offered.SetKinds(c.kind);
+      offered.AddType(true, false, c.flavour);
+      drag.SetProperties(offered);
+      EXPECT_EQ(area.GetDragDropProperties()->AcceptsDrag(&drag), c.accepted) << int(c.kind);
+    }
+    EXPECT_FALSE(area.DropFieldAtMark(kPeople + 1, 1, 1)) << "another table's field";
+    EXPECT_FALSE(area.DropFieldAtMark(kPeople, kCity, 0)) << "no mark";
+    EXPECT_TRUE(area.DropFieldAtMark(kPeople, kCity, 1));
+    EXPECT_EQ(area.Report().ColumnCount(), 1);
+  });
+}
+
+// A column's data text is its display format; a one-digit format reads as the character of its code.
+TEST_F(QuickReportEditorTest, AColumnsDataTextIsItsDisplayFormat) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]Name")));
+    struct Case {
+      const char* set;
+      std::u16string read;
+    } cases[] = {{"7", std::u16string(1, char16_t(7))}, {"###", u"###"}, {"12", u"12"}, {"0", u"0"}};
+    for (const Case& c : cases) {
+      ASSERT_TRUE(area.SetColumnDataText(0, T(c.set)));
+      VText read;
+      ASSERT_TRUE(area.GetColumnDataText(0, read));
+      std::u16string got(size_t(read.GetLength()), u' ');
+      for (int32_t k = 1; k <= read.GetLength(); ++k) got[size_t(k - 1)] = read.GetUniChar(k);
+      EXPECT_EQ(got, c.read) << c.set;
+    }
+    VText none;
+    EXPECT_FALSE(area.GetColumnDataText(1, none)) << "past the last column";
+    EXPECT_FALSE(area.SetColumnDataText(-1, T("#")));
+  });
 }
 
 // The drop index of the grid: near a border an insertion before or after the column, elsewhere the
@@ -723,6 +808,25 @@ TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEv
       {[] { Press("b_Headers"); }, [dialog] { return dialog() != nullptr && dialog()->EditingHeader(); }, "Headers... opens its dialog"},
       {[dialog] { TypeInto(dialog(), "vHeight", "30"); }, [] { return true; }, "the header's height typed"},
       {[dialog] { TypeInto(dialog(), "vLeft", "Staff list"); }, [] { return true; }, "its left text typed"},
+      // Once left, in centimetres the height shows through the unit's number format, and comes back unchanged.
+      {[dialog] {
+         dialog()->SetVariableLong("tUnits", 2);
+         dialog()->ObjectClicked("tUnits", 0);
+       },
+       [dialog] {
+         DialogContext* d = dialog()->GetContext();
+         auto* o = dynamic_cast<VFormObject_Control*>(d->form->FindFormObjectByVariable("vHeight"));
+         // Two decimals, as the unit's format gives them.
+         const std::string shown = o ? o->DisplayText() : std::string();
+         return std::fabs(dialog()->GetVariableReal("vHeight") - 30 / 72.0 * 2.54) < 1e-9 && shown.size() == 4 &&
+                shown.rfind("1.0", 0) == 0;
+       },
+       "the height in centimetres"},
+      {[dialog] {
+         dialog()->SetVariableLong("tUnits", 1);
+         dialog()->ObjectClicked("tUnits", 0);
+       },
+       [dialog] { return dialog()->GetVariableReal("vHeight") == 30; }, "back in points"},
       {[dialog] { TypeInto(dialog(), "vRight", "Page "); }, [] { return true; }, "its right text typed"},
       {[dialog] { PressIn(dialog(), "tCodeRight3"); },
        [dialog] { return dialog()->GetVariableLongText("vRight") == "Page #P"; }, "the page number's code inserted"},
@@ -1100,7 +1204,7 @@ TEST_F(QuickReportEditorTest, AHeaderPictureChosenInItsDialogIsPrintedWhereItIsP
        [dialog] { return dialog()->GetVariableLong("bImgRight") == 1 && dialog()->Preview() != sketch; },
        "placed right, and the page drawn again"},
       {[dialog] { PressIn(dialog(), "bAutoHeight"); },
-       [dialog] { return dialog()->GetVariableText("vHeight") == "40"; }, "the header as tall as the picture"},
+       [dialog] { return dialog()->GetVariableReal("vHeight") == 40; }, "the header as tall as the picture"},
       {[dialog] { PressIn(dialog(), "bOK"); },
        [dialog] {
          const VPicture* p = Report().GetBandPicture(0);

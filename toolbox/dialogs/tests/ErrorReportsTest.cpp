@@ -101,6 +101,8 @@ TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
        -108},
       {[] { ReportXSLTError("not closed", 4, 2); }, 9980},
       {[] { ReportErrorFromList93(1, 9934, nullptr); }, 9934},
+      {[] { ReportErrorText(9852, "QR SET INFO COLUMN"); }, -9852},
+      {[] { ReportErrorTextOrEmpty(9850, nullptr); }, -9850},
       {[] {
          const std::string detail = "at line 3";
          ReportErrorFromList93(1, 9933, &detail);
