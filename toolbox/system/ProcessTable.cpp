@@ -61,11 +61,11 @@ void AddElapsed(ProcessEntry* e) {
   e->ticksSinceTaken += elapsed;
 }
 
-// The slice begins: its start in ticks and its end in milliseconds, from one reading of the clock.
+// The slice begins: its start in ticks; its end in milliseconds of the coarse clock, which the
+// check after each command reads (so that a slice of 0 is over at the first check).
 void StartSlice(ProcessEntry* e) {
-  uint64_t now = HostNanoseconds();
-  e->runStart = HostTicksAt(now);
-  State().sliceEnd = HostMillisecondsAt(now) + e->timeSlice * kMillisecondsPerTick;
+  e->runStart = HostTicksAt(HostNanoseconds());
+  State().sliceEnd = HostCoarseMilliseconds() + e->timeSlice * kMillisecondsPerTick;
 }
 
 // The new fiber's first frame: the stack limit is measured from here.
