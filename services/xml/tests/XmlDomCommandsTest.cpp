@@ -441,11 +441,10 @@ TEST_F(XmlDomCommands, ReadsANetworkPlaceOnlyWhenTheCommandNamesIt) {
   const auto ok = [](const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   };
-  CannedPeer named({ok("<note><to>Ann</to></note>"), ok(dtd), "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
-                   25901);
-  CannedPeer referred({ok(dtd)}, 25902);
-  const std::string here = "\"http://127.0.0.1:25901/";
-  const std::string there = "http://127.0.0.1:25902/note.dtd";
+  CannedPeer named({ok("<note><to>Ann</to></note>"), ok(dtd), "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"});
+  CannedPeer referred({ok(dtd)});
+  const std::string here = "\"http://127.0.0.1:" + std::to_string(named.Port()) + "/";
+  const std::string there = "http://127.0.0.1:" + std::to_string(referred.Port()) + "/note.dtd";
   struct Case {
     const char* what;
     std::string line;
