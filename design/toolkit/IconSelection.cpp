@@ -130,18 +130,21 @@ void VIconSelection::DrawOne(VPainter& painter, bool cleared) {
     DrawContent(painter);
 }
 
-void VIconSelection::Draw(VPainter& painter) {
-  if (fStamped && !fStamped->empty()) {
-    const VRect rect = fRect;
-    const bool cleared = fCleared;
-    for (const VIconSelectionCloneRect& copy : *fStamped) {
-      fRect = copy.fRect;
-      fCleared = copy.fCleared;
-      DrawOne(painter, fCleared);
-    }
-    fRect = rect;
-    fCleared = cleared;
+void VIconSelection::DrawStampedCopies(VPainter& painter) {
+  if (!fStamped) return;
+  const VRect rect = fRect;
+  const bool cleared = fCleared;
+  for (const VIconSelectionCloneRect& copy : *fStamped) {
+    fRect = copy.fRect;
+    fCleared = copy.fCleared;
+    DrawOne(painter, fCleared);
   }
+  fRect = rect;
+  fCleared = cleared;
+}
+
+void VIconSelection::Draw(VPainter& painter) {
+  DrawStampedCopies(painter);
   DrawOne(painter, fCleared);
   if (fVisible) DrawOutlineStep(painter);
   if (fHandlesShown && fVisible) DrawHandles(painter);
@@ -272,15 +275,7 @@ void VIconSelection::Stamp() {
 
 void VIconSelection::StampCopies(VPainter& painter, bool deleteList) {
   if (!fStamped) return;
-  const VRect rect = fRect;
-  const bool cleared = fCleared;
-  for (const VIconSelectionCloneRect& copy : *fStamped) {
-    fRect = copy.fRect;
-    fCleared = copy.fCleared;
-    DrawOne(painter, fCleared);
-  }
-  fRect = rect;
-  fCleared = cleared;
+  DrawStampedCopies(painter);
   if (deleteList) fStamped.reset();
 }
 

@@ -126,6 +126,7 @@ class VIconSelection {
   // A mask of the selection's size, black inside the shape; the image made white outside it.
   void MakeMask(const VRegion& shape);
   void DrawOne(VPainter& painter, bool cleared);
+  void DrawStampedCopies(VPainter& painter);  // each stamped copy at its place, the selection unchanged
 
   VRect fRect;
   VRect fSourceRect;
