@@ -50,6 +50,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
@@ -182,7 +183,11 @@ class ExplorerClient : public LanguageProcessFixture {
     size_t next = 0;
     while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
       RunSchedulerPass(true);
-      if (next < steps.size() && Explorer() && Explorer()->IsOpen() && DisplayPendingInputCount() == 0 &&
+      // A step waits for the explorer's process to wait for events: a click that asks the server for
+      // a page is not taken until its answer came.
+      const int16_t state = GetProcessState(n);
+      const bool idle = state == kProcessStateWaitingEvent || state == kProcessStateHidden;
+      if (next < steps.size() && idle && Explorer() && Explorer()->IsOpen() && DisplayPendingInputCount() == 0 &&
           !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
         ++next;
     }
@@ -190,6 +195,10 @@ class ExplorerClient : public LanguageProcessFixture {
     EXPECT_EQ(next, steps.size());
   }
   static ExplorerWindow* Explorer() { return TheExplorer(); }
+  // A page button's click has been taken once the explorer shows that page.
+  static Step OnPage(int16_t page) {
+    return [page] { return Explorer()->Page() == page; };
+  }
   static TbRect ObjectRect(VDialQ9* dialog, const char* variable) {
     auto* form = static_cast<VFormContext*>(dialog->GetContext()->form);
     VFormObject* object = form ? form->FindFormObjectByVariable(variable) : nullptr;
@@ -279,6 +288,7 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
       [] { return Explorer()->Page() != 0; },  // the opening done
       Check([] { EXPECT_EQ(Explorer()->Page(), kPageForms) << "a user's first opening"; }),
       Click("BtnExploMethods"),
+      OnPage(kPageMethods),
       Check([] { EXPECT_EQ(Explorer()->Page(), kPageMethods); }),
       Check([] {
         EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "Database Methods") << "first, collapsed";
@@ -312,6 +322,7 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
         EXPECT_EQ(LineText(Explorer()->CurrentList(), 3), "Count");
       }),
       ClickLine(3),
+      [] { return Explorer()->IsObjectEnabled("bDel"); },
       Click("bDel"),
       [] { return Lines() == 2; },
       Check([&] {
@@ -319,8 +330,10 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
         EXPECT_EQ(Lines(), 2) << "only the folders are left";
       }),
       Click("BtnExploTrash"),
+      OnPage(kPageTrash),
       Check([] { EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "(Count)"); }),
       ClickLine(1),
+      [] { return Explorer()->IsObjectEnabled("bRestore"); },
       Click("bRestore"),
       [] { return Lines() == 0; },
       Check([&] {
@@ -376,12 +389,13 @@ TEST_F(ExplorerClientOfTwoTables, ATableDeletedOnTheTablesPageGoesIntoTheTrashOn
   RunExplorer({
       [] { return Explorer()->Page() != 0; },
       Click("BtnExploTables"),
+      OnPage(kPageTables),
       Check([] {
         EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "Customers");
         EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Orders");
       }),
       ClickLine(2),
-      Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bDel")); }),
+      [] { return Explorer()->IsObjectEnabled("bDel"); },
       Click("bDel"),
       [] { return Lines() == 1; },
       Check([&] {
@@ -390,7 +404,10 @@ TEST_F(ExplorerClientOfTwoTables, ATableDeletedOnTheTablesPageGoesIntoTheTrashOn
       ClickLine(1),
       Check([] { EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel")) << "the last table outside the trash stays"; }),
       Click("BtnExploTrash"),
+      OnPage(kPageTrash),
       ClickLine(1),
+      // The line's selection enables the button in a pass of its own.
+      [] { return Explorer()->IsObjectEnabled("bRestore"); },
       Click("bRestore"),
       [] { return Lines() == 0; },
       Check([&] { EXPECT_EQ(ServersTables(other), (std::vector<std::string>{"Customers", "Orders"})); }),
@@ -441,6 +458,7 @@ TEST_F(ExplorerClient, NewOnTheTablesPageMakesATableOnTheServerWithoutHoldingThe
   RunExplorer({
       [] { return Explorer()->Page() != 0; },
       Click("BtnExploTables"),
+      OnPage(kPageTables),
       Check([] {
         EXPECT_EQ(Lines(), 1);
         EXPECT_TRUE(Explorer()->IsObjectEnabled("bNew")) << "the design process runs";
@@ -455,6 +473,7 @@ TEST_F(ExplorerClient, NewOnTheTablesPageMakesATableOnTheServerWithoutHoldingThe
         EXPECT_NE(TbFrontWindow(), TheStructureView().window) << "the explorer stays in front";
       }),
       Click("BtnExploMethods"),
+      OnPage(kPageMethods),
       Check([] { Explorer()->Cancel(); }),
   });
 }
@@ -596,6 +615,7 @@ TEST_F(ExplorerClient, TheGroupsPagesNewPopUpMakesAGroupInTheList) {
   RunExplorer({
       [] { return Explorer()->Page() != 0; },
       Click("BtnExploGroups"),
+      OnPage(kPageGroups),
       Check([&] {
         before = Lines();
         EXPECT_TRUE(Hidden("bNew")) << "the pop-up takes its place";
