@@ -125,8 +125,10 @@ VValue* CQR_Data_Field_Ref::FetchValue(int16_t) const {
   return ValueOfRaw(raw);
 }
 
+// A text field is sorted as a formula of text is: the engine orders text fields, and a report whose
+// break the editor shows on one must not print its records in the order they were made.
 void CQR_Data_Field_Ref::AddSortCriterion(std::vector<SortCriterion>& criteria, bool ascending) const {
-  if (fSubfield != 0 || !IsSortableType()) return;
+  if (fSubfield != 0 || !(IsSortableType() || ValueType() == kFieldText)) return;
   SortCriterion c;
   c.ascending = ascending ? 1 : 0;
   c.isField = 1;

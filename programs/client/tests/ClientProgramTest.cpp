@@ -1897,7 +1897,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
 // The editor worked by real X input as above: the Name field dragged onto the grid, which selects its
 // column; Sort up on it gives the report a break level (its subtotal line shows in the grid); Preview
 // shows the page and Escape stops it; Print writes the report (no printer: a PDF in the documents
-// folder, read back); OK closes the editor.
+// folder, read back, its names in the sorted order); OK closes the editor.
 const std::string kQuickReportBreakScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 51)) $((ey + 516)) click 1
 settled sorted "$out/dragged.xwd"
 xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
@@ -1959,8 +1959,11 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
   }
   ASSERT_GE(names.size(), 3u) << "the title and at least two names";
   EXPECT_EQ(names[0], "Name") << "the column's title heads the page";
-  for (const char* customer : {"Atelier Nord", "Hopper Instruments", "Mercier & Fils"})
-    EXPECT_NE(std::find(names.begin(), names.end(), customer), names.end()) << customer << " printed";
+  // Sorted up on the name, the customers print in the order of their names, not of their records.
+  std::vector<std::string> printed;
+  for (const std::string& name : names)
+    if (name == "Atelier Nord" || name == "Hopper Instruments" || name == "Mercier & Fils") printed.push_back(name);
+  EXPECT_EQ(printed, (std::vector<std::string>{"Atelier Nord", "Hopper Instruments", "Mercier & Fils"}));
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
