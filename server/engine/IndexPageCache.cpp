@@ -118,7 +118,10 @@ TbHandle GetCachedIndexPage(int32_t page, int16_t index, bool countUse) {
     *cell = 0;
     return nullptr;
   }
-  if (countUse) RaiseUse(h);
+  if (countUse) {
+    RaiseUse(h);
+    CacheHandleUsed(h);
+  }
   return h;
 }
 

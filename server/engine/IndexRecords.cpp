@@ -82,7 +82,10 @@ struct IndexGuard {
 int32_t* Top(IndexRecord* r) { return reinterpret_cast<int32_t*>(*r->loadedTop); }
 
 bool LoadTop(IndexRecord* r) {
-  if (r->loadedTop && *r->loadedTop) return true;
+  if (r->loadedTop && *r->loadedTop) {
+    CacheHandleUsed(r->loadedTop);
+    return true;
+  }
   if (r->topTable <= kIndexDamagedAddressLimit) return false;
   if (!r->loadedTop && !(r->loadedTop = CacheNewPurgeableHandle(kIndexTopTableSize, kCacheBlockIndexPageTable)))
     return false;
@@ -111,7 +114,10 @@ TbHandle LoadDirectoryPage(IndexRecord* r, int32_t d, bool forChange) {
   if (!pages || !LoadTop(r)) return nullptr;
   TbHandle& h = pages[d];
   CountCacheLookUp(kCacheKindIndexAddressTables, h && *h);
-  if (h && *h) return h;
+  if (h && *h) {
+    CacheHandleUsed(h);
+    return h;
+  }
   const int32_t address = Top(r)[d];
   if (address <= kIndexDamagedAddressLimit) return nullptr;
   CacheLockHandle(r->loadedTop);  // the page's allocation may make room, but not by purging the top

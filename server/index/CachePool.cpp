@@ -1,6 +1,6 @@
 // CachePool: master records live in one reserved range of address space, so that telling a pool
 // block from an ordinary handle is a range test; their data come from malloc, counted by capacity
-// against the pool's size. Purgeable blocks form a queue, oldest first, from which room is taken.
+// against the pool's size. Purgeable blocks form a queue, least recently used first, from which room is taken.
 #include "server/index/CachePool.h"
 
 #include <sys/mman.h>
@@ -284,6 +284,13 @@ void CacheHNoPurge(TbHandle h) {
   }
   Unqueue(r);
   r->state &= uint8_t(~kTbHandlePurgeable);
+}
+
+void CacheHandleUsed(TbHandle h) {
+  CacheBlockRecord* r = RecordOf(h);
+  if (!r || !(r->state & kTbHandlePurgeable) || r == gCachePool.newest) return;
+  Unqueue(r);
+  Enqueue(r);
 }
 
 bool CacheHandleIsPurged(TbHandle h) { return h && !*h; }

@@ -3,7 +3,7 @@
 // layer's (a pointer to its master pointer), so the engine keeps and passes both kinds alike; when
 // the pool is full (or not allocated) CacheNewHandle answers an ordinary memory handle instead, and
 // every Cache* call accepts either. Blocks marked purgeable (written data that can be read again)
-// are given back oldest first when room is needed: their master pointer becomes null, as a purged
+// are given back least recently used first when room is needed: their master pointer becomes null, as a purged
 // handle's does, and their owner reads the data again on next use.
 #pragma once
 
@@ -36,6 +36,9 @@ char* CacheLockHandle(TbHandle h);
 void CacheUnlockHandle(TbHandle h);
 void CacheHPurge(TbHandle h);    // may be given back once unlocked
 void CacheHNoPurge(TbHandle h);  // kept (changed data)
+// A purgeable block just used again goes behind every block used since it was last, so that the
+// pages a search passes through each time stay while those used once are given back.
+void CacheHandleUsed(TbHandle h);
 bool CacheHandleIsPurged(TbHandle h);
 bool CacheHandleIsLocked(TbHandle h);
 TbHandle CacheDuplicateHandle(TbHandle h);  // into the pool when the source lives there

@@ -88,6 +88,28 @@ TEST_F(CachePoolTest, PurgeableBlocksAreGivenBackOldestFirst) {
   for (TbHandle h : {old, young, wanted}) CacheDisposeHandle(h);
 }
 
+// A search passes through the same upper pages every time: one used again outlives pages read after
+// it and used once, however old it is; using a kept block leaves it kept.
+TEST_F(CachePoolTest, ABlockUsedAgainIsGivenBackAfterThoseUsedSince) {
+  TbHandle hot = CacheNewHandle(20 * 1024, kCacheBlockIndex);
+  TbHandle once = CacheNewHandle(20 * 1024, kCacheBlockIndex);
+  TbHandle kept = CacheNewHandle(8 * 1024, kCacheBlockIndex);
+  CacheHPurge(hot);
+  CacheHPurge(once);
+  CacheHandleUsed(hot);
+  CacheHandleUsed(kept);
+  CacheHandleUsed(nullptr);
+  TbHandle wanted = CacheNewHandle(20 * 1024, kCacheBlockIndex);
+  EXPECT_TRUE(IsCacheHandle(wanted));
+  EXPECT_TRUE(CacheHandleIsPurged(once));
+  EXPECT_FALSE(CacheHandleIsPurged(hot));
+  TbHandle more = CacheNewHandle(20 * 1024, kCacheBlockIndex);
+  EXPECT_TRUE(IsCacheHandle(more));
+  EXPECT_TRUE(CacheHandleIsPurged(hot)) << "the next one given back";
+  EXPECT_FALSE(CacheHandleIsPurged(kept)) << "never marked purgeable";
+  for (TbHandle h : {hot, once, kept, wanted, more}) CacheDisposeHandle(h);
+}
+
 // Pages read in the room of purged ones, as look-ups over more pages than the pool holds read
 // them: each new page is its own, cleared when asked, of its own size, and the pool keeps its count.
 TEST_F(CachePoolTest, PagesMadeInThePlaceOfPurgedOnesAreTheirOwnAndCounted) {
