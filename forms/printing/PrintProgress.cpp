@@ -153,9 +153,12 @@ void HandlePrintProgressEvents() {
 void OpenPrintProgress() {
   if (++S().progress.nesting > 1 || S().progress.dialog || S().progress.hooked) return;
   if (InstalledPrintHook()) {
-    // The hook stays as it is while the job runs (the call-back refuses another meanwhile).
+    // The hook stays as it is while the job runs (the call-back refuses another meanwhile); the
+    // job's process takes the events, as with the dialog, so that the hook's window gets its own.
     S().progress.hooked = true;
     TheCallBackState().printingForm = true;
+    S().progress.savedFrontmost = FrontmostProcessNumber();
+    SetFrontmostProcessNumber(CurrentProcessNumber());
     CallPrintHook(kPrintHookOpen);
     return;
   }
@@ -175,6 +178,7 @@ void ClosePrintProgress() {
     CallPrintHook(kPrintHookClose);
     S().progress.hooked = false;
     TheCallBackState().printingForm = false;
+    SetFrontmostProcessNumber(S().progress.savedFrontmost);
     return;
   }
   if (!S().progress.dialog) return;

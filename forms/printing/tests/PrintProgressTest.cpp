@@ -35,6 +35,8 @@ TEST_F(PrintProgressTest, TheCancelButtonStopsTheJobAndItsDocumentIsRemoved) {
   std::vector<std::pair<std::string, int>> people;
   for (int i = 0; i < 2000; ++i) people.push_back({"P" + std::to_string(i), i});
   ASSERT_EQ(RunLines(People(people, std::vector<std::string>(2000, "Oslo")), {}).error, 0);
+  // A form method that takes its time, so that the job still runs when the click comes.
+  AddCode(kFormMethod, AssembleMethod({"For($i;1;20000)", "End for"}));
   Outcome outcome;
   Method("print", {"%PRINT SELECTION%([1];>)", "printed:=OK"}, 2);
   const int16_t printer = Spawn([&outcome](LanguageTask*) {
@@ -166,6 +168,7 @@ TEST_F(PrintProgressTest, APluginsPrintHookStandsForTheDialogAndMayStopTheJob) {
   install.third = TbCurResFile();
   DispatchEngineCallBack(168, &install);
   ASSERT_EQ(install.error, 0);
+  AddCode(kFormMethod, AssembleMethod({"For($i;1;20000)", "End for"}));  // the click comes while the job runs
   Method("print", {"%PRINT SELECTION%([1];>)", "printed:=OK"}, 2);
   struct Case {
     int stopAt;
