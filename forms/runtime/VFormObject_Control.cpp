@@ -983,8 +983,9 @@ bool VFormObject_Control::StoreText(const std::string& text) {
     unsigned char typed[256];
     ToPString(entered, typed);
     value.tag = kLangReal;
-    value.real = 0;
-    TextToReal(typed, &value.real, false);
+    double read = 0;  // the packed value's real is misaligned
+    TextToReal(typed, &read, false);
+    value.real = read;
     return SetValue(value);
   }
   if (entered.size() <= kLongestShortText) {

@@ -24,6 +24,12 @@
 
 namespace {
 
+// A value's handle is read and written by value: inside the packed value its address is misaligned.
+TbHandle Disposed(TbHandle h) {
+  DisposeMemHandleRef(&h);
+  return h;
+}
+
 bool RangeChecking() {
   const CompiledEnv* env = CurrentCompiledContext();
   return env && env->rangeChecking;
@@ -105,7 +111,7 @@ void SetText(LangValue* text, Chars from) {
 
 void CopyBlock(TbHandle source, int32_t size, LangValue* target) {
   if (!source) {
-    DisposeMemHandleRef(&target->sized.handle);
+    target->sized.handle = Disposed(target->sized.handle);
     target->sized.size = 0;
     return;
   }
@@ -221,7 +227,7 @@ void RtFixedToString(const LangValue* fixed, unsigned char* buffer) {
 void RtCopyPointer(const LangValue* source, LangValue* target) {
   if (source == target) return;
   if (!source->pointer) {
-    DisposeMemHandleRef(&target->pointer);
+    target->pointer = Disposed(target->pointer);
     target->tag = kLangPointer;
     return;
   }
@@ -284,7 +290,7 @@ void RtHandleToBlockValue(const LangValue* source, LangValue* target) {
 
 void RtMoveBlockHandle(LangValue* source, LangValue* target) {
   if (source == target) return;
-  DisposeMemHandleRef(&target->compound);
+  target->compound = Disposed(target->compound);
   target->compound = source->sized.handle;
   source->sized = LangSizedPayload{0, nullptr};
 }
@@ -294,7 +300,7 @@ void RtClearVariable(LangValue* variable) {
   switch (kind) {
     case kLangReal: variable->real = 0; break;
     case kLangText:
-      DisposeMemHandleRef(&variable->text.handle);
+      variable->text.handle = Disposed(variable->text.handle);
       variable->text.length = 0;
       break;
     case kLangDate: variable->date = LangDatePayload{0, 0, 0}; break;
@@ -304,10 +310,10 @@ void RtClearVariable(LangValue* variable) {
     case kLangTime: variable->longValue = 0; break;
     case kLangPicture:
     case kLangBlob:
-      DisposeMemHandleRef(&variable->sized.handle);
+      variable->sized.handle = Disposed(variable->sized.handle);
       variable->sized.size = 0;
       break;
-    case kLangPointer: DisposeMemHandleRef(&variable->pointer); break;
+    case kLangPointer: variable->pointer = Disposed(variable->pointer); break;
     case kLangFixedString: variable->fixed.string[0] = 0; break;
     default:
       if (IsLangArrayType(kind)) {

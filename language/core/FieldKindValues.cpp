@@ -44,8 +44,13 @@ bool ToFieldKind(const LangValue& value, uint8_t type, LangValue& out) {
     case kFieldReal: {
       out.tag = kLangReal;
       if (isNumber) out.real = Number(value);
-      else if (isText) TextToReal(text, &out.real, false);
-      else return false;
+      else if (isText) {
+        double read = 0;  // the packed value's real is misaligned
+        TextToReal(text, &read, false);
+        out.real = read;
+      } else {
+        return false;
+      }
       return true;
     }
     case kFieldDate: {

@@ -461,7 +461,7 @@ void AWatchIndexable::BuildValueChildren(AStack* stack, MethodCall* frame, Watch
     for (int32_t i = 0; i < bytes; ++i) children->emplace_back(CloneAt(i, -1));
   } else if (IsListedArray(tag) && fIndex == kWholeValue) {
     children->emplace_back(CloneAt(kCurrentElement, -1));
-    const int32_t last = std::min(value.array.count, kMostValueRows);
+    const int32_t last = std::min(int32_t(value.array.count), kMostValueRows);
     for (int32_t i = 0; value.array.handle && i <= last; ++i) children->emplace_back(CloneAt(i, -1));
   } else if (tag == kLang2DArray && fIndex >= 0 && fIndex2 == -1 && fIndex <= value.array.count &&
              value.array.handle) {

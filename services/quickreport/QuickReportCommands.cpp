@@ -698,7 +698,7 @@ VPicture* PictureOfParameter(const CommandCall& call, int16_t n) {
   const LangValue* value = ParamValueAt(call, n);
   if (!value || value->tag != kLangPicture || !value->sized.handle || !*value->sized.handle) return nullptr;
   // The language's picture ends with six zero bytes that are not the picture's.
-  const int32_t size = std::min(value->sized.size, TbGetHandleSize(value->sized.handle)) - 6;
+  const int32_t size = std::min(int32_t(value->sized.size), TbGetHandleSize(value->sized.handle)) - 6;
   if (size <= 0) return nullptr;
   VValue* made = PictureValueFromHandle(value->sized.handle, size, false, false);
   auto* image = dynamic_cast<VImageData*>(made);

@@ -522,7 +522,7 @@ VPicture* VDialQ9::GetVariablePicture(const char* name) {
   // The value read is the variable's own: the picture is made from a copy of its bytes.
   if (value.tag != kLangPicture || !value.sized.handle || !*value.sized.handle) return nullptr;
   const int32_t held = TbGetHandleSize(value.sized.handle);
-  const int32_t size = std::min(value.sized.size, held) - kPictureTailBytes;
+  const int32_t size = std::min(int32_t(value.sized.size), held) - kPictureTailBytes;
   if (size <= 0) return nullptr;
   VValue* made = PictureValueFromHandle(value.sized.handle, size, false, false);
   auto* image = dynamic_cast<VImageData*>(made);

@@ -318,13 +318,13 @@ TEST(PictureEditorView, WhenTheWindowRefusesEditingAClickDrawsNothing) {
   VIconEditorPictData data(picture, true);
   TbDisposeHandle(picture);
   RefusingWindow window;
-  auto* view = new VIconEditorView(&window);
-  view->SetSize(100, 100, 0);
-  view->SetData(&data);
-  EXPECT_EQ(view->RequestEdit(), 0);
-  const VPoint at = view->PixelToView(3, 3);
+  VIconEditorView view(&window);
+  view.SetSize(100, 100, 0);
+  view.SetData(&data);
+  EXPECT_EQ(view.RequestEdit(), 0);
+  const VPoint at = view.PixelToView(3, 3);
   VClic clic(at.GetX(), at.GetY(), 0, false, false, false, false, false, 1, 0);
-  EXPECT_TRUE(view->MouseDown(clic));
+  EXPECT_TRUE(view.MouseDown(clic));
   EXPECT_FALSE(data.IsEditing());
   EXPECT_EQ(data.GetEditPainter(), nullptr) << "nothing drawn";
 }

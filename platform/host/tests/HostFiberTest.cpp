@@ -218,7 +218,12 @@ TEST_F(HostFiberTest, ARunawayRecursionOnAReusedStackHitsTheGuardPage) {
         void* f = CreateFiberEx(16384, 131072, 0, RecurseForever, nullptr);
         SwitchToFiber(f);
       },
+#if defined(HOST_FIBER_TEST_ASAN)
+      // The address sanitizer's own handler takes the guard page's fault and reports it.
+      ::testing::ExitedWithCode(1), "stack-overflow");
+#else
       ::testing::KilledBySignal(SIGSEGV), "");
+#endif
 }
 
 }  // namespace

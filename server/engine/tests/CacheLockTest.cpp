@@ -14,6 +14,19 @@ namespace {
 
 class CacheLockTest : public EngineFixture {};
 
+// The address sanitizer makes mlock do nothing: there no page is seen locked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMlockIsReal = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMlockIsReal = false;
+#else
+constexpr bool kMlockIsReal = true;
+#endif
+#else
+constexpr bool kMlockIsReal = true;
+#endif
+
 // The kilobytes of this program locked in physical memory.
 long LockedKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -42,7 +55,8 @@ TEST_F(CacheLockTest, TheStructuresSwitchLocksTheCacheBlocksAsTheyCome) {
   rlimit limit{};
   getrlimit(RLIMIT_MEMLOCK, &limit);
   // Where the system allows that much, the block's pages are locked; elsewhere the cache still works.
-  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= (1u << 20)) EXPECT_GE(LockedKilobytes() - before, 60);
+  if (kMlockIsReal && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= (1u << 20)))
+    EXPECT_GE(LockedKilobytes() - before, 60);
   (*h)[(1 << 16) - 1] = 7;
   EXPECT_EQ((*h)[(1 << 16) - 1], 7);
   CacheDisposeHandle(h);

@@ -93,7 +93,7 @@ TEST(ODBCBuffersTest, GettersAnswerTheirKindOrEmpty) {
   LangValue seconds;
   seconds.tag = kLangTime;
   ASSERT_EQ(ColumnToLangValue(column, seconds), 0);
-  EXPECT_EQ(seconds.longValue, 37815);
+  EXPECT_EQ(int32_t(seconds.longValue), 37815);
 }
 
 TEST(ODBCBuffersTest, TypeTables) {
@@ -254,10 +254,10 @@ TEST_F(ODBCRecordSetTest, TablesMoveWholeThroughImportAndExport) {
   EXPECT_EQ(a.tag, kLangFixedString) << "a column of no kind reads as a string";
   EXPECT_EQ(std::string(reinterpret_cast<char*>(a.fixed.string + 1), a.fixed.string[0]), "Caf\x8e'");
   ASSERT_EQ(in.GetValue(2, &b), 0);
-  EXPECT_EQ(b.longValue, 123456);
+  EXPECT_EQ(int32_t(b.longValue), 123456);
   ASSERT_EQ(in.GetValue(3, &c), 0);
   ASSERT_EQ(c.tag, kLangBlob);
-  ASSERT_EQ(c.sized.size, int32_t(bytes.size()));
+  ASSERT_EQ(int32_t(c.sized.size), int32_t(bytes.size()));
   EXPECT_EQ(std::string(*c.sized.handle, bytes.size()), bytes);
   DisposeValueContents(c);
   ASSERT_EQ(in.Fetch(), 0);
