@@ -7,9 +7,7 @@
 // as screenshots/listbox.png and screenshots/listbox-entering.png.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,18 +18,8 @@
 
 namespace {
 
-constexpr const char* kScript = R"script(set -u
-program=$1 out=$2
-coproc BOX { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
-exec 3<&"${BOX[0]}"
-pid=$BOX_PID
-next() {
-  local line
-  IFS= read -r -t 20 line <&3 || { echo "(no line within 20 s)" >> "$out/lines"; exit 1; }
-  echo "$line" >> "$out/lines"
-  last=$line
-}
-next
+// The body after the screen scripts' opening (XvfbTools.h).
+constexpr const char* kScript = R"script(next
 read -r _ hx hy cx cy nx ny <<< "$last"
 next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 list box test$')
@@ -64,10 +52,7 @@ TEST(ListBoxScreen, RealXInputSortsEntersAndOpensUnderXvfb) {
   const std::filesystem::path program = folder / "q9_listbox_screen_program";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
-  std::ofstream(out / "check.sh") << kScript;
-  const std::string command = "timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
-                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunScreenScript(kScript, program, out.Path());
   EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
   const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
