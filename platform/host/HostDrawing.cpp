@@ -564,16 +564,7 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
     layer.FillRect(outer.l, outer.t, outer.r, outer.b);
     return true;
   }
-  const int64_t thickness = int64_t(inner.t) - outer.t;
-  if (int64_t(outer.b) - inner.b == thickness && int64_t(inner.l) - outer.l == thickness &&
-      int64_t(outer.r) - inner.r == thickness) {
-    layer.FillFrame(outer.l, outer.t, outer.r, outer.b, int32_t(thickness));
-    return true;
-  }
-  layer.FillRect(outer.l, outer.t, outer.r, inner.t);
-  layer.FillRect(outer.l, inner.b, outer.r, outer.b);
-  layer.FillRect(outer.l, inner.t, inner.l, inner.b);
-  layer.FillRect(inner.r, inner.t, outer.r, inner.b);
+  layer.FillFrame(outer.l, outer.t, outer.r, outer.b, inner.l, inner.t, inner.r, inner.b);
   return true;
 }
 

@@ -287,26 +287,32 @@ void GdiLayer::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom
   cairo_fill(fCr);
 }
 
-// On a page the band is one stroke along its middle, which covers the same area as its four sides:
-// a page's cost grows with the operations on it.
-void GdiLayer::FillFrame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness) {
+// The band between an outer box and the inner one inside it, as its four sides; on a page a band of
+// one thickness all round is one stroke along its middle instead, which covers the same area: a
+// page's cost grows with the operations on it.
+void GdiLayer::FillFrame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t innerLeft,
+                         int32_t innerTop, int32_t innerRight, int32_t innerBottom) {
   if (!fCr) return;
-  constexpr int32_t kReach = int32_t(1) << 22;
+  constexpr int64_t kReach = int64_t(1) << 22;
+  const int64_t thickness = int64_t(innerTop) - top;
+  const bool even = int64_t(bottom) - innerBottom == thickness && int64_t(innerLeft) - left == thickness &&
+                    int64_t(right) - innerRight == thickness;
   const bool reachable = left > -kReach && top > -kReach && right < kReach && bottom < kReach;
-  if (fDc->kind != DCKind::kPrinter || !reachable) {
-    FillRect(left, top, right, top + thickness);
-    FillRect(left, bottom - thickness, right, bottom);
-    FillRect(left, top + thickness, left + thickness, bottom - thickness);
-    FillRect(right - thickness, top + thickness, right, bottom - thickness);
+  if (fDc->kind != DCKind::kPrinter || !even || !reachable) {
+    FillRect(left, top, right, innerTop);
+    FillRect(left, innerBottom, right, bottom);
+    FillRect(left, innerTop, innerLeft, innerBottom);
+    FillRect(innerRight, innerTop, right, innerBottom);
     return;
   }
-  const double half = thickness / 2.0;
+  const double half = double(thickness) / 2.0;
   cairo_save(fCr);
-  cairo_set_line_width(fCr, thickness);
+  cairo_set_line_width(fCr, double(thickness));
   cairo_set_line_join(fCr, CAIRO_LINE_JOIN_MITER);
   cairo_set_dash(fCr, nullptr, 0, 0);
   cairo_new_path(fCr);
-  cairo_rectangle(fCr, left + half, top + half, right - left - thickness, bottom - top - thickness);
+  cairo_rectangle(fCr, left + half, top + half, double(right - left) - double(thickness),
+                  double(bottom - top) - double(thickness));
   Touch(left, top, right, bottom);
   cairo_stroke(fCr);
   cairo_restore(fCr);

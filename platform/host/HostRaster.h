@@ -41,8 +41,9 @@ class GdiLayer {
   void FillSpans(const HostSpans& spans);
   void FillRegion(const cairo_region_t* region);
   void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-  // The band of `thickness` inside the box (which is wider and taller than twice that).
-  void FillFrame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness);
+  // The band between the box and the non-empty inner box inside it.
+  void FillFrame(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t innerLeft, int32_t innerTop,
+                 int32_t innerRight, int32_t innerBottom);
   void FillPath();    // the path on Cr(), with its fill rule
   void StrokePath();  // the path on Cr(), with its line settings
 
