@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -21,7 +20,6 @@
 #include "app/network/NetworkComponents.h"
 #include "app/network/NetworkCounters.h"
 #include "app/network/SecureSockets.h"
-#include "app/network/TcpSendThreads.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr int32_t kDefaultTimeOutSeconds = 120;
@@ -38,8 +36,6 @@ struct TcpConnection {
   std::vector<uint8_t> received;  // bytes read and not yet handed out: from `at` to `end`
   size_t at = 0;
   size_t end = 0;
-  // A server's plain connection sends through its outbox, from the threads that send.
-  std::shared_ptr<TcpOutbox> outbox;
 
   size_t Buffered() const { return end - at; }
   // Hands out up to `length` of the bytes read ahead; the count handed.
@@ -68,7 +64,6 @@ struct TcpState {
   // while connections accepted meanwhile are added.
   std::deque<TcpConnection> connections;
   std::vector<TcpWatch> watches;
-  int32_t outboxes = 0;  // connections that send through an outbox
   int listener = -1;
   bool listenerWatched = false;
   bool accepting = true;
@@ -76,7 +71,6 @@ struct TcpState {
   uint32_t listenAddress = INADDR_ANY;
   int32_t timeOutSeconds = kDefaultTimeOutSeconds;
   bool noDelay = true;
-  std::shared_ptr<TcpSendPool> sendPool;  // made with the first outbox
 };
 
 // The detailed counters' switch and the dispatcher's window of times and its last published one.
