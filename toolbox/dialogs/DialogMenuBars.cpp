@@ -13,6 +13,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VQ9MenuBar.h"
@@ -40,6 +41,19 @@ std::vector<TbMenuHandle> BarMenus() {
   std::vector<TbMenuHandle> menus;
   for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) menus.push_back(TbGetIndMenuBarMenu(n));
   return menus;
+}
+
+// The menus of the bar object's own list.
+std::vector<TbMenuHandle> MenusOf(VQ9MenuBar* bar) {
+  MenuListScope scope(bar->MenuList());
+  return BarMenus();
+}
+
+// The list a process's menus go into: its bar object's (shown only while it owns the band), else the
+// shown one. Another process's bar may be shown while this one runs a dialog.
+TbMenuListHandle ProcessList(int16_t process) {
+  VQ9MenuBar* bar = process != 0 ? GetProcessMenuBar(process) : nullptr;
+  return bar ? bar->MenuList() : TbCurrentMenuList();
 }
 
 }  // namespace
@@ -87,10 +101,13 @@ std::vector<int16_t> MenuNumbers(TbHandle bar) {
 
 void InstallDialogMenuBar(DialogContext* context) {
   if (!context || context->menuBarInstalled) return;
-  const std::vector<TbMenuHandle> shown = BarMenus();
+  const int16_t process = CurrentProcessNumber();
+  // A process without a bar object has the shown menus as its own only while it owns the band.
+  VQ9MenuBar* before = process != 0 ? GetProcessMenuBar(process) : nullptr;
+  const std::vector<TbMenuHandle> shown =
+      before ? MenusOf(before) : (CurrentProcessOwnsMenuBar() ? BarMenus() : std::vector<TbMenuHandle>{});
   TbHandle saved = TbNewHandle(int32_t(sizeof(SavedBarHead) + shown.size() * sizeof(TbMenuHandle)));
   if (!saved) return;
-  const int16_t process = CurrentProcessNumber();
   SavedBarHead head{GetProcessMenuBar(process), int32_t(shown.size())};
   if (head.processBar) head.processBar->Retain();
   std::memcpy(*saved, &head, sizeof head);
@@ -101,15 +118,18 @@ void InstallDialogMenuBar(DialogContext* context) {
 
   TbHandle bar = FindMenuBarResource(kDialogMenuBar);
   if (!bar) bar = FindMenuBarResource(ProgramIsServer() ? kServerDialogMenuBar : kFallbackDialogMenuBar);
-  TbClearMenuBar();
-  if (bar) {
-    for (int16_t number : MenuNumbers(bar))
-      if (TbMenuHandle menu = MenuFromResource(number)) {
-        TbInsertMenu(menu, 0);
-        context->ownMenus.push_back(menu);
-      }
-    TbReleaseResource(bar);
+  {
+    MenuListScope scope(ProcessList(process));
+    TbClearMenuBar();
+    if (bar) {
+      for (int16_t number : MenuNumbers(bar))
+        if (TbMenuHandle menu = MenuFromResource(number)) {
+          TbInsertMenu(menu, 0);
+          context->ownMenus.push_back(menu);
+        }
+    }
   }
+  if (bar) TbReleaseResource(bar);
   TbDrawMenuBar();
   context->menuBarInstalled = 1;
 }
@@ -127,12 +147,13 @@ void RestoreDialogMenuBar(DialogContext* context) {
   SavedBarHead head{};
   if (saved && TbGetHandleSize(saved) >= int32_t(sizeof head)) {
     std::memcpy(&head, *saved, sizeof head);
-    SetProcessMenuBar(CurrentProcessNumber(), head.processBar);
-    // The menus shown before the dialog come back into the bar shown now when it does not hold them:
-    // the process's bar object need not be the list that was shown, a process without one has a new
-    // empty bar now, and a process in the back found the front's bar shown. A menu its owner disposed
-    // of meanwhile stays out, and so does one whose number the bar holds: two menus of one number
-    // would have the second disposed of as the first.
+    const int16_t process = CurrentProcessNumber();
+    SetProcessMenuBar(process, head.processBar);
+    MenuListScope scope(ProcessList(process));
+    // The menus shown before the dialog come back into the process's bar when it does not hold them:
+    // the process's bar object need not be the list that was shown, and a process without one has a
+    // new empty bar now. A menu its owner disposed of meanwhile stays out, and so does one whose
+    // number the bar holds: two menus of one number would have the second disposed of as the first.
     const int32_t room = (TbGetHandleSize(saved) - int32_t(sizeof head)) / int32_t(sizeof(TbMenuHandle));
     for (int32_t n = 0; n < head.count && n < room; ++n) {
       TbMenuHandle menu;

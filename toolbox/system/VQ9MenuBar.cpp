@@ -5,26 +5,13 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 
-namespace {
-
-// The bar's list current while it lives, the one current before put back after.
-class CurrentListScope {
- public:
-  explicit CurrentListScope(TbMenuListHandle list) : fSaved(TbCurrentMenuList()) { TbSetCurrentMenuList(list); }
-  ~CurrentListScope() { TbSetCurrentMenuList(fSaved); }
-  CurrentListScope(const CurrentListScope&) = delete;
-  CurrentListScope& operator=(const CurrentListScope&) = delete;
-
- private:
-  TbMenuListHandle fSaved;
-};
-
-// The running process's own bar when it is not the one in front; null when the shown list is meant.
 VQ9MenuBar* BackProcessBar() {
   const int16_t process = CurrentProcessNumber();
   if (process == 0 || CurrentProcessOwnsMenuBar()) return nullptr;
   return GetProcessMenuBar(process);
 }
+
+namespace {
 
 // The menu the number finds taken out of every list and disposed of; another menu of that number
 // stays where it is (deleting by the number would take it out too, undisposed).
@@ -49,37 +36,37 @@ void VQ9MenuBar::Install() {
 bool VQ9MenuBar::IsInstalled() const { return TbCurrentMenuList() == fMenuList; }
 
 void VQ9MenuBar::InsertMenu(TbMenuHandle menu, int16_t before) {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   TbInsertMenu(menu, before);
 }
 
 TbMenuHandle VQ9MenuBar::GetMenuHandle(int16_t menuID) {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   return TbGetMenuHandle(menuID);
 }
 
 void VQ9MenuBar::DeleteMenu(int16_t menuID) {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   TbDeleteMenu(menuID);
 }
 
 void VQ9MenuBar::DisposeMenu(int16_t menuID) {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   DeleteAndDisposeMenu(menuID);
 }
 
 TbMenuHandle VQ9MenuBar::GetNthMenu(int16_t index) {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   return TbGetIndMenuBarMenu(index);
 }
 
 int16_t VQ9MenuBar::CountMenus() {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   return TbCountMenuBarMenus();
 }
 
 void VQ9MenuBar::Clear() {
-  CurrentListScope scope(fMenuList);
+  MenuListScope scope(fMenuList);
   TbClearMenuBar();
 }
 

@@ -45,6 +45,21 @@ class VQ9MenuBar : public VObject, public IRefCountable {
 // The menu operations of the running process: on the shown list when the process is the one in
 // front (or none runs), otherwise on that process's own bar, so that a process in the back changes
 // its menus without touching those shown.
+// The list current while the scope lives, the one current before put back after.
+class MenuListScope {
+ public:
+  explicit MenuListScope(TbMenuListHandle list) : fSaved(TbCurrentMenuList()) { TbSetCurrentMenuList(list); }
+  ~MenuListScope() { TbSetCurrentMenuList(fSaved); }
+  MenuListScope(const MenuListScope&) = delete;
+  MenuListScope& operator=(const MenuListScope&) = delete;
+
+ private:
+  TbMenuListHandle fSaved;
+};
+
+// The running process's own bar when it is not the one in front; null when the shown list is meant.
+VQ9MenuBar* BackProcessBar();
+
 void ProcessInsertMenu(TbMenuHandle menu, int16_t before);
 TbMenuHandle ProcessGetMenuHandle(int16_t menuID);
 void ProcessDeleteMenu(int16_t menuID);

@@ -253,4 +253,62 @@ TEST_F(DialogMenuBarsInAProcess, TheProcessHasAnotherBarWhileTheDialogRunsAndIts
   EXPECT_TRUE(sBack) << "after it closed";
 }
 
+// A dialog of a process in the back changes that process's own bar, never the bar of the process in
+// front, whose menus stay shown and stay its own after the dialog closed.
+TEST_F(DialogMenuBarsInAProcess, ADialogOfAProcessInTheBackLeavesTheFrontsBarAlone) {
+  static VQ9MenuBar* sFront;
+  static bool sQuit, sDone;
+  static std::string sShownDuring, sShownAfter, sBackAfter;
+  sFront = nullptr;
+  sQuit = sDone = false;
+  const int16_t front = Spawn([] {
+    YieldToScheduler();
+    sFront = new VQ9MenuBar;
+    SetProcessMenuBar(CurrentProcessNumber(), sFront);
+    sFront->InsertMenu(TbNewMenu(300, reinterpret_cast<const unsigned char*>("\x06" "Design")), 0);
+    sFront->InsertMenu(TbNewMenu(301, reinterpret_cast<const unsigned char*>("\x05" "Tools")), 0);
+    sFront->Install();
+    while (!sQuit) YieldToScheduler();
+    for (int16_t n = sFront->CountMenus(); n >= 1; --n) sFront->DisposeMenu(TbGetMenuID(sFront->GetNthMenu(n)));
+    sFront->Release();
+  });
+  ASSERT_EQ(front, 1) << "the first process owns the bar";
+  ASSERT_TRUE(PassUntil([] { return sFront && sFront->CountMenus() == 2; }, 50));
+  Spawn([] {
+    YieldToScheduler();
+    const int16_t self = CurrentProcessNumber();
+    VQ9MenuBar* own = new VQ9MenuBar;
+    SetProcessMenuBar(self, own);
+    own->InsertMenu(TbNewMenu(400, reinterpret_cast<const unsigned char*>("\x04" "Mine")), 0);
+    DialogTestForm forms;
+    DialogContext* context = BuildDialog(kForm, kForm, 1, 0, nullptr, 0, 5, false, NewDialogContext(true), false);
+    bool stepping = false;
+    DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord&) {
+      if (!stepping) return;
+      sShownDuring = Titles();
+      EndDialogFromCode(context, false);
+    };
+    unsigned char name[32];
+    bool cancelled = true;
+    stepping = true;
+    RunDialogStep(context, name, &cancelled);
+    stepping = false;
+    CloseDialog(context, false);
+    sShownAfter = Titles();
+    {
+      MenuListScope scope(own->MenuList());
+      sBackAfter = Titles();
+    }
+    own->DisposeMenu(400);
+    own->Release();
+    sDone = true;
+  });
+  ASSERT_TRUE(PassUntil([] { return sDone; }, 200));
+  sQuit = true;
+  PassUntil([] { return false; }, 5);
+  EXPECT_EQ(sShownDuring, "300 301 ") << "the front's bar while the dialog in the back ran";
+  EXPECT_EQ(sShownAfter, "300 301 ");
+  EXPECT_EQ(sBackAfter, "400 ") << "the back process's own menus are its own again";
+}
+
 }  // namespace
