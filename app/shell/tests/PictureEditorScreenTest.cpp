@@ -49,7 +49,7 @@ TEST(PictureEditorScreen, ThePencilDraggedByRealInputDrawsThePixelsKept) {
   TempFolder out;
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kBody;
   std::filesystem::create_directories(out / "config");
-  const std::string command = "Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 xvfb-run -n 65 -s '-screen 0 1024x768x24' bash '" +
+  const std::string command = "Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' bash '" +
                               (out / "check.sh") + "' '" + program.string() + "' '" + out.Path() + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());

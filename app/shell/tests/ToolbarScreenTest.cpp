@@ -48,7 +48,7 @@ TEST(ToolbarScreen, TheIconToolbarAnswersRealClicksUnderXvfb) {
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kBody;
   // The toolbar's kept place goes to a profile of the test's own, not the user's, which other tests write too.
   std::filesystem::create_directories(out / "config");
-  const std::string command = "Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 xvfb-run -n 66 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+  const std::string command = "Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(ReadText(out / "lines"), "shown\nchoice 3101 2\nfloating\ndocked\nchoice 3102 2\n")

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDisplay = 64;
+const int kDisplay = FreeXDisplay();
 
 constexpr const char* kSteps = R"script(next
 read -r _ ix iy ax ay bx by <<< "$last"

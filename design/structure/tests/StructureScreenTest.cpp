@@ -85,11 +85,11 @@ void RunStepsUnderXvfb(const char* steps, int display) {
 
 TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
   // The client's structure test runs on the same display: its turn is waited for.
-  RunStepsUnderXvfb(kSteps, 92);
+  RunStepsUnderXvfb(kSteps, FreeXDisplay());
 }
 
 TEST(StructureScreen, RealKeysMinimizeAndRestoreTheStructureWindowUnderXvfb) {
-  RunStepsUnderXvfb(kMinimizeSteps, 66);
+  RunStepsUnderXvfb(kMinimizeSteps, FreeXDisplay());
 }
 
 // The field's context menu by the right button released on its Colour item, then a click on a cell of the colour
@@ -114,7 +114,7 @@ exit 0
 )script";
 
 TEST(StructureScreen, RealXInputChoosesAFieldsColourInThePaletteUnderXvfb) {
-  RunStepsUnderXvfb(kColourSteps, 64);
+  RunStepsUnderXvfb(kColourSteps, FreeXDisplay());
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ namespace {
 
 // This test's ports and display.
 constexpr uint16_t kFirstPort = 24300, kLastPort = 24399;
-constexpr int kDisplay = 81;
+const int kDisplay = FreeXDisplay();
 // The second client's screen: the first one's server may still hold its display for a moment.
-constexpr int kOrphanDisplay = 93;
+const int kOrphanDisplay = FreeXDisplay();
 
 uint16_t FreePortFrom(uint16_t after) {
   for (uint16_t port = after; port <= kLastPort; ++port) {

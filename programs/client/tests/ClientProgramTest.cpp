@@ -610,10 +610,9 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
 // Runs a desktop script for the client under Xvfb, the frame at the saved place given, in a program
 // folder of its own: one copy runs per folder, and the frame's test may run beside this one. The
 // script's status.
-// Documents the client prints without a printer go to out/docs. The display is Xvfb's first free one
-// unless one is given.
+// Documents the client prints without a printer go to out/docs. Each run has a display of its own.
 int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const std::string& script,
-                    const std::string& address, int display = 0) {
+                    const std::string& address) {
   std::filesystem::create_directories(out / "config");
   std::filesystem::create_directories(out / "docs");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
@@ -621,9 +620,8 @@ int RunClientScript(const TempFolder& folder, const TempFolder& out, const char*
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");
   std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string server = display > 0 ? "-n " + std::to_string(display) : std::string("-a");
   const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' XDG_DOCUMENTS_DIR='" + (out / "docs") + "' timeout 120 xvfb-run " + server +
+                              "' XDG_DOCUMENTS_DIR='" + (out / "docs") + "' timeout 120 " + XvfbRun() +
                               " -s '-screen 0 1280x1024x24' bash '" + (out / "client.sh") +
                               "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
@@ -1657,7 +1655,7 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelEditorScript, demo.address, 74);
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelEditorScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   ASSERT_NE(lines.find("editor at "), std::string::npos) << lines;
@@ -1713,7 +1711,7 @@ TEST(ClientProgram, OnADesktopFileImportTakesAFileWithAColumnMappedAgainByADragW
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kImportScript, demo.address, 61);
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kImportScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int ex = -1, ey = -1;
@@ -1775,7 +1773,7 @@ TEST(ClientProgram, OnADesktopTheEndOfFieldTypedAsItsCodeWithRealKeysSplitsTheIm
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kDelimiterScript, demo.address, 85);
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kDelimiterScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
@@ -1863,7 +1861,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   // Display 62 is this test's; a test beside it that takes the first free display may hold it a while.
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address, 73);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
@@ -1922,7 +1920,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
   TempFolder out;
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportBreakScript, demo.address, 66);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportBreakScript, demo.address);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
@@ -1993,7 +1991,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWi
   TempFolder out;
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportMenuScript, demo.address, 87);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportMenuScript, demo.address);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
@@ -2059,7 +2057,7 @@ TEST(ClientProgram, OnADesktopCtrlBInTheQuickReportEditorMakesTheSelectedTitleBo
   TempFolder out;
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportShortcutScript, demo.address, 79);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportShortcutScript, demo.address);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
@@ -2109,7 +2107,7 @@ TEST(ClientProgram, OnADesktopTheTitlesStyleSubmenuMakesItBoldWithRealInput) {
   TempFolder out;
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportStyleMenuScript, demo.address, 86);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportStyleMenuScript, demo.address);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
@@ -2172,7 +2170,7 @@ TEST(ClientProgram, OnADesktopFilePrintPrintsThroughTheFormChosenWithRealInput) 
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kPrintFormChooserScript, demo.address, 86);
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kPrintFormChooserScript, demo.address);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int cx = -1, cy = -1;

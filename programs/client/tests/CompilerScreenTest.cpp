@@ -30,7 +30,7 @@ namespace {
 
 // This test's ports and display.
 constexpr uint16_t kFirstPort = 24400, kLastPort = 24499;
-constexpr int kDisplay = 82;
+const int kDisplay = FreeXDisplay();
 
 uint16_t FreePortFrom(uint16_t after) {
   for (uint16_t port = after; port <= kLastPort; ++port) {

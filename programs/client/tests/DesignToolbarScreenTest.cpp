@@ -19,7 +19,7 @@ namespace {
 
 // This test's ports and display.
 constexpr DemoPortRange kPorts{24600, 24699};
-constexpr int kDisplay = 84;
+const int kDisplay = FreeXDisplay();
 
 // After the Design menu, its third item (Structure); in the design toolbar below the menu band (waited
 // for until its search field's frame is drawn) the search field (typed into, then Return), its Find

@@ -32,7 +32,7 @@ namespace {
 
 // This test's ports and display.
 constexpr DemoPortRange kPorts{21400, 21499};
-constexpr int kDisplay = 65;
+const int kDisplay = FreeXDisplay();
 
 // The names that lead the entries of a list resource (entries of that size) of a structure file.
 std::vector<std::string> EntryNames(const std::string& structure, TbTypeCode type, int32_t entrySize) {
@@ -160,7 +160,7 @@ TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
 // Its own display and ports: it may run beside the test above.
 class ExplorerTablesScreen : public DemoClientScreenTest {
  protected:
-  ExplorerTablesScreen() : DemoClientScreenTest(DemoPortRange{26000, 26099}, 97) {}
+  ExplorerTablesScreen() : DemoClientScreenTest(DemoPortRange{26000, 26099}, FreeXDisplay()) {}
   void BeforeServing() override {
     before = TableNames(fStructure);
     ASSERT_FALSE(before.empty()) << "the demo's tables";
@@ -180,7 +180,7 @@ TEST_F(ExplorerTablesScreen, ANewTableMadeFromTheExplorerWithRealInputIsTheServe
 // Its own display and ports.
 class ExplorerGroupsScreen : public DemoClientScreenTest {
  protected:
-  ExplorerGroupsScreen() : DemoClientScreenTest(DemoPortRange{26300, 26399}, 91) {}
+  ExplorerGroupsScreen() : DemoClientScreenTest(DemoPortRange{26300, 26399}, FreeXDisplay()) {}
   void BeforeServing() override { before = GroupNames(fStructure); }
   std::vector<std::string> before;
 };
@@ -212,7 +212,7 @@ settled dragged shown.xwd
 // Its own display and ports.
 class ExplorerSplitterScreen : public DemoClientScreenTest {
  protected:
-  ExplorerSplitterScreen() : DemoClientScreenTest(DemoPortRange{26600, 26699}, 63) {}
+  ExplorerSplitterScreen() : DemoClientScreenTest(DemoPortRange{26600, 26699}, FreeXDisplay()) {}
 };
 
 // The pixels of the band under the lists (buttons, splitter, the preview's top) that differ between the
@@ -255,7 +255,7 @@ settled made tables.xwd
 // Its own display and ports.
 class ExplorerMenuScreen : public DemoClientScreenTest {
  protected:
-  ExplorerMenuScreen() : DemoClientScreenTest(DemoPortRange{27700, 27799}, 68) {}
+  ExplorerMenuScreen() : DemoClientScreenTest(DemoPortRange{27700, 27799}, FreeXDisplay()) {}
   void BeforeServing() override {
     before = TableNames(fStructure);
     ASSERT_FALSE(before.empty()) << "the demo's tables";

@@ -37,10 +37,10 @@ namespace {
 
 // The tests of this folder's helper take ports from their own range, and the screen its own display.
 constexpr uint16_t kFirstPort = 21100, kLastPort = 21199;
-constexpr int kDisplay = 62;
+const int kDisplay = FreeXDisplay();
 // The debugger's test has a range and a display of its own.
 constexpr uint16_t kDebuggerFirstPort = 21700, kDebuggerLastPort = 21799;
-constexpr int kDebuggerDisplay = 68;
+const int kDebuggerDisplay = FreeXDisplay();
 // The demo's method that sorts first in the execute-method dialog.
 constexpr int16_t kEditedMethod = 10;
 
@@ -247,7 +247,7 @@ namespace {
 
 // The toolbar's test has a range and a display of its own.
 constexpr uint16_t kToolbarFirstPort = 27200, kToolbarLastPort = 27299;
-constexpr int kToolbarDisplay = 63;
+const int kToolbarDisplay = FreeXDisplay();
 
 // The edit script with a click on the toolbar's Expand button (its centre 14 pixels below the
 // content's top, 262 from its left) just before Ctrl+R: the keys still reach the method text. The

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kDisplay = 80;
+const int kDisplay = FreeXDisplay();
 constexpr uint16_t kSilentPort = 24201;
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 

@@ -24,7 +24,7 @@ namespace {
 
 // This test's ports and display.
 constexpr DemoPortRange kPorts{26400, 26499};
-constexpr int kDisplay = 92;
+const int kDisplay = FreeXDisplay();
 
 // The fields of a table of a structure file, by name.
 std::vector<std::string> FieldNames(const std::string& structure, int16_t table) {

@@ -94,7 +94,7 @@ echo $? > "$out/status"
 // Then the confirmation in the Platinum look: its buttons' #DDDDDD faces and #777777 reliefs are on
 // the screen, and Escape declines it.
 TEST(SystemDialogsScreen, TheThreeMessageAlertAnXsltReportAndAPlatinumConfirmationAreAnsweredWithRealKeys) {
-  constexpr int kDisplay = 62;
+  const int kDisplay = FreeXDisplay();
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder out;
