@@ -32,7 +32,8 @@ struct DemoPortRange {
 inline uint16_t FreeDemoPort(DemoPortRange range, uint16_t from) {
   for (uint16_t port = from; port >= range.first && port <= range.last; ++port) {
     uint16_t bound = 0;
-    if (loopback_port_detail::Binds(port, &bound)) return port;
+    // Held like the other tests' ports, so that a program beside this one never takes it meanwhile.
+    if (loopback_port_detail::Binds(port, &bound) && loopback_port_detail::Reserves(port)) return port;
   }
   return 0;
 }
