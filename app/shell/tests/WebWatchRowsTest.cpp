@@ -14,11 +14,12 @@
 #include "services/web/WebPageCache.h"
 #include "services/web/WebServer.h"
 #include "tests/LanguageProcess.h"
+#include "tests/LoopbackPort.h"
 #include "tests/RawPeer.h"
 
 namespace {
 
-constexpr uint16_t kPort = 25931;
+const uint16_t kPort = FreeLoopbackPort();
 
 class WebWatchRows : public LanguageProcessFixture {
  protected:

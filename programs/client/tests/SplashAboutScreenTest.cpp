@@ -26,7 +26,7 @@
 namespace {
 
 const int kDisplay = FreeXDisplay();
-constexpr uint16_t kSilentPort = 24201;
+const uint16_t kSilentPort = FreeLoopbackPort();
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
 constexpr const char* kScriptHead = R"script(set -u
