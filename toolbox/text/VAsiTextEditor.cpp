@@ -410,8 +410,9 @@ bool VAsiTextZone::RightMouseDown(VClic& clic) {
 void VAsiTextZone::HandleWheel(VClic& clic) {
   const int32_t lines = clic.GetWheelDelta();
   if (lines == 0 || !GetParent()) return;
-  const int32_t step = LineHeightAtTop(lines < 0);
-  GetParent()->SendMessage(this, kMsgScrollVertically, intptr_t(lines) * step);
+  // Lines away from the user scroll up, by the line above the top.
+  const int32_t step = LineHeightAtTop(lines > 0);
+  GetParent()->SendMessage(this, kMsgScrollVertically, -intptr_t(lines) * step);
 }
 
 void VAsiTextZone::ShiftArrow(bool right) {
