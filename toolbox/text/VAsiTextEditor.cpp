@@ -401,9 +401,7 @@ bool VAsiTextZone::MouseDown(VClic& clic) {
 bool VAsiTextZone::RightMouseDown(VClic& clic) {
   if (!fEditor || !fEditor->IsVisible()) return false;
   fEditor->UpdateStyleCommands();
-  int32_t ox = 0, oy = 0;
-  GetScrollOrigin(&ox, &oy);
-  ShowTextMenu(ProgramResourceFile(), kTextMenu, clic.GetX() - ox, clic.GetY() - oy, 0);
+  ShowTextMenu(ProgramResourceFile(), kTextMenu, clic.GetX(), clic.GetY(), 0);
   return true;
 }
 
