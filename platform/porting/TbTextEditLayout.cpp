@@ -21,6 +21,7 @@ constexpr uint64_t kTrackWait = 1000000000ull / 60;
 constexpr uint32_t kCaretTicks = 30;
 constexpr uint32_t kDoubleClickTicks = 30;
 constexpr int32_t kNoWrapWidth = 32000;
+constexpr int32_t kPieceCharacters = 64;
 
 PangoContext* LayoutContext() {
   std::shared_ptr<void>& held = CurrentPortingState().ports.textLayoutContext;
@@ -95,19 +96,25 @@ void Build(TbTERecord& te, TbTELayout& l) {
   PangoAttrList* attrs = pango_attr_list_new();
   for (size_t n = 0; n < te.runs.size(); ++n) {
     const TbTextStyle& s = te.runs[n].style;
-    const int32_t from = te.runs[n].start, to = n + 1 < te.runs.size() ? te.runs[n + 1].start : te.teLength;
-    const guint a = guint(l.utf8Of[size_t(std::min(from, te.teLength))]);
-    const guint b = guint(l.utf8Of[size_t(std::min(to, te.teLength))]);
+    const int32_t from = std::min(te.runs[n].start, te.teLength);
+    const int32_t to = std::min(n + 1 < te.runs.size() ? te.runs[n + 1].start : te.teLength, te.teLength);
     PangoFontDescription* d = DescriptionOf(s);
-    PangoAttribute* items[] = {pango_attr_font_desc_new(d),
-                               pango_attr_foreground_new(s.color.red, s.color.green, s.color.blue),
-                               pango_attr_underline_new((s.face & kTbUnderline) ? PANGO_UNDERLINE_SINGLE
-                                                                                 : PANGO_UNDERLINE_NONE)};
-    pango_font_description_free(d);
-    for (PangoAttribute* item : items) {
-      item->start_index = a, item->end_index = b;
-      pango_attr_list_insert(attrs, item);
+    // A run is given in pieces: Pango shapes each piece as an item of its own, so that breaking a
+    // very long word into lines costs the piece's length, not the rest of the word's, per line.
+    for (int32_t at = from; at < to || (at == from && from == to); at += kPieceCharacters) {
+      const guint a = guint(l.utf8Of[size_t(at)]);
+      const guint b = guint(l.utf8Of[size_t(std::min(to, at + kPieceCharacters))]);
+      PangoAttribute* items[] = {pango_attr_font_desc_new(d),
+                                 pango_attr_foreground_new(s.color.red, s.color.green, s.color.blue),
+                                 pango_attr_underline_new((s.face & kTbUnderline) ? PANGO_UNDERLINE_SINGLE
+                                                                                   : PANGO_UNDERLINE_NONE)};
+      for (PangoAttribute* item : items) {
+        item->start_index = a, item->end_index = b;
+        pango_attr_list_insert(attrs, item);
+      }
+      if (from == to) break;
     }
+    pango_font_description_free(d);
   }
   pango_layout_set_attributes(l.layout, attrs);
   pango_attr_list_unref(attrs);
@@ -138,6 +145,7 @@ void Build(TbTERecord& te, TbTELayout& l) {
   for (const TbTELayout::Line& line : l.lines) te.lineStarts.push_back(line.start);
   te.lineStarts.push_back(te.teLength);
   te.layoutStale = false;
+  l.builtWidth = width;
 }
 
 // The x of a character offset, from the destination's left.
@@ -166,7 +174,8 @@ TbTELayout::~TbTELayout() {
 
 TbTELayout& TbTEEnsureLayout(TbTERecord& te) {
   if (!te.layout) te.layout = std::make_unique<TbTELayout>();
-  if (te.layoutStale || !te.layout->layout) Build(te, *te.layout);
+  // Every change of text, style or alignment marks the layout stale; a new width lays it out again too.
+  if (te.layoutStale || !te.layout->layout || te.layout->builtWidth != Width(te.destRect)) Build(te, *te.layout);
   return *te.layout;
 }
 
@@ -203,7 +212,6 @@ int32_t TbTEVerticalMove(TbTERecord& te, int32_t offset, bool down) {
 
 void TbTECalText(TbTEHandle te) {
   if (!te) return;
-  te->layoutStale = true;
   TbTEEnsureLayout(*te);
   TbTEUpdateSelRect(*te);
 }

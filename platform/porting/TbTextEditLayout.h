@@ -19,6 +19,7 @@ struct TbTELayout {
   _PangoLayout* layout = nullptr;
   std::vector<int32_t> utf8Of;  // the UTF-8 index of each character offset, and of the end
   std::vector<Line> lines;
+  int32_t builtWidth = -1;  // the destination's width it was laid out for
   ~TbTELayout();
 };
 

@@ -176,6 +176,32 @@ TEST_F(VAsiTextZoneTest, StylesStayWithTheirCharactersAcrossEditsAndUndo) {
   EXPECT_EQ(zone->GetEditState() & 0x03, 0x03) << "an undo state";
 }
 
+TEST_F(VAsiTextZoneTest, CutAndPasteKeepStylesAndTheLimit) {
+  ASSERT_TRUE(SetBytes("keep bold", 1));
+  editor->SetSelection(5, 9);
+  editor->SetBold(true);
+  Focus();
+  editor->SetSelection(5, 9);
+  EXPECT_EQ(zone->SendMessage(nullptr, 3, 0), 1);  // cut
+  EXPECT_EQ(Text(), "keep ");
+  editor->SetSelection(0, 0);
+  zone->SendMessage(nullptr, 5, 0);  // paste
+  EXPECT_EQ(Text(), "boldkeep ");
+  EXPECT_EQ(FaceAt(1) & kFaceBold, kFaceBold) << "pasted with its style";
+  EXPECT_EQ(FaceAt(5) & kFaceBold, 0);
+  zone->SendMessage(nullptr, 1, 0);
+  EXPECT_EQ(Text(), "keep ") << "the paste undone";
+  // No paste that would pass the limit.
+  std::string full(size_t(kAsiTextLimit - 2), 'w');
+  ASSERT_TRUE(SetBytes(full, 1));
+  editor->SetSelection(0, 0);
+  zone->SendMessage(nullptr, 5, 0);
+  EXPECT_EQ(editor->GetLength(true), kAsiTextLimit - 2);
+  zone->SendMessage(nullptr, 7, 0);  // select all
+  EXPECT_EQ(Selection(), std::make_pair(0, kAsiTextLimit - 2));
+  EXPECT_EQ(zone->GetEditState() & 0x40, 0) << "everything is selected";
+}
+
 TEST_F(VAsiTextZoneTest, ATallerTextGrowsTheZoneAndScrollsWithTheBar) {
   const int32_t empty = zone->GetContentHeight();
   EXPECT_EQ(empty, zone->GetHeight()) << "an empty text is as tall as the zone";
@@ -195,7 +221,12 @@ TEST_F(VAsiTextZoneTest, ATallerTextGrowsTheZoneAndScrollsWithTheBar) {
   const TbPoint caret = TbTEGetPoint(te->selEnd, te);
   EXPECT_LE(caret.v - TbTEGetHeight(te->nLines, te->nLines, te), te->viewRect.bottom - 10) << "the caret's line shows";
   EXPECT_GE(caret.v, te->viewRect.top);
-  // Undo of the typing and a new text scroll back.
+  // The page keys scroll by the scrolled view's page.
+  zone->SetOrigin(0, 0, true, kRedrawNone);
+  Key(12, 0x79);
+  EXPECT_EQ(OriginY(), zone->GetVerticalPageStep(false));
+  EXPECT_EQ(bar->GetValue(), OriginY());
+  // A new text scrolls back.
   ASSERT_TRUE(SetBytes("short", 1));
   EXPECT_EQ(OriginY(), 0);
   EXPECT_EQ(zone->GetContentHeight(), zone->GetHeight());
