@@ -72,9 +72,9 @@ int32_t OffsetOf(const TbTELayout& l, int index) {
 }
 
 size_t LineOf(const TbTELayout& l, int32_t offset) {
-  size_t n = 0;
-  while (n + 1 < l.lines.size() && l.lines[n + 1].start <= offset) ++n;
-  return n;
+  const auto after = std::upper_bound(l.lines.begin(), l.lines.end(), offset,
+                                      [](int32_t o, const TbTELayout::Line& line) { return o < line.start; });
+  return size_t(std::max<ptrdiff_t>(after - l.lines.begin() - 1, 0));
 }
 
 int32_t Width(const TbRect& r) { return r.right - r.left; }
@@ -137,7 +137,7 @@ void Build(TbTERecord& te, TbTELayout& l) {
     const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
     const int32_t top = Pixels(logical.y), bottom = Pixels(logical.y + logical.height);
     l.lines.push_back({OffsetOf(l, line->start_index), top, std::max(bottom - top, 1),
-                       Pixels(pango_layout_iter_get_baseline(it))});
+                       Pixels(pango_layout_iter_get_baseline(it)), Pixels(logical.x)});
   } while (pango_layout_iter_next_line(it));
   pango_layout_iter_free(it);
   te.nLines = int32_t(l.lines.size());
@@ -148,11 +148,15 @@ void Build(TbTERecord& te, TbTELayout& l) {
   l.builtWidth = width;
 }
 
-// The x of a character offset, from the destination's left.
+// The x of a character offset, from the destination's left: its own line measured alone, since
+// the layout's own answer walks every line before it.
 int32_t XOf(TbTELayout& l, int32_t offset) {
-  PangoRectangle strong;
-  pango_layout_get_cursor_pos(l.layout, l.utf8Of[size_t(offset)], &strong, nullptr);
-  return Pixels(strong.x);
+  const size_t n = LineOf(l, offset);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(l.layout, int(n));
+  if (!line) return 0;
+  int x = 0;
+  pango_layout_line_index_to_x(line, l.utf8Of[size_t(offset)], 0, &x);
+  return l.lines[n].x + Pixels(x);
 }
 
 int32_t OffsetAt(TbTERecord& te, TbTELayout& l, int32_t x, int32_t y) {
@@ -346,21 +350,20 @@ void TbTEUpdate(const TbRect* rect, TbTEHandle te) {
   if (area.bottom > area.top && area.right > area.left) {
     cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
     cairo_clip(cr);
-    pango_cairo_update_context(cr, LayoutContext());
+    // The context is not updated from the surface: that would lay every record using it out again.
     const double left = te->destRect.left, top = te->destRect.top;
     TbRGBColor hilite{};
     TbGetHiliteRGB(&hilite);
-    PangoLayoutIter* it = pango_layout_get_iter(l.layout);
-    size_t n = 0;
-    do {
-      const TbTELayout::Line& line = l.lines[std::min(n, l.lines.size() - 1)];
-      ++n;
+    // Only the lines crossing the area: the first whose bottom is below the area's top, on.
+    size_t n = size_t(std::upper_bound(l.lines.begin(), l.lines.end(), area.top - te->destRect.top,
+                                       [](int32_t y, const TbTELayout::Line& line) { return y < line.top + line.height; }) -
+                      l.lines.begin());
+    GSList* node = g_slist_nth(pango_layout_get_lines_readonly(l.layout), guint(n));
+    for (; n < l.lines.size() && node; ++n, node = node->next) {
+      const TbTELayout::Line& line = l.lines[n];
       const int32_t y0 = te->destRect.top + line.top, y1 = y0 + line.height;
-      if (y1 <= area.top) continue;
       if (y0 >= area.bottom) break;
-      PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
-      PangoRectangle logical;
-      pango_layout_iter_get_line_extents(it, nullptr, &logical);
+      auto* pl = static_cast<PangoLayoutLine*>(node->data);
       if (te->active && te->selEnd > te->selStart) {
         const int from = l.utf8Of[size_t(te->selStart)], to = l.utf8Of[size_t(te->selEnd)];
         int* ranges = nullptr;
@@ -376,10 +379,9 @@ void TbTEUpdate(const TbRect* rect, TbTEHandle te) {
         g_free(ranges);
       }
       cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_move_to(cr, left + Pixels(logical.x), top + line.baseline);
+      cairo_move_to(cr, left + line.x, top + line.baseline);
       pango_cairo_show_layout_line(cr, pl);
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+    }
     if (te->active && te->caretShown && te->selStart == te->selEnd) {
       const size_t at = LineOf(l, te->selStart);
       const TbTELayout::Line& line = l.lines[at];

@@ -15,6 +15,7 @@ struct TbTELayout {
     int32_t top;       // pixels from the destination's top
     int32_t height;
     int32_t baseline;  // from the destination's top
+    int32_t x;         // the line's left from the destination's, as its alignment places it
   };
   _PangoLayout* layout = nullptr;
   std::vector<int32_t> utf8Of;  // the UTF-8 index of each character offset, and of the end

@@ -309,6 +309,7 @@ void VAsiTextZone::EndUndo(bool commit) {
       if (undoStylesOnly) Dispose(pendingText);
       savedStyles = pendingStyles;
       pendingText = pendingStyles = nullptr;
+      savedStylesOnly = undoStylesOnly;
       savedSelStartUndo = pendingSelStart, savedSelEndUndo = pendingSelEnd;
       otherSelStart = pendingSelStart, otherSelEnd = pendingSelEnd;
     } else {
@@ -321,7 +322,8 @@ void VAsiTextZone::EndUndo(bool commit) {
 
 void VAsiTextZone::ForgetUndo() { Dispose(savedText), Dispose(savedStyles); }
 
-bool VAsiTextZone::HasUndo() const { return savedStyles && (savedText || undoStylesOnly); }
+// Of the saved state: a later bracket that was not kept does not change what undo can do.
+bool VAsiTextZone::HasUndo() const { return savedStyles && (savedText || savedStylesOnly); }
 
 void VAsiTextZone::Undo() {
   if (!HasUndo()) return;
@@ -534,12 +536,15 @@ void VAsiTextZone::TakeFocus() {
 void VAsiTextZone::Activate(bool active) {
   if (!editRecord) return;
   if (active) {
-    TbTESetSelect(savedSelStart, savedSelEnd, editRecord);
+    // The selection kept while inactive comes back; a zone never made inactive keeps its own.
+    if (fSelectionSaved) TbTESetSelect(savedSelStart, savedSelEnd, editRecord);
+    fSelectionSaved = false;
     // Only the zone holding the focus shows its caret.
     if (IsFocused()) TbTEActivate(editRecord);
   } else {
     TbTEDeactivate(editRecord);
     savedSelStart = editRecord->selStart, savedSelEnd = editRecord->selEnd;
+    fSelectionSaved = true;
   }
   Redraw();
 }
@@ -586,7 +591,8 @@ intptr_t VAsiTextZone::SendMessage(VFrame* sender, int32_t code, intptr_t parame
       fEditor->SetChanged(true);
       break;
     case kEditCopy:
-      BeginUndo(false), TbTECopy(editRecord), EndUndo(true);
+      // Copying changes nothing, so it keeps the undo of the last change.
+      TbTECopy(editRecord);
       break;
     case kEditPaste: {
       const int32_t pasted = TbGetScrap(nullptr, kTbScrapText, nullptr);

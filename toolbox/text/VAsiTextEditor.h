@@ -87,6 +87,7 @@ class VAsiTextZone : public VScrolledView {
   TbRGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
   int32_t savedSelStart = 0, savedSelEnd = 0;
   bool undoStylesOnly = false;
+  bool savedStylesOnly = false;
   bool undoIsRedo = false;
   int32_t undoDepth = 0;
   TbHandle savedText = nullptr, savedStyles = nullptr;
@@ -95,6 +96,7 @@ class VAsiTextZone : public VScrolledView {
   int32_t savedSelStartUndo = 0, savedSelEndUndo = 0;  // the range the saved state covers
   int32_t otherSelStart = 0, otherSelEnd = 0;          // the selection the next undo brings back
   bool fReadOnly = false;
+  bool fSelectionSaved = false;
   int32_t fPlacedWidth = -1;
 };
 

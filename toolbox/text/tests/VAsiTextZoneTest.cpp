@@ -189,6 +189,7 @@ TEST_F(VAsiTextZoneTest, CutAndPasteKeepStylesAndTheLimit) {
   EXPECT_EQ(Text(), "boldkeep ");
   EXPECT_EQ(FaceAt(1) & kFaceBold, kFaceBold) << "pasted with its style";
   EXPECT_EQ(FaceAt(5) & kFaceBold, 0);
+  zone->SendMessage(nullptr, 4, 0);  // a copy keeps the undo of the paste
   zone->SendMessage(nullptr, 1, 0);
   EXPECT_EQ(Text(), "keep ") << "the paste undone";
   // No paste that would pass the limit.
@@ -200,6 +201,17 @@ TEST_F(VAsiTextZoneTest, CutAndPasteKeepStylesAndTheLimit) {
   zone->SendMessage(nullptr, 7, 0);  // select all
   EXPECT_EQ(Selection(), std::make_pair(0, kAsiTextLimit - 2));
   EXPECT_EQ(zone->GetEditState() & 0x40, 0) << "everything is selected";
+}
+
+TEST_F(VAsiTextZoneTest, TheSelectionStaysThroughAnActivationAndComesBackAfterAnInactiveSpell) {
+  ASSERT_TRUE(SetBytes("first table", 1));
+  editor->SetSelection(3, 7);
+  zone->Activate(true);
+  EXPECT_EQ(Selection(), std::make_pair(3, 7)) << "an activation without a deactivation keeps it";
+  zone->Activate(false);
+  editor->SetSelection(0, 0);
+  zone->Activate(true);
+  EXPECT_EQ(Selection(), std::make_pair(3, 7)) << "the selection kept while inactive";
 }
 
 TEST_F(VAsiTextZoneTest, ATallerTextGrowsTheZoneAndScrollsWithTheBar) {
