@@ -12,6 +12,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/text/TextEditorWorld.h"
@@ -31,6 +32,7 @@ enum : int32_t { kEditUndo = 1, kEditRedo = 2, kEditCut = 3, kEditCopy = 4, kEdi
 constexpr int16_t kTextMenu = 540;
 constexpr int32_t kMaxContent = 32767;
 constexpr int32_t kNoLineHeight = 20;
+constexpr COLORREF kNoLookColor = 0xFFFFFFFF;  // what a painter without a look answers
 
 std::u16string UniOfMac(const uint8_t* bytes, int32_t length) {
   VText text;
@@ -196,6 +198,11 @@ void VAsiTextZone::Draw(VPainter& painter) {
   const TbRect all{0, 0, int16_t(height), int16_t(width)};
   TbClipRect(&all);
   TbRGBColor black{0, 0, 0};
+  // Until told otherwise the zone takes its look's field background (white without a look).
+  if (!fBackgroundSet) {
+    const COLORREF look = painter.GetLookColor(kLookColorFieldBackground);
+    background = look == kNoLookColor ? TbRGBColor{0xFFFF, 0xFFFF, 0xFFFF} : RGBOfWindows(look);
+  }
   TbRGBBackColor(&background);
   TbRGBForeColor(&black);
   TbEraseRect(&all);
@@ -261,7 +268,10 @@ void VAsiTextZone::ScrollToSelection() {
   Redraw();
 }
 
-void VAsiTextZone::SetBackColor(uint32_t color) { background = RGBOfWindows(color); }
+void VAsiTextZone::SetBackColor(uint32_t color) {
+  background = RGBOfWindows(color);
+  fBackgroundSet = true;
+}
 
 int32_t VAsiTextZone::GetLength(bool whole) {
   if (!editRecord) return 0;

@@ -97,6 +97,7 @@ class VAsiTextZone : public VScrolledView {
   int32_t otherSelStart = 0, otherSelEnd = 0;          // the selection the next undo brings back
   bool fReadOnly = false;
   bool fSelectionSaved = false;
+  bool fBackgroundSet = false;
   int32_t fPlacedWidth = -1;
 };
 
