@@ -244,6 +244,23 @@ TEST_F(VAsiTextZoneTest, ATallerTextGrowsTheZoneAndScrollsWithTheBar) {
   EXPECT_EQ(zone->GetContentHeight(), zone->GetHeight());
 }
 
+TEST_F(VAsiTextZoneTest, ADragBelowTheZoneScrollsItLineByLine) {
+  ASSERT_TRUE(SetBytes(Lines(40), 1));
+  Focus();
+  const DisplayPoint from = At(*zone, 10, 5);
+  const DisplayPoint below = At(*zone, 10, zone->GetHeight() + 20);
+  DisplayMoveMouse(from);
+  DisplayInjectMouseDown(from, 0);
+  {
+    ScriptedMouse mouse({below, below, below, below});
+    Deliver();
+  }
+  const int32_t scrolled = OriginY();
+  EXPECT_GT(scrolled, 3 * TbTEGetHeight(1, 1, zone->GetRecord())) << "a line a step while the mouse is below";
+  EXPECT_EQ(editor->GetVerticalScrollBar()->GetValue(), scrolled) << "the bar follows";
+  EXPECT_GT(Selection().second, 0) << "the selection reaches the lines scrolled in";
+}
+
 TEST_F(VAsiTextZoneTest, TheLineAtTheTopGivesTheWheelItsStep) {
   ASSERT_TRUE(SetBytes("small\rLARGE\rsmall\rsmall\rsmall\rsmall\rsmall\rsmall\rsmall\rsmall\r", 1));
   editor->SetSelection(6, 11);
