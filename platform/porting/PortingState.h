@@ -183,6 +183,7 @@ struct TbPortState {
   TbRGBColor hilite{};
   // The text-edit records' layout context: only fonts are cached in it, so a reset keeps it.
   std::shared_ptr<void> textLayoutContext;
+  std::vector<std::string> textLayoutBytes;  // the UTF-8 form of each Macintosh byte, made once
 };
 
 struct TbSerialChannel {

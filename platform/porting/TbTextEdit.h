@@ -83,6 +83,8 @@ struct TbTERecord {
   TbTextStyle nullStyle;  // what the next typed character takes
   bool nullStyleSet = false;
   int32_t anchor = 0;     // the fixed edge of a click's selection
+  int32_t clickOffset = -1;  // where and when the last press was, for a second one on a word
+  uint32_t clickTicks = 0;
   std::unique_ptr<TbTELayout> layout;
   bool layoutStale = true;
   TbTERecord();

@@ -37,14 +37,14 @@ PangoContext* LayoutContext() {
   return static_cast<PangoContext*>(held.get());
 }
 
-const std::string& Utf8OfByte(uint8_t b) {
-  static const std::vector<std::string> table = [] {
-    std::vector<std::string> t(256);
+const std::vector<std::string>& Utf8OfBytes() {
+  std::vector<std::string>& t = CurrentPortingState().ports.textLayoutBytes;
+  if (t.empty()) {
+    t.resize(256);
     for (int n = 0; n < 256; ++n) t[size_t(n)] = n < 128 ? std::string(1, char(n)) : TbMacRomanToUtf8(std::string(1, char(n)));
     t[0] = " ";  // Pango ends a text at a null
-    return t;
-  }();
-  return table[b];
+  }
+  return t;
 }
 
 std::string FamilyOf(int16_t font) {
@@ -84,9 +84,10 @@ void Build(TbTERecord& te, TbTELayout& l) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(te.text ? *te.text : nullptr);
   std::string utf8;
   l.utf8Of.assign(size_t(te.teLength) + 1, 0);
+  const std::vector<std::string>& table = Utf8OfBytes();
   for (int32_t n = 0; n < te.teLength; ++n) {
     l.utf8Of[size_t(n)] = int32_t(utf8.size());
-    utf8 += Utf8OfByte(bytes[n]);
+    utf8 += table[bytes[n]];
   }
   l.utf8Of[size_t(te.teLength)] = int32_t(utf8.size());
   pango_layout_set_text(l.layout, utf8.data(), int(utf8.size()));
@@ -283,19 +284,14 @@ void TbTEClick(TbPoint point, bool extend, TbTEHandle te) {
   TbTEEnsureLayout(*te);
   const int32_t offset = TbTEGetOffset(point, te);
   const uint32_t now = TbTickCount();
-  static thread_local struct {
-    TbTEHandle te;
-    int32_t offset;
-    uint32_t ticks;
-  } last{nullptr, -1, 0};
-  const bool twice = !extend && last.te == te && last.offset == offset && now - last.ticks <= kDoubleClickTicks;
-  last = {te, offset, now};
+  const bool twice = !extend && te->clickOffset == offset && now - te->clickTicks <= kDoubleClickTicks;
+  te->clickOffset = offset, te->clickTicks = now;
   int32_t anchorStart = offset, anchorEnd = offset;
   if (twice) {
     const auto* b = reinterpret_cast<const uint8_t*>(*te->text);
     while (anchorStart > 0 && IsWordByte(b[anchorStart - 1])) --anchorStart;
     while (anchorEnd < te->teLength && IsWordByte(b[anchorEnd])) ++anchorEnd;
-    last.te = nullptr;
+    te->clickOffset = -1;
   } else if (extend) {
     // The far edge stays.
     anchorStart = anchorEnd = offset < te->selStart ? te->selEnd : te->selStart;
@@ -318,9 +314,6 @@ void TbTEClick(TbPoint point, bool extend, TbTEHandle te) {
     if (te->clickLoop && !te->clickLoop(te, te->clickLoopData)) break;
     select(TbTEGetOffset(mouse, te));
   }
-  TbPoint mouse{};
-  TbGetMouse(&mouse);
-  if (!twice && (mouse.h != point.h || mouse.v != point.v)) select(TbTEGetOffset(mouse, te));
   TbSetPort(saved);
 }
 

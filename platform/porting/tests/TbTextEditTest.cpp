@@ -218,6 +218,22 @@ TEST(TbTextEdit, LinesBreakAtTheWidthAndTakeTheHeightOfTheirLargestCharacters) {
   TbTEDispose(te);
 }
 
+TEST(TbTextEdit, APressPutsTheCaretAndASecondOneSoonAfterSelectsTheWord) {
+  const TbRect r{0, 0, 400, 300};
+  TbTEHandle te = TbTEStyleNew(&r, &r);
+  TbTESetText("some words here", 15, te);
+  const TbPoint inWords = TbTEGetPoint(7, te);
+  const TbPoint at{int16_t(inWords.v - 3), int16_t(inWords.h + 1)};
+  TbTEClick(at, false, te);
+  EXPECT_EQ(Selection(te), "7-7");
+  TbTEClick(at, false, te);
+  EXPECT_EQ(Selection(te), "5-10") << "the word around the press";
+  const TbPoint end = TbTEGetPoint(15, te);
+  TbTEClick(TbPoint{int16_t(end.v - 3), int16_t(end.h + 5)}, true, te);
+  EXPECT_EQ(Selection(te), "5-15") << "Shift extends from the far edge";
+  TbTEDispose(te);
+}
+
 TEST(TbTextEdit, KeysTypeDeleteAndMoveTheCaret) {
   const TbRect r{0, 0, 400, 300};
   TbTEHandle te = TbTEStyleNew(&r, &r);
