@@ -347,6 +347,7 @@ void TbTEUpdate(const TbRect* rect, TbTEHandle te) {
     const double left = te->destRect.left, top = te->destRect.top;
     TbRGBColor hilite{};
     TbGetHiliteRGB(&hilite);
+    const bool darkHilite = 0.299 * hilite.red + 0.587 * hilite.green + 0.114 * hilite.blue < 0.5 * 65535;
     // Only the lines crossing the area: the first whose bottom is below the area's top, on.
     size_t n = size_t(std::upper_bound(l.lines.begin(), l.lines.end(), area.top - te->destRect.top,
                                        [](int32_t y, const TbTELayout::Line& line) { return y < line.top + line.height; }) -
@@ -357,23 +358,40 @@ void TbTEUpdate(const TbRect* rect, TbTEHandle te) {
       const int32_t y0 = te->destRect.top + line.top, y1 = y0 + line.height;
       if (y0 >= area.bottom) break;
       auto* pl = static_cast<PangoLayoutLine*>(node->data);
-      if (te->active && te->selEnd > te->selStart) {
+      const int32_t lineEnd = n + 1 < l.lines.size() ? l.lines[n + 1].start : te->teLength + 1;
+      std::vector<double> marked;  // x0, x1 pairs of the selection on this line
+      if (te->active && te->selEnd > te->selStart && te->selStart < lineEnd && te->selEnd > line.start) {
         const int from = l.utf8Of[size_t(te->selStart)], to = l.utf8Of[size_t(te->selEnd)];
         int* ranges = nullptr;
         int ranged = 0;
         pango_layout_line_get_x_ranges(pl, from, to, &ranges, &ranged);
-        cairo_set_source_rgb(cr, hilite.red / 65535.0, hilite.green / 65535.0, hilite.blue / 65535.0);
-        for (int r = 0; r < ranged; ++r) {
-          // The ranges are in the layout's coordinates.
-          const double x0 = left + Pixels(ranges[2 * r]), x1 = left + Pixels(ranges[2 * r + 1]);
-          cairo_rectangle(cr, x0, y0, std::max(1.0, x1 - x0), y1 - y0);
-        }
-        cairo_fill(cr);
+        // The ranges are in the layout's coordinates.
+        for (int r = 0; r < ranged; ++r) marked.push_back(left + Pixels(ranges[2 * r])), marked.push_back(left + Pixels(ranges[2 * r + 1]));
         g_free(ranges);
+      }
+      auto markedPath = [&] {
+        for (size_t r = 0; r + 1 < marked.size(); r += 2)
+          cairo_rectangle(cr, marked[r], y0, std::max(1.0, marked[r + 1] - marked[r]), y1 - y0);
+      };
+      if (!marked.empty()) {
+        cairo_set_source_rgb(cr, hilite.red / 65535.0, hilite.green / 65535.0, hilite.blue / 65535.0);
+        markedPath();
+        cairo_fill(cr);
       }
       cairo_set_source_rgb(cr, 0, 0, 0);
       cairo_move_to(cr, left + line.x, top + line.baseline);
       pango_cairo_show_layout_line(cr, pl);
+      if (!marked.empty() && darkHilite) {
+        // On a dark highlight the selected characters show in white.
+        cairo_save(cr);
+        markedPath();
+        cairo_clip(cr);
+        cairo_move_to(cr, left + line.x, top + line.baseline);
+        pango_cairo_layout_line_path(cr, pl);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_restore(cr);
+      }
     }
     if (te->active && te->caretShown && te->selStart == te->selEnd) {
       const size_t at = LineOf(l, te->selStart);

@@ -303,6 +303,20 @@ TEST_F(VAsiTextZoneTest, TheZoneDrawsItsTextAndCaretAndHighlightsTheSelection) {
   zone->Invalidate(kRedrawNow);
   Deliver();
   EXPECT_GT(count(tinted), 100) << "the selection in the highlight colour";
+  // A selection on the second line marks nothing of the first.
+  ASSERT_TRUE(SetBytes("a first line\rthe second", 1));
+  editor->SetSelection(13, 16);
+  zone->Invalidate(kRedrawNow);
+  Deliver();
+  const int32_t firstBottom = TbTEGetHeight(1, 1, zone->GetRecord());
+  int above = 0, below = 0;
+  for (int y = 0; y < zone->GetHeight(); ++y)
+    for (int x = 0; x < zone->GetWidth(); ++x) {
+      const DisplayPoint at = At(*zone, x, y);
+      if (tinted(DisplayGetScreenPixel(at.h, at.v))) ++(y <= firstBottom ? above : below);
+    }
+  EXPECT_EQ(above, 0);
+  EXPECT_GT(below, 50);
 }
 
 }  // namespace
