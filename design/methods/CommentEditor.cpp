@@ -14,7 +14,6 @@
 #include "toolbox/streams/VMacResFile.h"
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/text/VAsiTextEditor.h"
-#include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/views/VClic.h"
@@ -213,10 +212,7 @@ bool CommentEditor::IsModified() const { return fEditor->IsChanged(); }
 
 void CommentEditor::SetReadOnly(bool on) {
   fReadOnly = on;
-  if (VFrameTextEdit* edit = fEditor->GetZone()->GetEdit()) {
-    const uint32_t options = edit->GetOptions();
-    edit->SetOptions(on ? options | kTextEditReadOnly : options & ~uint32_t(kTextEditReadOnly));
-  }
+  fEditor->GetZone()->SetReadOnly(on);
   fEditor->Refresh();
 }
 

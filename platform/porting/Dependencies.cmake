@@ -1,4 +1,7 @@
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# The text-edit records lay their lines out with Pango.
+pkg_check_modules(PORTING_TEXT_LAYOUT REQUIRED IMPORTED_TARGET pangocairo)
+target_link_libraries(${target} PRIVATE PkgConfig::PORTING_TEXT_LAYOUT)
 target_link_libraries(${target} PUBLIC PkgConfig::CAIRO)
 # The small program that the SDL2 screen's test runs under Xvfb (tests/TbSdlScreenTest.cpp); it is
 # built beside the test programs, where the test finds it.

@@ -181,6 +181,9 @@ struct TbPortState {
   std::vector<TbGWorldPtr> worlds;
   bool hiliteSet = false;             // unset: the system's highlight colour
   TbRGBColor hilite{};
+  // The text-edit records' layout context: only fonts are cached in it, so a reset keeps it.
+  std::shared_ptr<void> textLayoutContext;
+  std::vector<std::string> textLayoutBytes;  // the UTF-8 form of each Macintosh byte, made once
 };
 
 struct TbSerialChannel {

@@ -1,6 +1,8 @@
-// VAsiTextEditor: the toolbox's own styled-text editor over the text services. Its zone holds one
-// text-edit frame filling it, keeps the text within 32700 characters of the Macintosh character set,
-// and keeps one level of undo of its own (text, styles and selection; a second undo redoes). Every
+// VAsiTextEditor: the toolbox's own styled-text editor. Its zone holds one styled text-edit record
+// of the porting layer, keeps the record's rectangles in step with the view and its scroll
+// position, draws it through the editors' offscreen world, turns keys, clicks and the wheel into
+// operations on it, keeps the text within 32700 characters of the Macintosh character set, and
+// keeps one level of undo of its own (text, styles and selection; a second undo redoes). Every
 // change ends with SetChanged (true), which tells the parent when a change message is set.
 #pragma once
 
@@ -8,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbTextEdit.h"
 #include "toolbox/text/VTextEditorImp.h"
 #include "toolbox/views/VScrolledView.h"
 
-class VAsiEditFrame;
 class VAsiTextEditor;
-class VFrameTextEdit;
 
 constexpr int32_t kAsiTextLimit = 32700;
 
@@ -22,47 +23,82 @@ class VAsiTextZone : public VScrolledView {
   explicit VAsiTextZone(VAsiTextEditor* editor);
   ~VAsiTextZone() override;
 
+  void SetPosition(int32_t x, int32_t y, int16_t mode) override;
   void SetSize(int32_t width, int32_t height, int16_t mode) override;
+  void Draw(VPainter& painter) override;
+  bool MouseDown(VClic& clic) override;
+  bool RightMouseDown(VClic& clic) override;
+  void HandleWheel(VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+  void LoseFocus(VFrame* newFocus) override;
+  void TakeFocus() override;
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  void Activate(bool active) override;
+  void Idle(bool mouseDown) override;
+  void SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parameter) override;
+  void SetContentSize(int32_t width, int32_t height, bool notify, intptr_t parameter) override;
+  using VScrolledView::SetContentSize;
+  void ShiftOrigin(int32_t dx, int32_t dy) override;
   int32_t GetEditState() override;
   bool IsKindOf(uint32_t kind) const { return kind == 0x54455854; }  // 'TEXT'
 
-  // The keys of the zone's frame; answers as a frame's key handling does.
-  int16_t HandleEditKey(VKeySwitch& key);
-  // Text dropped on the zone's frame: within the limit, as one change that undo takes back.
-  intptr_t DropText(VFrame* sender, intptr_t parameter);
   bool HasUndo() const;
-  int32_t GetLength(bool whole);
-  int32_t GetLengthAfterReplace();
+  // The height of the first line starting at or after the character 5 pixels above (atTop) or
+  // below the view's top: what one wheel or drag step scrolls; 20 without such a line.
+  int32_t LineHeightAtTop(bool atTop);
   void SetBackColor(uint32_t color);
+  // Brings the selection into view; the editor's bars follow (ScrollChanged).
+  void ScrollToSelection();
   bool BeginUndo(bool stylesOnly);
   void EndUndo(bool commit);
   void ForgetUndo();
   void Undo();
+  int32_t GetLength(bool whole);
+  int32_t GetLengthAfterReplace();
+  // Lays the text out again and makes the content as tall as the text (at least the zone); the
+  // mode redraws when visible.
+  void AdjustHeight(int16_t mode);
 
-  VFrameTextEdit* GetEdit() const;
+  TbTEHandle GetRecord() const { return editRecord; }
   VAsiTextEditor* GetEditor() const { return fEditor; }
+  // Text dropped on the zone: within the limit, as one change that undo takes back.
+  intptr_t DropText(intptr_t parameter);
+  // The record's rectangles for the zone's place, size and scroll position.
+  void PlaceRecord();
+  void SetReadOnly(bool on) { fReadOnly = on; }
+  bool IsReadOnly() const { return fReadOnly; }
+
   bool undoEnabled = true;
 
-  // The styles of a range as runs, first positions relative to the range; applied the same way.
-  std::vector<VTextStyleRun> StylesOf(int32_t first, int32_t last);
-  void ApplyStyles(const std::vector<VTextStyleRun>& runs, int32_t first, int32_t last);
-
  private:
-  struct State {
-    bool valid = false;
-    bool hasText = false;
-    std::u16string text;
-    std::vector<VTextStyleRun> styles;
-    int32_t selStart = 0, selEnd = 0;
-  };
+  static bool ClickLoop(TbTEHandle te, void* zone);
+  // The zone's top-left in the coordinates of the record's port.
+  void Base(int32_t* x, int32_t* y) const;
+  bool WouldPass(int32_t added);
+  void ShiftArrow(bool right);
+  void ShiftVertical(bool down);
+  int32_t LineAt(int32_t offset) const;
+  void Redraw();
 
   VAsiTextEditor* fEditor;
-  VAsiEditFrame* fEdit = nullptr;
+  TbTEHandle editRecord = nullptr;
+  bool startIsActive = false;
+  bool verticalStartIsActive = false;
+  TbRGBColor background{0xFFFF, 0xFFFF, 0xFFFF};
+  int32_t savedSelStart = 0, savedSelEnd = 0;
   bool undoStylesOnly = false;
+  bool savedStylesOnly = false;
   bool undoIsRedo = false;
   int32_t undoDepth = 0;
-  State fSaved, fPending;
+  TbHandle savedText = nullptr, savedStyles = nullptr;
+  TbHandle pendingText = nullptr, pendingStyles = nullptr;
+  int32_t pendingSelStart = 0, pendingSelEnd = 0;
+  int32_t savedSelStartUndo = 0, savedSelEndUndo = 0;  // the range the saved state covers
+  int32_t otherSelStart = 0, otherSelEnd = 0;          // the selection the next undo brings back
+  bool fReadOnly = false;
+  bool fSelectionSaved = false;
+  bool fBackgroundSet = false;
+  int32_t fPlacedWidth = -1;
 };
 
 class VAsiTextEditor : public VTextEditorImp {
@@ -116,9 +152,15 @@ class VAsiTextEditor : public VTextEditorImp {
   // Removes the bit when every selected character has it, else adds it.
   virtual void SetFaceBit(uint8_t bit);
 
+  // The zone scrolled itself: the bars follow its origin.
+  void ScrollChanged();
+  // The zone lays its lines out as wide as the text asks (the horizontal bar scrolls them).
+  bool WantsNoWrapping() const { return GetWantsHorizontalBar(); }
+
   VAsiTextZone* GetZone() const { return fZone; }
 
  private:
-  void Changed();  // re-lays the text out and redraws
+  // A style change of the selection in a style bracket, laid out again and shown.
+  void StyleChange(int16_t mode, const TbTextStyle& style);
   VAsiTextZone* fZone;
 };

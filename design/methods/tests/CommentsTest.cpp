@@ -12,7 +12,10 @@
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/VMacResFile.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/text/VAsiTextEditor.h"
+#include "toolbox/views/VMenuItem.h"
+#include "toolbox/views/VTextMenu.h"
 
 namespace {
 
@@ -188,4 +191,14 @@ TEST_F(Comments, TheAreaHookOpensAPaneAndClosesIt) {
   CommentEditorHook(&slot, &data, 0, &event);
   EXPECT_EQ(slot, nullptr);
   ReloadAllComments();  // no pane is left to reload
+}
+
+TEST_F(Comments, TheTextMenuOfAPanesTextOffersItsFormatCommands) {
+  unsigned char name[] = "\x0D" "explo_comment";
+  CommentEditor pane(nullptr, name, nullptr);
+  VTextMenu menu(static_cast<VFrame*>(pane.GetEditor()->GetZone()), nullptr, 0, ProgramResourceFile(), 540);
+  std::vector<int32_t> commands;
+  for (int32_t n = 1; n <= menu.CountItems(); ++n) commands.push_back(menu.GetItem(n)->GetCommandNumber());
+  EXPECT_EQ(commands, (std::vector<int32_t>{541, 544, 0, 545, 546, 547}));
+  for (int32_t command : {545, 546, 547}) EXPECT_NE(pane.GetCommand(command), nullptr) << "the pane answers " << command;
 }

@@ -75,7 +75,7 @@ class VAsiTextEditorTest : public ControlScreen {
     Deliver();
   }
   void Focus() {
-    const DisplayPoint at = At(*editor->GetZone()->GetEdit(), 5, 5);
+    const DisplayPoint at = At(*editor->GetZone(), 5, 5);
     Click(at.h, at.v);
     Deliver();
   }
@@ -85,7 +85,7 @@ class VAsiTextEditorTest : public ControlScreen {
     return {first, last};
   }
   int DarkPixels() {
-    VFrameTextEdit* edit = editor->GetZone()->GetEdit();
+    VAsiTextZone* edit = editor->GetZone();
     edit->Invalidate(kRedrawNow);
     Deliver();
     int dark = 0;
@@ -107,7 +107,7 @@ class VAsiTextEditorTest : public ControlScreen {
 
 TEST_F(VAsiTextEditorTest, TypedTextIsDrawnUndoneAndRedoneAndTellsTheParent) {
   Focus();
-  ASSERT_TRUE(editor->GetZone()->GetEdit()->IsFocused());
+  ASSERT_TRUE(editor->GetZone()->IsFocused());
   Type("Grace");
   EXPECT_EQ(Text(), "Grace");
   EXPECT_TRUE(editor->IsChanged());
@@ -332,7 +332,7 @@ TEST_F(VAsiTextEditorTest, ADropIsOneChangeWithinTheLimit) {
   ASSERT_TRUE(SetBytes("ab", 1));
   editor->ForgetUndo();
   editor->SetChanged(false);
-  DisplayInjectDrop(At(*editor->GetZone()->GetEdit(), 200, 5), kDisplayDropText, "cd");
+  DisplayInjectDrop(At(*editor->GetZone(), 200, 5), kDisplayDropText, "cd");
   Deliver();
   EXPECT_EQ(Text(), "abcd");
   EXPECT_TRUE(editor->IsChanged());
@@ -342,7 +342,7 @@ TEST_F(VAsiTextEditorTest, ADropIsOneChangeWithinTheLimit) {
   while (full.size() < size_t(kAsiTextLimit)) full += "words ";
   full.resize(size_t(kAsiTextLimit - 1));
   ASSERT_TRUE(SetBytes(full, 1));
-  DisplayInjectDrop(At(*editor->GetZone()->GetEdit(), 5, 5), kDisplayDropText, "xy");
+  DisplayInjectDrop(At(*editor->GetZone(), 5, 5), kDisplayDropText, "xy");
   Deliver();
   EXPECT_EQ(editor->GetLength(true), kAsiTextLimit - 1) << "a drop past the limit is refused";
 }
