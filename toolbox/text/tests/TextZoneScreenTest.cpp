@@ -1,4 +1,4 @@
-// The styled editor on the SDL2 screen in a real X server (display :65) with a German keyboard: the
+// The styled editor on the SDL2 screen in a real X server of its own with a German keyboard: the
 // zone program (tests/programs/TextZoneProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl; real keys
 // (xdotool) type umlauts and the sharp s where the German layout has them, Shift with the arrows
 // selects, and Backspace deletes the selection.
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDisplay = 65;
+const int kDisplay = FreeXDisplay();
 
 constexpr const char* kSteps = R"script(wait_for() {
   local n
