@@ -528,7 +528,11 @@ XMLMgr& CurrentXMLMgr() {
   return *State().manager;
 }
 
-void DeleteXMLMgr() { State().manager.reset(); }
+void DeleteXMLMgr() {
+  State().manager.reset();
+  // Without documents the kept tree memory goes back to the kernel too.
+  State().spareRegions.reset();
+}
 
 uint32_t NewXmlIdentity() {
   uint32_t& next = State().nextIdentity;
