@@ -32,6 +32,16 @@
 
 using namespace xercesc;
 
+// Under the address sanitizer every block of a tree comes from the ordinary heap, where it watches
+// each one (g++ says so through a macro, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define Q9_XML_ORDINARY_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define Q9_XML_ORDINARY_HEAP 1
+#endif
+#endif
+
 // The regions of closed documents' trees, kept for the next parse (a gigabyte at most, the oldest
 // unmapped first) so that it finds its pages already mapped. Their pages are left to the kernel to
 // take back when it needs memory; a later parse then has them mapped again.
@@ -106,7 +116,11 @@ class XmlMemoryBudget : public MemoryManager {
   MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
   void* allocate(XMLSize_t size) override {
     if (fRefusing && fUsed + int64_t(size) > fBudget) throw OutOfMemoryException();
+#if defined(Q9_XML_ORDINARY_HEAP)
+    uint64_t* block = nullptr;
+#else
     uint64_t* block = size >= kLargeBlock ? TakeLarge(size) : nullptr;
+#endif
     if (!block) {
       block = static_cast<uint64_t*>(::operator new(size + kHeader));
       block[1] = 0;
