@@ -1,7 +1,8 @@
 // The web server of Q9Server beside nginx serving the same files on loopback, both measured by wrk
 // in one run: static files of 34 bytes, 4 KB and 1 MB with keep-alive from 1 and 64 connections,
 // the demo's template page and its Customers input form shown as a page by a method offered to the
-// web (nginx serving each page as ours renders it, from a file), and the small
+// web (nginx serving each page as ours renders it, from a file; then again with both asked to close
+// each connection, as ours does after every request that ran a method), and the small
 // file at 64 connections again while slow and silent clients hold connections of their own. Our
 // server keeps its default settings but its ports; nginx runs one worker, as our server runs one
 // thread; neither writes an access log. Prints requests per second of each side and their ratio.
@@ -202,10 +203,13 @@ std::string RunForOutput(const std::vector<std::string>& words) {
   return text;
 }
 
-double RequestsPerSecond(uint16_t port, const std::string& path, int connections) {
-  const std::string text =
-      RunForOutput({kWrk, "-t" + std::to_string(connections > 1 ? 2 : 1), "-c" + std::to_string(connections),
-                    "-d" + std::to_string(kSeconds) + "s", "http://127.0.0.1:" + std::to_string(port) + path});
+// With closing, every request asks for its connection to be closed after its reply.
+double RequestsPerSecond(uint16_t port, const std::string& path, int connections, bool closing = false) {
+  std::vector<std::string> words{kWrk, "-t" + std::to_string(connections > 1 ? 2 : 1), "-c" + std::to_string(connections),
+                                 "-d" + std::to_string(kSeconds) + "s"};
+  if (closing) words.insert(words.end(), {"-H", "Connection: close"});
+  words.push_back("http://127.0.0.1:" + std::to_string(port) + path);
+  const std::string text = RunForOutput(words);
   const size_t at = text.find("Requests/sec:");
   if (at == std::string::npos) {
     std::fprintf(stderr, "wrk said:\n%s\n", text.c_str());
@@ -356,6 +360,7 @@ int main(int argc, char** argv) {
     const char* ours;
     const char* theirs;
     int connections;
+    bool closing = false;  // both asked to close each connection, as ours does after a method
   };
   const Case cases[] = {
       {"static file (34 bytes), keep-alive, 1 connection", "/hello.txt", "/hello.txt", 1},
@@ -368,12 +373,14 @@ int main(int argc, char** argv) {
       {"template page, keep-alive, 64 connections", "/", "/page.html", 64},
       {"form page, keep-alive, 1 connection", "/Q9METHOD/ShowCustomer", "/form.html", 1},
       {"form page, keep-alive, 64 connections", "/Q9METHOD/ShowCustomer", "/form.html", 64},
+      {"form page, connection closed, 1 connection", "/Q9METHOD/ShowCustomer", "/form.html", 1, true},
+      {"form page, connection closed, 64 connections", "/Q9METHOD/ShowCustomer", "/form.html", 64, true},
   };
   double staticRate64 = 0;
   for (const Case& c : cases) {
     if (!only.empty() && std::string(c.name).find(only) == std::string::npos) continue;
-    const double ours = RequestsPerSecond(webPort, c.ours, c.connections);
-    const double theirs = RequestsPerSecond(nginxPort, c.theirs, c.connections);
+    const double ours = RequestsPerSecond(webPort, c.ours, c.connections, c.closing);
+    const double theirs = RequestsPerSecond(nginxPort, c.theirs, c.connections, c.closing);
     if (c.connections == 64 && std::string(c.ours) == "/hello.txt") staticRate64 = ours;
     std::printf("%-52s %12.0f %12.0f %8.2f\n", c.name, ours, theirs, theirs > 0 ? ours / theirs : 0);
   }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string_view>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -31,37 +32,169 @@
 
 using namespace xercesc;
 
+// Under the address sanitizer every block of a tree comes from the ordinary heap, where it watches
+// each one (g++ says so through a macro, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define Q9_XML_ORDINARY_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define Q9_XML_ORDINARY_HEAP 1
+#endif
+#endif
+
+// The regions of closed documents' trees, kept for the next parse (a gigabyte at most, the oldest
+// unmapped first) so that it finds its pages already mapped. Their pages are left to the kernel to
+// take back when it needs memory; a later parse then has them mapped again.
+class XmlSpareRegions {
+ public:
+  struct Region {
+    char* start;
+    size_t size;
+  };
+  XmlSpareRegions() = default;
+  XmlSpareRegions(const XmlSpareRegions&) = delete;
+  XmlSpareRegions& operator=(const XmlSpareRegions&) = delete;
+  ~XmlSpareRegions() {
+    for (const Region& r : fRegions) munmap(r.start, r.size);
+  }
+  void Keep(const Region& r) {
+#ifdef MADV_FREE
+    madvise(r.start, r.size, MADV_FREE);
+#endif
+    fRegions.push_back(r);
+    fBytes += r.size;
+    while (fBytes > kMostSpareBytes && !fRegions.empty()) {
+      munmap(fRegions.front().start, fRegions.front().size);
+      fBytes -= fRegions.front().size;
+      fRegions.erase(fRegions.begin());
+    }
+  }
+  // The smallest kept region of at least the size, taken out; false when none is.
+  bool Take(size_t least, Region* out) {
+    auto best = fRegions.end();
+    for (auto it = fRegions.begin(); it != fRegions.end(); ++it)
+      if (it->size >= least && (best == fRegions.end() || it->size < best->size)) best = it;
+    if (best == fRegions.end()) return false;
+    *out = *best;
+    fBytes -= best->size;
+    fRegions.erase(best);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kMostSpareBytes = size_t(1) << 30;
+  std::vector<Region> fRegions;
+  size_t fBytes = 0;
+};
+
+namespace {
+std::shared_ptr<XmlSpareRegions> SpareRegions() {
+  auto& spare = CurrentXmlState().spareRegions;
+  if (!spare) spare = std::make_shared<XmlSpareRegions>();
+  return spare;
+}
+}  // namespace
+
 // Every allocation of one document's parser and tree, counted against its budget: a document whose
 // entities multiply (one entity used a million times, or entities of entities) runs out of budget
 // instead of out of the machine's memory. Refusing stops once the parse is over, so that releasing
 // the parser can always free what it holds.
 class XmlMemoryBudget : public MemoryManager {
  public:
-  explicit XmlMemoryBudget(int64_t budget) : fBudget(budget) {
+  // The tree's space is first set aside for what a document of that size usually builds.
+  XmlMemoryBudget(int64_t budget, int64_t documentBytes)
+      : fBudget(budget),
+        fSpare(SpareRegions()),
+        fFirstRegion(size_t(std::clamp<int64_t>(documentBytes * kTreeBytesPerByte, 0, std::min(budget, kMostFirstRegion)))) {
     fSecurity.setEntityExpansionLimit(kMostEntityExpansions);
   }
+  ~XmlMemoryBudget() override {
+    for (const Region& r : fRegions) fSpare->Keep(r);
+  }
+  XmlMemoryBudget(const XmlMemoryBudget&) = delete;
+  XmlMemoryBudget& operator=(const XmlMemoryBudget&) = delete;
   MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
   void* allocate(XMLSize_t size) override {
     if (fRefusing && fUsed + int64_t(size) > fBudget) throw OutOfMemoryException();
-    auto* block = static_cast<uint64_t*>(::operator new(size + sizeof(uint64_t)));
-    if (size >= kPrefaultedBlock) Prefault(block, size + sizeof(uint64_t));
-    *block = size;
+#if defined(Q9_XML_ORDINARY_HEAP)
+    uint64_t* block = nullptr;
+#else
+    uint64_t* block = size >= kLargeBlock ? TakeLarge(size) : nullptr;
+#endif
+    if (!block) {
+      block = static_cast<uint64_t*>(::operator new(size + kHeader));
+      block[1] = 0;
+    }
+    block[0] = size;
     fUsed += int64_t(size);
-    return block + 1;
+    return reinterpret_cast<char*>(block) + kHeader;
   }
   void deallocate(void* p) override {
     if (!p) return;
-    uint64_t* block = static_cast<uint64_t*>(p) - 1;
-    fUsed -= int64_t(*block);
-    ::operator delete(block);
+    auto* block = reinterpret_cast<uint64_t*>(static_cast<char*>(p) - kHeader);
+    fUsed -= int64_t(block[0]);
+    if (block[1] == kRegionMark) fFree.emplace(block[0], block);
+    else ::operator delete(block);
   }
   void StopRefusing() { fRefusing = false; }
+  SecurityManager* Security() { return &fSecurity; }
 
-  // The tree's heap takes its memory in blocks of up to half a megabyte and fills each at once: its
-  // pages are mapped in one call rather than by a fault each (a large parse takes a seventh of the
-  // faults).
-  // A kernel without the request leaves them to fault in as before.
-  static constexpr XMLSize_t kPrefaultedBlock = XMLSize_t(128) << 10;
+ private:
+  // The tree's heap takes its memory in blocks of up to half a megabyte: those are carved from a few
+  // large regions, each block's pages mapped in one call as it is handed out, and the regions go on
+  // to the next parse when the document closes. (Huge pages were tried: on a machine without free
+  // 2 MB blocks each fault waits for the kernel to compact memory, and the parse took four times as
+  // long.)
+  static constexpr XMLSize_t kLargeBlock = XMLSize_t(128) << 10;
+  static constexpr size_t kHeader = 16;  // the size, and the mark of a block carved from a region
+  static constexpr uint64_t kRegionMark = 0x51394152454e41ull;
+  static constexpr size_t kRegionUnit = size_t(2) << 20;
+  static constexpr size_t kLeastRegion = size_t(8) << 20;
+  static constexpr int64_t kTreeBytesPerByte = 20;
+  static constexpr int64_t kMostFirstRegion = int64_t(2) << 30;
+
+  using Region = XmlSpareRegions::Region;
+
+  uint64_t* TakeLarge(size_t size) {
+    const size_t need = (size + kHeader + 63) & ~size_t(63);
+    if (const auto reused = fFree.lower_bound(size); reused != fFree.end() && reused->first <= size + size / 8) {
+      uint64_t* block = reused->second;
+      fFree.erase(reused);
+      return block;
+    }
+    if (fRegions.empty() || fRegions.back().size - fFill < need) {
+      if (fNoRegions) return nullptr;
+      size_t wanted = std::max(fRegions.empty() ? std::max(fFirstRegion, kLeastRegion) : fRegions.back().size * 2, need);
+      // A machine that cannot set that much aside gives less; one that gives nothing leaves the
+      // blocks to the ordinary heap.
+      while (!MapRegion(wanted))
+        if ((wanted /= 2) < need) {
+          fNoRegions = true;
+          return nullptr;
+        }
+    }
+    char* at = fRegions.back().start + fFill;
+    fFill += need;
+    Prefault(at, need);
+    auto* block = reinterpret_cast<uint64_t*>(at);
+    block[1] = kRegionMark;
+    return block;
+  }
+
+  // A region of closed documents' tree, else a new one.
+  bool MapRegion(size_t size) {
+    size = (size + kRegionUnit - 1) & ~(kRegionUnit - 1);
+    Region region{};
+    if (!fSpare->Take(size, &region)) {
+      void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped == MAP_FAILED) return false;
+      region = {static_cast<char*>(mapped), size};
+    }
+    fRegions.push_back(region);
+    fFill = 0;
+    return true;
+  }
+
   static void Prefault(void* block, size_t size) {
 #ifdef MADV_POPULATE_WRITE
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
@@ -73,13 +206,17 @@ class XmlMemoryBudget : public MemoryManager {
     (void)size;
 #endif
   }
-  SecurityManager* Security() { return &fSecurity; }
 
- private:
   int64_t fBudget;
   int64_t fUsed = 0;
   bool fRefusing = true;
   SecurityManager fSecurity;
+  std::shared_ptr<XmlSpareRegions> fSpare;
+  size_t fFirstRegion;
+  std::vector<Region> fRegions;
+  size_t fFill = 0;
+  bool fNoRegions = false;
+  std::multimap<size_t, uint64_t*> fFree;  // large blocks given back, for a later one of about their size
 };
 
 namespace {
@@ -298,7 +435,7 @@ void Refuse(XmlParseProblem* problem, const std::string& message) {
 XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, bool declaresType, const XmlParseOptions& options,
                 XmlParseProblem* problem) {
   XMLLibraryInit();
-  auto memory = std::make_unique<XmlMemoryBudget>(kXmlMemoryBase + kXmlMemoryPerByte * size);
+  auto memory = std::make_unique<XmlMemoryBudget>(kXmlMemoryBase + kXmlMemoryPerByte * size, size);
   static const XMLCh kLs[] = {chLatin_L, chLatin_S, chNull};
   DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(kLs);
   DOMLSParser* builder = nullptr;
@@ -405,7 +542,11 @@ XMLMgr& CurrentXMLMgr() {
   return *State().manager;
 }
 
-void DeleteXMLMgr() { State().manager.reset(); }
+void DeleteXMLMgr() {
+  State().manager.reset();
+  // Without documents the kept tree memory goes back to the kernel too.
+  State().spareRegions.reset();
+}
 
 uint32_t NewXmlIdentity() {
   uint32_t& next = State().nextIdentity;

@@ -18,6 +18,7 @@ class ProcInfoManager;
 class SOAP_Handlers;
 class XMLMgr;
 class XMemMgrQ9;
+class XmlSpareRegions;
 class XSLTCommands;
 class SoapClient;
 class ASOAPWizardWindow;
@@ -38,6 +39,7 @@ struct XmlState {
   ASOAPWizardWindow* soapWizard = nullptr;          // the open web-services wizard
   std::vector<std::string> recentWsdlAddresses;     // most recent first, for the program run
   std::shared_ptr<XMemMgrQ9> base64Memory;          // what the library's Base64 routines allocate from
+  std::shared_ptr<XmlSpareRegions> spareRegions;    // the tree memory of closed documents, for the next parse
 };
 
 XmlState& CurrentXmlState();

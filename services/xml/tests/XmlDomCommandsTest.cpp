@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "language/commands/tests/CommandNames.h"
@@ -188,6 +189,60 @@ TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
   XmlParseProblem problem;
   XMLQ9Doc* doc = ParseXmlBytes(deepInComments, "Blob", XmlParseOptions{}, &problem);
   EXPECT_NE(doc, nullptr) << "tags in comments, CDATA and attributes nest nothing: " << problem.message;
+}
+
+// Trees built in the memory of closed documents, and texts whose buffers grow past the tree's large
+// blocks, keep what each document holds; closing and parsing again does not add to the program's
+// mapped memory each time.
+TEST_F(XmlDomCommands, DocumentsParsedAfterClosedOnesKeepTheirOwnContents) {
+  const auto orders = [](const std::string& shop, int count) {
+    std::string xml = "<orders>";
+    for (int i = 0; i < count; ++i)
+      xml += "<order id=\"" + std::to_string(i) + "\" shop=\"" + shop + "\"><item>caf\xC3\xA9</item></order>\n";
+    return xml + "</orders>";
+  };
+  const auto lastShop = [](XMLQ9Doc* doc) {
+    const xercesc::DOMElement* root = doc->Document()->getDocumentElement();
+    const auto* last = static_cast<const xercesc::DOMElement*>(root->getLastChild()->getPreviousSibling());
+    return XmlToUtf8(last->getAttribute(Utf8ToXml("shop").c_str())) + "/" +
+           XmlToUtf8(last->getAttribute(Utf8ToXml("id").c_str()));
+  };
+  const auto mappedKilobytes = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7));
+    return 0L;
+  };
+  XmlParseProblem problem;
+  XMLQ9Doc* lyon = ParseXmlBytes(orders("Lyon", 60000), "Blob", XmlParseOptions{}, &problem);
+  ASSERT_NE(lyon, nullptr) << problem.message;
+  XMLQ9Doc* nantes = ParseXmlBytes(orders("Nantes", 40000), "Blob", XmlParseOptions{}, &problem);
+  ASSERT_NE(nantes, nullptr) << problem.message;
+  CurrentXMLMgr().RemoveDocument(lyon->Identity());
+  XMLQ9Doc* brest = ParseXmlBytes(orders("Brest", 50000), "Blob", XmlParseOptions{}, &problem);
+  ASSERT_NE(brest, nullptr) << problem.message;
+  EXPECT_EQ(lastShop(nantes), "Nantes/39999");
+  EXPECT_EQ(lastShop(brest), "Brest/49999");
+  std::string texts = "<texts>";
+  for (int i = 0; i < 6; ++i) texts += "<t>" + std::string(size_t(150000 + 70000 * i), char('a' + i)) + "</t>";
+  texts += "</texts>";
+  XMLQ9Doc* textDoc = ParseXmlBytes(texts, "Blob", XmlParseOptions{}, &problem);
+  ASSERT_NE(textDoc, nullptr) << problem.message;
+  int i = 0;
+  for (const xercesc::DOMNode* t = textDoc->Document()->getDocumentElement()->getFirstChild(); t; t = t->getNextSibling(), ++i)
+    EXPECT_EQ(XmlToUtf8(t->getTextContent()), std::string(size_t(150000 + 70000 * i), char('a' + i))) << i;
+  EXPECT_EQ(i, 6);
+  EXPECT_EQ(lastShop(brest), "Brest/49999");
+  for (XMLQ9Doc* doc : {nantes, brest, textDoc}) CurrentXMLMgr().RemoveDocument(doc->Identity());
+  const long before = mappedKilobytes();
+  for (int round = 0; round < 6; ++round) {
+    XMLQ9Doc* again = ParseXmlBytes(orders("Round", 60000), "Blob", XmlParseOptions{}, &problem);
+    ASSERT_NE(again, nullptr) << problem.message;
+    EXPECT_EQ(lastShop(again), "Round/59999");
+    CurrentXMLMgr().RemoveDocument(again->Identity());
+  }
+  EXPECT_LT(mappedKilobytes() - before, 64L << 10) << "closed documents' memory serves the next ones";
+  EXPECT_EQ(CurrentXMLMgr().DocumentCount(), 0u);
 }
 
 // The same documents and a large one parsed by a method: a refused one answers the sixteen zeros
