@@ -1642,9 +1642,17 @@ template <bool inBatch>
   RunLentFrame<false>(caller, code, paramCount, params, task, numbers);
 }
 
-// inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart.
+// The same for a callee begun in the caller's batch: a recursion through the compiled calls of a
+// call's value holds one such frame per level.
+[[gnu::noinline]] void RunBatchFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                          TbHandle params, LanguageTask* task, NumberParameters* numbers) {
+  RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
+}
+
+// inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart,
+// begun in the caller's batch when inBatch.
 // numbers: the call's numbers when no block is made yet (params null).
-template <bool inPlace>
+template <bool inPlace, bool inBatch = inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr) {
   if (!code.code) return;
@@ -1663,6 +1671,7 @@ template <bool inPlace>
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       !code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()) {
     if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
+    else if (inBatch) RunBatchFrameApart(caller, code, paramCount, params, task, numbers);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
@@ -1684,7 +1693,14 @@ void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCo
 }
 
 void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers) {
-  RunLent<false>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers);
+  LanguageTask* task = CurrentLanguageTask();
+  // What FastLine tests before a batch, tested again: an earlier call of the same line may have
+  // changed it since the batch began.
+  if (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook) {
+    RunLent<false>(caller, code, numbers.count, nullptr, task, &numbers);
+    return;
+  }
+  RunLent<false, true>(caller, code, numbers.count, nullptr, task, &numbers);
 }
 
 namespace {
