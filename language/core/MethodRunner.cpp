@@ -984,6 +984,8 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
       }
       if (c.kind == CompiledKind::kCommand) {
         RunCommandLine(w, at, task, compiled, left);
+        // A command may change what a call found in this batch looks at again.
+        compiled.NoteOtherCodeRan();
         left = task->linesUntilChecks;
         shown = w.call->lineNumber;
         line = int16_t(at + 1);
@@ -1651,12 +1653,16 @@ template <bool inBatch>
 
 // inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart,
 // begun in the caller's batch when inBatch.
-// numbers: the call's numbers when no block is made yet (params null).
+// numbers: the call's numbers when no block is made yet (params null). again: the same call line ran
+// this callee alone last, in this batch, with nothing but plain lines run since (see
+// RunCallOfNumbers): what only other code changes is as it was then (no compiled code, the same
+// stack, no breakpoint marker, no error method starting, no debugger checking every line).
 template <bool inPlace, bool inBatch = inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                           TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr) {
+                                           TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
+                                           bool again = false) {
   if (!code.code) return;
-  if (Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
+  if (!again && Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
     int16_t declared = 0;
     if (Installed<CompiledCodeServices>().findCompiledMethod(code.methodNumber, &declared)) {
       if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
@@ -1664,12 +1670,12 @@ template <bool inPlace, bool inBatch = inPlace>
       return;
     }
   }
-  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
+  if (!again && LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
     ShowStackOverflowAlert();
     return;
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
-      !code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()) {
+      (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()))) {
     if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
     else if (inBatch) RunBatchFrameApart(caller, code, paramCount, params, task, numbers);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
@@ -1719,7 +1725,8 @@ namespace {
   const uint64_t stamp = PseudoResourceChangeStamp();
   const uint64_t generation = VQ9Variables::LastGeneration();
   int16_t number = site.foundNumber;
-  if (site.foundAtMark != compiled.QuietMark() || site.foundAtStamp != stamp) {
+  const bool again = site.foundAtMark == compiled.QuietMark() && site.foundAtStamp == stamp;
+  if (!again) {
     LoadMethodNameList();
     DecodedItem* method = site.method;
     number = FindProjectMethodNumberOfToken(method->token, method->site);
@@ -1745,7 +1752,7 @@ namespace {
     LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
     NumberParameters numbers(values, count);
     CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
-      RunLent<true>(call, code, given.count, nullptr, task, &given);
+      RunLent<true>(call, code, given.count, nullptr, task, &given, again);
     });
     alone = numbers.ranAlone;
   }
