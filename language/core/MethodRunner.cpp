@@ -1644,20 +1644,12 @@ template <bool inBatch>
   RunLentFrame<false>(caller, code, paramCount, params, task, numbers);
 }
 
-// The same for a callee begun in the caller's batch: a recursion through the compiled calls of a
-// call's value holds one such frame per level.
-[[gnu::noinline]] void RunBatchFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                          TbHandle params, LanguageTask* task, NumberParameters* numbers) {
-  RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
-}
-
-// inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart,
-// begun in the caller's batch when inBatch.
+// inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart.
 // numbers: the call's numbers when no block is made yet (params null). again: the same call line ran
 // this callee alone last, in this batch, with nothing but plain lines run since (see
 // RunCallOfNumbers): what only other code changes is as it was then (no compiled code, the same
 // stack, no breakpoint marker, no error method starting, no debugger checking every line).
-template <bool inPlace, bool inBatch = inPlace>
+template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
                                            bool again = false) {
@@ -1677,7 +1669,6 @@ template <bool inPlace, bool inBatch = inPlace>
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()))) {
     if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
-    else if (inBatch) RunBatchFrameApart(caller, code, paramCount, params, task, numbers);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
@@ -1699,14 +1690,7 @@ void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCo
 }
 
 void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers) {
-  LanguageTask* task = CurrentLanguageTask();
-  // What FastLine tests before a batch, tested again: an earlier call of the same line may have
-  // changed it since the batch began.
-  if (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook) {
-    RunLent<false>(caller, code, numbers.count, nullptr, task, &numbers);
-    return;
-  }
-  RunLent<false, true>(caller, code, numbers.count, nullptr, task, &numbers);
+  RunLent<false>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers);
 }
 
 namespace {

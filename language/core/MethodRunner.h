@@ -33,8 +33,7 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
 // with params a block NewParameterBlock made for paramCount values.
 void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params);
 // The same with numbers read by compiled lines, the block made only when a line of the callee needs
-// it (first, when the callee runs by the general steps; not run when memory is short for it). Called
-// from a line of a batch of compiled lines: the callee's first lines run in that batch.
+// it (first, when the callee runs by the general steps; not run when memory is short for it).
 struct NumberParameters;
 void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers);
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
