@@ -424,6 +424,32 @@ TEST_F(CompiledForm, PluginCallsFromCompiledCalleesLeaveWhatTheGeneralStepsLeave
   InstallHook<PluginServices>(saved);
 }
 
+// A recursion through compiled calls stops at the stack's limit, as the general steps stop it, no
+// sooner than they do: a frame the compiled calls add per level shows as a shallower limit.
+TEST_F(CompiledForm, ACompiledRecursionGoesAsDeepAsTheGeneralSteps) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's frames are not the build's";
+#endif
+  const std::vector<Program> kRecursions = {
+      {"a call line", {{"Deep", {"d:=0", "r:=M:Down(1)"}}, {"Down", {"d:=$1", "$0:=M:Down($1+1)"}}}},
+      {"a parameter of two calls", {{"DeepPair", {"d:=0", "r:=M:Both(1)"}}, {"Both", {"d:=$1", "$0:=M:Both($1+1)+M:Both(0)"}}}},
+  };
+  for (const Program& p : kRecursions) {
+    Install(p);
+    int depth[2] = {0, 0};
+    for (bool compiled : {false, true}) {
+      const std::string seen = RunSeen(p, compiled);
+      EXPECT_NE(seen.find("error -9996 "), std::string::npos) << p.what << ": " << seen;
+      const size_t at = seen.find("\nd tag ");
+      ASSERT_NE(at, std::string::npos) << seen;
+      const std::string line = seen.substr(at + 1, seen.find('\n', at + 1) - at - 1);
+      depth[compiled] = std::atoi(line.substr(line.rfind(' ') + 1).c_str());
+    }
+    EXPECT_GT(depth[0], 20) << p.what;
+    EXPECT_GE(depth[1] + depth[0] / 20, depth[0]) << p.what << ": compiled " << depth[1] << " levels, general " << depth[0];
+  }
+}
+
 // A plug-in procedure that gives the method Step new lines, as a new version of it sent by the
 // server replaces it while a loop calls it.
 CompiledForm* gChanging = nullptr;
