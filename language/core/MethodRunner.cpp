@@ -1561,12 +1561,16 @@ namespace {
 // count to the next check running out, an error or a flag to look at) makes the frame whole where
 // they stopped (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
 // or a line names a local; locals: the table of locals the whole frame's walk made.
+// again: the same call line ran this callee alone last (see RunLent), which it did only past these
+// tests, which only other code changes the answers of.
 [[gnu::always_inline]] inline bool RunLightCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
-                                                  VQ9Variables** locals) {
-  if (code.Count() < 1) return false;
+                                                  VQ9Variables** locals, bool again) {
   LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = code.Compiled();
-  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff || compiled.NamesLocals()) return false;
+  if (!again && (code.Count() < 1 || !IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
+                 compiled.NamesLocals())) {
+    return false;
+  }
   compiled.StartBatch();
   BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
   bool alone = true;
@@ -1594,7 +1598,8 @@ namespace {
 // inBatch: the callee of a compiled call, begun in the caller's batch.
 template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                                TbHandle params, LanguageTask* task, NumberParameters* numbers) {
+                                                TbHandle params, LanguageTask* task, NumberParameters* numbers,
+                                                bool again = false) {
   if (ProcessBeingStopped()) return;
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1617,7 +1622,7 @@ template <bool inBatch>
   if (inBatch && !withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made.
     VQ9Variables* locals = nullptr;
-    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals)) {
+    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals, again)) {
       locals = RunWholeCallee(*code.lines, &call, task);
     }
     task->localVariables = callerLocals;
@@ -1668,7 +1673,7 @@ template <bool inPlace>
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
       (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()))) {
-    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
+    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
