@@ -984,6 +984,8 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
       }
       if (c.kind == CompiledKind::kCommand) {
         RunCommandLine(w, at, task, compiled, left);
+        // A command may change what a call found in this batch looks at again.
+        compiled.NoteOtherCodeRan();
         left = task->linesUntilChecks;
         shown = w.call->lineNumber;
         line = int16_t(at + 1);
@@ -1559,12 +1561,16 @@ namespace {
 // count to the next check running out, an error or a flag to look at) makes the frame whole where
 // they stopped (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
 // or a line names a local; locals: the table of locals the whole frame's walk made.
+// again: the same call line ran this callee alone last (see RunLent), which it did only past these
+// tests, which only other code changes the answers of.
 [[gnu::always_inline]] inline bool RunLightCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
-                                                  VQ9Variables** locals) {
-  if (code.Count() < 1) return false;
+                                                  VQ9Variables** locals, bool again) {
   LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = code.Compiled();
-  if (!IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff || compiled.NamesLocals()) return false;
+  if (!again && (code.Count() < 1 || !IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
+                 compiled.NamesLocals())) {
+    return false;
+  }
   compiled.StartBatch();
   BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
   bool alone = true;
@@ -1592,7 +1598,8 @@ namespace {
 // inBatch: the callee of a compiled call, begun in the caller's batch.
 template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                                TbHandle params, LanguageTask* task, NumberParameters* numbers) {
+                                                TbHandle params, LanguageTask* task, NumberParameters* numbers,
+                                                bool again = false) {
   if (ProcessBeingStopped()) return;
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1615,7 +1622,7 @@ template <bool inBatch>
   if (inBatch && !withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made.
     VQ9Variables* locals = nullptr;
-    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals)) {
+    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals, again)) {
       locals = RunWholeCallee(*code.lines, &call, task);
     }
     task->localVariables = callerLocals;
@@ -1643,12 +1650,16 @@ template <bool inBatch>
 }
 
 // inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart.
-// numbers: the call's numbers when no block is made yet (params null).
+// numbers: the call's numbers when no block is made yet (params null). again: the same call line ran
+// this callee alone last, in this batch, with nothing but plain lines run since (see
+// RunCallOfNumbers): what only other code changes is as it was then (no compiled code, the same
+// stack, no breakpoint marker, no error method starting, no debugger checking every line).
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                           TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr) {
+                                           TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
+                                           bool again = false) {
   if (!code.code) return;
-  if (Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
+  if (!again && Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
     int16_t declared = 0;
     if (Installed<CompiledCodeServices>().findCompiledMethod(code.methodNumber, &declared)) {
       if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
@@ -1656,13 +1667,13 @@ template <bool inPlace>
       return;
     }
   }
-  if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
+  if (!again && LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
     ShowStackOverflowAlert();
     return;
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
-      !code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()) {
-    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
+      (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()))) {
+    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
@@ -1703,7 +1714,8 @@ namespace {
   const uint64_t stamp = PseudoResourceChangeStamp();
   const uint64_t generation = VQ9Variables::LastGeneration();
   int16_t number = site.foundNumber;
-  if (site.foundAtMark != compiled.QuietMark() || site.foundAtStamp != stamp) {
+  const bool again = site.foundAtMark == compiled.QuietMark() && site.foundAtStamp == stamp;
+  if (!again) {
     LoadMethodNameList();
     DecodedItem* method = site.method;
     number = FindProjectMethodNumberOfToken(method->token, method->site);
@@ -1729,7 +1741,7 @@ namespace {
     LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
     NumberParameters numbers(values, count);
     CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
-      RunLent<true>(call, code, given.count, nullptr, task, &given);
+      RunLent<true>(call, code, given.count, nullptr, task, &given, again);
     });
     alone = numbers.ranAlone;
   }

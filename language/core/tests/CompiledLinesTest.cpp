@@ -216,6 +216,22 @@ const std::vector<Program> kPrograms = {
     {"a command raising an error in a callee",
      {{"CalleeRaises", {"s:=0", "For ($i;1;50)", "s:=M:Raises($i)", "End for"}},
       {"Raises", {"$0:=#1($1;1)", "If ($1=20)", "q:=#3(7)", "End if"}}}},
+    {"a recursion of two calls whose last calls err at one of them",
+     {{"FibFails", {"c:=0", "r:=M:FibF(10.0)"}},
+      {"FibF", {"If ($1<2.0)", "c:=c+1", "If (c=40)", "q:=#3(5)", "End if", "$0:=$1", "Else",
+                "$0:=M:FibF($1-1.0)+M:FibF($1-2.0)", "End if"}}}},
+    {"a recursion of two calls whose last calls ask the process to abort at one of them",
+     {{"FibAborts", {"c:=0", "r:=M:FibA(10.0)"}},
+      {"FibA", {"If ($1<2.0)", "c:=c+1", "If (c=40)", "q:=#14(1)", "End if", "$0:=$1", "Else",
+                "$0:=M:FibA($1-1.0)+M:FibA($1-2.0)", "End if"}}},
+     false, false, false, true},
+    {"callees of numbers that leave $0 unassigned, alone and as a parameter of two calls",
+     {{"NoResults", {"For ($i;1;300)", "$r:=M:Nothing($i)", "n:=$r", "End for", "$0:=M:Nothing(1)+M:Nothing(2)"}},
+      {"Nothing", {"If ($1>1000)", "$0:=1", "End if"}}}},
+    {"parameters given as pointers to the caller's local and to a process variable",
+     {{"ByPointer", {"$x:=0", "p:=0", "For ($i;1;300)", "$r:=M:Adds(->$x;$i)", "s:=M:Adds(->p;1)+M:Adds(->p;$r)",
+                     "End for", "x:=$x"}},
+      {"Adds", {"$1->:=$1->+$2", "$0:=$1->"}}}},
     {"a command asking the process to abort",
      {{"CommandAborts", {"s:=0", "For ($i;1;400)", "s:=#1(s;1)", "If ($i=200)", "q:=#14(1)", "End if", "End for"}}},
      false, false, false, true},
@@ -223,7 +239,14 @@ const std::vector<Program> kPrograms = {
 
 class CompiledForm : public LanguageFixture {
  public:
+  // Step's lines as the plug-in procedure Change gives them: its first change adds a thousand, the
+  // next ones one again.
+  void ChangeStep() {
+    AddMethod(3, "Step", {fChanges++ % 2 == 0 ? "$0:=$1+1000" : "$0:=$1+1"});
+  }
+
   void Install(const Program& p) {
+    fChanges = 0;
     AddMethod(1, "Unused", {"r:=0"});
     int16_t number = 2;
     for (const Method& m : p.methods) AddMethod(number++, m.name, m.lines);
@@ -254,6 +277,8 @@ class CompiledForm : public LanguageFixture {
     CurrentLanguageCoreState().compiledLinesOff = false;
     return seen;
   }
+
+  int fChanges = 0;
 
   static std::string EntrySeen(TbHandle entry) {
     const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
@@ -397,6 +422,87 @@ TEST_F(CompiledForm, PluginCallsFromCompiledCalleesLeaveWhatTheGeneralStepsLeave
   EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
   EXPECT_NE(seen.find("22875"), std::string::npos) << "s, the sum of each half plus one: " << seen;
   InstallHook<PluginServices>(saved);
+}
+
+// A recursion through compiled calls stops at the stack's limit, as the general steps stop it, no
+// sooner than they do: a frame the compiled calls add per level shows as a shallower limit.
+TEST_F(CompiledForm, ACompiledRecursionGoesAsDeepAsTheGeneralSteps) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's frames are not the build's";
+#endif
+  const std::vector<Program> kRecursions = {
+      {"a call line", {{"Deep", {"d:=0", "r:=M:Down(1)"}}, {"Down", {"d:=$1", "$0:=M:Down($1+1)"}}}},
+      {"a parameter of two calls", {{"DeepPair", {"d:=0", "r:=M:Both(1)"}}, {"Both", {"d:=$1", "$0:=M:Both($1+1)+M:Both(0)"}}}},
+  };
+  for (const Program& p : kRecursions) {
+    Install(p);
+    int depth[2] = {0, 0};
+    for (bool compiled : {false, true}) {
+      const std::string seen = RunSeen(p, compiled);
+      EXPECT_NE(seen.find("error -9996 "), std::string::npos) << p.what << ": " << seen;
+      const size_t at = seen.find("\nd tag ");
+      ASSERT_NE(at, std::string::npos) << seen;
+      const std::string line = seen.substr(at + 1, seen.find('\n', at + 1) - at - 1);
+      depth[compiled] = std::atoi(line.substr(line.rfind(' ') + 1).c_str());
+    }
+    EXPECT_GT(depth[0], 20) << p.what;
+    EXPECT_GE(depth[1] + depth[0] / 20, depth[0]) << p.what << ": compiled " << depth[1] << " levels, general " << depth[0];
+  }
+}
+
+// A plug-in procedure that gives the method Step new lines, as a new version of it sent by the
+// server replaces it while a loop calls it.
+CompiledForm* gChanging = nullptr;
+PluginRoutineEntry gChange{};
+const PluginRoutineEntry* ChangeEntry(int16_t index) { return index == 1 ? &gChange : nullptr; }
+void CallChange(int16_t, void**, int16_t, void*) { gChanging->ChangeStep(); }
+
+TEST_F(CompiledForm, AMethodChangedBetweenTwoCallsRunsItsNewLinesAtTheNextCall) {
+  std::memcpy(gChange.name, "\x06" "Change", 7);
+  gChange.plugin = 1;
+  gChange.routine = 1;
+  gChange.paramCount = 0;
+  gChange.resultKind = 0;
+  gChanging = this;
+  const PluginServices saved = Installed<PluginServices>();
+  InstallHook<PluginServices>(PluginServices{
+      .routineCount = [] { return int16_t(1); },
+      .routineAt = ChangeEntry,
+      .pluginCount = [] { return int16_t(1); },
+      .pluginAt = [](int16_t) { return PluginRoutines{1, 0, 1, 1}; },
+      .moduleCount = [] { return int16_t(1); },
+      .moduleId = [](int16_t) { return int16_t(0); },
+      .callPluginEntry = CallChange,
+      .hidesMethodCode = [](int16_t) { return false; },
+  });
+  // The call alone and in a parameter's pair of calls, changed by a callee in the batch half way
+  // through the loop; then in a loop of one call line changed between two of its batches.
+  const Program p{"a method changed between two calls",
+                  {{"Changes", {"s:=0", "u:=0", "For ($i;1;300)", "$r:=M:Step($i)", "s:=s+$r", "u:=u+M:Twice($i)",
+                                "$z:=M:Changer($i)", "End for", "For ($k;1;300)", "w:=M:Step($k)",
+                                "If ($k=100)", "P:Change", "End if", "End for"}},
+                   {"Step", {"$0:=$1+1"}},
+                   {"Twice", {"$0:=M:Step($1)+M:Step(0)"}},
+                   {"Changer", {"If ($1=150)", "P:Change", "End if", "$0:=0"}}}};
+  for (bool compiled : {false, true}) {
+    Install(p);
+    const std::string seen = RunSeen(p, compiled);
+    EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
+    auto value = [&](const std::string& name) {
+      const size_t at = seen.find("\n" + name + " tag ");
+      if (at == std::string::npos) return std::string("missing");
+      const std::string line = seen.substr(at + 1, seen.find('\n', at + 1) - at - 1);
+      return line.substr(line.rfind(' ') + 1);
+    };
+    // 1 to 150 plus one each, then 151 to 300 plus a thousand each.
+    EXPECT_EQ(value("s"), "195300") << compiled;
+    // (i + 1) + 1 to 150, then (i + 1000) + 1000, as Twice's two calls see Step.
+    EXPECT_EQ(value("u"), "345450") << compiled;
+    // The second loop's last call ran the lines of the second change: 300 + 1.
+    EXPECT_EQ(value("w"), "301") << compiled;
+  }
+  InstallHook<PluginServices>(saved);
+  gChanging = nullptr;
 }
 
 }  // namespace
