@@ -248,8 +248,11 @@ int32_t SendQueued(TcpConnection& c, const uint8_t* data, int32_t length, int32_
       pollfd p{progress, POLLIN, 0};
       poll(&p, 1, 10);
     }
+    // The word is one for every process waiting on a queue: whoever takes it wakes the others to
+    // look at their own queues again, else a wake meant for one of them would be lost until its
+    // deadline. The word only wakes: what was sent is asked again.
     uint64_t count = 0;
-    if (read(progress, &count, sizeof count) < 0) count = 0;  // the word only wakes: what was sent is asked again
+    if (read(progress, &count, sizeof count) == ssize_t(sizeof count)) WakeOnReady(progress, POLLIN, nullptr);
   }
   outbox->waited = false;
   return result;

@@ -60,29 +60,44 @@ long SendingThreadTicks(pid_t pid) {
   return ticks;
 }
 
+// What a client got where it differs from what it asked for; empty when every answer was right.
+std::string Mismatch(int i, int16_t status, const std::vector<uint8_t>& reply, const std::string& expected) {
+  const std::string got = Contents(reply);
+  if (status == 0 && got == expected) return "";
+  size_t at = 0;
+  while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
+  return "answer " + std::to_string(i) + ": status " + std::to_string(status) + ", " + std::to_string(reply.size()) +
+         " bytes, text of " + std::to_string(got.size()) + " (expected " + std::to_string(expected.size()) +
+         ") differing from byte " + std::to_string(at) + ", begins \"" + got.substr(0, 24) + "\"";
+}
+
 // One request after the other, each answer checked against the record asked.
-bool RoundTrips(RawPeer& peer, const Records& records, int first, int count) {
+std::string RoundTrips(RawPeer& peer, const Records& records, int first, int count) {
   for (int i = 0; i < count; ++i) {
     const size_t k = size_t((first + i) % int(records.numbers.size()));
     std::vector<uint8_t> reply;
-    if (peer.Request(kRequestLoadRecord, LoadRequest(records.numbers[k]), &reply) != 0) return false;
-    if (Contents(reply) != records.texts[k]) return false;
+    const int16_t status = peer.Request(kRequestLoadRecord, LoadRequest(records.numbers[k]), &reply);
+    const std::string wrong = Mismatch(i, status, reply, records.texts[k]);
+    if (!wrong.empty()) return wrong;
   }
-  return true;
+  return "";
 }
 
 // Pipelined: every request sent, then every answer read and checked in order.
-bool Pipelined(RawPeer& peer, const Records& records, int first, int count) {
+std::string Pipelined(RawPeer& peer, const Records& records, int first, int count) {
   for (int i = 0; i < count; ++i) {
     const std::vector<uint8_t> data = LoadRequest(records.numbers[size_t((first + i) % int(records.numbers.size()))]);
-    if (!peer.SendHead(kRequestLoadRecord, int32_t(data.size())) || !peer.Send(data.data(), data.size())) return false;
+    if (!peer.SendHead(kRequestLoadRecord, int32_t(data.size())) || !peer.Send(data.data(), data.size()))
+      return "request " + std::to_string(i) + " not sent";
   }
   for (int i = 0; i < count; ++i) {
     const size_t k = size_t((first + i) % int(records.numbers.size()));
     std::vector<uint8_t> reply;
-    if (FinalReplyStatus(peer.Descriptor(), 60, &reply) != 0 || Contents(reply) != records.texts[k]) return false;
+    const int16_t status = FinalReplyStatus(peer.Descriptor(), 60, &reply);
+    const std::string wrong = Mismatch(i, status, reply, records.texts[k]);
+    if (!wrong.empty()) return wrong;
   }
-  return true;
+  return "";
 }
 
 TEST(AnswerThreads, SixteenClientsAskingAtOnceEachGetTheirOwnAnswersWholeAndInOrder) {
@@ -102,21 +117,24 @@ TEST(AnswerThreads, SixteenClientsAskingAtOnceEachGetTheirOwnAnswersWholeAndInOr
   for (const Case& c : cases) {
     const Records records = Make(server, 8, c.length);
     ASSERT_EQ(records.numbers.size(), 8u) << c.what;
-    std::atomic<int> failed{0};
+    std::vector<std::string> wrong(kClients);
     std::vector<std::thread> clients;
     for (int n = 0; n < kClients; ++n)
       clients.emplace_back([&, n] {
         RawPeer peer(server.port);
-        if (!peer.Opened() || peer.LogIn() != 0) {
-          ++failed;
+        if (!peer.Opened()) {
+          wrong[size_t(n)] = "not connected";
+          return;
+        }
+        if (const int16_t status = peer.LogIn(); status != 0) {
+          wrong[size_t(n)] = "log-in answered " + std::to_string(status);
           return;
         }
         const int count = c.length > 1000 ? 20 : 300;
-        const bool right = c.pipelined ? Pipelined(peer, records, n, count) : RoundTrips(peer, records, n, count);
-        failed += !right;
+        wrong[size_t(n)] = c.pipelined ? Pipelined(peer, records, n, count) : RoundTrips(peer, records, n, count);
       });
     for (std::thread& t : clients) t.join();
-    EXPECT_EQ(failed.load(), 0) << c.what << ": clients with a wrong, missing or broken answer";
+    for (int n = 0; n < kClients; ++n) EXPECT_EQ(wrong[size_t(n)], "") << c.what << ", client " << n;
   }
   EXPECT_GT(SendingThreadTicks(server.pid), 0) << "with many clients the answers left from the sending threads";
   EXPECT_EQ(server.Stop(), 0);
@@ -159,13 +177,13 @@ TEST(AnswerThreads, AClientKilledInTheMiddleOfARequestOrBeforeReadingItsAnswersC
     if (where == Where::kAnswersUnread) usleep(200000);  // the server has begun to answer
     kill(victim, SIGKILL);
     waitpid(victim, nullptr, 0);
-    EXPECT_TRUE(RoundTrips(other, records, 0, 20)) << "the other client is served after the kill";
+    EXPECT_EQ(RoundTrips(other, records, 0, 20), "") << "the other client is served after the kill";
   }
   // Every victim's process has ended: only the other client and a new one are connected.
   RawPeer late(server.port);
   ASSERT_TRUE(late.Opened());
   ASSERT_EQ(late.LogIn(), 0);
-  EXPECT_TRUE(RoundTrips(late, records, 1, 10));
+  EXPECT_EQ(RoundTrips(late, records, 1, 10), "");
   EXPECT_EQ(server.Stop(), 0);
 }
 
@@ -187,7 +205,7 @@ TEST(AnswerThreads, AClientThatReadsSlowlyHoldsOnlyItselfAndGetsEveryAnswerOnceI
         return;
       }
       while (!stop.load()) {
-        failed += !RoundTrips(peer, records, n, 1);
+        failed += !RoundTrips(peer, records, n, 1).empty();
         ++trips;
       }
     });
@@ -218,7 +236,7 @@ TEST(AnswerThreads, AClientThatReadsSlowlyHoldsOnlyItselfAndGetsEveryAnswerOnceI
     ASSERT_EQ(FinalReplyStatus(slow.Descriptor(), 60, &reply), 0) << "answer " << i;
     EXPECT_EQ(Contents(reply), records.texts[size_t(i % 4)]) << "answer " << i;
   }
-  EXPECT_TRUE(RoundTrips(slow, records, 2, 5));
+  EXPECT_EQ(RoundTrips(slow, records, 2, 5), "");
   EXPECT_EQ(server.Stop(), 0);
 }
 
