@@ -21,8 +21,10 @@
 #include "app/network/ClientServerProtocol.h"
 
 // The processor time the process used so far, user and system, in clock ticks.
-inline long ProcessorTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// With a thread's id, that thread's alone.
+inline long ProcessorTicks(pid_t pid, pid_t thread = 0) {
+  const std::string path = "/proc/" + std::to_string(pid) + (thread ? "/task/" + std::to_string(thread) : "") + "/stat";
+  std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), {});
   const size_t close = text.rfind(')');
   if (close == std::string::npos) return 0;
@@ -96,6 +98,7 @@ class RawPeer {
   RawPeer& operator=(const RawPeer&) = delete;
 
   bool Send(const void* data, size_t length) { return send(fFd, data, length, MSG_NOSIGNAL) == ssize_t(length); }
+  int Descriptor() const { return fFd; }
   // Exactly `length` bytes within the bound; false when the server closed first or took too long.
   bool Receive(void* data, size_t length, int seconds = 20) { return ReceiveWithin(fFd, data, length, seconds); }
   // True once the server closed the connection (within the bound).

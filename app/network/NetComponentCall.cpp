@@ -4,6 +4,7 @@
 
 #include "app/network/NetworkCounters.h"
 #include "app/network/TcpComponent.h"
+#include "app/network/TcpSendThreads.h"
 
 int32_t NetComponentCall(NetParamBlock* block, int16_t componentIndex) {
   if (!block || block->marker != kNetParamMarker) return -1;
@@ -66,6 +67,8 @@ void NetCloseConnection(int16_t component, int32_t connection) {
   b.connection = connection;
   NetComponentCall(&b, component);
 }
+
+bool NetFinishSends(uint32_t milliseconds) { return TcpFinishSends(milliseconds); }
 
 std::vector<uint32_t> NetLocalAddresses() {
   constexpr int32_t kCapacity = 16;

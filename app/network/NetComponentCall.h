@@ -100,3 +100,6 @@ int32_t NetDescriptorsLeft(int32_t connection);
 // The program's soft limit of open descriptors raised to its hard limit; answers the limit now.
 int64_t RaiseDescriptorLimit();
 void NetCloseConnection(int16_t component, int32_t connection);
+// Waits at most `milliseconds` for the answers still queued on the server's connections to leave;
+// true when they have.
+bool NetFinishSends(uint32_t milliseconds);

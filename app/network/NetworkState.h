@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -20,6 +21,7 @@
 #include "app/network/NetworkComponents.h"
 #include "app/network/NetworkCounters.h"
 #include "app/network/SecureSockets.h"
+#include "app/network/TcpSendThreads.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr int32_t kDefaultTimeOutSeconds = 120;
@@ -36,6 +38,8 @@ struct TcpConnection {
   std::vector<uint8_t> received;  // bytes read and not yet handed out: from `at` to `end`
   size_t at = 0;
   size_t end = 0;
+  // A server's plain connection sends through its outbox, from the threads that send.
+  std::shared_ptr<TcpOutbox> outbox;
 
   size_t Buffered() const { return end - at; }
   // Hands out up to `length` of the bytes read ahead; the count handed.
@@ -64,6 +68,7 @@ struct TcpState {
   // while connections accepted meanwhile are added.
   std::deque<TcpConnection> connections;
   std::vector<TcpWatch> watches;
+  int32_t outboxes = 0;  // connections that send through an outbox
   int listener = -1;
   bool listenerWatched = false;
   bool accepting = true;
@@ -71,6 +76,7 @@ struct TcpState {
   uint32_t listenAddress = INADDR_ANY;
   int32_t timeOutSeconds = kDefaultTimeOutSeconds;
   bool noDelay = true;
+  std::shared_ptr<TcpSendPool> sendPool;  // made with the first outbox
 };
 
 // The detailed counters' switch and the dispatcher's window of times and its last published one.

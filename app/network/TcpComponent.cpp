@@ -25,6 +25,7 @@
 
 #include "app/network/NetworkState.h"
 #include "app/network/SecureSockets.h"
+#include "app/network/TcpSendThreads.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbTime.h"
 #include "app/network/ClientServerProtocol.h"
@@ -78,6 +79,9 @@ bool AskedToEnd() {
   const ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
   return e && e->endMark;
 }
+
+// A connection whose queued bytes could not be sent is broken for its receives too.
+bool SendsFailed(const TcpConnection& c) { return c.outbox && c.outbox->failed.load(); }
 
 void EndWatch(size_t i);
 void WakeOnReady(int fd, short, void*);
@@ -206,6 +210,54 @@ int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* 
   return 0;
 }
 
+// Through the connection's outbox: the bytes queued for its thread, while the program's thread
+// goes on to serve the other clients. A send that leaves much queued waits, as a send to a slow
+// peer on the socket would, until the thread has sent most of it; a peer that takes nothing for
+// the time-out fails the connection. A lone client's answer is sent by the program's thread
+// itself, which has nothing better to do: the client does not wait for a sending thread to wake.
+int32_t SendQueued(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* sentOut) {
+  if (State().outboxes == 1 && TcpOutboxIdle(*c.outbox)) return SendAll(c, data, length, sentOut);
+  *sentOut = 0;
+  std::shared_ptr<TcpOutbox> outbox = c.outbox;
+  size_t queued = 0;
+  if (!TcpQueueSend(outbox, data, size_t(length), &queued)) return kConnectionFailed;
+  *sentOut = length;
+  if (queued <= kTcpOutboxMostBytes) return 0;
+  const auto deadline = Deadline();
+  outbox->waited = true;
+  int32_t result = 0;
+  for (;;) {
+    queued = TcpQueuedBytes(*outbox);
+    if (outbox->failed.load()) {
+      result = kConnectionFailed;
+      break;
+    }
+    if (queued < kTcpOutboxWakeBytes) break;
+    const int progress = TcpSendProgressDescriptor();
+    if (Clock::now() >= deadline) {
+      result = kConnectionBusy;
+      break;
+    }
+    if (InsideProcess() && ProgramIsServer()) {
+      if (AskedToEnd()) {
+        result = kConnectionBusy;
+        break;
+      }
+      SleepOnSocket(progress, POLLIN, deadline);
+    } else {
+      pollfd p{progress, POLLIN, 0};
+      poll(&p, 1, 10);
+    }
+    // The word is one for every process waiting on a queue: whoever takes it wakes the others to
+    // look at their own queues again, else a wake meant for one of them would be lost until its
+    // deadline. The word only wakes: what was sent is asked again.
+    uint64_t count = 0;
+    if (read(progress, &count, sizeof count) == ssize_t(sizeof count)) WakeOnReady(progress, POLLIN, nullptr);
+  }
+  outbox->waited = false;
+  return result;
+}
+
 // One read from the socket into the connection's buffer (empty when called), as Transfer answers.
 ssize_t ReadAhead(TcpConnection& c, short* waitFor) {
   if (c.received.empty()) c.received.resize(kReceiveBufferBytes);
@@ -281,7 +333,14 @@ void CloseConnection(TcpConnection& c, int32_t n) {
     FreeSecureSession(c.tls);
     c.tls = nullptr;
   }
-  close(c.fd);
+  // Bytes still queued leave before the close, which their thread then makes.
+  if (c.outbox) {
+    TcpCloseOutbox(c.outbox);
+    --State().outboxes;
+  } else {
+    close(c.fd);
+  }
+  c.outbox.reset();
   c.fd = -1;
   c.hostName.clear();
   std::vector<uint8_t>().swap(c.received);
@@ -293,6 +352,13 @@ void CloseConnection(TcpConnection& c, int32_t n) {
 // something else, and is answered that the server takes only secure connections.
 int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
   if (c.tls) return 0;
+  // The secure layer writes to the socket itself: what was queued must be out first, and the
+  // connection sends on this thread from then on.
+  if (c.outbox) {
+    if (!TcpOutboxIdle(*c.outbox)) return kSecureLayerFailed;
+    c.outbox.reset();
+    --State().outboxes;
+  }
   if (!accepting) TheNetworkState().secureFault.clear();
   // Bytes already read in the clear would be the secure layer's first records, out of its reach.
   if (c.Buffered() > 0) return accepting ? kEncryptionRequired : kSecureLayerFailed;
@@ -488,18 +554,18 @@ int32_t LocalAddresses(uint32_t* out, int32_t capacity) {
 }  // namespace
 
 void CloseTcpConnections() {
+  constexpr uint32_t kLastSendsMs = 2000;
   TcpState& s = State();
   for (size_t i = 0; i < s.connections.size(); ++i)
     if (s.connections[i].fd >= 0) CloseConnection(s.connections[i], int32_t(i + 1));
   Withdraw();
+  TcpFinishSends(kLastSendsMs);
 }
 
 int32_t TcpComponentOperation(NetParamBlock& b) {
   switch (b.operation) {
     case kNetCloseComponent:
-      for (size_t i = 0; i < State().connections.size(); ++i)
-        if (State().connections[i].fd >= 0) CloseConnection(State().connections[i], int32_t(i + 1));
-      Withdraw();
+      CloseTcpConnections();
       return 0;
     case kNetResolveAddress:
       if (b.optionKey == kNetOptionRelease) return 0;
@@ -515,7 +581,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
     }
     case kNetReceive: {
       TcpConnection* c = ConnectionOf(b.connection);
-      if (!c || !b.data || b.length == 0) return kConnectionFailed;
+      if (!c || !b.data || b.length == 0 || SendsFailed(*c)) return kConnectionFailed;
       int32_t received = 0;
       const int32_t r = Receive(*c, static_cast<uint8_t*>(b.data), b.length, &received, Deadline());
       b.length = received;
@@ -525,7 +591,8 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
       TcpConnection* c = ConnectionOf(b.connection);
       if (!c || (b.length > 0 && !b.data) || b.length < 0) return kConnectionFailed;
       int32_t sent = 0;
-      const int32_t r = SendAll(*c, static_cast<const uint8_t*>(b.data), b.length, &sent);
+      const uint8_t* data = static_cast<const uint8_t*>(b.data);
+      const int32_t r = c->outbox ? SendQueued(*c, data, b.length, &sent) : SendAll(*c, data, b.length, &sent);
       b.length = sent;
       return r;
     }
@@ -632,6 +699,11 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
       continue;
     }
     words[0] = AddConnection(fd, ntohl(from.sin_addr.s_addr));
+    // The server's answers leave from the threads that send.
+    if (ProgramIsServer()) {
+      ConnectionOf(words[0])->outbox = NewTcpOutbox(fd, std::chrono::seconds(s.timeOutSeconds));
+      ++s.outboxes;
+    }
     words[1] = 0;
     return 0;
   }
@@ -671,7 +743,7 @@ uint32_t TcpConnectionPeer(int32_t connection) {
 
 int32_t TcpReceiveWithin(int32_t connection, void* data, int32_t length, uint32_t milliseconds) {
   TcpConnection* c = ConnectionOf(connection);
-  if (!c || !data || length <= 0) return kConnectionFailed;
+  if (!c || !data || length <= 0 || SendsFailed(*c)) return kConnectionFailed;
   int32_t received = 0;
   return Receive(*c, static_cast<uint8_t*>(data), length, &received,
                  Clock::now() + std::chrono::milliseconds(milliseconds));

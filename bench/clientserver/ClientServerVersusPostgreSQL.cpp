@@ -10,7 +10,8 @@
 // above 1 ours is faster. The connection rate: 250 clients connect at once, four times, and each
 // is timed until its greeting (ours: the 2-byte greeting; PostgreSQL's: the connection ready for
 // queries through libpq's non-blocking start). With 16 clients the server's processor clock is read
-// beside the wall time: its one thread's time per request. The machine's load is printed with the
+// beside the wall time: its main thread's time per request, and that of all its threads (those
+// that send its answers too). The machine's load is printed with the
 // figures. With "ours" as its argument only our side runs, and with "ours load", "ours query" or
 // "ours connect" only that part of it (for profiling).
 #include <libpq-fe.h>
@@ -30,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,6 +117,21 @@ double ProcessorSeconds(pid_t pid) {
   timespec used{};
   if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
   return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+}
+
+// The processor time of a process's main thread (the one that runs its language processes and the
+// database), from /proc in clock ticks, in seconds.
+double MainThreadSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; fields >> field && i <= 15; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Runs count clients at once, each in a process of its own; the wall time of all.
@@ -514,15 +531,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double oursOne = loads ? RunClients(1, [&](int c) { return LoadOurs(address, c + 1); }) : 0;
-  const double processorBefore = ProcessorSeconds(server);
+  const double processorBefore = ProcessorSeconds(server), mainBefore = MainThreadSeconds(server);
   const double oursMany = loads ? RunClients(kManyClients, [&](int c) { return LoadOurs(address, c + 1); }) : 0;
   const double oursManyProcessor = ProcessorSeconds(server) - processorBefore;
+  const double oursManyMain = MainThreadSeconds(server) - mainBefore;
   const double oursGreet = connects ? GreetOurs(port) : 0;
   const double oursQueryOne = queries ? RunClients(1, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
-  const double queryProcessorBefore = ProcessorSeconds(server);
+  const double queryProcessorBefore = ProcessorSeconds(server), queryMainBefore = MainThreadSeconds(server);
   const double oursQueryMany =
       queries ? RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
   const double oursQueryManyProcessor = ProcessorSeconds(server) - queryProcessorBefore;
+  const double oursQueryManyMain = MainThreadSeconds(server) - queryMainBefore;
   kill(server, SIGTERM);
   rusage used{};
   wait4(server, nullptr, 0, &used);
@@ -530,6 +549,10 @@ int main(int argc, char** argv) {
     std::printf("ours: load 1 client %.1f us, 16 clients %.1f us; query 1 client %.1f us, 16 clients %.1f us\n",
                 oursOne / kLoadsPerClient * 1e6, oursMany / (kManyClients * kLoadsPerClient) * 1e6,
                 oursQueryOne / kQueriesPerClient * 1e6, oursQueryMany / (kManyClients * kQueriesPerClient) * 1e6);
+    std::printf("ours: the server's main thread used %.1f us of processor a load and %.1f us a query with 16 "
+                "clients\n",
+                loads ? oursManyMain / (kManyClients * kLoadsPerClient) * 1e6 : 0.0,
+                queries ? oursQueryManyMain / (kManyClients * kQueriesPerClient) * 1e6 : 0.0);
     // The server's processor time, the records' making included: steadier than the wall time on a
     // busy machine.
     if (connects) std::printf("ours: %.0f connections greeted a second\n", kConnectsAtOnce * kConnectRounds / oursGreet);
@@ -567,16 +590,18 @@ int main(int argc, char** argv) {
   else std::fprintf(stderr, "a connection was not greeted (ours %.3f s, PostgreSQL's %.3f s)\n", oursGreet, pgConnect);
   std::printf("%-40s %9.0f /s %9.0f /s\n", "connections greeted a second", connections / oursGreet,
               connections / pgConnect);
-  // One thread serves every client: its processor time per request is what 16 clients share.
+  // One thread serves every client (its processor time per request is what 16 clients share); the
+  // threads that send its answers beside it.
   const double requests = double(kManyClients) * kLoadsPerClient;
-  std::printf("16 clients loading: the server's one thread used %.1f us of processor a request (%.0f%% of the "
-              "wall time %.1f us a request)\n",
-              oursManyProcessor / requests * 1e6, oursManyProcessor / oursMany * 100, oursMany / requests * 1e6);
+  std::printf("16 clients loading: the server's main thread used %.1f us of processor a request (%.0f%% of the "
+              "wall time %.1f us a request), all its threads %.1f us\n",
+              oursManyMain / requests * 1e6, oursManyMain / oursMany * 100, oursMany / requests * 1e6,
+              oursManyProcessor / requests * 1e6);
   const double queryRequests = double(kManyClients) * kQueriesPerClient;
-  std::printf("16 clients querying: the server's one thread used %.1f us of processor a query with its pages (%.0f%% "
-              "of the wall time %.1f us a query)\n",
-              oursQueryManyProcessor / queryRequests * 1e6, oursQueryManyProcessor / oursQueryMany * 100,
-              oursQueryMany / queryRequests * 1e6);
+  std::printf("16 clients querying: the server's main thread used %.1f us of processor a query with its pages (%.0f%% "
+              "of the wall time %.1f us a query), all its threads %.1f us\n",
+              oursQueryManyMain / queryRequests * 1e6, oursQueryManyMain / oursQueryMany * 100,
+              oursQueryMany / queryRequests * 1e6, oursQueryManyProcessor / queryRequests * 1e6);
   std::printf("load average at the end: %s\n", LoadAverage().c_str());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

@@ -2,6 +2,8 @@
 // path and the record-by-record path agree on each record.
 #include "server/engine/QueryEvaluation.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "language/core/TableDescriptors.h"
@@ -218,6 +220,50 @@ StoredRecordTest::StoredRecordTest(int16_t table, const std::vector<CriterionLin
   fAllCompiled = true;
   for (const Place& place : fPlaces)
     fAllCompiled = fAllCompiled && place.placed && place.form != PackedFixedForm::kUnknown;
+  MakeRanges();
+}
+
+// A line on a whole number of 16 or 32 bits holds for the values in one range when its orders are
+// "less", "equal", "greater" or two of them side by side; the key is brought within one past the
+// 32-bit bounds first, which orders every such value as the key itself does.
+void StoredRecordTest::MakeRanges() {
+  if (!fAllCompiled || !fPresentForm || fPlaces.empty()) return;
+  struct Bounds {
+    int32_t offset;
+    bool wide;
+    int64_t least, most;
+  };
+  std::vector<Bounds> fields;
+  for (const Place& place : fPlaces) {
+    const bool wide = place.form == PackedFixedForm::kWhole32;
+    if (!wide && place.form != PackedFixedForm::kWhole16) return;
+    if (place.conjunction == kConjunctionOr || place.conjunction == kConjunctionExcept) return;
+    const int64_t key = std::clamp<int64_t>(place.whole, int64_t(INT32_MIN) - 1, int64_t(INT32_MAX) + 1);
+    Bounds line{place.offset, wide, int64_t(INT32_MIN) - 1, int64_t(INT32_MAX) + 1};
+    switch (place.holdsWhen) {
+      case 0: line.least = 1, line.most = 0; break;  // never
+      case 1: line.most = key - 1; break;            // less
+      case 2: line.least = line.most = key; break;   // equal
+      case 3: line.most = key; break;                // less or equal
+      case 4: line.least = key + 1; break;           // greater
+      case 6: line.least = key; break;               // greater or equal
+      case 7: break;                                 // always
+      default: return;                               // not equal: two ranges
+    }
+    const auto same = std::find_if(fields.begin(), fields.end(), [&](const Bounds& b) { return b.offset == line.offset; });
+    if (same == fields.end()) {
+      fields.push_back(line);
+    } else {
+      if (same->wide != wide) return;
+      same->least = std::max(same->least, line.least);
+      same->most = std::min(same->most, line.most);
+    }
+  }
+  for (const Bounds& b : fields) {
+    if (b.most < b.least) fNoValueHolds = true;
+    fRanges.push_back({b.offset, b.wide, b.least, b.most < b.least ? 0 : uint64_t(b.most - b.least)});
+  }
+  fByRanges = true;
 }
 
 // Run for each line of each record a scan tests.
@@ -262,7 +308,7 @@ bool StoredRecordTest::PlacedHolds(const Place& place, const CriterionLine& line
   return TextSatisfies(packed + at, n > 255 ? 255 : n, line);
 }
 
-bool StoredRecordTest::EvaluateInPlace(const uint8_t* packed, int32_t length, bool* decided) const {
+bool StoredRecordTest::EvaluateInPlaceByPlaces(const uint8_t* packed, int32_t length, bool* decided) const {
   *decided = fAllCompiled && fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
   return *decided && EvaluateCompiled(packed);
 }
@@ -271,7 +317,7 @@ bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* dec
   const bool present = fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
   if (present && fAllCompiled) {
     *decided = true;
-    return EvaluateCompiled(packed);
+    return fByRanges ? InRanges(packed) : EvaluateCompiled(packed);
   }
   return EvaluateByLines(packed, length, present, decided);
 }

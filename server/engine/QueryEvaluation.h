@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
@@ -63,6 +64,20 @@ class StoredRecordTest {
   static bool CompiledHolds(const Place& place, const uint8_t* packed);
   bool EvaluateCompiled(const uint8_t* packed) const;
   bool EvaluateByLines(const uint8_t* packed, int32_t length, bool present, bool* decided) const;
+  bool EvaluateInPlaceByPlaces(const uint8_t* packed, int32_t length, bool* decided) const;
+  void MakeRanges();
+  bool InRanges(const uint8_t* packed) const;
+  // When every line is "and" (or the first) and holds for a range of a 16- or 32-bit whole number,
+  // the lines of each field made into one range: a record then costs a load and one compare a field.
+  struct WholeRange {
+    int32_t offset;
+    bool wide;        // 32 bits, else 16
+    int64_t least;
+    uint64_t width;   // the most minus the least
+  };
+  std::vector<WholeRange> fRanges;
+  bool fByRanges = false;
+  bool fNoValueHolds = false;  // two of the ranges leave nothing between them
   int16_t fTable;
   const std::vector<CriterionLine>& fLines;
   size_t fFirst;
@@ -73,3 +88,28 @@ class StoredRecordTest {
   bool fPresentForm = false;  // a line's spot was given
   bool fAllCompiled = false;  // every line compares in place
 };
+
+// Inline: a scan calls it for every record it holds.
+inline bool StoredRecordTest::InRanges(const uint8_t* packed) const {
+  if (fNoValueHolds) return false;
+  for (const WholeRange& range : fRanges) {
+    int64_t value;
+    if (range.wide) {
+      int32_t v;
+      std::memcpy(&v, packed + range.offset, 4);
+      value = v;
+    } else {
+      int16_t v;
+      std::memcpy(&v, packed + range.offset, 2);
+      value = v;
+    }
+    if (uint64_t(value - range.least) > range.width) return false;
+  }
+  return true;
+}
+
+inline bool StoredRecordTest::EvaluateInPlace(const uint8_t* packed, int32_t length, bool* decided) const {
+  if (!fByRanges) return EvaluateInPlaceByPlaces(packed, length, decided);
+  *decided = length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  return *decided && InRanges(packed);
+}

@@ -63,6 +63,15 @@ class RecordReader {
     return fRun ? &fRun[record & 0xFF] : nullptr;
   }
   void FindRun(int32_t group);
+  // A scan spends most of its time waiting for each record's handle and then its bytes: those of
+  // the records a few places ahead in the run are asked for meanwhile (the walk is most often
+  // dense; a place it skips costs only the look).
+  void PrefetchAhead(int32_t at) const {
+    constexpr int32_t kHandlesAhead = 8, kBytesAhead = 4;
+    if (at + kHandlesAhead < 256 && fRun[at + kHandlesAhead]) __builtin_prefetch(fRun[at + kHandlesAhead]);
+    if (at + kBytesAhead < 256)
+      if (TbHandle ahead = fRun[at + kBytesAhead]; ahead && *ahead) __builtin_prefetch(*ahead);
+  }
   void KeepStored(int32_t record);
   void Release() {
     if (fLent) CacheUnlockHandle(fLent);
@@ -106,6 +115,9 @@ template <typename Decide>
 int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
   Release();
   if (!fBits || fGivenBack >= 0) return 0;
+  // Other processes may have run since the last call; within the run only a record kept to be read
+  // from the file reaches the cache, and the shape is asked again after it.
+  if (fRunShape != RecordCacheShape()) fRunGroup = -1;
   int32_t handed = 0;
   while (handed < most) {
     const int32_t r = fWalk.Next();
@@ -114,9 +126,12 @@ int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
       break;
     }
     ++fWalkLookUps;
-    TbHandle block = TakeRunRecord(RunOf(r));
+    if ((r >> 8) != fRunGroup) FindRun(r >> 8);
+    if (fRun) PrefetchAhead(r & 0xFF);
+    TbHandle block = TakeRunRecord(fRun ? &fRun[r & 0xFF] : nullptr);
     if (!block || !*block) {
       KeepStored(r);
+      if (fRunShape != RecordCacheShape()) fRunGroup = -1;
       continue;
     }
     ++fWalkHits;

@@ -204,6 +204,9 @@ bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*pub
   for (int16_t n : ServerClientProcesses()) AskProcessToEnd(n);
   const bool ended = RunSchedulerUntil([] { return ConnectedClientCount() == 0; }, kGraceTicks);
   for (int16_t n : ServerClientProcesses()) ForceEndClientProcess(n);
+  // The last answers and notices leave before the program goes on to close (or end).
+  constexpr uint32_t kLastSendsMs = 2000;
+  NetFinishSends(kLastSendsMs);
   return ended;
 }
 

@@ -34,31 +34,41 @@ bool AskedToEnd() {
 
 // The first byte of a head. A client with its session may stay idle for long: the process sleeps in
 // an I/O wait of the scheduler until its connection has data. One without its session is given only
-// the login's idle time, longer once it has asked something.
-bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
+// the login's idle time, longer once it has asked something. Just after an answer the client is
+// still reading it: the process waits first instead of asking a socket that is sure to be empty.
+// The process sleeps in an I/O wait of the scheduler until its connection has data (at once when
+// bytes were read ahead); false when the connection cannot be watched.
+bool SleepUntilData(ServerProcessRecord& p) {
+  if (NetWatchConnection(p.component, p.connection, &p.dataWait) != 0) return false;
+  if (p.dataWait == 0) return true;
+  const int16_t n = CurrentProcessNumber();
+  ProcessTableEntry(n)->ioWait = &p.dataWait;
+  p.waitingForRequest = true;
+  YieldToScheduler();
+  p.waitingForRequest = false;
+  if (ProcessEntry* self = ProcessTableEntry(n)) self->ioWait = nullptr;
+  return true;
+}
+
+bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte, bool justAnswered) {
   if (!p.sessionOpen) {
     const uint32_t limit = p.requestCount == 0 ? LoginIdleMilliseconds() : kLoginDialogMilliseconds;
     return !AskedToEnd() && NetReceiveBytesWithin(p.component, p.connection, byte, 1, limit) == 0;
   }
-  ProcessEntry* self = ProcessTableEntry(CurrentProcessNumber());
-  for (;;) {
+  for (bool look = !justAnswered;; look = true) {
     if (AskedToEnd()) return false;
     if (ServerSendShutDownNotice() != 0) return false;
-    NetParamBlock b;
-    b.operation = kNetReceive;
-    b.connection = p.connection;
-    b.data = byte;
-    b.length = -1;
-    const int32_t r = NetComponentCall(&b, p.component);
-    if (r == 0 && b.length == 1) return true;
-    if (r != kNetNoDataYet) return false;
-    if (NetWatchConnection(p.component, p.connection, &p.dataWait) != 0) return false;
-    self->ioWait = &p.dataWait;
-    p.waitingForRequest = true;
-    YieldToScheduler();
-    p.waitingForRequest = false;
-    self = ProcessTableEntry(CurrentProcessNumber());
-    self->ioWait = nullptr;
+    if (look) {
+      NetParamBlock b;
+      b.operation = kNetReceive;
+      b.connection = p.connection;
+      b.data = byte;
+      b.length = -1;
+      const int32_t r = NetComponentCall(&b, p.component);
+      if (r == 0 && b.length == 1) return true;
+      if (r != kNetNoDataYet) return false;
+    }
+    if (!SleepUntilData(p)) return false;
   }
 }
 
@@ -116,9 +126,9 @@ void ServerClientLoop() {
   ServerProcessRecord* p = CurrentServerProcess();
   if (!p) return;
   p->lastRequestTick = TbTickCount();
-  while (!p->broken) {
+  for (bool answered = false; !p->broken; answered = true) {
     uint8_t head[kHeadBytes];
-    if (!WaitForFirstByte(*p, head) || ReceivePiece(*p, head + 1, kHeadBytes - 1) != 0) break;
+    if (!WaitForFirstByte(*p, head, answered) || ReceivePiece(*p, head + 1, kHeadBytes - 1) != 0) break;
     const WireHead h = ReadHead(head, false);
     if (h.length < 0 || h.length > MaxAnnouncedBytes(*p)) {
       ServerRefuseRequest(kRequestTooLong);
