@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/clientserver/BenchPorts.h"
 #include "app/connection/ConnectionHooks.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/TableDescriptors.h"
@@ -71,18 +72,6 @@ const char* const kPostgresBin = "/usr/lib/postgresql/15/bin";
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
-  socklen_t size = sizeof at;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
-  close(fd);
-  return ntohs(at.sin_port);
-}
 
 // The record's packed contents, as the record form packs them: the version and field count, the
 // fixed part (a long, a real of 10 bytes, the alphanumeric field's length, a date), then the

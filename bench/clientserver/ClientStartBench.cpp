@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/clientserver/BenchPorts.h"
 #include "platform/porting/TbFiles.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
@@ -98,19 +99,6 @@ class ServerRun {
   int fOut = -1;
   std::string fText;
 };
-
-// A loopback port the kernel gives now.
-uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof at;
-  const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-                     getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0;
-  if (fd >= 0) close(fd);
-  return bound ? ntohs(at.sin_port) : 0;
-}
 
 // The demo database a first run of the server makes, given ports of its own; its port, 0 without.
 uint16_t MakeDemo(const std::string& dataHome, const std::string& structure) {
