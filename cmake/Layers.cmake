@@ -105,7 +105,7 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/values too
 # chosen in the views' palette menus.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs toolbox/graphics app/network app/connection language/core language/commands language/callback
-          server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods)
+          server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods design/toolkit)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics

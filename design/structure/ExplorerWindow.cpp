@@ -29,6 +29,7 @@
 #include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/ToolkitItems.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/TablePropertiesDialog.h"
@@ -219,9 +220,7 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
 
 std::string PreviewText(ObjectQ9* item) {
   if (!item) return {};
-  unsigned char name[256];
-  item->GetName(name);
-  std::string text = KindLabel(item->GetKind(), true) + " : " + Text(name);
+  std::string text = item->DrawPreview();
   if (item->GetKind() == kItemGroup) {
     auto* group = static_cast<ObjectQ9Group*>(item);
     const int32_t members = group->CountMembers();
@@ -771,7 +770,7 @@ void ExplorerWindow::UpdateExplorerButtons() {
       ComputeSelectionState(&remove, &open, &notInComponent, &methodOrForm);
       if (selected.empty()) open = remove = false;
       properties = open && item && item->GetKind() == kItemMethod;
-      comment = item != nullptr;
+      comment = item != nullptr && !IsToolkitKind(item->GetKind());  // the toolkit's objects have no comment
       break;
     }
     case kPageTables:
@@ -888,6 +887,9 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
         table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
     SetVariableLongText("explo_preview", item ? DrawTablePreview(number)
                                               : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+  } else if (TbHandle picture = OwnPage(fPage) && item ? item->MakePreviewPicture() : nullptr) {
+    SetVariablePicture("explo_preview", picture);
+    TbDisposeHandle(picture);
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
   } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {

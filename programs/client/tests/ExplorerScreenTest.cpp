@@ -4,7 +4,8 @@
 // structure then holds the method under that name. On the groups page New makes a group whose name
 // opens for editing; real keys rename it, and the server's structure holds the group under that name.
 // The splitter under the buttons, dragged down by the real mouse, takes the buttons and the lower part's
-// top down with it.
+// top down with it. A group of the toolkit's objects, expanded by the real mouse, shows its picture in
+// the preview once its line is clicked.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "design/structure/tests/ToolkitObjects.h"
 
 namespace {
 
@@ -269,6 +271,56 @@ TEST_F(ExplorerMenuScreen, TheExplorersMenuOpensTheTablesPageWhereNewMakesATable
   const std::vector<std::string> after = TableNames(fStructure);
   ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
+}
+
+// The explorer opened as above, then its groups page, where the group of the toolkit's objects is
+// expanded by a click on its node box and its picture selected: the preview below shows it.
+constexpr const char* kToolkitScript = R"script(
+xdotool mousemove --window "$id" 224 145 click 1
+settled groups shown.xwd
+xdotool mousemove --window "$id" 300 172 click 1
+settled first groups.xwd
+xdotool key --delay 80 End
+settled last first.xwd
+xdotool mousemove --window "$id" 198 419 click 1
+settled expanded last.xwd
+for n in $(seq 8); do xdotool mousemove --window "$id" 791 429 click 1; sleep 0.1; done
+settled scrolled expanded.xwd
+xdotool mousemove --window "$id" 243 400 click 1
+settled picture scrolled.xwd
+)script";
+
+// Its own display and ports.
+class ExplorerToolkitScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerToolkitScreen() : DemoClientScreenTest(DemoPortRange{29100, 29199}, 67) {}
+  void BeforeServing() override {
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec(fStructure.c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    ASSERT_NE(ref, 0);
+    UsePseudoResFile(ref);
+    toolkit_objects::WriteToolkitObjects();
+    ClosePseudoResFile(ref, true);
+  }
+};
+
+TEST_F(ExplorerToolkitScreen, AGroupsPictureSelectedWithTheRealMouseIsShownInThePreview) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kToolkitScript);
+  XwdImage scrolled, shown;
+  ASSERT_TRUE(ReadXwd(out / "scrolled.xwd", &scrolled));
+  ASSERT_TRUE(ReadXwd(out / "picture.xwd", &shown));
+  // The picture is a red rectangle of 60 by 40; the preview lies below the buttons.
+  auto reds = [](const XwdImage& image) {
+    int32_t count = 0;
+    for (uint32_t y = 127 + 362; y < 127 + 540; ++y)
+      for (uint32_t x = 190; x < 800; ++x) count += image.At(x, y) == 0xFF0000u;
+    return count;
+  };
+  EXPECT_EQ(reds(scrolled), 0) << "no picture before";
+  EXPECT_GE(reds(shown), 60 * 40 / 2) << "the library's picture in the preview";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/tests/ToolkitObjects.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -44,6 +45,7 @@
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
@@ -58,6 +60,7 @@
 namespace {
 
 bool gSecondTable = false;  // the structure holds Orders beside Customers
+bool gToolkitObjects = false;  // and the group "Toolkit" of the toolkit's objects
 
 int16_t Admit(const std::string& name, const std::string&, int16_t* user) {
   *user = name == "Designer" ? 1 : 5;
@@ -93,6 +96,7 @@ void MakeStructureOf(const std::string& folder, bool secondTable) {
     std::memcpy(menu.data() + 56, "\x06" "DoQuit", 7);
     WriteNewPseudoResource(menu.data(), int32_t(menu.size()), TbFourCC("MENQ"), 3, 0);
   }
+  if (gToolkitObjects) toolkit_objects::WriteToolkitObjects();
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -654,6 +658,104 @@ TEST_F(ExplorerClient, AGuestsChangeOfTheMethodListIsRefused) {
   ASSERT_EQ(designer.Open(*server), 0);
   ASSERT_EQ(designer.Session("Designer"), 0);
   EXPECT_TRUE(ServersMethods(designer).empty());
+}
+
+// The toolkit's objects of a group: listed under its line once it is expanded, each previewed (a text,
+// the picture of the library as a picture), none of them opened, deleted or commented.
+class ExplorerClientOfToolkitObjects : public ExplorerClient {
+ protected:
+  void SetUp() override {
+    gToolkitObjects = true;
+    ExplorerClient::SetUp();
+  }
+  void TearDown() override {
+    ExplorerClient::TearDown();
+    gToolkitObjects = false;
+  }
+  // The line of the current page that shows the text; 0 when none.
+  static int32_t LineOf(const std::string& text) {
+    for (int32_t line = 1; line <= Lines(); ++line)
+      if (LineText(Explorer()->CurrentList(), line) == text) return line;
+    return 0;
+  }
+  static Step ClickText(std::string text) {
+    return [text] {
+      const int32_t line = LineOf(text);
+      return line > 0 && ClickLine(line)();
+    };
+  }
+  static Step Selected(std::string text) {
+    return [text] {
+      HierList* list = Explorer()->CurrentList();
+      HierItem item = list ? GetHierListSelectedItem(list) : nullptr;
+      unsigned char name[256] = {0};
+      if (item) GetHierListItemText(item, name);
+      return std::string(reinterpret_cast<const char*>(name + 1), name[0]) == text;
+    };
+  }
+};
+
+TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAndRefusedWhatTheirKindsCannotDo) {
+  const std::string dashes(64, '-');
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploGroups"),
+      OnPage(kPageGroups),
+      ClickText("Toolkit"),
+      Selected("Toolkit"),
+      Check([] {
+        EXPECT_EQ(LineOf("Main bar"), 0) << "collapsed";
+        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Group : Toolkit", 0), 0u)
+            << Explorer()->GetVariableLongText("explo_preview");
+      }),
+      // The right arrow expands the selected group's line.
+      [] {
+        DisplayInjectKeyDown(0x1D, 0);
+        DisplayInjectKeyUp(0x1D, 0);
+        return true;
+      },
+      [] { return LineOf("Main bar") > 0; },
+      Check([] {
+        const int32_t group = LineOf("Toolkit");
+        int32_t at = group;
+        for (const char* name : {"Cities", "Main bar", "Hint", "Money", "Logo", "Heading"})
+          EXPECT_EQ(LineOf(name), ++at) << name << " under the group, in the kinds' order";
+      }),
+      ClickText("Main bar"),
+      Selected("Main bar"),
+      Check([dashes] {
+        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"),
+                  "File\r    Quit    DoQuit\r    " + dashes + "\r    Save    DoSave\rTable(s)\r    Print    DoPrint");
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("bOpen"));
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel"));
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("cShowb2")) << "no comment";
+      }),
+      ClickText("Heading"),
+      Selected("Heading"),
+      Check([] {
+        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Mac OS9 : Geneva 12,Bold\r", 0), 0u)
+            << Explorer()->GetVariableLongText("explo_preview");
+      }),
+      ClickText("Hint"),
+      Selected("Hint"),
+      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "Press here"); }),
+      ClickText("Logo"),
+      Selected("Logo"),
+      Check([] {
+        std::unique_ptr<VPicture> picture(Explorer()->GetVariablePicture("explo_preview"));
+        ASSERT_NE(picture, nullptr) << "the library's picture";
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel"));
+      }),
+      // A double click opens nothing and the explorer stays as it was.
+      ClickText("Money"),
+      Selected("Money"),
+      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "###,##0.00"); }),
+      ClickText("Money"),
+      Check([] {
+        EXPECT_EQ(TbFrontWindow(), Explorer()->GetNativeWindow());
+        Explorer()->Cancel();
+      }),
+  });
 }
 
 }  // namespace
