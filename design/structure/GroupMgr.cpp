@@ -378,6 +378,11 @@ void GroupMgr::AddForm(int16_t tableIndex, int16_t formIndex, bool notify) {
   if (tableIndex < 0) return;
   auto* form = new ObjectQ9Form(tableIndex, formIndex);
   if (!form) return;
+  // A form the model holds already (its own notice come back, a second notice) is listed once.
+  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number())) {
+    delete form;
+    return;
+  }
   AddSorted(fForms, form);
   formsChanged = true;
   if (notify) SendItemNotice(kNoticeFormAdded, fCurrentFormGroup ? int16_t(fCurrentFormGroup->Number()) : -1,

@@ -19,6 +19,7 @@
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserModeWindow.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignExport.h"
 #include "design/structure/ExplorerState.h"
@@ -248,6 +249,22 @@ class ExplorerClient : public LanguageProcessFixture {
       return true;
     };
   }
+  // The pop-up button pressed, and released on its menu's row of that item below the button.
+  static Step PopUpChoice(const char* button, int16_t item) {
+    return [button, item] {
+      if (!ExplorerInFront()) return false;
+      TbRect content{};
+      TbGetWindowContentRect(Explorer()->GetNativeWindow(), &content);
+      const TbRect place = ObjectRect(Explorer(), button);
+      const DisplayPoint at{int16_t(content.top + (place.top + place.bottom) / 2), int16_t(content.left + place.left + 10)};
+      DisplayInjectMouseDown(at);
+      const DisplayPoint release{int16_t(content.top + place.bottom + (item - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                 int16_t(at.h + 4)};
+      DisplayMoveMouse(release);
+      DisplayInjectMouseUp(release);
+      return true;
+    };
+  }
   static Step Type(std::string text) {
     return [text] {
       for (char c : text) {
@@ -299,8 +316,11 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
         EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Project Methods");
       }),
       ClickLine(2),
-      Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bNew")) << "the project methods' folder"; }),
-      Click("bNew"),
+      Check([] {
+        EXPECT_TRUE(Explorer()->IsObjectEnabled("btNewMethod")) << "the project methods' folder";
+        EXPECT_TRUE(Hidden("bNew")) << "the pop-up takes its place";
+      }),
+      PopUpChoice("btNewMethod", 1),
       InFrontDialog([](VDialQ9* dialog) {
         if (dialog->GetVariableText("NameProc").empty()) return false;  // not filled yet
         EXPECT_EQ(dialog->GetVariableText("NameProc"), "Method1") << "the proposed name";
@@ -753,6 +773,66 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       ClickText("Money"),
       Check([] {
         EXPECT_EQ(TbFrontWindow(), Explorer()->GetNativeWindow());
+        Explorer()->Cancel();
+      }),
+  });
+}
+
+// The forms page's New: its pop-up's first item makes a form of the table's fields, which the server
+// keeps as the table's form; the second an empty one beside it.
+std::vector<std::string> ServersForms(TestClient& other, int16_t list) {
+  const Reply r = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(TbFourCC("TFQ9"))).W(list).W(0));
+  std::vector<std::string> names;
+  if (r.status != 0 || r.data.size() < 4 + 6) return names;
+  for (size_t at = 6; at + 270 <= r.data.size() - 4; at += 270)
+    names.emplace_back(reinterpret_cast<const char*>(r.data.data() + at + 1), r.data[at]);
+  return names;
+}
+
+TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerKeeps) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  int16_t list = 0;
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploForms"),
+      OnPage(kPageForms),
+      Check([&] {
+        EXPECT_TRUE(Hidden("bNew"));
+        EXPECT_FALSE(Hidden("btNewForm"));
+        EXPECT_TRUE(Explorer()->IsObjectEnabled("btNewForm")) << "the first table takes it";
+        TbHandle descriptor = TableDescriptor(1);
+        ASSERT_NE(descriptor, nullptr);
+        std::memcpy(&list, *descriptor + 4, 2);
+        EXPECT_TRUE(ServersForms(other, list).empty());
+      }),
+      PopUpChoice("btNewForm", 1),
+      [&] { return ServersForms(other, list).size() == 1 && CurrentLayoutEditor() != nullptr; },
+      Check([&] {
+        EXPECT_EQ(ServersForms(other, list), std::vector<std::string>{"Form1"});
+        EXPECT_EQ(Explorer()->GetVariableLong("popup_value"), 1);
+        // Its palette would lie over the explorer's buttons.
+        CloseLayoutWindow();
+      }),
+      PopUpChoice("btNewForm", 2),
+      [&] { return ServersForms(other, list).size() == 2 && CurrentLayoutEditor() != nullptr; },
+      Check([&] {
+        EXPECT_EQ(ServersForms(other, list), (std::vector<std::string>{"Form1", "Form2"}));
+        // Under the table's line of the page's list.
+        std::vector<std::string> texts;
+        std::function<void(HierItem)> walk = [&](HierItem item) {
+          for (; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+            unsigned char text[256] = {0};
+            GetHierListItemText(item, text);
+            texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+            walk(reinterpret_cast<HierListItem*>(*item)->firstChild);
+          }
+        };
+        walk(Explorer()->CurrentList()->firstItem);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Customers", "[Customers]Form1", "[Customers]Form2"}))
+            << "each listed once under its table";
+        CloseLayoutWindow();
         Explorer()->Cancel();
       }),
   });
