@@ -81,6 +81,8 @@ class AWatch : public VStreamableObject {
 class AWatchExpression : public AWatch {
  public:
   explicit AWatchExpression(const std::string& text = {});
+  // An expression over tokenised code, which it takes over; its name is the code laid out as text.
+  static std::unique_ptr<AWatchExpression> FromTokens(TbHandle tokens);
   ~AWatchExpression() override;
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;

@@ -18,6 +18,7 @@
 #include "platform/porting/TbTime.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
+#include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/WatchItemStreams.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
@@ -564,9 +565,10 @@ int32_t AWatchTreeView::AddItem(const AWatch& item) {
 }
 
 int32_t AWatchTreeView::AddItemFromText(const std::string& text) {
-  AWatchExpression item(text);
-  if (!item.IsValid()) return -1;
-  return AddItem(item);
+  // A typed or dropped name watches its object; anything else is an expression.
+  std::unique_ptr<AWatch> item = WatchItemFromTokens(TokeniseDebugText(text, nullptr));
+  if (!item) return -1;
+  return AddItem(*item);
 }
 
 int32_t AWatchTreeView::NewExpressionFromText(const std::string& text) {

@@ -10,12 +10,14 @@
 
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
+#include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/WatchItemStreams.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 
 namespace {
@@ -164,6 +166,31 @@ TEST_F(WatchItemStreams, DamagedOrForeignStreamsGiveNoItem) {
   std::unique_ptr<AWatch> zero = FromBytes(b);
   ASSERT_NE(zero, nullptr);
   EXPECT_EQ(zero->GetName(), "") << "a name holding a zero character names nothing";
+}
+
+// On the server the factory makes its cache categories, which stream as categories of their numbers.
+TEST_F(WatchItemStreams, TheServersCacheCategoriesComeFromTheFactoryOnTheServerOnly) {
+  SetProgramIsServer(true);
+  for (int32_t number = kCacheCategory; number <= kCacheTransactionsCategory; ++number) {
+    std::unique_ptr<AWatch> category = MakeWatchItem(1, number);
+    ASSERT_NE(category, nullptr) << number;
+    auto* cache = dynamic_cast<AWC_Category*>(category.get());
+    ASSERT_NE(cache, nullptr) << number;
+    EXPECT_EQ(cache->GetNumber(), number);
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<AWatch> back = RoundTrip(*category, &bytes);
+    ASSERT_NE(back, nullptr) << number;
+    EXPECT_TRUE(back->IsSame(*category)) << number;
+    bytes.erase(bytes.begin(), bytes.begin() + 4);
+    std::vector<uint8_t> expected;
+    PutLong(expected, 1);
+    PutLong(expected, number);
+    EXPECT_EQ(bytes, expected) << number;
+  }
+  EXPECT_EQ(MakeWatchItem(1, 29), nullptr) << "outside the table";
+  SetProgramIsServer(false);
+  for (int32_t number = kCacheCategory; number <= kCacheTransactionsCategory; ++number)
+    EXPECT_EQ(MakeWatchItem(1, number), nullptr) << number << " in the client";
 }
 
 TEST_F(WatchItemStreams, RowsReadFromAStreamComeFirstInTheReverseOrderAndKeepTheirExpansion) {
