@@ -95,6 +95,9 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
 # grids, shown by the views.
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
           toolbox/graphics toolbox/views toolbox/grids language/core language/commands language/callback design/methods design/formobjects)
+# The least form wizard: a table's new form written from the form editor's objects into the structure.
+q9_folder(design/formwizard USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
+          design/formobjects design/formeditor)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection; the stand-alone picture editor of the call-back.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/grids
@@ -105,7 +108,7 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/values too
 # chosen in the views' palette menus.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs toolbox/graphics app/network app/connection language/core language/commands language/callback
-          server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods)
+          server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods design/toolkit design/formwizard)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics

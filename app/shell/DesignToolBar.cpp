@@ -17,6 +17,7 @@
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
 #include "platform/porting/TbFileNames.h"
+#include "services/xml/SoapWizard.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbTime.h"
@@ -128,6 +129,10 @@ bool CarryOutShellToolbarMessage(uint32_t message, uint16_t) {
   }
   if (message == TbFourCC("PREF")) {
     ShowPreferences(0);
+    return true;
+  }
+  if (message == kMessageWebServicesWizard) {
+    OpenSoapWizard();
     return true;
   }
   return false;

@@ -10,6 +10,7 @@
 #include "design/methods/CParser.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formwizard/FormWizard.h"
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/ExplorerWindow.h"
@@ -394,6 +395,16 @@ bool OpenFormByNumber(int16_t formNumber) {
       return true;
     }
   return false;
+}
+
+int16_t NewFormOfTable(int16_t table, bool withFields, bool openEditor) {
+  if (table < 1 || table > DescriptorTableCount()) return 0;
+  const NewFormResult made = RunFormWizard(table, withFields);
+  if (made.formNumber == 0) return 0;
+  if (GroupMgr* mgr = TheGroupMgr()) mgr->AddForm(int16_t(table - 1), int16_t(made.position - 1), true);
+  ExplorerFormsChanged(table, int16_t(made.position - 1));
+  if (openEditor) OpenFormByNumber(made.formNumber);
+  return made.formNumber;
 }
 
 bool OpenTrigger(int16_t table) {

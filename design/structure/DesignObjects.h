@@ -42,6 +42,10 @@ bool OpenMethodByNumber(int16_t methodNumber, int16_t editorKind);
 // The form with that number, of the first table whose form list holds it and whose owner group admits
 // the user, in the form editor.
 bool OpenFormByNumber(int16_t formNumber);
+// A new form of the table (from 1) by the form wizard, a row for each of its fields or empty: listed in
+// the table's form list, filed into the current form group, told to the explorer and the other designers,
+// then opened in the form editor. The form's number, 0 when nothing was made.
+int16_t NewFormOfTable(int16_t table, bool withFields, bool openEditor = true);
 // The table's trigger under the table's edit lock (the alert of the holder when another user has it),
 // created when it has none; false when nothing opened.
 bool OpenTrigger(int16_t table);

@@ -32,6 +32,13 @@ bool CarryOutDesignMessage(uint32_t message, uint16_t value) {
       NewTable(nullptr, nullptr);
       return true;
     case kMessageNewMethod: NewProjectMethod(true); return true;
+    case kMessageNewForm: {
+      // The form of the table current in the structure window, else of the first table.
+      const TableBox* current = TheStructureView().current;
+      const int16_t table = current && current->table > 0 ? current->table : int16_t(1);
+      NewFormOfTable(table, true);
+      return true;
+    }
     case kMessageExplorer: OpenExplorer(int16_t(value)); return true;
     case kMessageStructure: BringStructureWindowForward(); return true;
     // The toolbar has made its field's text the search's: the dialog opens with it.

@@ -17,6 +17,8 @@ constexpr uint32_t kMessageExplorer = TbFourCC("EXPL");
 constexpr uint32_t kMessageStructure = TbFourCC("STRC");
 constexpr uint32_t kMessageGlobalSearch = TbFourCC("GBSR");
 constexpr uint32_t kMessageSearch = TbFourCC("SRCH");
+// The web-services wizard, asked by the explorer's New of the methods page; the shell carries it out.
+constexpr uint32_t kMessageWebServicesWizard = TbFourCC("WSWZ");
 
 // The messages whose work lies with the application shell above (compiling, the settings), carried out
 // in the design process all the same; true when the message was one of them.

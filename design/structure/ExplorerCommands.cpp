@@ -125,6 +125,13 @@ void MoveItemsByGroupMenu(const std::vector<ObjectQ9*>& items, int16_t entry, in
 
 }  // namespace
 
+int16_t TableOfItem(const ObjectQ9* item) {
+  if (!item || item->InTrash()) return 0;
+  if (item->GetKind() == kItemTable) return int16_t(static_cast<const ObjectQ9Table*>(item)->TableIndex() + 1);
+  if (item->GetKind() == kItemForm) return int16_t(static_cast<const ObjectQ9Form*>(item)->TableIndex() + 1);
+  return 0;
+}
+
 void ComputeSelectionState(bool* mayDelete, bool* mayOpen, bool* notInComponent, bool* methodOrForm) {
   *mayOpen = *mayDelete = *notInComponent = true;
   *methodOrForm = false;
@@ -202,7 +209,8 @@ void ShowGroupsPageMenu(ExplorerWindow* explorer, ObjectQ9* clicked, TbPoint glo
   TbInsertMenu(creations, kTbHierarchicalMenu);
   TbSetMenuItemCommand(menu, kItemMenuNew, kTbHierarchicalCommand);
   TbSetMenuItemMark(menu, kItemMenuNew, kNewObjectMenu);
-  TbDisableMenuItem(creations, kNewForm);  // a new form needs the form wizard
+  // A new form is the clicked table's, or its form's.
+  if (TableOfItem(clicked) == 0) TbDisableMenuItem(creations, kNewForm);
   if (!DesignProcessRunning()) TbDisableMenuItem(creations, kNewTable);
   for (int16_t i = 1; i <= kItemMenuDelete; ++i) TbEnableMenuItem(menu, i);
   if (clicked) {
@@ -239,6 +247,11 @@ void ShowGroupsPageMenu(ExplorerWindow* explorer, ObjectQ9* clicked, TbPoint glo
       case kNewTable:
         mgr->SetCurrentGroup(holder, kItemTable);
         NewTableInDesignProcess();
+        Refresh();
+        break;
+      case kNewForm:
+        mgr->SetCurrentGroup(holder, kItemForm);
+        NewFormOfTable(TableOfItem(clicked), true);
         Refresh();
         break;
       case kNewMethod:

@@ -19,7 +19,11 @@ enum : int16_t {
   kNewObjectMenu = 129,   // 1 group, 2 table, 3 form, 4 project method
   kMethodItemMenu = 556,  // 1 open, 2 delete, from 4 the method's own
   kFormItemMenu = 557,    // 1 open, 2 its method, 3 delete, 4 properties, 6 input form, 7 output form
+  kNewFormMenu = 432,     // 1 with the wizard, 2 empty
+  kNewMethodMenu = 433,   // 1 a project method, 2 the web-services wizard
 };
+// The table (from 1) whose new form the item asks for: its own or its form's; 0 for other kinds.
+int16_t TableOfItem(const ObjectQ9* item);
 enum : int16_t { kItemMenuMove = 1, kItemMenuNew = 2, kItemMenuOpen = 3, kItemMenuDelete = 4, kItemMenuOwn = 5 };
 
 // Over the selected lines of the groups page: whether they may be opened (one line only) and deleted,

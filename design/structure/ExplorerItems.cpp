@@ -14,6 +14,7 @@
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
+#include "design/structure/ToolkitItems.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -169,6 +170,12 @@ bool ObjectQ9::CanMoveInto(ObjectQ9Group* group) {
 }
 
 bool ObjectQ9::SetInTrash(bool, bool) { return true; }
+
+std::string ObjectQ9::DrawPreview() {
+  unsigned char name[256] = {0};
+  GetName(name);
+  return KindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
 
 bool ObjectQ9::StrippedTrashName(const unsigned char* name, unsigned char* out) {
   if (name[0] < 2 || name[1] != '(' || name[name[0]] != ')') return false;
@@ -447,6 +454,15 @@ ObjectQ9Group::ObjectQ9Group(GroupMgr* owner, const unsigned char* name, int32_t
   CopyName(name, fName);
 }
 
+ObjectQ9Group::~ObjectQ9Group() { DeleteToolkitMembers(); }
+
+void ObjectQ9Group::DeleteToolkitMembers() {
+  for (auto* list : {&fChoiceLists, &fMenuBars, &fMenus, &fTips, &fStringLists, &fFilters, &fPictures, &fStyleSheets}) {
+    for (ObjectQ9* member : *list) delete member;
+    list->clear();
+  }
+}
+
 void ObjectQ9Group::GetName(unsigned char* out, bool) { CopyName(fName, out); }
 
 void ObjectQ9Group::StoreName(const unsigned char* name) {
@@ -466,6 +482,14 @@ std::vector<ObjectQ9*>* ObjectQ9Group::GetKindList(int16_t kind) {
     case kItemForm: return &fForms;
     case kItemMethod: return &fMethods;
     case kItemGroup: return &fGroups;
+    case kToolkitChoiceList: return &fChoiceLists;
+    case kToolkitMenuBar: return &fMenuBars;
+    case kToolkitMenu: return &fMenus;
+    case kToolkitTips: return &fTips;
+    case kToolkitStringList: return &fStringLists;
+    case kToolkitFilter: return &fFilters;
+    case kToolkitPicture: return &fPictures;
+    case kToolkitStyleSheet: return &fStyleSheets;
     default: return nullptr;
   }
 }

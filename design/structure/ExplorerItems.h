@@ -15,7 +15,15 @@
 enum : int16_t {
   kItemTable = 1,
   kItemMethod = 2,
+  kToolkitChoiceList = 4,
+  kToolkitMenuBar = 5,
+  kToolkitMenu = 6,
+  kToolkitTips = 10,
+  kToolkitStringList = 11,
+  kToolkitFilter = 12,
   kItemDatabaseMethod = 16,
+  kToolkitPicture = 18,
+  kToolkitStyleSheet = 19,
   kItemGroup = 23,
   kItemForm = 24,
 };
@@ -27,6 +35,12 @@ enum : int16_t {
   kIconFormProtected = 624,
   kIconGroup = 620,
   kIconTrash = 463,
+  kIconChoiceList = 605,
+  kIconMenuBar = 622,
+  kIconTips = 816,
+  kIconFilter = 435,
+  kIconPicture = 462,
+  kIconStyleSheet = 621,
 };
 
 constexpr uint8_t kStateExpanded = 1;  // state A
@@ -64,6 +78,10 @@ class ObjectQ9 : public VObject {
   virtual bool IsHiddenFromLists() const { return false; }
   // Into or out of the trash under its trash name or its old one: true when done.
   virtual bool SetInTrash(bool intoTrash, bool interactive);
+  // The text the preview pane shows: the kind's label, " : " and the name, unless the kind draws more.
+  virtual std::string DrawPreview();
+  // The picture the preview pane shows instead of a text (a copy the caller disposes of), or null.
+  virtual TbHandle MakePreviewPicture() { return nullptr; }
   bool InTrash() const { return (stateB & kStateInTrash) != 0; }
 
  protected:
@@ -147,6 +165,9 @@ class ObjectQ9Form : public ObjectQ9 {
 class ObjectQ9Group : public ObjectQ9 {
  public:
   ObjectQ9Group(GroupMgr* owner, const unsigned char* name, int32_t number);
+  ~ObjectQ9Group() override;
+  ObjectQ9Group(const ObjectQ9Group&) = delete;
+  ObjectQ9Group& operator=(const ObjectQ9Group&) = delete;
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
   void RefreshName() override;
   int16_t GetKind() const override { return kItemGroup; }
@@ -158,7 +179,8 @@ class ObjectQ9Group : public ObjectQ9 {
   bool IsHiddenFromLists() const override { return hidden; }
   bool SetInTrash(bool intoTrash, bool interactive) override;
 
-  // The members of a kind (tables, forms, project methods, groups), sorted by name; null for others.
+  // The members of a kind (tables, forms, project methods, groups, the toolkit's kinds), sorted by name;
+  // null for others.
   std::vector<ObjectQ9*>* GetKindList(int16_t kind);
   void AddMember(ObjectQ9* item);
   // Leaves the item in its list (by identity) and saves the group.
@@ -177,10 +199,9 @@ class ObjectQ9Group : public ObjectQ9 {
   void StoreName(const unsigned char* name) override;
   GroupMgr* fOwner;
   std::vector<ObjectQ9*> fTables, fForms, fMethods, fGroups;
-  // The members of the toolkit's kinds (choice lists, menu bars, menus, help tips, string lists,
-  // filters, pictures, style sheets) as read: kind and number. The explorer lists none of them, and
-  // a save writes them back in their places.
-  std::vector<std::pair<int16_t, int16_t>> fToolkitMembers;
+  // Items of the toolkit's kinds exist only in the group that lists them, which owns them.
+  std::vector<ObjectQ9*> fChoiceLists, fMenuBars, fMenus, fTips, fStringLists, fFilters, fPictures, fStyleSheets;
+  void DeleteToolkitMembers();
 };
 
 class ObjectQ9Trash : public ObjectQ9Group {

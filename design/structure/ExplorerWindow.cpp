@@ -22,6 +22,7 @@
 #include "design/methods/MethodTexts.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/DesignObjects.h"
+#include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerCommands.h"
 #include "design/structure/FieldPropertiesDialog.h"
 #include "design/structure/HelpMenuRoutines.h"
@@ -29,6 +30,7 @@
 #include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/ToolkitItems.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/TablePropertiesDialog.h"
@@ -219,9 +221,7 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
 
 std::string PreviewText(ObjectQ9* item) {
   if (!item) return {};
-  unsigned char name[256];
-  item->GetName(name);
-  std::string text = KindLabel(item->GetKind(), true) + " : " + Text(name);
+  std::string text = item->DrawPreview();
   if (item->GetKind() == kItemGroup) {
     auto* group = static_cast<ObjectQ9Group*>(item);
     const int32_t members = group->CountMembers();
@@ -456,7 +456,7 @@ bool ExplorerWindow::AfterOpen() {
 void ExplorerWindow::PlaceSplitter(int16_t stored) {
   for (const PageObjects& p : kPages) FollowSplitter(p.list, kFollowsGrowing);
   for (const char* below : {"cinput", "coutput", "bNew", "bOpen", "bDel", "bRestore", "bProperties", "btNewGroup",
-                            "bplus", "cShowb1", "cShowb2"})
+                            "btNewForm", "btNewMethod", "bplus", "cShowb1", "cShowb2"})
     FollowSplitter(below, kFollowsMoving);
   for (const char* pane : {"explo_preview", "explo_comment", kMethodPane}) FollowSplitter(pane, kFollowsGrowing);
   fSplitterHome = GetObjectRect(kSplitter).top;
@@ -521,21 +521,29 @@ void ExplorerWindow::WindowResized(int16_t) {
   }
 }
 
+int16_t ExplorerWindow::PopUpBelow(const char* button, int16_t menuId, const std::vector<int16_t>& disabled) {
+  TbMenuHandle menu = MenuFromResource(menuId);
+  if (!menu) return 0;
+  for (int16_t item : disabled) TbDisableMenuItem(menu, item);
+  const TbRect place = GetObjectRect(button);
+  const TbRect window = GetWindowBounds();
+  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(window.top + place.bottom), int16_t(window.left + place.left), 1);
+  TbDisposeMenu(menu);
+  const int16_t item = int16_t(choice & 0xFFFF);
+  SetVariableLong("popup_value", item);
+  return item;
+}
+
 void ExplorerWindow::NewGroupPopUp() {
   GroupMgr* mgr = TheGroupMgr();
-  TbMenuHandle menu = mgr ? MenuFromResource(kNewObjectMenu) : nullptr;
-  if (!menu) return;
-  TbDisableMenuItem(menu, 3);  // a new form needs the form wizard
-  if (!DesignProcessRunning()) TbDisableMenuItem(menu, 2);
-  const TbRect button = GetObjectRect("btNewGroup");
-  const TbRect window = GetWindowBounds();
-  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(window.top + button.bottom), int16_t(window.left + button.left), 1);
-  TbDisposeMenu(menu);
-  const int16_t kind = int16_t(choice & 0xFFFF);
-  SetVariableLong("popup_value", kind);
+  if (!mgr) return;
+  ObjectQ9* selected = SelectedItem();
+  std::vector<int16_t> disabled;
+  if (TableOfItem(selected) == 0) disabled.push_back(3);  // a form is the selected table's
+  if (!DesignProcessRunning()) disabled.push_back(2);
+  const int16_t kind = PopUpBelow("btNewGroup", kNewObjectMenu, disabled);
   if (kind <= 0) return;
   // The selected group (or the selected item's) holds what is made.
-  ObjectQ9* selected = SelectedItem();
   ObjectQ9* holder = selected && !selected->InTrash() && selected != mgr->Trash() ? selected : nullptr;
   switch (kind) {
     case 1:
@@ -545,6 +553,10 @@ void ExplorerWindow::NewGroupPopUp() {
     case 2:
       mgr->SetCurrentGroup(holder, kItemTable);
       NewTableInDesignProcess();
+      break;
+    case 3:
+      mgr->SetCurrentGroup(holder, kItemForm);
+      NewFormOfTable(TableOfItem(selected), true);
       break;
     case 4:
       mgr->SetCurrentGroup(holder, kItemMethod);
@@ -556,6 +568,31 @@ void ExplorerWindow::NewGroupPopUp() {
   RebuildLists();
   UpdateExplorerButtons();
   RefreshExplorerPreview();
+}
+
+int16_t ExplorerWindow::NewFormTable() const {
+  if (const int16_t table = TableOfItem(SelectedItem())) return table;
+  // With no table chosen the structure's first takes the form.
+  return SelectedItem() == nullptr && DescriptorTableCount() > 0 ? int16_t(1) : int16_t(0);
+}
+
+void ExplorerWindow::NewFormPopUp() {
+  const int16_t table = NewFormTable();
+  const int16_t choice = PopUpBelow("btNewForm", kNewFormMenu, {});
+  if (choice <= 0 || table <= 0) return;
+  if (GroupMgr* mgr = TheGroupMgr()) mgr->SetCurrentGroup(nullptr, kItemForm);
+  NewFormOfTable(table, choice == 1);
+  if (GroupMgr* mgr = TheGroupMgr()) mgr->FlushRefresh();
+  RebuildLists();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
+}
+
+void ExplorerWindow::NewMethodPopUp() {
+  const int16_t choice = PopUpBelow("btNewMethod", kNewMethodMenu, {});
+  if (choice == 1) NewFromExplorer();
+  // The wizard is the shell's: the toolbar's message reaches it.
+  else if (choice == 2) Installed<DesignToolbarServices>().carryOut(kMessageWebServicesWizard, 0);
 }
 
 void ExplorerWindow::TimerFired(int16_t) {
@@ -771,7 +808,7 @@ void ExplorerWindow::UpdateExplorerButtons() {
       ComputeSelectionState(&remove, &open, &notInComponent, &methodOrForm);
       if (selected.empty()) open = remove = false;
       properties = open && item && item->GetKind() == kItemMethod;
-      comment = item != nullptr;
+      comment = item != nullptr && !IsToolkitKind(item->GetKind());  // the toolkit's objects have no comment
       break;
     }
     case kPageTables:
@@ -839,7 +876,12 @@ void ExplorerWindow::UpdateExplorerButtons() {
   EnableObject("bOpen", open);
   EnableObject("bDel", remove);
   EnableObject("bProperties", properties);
-  SetObjectVisible("bNew", fPage != kPageTrash && fPage != kPageGroups);
+  SetObjectVisible("bNew", fPage != kPageTrash && fPage != kPageGroups && fPage != kPageForms && fPage != kPageMethods);
+  // Their pop-ups take New's place on the forms and methods pages.
+  SetObjectVisible("btNewForm", fPage == kPageForms);
+  EnableObject("btNewForm", fPage == kPageForms && create && NewFormTable() > 0);
+  SetObjectVisible("btNewMethod", fPage == kPageMethods);
+  EnableObject("btNewMethod", fPage == kPageMethods && create);
   SetObjectVisible("bRestore", fPage == kPageTrash);
   EnableObject("bRestore", fPage == kPageTrash && !selected.empty());
   SetObjectVisible("bOpen", fPage != kPageTrash);
@@ -888,6 +930,9 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
         table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
     SetVariableLongText("explo_preview", item ? DrawTablePreview(number)
                                               : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+  } else if (TbHandle picture = OwnPage(fPage) && item ? item->MakePreviewPicture() : nullptr) {
+    SetVariablePicture("explo_preview", picture);
+    TbDisposeHandle(picture);
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
   } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {
@@ -1174,6 +1219,8 @@ void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == kSplitter) SplitterMoved();
   else if (name == "bplus") SetExplorerMode(GetVariableLong("plus") == 1 ? kCollapsedMode : kExpandedMode);
   else if (name == "btNewGroup") NewGroupPopUp();
+  else if (name == "btNewForm") NewFormPopUp();
+  else if (name == "btNewMethod") NewMethodPopUp();
   else if (name == "bOpen") OpenSelection();
   else if (name == "bDel") DeleteExplorerSelection();
   else if (name == "bRestore") RestoreSelection();

@@ -93,6 +93,15 @@ class ExplorerWindow : public VDialQ9 {
   void SplitterMoved();
   // The groups page's New button: the kind made chosen in its pop-up.
   void NewGroupPopUp();
+  // The forms page's New: a form of the selected table's fields or an empty one; the methods page's: a
+  // project method or the web-services wizard.
+  void NewFormPopUp();
+  void NewMethodPopUp();
+  // The table the forms page's new form goes to: the selected table's or form's, the first with nothing
+  // selected; 0 for none.
+  int16_t NewFormTable() const;
+  // The choice (0 for none) of the menu popped up below the button; "popup_value" takes it.
+  int16_t PopUpBelow(const char* button, int16_t menuId, const std::vector<int16_t>& disabled);
   // The page's context menu for a press at that point of the list object.
   void ShowContextMenu(const std::string& name, TbPoint where);
   void ShowProperties();

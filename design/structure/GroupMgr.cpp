@@ -16,6 +16,7 @@
 #include "design/structure/ExplorerWindow.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/ToolkitItems.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -35,6 +36,8 @@ constexpr int16_t kEndOfEntries = -1;
 // pictures and style sheets after the tables; string lists and menus after the subgroups.
 constexpr std::initializer_list<int16_t> kToolkitKindsBeforeForms = {4, 5, 10, 12, 18, 19};
 constexpr std::initializer_list<int16_t> kToolkitKindsLast = {11, 6};
+// Those that have names of their own, in the kinds' order.
+constexpr std::initializer_list<int16_t> kToolkitKindsListed = {4, 5, 10, 12, 18, 19};
 constexpr int16_t kNoticeKindItems = 6;
 constexpr int16_t kTemplateDesignNotice = 132;
 constexpr int32_t kNoticeCodeAt = 2, kNoticeWordAt = 4, kNoticeFirstAt = 42, kNoticeSecondAt = 46;
@@ -256,7 +259,7 @@ int16_t GroupMgr::MoveToGroup(ObjectQ9* item, ObjectQ9Group* group, bool refresh
 }
 
 bool GroupMgr::TakeOutOfGroup(ObjectQ9* item, bool refresh) {
-  if (!item) return false;
+  if (!item || IsToolkitKind(item->GetKind())) return false;
   if (item->InTrash()) {
     if (!item->SetInTrash(false, true)) return false;
     SetChangeFlags(item->GetKind());
@@ -322,7 +325,9 @@ int16_t GroupMgr::FillGroupMenu(TbMenuHandle menu, ObjectQ9* moving) {
   GetIndexedString(text, kTrashTexts, kNoGroupItem);
   if (text[0] == 0) std::memcpy(text, "\x04None", 5);
   TbAppendMenuItem(menu, text);
-  if (!moving || !moving->parent || moving->parent == fTrash) TbDisableMenuItem(menu, 1);
+  // A toolkit object exists in the explorer only inside a group.
+  if (!moving || !moving->parent || moving->parent == fTrash || IsToolkitKind(moving->GetKind()))
+    TbDisableMenuItem(menu, 1);
   int16_t groups = 0;
   WalkGroups(fGroups, true, 0, [&](ObjectQ9Group* group, int32_t depth) {
     unsigned char name[256];
@@ -373,6 +378,11 @@ void GroupMgr::AddForm(int16_t tableIndex, int16_t formIndex, bool notify) {
   if (tableIndex < 0) return;
   auto* form = new ObjectQ9Form(tableIndex, formIndex);
   if (!form) return;
+  // A form the model holds already (its own notice come back, a second notice) is listed once.
+  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number())) {
+    delete form;
+    return;
+  }
   AddSorted(fForms, form);
   formsChanged = true;
   if (notify) SendItemNotice(kNoticeFormAdded, fCurrentFormGroup ? int16_t(fCurrentFormGroup->Number()) : -1,
@@ -437,6 +447,8 @@ int32_t FillHierListFromItems(std::vector<ObjectQ9*>& items, HierList* list, boo
       auto* group = static_cast<ObjectQ9Group*>(item);
       for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup})
         FillHierListFromItems(*group->GetKindList(kind), list, false, line);
+      // The toolkit's objects the group holds follow, so that a designer sees all it holds.
+      for (int16_t kind : kToolkitKindsListed) FillHierListFromItems(*group->GetKindList(kind), list, false, line);
       SetHierListItemExpanded(line, list, (item->stateA & kStateExpanded) != 0);
     }
   }
@@ -719,8 +731,7 @@ void ObjectQ9Group::Save() {
   std::vector<int16_t> words{kGroupVersion};
   auto toolkit = [&](std::initializer_list<int16_t> kinds) {
     for (int16_t kind : kinds)
-      for (const auto& [k, number] : fToolkitMembers)
-        if (k == kind) words.insert(words.end(), {k, number});
+      for (ObjectQ9* member : *GetKindList(kind)) words.insert(words.end(), {kind, int16_t(member->Number())});
   };
   for (ObjectQ9* table : fTables) words.insert(words.end(), {kItemTable, int16_t(table->Number())});
   toolkit(kToolkitKindsBeforeForms);
@@ -755,7 +766,7 @@ void ObjectQ9Group::LoadMembers(bool inTrash) {
   int32_t at = 0;
   if (count > 0) version = words[0];
   if (count > 0 && words[0] >= 252 && words[0] <= 254) at = 1;
-  fToolkitMembers.clear();
+  DeleteToolkitMembers();
   auto link = [&](ObjectQ9* item) {
     if (!item || item->parent) return;
     AddMember(item);
@@ -790,8 +801,11 @@ void ObjectQ9Group::LoadMembers(bool inTrash) {
         break;
       }
       default:
-        for (std::initializer_list<int16_t> kinds : {kToolkitKindsBeforeForms, kToolkitKindsLast})
-          if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) fToolkitMembers.emplace_back(kind, number);
+        // Owned by this group: no other list holds items of these kinds.
+        if (ObjectQ9* item = NewToolkitItem(kind, number)) {
+          item->parent = this;
+          AddSorted(*GetKindList(kind), item);
+        }
         break;
     }
     at += length;
@@ -804,4 +818,5 @@ void ObjectQ9Group::DetachMembers() {
       if (member->parent == this) member->parent = nullptr;
     list->clear();
   }
+  DeleteToolkitMembers();
 }

@@ -26,6 +26,7 @@
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
+#include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/ADrawnViews.h"
@@ -276,8 +277,12 @@ std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbR
     else if (depth == 0) break;
   }
   if (first >= last || std::isdigit(static_cast<unsigned char>(text[first]))) return nullptr;
-  auto item = std::make_unique<AWatchExpression>(text.substr(first, last - first));
-  if (!item->IsValid()) return nullptr;
+  // The name's tokens: the object its first token names, or its element when braces follow.
+  TbHandle code = TokeniseDebugText(text.substr(first, last - first), fFrame);
+  int16_t covered = 0;
+  std::unique_ptr<AWatch> item = code ? WatchItemAtTokenPosition(code, 1, &covered) : nullptr;
+  DisposeMemHandleRef(&code);
+  if (!item) return nullptr;
   if (rect) {
     const int16_t top = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight());
     *rect = TbRect{top, int16_t(left + TbTextWidth(text.data(), 0, int16_t(first))), int16_t(top + LineHeight()),
@@ -667,7 +672,11 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
       fCategories->UpdateRows();
       return true;
     case kDebugWatchSelection:
-      if (!fCode->SelectedText().empty()) fWatches->AddItemFromText(fCode->SelectedText());
+      if (!fCode->SelectedText().empty()) {
+        // The selection's tokens: a name becomes its object's row, anything else an expression.
+        std::unique_ptr<AWatch> item = WatchItemFromTokens(TokeniseDebugText(fCode->SelectedText(), fCode->Frame()));
+        if (item) fWatches->AddItem(*item);
+      }
       return true;
     case kDebugSaveLayout: {
       DebuggerLayout layout;

@@ -82,6 +82,7 @@ class ACodeView : public AView {
   std::string LineText(int16_t line);
   int16_t MarkOf(int16_t line) const;
   std::string SelectedText() const { return fSelection; }
+  MethodCall* Frame() const { return fFrame; }
   void SetSelection(const std::string& text) { fSelection = text; }
 
  private:

@@ -19,6 +19,13 @@ AWatchExpression::AWatchExpression(const std::string& text) : AWatch(kWatchExpre
 
 AWatchExpression::~AWatchExpression() { DisposeMemHandleRef(&fTokens); }
 
+std::unique_ptr<AWatchExpression> AWatchExpression::FromTokens(TbHandle tokens) {
+  auto item = std::make_unique<AWatchExpression>();
+  item->fTokens = tokens;
+  item->fText = DebugLineText(tokens, 0);
+  return item;
+}
+
 void AWatchExpression::SetText(const std::string& text) {
   DisposeMemHandleRef(&fTokens);
   fTokens = TokeniseDebugText(text, nullptr);

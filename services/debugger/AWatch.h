@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
 #include "toolbox/values/VStreamableObject.h"
 
 class AStack;
@@ -71,16 +72,51 @@ class AWatch : public VStreamableObject {
   uint32_t ViewOptions() const { return fViewOptions; }
   // The row's name with what the options add; the level of the chain gives a value's kind.
   virtual std::string GetNameIn(AStack*, MethodCall*) { return GetName(); }
+  // How many holders (rows, AWatchRef) keep the item; the last to let go deletes it.
+  int32_t References() const { return fReferences; }
 
  private:
+  friend class AWatchRef;
+  int32_t fReferences = 0;
   int32_t fKind;
   uint16_t fValueTextFlags = 0;
   uint32_t fViewOptions = 0;
 };
 
+// A holder of one reference on an item: a row's item, or one handed to a drop, stays alive as long as
+// something holds it, whoever lets it go first.
+class AWatchRef : public VObject {
+ public:
+  AWatchRef() = default;
+  explicit AWatchRef(AWatch* item) { Set(item); }
+  AWatchRef(const AWatchRef& other) : VObject() { Set(other.fItem); }
+  AWatchRef& operator=(const AWatchRef& other) {
+    Set(other.fItem);
+    return *this;
+  }
+  ~AWatchRef() override { Release(); }
+  // Holds the new item (none allowed) and lets the old one go.
+  void Set(AWatch* item) {
+    if (item) ++item->fReferences;
+    Release();
+    fItem = item;
+  }
+  void Release() {
+    AWatch* item = fItem;
+    fItem = nullptr;
+    if (item && item->fReferences-- <= 1) delete item;
+  }
+  AWatch* Get() const { return fItem; }
+
+ private:
+  AWatch* fItem = nullptr;
+};
+
 class AWatchExpression : public AWatch {
  public:
   explicit AWatchExpression(const std::string& text = {});
+  // An expression over tokenised code, which it takes over; its name is the code laid out as text.
+  static std::unique_ptr<AWatchExpression> FromTokens(TbHandle tokens);
   ~AWatchExpression() override;
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;

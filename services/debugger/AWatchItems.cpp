@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -226,8 +227,124 @@ std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* t) {
       return std::make_unique<AWatchVariable>(2, n);
     }
     case kTokenNamedConstant: return std::make_unique<AWatchConstant>(name());
+    case kTokenParameter: {
+      int16_t number = -1;
+      std::memcpy(&number, t + 2, 2);
+      if (number >= 0) return std::make_unique<AWatchParameter>(number);
+      return nullptr;
+    }
     default: return nullptr;
   }
+}
+
+namespace {
+
+// The tokens of a line in order, each a copy, the end of the line left out; at most what the line holds.
+std::vector<std::vector<uint8_t>> LineTokens(TbHandle code) {
+  std::vector<std::vector<uint8_t>> tokens;
+  const int32_t size = code && *code ? TbGetHandleSize(code) : 0;
+  int16_t position = 0;
+  for (int32_t guard = 0; guard <= size; ++guard) {
+    const int16_t before = position;
+    uint8_t copy[kTokenCopySize] = {};
+    ReadTokenCopy(code, copy, &position);
+    if (copy[0] == kTokenEndOfLine || position == before) break;
+    const int32_t length = std::min<int32_t>(TokenSize(copy, kTokenCopySize), kTokenCopySize);
+    if (length <= 0) break;
+    tokens.emplace_back(copy, copy + length);
+    if (copy[0] == kTokenUntokenised) break;
+  }
+  return tokens;
+}
+
+// The element number a numeric literal gives; false for any other token.
+bool IndexLiteral(const std::vector<uint8_t>& t, int32_t* index) {
+  if (t.size() < 8 || t[0] != kTokenConstant) return false;
+  if (t[2] == kConstantLong) {
+    std::memcpy(index, t.data() + 4, 4);
+    return true;
+  }
+  if (t[2] == kConstantReal && t.size() >= 12) {
+    double value = 0;
+    std::memcpy(&value, t.data() + 4, sizeof value);
+    if (value != std::floor(value) || value < -2147483648.0 || value > 2147483647.0) return false;
+    *index = int32_t(value);
+    return true;
+  }
+  return false;
+}
+
+// A new line of these tokens; null without memory.
+TbHandle LineOf(const std::vector<std::vector<uint8_t>>& tokens, size_t from, size_t to) {
+  TbHandle line = NewMemHandle(kCodeLineHeaderSize);
+  if (!line) return nullptr;
+  std::memset(*line, 0, kCodeLineHeaderSize);
+  for (size_t i = from; i < to; ++i) AppendToken(line, tokens[i].data());
+  AppendToken(line, EndOfLineToken());
+  return line;
+}
+
+}  // namespace
+
+std::unique_ptr<AWatch> WatchItemFromTokens(TbHandle code) {
+  if (!code) return nullptr;
+  const std::vector<std::vector<uint8_t>> tokens = LineTokens(code);
+  if (tokens.empty()) {
+    DisposeMemHandleRef(&code);
+    return nullptr;
+  }
+  std::unique_ptr<AWatch> item = WatchItemFromToken(tokens[0].data());
+  if (item && tokens.size() == 1) {
+    DisposeMemHandleRef(&code);
+    return item;
+  }
+  // A variable followed by {n} or {n}{m} and nothing more watches that element.
+  auto* indexable = dynamic_cast<AWatchIndexable*>(item.get());
+  int32_t first = 0, second = 0;
+  auto braced = [&](size_t at, int32_t* index) {
+    return at + 2 < tokens.size() && tokens[at][0] == kTokenOpenIndex && IndexLiteral(tokens[at + 1], index) &&
+           tokens[at + 2][0] == kTokenCloseIndex;
+  };
+  if (indexable && braced(1, &first) && first >= 0) {
+    if (tokens.size() == 4) {
+      indexable->SetIndex(first);
+      DisposeMemHandleRef(&code);
+      return item;
+    }
+    if (tokens.size() == 7 && braced(4, &second) && second >= 0) {
+      indexable->SetIndex(first);
+      indexable->SetIndex2(second);
+      DisposeMemHandleRef(&code);
+      return item;
+    }
+  }
+  return AWatchExpression::FromTokens(code);
+}
+
+std::unique_ptr<AWatch> WatchItemAtTokenPosition(TbHandle code, int16_t position, int16_t* covered) {
+  if (covered) *covered = 1;
+  const std::vector<std::vector<uint8_t>> tokens = LineTokens(code);
+  if (position < 1 || size_t(position) > tokens.size()) return nullptr;
+  const size_t at = size_t(position - 1);
+  std::unique_ptr<AWatch> item = WatchItemFromToken(tokens[at].data());
+  if (!item || at + 1 == tokens.size()) return item;
+  const uint8_t next = tokens[at + 1][0];
+  const uint8_t close = next == kTokenOpen ? kTokenClose : next == kTokenOpenIndex ? kTokenCloseIndex
+                        : next == kTokenOpenChar ? kTokenCloseChar : 0;
+  if (close == 0) return item;
+  int32_t depth = 0;
+  for (size_t k = at + 1; k < tokens.size(); ++k) {
+    if (tokens[k][0] == next) ++depth;
+    else if (tokens[k][0] == close && --depth == 0) {
+      // The run from the object's token through the closing one, read as one row.
+      TbHandle run = LineOf(tokens, at, k + 1);
+      std::unique_ptr<AWatch> whole = run ? WatchItemFromTokens(run) : nullptr;
+      if (!whole) return item;
+      if (covered) *covered = int16_t(k + 1 - at);
+      return whole;
+    }
+  }
+  return item;  // the code ends inside the run
 }
 
 void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) {

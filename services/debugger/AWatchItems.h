@@ -221,6 +221,15 @@ class AWatchLineObjects : public AWatchCategory {
 
 // The row a token of a method line stands for, null for a token that names no object.
 std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* token);
+// The row tokenised code stands for (the code is taken over): the object its first token names, with
+// one or two braced numbers after it its element, anything else an expression over the whole code;
+// null without code.
+std::unique_ptr<AWatch> WatchItemFromTokens(TbHandle code);
+// The row of the token at a position (from 1) of a line of code, the tokens it covers in *covered: the
+// object the token names, or, when an opening parenthesis, brace or character brace follows it, the
+// row of the run up to its matching closing one; null when the token names no object. The code stays
+// the caller's.
+std::unique_ptr<AWatch> WatchItemAtTokenPosition(TbHandle code, int16_t position, int16_t* covered);
 
 // The variables of the shown level: the interprocess and process ones, and with the objects of the
 // line also its locals and parameters.

@@ -18,6 +18,7 @@
 #include "platform/porting/TbTime.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
+#include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/WatchItemStreams.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
@@ -36,6 +37,8 @@ constexpr uint32_t kWatchTreeStyle = 107;
 constexpr int16_t kBoxSide = 16;
 constexpr int16_t kContextMenuID = 3877;  // the view's own pop-up menu
 constexpr int16_t kExpressionMenuList = 854, kCategoryMenuList = 853;
+// The views' texts; item 17 names the expression menu's second entry, a new expression without the editor.
+constexpr int16_t kWatchTextsList = 852, kNewPlainExpressionText = 17, kNewPlainExpressionEntry = 2;
 // The expression menu's command part after its own entries: a separator and the themes' menu.
 constexpr int16_t kCommandsSeparatorEntry = 15, kCommandsEntry = 16;
 constexpr uint32_t kExpressionModeStyle = 16;
@@ -114,7 +117,7 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
   info.text = &none;
   info.userValue = number;
   if (item->HasChildren(fStack, fFrame)) info.flags |= kTreeInfoChildrenLater;
-  fItems[number] = std::move(item);
+  fItems[number].Set(item.release());
   const int32_t row = tree->InsertItem(parent, after, info);
   if (row == -1) {
     fItems.erase(number);
@@ -244,7 +247,7 @@ AWatch* AWatchTreeView::ItemOfRow(int32_t row) const {
   ATreeViewItemInfo info;
   if (!tree || row < 0 || !tree->GetItemInfo(row, &info)) return nullptr;
   const auto found = fItems.find(info.userValue);
-  return found == fItems.end() ? nullptr : found->second.get();
+  return found == fItems.end() ? nullptr : found->second.Get();
 }
 
 std::string AWatchTreeView::NameOfRow(int32_t row) const {
@@ -271,19 +274,8 @@ void AWatchTreeView::ContextClick(TbPoint point) {
     TbGetIndString(text, list, entry);
     if (text[0] == 0) CopyTitle("-", text, 255);
     TbAppendMenuItem(menu, text);
-    // The marks show the options as they stand.
-    bool mark = false;
-    switch (CommandOfMenuEntry(entry)) {
-      case kWatchToggleIcons: mark = fOptions & kWatchShowIcons; break;
-      case kWatchToggleNumbers: mark = fOptions & kWatchShowNumbers; break;
-      case kWatchToggleTypes: mark = fOptions & kWatchShowTypes; break;
-      case kWatchToggleByName: mark = fOptions & kWatchByName; break;
-      case kWatchToggleHexadecimal: mark = fOptions & kWatchHexadecimal; break;
-      case kWatchToggleDetailedCounters: mark = DetailedCountersOn(); break;
-      default: break;
-    }
-    TbCheckMenuItem(menu, entry, mark);
   }
+  UpdateMenu(menu);
   // In expression mode the language's commands by theme, each adding an expression of its name.
   CommandMenus commands;
   TbMenuHandle themes = nullptr;
@@ -313,6 +305,27 @@ void AWatchTreeView::ContextClick(TbPoint point) {
     TbDisposeMenu(themes);
   }
   TakeMenuChoice(choice);
+}
+
+void AWatchTreeView::UpdateMenu(TbMenuHandle menu) const {
+  const int16_t count = int16_t(InExpressionMode() ? std::size(kExpressionMenuCommands) : std::size(kCategoryMenuCommands));
+  for (int16_t entry = 1; entry <= count && entry <= TbCountMenuItems(menu); ++entry) {
+    bool mark = false;
+    switch (CommandOfMenuEntry(entry)) {
+      case kWatchToggleIcons: mark = fOptions & kWatchShowIcons; break;
+      case kWatchToggleNumbers: mark = fOptions & kWatchShowNumbers; break;
+      case kWatchToggleTypes: mark = fOptions & kWatchShowTypes; break;
+      case kWatchToggleByName: mark = fOptions & kWatchByName; break;
+      case kWatchToggleHexadecimal: mark = fOptions & kWatchHexadecimal; break;
+      case kWatchToggleDetailedCounters: mark = DetailedCountersOn(); break;
+      default: break;
+    }
+    TbCheckMenuItem(menu, entry, mark);
+  }
+  if (!InExpressionMode() || TbCountMenuItems(menu) < kNewPlainExpressionEntry) return;
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kWatchTextsList, kNewPlainExpressionText);
+  if (text[0] != 0) TbSetMenuItemText(menu, kNewPlainExpressionEntry, text);
 }
 
 bool AWatchTreeView::TakeMenuChoice(int32_t choice) {
@@ -513,13 +526,13 @@ bool AWatchTreeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
   const AWatch* item = ItemOfRow(row);
   if (!item) return false;
   if (kind == kDragKindWatch) {
-    // The block holds a copy of the row's item, which the drop adds and the drag then deletes.
-    auto** held = static_cast<AWatch**>(std::malloc(sizeof(AWatch*)));
+    // The block holds a holder of the row's item itself: the item outlives its row while dragged.
+    auto** held = static_cast<AWatchRef**>(std::malloc(sizeof(AWatchRef*)));
     if (!held) return false;
-    *held = item->Clone();
+    *held = new AWatchRef(const_cast<AWatch*>(item));
     *data = held;
-    *length = int32_t(sizeof(AWatch*));
-    return *held != nullptr;
+    *length = int32_t(sizeof(AWatchRef*));
+    return true;
   }
   if (kind == kDragKindText) {
     const std::string name = NameOfRow(row).substr(0, 255);
@@ -534,15 +547,16 @@ bool AWatchTreeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
 
 void AWatchTreeView::Drop(AView*, TbPoint, const void* data, int32_t length, uint32_t kind) {
   if (!data) return;
-  if (kind == kDragKindWatch && length == int32_t(sizeof(AWatch*))) {
-    if (const AWatch* item = *static_cast<AWatch* const*>(data)) AddItem(*item);
+  if (kind == kDragKindWatch && length == int32_t(sizeof(AWatchRef*))) {
+    const AWatchRef* held = *static_cast<AWatchRef* const*>(data);
+    if (const AWatch* item = held ? held->Get() : nullptr) AddItem(*item);
   } else if (kind == kDragKindText && length > 0) {
     AddItemFromText(std::string(static_cast<const char*>(data), size_t(std::min<int32_t>(length, 255))));
   }
 }
 
 void AWatchTreeView::DisposeDragData(uint32_t kind, void* data) {
-  if (kind == kDragKindWatch && data) delete *static_cast<AWatch**>(data);
+  if (kind == kDragKindWatch && data) delete *static_cast<AWatchRef**>(data);
   ATreeListView::DisposeDragData(kind, data);
 }
 
@@ -564,9 +578,10 @@ int32_t AWatchTreeView::AddItem(const AWatch& item) {
 }
 
 int32_t AWatchTreeView::AddItemFromText(const std::string& text) {
-  AWatchExpression item(text);
-  if (!item.IsValid()) return -1;
-  return AddItem(item);
+  // A typed or dropped name watches its object; anything else is an expression.
+  std::unique_ptr<AWatch> item = WatchItemFromTokens(TokeniseDebugText(text, nullptr));
+  if (!item) return -1;
+  return AddItem(*item);
 }
 
 int32_t AWatchTreeView::NewExpressionFromText(const std::string& text) {
@@ -644,7 +659,7 @@ bool AWatchTreeView::EndEdit(bool keep) {
     if (!renamed->IsValid()) return false;
     ATreeViewItemInfo info;
     tree->GetItemInfo(row, &info);
-    fItems[info.userValue] = std::move(renamed);
+    fItems[info.userValue].Set(renamed.release());
     FillRow(row);
     return true;
   }

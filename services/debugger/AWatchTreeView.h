@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbMenus.h"
 #include "services/debugger/AWatch.h"
 #include "toolbox/dialogs/ATreeListView.h"
 
@@ -82,6 +83,9 @@ class AWatchTreeView : public ATreeListView {
   void DisposeDragData(uint32_t kind, void* data) override;
   // The menu's entry (1 onwards) as a command of the view; 0 for none.
   int32_t CommandOfMenuEntry(int16_t entry) const;
+  // The menu's check marks as the options stand; in expression mode its second entry takes the view's
+  // text of a new expression without the editor.
+  void UpdateMenu(TbMenuHandle menu) const;
   // A choice of the menu (its menu in the high word, its item in the low): a command of the view, or
   // in expression mode a command of the language, whose name becomes a new expression.
   bool TakeMenuChoice(int32_t choice);
@@ -142,7 +146,7 @@ class AWatchTreeView : public ATreeListView {
   bool fLineObjects;
   MethodCall* fFrame = nullptr;
   int16_t fLine = 0;  // the shown line of the frame
-  std::map<int32_t, std::unique_ptr<AWatch>> fItems;  // by the rows' numbers
+  std::map<int32_t, AWatchRef> fItems;  // by the rows' numbers, each row holding its item
   int32_t fNextNumber = 1;
   int16_t fWatchedProcess = 0;
   uint32_t fOptions = kWatchShowIcons;

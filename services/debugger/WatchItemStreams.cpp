@@ -38,7 +38,22 @@ std::unique_ptr<AWatch> MakeCategory(int32_t number) {
     case 27:
     case 28: return std::make_unique<AWatchInfoCategory>(int16_t(number));
     case 13: return std::make_unique<AWatchConstants>();
-    default: return nullptr;
+    default: break;
+  }
+  // The server's cache categories: its own, so a client reading them makes none.
+  if (!ProgramIsServer() || number < kCacheCategory || number > kCacheTransactionsCategory) return nullptr;
+  switch (number) {
+    case kCacheCategory: return std::make_unique<AWC_Cache>();
+    case kCacheTagsCategory: return std::make_unique<AWC_Cache_Tags>();
+    case kCacheRecordsCategory: return std::make_unique<AWC_Cache_Records>();
+    case kCacheIndexPagesCategory: return std::make_unique<AWC_Cache_IndexPages>();
+    case kCacheAdressTablesCategory: return std::make_unique<AWC_Cache_AdressTables>();
+    case kCacheIndexAdressTablesCategory: return std::make_unique<AWC_Cache_IndexAdressTables>();
+    case kCacheBitTablesCategory: return std::make_unique<AWC_Cache_BitTables>();
+    case kCacheSelectionsCategory: return std::make_unique<AWC_Cache_Selections>();
+    case kCacheTransactionsDataCategory: return std::make_unique<AWC_Cache_TransactionsData>();
+    case kCacheTransactionsPageCategory: return std::make_unique<AWC_Cache_TransactionsPage>();
+    default: return std::make_unique<AWC_Cache_Transactions>();
   }
 }
 

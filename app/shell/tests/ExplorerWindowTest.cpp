@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/DesignToolBar.h"
 #include "app/shell/tests/DesignWindowFixture.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/methods/CTokens2Text.h"
@@ -18,12 +19,14 @@
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/ExplorerCommands.h"
 #include "design/structure/DesignObjects.h"
+#include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/MethodFromText.h"
 #include "design/structure/StructureRecords.h"
 #include "forms/runtime/DialogForm.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/tests/ShippedSyntax.h"
@@ -147,10 +150,10 @@ class ExplorerWindowTest : public DesignWindowFixture {
     };
   }
   // The groups page's New pressed and released on that row of its pop-up (1 a group).
-  static Step ChooseNew(int16_t row) {
-    return [row] {
+  static Step ChooseNew(int16_t row, const char* button = "btNewGroup") {
+    return [row, button] {
       auto* form = static_cast<VFormContext*>(TheExplorer()->GetContext()->form);
-      VFormObject* object = form ? form->FindFormObjectByVariable("btNewGroup") : nullptr;
+      VFormObject* object = form ? form->FindFormObjectByVariable(button) : nullptr;
       if (!object || TbFrontWindow() != TheExplorer()->GetNativeWindow()) return false;
       const auto& button = object->GetRecord()->rect;
       TbRect content{};
@@ -530,6 +533,32 @@ TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
         TheExplorer()->Cancel();
       }),
   });
+}
+
+// The methods page's New: its pop-up's second item opens the web-services wizard, which the shell's
+// toolbar hook reaches, over the explorer.
+TEST_F(ExplorerWindowTest, TheMethodsPagesNewOpensTheWebServicesWizard) {
+  const DesignToolbarServices saved = Installed<DesignToolbarServices>();
+  InstallHook<DesignToolbarServices>({.carryOut = CarryOutShellToolbarMessage});
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() == kPageMethods; },
+      ClickLine(2),
+      [] { return TheExplorer()->IsObjectEnabled("btNewMethod"); },
+      ChooseNew(2, "btNewMethod"),
+      // The wizard's dialog in front: the form of its services list.
+      [] {
+        DialogContext* context = GetWindowDialogContext(TbFrontWindow());
+        VDialQ9* dialog = context ? VDialQ9::GetBoundObject(context) : nullptr;
+        auto* form = dialog && dialog != TheExplorer() ? static_cast<VFormContext*>(dialog->GetContext()->form) : nullptr;
+        if (!form || !form->FindFormObjectByVariable("hlSoapWebServiceDetails")) return false;
+        EXPECT_EQ(TheExplorer()->GetVariableLong("popup_value"), 2);
+        dialog->Cancel();
+        return true;
+      },
+      [] { return TbFrontWindow() == TheExplorer()->GetNativeWindow(); },
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+  InstallHook<DesignToolbarServices>(saved);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // structure then holds the method under that name. On the groups page New makes a group whose name
 // opens for editing; real keys rename it, and the server's structure holds the group under that name.
 // The splitter under the buttons, dragged down by the real mouse, takes the buttons and the lower part's
-// top down with it.
+// top down with it. A group of the toolkit's objects, expanded by the real mouse, shows its picture in
+// the preview once its line is clicked.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "design/structure/tests/ToolkitObjects.h"
 
 namespace {
 
@@ -92,14 +94,17 @@ settled shown
 )script";
 
 // The explorer's page buttons at its top, the list below them (the project methods' folder on the
-// methods page's second line), New under it; the new-method dialog's name entry has the keys.
+// methods page's second line), New under it and its pop-up's first item; the new-method dialog's name
+// entry has the keys.
 constexpr const char* kExplorerScript = R"script(
 xdotool mousemove --window "$id" 455 145 click 1
 settled methods shown.xwd
 xdotool mousemove --window "$id" 260 192 click 1
 settled folder methods.xwd
 xdotool mousemove --window "$id" 231 475 click 1
-settled dialog folder.xwd
+settled popup folder.xwd
+xdotool mousemove --window "$id" 240 494 click 1
+settled dialog popup.xwd
 xdotool key --delay 60 End
 for n in $(seq 12); do xdotool key --delay 40 BackSpace; done
 xdotool type --delay 60 'Shipping'
@@ -269,6 +274,96 @@ TEST_F(ExplorerMenuScreen, TheExplorersMenuOpensTheTablesPageWhereNewMakesATable
   const std::vector<std::string> after = TableNames(fStructure);
   ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
+}
+
+// The explorer opened as above, then its groups page, where the group of the toolkit's objects is
+// expanded by a click on its node box and its picture selected: the preview below shows it. Then the
+// forms page's New and its pop-up's first item: the form wizard makes a form of the first table's
+// fields, which the form editor opens; its close box closes it.
+constexpr const char* kToolkitScript = R"script(
+xdotool mousemove --window "$id" 224 145 click 1
+settled groups shown.xwd
+xdotool mousemove --window "$id" 300 172 click 1
+settled first groups.xwd
+xdotool key --delay 80 End
+settled last first.xwd
+xdotool mousemove --window "$id" 198 419 click 1
+settled expanded last.xwd
+for n in $(seq 8); do xdotool mousemove --window "$id" 791 429 click 1; sleep 0.1; done
+settled scrolled expanded.xwd
+xdotool mousemove --window "$id" 243 400 click 1
+settled picture scrolled.xwd
+xdotool mousemove --window "$id" 378 145 click 1
+settled forms picture.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled popup forms.xwd
+xdotool mousemove --window "$id" 240 494 click 1
+settled editor popup.xwd
+xdotool mousemove --window "$id" 52 103 click 1
+settled closed editor.xwd
+)script";
+
+// Its own display and ports.
+// The names of the forms of a structure file ('FOQ9').
+std::vector<std::string> FormNames(const std::string& structure) {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  std::vector<std::string> names;
+  if (ref == 0) return names;
+  UsePseudoResFile(ref);
+  const TbTypeCode type = TbFourCC("FOQ9");
+  for (int16_t i = 1; i <= CountPseudoResources(type, true); ++i) {
+    int16_t id = 0;
+    TbTypeCode got = 0;
+    TbHandle h = GetIndPseudoResource(type, i, true);
+    if (!h || !GetPseudoResourceInfo(h, &id, &got)) continue;
+    unsigned char name[256] = {0};
+    GetPseudoResourceName(type, id, name);
+    names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  ClosePseudoResFile(ref, false);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ExplorerToolkitScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerToolkitScreen() : DemoClientScreenTest(DemoPortRange{29100, 29199}, 67) {}
+  std::vector<std::string> forms;
+  void BeforeServing() override {
+    forms = FormNames(fStructure);
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec(fStructure.c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    ASSERT_NE(ref, 0);
+    UsePseudoResFile(ref);
+    toolkit_objects::WriteToolkitObjects();
+    ClosePseudoResFile(ref, true);
+  }
+};
+
+TEST_F(ExplorerToolkitScreen, AGroupsPictureSelectedWithTheRealMouseIsShownInThePreview) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kToolkitScript);
+  XwdImage scrolled, shown;
+  ASSERT_TRUE(ReadXwd(out / "scrolled.xwd", &scrolled));
+  ASSERT_TRUE(ReadXwd(out / "picture.xwd", &shown));
+  // The picture is a red rectangle of 60 by 40; the preview lies below the buttons.
+  auto reds = [](const XwdImage& image) {
+    int32_t count = 0;
+    for (uint32_t y = 127 + 362; y < 127 + 540; ++y)
+      for (uint32_t x = 190; x < 800; ++x) count += image.At(x, y) == 0xFF0000u;
+    return count;
+  };
+  EXPECT_EQ(reds(scrolled), 0) << "no picture before";
+  EXPECT_GE(reds(shown), 60 * 40 / 2) << "the library's picture in the preview";
+  std::vector<std::string> after = forms;
+  after.push_back("Form4");  // the first table's three forms and one
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(FormNames(fStructure), after) << "the wizard's form, on the server";
 }
 
 }  // namespace

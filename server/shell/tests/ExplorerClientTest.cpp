@@ -19,6 +19,7 @@
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserModeWindow.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignExport.h"
 #include "design/structure/ExplorerState.h"
@@ -26,6 +27,7 @@
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/tests/ToolkitObjects.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -44,6 +46,7 @@
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
@@ -58,6 +61,7 @@
 namespace {
 
 bool gSecondTable = false;  // the structure holds Orders beside Customers
+bool gToolkitObjects = false;  // and the group "Toolkit" of the toolkit's objects
 
 int16_t Admit(const std::string& name, const std::string&, int16_t* user) {
   *user = name == "Designer" ? 1 : 5;
@@ -93,6 +97,7 @@ void MakeStructureOf(const std::string& folder, bool secondTable) {
     std::memcpy(menu.data() + 56, "\x06" "DoQuit", 7);
     WriteNewPseudoResource(menu.data(), int32_t(menu.size()), TbFourCC("MENQ"), 3, 0);
   }
+  if (gToolkitObjects) toolkit_objects::WriteToolkitObjects();
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -244,6 +249,22 @@ class ExplorerClient : public LanguageProcessFixture {
       return true;
     };
   }
+  // The pop-up button pressed, and released on its menu's row of that item below the button.
+  static Step PopUpChoice(const char* button, int16_t item) {
+    return [button, item] {
+      if (!ExplorerInFront()) return false;
+      TbRect content{};
+      TbGetWindowContentRect(Explorer()->GetNativeWindow(), &content);
+      const TbRect place = ObjectRect(Explorer(), button);
+      const DisplayPoint at{int16_t(content.top + (place.top + place.bottom) / 2), int16_t(content.left + place.left + 10)};
+      DisplayInjectMouseDown(at);
+      const DisplayPoint release{int16_t(content.top + place.bottom + (item - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                 int16_t(at.h + 4)};
+      DisplayMoveMouse(release);
+      DisplayInjectMouseUp(release);
+      return true;
+    };
+  }
   static Step Type(std::string text) {
     return [text] {
       for (char c : text) {
@@ -295,8 +316,11 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
         EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Project Methods");
       }),
       ClickLine(2),
-      Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bNew")) << "the project methods' folder"; }),
-      Click("bNew"),
+      Check([] {
+        EXPECT_TRUE(Explorer()->IsObjectEnabled("btNewMethod")) << "the project methods' folder";
+        EXPECT_TRUE(Hidden("bNew")) << "the pop-up takes its place";
+      }),
+      PopUpChoice("btNewMethod", 1),
       InFrontDialog([](VDialQ9* dialog) {
         if (dialog->GetVariableText("NameProc").empty()) return false;  // not filled yet
         EXPECT_EQ(dialog->GetVariableText("NameProc"), "Method1") << "the proposed name";
@@ -654,6 +678,164 @@ TEST_F(ExplorerClient, AGuestsChangeOfTheMethodListIsRefused) {
   ASSERT_EQ(designer.Open(*server), 0);
   ASSERT_EQ(designer.Session("Designer"), 0);
   EXPECT_TRUE(ServersMethods(designer).empty());
+}
+
+// The toolkit's objects of a group: listed under its line once it is expanded, each previewed (a text,
+// the picture of the library as a picture), none of them opened, deleted or commented.
+class ExplorerClientOfToolkitObjects : public ExplorerClient {
+ protected:
+  void SetUp() override {
+    gToolkitObjects = true;
+    ExplorerClient::SetUp();
+  }
+  void TearDown() override {
+    ExplorerClient::TearDown();
+    gToolkitObjects = false;
+  }
+  // The line of the current page that shows the text; 0 when none.
+  static int32_t LineOf(const std::string& text) {
+    for (int32_t line = 1; line <= Lines(); ++line)
+      if (LineText(Explorer()->CurrentList(), line) == text) return line;
+    return 0;
+  }
+  static Step ClickText(std::string text) {
+    return [text] {
+      const int32_t line = LineOf(text);
+      return line > 0 && ClickLine(line)();
+    };
+  }
+  static Step Selected(std::string text) {
+    return [text] {
+      HierList* list = Explorer()->CurrentList();
+      HierItem item = list ? GetHierListSelectedItem(list) : nullptr;
+      unsigned char name[256] = {0};
+      if (item) GetHierListItemText(item, name);
+      return std::string(reinterpret_cast<const char*>(name + 1), name[0]) == text;
+    };
+  }
+};
+
+TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAndRefusedWhatTheirKindsCannotDo) {
+  const std::string dashes(64, '-');
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploGroups"),
+      OnPage(kPageGroups),
+      ClickText("Toolkit"),
+      Selected("Toolkit"),
+      Check([] {
+        EXPECT_EQ(LineOf("Main bar"), 0) << "collapsed";
+        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Group : Toolkit", 0), 0u)
+            << Explorer()->GetVariableLongText("explo_preview");
+      }),
+      // The right arrow expands the selected group's line.
+      [] {
+        DisplayInjectKeyDown(0x1D, 0);
+        DisplayInjectKeyUp(0x1D, 0);
+        return true;
+      },
+      [] { return LineOf("Main bar") > 0; },
+      Check([] {
+        const int32_t group = LineOf("Toolkit");
+        int32_t at = group;
+        for (const char* name : {"Cities", "Main bar", "Hint", "Money", "Logo", "Heading"})
+          EXPECT_EQ(LineOf(name), ++at) << name << " under the group, in the kinds' order";
+      }),
+      ClickText("Main bar"),
+      Selected("Main bar"),
+      Check([dashes] {
+        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"),
+                  "File\r    Quit    DoQuit\r    " + dashes + "\r    Save    DoSave\rTable(s)\r    Print    DoPrint");
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("bOpen"));
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel"));
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("cShowb2")) << "no comment";
+      }),
+      ClickText("Heading"),
+      Selected("Heading"),
+      Check([] {
+        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Mac OS9 : Geneva 12,Bold\r", 0), 0u)
+            << Explorer()->GetVariableLongText("explo_preview");
+      }),
+      ClickText("Hint"),
+      Selected("Hint"),
+      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "Press here"); }),
+      ClickText("Logo"),
+      Selected("Logo"),
+      Check([] {
+        std::unique_ptr<VPicture> picture(Explorer()->GetVariablePicture("explo_preview"));
+        ASSERT_NE(picture, nullptr) << "the library's picture";
+        EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel"));
+      }),
+      // A double click opens nothing and the explorer stays as it was.
+      ClickText("Money"),
+      Selected("Money"),
+      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "###,##0.00"); }),
+      ClickText("Money"),
+      Check([] {
+        EXPECT_EQ(TbFrontWindow(), Explorer()->GetNativeWindow());
+        Explorer()->Cancel();
+      }),
+  });
+}
+
+// The forms page's New: its pop-up's first item makes a form of the table's fields, which the server
+// keeps as the table's form; the second an empty one beside it.
+std::vector<std::string> ServersForms(TestClient& other, int16_t list) {
+  const Reply r = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(TbFourCC("TFQ9"))).W(list).W(0));
+  std::vector<std::string> names;
+  if (r.status != 0 || r.data.size() < 4 + 6) return names;
+  for (size_t at = 6; at + 270 <= r.data.size() - 4; at += 270)
+    names.emplace_back(reinterpret_cast<const char*>(r.data.data() + at + 1), r.data[at]);
+  return names;
+}
+
+TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerKeeps) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  int16_t list = 0;
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploForms"),
+      OnPage(kPageForms),
+      Check([&] {
+        EXPECT_TRUE(Hidden("bNew"));
+        EXPECT_FALSE(Hidden("btNewForm"));
+        EXPECT_TRUE(Explorer()->IsObjectEnabled("btNewForm")) << "the first table takes it";
+        TbHandle descriptor = TableDescriptor(1);
+        ASSERT_NE(descriptor, nullptr);
+        std::memcpy(&list, *descriptor + 4, 2);
+        EXPECT_TRUE(ServersForms(other, list).empty());
+      }),
+      PopUpChoice("btNewForm", 1),
+      [&] { return ServersForms(other, list).size() == 1 && CurrentLayoutEditor() != nullptr; },
+      Check([&] {
+        EXPECT_EQ(ServersForms(other, list), std::vector<std::string>{"Form1"});
+        EXPECT_EQ(Explorer()->GetVariableLong("popup_value"), 1);
+        // Its palette would lie over the explorer's buttons.
+        CloseLayoutWindow();
+      }),
+      PopUpChoice("btNewForm", 2),
+      [&] { return ServersForms(other, list).size() == 2 && CurrentLayoutEditor() != nullptr; },
+      Check([&] {
+        EXPECT_EQ(ServersForms(other, list), (std::vector<std::string>{"Form1", "Form2"}));
+        // Under the table's line of the page's list.
+        std::vector<std::string> texts;
+        std::function<void(HierItem)> walk = [&](HierItem item) {
+          for (; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+            unsigned char text[256] = {0};
+            GetHierListItemText(item, text);
+            texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+            walk(reinterpret_cast<HierListItem*>(*item)->firstChild);
+          }
+        };
+        walk(Explorer()->CurrentList()->firstItem);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Customers", "[Customers]Form1", "[Customers]Form2"}))
+            << "each listed once under its table";
+        CloseLayoutWindow();
+        Explorer()->Cancel();
+      }),
+  });
 }
 
 }  // namespace

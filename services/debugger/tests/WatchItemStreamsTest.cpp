@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbScrap.h"
+#include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/WatchItemStreams.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 
 namespace {
@@ -166,6 +170,92 @@ TEST_F(WatchItemStreams, DamagedOrForeignStreamsGiveNoItem) {
   EXPECT_EQ(zero->GetName(), "") << "a name holding a zero character names nothing";
 }
 
+// On the server the factory makes its cache categories, which stream as categories of their numbers.
+// The menus as the views pop them up: the entries of their lists, then their marks and, in expression
+// mode, the second entry's text.
+TEST_F(WatchItemStreams, TheMenusMarksShowTheOptionsAndTheExpressionMenusSecondEntryTheViewsText) {
+  for (bool expressionMode : {true, false}) {
+    auto view = View(expressionMode);
+    view->DoCommand(kWatchToggleTypes, 0, 0);
+    const int16_t list = expressionMode ? 854 : 853;
+    TbMenuHandle menu = TbNewMenu(3900, reinterpret_cast<const unsigned char*>("\x00"));
+    ASSERT_NE(menu, nullptr);
+    for (int16_t entry = 1; entry <= 9; ++entry) {
+      unsigned char text[256] = {0};
+      TbGetIndString(text, list, entry);
+      if (text[0] == 0) std::memcpy(text, "\x01-", 2);
+      TbAppendMenuItem(menu, text);
+    }
+    view->UpdateMenu(menu);
+    unsigned char second[256] = {0}, listed[256] = {0}, expected[256] = {0};
+    TbGetMenuItemText(menu, 2, second);
+    TbGetIndString(listed, list, 2);
+    TbGetIndString(expected, 852, 17);
+    const std::string shown(reinterpret_cast<const char*>(second + 1), second[0]);
+    if (expressionMode) EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(expected + 1), expected[0]));
+    else EXPECT_EQ(shown, std::string(reinterpret_cast<const char*>(listed + 1), listed[0])) << "its own entry";
+    int16_t types = 0;
+    for (int16_t entry = 1; entry <= 9; ++entry)
+      if (view->CommandOfMenuEntry(entry) == kWatchToggleTypes) types = entry;
+    ASSERT_GT(types, 0);
+    for (int turn = 0; turn < 2; ++turn) {
+      EXPECT_EQ(TbGetMenuItemMark(menu, types) == kTbCheckMark, (view->Options() & kWatchShowTypes) != 0)
+          << expressionMode << " " << turn;
+      view->DoCommand(kWatchToggleTypes, 0, 0);
+      view->UpdateMenu(menu);
+    }
+    TbDisposeMenu(menu);
+  }
+}
+
+TEST(WatchRefs, TheLastHolderToLetGoDeletesTheItem) {
+  auto* item = new AWatchExpression("1+2");
+  {
+    AWatchRef first(item);
+    EXPECT_EQ(item->References(), 1);
+    {
+      AWatchRef second(first);
+      EXPECT_EQ(second.Get(), item);
+      EXPECT_EQ(item->References(), 2);
+      first.Release();
+      EXPECT_EQ(first.Get(), nullptr);
+      EXPECT_EQ(item->References(), 1);
+      first.Set(item);
+      EXPECT_EQ(item->References(), 2);
+      second.Set(item);  // the same again
+      EXPECT_EQ(item->References(), 2);
+    }
+    EXPECT_EQ(item->References(), 1);
+  }
+  // Deleted with its last holder (the sanitizer suite sees a leak or a double deletion otherwise).
+  AWatchRef none(nullptr);
+  EXPECT_EQ(none.Get(), nullptr);
+}
+
+TEST_F(WatchItemStreams, TheServersCacheCategoriesComeFromTheFactoryOnTheServerOnly) {
+  SetProgramIsServer(true);
+  for (int32_t number = kCacheCategory; number <= kCacheTransactionsCategory; ++number) {
+    std::unique_ptr<AWatch> category = MakeWatchItem(1, number);
+    ASSERT_NE(category, nullptr) << number;
+    auto* cache = dynamic_cast<AWC_Category*>(category.get());
+    ASSERT_NE(cache, nullptr) << number;
+    EXPECT_EQ(cache->GetNumber(), number);
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<AWatch> back = RoundTrip(*category, &bytes);
+    ASSERT_NE(back, nullptr) << number;
+    EXPECT_TRUE(back->IsSame(*category)) << number;
+    bytes.erase(bytes.begin(), bytes.begin() + 4);
+    std::vector<uint8_t> expected;
+    PutLong(expected, 1);
+    PutLong(expected, number);
+    EXPECT_EQ(bytes, expected) << number;
+  }
+  EXPECT_EQ(MakeWatchItem(1, 29), nullptr) << "outside the table";
+  SetProgramIsServer(false);
+  for (int32_t number = kCacheCategory; number <= kCacheTransactionsCategory; ++number)
+    EXPECT_EQ(MakeWatchItem(1, number), nullptr) << number << " in the client";
+}
+
 TEST_F(WatchItemStreams, RowsReadFromAStreamComeFirstInTheReverseOrderAndKeepTheirExpansion) {
   auto source = View(true);
   source->ClearRows();
@@ -235,6 +325,14 @@ TEST_F(WatchItemStreams, ADraggedRowGoesToAnotherViewInExpressionModeOnly) {
   void* data = nullptr;
   int32_t length = 0;
   ASSERT_TRUE(categories->GetDragData(kDragKindWatch, &data, &length));
+  // The data hold the row's own item, which the row and the drag both keep.
+  AWatch* dragged = categories->ItemOfRow(processes);
+  const AWatchRef* held = *static_cast<AWatchRef* const*>(data);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->Get(), dragged);
+  EXPECT_EQ(dragged->References(), 2);
+  categories->ClearRows();
+  EXPECT_EQ(dragged->References(), 1) << "its row gone, the drag keeps it";
   expressions->Drop(categories.get(), TbPoint{0, 0}, data, length, kDragKindWatch);
   categories->DisposeDragData(kDragKindWatch, data);
   ASSERT_EQ(TopNames(*expressions), (std::vector<std::string>{"Processes"}));
