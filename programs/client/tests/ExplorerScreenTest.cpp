@@ -330,7 +330,7 @@ std::vector<std::string> FormNames(const std::string& structure) {
 
 class ExplorerToolkitScreen : public DemoClientScreenTest {
  protected:
-  ExplorerToolkitScreen() : DemoClientScreenTest(DemoPortRange{29100, 29199}, 67) {}
+  ExplorerToolkitScreen() : DemoClientScreenTest(DemoPortRange{29100, 29199}, FreeXDisplay()) {}
   std::vector<std::string> forms;
   void BeforeServing() override {
     forms = FormNames(fStructure);
