@@ -86,13 +86,18 @@ const RecordLayout& RecordLayoutOf(TbHandle d) {
   if (!d || !*d) return layouts.none;
   if (layouts.descriptorChanges != DescriptorChangeCount()) {
     layouts.byDescriptor.clear();
+    layouts.last = nullptr;
     layouts.descriptorChanges = DescriptorChangeCount();
   }
-  std::unique_ptr<RecordLayout>& slot = layouts.byDescriptor[d];
   // A descriptor rewritten in place by code that did not note it shows another count or size.
-  if (slot && slot->Matches(d)) return *slot;
-  slot = std::make_unique<RecordLayout>(d);
-  ++layouts.computed;
-  layouts.descriptorChanges = DescriptorChangeCount();
+  if (d == layouts.lastDescriptor && layouts.last && layouts.last->Matches(d)) return *layouts.last;
+  std::unique_ptr<RecordLayout>& slot = layouts.byDescriptor[d];
+  if (!slot || !slot->Matches(d)) {
+    slot = std::make_unique<RecordLayout>(d);
+    ++layouts.computed;
+    layouts.descriptorChanges = DescriptorChangeCount();
+  }
+  layouts.lastDescriptor = d;
+  layouts.last = slot.get();
   return *slot;
 }
