@@ -77,8 +77,18 @@ int32_t RecordLayout::FixedPartOf(int16_t count) const {
   return count <= 0 ? 0 : Offset(int16_t(count + 1));
 }
 
+// The field count as DescriptorFieldCount reads it and the fixed size as HeadWord does, from one
+// look at the handle's size: this runs for each field a record is filled with.
 bool RecordLayout::Matches(TbHandle d) const {
-  return DescriptorFieldCount(d) == FieldCount() && HeadWord(d, kDescriptorFixedSize) == fFixedSize;
+  const int32_t size = d && *d ? TbGetHandleSize(d) : 0;
+  int16_t count = 0, fixed = 0;
+  if (size >= kTableDescriptorHeadSize) {
+    std::memcpy(&count, *d + kDescriptorFieldCount, 2);
+    const int32_t held = (size - kTableDescriptorHeadSize) / kFieldEntrySize;
+    count = count < 0 ? int16_t(0) : count > held ? int16_t(held) : count;
+  }
+  if (size >= kDescriptorFixedSize + 2) std::memcpy(&fixed, *d + kDescriptorFixedSize, 2);
+  return count == FieldCount() && fixed == fFixedSize;
 }
 
 const RecordLayout& RecordLayoutOf(TbHandle d) {
@@ -86,13 +96,18 @@ const RecordLayout& RecordLayoutOf(TbHandle d) {
   if (!d || !*d) return layouts.none;
   if (layouts.descriptorChanges != DescriptorChangeCount()) {
     layouts.byDescriptor.clear();
+    layouts.last = nullptr;
     layouts.descriptorChanges = DescriptorChangeCount();
   }
-  std::unique_ptr<RecordLayout>& slot = layouts.byDescriptor[d];
   // A descriptor rewritten in place by code that did not note it shows another count or size.
-  if (slot && slot->Matches(d)) return *slot;
-  slot = std::make_unique<RecordLayout>(d);
-  ++layouts.computed;
-  layouts.descriptorChanges = DescriptorChangeCount();
+  if (d == layouts.lastDescriptor && layouts.last && layouts.last->Matches(d)) return *layouts.last;
+  std::unique_ptr<RecordLayout>& slot = layouts.byDescriptor[d];
+  if (!slot || !slot->Matches(d)) {
+    slot = std::make_unique<RecordLayout>(d);
+    ++layouts.computed;
+    layouts.descriptorChanges = DescriptorChangeCount();
+  }
+  layouts.lastDescriptor = d;
+  layouts.last = slot.get();
   return *slot;
 }

@@ -54,6 +54,9 @@ struct RecordLayoutsState {
   uint32_t descriptorChanges = 0;
   uint64_t computed = 0;  // the layouts read from a descriptor, for the tests to see each read once
   RecordLayout none;      // what a null descriptor has: no fields
+  // The layout answered last, by its descriptor: a record is filled field by field through one.
+  TbHandle lastDescriptor = nullptr;
+  const RecordLayout* last = nullptr;
 };
 
 // The descriptor's layout, read on first use and again only after the descriptors changed; a null

@@ -35,12 +35,23 @@ int32_t SearchFrom(SegmentInfo* s, int32_t first, int32_t wanted, int32_t* nextP
     const uint8_t* bits = BitmapPageBits(s, page);
     if (!bits) return -1;
     const int32_t base = page * kBlocksPerBitmapPage;
-    for (int32_t w = 0; w < kBitmapPageSize / 8; ++w) {
+    int32_t w = 0;
+    if (page == s->scanPage && s->scanWord > 0) {
+      w = s->scanWord < kBitmapPageSize / 8 ? s->scanWord : kBitmapPageSize / 8;
+      run = 0;  // the words passed over are full
+    }
+    bool fullSoFar = true;
+    for (; w < kBitmapPageSize / 8; ++w) {
       uint64_t word;
       std::memcpy(&word, bits + w * 8, 8);
       if (word == ~uint64_t(0)) {
         run = 0;
         continue;
+      }
+      if (fullSoFar) {
+        fullSoFar = false;
+        s->scanPage = page;
+        s->scanWord = w;
       }
       for (int32_t b = 0; b < 64;) {
         const uint64_t rest = word >> b;
@@ -219,6 +230,8 @@ void FreeDataBlocks(int32_t address, int32_t byteCount) {
       break;
     }
     ClearBlockBit(bits, block % kBlocksPerBitmapPage);
+    if (page == s->scanPage && (block % kBlocksPerBitmapPage) / 64 < s->scanWord)
+      s->scanWord = (block % kBlocksPerBitmapPage) / 64;
   }
   MarkDataChanged();
 }

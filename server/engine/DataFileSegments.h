@@ -35,6 +35,10 @@ struct SegmentInfo {
   int32_t durablePageCount;
   TbHandle durablePages;   // per page, a copy of the page as on disk when it changed since, else null
   int32_t firstOpenPage;   // the pages before it are known to be full
+  // The words of bitmap page scanPage before scanWord are known to be full: a bulk load's search
+  // starts where the last one found room (only clearing a bit there moves it back).
+  int32_t scanPage;
+  int32_t scanWord;
 };
 
 // The server-wide array of segments, their count and the current segment.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/porting/TbErrors.h"
@@ -157,7 +158,9 @@ void ForgetWriteBackWindows() {
 class DirectWriter {
  public:
   enum class Kind { kBetweenFlushes, kFlush, kAheadOfSnapshot };
-  explicit DirectWriter(Kind kind = Kind::kBetweenFlushes) : fBuffer(kCapacity), fKind(kind) {}
+  // Every byte reserved is written by the one who reserved it: the buffer starts uncleared.
+  explicit DirectWriter(Kind kind = Kind::kBetweenFlushes)
+      : fBuffer(std::make_unique_for_overwrite<uint8_t[]>(kCapacity)), fKind(kind) {}
 
   uint8_t* Reserve(int32_t segment, int32_t offset, int32_t length) {
     if (size_t(length) > kCapacity) return nullptr;
@@ -166,7 +169,7 @@ class DirectWriter {
       fSegment = segment;
       fStart = offset;
     }
-    uint8_t* at = fBuffer.data() + fLength;
+    uint8_t* at = fBuffer.get() + fLength;
     fLength += length;
     ++fWrites;
     return at;
@@ -213,7 +216,7 @@ class DirectWriter {
     }
     if (fKind == Kind::kBetweenFlushes) ForgetAheadChunksCovering(fSegment, fStart, fLength);
     const int fd = Descriptor(fSegment);
-    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, fBuffer.data(), size_t(fLength), fStart);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, fBuffer.get(), size_t(fLength), fStart);
     if (err && !fError) fError = err;
     if (!err && fKind == Kind::kAheadOfSnapshot) KeepAheadChunk();
     if (!err && fKind != Kind::kAheadOfSnapshot && size_t(fLength) >= kHandOverBytes)
@@ -225,7 +228,7 @@ class DirectWriter {
   bool HeldAlready() const {
     for (const AheadChunk& c : W().ahead)
       if (c.segment == fSegment && c.start == fStart && c.bytes.size() == size_t(fLength) &&
-          std::memcmp(c.bytes.data(), fBuffer.data(), size_t(fLength)) == 0)
+          std::memcmp(c.bytes.data(), fBuffer.get(), size_t(fLength)) == 0)
         return true;
     return false;
   }
@@ -233,11 +236,11 @@ class DirectWriter {
   void KeepAheadChunk() {
     DataFileWritesState& w = W();
     if (w.aheadBytes + fLength > kMaxAheadBytes) return;
-    w.ahead.push_back(AheadChunk{fSegment, fStart, std::vector<uint8_t>(fBuffer.begin(), fBuffer.begin() + fLength)});
+    w.ahead.push_back(AheadChunk{fSegment, fStart, std::vector<uint8_t>(fBuffer.get(), fBuffer.get() + fLength)});
     w.aheadBytes += fLength;
   }
 
-  std::vector<uint8_t> fBuffer;
+  std::unique_ptr<uint8_t[]> fBuffer;
   int32_t fSegment = 0;
   int64_t fStart = 0;
   int32_t fLength = 0;

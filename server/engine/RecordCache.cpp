@@ -25,6 +25,13 @@ TbHandle NewLevel() {
   return CacheNewHandleClear(kLevelBytes, kCacheBlockTable);
 }
 
+// The last level holds the records: the cache gives it back, with them, once they were all taken back.
+TbHandle NewRecordLevel() {
+  ++gEngineState.cacheShape;
+  if (TbHandle level = CacheNewHolder(kLevelEntries, kCacheBlockTable)) return level;
+  return CacheNewHandleClear(kLevelBytes, kCacheBlockTable);  // no room in the pool: kept as any level
+}
+
 TbHandle* Level(TbHandle h) { return reinterpret_cast<TbHandle*>(*h); }
 
 bool LevelEmpty(TbHandle h) {
@@ -34,7 +41,8 @@ bool LevelEmpty(TbHandle h) {
   return true;
 }
 
-TbHandle* Leaf(TableRuntime* r, int32_t record, bool make) {
+// The record's place, and the level that holds it; null when a level is missing and not to be made.
+TbHandle* Leaf(TableRuntime* r, int32_t record, bool make, TbHandle* holder = nullptr) {
   TbHandle* root = &r->recordCache;
   if (!*root) {
     if (!make || !(*root = NewLevel())) return nullptr;
@@ -44,9 +52,14 @@ TbHandle* Leaf(TableRuntime* r, int32_t record, bool make) {
     if (!make || !(second = NewLevel())) return nullptr;
   }
   TbHandle& third = Level(second)[(record >> 8) & 0xFF];
-  if (!third) {
-    if (!make || !(third = NewLevel())) return nullptr;
+  if (third && !*third) {  // given back by the cache with its records
+    CacheDisposeHandle(third);
+    third = nullptr;
   }
+  if (!third) {
+    if (!make || !(third = NewRecordLevel())) return nullptr;
+  }
+  if (holder) *holder = third;
   return &Level(third)[record & 0xFF];
 }
 
@@ -74,10 +87,10 @@ TbHandle* CachedRecordRun(int16_t table, int32_t group) {
   if (!r || !r->recordCache || group < 0) return nullptr;
   TbHandle second = Level(r->recordCache)[(group >> 8) & 0xFF];
   TbHandle third = second ? Level(second)[group & 0xFF] : nullptr;
-  return third ? Level(third) : nullptr;
+  return third && *third ? Level(third) : nullptr;
 }
 
-uint32_t RecordCacheShape() { return gEngineState.cacheShape; }
+uint32_t RecordCacheShape() { return gEngineState.cacheShape + CacheHoldersGivenBack(); }
 
 TbHandle GetCachedRecord(int32_t record, int16_t table) {
   TableRuntime* r = Runtime(table);
@@ -101,19 +114,26 @@ bool PutCachedRecord(int32_t record, int16_t table, TbHandle block) {
   TableRuntime* r = Runtime(table);
   if (!r || record < 0 || !block) return false;
   PutMarkHolder mark;
-  TbHandle* leaf = Leaf(r, record, true);
+  TbHandle level = nullptr;
+  TbHandle* leaf = Leaf(r, record, true, &level);
+  // The level may be given back while the writer finishes with the old copy: found again after.
+  while (leaf && *leaf && *leaf == CacheBlockBeingWritten() && InsideProcess()) {
+    WaitWhileCacheWritesBlock(*leaf);
+    leaf = Leaf(r, record, true, &level);
+  }
   if (!leaf) return false;
   uint8_t usage = 1;
   if (TbHandle old = *leaf) {
-    WaitWhileCacheWritesBlock(old);
     if (*old) {
       const uint8_t was = uint8_t((*old)[1]);
       usage = was < kMaxRecordUsage ? uint8_t(was + 1) : kMaxRecordUsage;
     }
+    CacheHolderLets(level, old);
     CacheDisposeHandle(old);
   }
   (*block)[1] = char(usage);
   *leaf = block;
+  CacheHolderTakes(level, block);
   if (CachedRecordFlags(block) & kCachedRecordChanged) {
     CacheHNoPurge(block);
     MarkDataChanged();
@@ -124,9 +144,13 @@ bool PutCachedRecord(int32_t record, int16_t table, TbHandle block) {
 void RemoveCachedRecord(int32_t record, int16_t table) {
   TableRuntime* r = Runtime(table);
   if (!r || !r->recordCache || record < 0) return;
-  TbHandle* leaf = Leaf(r, record, false);
+  TbHandle level = nullptr;
+  TbHandle* leaf = Leaf(r, record, false, &level);
   if (!leaf || !*leaf) return;
   WaitWhileCacheWritesBlock(*leaf);
+  leaf = Leaf(r, record, false, &level);  // the wait may have let its level go
+  if (!leaf || !*leaf) return;
+  CacheHolderLets(level, *leaf);
   CacheDisposeHandle(*leaf);
   *leaf = nullptr;
   MarkDataChanged();
@@ -154,6 +178,10 @@ void Walk(TbHandle root, Leaf leaf, Inner inner) {
     for (int32_t b = 0; b < kLevelEntries; ++b) {
       TbHandle third = Level(second)[b];
       if (!third) continue;
+      if (!*third) {  // given back with its records
+        inner(third);
+        continue;
+      }
       for (int32_t c = 0; c < kLevelEntries; ++c) {
         TbHandle block = Level(third)[c];
         if (block && !leaf((a << 16) | (b << 8) | c, block)) return;

@@ -90,6 +90,7 @@ uint8_t* BitmapPageBits(SegmentInfo* s, int32_t page) {
   }
   bits[kBitmapPageChangedOffset] = 0;
   bits[kBitmapPageChangedOffset + 1] = 0;
+  if (page == s->scanPage) s->scanWord = 0;  // read again: nothing is known of it
   return bits;
 }
 
@@ -221,4 +222,5 @@ void DisposeSegmentBitmap(SegmentInfo* s) {
   CacheDisposeHandle(s->largestRuns);
   s->loadedPages = s->durablePages = s->pageTable = s->largestRuns = nullptr;
   s->pageCount = 0;
+  s->scanWord = 0;
 }

@@ -18,13 +18,19 @@ struct CacheBlockRecord {
   int32_t size;
   int32_t capacity;
   int16_t kind;
-  uint8_t state;  // kTbHandleLocked, kTbHandlePurgeable
+  uint8_t state;  // kTbHandleLocked, kTbHandlePurgeable, kHolder
   uint8_t live;
+  // A holder's count of the blocks it holds that have data; a held block's holder (its place in the
+  // records plus one, 0 when none).
+  uint32_t link;
   CacheBlockRecord* older;  // the purge queue while purgeable; the free list's link while free
   CacheBlockRecord* newer;
 };
+static_assert(sizeof(CacheBlockRecord) == 40, "the link fills what was padding");
 
 namespace {
+
+constexpr uint8_t kHolder = 0x01;
 
 constexpr int64_t kMaxRecords = int64_t(1) << 23;
 constexpr int32_t kLargestBlock = INT32_MAX & ~15;
@@ -67,6 +73,39 @@ void Enqueue(CacheBlockRecord* r) {
   r->newer = nullptr;
   (gCachePool.newest ? gCachePool.newest->newer : gCachePool.oldest) = r;
   gCachePool.newest = r;
+}
+
+// A holder whose blocks were all taken back goes first in the queue: its table is of no use.
+void EnqueueOldest(CacheBlockRecord* r) {
+  r->newer = gCachePool.oldest;
+  r->older = nullptr;
+  (gCachePool.oldest ? gCachePool.oldest->older : gCachePool.newest) = r;
+  gCachePool.oldest = r;
+}
+
+CacheBlockRecord* HolderOf(const CacheBlockRecord* r) {
+  if (!r->link || int64_t(r->link) > gCachePool.recordsUsed) return nullptr;
+  CacheBlockRecord* holder = &gCachePool.records[r->link - 1];
+  return holder->live && (holder->state & kHolder) ? holder : nullptr;
+}
+
+uint32_t LinkTo(const CacheBlockRecord* holder) { return uint32_t(holder - gCachePool.records) + 1; }
+
+void HolderGains(CacheBlockRecord* holder) {
+  ++holder->link;
+  if (holder->state & kTbHandlePurgeable) {
+    Unqueue(holder);
+    holder->state &= uint8_t(~kTbHandlePurgeable);
+  }
+}
+
+// Answers whether the holder was offered to be given back.
+bool HolderLoses(CacheBlockRecord* holder) {
+  if (holder->link > 0) --holder->link;
+  if (holder->link > 0 || !holder->data || (holder->state & kTbHandlePurgeable)) return false;
+  holder->state |= kTbHandlePurgeable;
+  EnqueueOldest(holder);
+  return true;
 }
 
 void Account(CacheBlockRecord* r, int32_t capacityDelta, int32_t handleDelta) {
@@ -156,7 +195,7 @@ TbHandle NewPoolBlock(int32_t size, int16_t kind, bool clear) {
     if (data != gCacheEmptyData.bytes) GiveBackData(data, capacity);
     return nullptr;
   }
-  *r = CacheBlockRecord{data, size, capacity, kind, 0, 1, nullptr, nullptr};
+  *r = CacheBlockRecord{data, size, capacity, kind, 0, 1, 0, nullptr, nullptr};
   Account(r, capacity, 1);
   return reinterpret_cast<TbHandle>(r);
 }
@@ -181,6 +220,43 @@ TbHandle CacheNewPurgeableHandle(int32_t size, int16_t kind) {
   return h;
 }
 
+namespace {
+
+void ReleaseRecord(CacheBlockRecord* r) {
+  Unqueue(r);
+  FreeData(r);
+  Account(r, 0, -1);
+  r->live = 0;
+  r->state = 0;
+  r->link = 0;
+  r->older = gCachePool.freeRecords;
+  gCachePool.freeRecords = r;
+}
+
+TbHandle* HeldPlaces(const CacheBlockRecord* holder, int32_t* count) {
+  *count = holder->data ? holder->size / int32_t(sizeof(TbHandle)) : 0;
+  return reinterpret_cast<TbHandle*>(holder->data);
+}
+
+// The holder's table goes, and with it the records of the purged blocks it held; the holder stays
+// as a purged block for its owner to find.
+void GiveBackHolder(CacheBlockRecord* holder) {
+  int32_t count = 0;
+  TbHandle* places = HeldPlaces(holder, &count);
+  const uint32_t link = LinkTo(holder);
+  for (int32_t i = 0; i < count; ++i) {
+    CacheBlockRecord* held = RecordOf(places[i]);
+    if (!held || held->link != link) continue;
+    if (held->data) held->link = 0;  // counted wrong: it stays, unheld
+    else ReleaseRecord(held);
+  }
+  FreeData(holder);
+  holder->link = 0;
+  ++gCachePool.holdersGivenBack;
+}
+
+}  // namespace
+
 void CacheDisposeHandle(TbHandle h) {
   if (!h) return;
   CacheBlockRecord* r = RecordOf(h);
@@ -188,14 +264,51 @@ void CacheDisposeHandle(TbHandle h) {
     DisposeMemHandle(h);
     return;
   }
-  Unqueue(r);
-  FreeData(r);
-  Account(r, 0, -1);
-  r->live = 0;
-  r->state = 0;
-  r->older = gCachePool.freeRecords;
-  gCachePool.freeRecords = r;
+  if (r->state & kHolder) {
+    int32_t count = 0;
+    TbHandle* places = HeldPlaces(r, &count);
+    for (int32_t i = 0; i < count; ++i)
+      if (CacheBlockRecord* held = RecordOf(places[i]); held && held->link == LinkTo(r)) held->link = 0;
+  } else if (CacheBlockRecord* holder = HolderOf(r); holder && r->data) {
+    HolderLoses(holder);
+  }
+  ReleaseRecord(r);
 }
+
+TbHandle CacheNewHolder(int32_t count, int16_t kind) {
+  if (count <= 0 || count > kLargestBlock / int32_t(sizeof(TbHandle))) return nullptr;
+  TbHandle h = NewPoolBlock(count * int32_t(sizeof(TbHandle)), kind, true);
+  if (h) reinterpret_cast<CacheBlockRecord*>(h)->state |= kHolder;
+  return h;
+}
+
+void CacheHolderTakes(TbHandle holder, TbHandle block) {
+  CacheBlockRecord* h = RecordOf(holder);
+  if (!h || !(h->state & kHolder) || !block) return;
+  CacheBlockRecord* b = RecordOf(block);
+  if (b && (b->state & kHolder)) return;
+  if (b) {
+    if (b->link == LinkTo(h)) return;
+    if (CacheBlockRecord* other = HolderOf(b); other && b->data) HolderLoses(other);
+    b->link = LinkTo(h);
+    if (!b->data) return;
+  }
+  HolderGains(h);  // an ordinary handle counts as data for as long as it is held
+}
+
+void CacheHolderLets(TbHandle holder, TbHandle block) {
+  CacheBlockRecord* h = RecordOf(holder);
+  if (!h || !(h->state & kHolder) || !block) return;
+  CacheBlockRecord* b = RecordOf(block);
+  if (b) {
+    if (b->link != LinkTo(h)) return;
+    b->link = 0;
+    if (!b->data) return;
+  }
+  HolderLoses(h);
+}
+
+uint32_t CacheHoldersGivenBack() { return gCachePool.holdersGivenBack; }
 
 int32_t CacheGetHandleSize(TbHandle h) {
   if (!h) return 0;
@@ -215,6 +328,7 @@ int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
   if (capacity == 0) {  // a purged block made empty again
     r->data = gCacheEmptyData.bytes;
     r->size = 0;
+    if (CacheBlockRecord* holder = HolderOf(r)) HolderGains(holder);
     return 0;
   }
   if (r->state & kTbHandleLocked) return -108;
@@ -232,6 +346,8 @@ int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
   r->data = data;
   r->size = size;
   r->capacity = capacity;
+  if (!old)
+    if (CacheBlockRecord* holder = HolderOf(r)) HolderGains(holder);
   return 0;
 }
 
@@ -335,11 +451,18 @@ int64_t CacheFreeMemory(int64_t bytesWanted) {
   CacheBlockRecord* r = gCachePool.oldest;
   while (r && freed < bytesWanted) {
     CacheBlockRecord* next = r->newer;
-    if (!(r->state & kTbHandleLocked)) {
+    const bool holder = r->state & kHolder;
+    // The writer walks the holders' tables while it writes: they stay until it is done.
+    if (!(r->state & kTbHandleLocked) && !(holder && gCacheWriter.flushing)) {
       freed += r->capacity;
       Unqueue(r);
       r->state &= uint8_t(~kTbHandlePurgeable);
-      FreeData(r);
+      if (holder) {
+        GiveBackHolder(r);
+      } else {
+        FreeData(r);
+        if (CacheBlockRecord* h = HolderOf(r); h && HolderLoses(h)) next = gCachePool.oldest;
+      }
     }
     r = next;
   }

@@ -39,6 +39,16 @@ void CacheHNoPurge(TbHandle h);  // kept (changed data)
 // A purgeable block just used again goes behind every block used since it was last, so that the
 // pages a search passes through each time stay while those used once are given back.
 void CacheHandleUsed(TbHandle h);
+// A holder is a cleared block of `count` handles (a level of a tree of blocks) that is given back
+// whole once every block of the pool it holds was taken back: its table goes, the records of those
+// blocks with it, and its own master pointer becomes null, as a purged block's does. Its owner tells
+// the pool of each block it puts in the table or takes out (an ordinary handle held keeps the holder);
+// a locked holder stays, and so do all while the cache writer writes. Blocks held must not be used
+// once taken back (their handles go with the table).
+TbHandle CacheNewHolder(int32_t count, int16_t kind);
+void CacheHolderTakes(TbHandle holder, TbHandle block);  // after block went into holder's table
+void CacheHolderLets(TbHandle holder, TbHandle block);   // before block leaves it
+uint32_t CacheHoldersGivenBack();                        // changes with each holder given back
 bool CacheHandleIsPurged(TbHandle h);
 bool CacheHandleIsLocked(TbHandle h);
 TbHandle CacheDuplicateHandle(TbHandle h);  // into the pool when the source lives there

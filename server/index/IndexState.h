@@ -44,6 +44,7 @@ struct CachePoolState {
   char* spare[kSpareBlocks] = {};
   int32_t spareCapacity[kSpareBlocks] = {};
   int32_t spareCount = 0;
+  uint32_t holdersGivenBack = 0;
 };
 
 struct CacheWriterState {

@@ -1,5 +1,8 @@
 // Allocation and release of blocks in the data file's segments.
 #include "server/engine/DataBlockAllocator.h"
+
+#include <vector>
+
 #include "server/engine/SegmentBitmaps.h"
 #include "server/engine/Transactions.h"
 #include "server/engine/tests/EngineFixture.h"
@@ -26,6 +29,40 @@ TEST_F(DataBlockAllocatorTest, BlocksAreTakenAtTheEndAndFreedBlocksAreTakenAgain
   EXPECT_TRUE(AreDataBlocksFree(a, 300));
   EXPECT_EQ(AllocateDataBlocks(200, kAnySegment), a) << "the freed run is found first";
   EXPECT_EQ(RoundToDataBlock(129), 256);
+}
+
+// Blocks taken one after the other fill the bitmap's words from the start, so that a search
+// starts where the last found room; a run freed behind that place is found again, also after the
+// file is opened again.
+TEST_F(DataBlockAllocatorTest, RunsFreedBehindABulkLoadAreFoundAgain) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> freed;  // of the blocks taken in order
+    int32_t bytes;
+    int32_t found;
+    bool reopened;
+  };
+  const Case kCases[] = {{"one block far behind", {305}, 128, 305, false},
+                         {"two blocks side by side", {430, 431}, 256, 430, false},
+                         {"a run too short, then one long enough", {340, 500, 501, 502}, 384, 500, false},
+                         {"after the file is opened again", {377}, 128, 377, true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::vector<int32_t> taken;
+    for (int32_t i = 0; i < 600; ++i) taken.push_back(AllocateDataBlocks(128, kAnySegment));
+    // The fresh file's gaps are filled first; the last ones lie one after the other at its end.
+    for (int32_t i = 301; i < 600; ++i) ASSERT_EQ(taken[size_t(i)], taken[size_t(i - 1)] + 128) << "one after the other";
+    if (c.reopened) {
+      ASSERT_EQ(FlushCache(), 0);
+      Reopen();
+    }
+    for (int32_t i : c.freed) FreeDataBlocks(taken[size_t(i)], 128);
+    EXPECT_EQ(AllocateDataBlocks(c.bytes, kAnySegment), taken[size_t(c.found)]);
+    const int32_t next = AllocateDataBlocks(128, kAnySegment);
+    EXPECT_TRUE(next == taken[size_t(c.freed.front())] || next > taken.back()) << "nothing in use is taken";
+  }
 }
 
 TEST_F(DataBlockAllocatorTest, ALargeRequestSpansBitmapPages) {

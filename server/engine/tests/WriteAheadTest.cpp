@@ -100,7 +100,7 @@ TEST_F(WriteAheadTest, TheFileHoldsEachRecordsLastStateWhateverFollowedItsWriteA
 // of the flush all the same (left to it, a bulk load made the flush grow with every record).
 TEST_F(WriteAheadTest, RecordsThePoolCannotHoldGoOutAheadToo) {
   TearDown();
-  AllocateCache(true, int64_t(16) << 10);
+  AllocateCache(true, int64_t(4) << 10);
   EngineFixture::SetUp();
   SetWriteAheadBytes(kSmallWriteAhead);
   constexpr int32_t kMany = 3000;

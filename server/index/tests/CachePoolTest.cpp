@@ -8,6 +8,7 @@
 #include "server/index/CacheAllocation.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheStatistics.h"
+#include "server/index/IndexState.h"
 #include "platform/porting/TbMemory.h"
 
 namespace {
@@ -202,6 +203,82 @@ TEST(CacheAllocation, WithoutACacheEveryBlockIsAnOrdinaryHandle) {
   EXPECT_FALSE(IsCacheHandle(h));
   EXPECT_EQ((*h)[63], 0);
   CacheDisposeHandle(h);
+}
+
+// A holder of four purgeable blocks, and then a block that needs the whole pool: the holder goes
+// with the blocks unless one of them is still in use.
+TEST_F(CachePoolTest, AHolderGoesWithItsBlocksOnceEveryOneWasTakenBack) {
+  enum class Keep { kNothing, kLocked, kOrdinaryHandle, kGrownAgain, kPutInAgain, kWriterWriting };
+  struct Case {
+    const char* name;
+    Keep keep;
+    bool givenBack;
+  };
+  const Case kCases[] = {{"every block purgeable", Keep::kNothing, true},
+                         {"one locked", Keep::kLocked, false},
+                         {"one an ordinary handle", Keep::kOrdinaryHandle, false},
+                         {"one purged, then given a size again", Keep::kGrownAgain, false},
+                         {"all taken back, then a new block put in", Keep::kPutInAgain, false},
+                         {"the writer writing", Keep::kWriterWriting, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TbHandle holder = CacheNewHolder(4, kCacheBlockTable);
+    ASSERT_TRUE(IsCacheHandle(holder));
+    auto* places = reinterpret_cast<TbHandle*>(*holder);
+    for (int i = 0; i < 4; ++i) {
+      places[i] = CacheNewHandle(1000, kCacheBlockTable);
+      std::memset(*places[i], 'a' + i, 1000);
+      CacheHolderTakes(holder, places[i]);
+      CacheHPurge(places[i]);
+    }
+    switch (c.keep) {
+      case Keep::kNothing: break;
+      case Keep::kLocked: CacheLockHandle(places[1]); break;
+      case Keep::kOrdinaryHandle:
+        CacheHolderLets(holder, places[2]);
+        CacheDisposeHandle(places[2]);
+        places[2] = TbNewHandle(10);
+        CacheHolderTakes(holder, places[2]);
+        break;
+      case Keep::kGrownAgain:
+        CacheFreeMemory(1);
+        ASSERT_TRUE(CacheHandleIsPurged(places[0])) << "the oldest goes first";
+        ASSERT_EQ(CacheSetHandleSize(places[0], 500), 0);
+        break;
+      case Keep::kPutInAgain:
+        CacheFreeMemory(4 * 1008);
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(CacheHandleIsPurged(places[i]));
+        ASSERT_NE(*holder, nullptr) << "the room wanted was found before the holder";
+        CacheHolderLets(holder, places[3]);
+        CacheDisposeHandle(places[3]);
+        places[3] = CacheNewHandle(100, kCacheBlockTable);
+        CacheHolderTakes(holder, places[3]);
+        break;
+      case Keep::kWriterWriting: gCacheWriter.flushing = true; break;
+    }
+    const uint32_t givenBack = CacheHoldersGivenBack();
+    TbHandle big = CacheNewHandle(int32_t(CachePoolSize()), kCacheBlockIndex);
+    gCacheWriter.flushing = false;
+    EXPECT_EQ(IsCacheHandle(big), c.givenBack) << "the whole pool was found only with the holder gone";
+    EXPECT_EQ(*holder == nullptr, c.givenBack);
+    EXPECT_EQ(CacheHoldersGivenBack() != givenBack, c.givenBack);
+    if (c.givenBack) {
+      EXPECT_EQ(CacheCountsOfKind(kCacheBlockTable).handles, 1) << "the purged blocks' records went with it";
+      EXPECT_EQ(CacheCountsOfKind(kCacheBlockTable).bytes, 0);
+    } else {
+      if (c.keep == Keep::kLocked) {
+        EXPECT_EQ((*places[1])[999], 'b') << "the locked block keeps its data";
+      }
+      for (int i = 0; i < 4; ++i) {
+        CacheHolderLets(holder, places[i]);
+        CacheDisposeHandle(places[i]);
+      }
+    }
+    CacheDisposeHandle(holder);
+    CacheDisposeHandle(big);
+    EXPECT_EQ(CacheBytesInUse(), 0);
+    EXPECT_EQ(CacheCountsOfKind(kCacheBlockTable).handles, 0);
+  }
 }
 
 }  // namespace
