@@ -122,10 +122,23 @@ class FormulaSelectionClient : public ClientMethodFixture {
   }
 };
 
+// The table is under entry for the run only: its bit of the process's table-state set is clear again
+// after it, and set after it when it was set before.
 TEST_F(FormulaSelectionClient, EachRecordTheFormulaChangesIsSavedOnTheServer) {
   int16_t ok = -1;
-  RunConnected([&] { ok = ApplyToWholeTable("amount:=amount+5"); });
+  bool underAfter = true, keptUnder = false;
+  RunConnected([&] {
+    const ClientSearchServices& s = Installed<ClientSearchServices>();
+    ok = ApplyToWholeTable("amount:=amount+5");
+    underAfter = s.tableUnderEntry(kTable);
+    s.setTableUnderEntry(kTable, true);
+    ApplyToWholeTable("amount:=amount");
+    keptUnder = s.tableUnderEntry(kTable);
+    s.setTableUnderEntry(kTable, false);
+  });
   EXPECT_EQ(ok, 1);
+  EXPECT_FALSE(underAfter);
+  EXPECT_TRUE(keptUnder);
   EXPECT_EQ(ServerAmounts(), (std::vector<int32_t>{15, 25, 35, 45, 55, 65}));
 }
 
