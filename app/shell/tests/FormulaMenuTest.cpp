@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/tests/ShellCommandFixture.h"
 #include "language/commands/DatabaseAccess.h"
-#include "language/commands/tests/CommandFixture.h"
-#include "language/commands/tests/ShippedSyntax.h"
-#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbNativeMenus.h"
-#include "platform/porting/TbWindows.h"
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
-#include "toolbox/looks/VI_Manager.h"
-#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/InputWrappers.h"
 
 namespace {
@@ -29,32 +23,7 @@ namespace {
 constexpr int16_t kAgeField = 2;
 constexpr int32_t kPeopleCount = 4;
 
-class FormulaMenuTest : public CommandFixture {
- protected:
-  void SetUp() override {
-    InitPseudoResources();
-    shipped_syntax::Prepare();
-    CreateLookManager();
-    CommandFixture::SetUp();
-    SetAlertsAllowed(false);
-  }
-  void TearDown() override {
-    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
-    DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
-    CommandFixture::TearDown();
-    DisposeLookManager();
-  }
-
-  static std::vector<int32_t> Ages() {
-    std::vector<int32_t> ages;
-    for (int32_t record = 0; record < kPeopleCount; ++record) {
-      LangValue age;
-      ages.push_back(ReadStoredField(kPeople, record, kAgeField, age) ? age.longValue : -1);
-    }
-    return ages;
-  }
-};
+class FormulaMenuTest : public ShellCommandFixture {};
 
 // Where an item of the drop-down under the band's first title lies.
 DisplayPoint ItemPoint(TbMenuHandle menu, const TbRect& title, int16_t item) {
@@ -106,7 +75,7 @@ TEST_F(FormulaMenuTest, ApplyFormulaChosenInTheBandRunsTheTypedFormulaOnTheSelec
   ASSERT_FALSE(ProcessIsAlive(process)) << "the choice ended";
   EXPECT_TRUE(taken);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(Ages(), (std::vector<int32_t>{11, 21, 31, 41}));
+  EXPECT_EQ(StoredLongs(kPeople, kAgeField, kPeopleCount), (std::vector<int32_t>{11, 21, 31, 41}));
 }
 
 }  // namespace

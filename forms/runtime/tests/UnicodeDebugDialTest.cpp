@@ -115,16 +115,27 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
   EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4');
 }
 
-// A second unit given to a Mac code makes it a duplicate: the page lists the code, its units, sets
-// one aside and restores it, and the trash button is offered only while the code keeps two units.
-class DuplicatesWatch : public UnicodeDebugDial {
- public:
-  bool CanCancel(const std::string&, int16_t page) override {
+// The built dialect's Mac code 0x80 given "A" as a second unit, then the dialect chosen on the page;
+// null when no dialect was built.
+class DuplicateMaker : public UnicodeDebugDial {
+ protected:
+  _DCMapEntry* MakeDuplicate(int16_t page) {
     _DCMapEntry* entry = GetCurrentEntry();
-    if (!entry || !entry->GetMacIndex()) return true;
+    if (!entry || !entry->GetMacIndex()) return nullptr;
     entry->GetMacIndex()->AppendToList(0x0041, 0x80);
     entry->GetMacIndex()->RebuildDuplicates();
     ClickObject("vpopdialect", page);
+    return entry;
+  }
+};
+
+// A second unit given to a Mac code makes it a duplicate: the page lists the code, its units, sets
+// one aside and restores it, and the trash button is offered only while the code keeps two units.
+class DuplicatesWatch : public DuplicateMaker {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    _DCMapEntry* entry = MakeDuplicate(page);
+    if (!entry) return true;
     Keep("listed");
     SetVariableLong("tDupMac", 1);
     ClickObject("tDupMac", page);
@@ -171,14 +182,11 @@ TEST_F(UnicodeDebugDialTest, ADuplicatedCodeIsListedTrashedAndRestored) {
 
 // The Mac side's update writes the chosen code's units back reversed and marks the side edited; Save
 // then rewrites the edited side's reverse table, in which the code now becomes its other unit.
-class UpdateWatch : public UnicodeDebugDial {
+class UpdateWatch : public DuplicateMaker {
  public:
   bool CanCancel(const std::string&, int16_t page) override {
-    _DCMapEntry* entry = GetCurrentEntry();
-    if (!entry || !entry->GetMacIndex()) return true;
-    entry->GetMacIndex()->AppendToList(0x0041, 0x80);
-    entry->GetMacIndex()->RebuildDuplicates();
-    ClickObject("vpopdialect", page);
+    _DCMapEntry* entry = MakeDuplicate(page);
+    if (!entry) return true;
     SetVariableLong("tDupMac", 1);
     ClickObject("tDupMac", page);
     Keep("chosen");

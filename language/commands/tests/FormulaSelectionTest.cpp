@@ -57,20 +57,12 @@ class FormulaSelectionTest : public CommandFixture {
   int32_t lockedCount = -1;
   int32_t selected = -1;
 
-  static std::vector<int32_t> Ages() {
-    std::vector<int32_t> ages;
-    for (int32_t record = 0; record < kPeopleCount; ++record) {
-      LangValue age;
-      ages.push_back(ReadStoredField(kPeople, record, kAgeField, age) ? age.longValue : -1);
-    }
-    return ages;
-  }
 };
 
 TEST_F(FormulaSelectionTest, EveryRecordOfTheSelectionIsChangedAndSaved) {
   Fill();
   EXPECT_EQ(Apply("[1:2]:=[1:2]+1"), 1);
-  EXPECT_EQ(Ages(), (std::vector<int32_t>{11, 21, 31, 41, 51}));
+  EXPECT_EQ(StoredLongs(kPeople, kAgeField, kPeopleCount), (std::vector<int32_t>{11, 21, 31, 41, 51}));
   EXPECT_EQ(lockedCount, 0);
 }
 
@@ -87,7 +79,7 @@ TEST_F(FormulaSelectionTest, ARecordAnotherProcessHoldsIsLeftAndListed) {
   EXPECT_EQ(Apply("[1:2]:=[1:2]*2"), 1);
   release = true;
   Pass([holder] { return !ProcessIsAlive(holder); });
-  EXPECT_EQ(Ages(), (std::vector<int32_t>{20, 40, 60, 40, 100}));
+  EXPECT_EQ(StoredLongs(kPeople, kAgeField, kPeopleCount), (std::vector<int32_t>{20, 40, 60, 40, 100}));
   EXPECT_EQ(lockedCount, 1);
   EXPECT_EQ(locked, std::vector<int32_t>{3});
 }
@@ -97,7 +89,7 @@ TEST_F(FormulaSelectionTest, APositionWhoseRecordIsGoneIsPassedOver) {
   Fill();
   EXPECT_EQ(Apply("[1:2]:=[1:2]+5", {1}), 1);
   EXPECT_EQ(selected, kPeopleCount) << "the selection still lists the deleted record";
-  EXPECT_EQ(Ages(), (std::vector<int32_t>{15, -1, 35, 45, 55}));
+  EXPECT_EQ(StoredLongs(kPeople, kAgeField, kPeopleCount), (std::vector<int32_t>{15, -1, 35, 45, 55}));
   EXPECT_EQ(lockedCount, 0);
 }
 
