@@ -97,6 +97,13 @@ int32_t FindKey(int16_t table, int16_t field, const LangValue& key, int16_t* err
   return record;
 }
 
+bool TableUnderEntry(int16_t table) {
+  if (table < 1 || table > 255) return false;
+  uint8_t mask[32];
+  ClientTableMask(mask);
+  return (mask[table / 8] >> (table % 8)) & 1;
+}
+
 int16_t FetchListRows(int16_t table, int32_t first, int32_t count, const std::vector<ClientListColumn>& columns,
                       std::vector<ClientFetchedRow>* rows) {
   rows->clear();
@@ -140,5 +147,7 @@ void InstallClientSearchHooks() {
   s.findKey = FindKey;
   s.fieldValuesToArray = ClientFieldValuesToArray;
   s.fetchListRows = FetchListRows;
+  s.tableUnderEntry = TableUnderEntry;
+  s.setTableUnderEntry = ClientSetTableUnderEntry;
   InstallHook<ClientSearchServices>(s);
 }

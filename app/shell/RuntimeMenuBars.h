@@ -120,6 +120,8 @@ constexpr int16_t kApplicationExportItem = 8;
 constexpr int16_t kApplicationQuickReportItem = 9;
 constexpr int16_t kApplicationQuitItem = 11;
 constexpr int16_t kApplicationDesignItem = 13;  // the design environment, for users with design access
+constexpr int16_t kApplicationQueryByFormulaItem = 15;
+constexpr int16_t kApplicationApplyFormulaItem = 16;
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;

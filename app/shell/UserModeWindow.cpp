@@ -63,6 +63,7 @@
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/values/FormulaSelection.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/values/VStrInMem.h"
@@ -470,6 +471,10 @@ bool DoUserMenuChoice(int32_t choice) {
     if (number == kApplicationExportItem && table != 0) RunExportDialog(table);
     // Quick Report: the quick-report editor on the table, from the report last edited on it.
     if (number == kApplicationQuickReportItem && table != 0) OpenQuickReportEditor(table, false, nullptr, 1, 1, 1, 1);
+    // The formula editor on the table, then the records it holds true for selected, or the formula run
+    // on each record of the selection.
+    if (number == kApplicationQueryByFormulaItem && table != 0) QueryByFormulaDialog(table);
+    if (number == kApplicationApplyFormulaItem && table != 0) ApplyFormulaDialog(table);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     if (number == kApplicationDesignItem) {
       if (MayUseDesignEnvironment()) EnterDesign();

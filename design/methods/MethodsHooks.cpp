@@ -19,6 +19,8 @@
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
 #include "toolbox/dialogs/DesignDialogProcedures.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/FormulaSelection.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/HelpTipTexts.h"
 
@@ -107,4 +109,12 @@ void InstallMethodsHooks() {
     return EditFormula(table, formula, 3, true, kFormulaFileType, true);
   };
   InstallHook<FormulaEditorServices>(formulas);
+  // The formula of a query by formula or to apply to a selection; only the latter may assign.
+  FormulaSelectionServices selection = Installed<FormulaSelectionServices>();
+  selection.runFormulaEditor = [](int16_t table, TbHandle formula, bool apply, uint32_t kind) {
+    if (!EditFormula(table, formula, apply ? 3 : 0, true, kind, true)) return false;
+    if (FormulaText(table, formula).empty()) TbSetHandleSize(formula, 0);
+    return true;
+  };
+  InstallHook<FormulaSelectionServices>(selection);
 }

@@ -3,6 +3,7 @@
 #include "language/commands/BuiltInCommands.h"
 #include "language/commands/CommandDispatcher.h"
 #include "language/commands/EngineLanguage.h"
+#include "language/commands/FormulaSelectionAccess.h"
 #include "language/commands/ServerFieldAccess.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
@@ -30,4 +31,6 @@ void InstallCommandsHooks() {
   ProcessEndServices ends = Installed<ProcessEndServices>();
   ends.releaseEngineProcess = ReleaseProcessDatabaseState;
   InstallHook<ProcessEndServices>(ends);
+  // A formula applied to a selection, from the formula menus and the commands.
+  InstallHook<FormulaSelectionServices>(FormulaSelectionServicesOfCommands());
 }

@@ -41,6 +41,7 @@
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/ArrayCriteria.h"
+#include "toolbox/values/FormulaSelection.h"
 #include "server/engine/ColumnComputations.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/NamedSelections.h"
@@ -373,7 +374,7 @@ void CmdQueryByForm(CommandCall& call) {
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
 // (207, 70) makes true or false. On the server every record is made current in turn and the code
 // evaluated for it; a value that is no Boolean counts as false. Without criteria 48 and 207 open the
-// client's query editor; the server has none.
+// client's query editor, 70 the formula editor; the server has neither.
 void CmdQueryByCode(CommandCall& call) {
   int16_t n = 1;
   int16_t table = 0;
@@ -386,8 +387,9 @@ void CmdQueryByCode(CommandCall& call) {
     if (!TableReachable(table) || !Reachable(call)) return;
     if (n + 2 <= call.paramCount) {
       QueryByCodeOnClient(call, table, n);
-    } else if (call.command != kCmdQueryByFormula &&
-               Installed<QueryEditorServices>().runQueryEditor(table, call.command == kCmdQueryInSelection) < 0) {
+    } else if (call.command == kCmdQueryByFormula) {
+      QueryByFormulaDialog(table);  // the user writes the formula
+    } else if (Installed<QueryEditorServices>().runQueryEditor(table, call.command == kCmdQueryInSelection) < 0) {
       RaiseCommandError(kErrorNotAvailable, call);
     }
     return;
@@ -1186,12 +1188,17 @@ int16_t QueryByFormulaText(int16_t table, const unsigned char* text, bool inSele
     ShowRuntimeError(kErrorSyntax, table, nullptr, 0, nullptr, 0);
     return kErrorSyntax;
   }
+  const int16_t error = QueryByFormulaLine(table, line, inSelection);
+  TbDisposeHandle(line);
+  return error;
+}
+
+int16_t QueryByFormulaLine(int16_t table, TbHandle line, bool inSelection) {
   FormulaQuery query{line, table};
   int32_t found = -1;
   if (RecordsOnClient() && SendClientQuerySettings() == 0)
     found = Installed<ClientSearchServices>().queryByFormula(table, inSelection, FormulaMatches, &query);
   if (found >= 0) FinishDeliveredQuery(table, found);
-  TbDisposeHandle(line);
   const int16_t error = PendingRuntimeError();
   SetOK(found >= 0 && error == 0);
   return error != 0 ? error : found < 0 ? kNoServer : 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/porting/TbTypes.h"
 #include "server/records/QueryCriteria.h"
 
 void RegisterQueryCommands();
@@ -18,3 +19,5 @@ int32_t RunQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bo
 // record of the table (or of its selection) for which it is true is kept and delivered to the
 // process's query destination. Sets OK; 0 or the error.
 int16_t QueryByFormulaText(int16_t table, const unsigned char* text, bool inSelection);
+// The same for a formula tokenised already (the formula editor's).
+int16_t QueryByFormulaLine(int16_t table, TbHandle line, bool inSelection);

@@ -40,6 +40,8 @@ int32_t NoArrayQuery(int16_t, int16_t, const LangValue&, int16_t* error) {
   return -1;
 }
 int16_t NoValues(int16_t, int16_t, uint8_t, int16_t, LangValue*) { return kNoServer; }
+bool NotUnderEntry(int16_t) { return false; }
+void NoEntrySet(int16_t, bool) {}
 
 }  // namespace
 
@@ -72,4 +74,6 @@ const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard = {
     .queryWithArray = NoArrayQuery,
     .findKey = NoArrayQuery,
     .fieldValuesToArray = NoValues,
+    .tableUnderEntry = NotUnderEntry,
+    .setTableUnderEntry = NoEntrySet,
 };

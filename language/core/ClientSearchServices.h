@@ -113,6 +113,10 @@ struct ClientSearchServices {
   // come with them are taken over. 0 or the error, the rows left empty after one.
   int16_t (*fetchListRows)(int16_t table, int32_t first, int32_t count, const std::vector<ClientListColumn>& fields,
                            std::vector<ClientFetchedRow>* rows) = nullptr;
+  // The table's bit of the process's set of tables under entry, and the bit changed (the set sent
+  // to the server when it changed).
+  bool (*tableUnderEntry)(int16_t table) = nullptr;
+  void (*setTableUnderEntry)(int16_t table, bool under) = nullptr;
 };
 template <>
 const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard;

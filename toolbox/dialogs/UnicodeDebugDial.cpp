@@ -684,8 +684,10 @@ void UnicodeDebugDial::SaveTableFiles() {
   const int32_t rows = GetArraySize("udd_dca_code");
   for (int16_t row = 1; row <= rows; ++row) {
     if (!GetArrayElementBoolean("udd_dca_check", row)) continue;
-    const _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", row));
-    if (!entry || !entry->HasFlatTables() || written.count(entry->GetTableSet())) continue;
+    _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", row));
+    if (!entry || written.count(entry->GetTableSet())) continue;
+    entry->RebuildReverseTables();
+    if (!entry->HasFlatTables()) continue;
     if (entry->WriteTableFile(fTableFolder)) {
       written.insert(entry->GetTableSet());
       AppendOutput(entry->GetFileBaseName() + ".uni\r");
@@ -776,6 +778,7 @@ void UnicodeDebugDial::HandleDuplicatesPage(const std::string& name) {
   else if (Named(name, "bDelWin")) TrashChosenUnit(false);
   else if (Named(name, "bDelTrashMac")) RestoreChosenPair(true);
   else if (Named(name, "bDelTrashWin")) RestoreChosenPair(false);
+  else if (Named(name, "bUpdateMac")) UpdateChosenCode();
 }
 
 void UnicodeDebugDial::FillDuplicateLists(_DCMapEntry* entry) {
@@ -826,6 +829,23 @@ void UnicodeDebugDial::TrashChosenUnit(bool mac) {
   index->MoveToTrash(uint16_t(ParseNumber(unitText)), uint16_t(ParseNumber(codeText)));
   DeleteArrayElements(side.units, int16_t(unitElement), 1);
   EnableObject(side.trashButton, GetArraySize(side.units) > 1);
+}
+
+// The chosen duplicated Mac code takes the units its list shows, each put in front of the ones
+// before it: the list ends reversed, so that with two units the other one becomes the code's first.
+// The code comes from the codes' list and the units from the units' list (the other way round, a
+// unit would be taken for a code and codes stored as its units).
+void UnicodeDebugDial::UpdateChosenCode() {
+  _DCMapEntry* entry = GetCurrentEntry();
+  _XU* index = entry ? entry->GetMacIndex() : nullptr;
+  const int32_t chosen = GetVariableLong(kMacNames.codes);
+  if (!index || chosen < 1 || chosen > GetArraySize(kMacNames.codes) || GetArraySize(kMacNames.units) == 0) return;
+  _XU_NonUnique& list = index->GetList(uint16_t(ParseNumber(GetArrayElementText(kMacNames.codes, int16_t(chosen)))));
+  list.clear();
+  for (int16_t i = 1; i <= GetArraySize(kMacNames.units); ++i)
+    list.insert(list.begin(), uint16_t(ParseNumber(GetArrayElementText(kMacNames.units, i))));
+  entry->SetMacEdited();
+  HandleListEvent(true);
 }
 
 void UnicodeDebugDial::RestoreChosenPair(bool mac) {

@@ -67,6 +67,7 @@ class UnicodeDebugDial : public VDialQ9 {
   void HandleListEvent(bool mac);
   void TrashChosenUnit(bool mac);
   void RestoreChosenPair(bool mac);
+  void UpdateChosenCode();
   void ShowConverted(const std::string& name, uint16_t unit);
   void FillStatisticsDialects();
   void RefreshStatistics(bool reset);

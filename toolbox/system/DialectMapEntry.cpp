@@ -4,6 +4,8 @@
 #include "toolbox/system/DialectMapEntry.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 
 #include "toolbox/system/ConversionTableBuilder.h"
@@ -25,6 +27,27 @@ uint16_t TrashNumber(const std::string& text, size_t from, size_t to) {
     if (text[i] >= '0' && text[i] <= '9') value = value * 10 + uint32_t(text[i] - '0');
   return uint16_t(value);
 }
+
+void PutHost16(std::vector<uint8_t>* block, uint16_t value) {
+  uint8_t bytes[2];
+  std::memcpy(bytes, &value, 2);
+  block->insert(block->end(), bytes, bytes + 2);
+}
+
+uint16_t GetHost16(const std::vector<uint8_t>& block, size_t at) {
+  uint16_t value = 0;
+  std::memcpy(&value, block.data() + at, 2);
+  return value;
+}
+
+// A value as the blocks hold it: its low byte for width 1, else its 16 bits.
+void PutValue(std::vector<uint8_t>* block, int16_t width, uint16_t value) {
+  if (width == 1) block->push_back(uint8_t(value));
+  else PutHost16(block, value);
+}
+
+constexpr size_t kRangesCountOffset = 2;
+constexpr size_t kRangesBody = 4;
 
 }  // namespace
 
@@ -115,6 +138,24 @@ int32_t _UX::LoadFromTable(const std::vector<uint8_t>* fileForm) {
   return 1;
 }
 
+int32_t _UX::LoadFromRanges(const std::vector<uint8_t>* ranges) {
+  fPairs.clear();
+  if (!ranges || ranges->size() < kRangesBody) return 1;
+  const uint8_t width = (*ranges)[0];
+  const size_t valueSize = width == 1 ? 1 : 2;
+  const int16_t count = int16_t(GetHost16(*ranges, kRangesCountOffset));
+  size_t at = kRangesBody;
+  for (int16_t r = 0; r < count; ++r) {
+    if (at + 4 > ranges->size()) break;
+    const uint16_t first = GetHost16(*ranges, at), last = GetHost16(*ranges, at + 2);
+    at += 4;
+    if (last < first || at + valueSize * (size_t(last - first) + 1) > ranges->size()) break;
+    for (uint32_t code = first; code <= last; ++code, at += valueSize)
+      fPairs.emplace_back(uint16_t(code), valueSize == 1 ? (*ranges)[at] : GetHost16(*ranges, at));
+  }
+  return 1;
+}
+
 _DCMapEntry::_DCMapEntry(int32_t lcid, const std::string& name) : fLCID(lcid), fName(name) {
   fTableSet = GetTableSetForLocale(lcid);
   unsigned char baseName[256] = {};
@@ -129,7 +170,8 @@ _DCMapEntry::_DCMapEntry(int32_t lcid, const std::string& name) : fLCID(lcid), f
 
 void _DCMapEntry::Clear() {
   for (std::vector<uint8_t>* table : {&fBuiltMacToUni, &fBuiltMacFromUni, &fBuiltWinToUni, &fBuiltWinFromUni,
-                                      &fMacToUni, &fMacFromUni, &fWinToUni, &fWinFromUni})
+                                      &fMacToUni, &fMacFromUni, &fWinToUni, &fWinFromUni, &fMacPairs, &fMacRanges,
+                                      &fWinPairs, &fWinRanges})
     table->clear();
   fMacIndex = _XU();
   fWinIndex = _XU();
@@ -161,6 +203,61 @@ bool _DCMapEntry::BuildFromCodePages(int32_t macCodePage, int32_t windowsCodePag
   fMacCodePage = macCodePage;
   fWindowsCodePage = windowsCodePage;
   return true;
+}
+
+void _DCMapEntry::WriteReverseHandles(const _XU& index, std::vector<uint8_t>* pairs,
+                                      std::vector<uint8_t>* ranges) const {
+  pairs->clear();
+  PutHost16(pairs, uint16_t(fWidth));
+  PutHost16(pairs, uint16_t(index.Index().size()));
+  for (const auto& [code, values] : index.Index())
+    for (uint16_t value : values) {
+      PutValue(pairs, fWidth, value);
+      PutHost16(pairs, code);
+    }
+  ranges->clear();
+  PutHost16(ranges, uint16_t(fWidth));
+  PutHost16(ranges, 0);
+  uint16_t count = 0;
+  const auto& codes = index.Index();
+  for (auto run = codes.begin(); run != codes.end();) {
+    if (run->second.empty()) {
+      ++run;
+      continue;
+    }
+    auto end = std::next(run);
+    uint16_t last = run->first;
+    while (end != codes.end() && !end->second.empty() && end->first == last + 1) last = (end++)->first;
+    PutHost16(ranges, run->first);
+    PutHost16(ranges, last);
+    for (auto c = run; c != end; ++c) PutValue(ranges, fWidth, c->second.front());
+    ++count;
+    run = end;
+  }
+  std::memcpy(ranges->data() + kRangesCountOffset, &count, 2);
+}
+
+void _DCMapEntry::RebuildSide(_XU& index, const std::string& trashText, std::vector<uint8_t>* pairs,
+                              std::vector<uint8_t>* ranges, _UX* reverse) {
+  WriteReverseHandles(index, pairs, ranges);
+  *reverse = _UX();
+  // The index holds its trash already: reading the text again adds only what it lacks, so that a
+  // second rebuild does not double every pair.
+  _XU saved;
+  saved.ParseTrash(trashText);
+  for (const auto& [value, code] : saved.Trash()) index.AddToTrashOnce(value, code);
+  reverse->LoadFromRanges(ranges);
+}
+
+void _DCMapEntry::RebuildReverseTables() {
+  if (fMacEdited && fMacIndexBuilt) {
+    fMacEdited = false;
+    RebuildSide(fMacIndex, fMacTrashText, &fMacPairs, &fMacRanges, &fMacReverse);
+  }
+  if (fWinEdited && fWinIndexBuilt) {
+    fWinEdited = false;
+    RebuildSide(fWinIndex, fWinTrashText, &fWinPairs, &fWinRanges, &fWinReverse);
+  }
 }
 
 namespace {

@@ -30,6 +30,10 @@ class _XU {
   // Adds the pairs of such a text; a last field without its partner is ignored.
   void ParseTrash(const std::string& text);
   void RebuildDuplicates();
+  // The pair joins the trash unless it is there already.
+  void AddToTrashOnce(uint16_t value, uint16_t code) {
+    if (!InTrash(value, code)) fTrash.emplace(value, code);
+  }
 
   const std::map<uint16_t, _XU_NonUnique>& Index() const { return fIndex; }
   const std::vector<uint16_t>& Duplicates() const { return fDuplicates; }  // descending codes
@@ -47,6 +51,10 @@ class _XU {
 class _UX {
  public:
   int32_t LoadFromTable(const std::vector<uint8_t>* fileForm);
+  // The pairs (code, value) of a ranges block: the width (its first byte), a 16-bit count of ranges,
+  // then per range its first and last code and one value per code (a byte for width 1), host order.
+  // A range or a value that does not fit in what remains ends the reading.
+  int32_t LoadFromRanges(const std::vector<uint8_t>* ranges);
   const std::vector<std::pair<uint16_t, uint16_t>>& Pairs() const { return fPairs; }
 
  private:
@@ -113,18 +121,30 @@ class _DCMapEntry {
   void SetEuroPatch(bool on) { fEuroPatch = on; }
   _XU* GetMacIndex() { return fMacIndexBuilt ? &fMacIndex : nullptr; }
   _XU* GetWindowsIndex() { return fWinIndexBuilt ? &fWinIndex : nullptr; }
-  const _UX* GetMacReverse() const { return fMacFromUni.empty() ? nullptr : &fMacReverse; }
-  const _UX* GetWindowsReverse() const { return fWinFromUni.empty() ? nullptr : &fWinReverse; }
+  const _UX* GetMacReverse() const { return fMacFromUni.empty() && fMacRanges.empty() ? nullptr : &fMacReverse; }
+  const _UX* GetWindowsReverse() const {
+    return fWinFromUni.empty() && fWinRanges.empty() ? nullptr : &fWinReverse;
+  }
   const std::string& GetMacTrashText() const { return fMacTrashText; }
   const std::string& GetWindowsTrashText() const { return fWinTrashText; }
   void SetMacTrashText(const std::string& text) { fMacTrashText = text; }
   void SetWindowsTrashText(const std::string& text) { fWinTrashText = text; }
   void SetMacEdited() { fMacEdited = true; }
   bool IsMacEdited() const { return fMacEdited; }
+  // The edited sides (a code's units put in another order) written anew as pairs and ranges blocks
+  // from their indexes, and their reverse tables read back from the ranges.
+  void RebuildReverseTables();
+  // An index as a pairs block (the width, the number of codes, then each code's values with the code)
+  // and a ranges block (the width, the count, then the runs of consecutive codes with each first value).
+  void WriteReverseHandles(const _XU& index, std::vector<uint8_t>* pairs, std::vector<uint8_t>* ranges) const;
+  const std::vector<uint8_t>& GetMacRanges() const { return fMacRanges; }
+  const std::vector<uint8_t>& GetMacPairs() const { return fMacPairs; }
 
  private:
   bool ConvertFromUnicode(const std::vector<uint8_t>& fileForm, uint16_t unit, uint8_t bytes[3]) const;
   bool ConvertToUnicode(const std::vector<uint8_t>& fileForm, const uint8_t* source, uint16_t* unit) const;
+  void RebuildSide(_XU& index, const std::string& trashText, std::vector<uint8_t>* pairs,
+                   std::vector<uint8_t>* ranges, _UX* reverse);
 
   int32_t fLCID;
   std::string fName;
@@ -146,4 +166,6 @@ class _DCMapEntry {
   _XU fMacIndex, fWinIndex;
   bool fMacIndexBuilt = false, fWinIndexBuilt = false;
   _UX fMacReverse, fWinReverse;
+  // The blocks the edited sides were last written to.
+  std::vector<uint8_t> fMacPairs, fMacRanges, fWinPairs, fWinRanges;
 };

@@ -6,6 +6,7 @@
 #include "platform/host/HostBitmaps.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbPorts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
@@ -75,6 +76,12 @@ int16_t InvalidateWindowRect(TbWindowPtr window, const TbRect* rect) {
   InvalidateWindowRegion(window, r);
   TbDisposeRgn(r);
   return 0;
+}
+
+void InvalidateWholeWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window)) return;
+  TbSetPort(&window->port);
+  InvalidateWindowRect(window, &window->port.portRect);
 }
 
 void InvalidateWindowRegion(TbWindowPtr window, const TbRegion* region) {

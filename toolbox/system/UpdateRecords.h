@@ -24,6 +24,8 @@ struct UpdateRecord {
 
 int16_t InvalidateWindowRect(TbWindowPtr window, const TbRect* rect);
 void InvalidateWindowRegion(TbWindowPtr window, const TbRegion* region);  // local coordinates
+// The window's port made current and its whole port rectangle marked for drawing.
+void InvalidateWholeWindow(TbWindowPtr window);
 TbHandle GetUpdateRecord(TbWindowPtr window);  // made when missing; null when memory is short
 TbHandle FindUpdateRecord(TbWindowPtr window);
 TbRegion* GetUpdateRegion(TbWindowPtr window);

@@ -20,6 +20,7 @@
 #include "toolbox/dialogs/DesignDialogProcedures.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierLists.h"
+#include "app/shell/tests/ShellCommandFixture.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "design/methods/LineStream.h"
@@ -97,21 +98,11 @@ TEST_F(FormulaEditorDialog, AFormulaTextComesBackNormalised) {
   });
 }
 
-class FormulaEditorCommand : public CommandFixture {
+class FormulaEditorCommand : public ShellCommandFixture {
  protected:
   void SetUp() override {
-    InitPseudoResources();
-    shipped_syntax::Prepare();
-    CreateLookManager();
-    CommandFixture::SetUp();
+    ShellCommandFixture::SetUp();
     SetProgramIsServer(false);  // the editor is the client's; the server's command does nothing
-    SetAlertsAllowed(false);
-  }
-  void TearDown() override {
-    DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
-    CommandFixture::TearDown();
-    DisposeLookManager();
   }
   Outcome RunWithKeys(const std::vector<std::string>& lines, const char* keys) {
     for (const char* p = keys; *p; ++p) TbPostEvent(kTbKeyDown, uint8_t(*p));

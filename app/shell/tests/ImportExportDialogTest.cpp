@@ -30,6 +30,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "app/shell/tests/ShellCommandFixture.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
@@ -59,22 +60,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImportExportDialogTest : public CommandFixture {
+class ImportExportDialogTest : public ShellCommandFixture {
  protected:
   void SetUp() override {
-    InitPseudoResources();
-    shipped_syntax::Prepare();
-    CreateLookManager();
-    CommandFixture::SetUp();
-    SetAlertsAllowed(false);
+    ShellCommandFixture::SetUp();
     CurrentAppShellState().inputForm.table = kPeople;
   }
   void TearDown() override {
     fScript.reset();
     CurrentAppShellState().inputForm.table = 0;
-    DisplayClearInput();
-    CommandFixture::TearDown();
-    DisposeLookManager();
+    ShellCommandFixture::TearDown();
   }
 
   using Step = std::function<bool()>;

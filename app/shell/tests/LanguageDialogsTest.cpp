@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/shell/LanguageDialogs.h"
+#include "app/shell/tests/ShellCommandFixture.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/LanguageTask.h"
@@ -31,21 +32,16 @@ std::string Title(TbWindowPtr window) {
   return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
 }
 
-class LanguageDialogs : public CommandFixture {
+class LanguageDialogs : public ShellCommandFixture {
  protected:
   void SetUp() override {
-    InitPseudoResources();
-    shipped_syntax::Prepare();
-    CreateLookManager();
-    CommandFixture::SetUp();
+    ShellCommandFixture::SetUp();
     SetProgramIsServer(false);
     SetAlertsAllowed(true);  // the dialogs show only where alerts may
   }
   void TearDown() override {
     SetAlertsAllowed(false);
-    TbFlushEvents(kTbEveryEvent, 0);
-    CommandFixture::TearDown();
-    DisposeLookManager();
+    ShellCommandFixture::TearDown();
   }
   // Runs the lines in a process with an interface; once a window shows, its title is kept and the
   // key is typed into it.

@@ -14,6 +14,7 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "language/commands/FormWindowServices.h"
 #include "language/commands/UserFormsFile.h"
+#include "app/shell/tests/ShellCommandFixture.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "platform/display/DisplayScreen.h"
@@ -41,15 +42,11 @@ bool DescribeTestForm(int16_t table, const unsigned char* name, FormWindowFacts*
   return true;
 }
 
-class UserFormEditorCommand : public CommandFixture {
+class UserFormEditorCommand : public ShellCommandFixture {
  protected:
   void SetUp() override {
-    InitPseudoResources();
-    shipped_syntax::Prepare();
-    CreateLookManager();
-    CommandFixture::SetUp();
+    ShellCommandFixture::SetUp();
     SetProgramIsServer(false);
-    SetAlertsAllowed(false);
     gShownForm = nullptr;
     fSavedForms = Installed<FormWindowServices>();
     FormWindowServices forms = fSavedForms;
@@ -65,10 +62,7 @@ class UserFormEditorCommand : public CommandFixture {
   void TearDown() override {
     CloseLayoutWindow();
     InstallHook<FormWindowServices>(fSavedForms);
-    DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
-    CommandFixture::TearDown();
-    DisposeLookManager();
+    ShellCommandFixture::TearDown();
   }
 
   // Runs the lines in a process; while it runs, each step is taken once the editor's window is there.

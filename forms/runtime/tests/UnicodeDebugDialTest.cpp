@@ -115,16 +115,27 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
   EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4');
 }
 
-// A second unit given to a Mac code makes it a duplicate: the page lists the code, its units, sets
-// one aside and restores it, and the trash button is offered only while the code keeps two units.
-class DuplicatesWatch : public UnicodeDebugDial {
- public:
-  bool CanCancel(const std::string&, int16_t page) override {
+// The built dialect's Mac code 0x80 given "A" as a second unit, then the dialect chosen on the page;
+// null when no dialect was built.
+class DuplicateMaker : public UnicodeDebugDial {
+ protected:
+  _DCMapEntry* MakeDuplicate(int16_t page) {
     _DCMapEntry* entry = GetCurrentEntry();
-    if (!entry || !entry->GetMacIndex()) return true;
+    if (!entry || !entry->GetMacIndex()) return nullptr;
     entry->GetMacIndex()->AppendToList(0x0041, 0x80);
     entry->GetMacIndex()->RebuildDuplicates();
     ClickObject("vpopdialect", page);
+    return entry;
+  }
+};
+
+// A second unit given to a Mac code makes it a duplicate: the page lists the code, its units, sets
+// one aside and restores it, and the trash button is offered only while the code keeps two units.
+class DuplicatesWatch : public DuplicateMaker {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    _DCMapEntry* entry = MakeDuplicate(page);
+    if (!entry) return true;
     Keep("listed");
     SetVariableLong("tDupMac", 1);
     ClickObject("tDupMac", page);
@@ -166,6 +177,51 @@ TEST_F(UnicodeDebugDialTest, ADuplicatedCodeIsListedTrashedAndRestored) {
     };
     for (const Case& c : kCases) EXPECT_EQ(dialog.steps[c.step], c.shown) << c.step;
     EXPECT_EQ(dialog.duplicatesAfterTrash, 0) << "the code with one unit left is no duplicate";
+  });
+}
+
+// The Mac side's update writes the chosen code's units back reversed and marks the side edited; Save
+// then rewrites the edited side's reverse table, in which the code now becomes its other unit.
+class UpdateWatch : public DuplicateMaker {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    _DCMapEntry* entry = MakeDuplicate(page);
+    if (!entry) return true;
+    SetVariableLong("tDupMac", 1);
+    ClickObject("tDupMac", page);
+    Keep("chosen");
+    buttonShown = IsObjectEnabled("bUpdateMac");
+    ClickObject("bUpdateMac", page);
+    Keep("updated");
+    editedAfterUpdate = entry->IsMacEdited();
+    ClickObject("bSaveRessource", page);
+    editedAfterSave = entry->IsMacEdited();
+    if (const _UX* reverse = entry->GetMacReverse())
+      for (const auto& [code, unit] : reverse->Pairs())
+        if (code == 0x80) reverseUnit = unit;
+    return true;
+  }
+  void Keep(const char* step) {
+    for (int16_t i = 1; i <= GetArraySize("tDupUniMac"); ++i) steps[step] += " " + GetArrayElementText("tDupUniMac", i);
+  }
+  std::map<std::string, std::string> steps;
+  bool buttonShown = false, editedAfterUpdate = false, editedAfterSave = true;
+  int32_t reverseUnit = -1;
+};
+
+TEST_F(UnicodeDebugDialTest, UpdatingADuplicatedCodeReversesItsUnitsAndSaveRebuildsTheReverseTable) {
+  FreshIntlManagers managers(0x0409);
+  RunWithEvents([&] {
+    Type(" \x1B");  // Build, then Close
+    UpdateWatch dialog;
+    dialog.SetTableFolder(managers.LanguageSupport().string());
+    dialog.Open(0, 1);
+    EXPECT_EQ(dialog.steps["chosen"], " 0x00C4 0x0041");
+    EXPECT_EQ(dialog.steps["updated"], " 0x0041 0x00C4");
+    EXPECT_TRUE(dialog.buttonShown) << "the form has the button";
+    EXPECT_TRUE(dialog.editedAfterUpdate);
+    EXPECT_FALSE(dialog.editedAfterSave) << "Save rewrote the edited side";
+    EXPECT_EQ(dialog.reverseUnit, 0x0041);
   });
 }
 

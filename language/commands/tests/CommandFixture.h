@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/TestRecordForm.h"
 #include "language/core/StructureCache.h"
@@ -143,6 +144,17 @@ class CommandFixture : public LanguageFixture {
   }
 
   static std::string Commands(const std::string& line) { return command_names::Commands(line); }
+
+  // A long integer field of records 0 to count - 1 as the data file holds them (-1 for a record that
+  // cannot be read).
+  static std::vector<int32_t> StoredLongs(int16_t table, int16_t field, int32_t count) {
+    std::vector<int32_t> values;
+    for (int32_t record = 0; record < count; ++record) {
+      LangValue value;
+      values.push_back(ReadStoredField(table, record, field, value) ? value.longValue : -1);
+    }
+    return values;
+  }
 
   // A project method whose lines name commands by name.
   void Method(const std::string& name, const std::vector<std::string>& lines, int16_t number = 1) {

@@ -1793,7 +1793,8 @@ TEST(ClientProgram, OnADesktopTheEndOfFieldTypedAsItsCodeWithRealKeysSplitsTheIm
 namespace {
 
 // File > Quick Report over the demo's input form by real X input: the File menu opened by a click on
-// its title and Quick Report chosen by keys from the menu's end, the editor found by its title bar, the
+// its title and Quick Report chosen by keys from the menu's end (past the two formula items, Design
+// Environment and Quit), the editor found by its title bar, the
 // Name field dragged from the editor's field list onto its grid.
 const std::string kQuickReportOpening = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 titlebar() {
@@ -1819,7 +1820,7 @@ EOF
 }
 xdotool mousemove --window "$id" 20 9 click 1
 sleep 0.5
-xdotool key --delay 120 Up Up Up Return
+xdotool key --delay 120 Up Up Up Up Up Return
 settled editor "$out/before.xwd"
 set -- $(titlebar "$out/editor.xwd" $colour)
 ex=$1 ey=$2

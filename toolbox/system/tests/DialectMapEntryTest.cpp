@@ -214,3 +214,79 @@ TEST(DialectMapEntry, TheProjectRecordGivesAndTakesWhatABuildNeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A built Western entry whose Mac code 0x80 also reaches "A" after its own unit.
+void BuildWithDuplicate(_DCMapEntry& entry) {
+  std::string diagnostics;
+  ASSERT_TRUE(entry.BuildFromCodePages(10000, 1252, &diagnostics));
+  entry.GetMacIndex()->AppendToList(0x0041, 0x80);
+  entry.GetMacIndex()->RebuildDuplicates();
+}
+
+uint16_t Host16(const std::vector<uint8_t>& block, size_t at) { return uint16_t(block[at] | block[at + 1] << 8); }
+
+}  // namespace
+
+// Codes 65, 66, 67 and 70 make two runs; the ranges read back give each code its first unit.
+TEST(DialectMapEntry, TheIndexWritesRunsOfFollowingCodesThatReadBackAsPairs) {
+  _DCMapEntry entry(kUnitedStates, "English (United States)");
+  BuildWithDuplicate(entry);
+  _XU index;
+  for (const auto& [code, unit] : std::vector<std::pair<uint16_t, uint16_t>>{
+           {65, 0x41}, {66, 0x42}, {67, 0x43}, {67, 0x2103}, {70, 0x46}})
+    index.AppendToList(unit, code);
+  std::vector<uint8_t> pairs, ranges;
+  entry.WriteReverseHandles(index, &pairs, &ranges);
+  EXPECT_EQ(Host16(pairs, 0), 1) << "the width";
+  EXPECT_EQ(Host16(pairs, 2), 4) << "the number of codes";
+  EXPECT_EQ(pairs.size(), 4u + 5u * 3u) << "a byte and a code for each of the five units";
+  EXPECT_EQ(Host16(ranges, 2), 2) << "65-67 and 70-70";
+  _UX reverse;
+  reverse.LoadFromRanges(&ranges);
+  const std::vector<std::pair<uint16_t, uint16_t>> expected = {{65, 0x41}, {66, 0x42}, {67, 0x43}, {70, 0x46}};
+  EXPECT_EQ(reverse.Pairs(), expected);
+  // A block cut short, or whose count claims more than it holds, gives the runs it holds whole.
+  struct Cut { size_t size; size_t pairs; };
+  for (const Cut& c : {Cut{ranges.size() - 1, 3}, Cut{7, 0}, Cut{3, 0}}) {
+    std::vector<uint8_t> cut(ranges.begin(), ranges.begin() + ptrdiff_t(c.size));
+    reverse.LoadFromRanges(&cut);
+    EXPECT_EQ(reverse.Pairs().size(), c.pairs) << "cut to " << c.size;
+  }
+  std::vector<uint8_t> claiming = ranges;
+  claiming[2] = 0xFF;
+  claiming[3] = 0x7F;
+  reverse.LoadFromRanges(&claiming);
+  EXPECT_EQ(reverse.Pairs(), expected) << "a count beyond the block";
+}
+
+// Only an edited side is written anew; its trash is read once, however often it is rebuilt.
+TEST(DialectMapEntry, RebuildingAnEditedSideWritesItsRangesAndKeepsItsTrashOnce) {
+  _DCMapEntry entry(kUnitedStates, "English (United States)");
+  entry.SetMacTrashText("8364;219");
+  BuildWithDuplicate(entry);
+  ASSERT_EQ(entry.GetMacIndex()->Trash().size(), 1u);
+  entry.RebuildReverseTables();
+  EXPECT_TRUE(entry.GetMacRanges().empty()) << "nothing edited, nothing written";
+  _XU_NonUnique& list = entry.GetMacIndex()->GetList(0x80);
+  ASSERT_EQ(list, (_XU_NonUnique{0x00C4, 0x0041}));
+  std::reverse(list.begin(), list.end());
+  entry.SetMacEdited();
+  for (int pass = 0; pass < 2; ++pass) {
+    entry.SetMacEdited();
+    entry.RebuildReverseTables();
+    EXPECT_FALSE(entry.IsMacEdited());
+    EXPECT_EQ(entry.GetMacIndex()->Trash().size(), 1u) << "pass " << pass;
+  }
+  ASSERT_NE(entry.GetMacReverse(), nullptr);
+  const auto& pairs = entry.GetMacReverse()->Pairs();
+  const auto at = std::find_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 0x80; });
+  ASSERT_NE(at, pairs.end());
+  EXPECT_EQ(at->second, 0x0041) << "the code's first unit is now the other one";
+  EXPECT_EQ(std::count_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 0xDB; }), 0)
+      << "the trashed code has no unit left";
+  std::string trash;
+  entry.GetMacIndex()->FormatTrash(&trash);
+  EXPECT_EQ(trash, "8364;219");
+}

@@ -87,6 +87,25 @@ TEST_F(UpdateRecords, TwoInvalidationsMakeOneUpdateCoveringBoth) {
   EXPECT_EQ(second, nullptr) << "one update for both invalidations";
 }
 
+// The whole window, its origin moved or not, and its port made the current one.
+TEST_F(UpdateRecords, AWholeWindowIsItsPortRectangleAndItsPortBecomesCurrent) {
+  for (const int16_t origin : {0, 40}) {
+    TbSetPortOrigin(&window->port, origin, origin);
+    TbSetPort(nullptr);
+    InvalidateWholeWindow(window);
+    EXPECT_EQ(TbGetPort(), &window->port) << origin;
+    const TbRect stored = Bounds(GetUpdateRegion(window));
+    const TbRect& port = window->port.portRect;
+    EXPECT_EQ(stored.top, 0) << origin;
+    EXPECT_EQ(stored.left, 0) << origin;
+    EXPECT_EQ(stored.bottom, port.bottom - port.top) << origin;
+    EXPECT_EQ(stored.right, port.right - port.left) << origin;
+    TbSetPortOrigin(&window->port, 0, 0);
+    ApplyUpdateRecord(window);
+  }
+  InvalidateWholeWindow(nullptr);  // no window: nothing
+}
+
 TEST_F(UpdateRecords, ARecordKeepsItsAreaWhenThePortOriginMoves) {
   TbSetPortOrigin(&window->port, 100, 100);
   TbRect local{110, 110, 120, 130};
