@@ -60,7 +60,6 @@ class ClientFormPrinting : public ClientMethodFixture {
     Replace(kFormResourceType, kOutputForm, f.bytes);
     AddCode(kFormMethod, AssembleMethod({command_names::Commands("vSub:=%SUBTOTAL%([1:2])"),
                                          command_names::Commands("vLevel:=%BREAK LEVEL%")}));
-    SetPrintMargins(50, 60, 50, 70);
     SetPrintOutputFile(Pdf());
   }
 
