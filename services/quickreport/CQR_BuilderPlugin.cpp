@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/RunningForms.h"
+#include "language/commands/MenuItemCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodLookup.h"
@@ -591,6 +594,12 @@ bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
   const std::string& own = fCommandMethod;
   const std::string name = own.empty() ? CurrentQuickReportState().defaultCallbackName : own;
   if (name.empty()) return false;
+  if (name == "_") {
+    // The form's own object method takes the command, which the menu-selection value tells it.
+    RememberChosenMenuItem(command);
+    PostPluginViewFormEvent(this, kEventMenuSelected);
+    return true;
+  }
   VStr<63> text;
   QRFromUtf8(text, name);
   unsigned char method[64] = {0};

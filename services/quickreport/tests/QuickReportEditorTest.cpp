@@ -29,6 +29,8 @@
 #include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/core/LanguageTask.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQR_BuilderXView.h"
@@ -173,6 +175,12 @@ class QuickReportEditorTest : public QuickReportFixture {
   };
   // Opens the editor on the people in a process; the steps act in turn once it is open, each waiting
   // until the screen's input is taken and its condition holds. True when the dialog was accepted.
+  int16_t fEditorProcess = 0;
+  // The menu-selection value of the editor's process, -1 without one.
+  int32_t EditorMenuChoice() const {
+    CommandProcessState* state = CommandStateOf(LanguageTaskOfProcess(fEditorProcess));
+    return state ? state->chosenMenuItem : -1;
+  }
   bool RunEditor(const std::vector<Step>& steps) {
     bool refused = true, ended = false;
     const int16_t n = Spawn([&](LanguageTask*) {
@@ -184,6 +192,7 @@ class QuickReportEditorTest : public QuickReportFixture {
       ended = true;
     });
     EXPECT_GT(n, 0);
+    fEditorProcess = n;
     EXPECT_TRUE(Pass([] { return Editor() && Editor()->GetNativeWindow() && TbFrontWindow() == Editor()->GetNativeWindow(); }))
         << "the editor opens in front";
     SetProgramIsServer(true);
@@ -556,7 +565,8 @@ TEST_F(QuickReportEditorTest, AReferenceDoubleClickedEditsItsFormulaAndAddColumn
 }
 
 // With a command method set on the area, a command chosen in the editor goes to that method, with
-// the area and the command, instead of being run: Print prints nothing; without it Print prints.
+// the area and the command, instead of being run: Print prints nothing; with the method "_" the
+// command is the process's menu selection for the form's object method; without one Print prints.
 TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfItsRunning) {
   FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
   AddMethod(1, "QRCommands", {"<>vQRArea:=$1", "<>vQRCommand:=$2"});
@@ -578,6 +588,12 @@ TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfIts
        [&] { return received(kCommand) == 2008 && received(kArea) == Editor()->Area()->Reference(); },
        "the method receives Print and the area"},
       {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and nothing is printed"},
+      {[] {
+         Editor()->Area()->SetCommandMethod("_");
+         Press("b_Print");
+       },
+       [this] { return EditorMenuChoice() == 2008; }, "with \"_\" Print becomes the menu selection"},
+      {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and is not run either"},
       {[] {
          Editor()->Area()->SetCommandMethod("");
          Press("b_Print");
