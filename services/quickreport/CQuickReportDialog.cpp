@@ -196,13 +196,12 @@ bool OpenQuickReportEditor(int16_t table, bool startEmpty, bool* refused, uint8_
     if (refused) *refused = true;
     return false;
   }
-  QuickReportState& s = CurrentQuickReportState();
   TbHandle start = nullptr;
   if (!startEmpty) {
-    auto it = s.lastReports.find(table);
-    if (it != s.lastReports.end() && !it->second.empty()) {
-      start = NewMemHandle(int32_t(it->second.size()));
-      if (start) std::memcpy(*start, it->second.data(), it->second.size());
+    const std::vector<uint8_t>& last = ProcessTableReportState(table).lastReport;
+    if (!last.empty()) {
+      start = NewMemHandle(int32_t(last.size()));
+      if (start) std::memcpy(*start, last.data(), last.size());
     }
   }
   bool accepted = false;
@@ -213,7 +212,7 @@ bool OpenQuickReportEditor(int16_t table, bool startEmpty, bool* refused, uint8_
     dialog.OnClosed();
     if (!startEmpty) {
       TbHandle result = dialog.TakeResult();
-      std::vector<uint8_t>& kept = s.lastReports[table];
+      std::vector<uint8_t>& kept = ProcessTableReportState(table).lastReport;
       kept.clear();
       if (result) {
         const int32_t size = HandleBytes(result);

@@ -31,14 +31,19 @@ struct QuickReportStartedState {
   int32_t packageCell = 0;
 };
 
+struct TableReportState {
+  std::vector<uint8_t> lastReport;
+};
+
 struct QuickReportState {
   std::map<int32_t, CQR_BuilderPlugin*> areas;
   int32_t nextReference = 1;
   // The method the areas call for their events when their own name is empty.
   std::string defaultCallbackName;
   int16_t lastError = 0;
-  // The last report edited on each table (its document bytes), which the editor starts from.
-  std::map<int16_t, std::vector<uint8_t>> lastReports;
+  // Each process's records of its tables: the last report edited on the table (its document
+  // bytes), which the editor starts from; released when the process ends.
+  std::map<int16_t, std::map<int16_t, TableReportState>> processTables;
   // The editor dialog while it runs.
   CQuickReportDialog* editor = nullptr;
   // The border dialog while it runs.
@@ -53,5 +58,9 @@ struct QuickReportState {
 };
 
 QuickReportState& CurrentQuickReportState();
+// The current process's record of the table, made on first use.
+TableReportState& ProcessTableReportState(int16_t table);
+// What the process kept of its tables' reports is released (the process ended).
+void DisposeTableReportState(int16_t process);
 // Deletes every area left (test fixtures, a database closed).
 void ResetQuickReportState();

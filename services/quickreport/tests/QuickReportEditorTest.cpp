@@ -31,6 +31,7 @@
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/ProcessEndServices.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQR_BuilderXView.h"
@@ -181,7 +182,8 @@ class QuickReportEditorTest : public QuickReportFixture {
     CommandProcessState* state = CommandStateOf(LanguageTaskOfProcess(fEditorProcess));
     return state ? state->chosenMenuItem : -1;
   }
-  bool RunEditor(const std::vector<Step>& steps) {
+  // after runs in the editor's process once the editor has closed.
+  bool RunEditor(const std::vector<Step>& steps, const std::function<void()>& after = {}) {
     bool refused = true, ended = false;
     const int16_t n = Spawn([&](LanguageTask*) {
       SelectEveryRecord(kPeople);
@@ -189,6 +191,7 @@ class QuickReportEditorTest : public QuickReportFixture {
       // data file is the server program's own, which it is again once the editor is open.
       SetProgramIsServer(false);
       OpenQuickReportEditor(kPeople, false, &refused, 1, 1, 1, 1);
+      if (after) after();
       ended = true;
     });
     EXPECT_GT(n, 0);
@@ -339,8 +342,13 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
             },
             "Open reads the document back"},
            {[] { Press("bCancel"); }, [] { return Editor() == nullptr; }, "Cancel closes it"}};
-  EXPECT_FALSE(RunEditor(steps)) << "cancelled";
-  EXPECT_EQ(CurrentQuickReportState().lastReports.count(kPeople), 1u);
+  bool kept = false;
+  EXPECT_FALSE(RunEditor(steps, [&] { kept = !ProcessTableReportState(kPeople).lastReport.empty(); })) << "cancelled";
+  EXPECT_TRUE(kept) << "the process keeps the table's last report";
+  EXPECT_EQ(CurrentQuickReportState().processTables.count(fEditorProcess), 1u);
+  // What a language process's end releases (the fixture's processes end without it).
+  ReleaseDatabaseStateOfProcess(fEditorProcess);
+  EXPECT_EQ(CurrentQuickReportState().processTables.count(fEditorProcess), 0u) << "and lets it go when it ends";
 }
 
 // A cell clicked while it is the selection is typed over in place: the keys reach the area's entry,
