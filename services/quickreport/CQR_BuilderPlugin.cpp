@@ -510,9 +510,15 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
 
 bool CQR_BuilderPlugin::OpenReport(const std::string& path) {
   std::string chosen = path;
-  if (chosen.empty() && !AskForDocument(false, std::string(), &chosen)) return false;
   const int16_t table = fReport->MainTable();
-  if (!fReport->OpenDocument(chosen)) {
+  bool opened = false;
+  {
+    // The file dialog and the document's reading run outside the editor's dialog.
+    CEnvironmentRestorer restorer(this);
+    if (chosen.empty() && !AskForDocument(false, std::string(), &chosen)) return false;
+    opened = fReport->OpenDocument(chosen);
+  }
+  if (!opened) {
     ShowDamagedDocument(chosen, fReport->DamagedChunkName());
     fReport->SetMainTable(table);
     ReportChanged();
@@ -527,6 +533,7 @@ bool CQR_BuilderPlugin::OpenReport(const std::string& path) {
 
 bool CQR_BuilderPlugin::SaveReport(const std::string& path) {
   std::string chosen = path.empty() ? fReport->DocumentPath() : path;
+  CEnvironmentRestorer restorer(this);
   if (chosen.empty() && !AskForDocument(true, "Report.q9qr", &chosen)) return false;
   if (!fReport->SaveDocument(chosen)) return false;
   fReport->ClearModified();

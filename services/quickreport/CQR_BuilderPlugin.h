@@ -52,6 +52,7 @@ class CQR_BuilderPlugin : public VPlugIn {
   CQR_BuilderPlugin& operator=(const CQR_BuilderPlugin&) = delete;
 
   CQR_Document& Report() { return *fReport; }
+  const CQR_Document& Report() const { return *fReport; }
   int32_t Reference() const { return fReference; }
   bool MadeByCommand() const { return fMadeByCommand; }
 

@@ -64,6 +64,26 @@ CQuickReportDialog::~CQuickReportDialog() {
 
 CQR_BuilderPlugin* CQuickReportDialog::Area() const { return fArea ? FindQuickReportArea(fArea) : nullptr; }
 
+CEnvironmentRestorer::CEnvironmentRestorer(const CQR_BuilderPlugin* area) {
+  const CQuickReportDialog* editor = RunningQuickReportEditor();
+  Save(area && editor && editor->Area() == area ? editor : nullptr);
+}
+
+CEnvironmentRestorer::CEnvironmentRestorer(const CQR_Document& report) {
+  const CQuickReportDialog* editor = RunningQuickReportEditor();
+  const CQR_BuilderPlugin* area = editor ? editor->Area() : nullptr;
+  Save(area && &area->Report() == &report ? editor : nullptr);
+}
+
+void CEnvironmentRestorer::Save(const CQuickReportDialog* dialog) {
+  fDialog = dialog ? dialog->GetContext() : nullptr;
+  if (fDialog) SuspendDialogContext(fDialog, fSaved);
+}
+
+CEnvironmentRestorer::~CEnvironmentRestorer() {
+  if (fDialog) ResumeDialogContext(fDialog, fSaved);
+}
+
 void CQuickReportDialog::AdoptArea(CQR_BuilderPlugin* area) {
   if (!area || Area()) return;
   fArea = area->Reference();

@@ -33,6 +33,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/ProcessEndServices.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_Data_Ref.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_VFrameTextEdit.h"
@@ -182,10 +183,12 @@ class QuickReportEditorTest : public QuickReportFixture {
     CommandProcessState* state = CommandStateOf(LanguageTaskOfProcess(fEditorProcess));
     return state ? state->chosenMenuItem : -1;
   }
-  // after runs in the editor's process once the editor has closed.
-  bool RunEditor(const std::vector<Step>& steps, const std::function<void()>& after = {}) {
+  // before runs in the editor's process before the editor opens, after once it has closed.
+  bool RunEditor(const std::vector<Step>& steps, const std::function<void()>& after = {},
+                 const std::function<void()>& before = {}) {
     bool refused = true, ended = false;
     const int16_t n = Spawn([&](LanguageTask*) {
+      if (before) before();
       SelectEveryRecord(kPeople);
       // The client program edits a table's report, the server program only an area's; the fixture's
       // data file is the server program's own, which it is again once the editor is open.
@@ -1197,6 +1200,36 @@ double DarkShare(const std::vector<std::string>& rows, int left, int top, int wi
       if (uint8_t(rows[size_t(y)][size_t(x)]) < 100) ++dark;
     }
   return all ? double(dark) / all : 0;
+}
+
+// A column of a process variable prints the process's value when the editor prints: the report runs
+// outside the editor dialog's own variables.
+TEST_F(QuickReportEditorTest, AVariableColumnPrintsTheProcesssValueFromTheEditor) {
+  FillPeople(3, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  const std::string pdf = Path("variable.pdf");
+  SetPrintOutputFile(pdf);
+  auto setLabel = [] {
+    LangValue value{};
+    value.tag = kLangShortString;
+    value.string[0] = 10;
+    std::memcpy(value.string + 1, "Lighthouse", 10);
+    SetNamedVariable(kScopeProcess, reinterpret_cast<const unsigned char*>("\x08vQRLabel"), value, 0);
+  };
+  const std::vector<Step> steps = {
+      {[] {
+         VText name = T("vQRLabel");
+         ASSERT_TRUE(Report().InsertColumn(0, T("[People]Name")));
+         Report().SetReference(0, new CQR_Data_Var_Ref(&name));
+         Editor()->Refresh();
+       },
+       [] { return Report().ColumnCount() == 1; }, "a column of the variable"},
+      {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "Print prints"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  EXPECT_TRUE(RunEditor(steps, {}, setLabel));
+  const std::string text = PdfText(pdf);
+  int shown = 0;
+  for (size_t at = text.find("Lighthouse"); at != std::string::npos; at = text.find("Lighthouse", at + 1)) ++shown;
+  EXPECT_EQ(shown, 3) << "one line a record:\n" << text;
 }
 
 }  // namespace
