@@ -22,8 +22,9 @@ class VComputingPainter;
 
 // Made on first request, never released: measuring callers hold the painter without owning it.
 struct QuickReportStartedState {
-  std::shared_ptr<VComputingPainter> painter;
-  QROperationIcon icons[6];
+  // The one text-measuring painter of the editor and the outputs, and the summary operations' icons.
+  std::shared_ptr<VComputingPainter> QRMeasuringPainter;
+  QROperationIcon QROperationIcons[6];
   bool iconsMade = false;
   // The plug-in's package, made by the host's first initialising call (or the first editor) and
   // kept until the host releases it; the cell stands for the host's when the editor made it.

@@ -150,12 +150,14 @@ class QuickReportEditorTest : public QuickReportFixture {
     Click(Global((r.top + r.bottom) / 2, (r.left + r.right) / 2));
   }
   // A button of another dialog of the editor, by its variable.
-  static void PressIn(VDialQ9* dialog, const char* button) {
+  static void PressIn(VDialQ9* dialog, const char* button, int16_t down = -1) {
     DialogContext* d = dialog->GetContext();
     VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(button) : nullptr;
     ASSERT_NE(o, nullptr) << button;
     const ObjectRect r = o->GetRecord()->rect;
-    const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+    // At the middle, or that far down from the object's top.
+    const int16_t v = down < 0 ? int16_t((r.top + r.bottom) / 2) : int16_t(r.top + down);
+    const TbPoint at = DialogPointToGlobal(d, v, int16_t((r.left + r.right) / 2));
     Click(DisplayPoint{.v = at.v, .h = at.h});
   }
   static bool TitleHasOnlyABottomLine() {
@@ -282,8 +284,17 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
        {[] { Press("b_Borders"); }, [] { return RunningBorderDialog() != nullptr; }, "Borders opens its dialog"},
        {[] { PressIn(RunningBorderDialog(), "bNone"); }, [] { return IsDrawn(RunningBorderDialog()->Shown()[CQR_CellBorders::kTop]) == 0; },
         "None takes every line off"},
+       {[] { PressIn(RunningBorderDialog(), "vChooser", 3 * 20 + 10); },
+        [] { return RunningBorderDialog()->Chooser() && RunningBorderDialog()->Chooser()->SelectedItem() == 4; },
+        "the chooser's fourth item, a one-point line"},
        {[] { PressIn(RunningBorderDialog(), "chkBottom"); },
-        [] { return RunningBorderDialog()->Shown()[CQR_CellBorders::kBottom].kind == kQRHairline; }, "the bottom line on"},
+        [] {
+          const CQRCellBorderDialog* d = RunningBorderDialog();
+          return d->Shown()[CQR_CellBorders::kBottom].kind == kQROnePointLine && d->Viewer() &&
+                 d->Viewer()->Borders()[CQR_CellBorders::kBottom].kind == kQROnePointLine &&
+                 IsDrawn(d->Viewer()->Borders()[CQR_CellBorders::kTop]) == 0;
+        },
+        "the bottom line on, in the chooser's kind, and the preview shows it alone"},
        {[] { PressIn(RunningBorderDialog(), "bOK"); }, [] { return RunningBorderDialog() == nullptr && TitleHasOnlyABottomLine(); },
         "OK gives the title its bottom line alone of the outer four"},
        {[] { Click(Cell(0, 3)); }, [] { return View().Selection().left == 0 && View().Selection().top == 3; },
