@@ -356,7 +356,7 @@ void CQR_BuilderPlugin::Drop(VDragger* drag, int32_t x, int32_t y) {
 bool CQR_BuilderPlugin::DropFieldAtMark(int16_t table, int16_t field, int32_t mark) {
   // Only the report's own table gives its fields by number.
   if (!fListView || table != fReport->MainTable() || mark == 0) return false;
-  const bool done = ShowsCrossTable() ? fXView->DropField(field, mark) : fListView->DropField(field, mark);
+  const bool done = View()->DropField(field, mark);
   if (done) ReportChanged();
   SurfaceChanged();
   return done;
@@ -504,7 +504,7 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
     case kQRCrossKindCommand: return fReport->ReportKind() != kQRCrossTable;
     default:
       if (command >= 2000 && command <= 2999 && command < 2500) return true;
-      return ShowsCrossTable() ? fXView->IsCommandEnabled(command) : fListView->IsCommandEnabled(command);
+      return View()->IsCommandEnabled(command);
   }
 }
 
@@ -586,7 +586,7 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
       fXView->SelectCellIndex(-1);
       done = true;
       break;
-    default: done = ShowsCrossTable() ? fXView->DoCommand(command) : fListView->DoCommand(command); break;
+    default: done = View()->DoCommand(command); break;
   }
   if (done) ReportChanged();
   return done;
@@ -625,6 +625,11 @@ bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
   const bool ran = RunProjectMethod(ProjectMethodNumberAt(position), 2, params);
   DisposeParameterBlock(params, 2);
   return ran;
+}
+
+CQR_BuilderView* CQR_BuilderPlugin::View() const {
+  if (ShowsCrossTable()) return fXView.get();
+  return fListView.get();
 }
 
 CQR_BuilderPlugin* FindQuickReportArea(int32_t reference) {
