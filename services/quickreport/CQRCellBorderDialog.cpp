@@ -27,9 +27,6 @@ constexpr Box kBoxes[] = {{"chkTop", CQR_CellBorders::kTop},   {"chkHInner", CQR
                           {"chkBottom", CQR_CellBorders::kBottom}, {"chkLeft", CQR_CellBorders::kLeft},
                           {"chkVInner", CQR_CellBorders::kInnerVertical}, {"chkRight", CQR_CellBorders::kRight}};
 
-// Lines of one colour meet plainly in the chooser's samples.
-const CQR_BorderLine kNothingMeets = NoBorderLine();
-
 }  // namespace
 
 void CQRBorderViewer::Draw(VPainter& painter) {
@@ -70,8 +67,9 @@ void CQRBorderChooser::Draw(VPainter& painter) {
     CQR_BorderLine line = NoBorderLine();
     line.kind = uint8_t(item - 1);
     line.SetColor(fColor);
-    DrawBorderLine(painter, line, true, 6, top + height / 2, width - 6, top + height / 2, kNothingMeets, kNothingMeets,
-                   kNothingMeets, kNothingMeets);
+    // A sample stands alone: no line meets its ends.
+    const CQR_BorderLine none = NoBorderLine();
+    DrawBorderLine(painter, line, true, 6, top + height / 2, width - 6, top + height / 2, none, none, none, none);
   }
 }
 
