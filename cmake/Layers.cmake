@@ -122,7 +122,7 @@ q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams to
 # session of form printing, text, HTML), its document file and the language's commands.
 q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/text toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
-          forms/printing)
+          forms/runtime forms/printing)
 # The object-container plug-in built into both programs: areas that keep one document in a picture
 # or BLOB field, reaching the engine through the call-back entry.
 q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system

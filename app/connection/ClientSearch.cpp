@@ -316,9 +316,18 @@ int16_t ClientSortSelection(int16_t table) {
     fieldsOnly = fieldsOnly && c.isField;
     f.Put(uint8_t(c.direction != 0)).Put(uint8_t(1)).Put(Wire<int16_t>(c.field.field)).Put(Wire<int16_t>(c.field.table));
   }
-  ClearSortCriteria(table);
-  if (!fieldsOnly) return kBadRequestData;
+  if (!fieldsOnly) {
+    ClearSortCriteria(table);
+    return kBadRequestData;
+  }
   const int16_t error = Ask(kRequestSortSelection, f, 0, 0).error;
-  if (error == 0) SelectionReplaced(*s, s->shared.count, 0);
-  return error;
+  if (error != 0) {
+    ClearSortCriteria(table);
+    return error;
+  }
+  SelectionReplaced(*s, s->shared.count, 0);
+  // The criteria stay the selection's sort order, which printing breaks on; the next criterion
+  // added starts a new list.
+  s->sortCriteria.pending = true;
+  return 0;
 }

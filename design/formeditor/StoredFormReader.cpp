@@ -115,9 +115,11 @@ void ReadText(IFFContext& c, StoredObject& o) {
 }
 
 void ReadSubForm(IFFContext& c, StoredObject& o) {
-  int16_t flags;
-  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle) && Word(c, flags) &&
-      Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm) && Byte(c, o.resizing);
+  if (!Bounds(c, o.bounds) || !Text(c, o.name) || !Look(c, o) || !Word(c, o.borderStyle)) return;
+  int16_t flags = 0;
+  if (!Word(c, flags)) return;
+  o.subformFlags = uint16_t(flags);
+  Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm) && Byte(c, o.resizing);
 }
 
 // The head shared by fields and variables: 16 bytes of words, then the format padded to an even count.

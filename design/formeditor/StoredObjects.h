@@ -77,6 +77,7 @@ struct StoredObject {
   std::string text;                  // a text's or a group box's text
   int16_t libraryPicture = 0;        // a picture of the picture library ('SPIC'): its number there
   std::string detailForm, listForm;  // a subform's forms
+  uint16_t subformFlags = 0;          // a subform's options word, as stored
   std::vector<StoredObject> members;  // a group's
   // Data objects and list boxes: their own event set, when stored (else the kind's default). List
   // boxes: the variable is the row selection's (interprocess when `interprocess`), the border

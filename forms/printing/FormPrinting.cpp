@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -200,7 +201,10 @@ class PrintRun {
   PrintRun(PrintRun& parent, SubformPrint& subform)
       : fContext(*subform.context), fAreas(subform.context->Areas()), fTable(subform.table), fCurrentOnly(false),
         fParent(&parent), fOffsetH(int16_t(parent.fOffsetH + subform.object->GetRecord()->rect.left)),
-        fPageHeight(parent.fPageHeight), fReserve(parent.fReserve) {}
+        fPageHeight(parent.fPageHeight), fReserve(parent.fReserve) {
+    // The level's break area 1 closes each of its pages: the page keeps room for it.
+    if (fAreas.BreakCount() > 0) fReserve = int16_t(fReserve + fAreas.BreakBottom(1) - fAreas.BreakTop(1));
+  }
   void Run();
 
  private:
@@ -244,6 +248,10 @@ class PrintRun {
   int16_t fPageHeight = 0;
   int16_t fReserve = 0;
   int16_t fHeaderEnd = 0;  // where the level's header ended on the page
+  // The row where each subform marked to continue stopped in its frame, for the record's next pass.
+  std::map<const VFormObject*, int32_t> fContinueFrom;
+  bool fContinue = false;  // a frame has rows left: the detail prints again on the next page
+  int16_t fContinuePage = 0;
   std::vector<BreakCriterion> fCriteria;
   std::vector<BreakValue> fStored;
   bool fFirst = true;
@@ -310,7 +318,10 @@ void PrintRun::PrintFooter() {
 void PrintRun::PrintPageBreak() {
   if (S().abort) return;
   if (fParent) {
-    // The outer levels end the page and begin the next; this level's header follows theirs.
+    // This level's break area 1 closes its page; the outer levels end the page and begin the
+    // next; this level's header follows theirs.
+    if (fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, {AreaKind::kBreak, 1});
+    if (S().abort) return;
     fParent->PrintPageBreak();
     if (!S().abort) PrintHeader();
     return;
@@ -527,10 +538,20 @@ void PrintRun::PrintExpandingDetail(bool last) {
   if (breakAfter && !last) PrintPageBreak();
 }
 
+// A record's detail; while a frame marked to continue has rows left, the detail prints again on
+// the next page and the frame goes on from the row where it stopped.
 void PrintRun::PrintDetailArea(bool last) {
-  StartPluginAreas();
-  PrintDetailAreaOfRecord(last);
-  EndPluginAreas();
+  fContinueFrom.clear();
+  for (;;) {
+    fContinue = false;
+    StartPluginAreas();
+    PrintDetailAreaOfRecord(last);
+    EndPluginAreas();
+    if (!fContinue || S().abort) break;
+    if (S().pageNumber == fContinuePage) PrintPageBreak();
+    if (S().abort) break;
+  }
+  fContinueFrom.clear();
 }
 
 void PrintRun::PrintDetailAreaOfRecord(bool last) {
@@ -589,14 +610,24 @@ void PrintRun::PrintSubformInFrame(VFormObject& object, int16_t framePosition) {
   const int32_t limit = std::min<int32_t>(framePosition + (frame.bottom - frame.top), fPageHeight - fReserve);
   const TbRect printable = GetPrintableRect();
   const int32_t count = s.Count();
-  int32_t y = framePosition;
-  for (int32_t j = 0; j < count && height > 0 && y + height <= limit && !S().abort; ++j, y += height) {
+  const auto stopped = fContinueFrom.find(&object);
+  const int32_t first = stopped == fContinueFrom.end() ? 0 : std::min(stopped->second, count);
+  int32_t y = framePosition, j = first;
+  for (; j < count && height > 0 && y + height <= limit && !S().abort; ++j, y += height) {
     s.Load(j);
     s.context->SetPrintOrigin(int16_t(Left() + frame.left), int16_t(printable.top + y - top));
     s.context->SendAreaEvent(kEventPrintingDetail, top, areas.detail);
     if (PendingRuntimeError() != 0) S().abort = true;
     if (VPainter* port = Port()) s.context->DrawFormArea(*port, top, areas.detail);
     CheckPrintError();
+  }
+  // A frame that took no row would take none on the next page either.
+  if ((object.GetRecord()->subform.flags & kSubformPrintContinues) && j < count && j > first && !S().abort) {
+    fContinueFrom[&object] = j;
+    fContinue = true;
+    fContinuePage = S().pageNumber;
+  } else {
+    fContinueFrom.erase(&object);
   }
 }
 
@@ -606,7 +637,8 @@ int16_t PrintRun::SubformLevelHeight(VFormObject& object) {
   SubformPrint s;
   if (!OpenSubform(object, fTable, &s)) return 0;
   PrintRun level(*this, s);
-  int32_t height = s.context->Areas().header;
+  const FormAreas& areas = s.context->Areas();
+  int32_t height = areas.header + (areas.BreakCount() >= 2 ? areas.BreakBottom(2) - areas.BreakTop(2) : 0);
   const int32_t count = s.Count();
   for (int32_t j = 0; j < count && height < fPageHeight; ++j) {
     s.Load(j);
@@ -616,7 +648,8 @@ int16_t PrintRun::SubformLevelHeight(VFormObject& object) {
 }
 
 // A growing subform's records as a level of their own: its header, then every related record's
-// detail below the page position, with the page breaks of all levels.
+// detail below the page position, with the page breaks of all levels, and its break area 2 once
+// after them (as the main form's closing area).
 void PrintRun::PrintSubformLevel(VFormObject& object) {
   SubformPrint s;
   if (!OpenSubform(object, fTable, &s)) return;
@@ -628,6 +661,11 @@ void PrintRun::PrintSubformLevel(VFormObject& object) {
     s.Load(j);
     level.PrintDetailArea(j + 1 == count);
   }
+  const FormAreas& areas = s.context->Areas();
+  if (S().abort || areas.BreakCount() < 2) return;
+  // Once it is printed, the level's page needs no room for its break area 1.
+  if (fPageHeight - fReserve - S().pagePosition < areas.BreakBottom(2) - areas.BreakTop(2)) level.PrintPageBreak();
+  level.PrintArea(kEventPrintingBreak, {AreaKind::kBreak, 2});
 }
 
 int16_t PrintRun::ChangedLevel() {

@@ -26,7 +26,6 @@ class VDialQ9;
 
 // The pages of a job printed to the preview, and how the dialog shows them.
 struct PrintPreviewState {
-  bool preview = false;
   std::vector<std::unique_ptr<VOffscreenPainter>> pages;
   int32_t shown = 0;  // from 1; 0 none
   bool fullSize = false;
@@ -66,11 +65,6 @@ struct TableLabelGrid {
   int16_t across = 3, down = 7;
 };
 
-// The process's four print margins in pixels; -1 takes the printer's printable area on that side.
-struct PrintMargins {
-  int16_t top = -1, left = -1, bottom = -1, right = -1;
-};
-
 struct FormsPrintingState {
   FormsPrintingState();
   ~FormsPrintingState();
@@ -96,7 +90,6 @@ struct FormsPrintingState {
   bool breakLevelsExplicit = false;
   int16_t pageBreakLevel = 0;
   bool breakProcessing = true;
-  PrintMargins margins;
   PrintProgressState progress;
   PrintPreviewState preview;
   PrintAccumulators accumulators;

@@ -17,8 +17,12 @@
 #include "forms/printing/LabelPrinting.h"
 #include "forms/printing/LabelSettingsFile.h"
 #include "forms/printing/LabelSheetLayout.h"
+#include "forms/printing/PluginPrintInfo.h"
+#include "forms/printing/PrintDialogs.h"
+#include "forms/printing/PrintJobs.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject_Plugin.h"
+#include "language/commands/TitleSets.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -31,6 +35,7 @@
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/VDialQ9.h"
+#include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -160,9 +165,10 @@ class LabelEditorDialogObject : public VDialQ9 {
   void FillLabelEditorDialog(bool retain, int16_t part, bool fillLists);
 
  private:
+  // As the user sees the table: its title when the titles give it one.
   std::string TableName() {
     unsigned char name[64] = {0};
-    ::StructureTableName(fTable, name);
+    GetTableDisplayName(fTable, name, false);
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
   }
   void ShowObjectProperties(int16_t index);
@@ -209,6 +215,7 @@ class LabelEditorDialogObject : public VDialQ9 {
   bool LabelPageButton(const std::string& name, bool shift, bool option);
   bool PaletteEvent(const std::string& name, bool dataChange, bool shift);
   bool LayoutEvent(const std::string& name, bool dataChange, bool shift);
+  bool LabelPageSetup(bool shift, bool option);
   void ReadStyleBoxes(const std::string& clicked);
   static void LabelAreaEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
   static void PagePreviewEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
@@ -740,6 +747,30 @@ bool LabelEditorDialogObject::LayoutEvent(const std::string& name, bool dataChan
   return false;
 }
 
+// The sheet's paper set up: the page set-up dialog on the job's print settings (Option: the
+// printer's defaults first); confirmed, the label keeps them and its margins follow the new page.
+bool LabelEditorDialogObject::LabelPageSetup(bool shift, bool option) {
+  const bool opened = !HoldsPrinter();
+  if (opened) OpenPrintJob();
+  if (!HoldsPrinter()) return true;
+  if (option && S().session) S().session->ResetToDefaults();
+  const bool confirmed = RunPrintSettingsDialog();
+  LabelRecord& l = L();
+  if (confirmed) {
+    uint8_t record[kPrintRecordSize];
+    StorePrintRecord(record);
+    l.printRecord.assign(record, record + kPrintRecordSize);
+    TakeSessionPaper(l);
+  }
+  if (opened) ClosePrintJob();
+  if (!confirmed) return true;
+  if (l.labelHeight == 0 || shift || GetVariableLong("b_AutoResize") != 0) AutoSizeLabels(l, true);
+  ShowLayoutValues();
+  SetVariableLong("dd_StandardCode", 0);
+  l.previewDrawn = 0;
+  return true;
+}
+
 bool LabelEditorDialogObject::LabelEditorFormMethod(const std::string& name, bool dataChange, bool shift, bool option) {
   if (!ProgramLabel()) return false;
   RetainContext();
@@ -747,6 +778,7 @@ bool LabelEditorDialogObject::LabelEditorFormMethod(const std::string& name, boo
   if (name == "dd_LayoutLab") handled = ChooseLayoutForm();
   if (!handled && !dataChange) handled = LabelPageButton(name, shift, option);
   if (!handled) handled = PaletteEvent(name, dataChange, shift);
+  if (!handled && !dataChange && name == "b_PageSetup") handled = LabelPageSetup(shift, option);
   if (!handled) handled = LayoutEvent(name, dataChange, shift);
   if (L().layoutChanged) L().editingArea = TbRect{};  // measured again at the next drawing
   if (handled || !L().areaDrawn) InvalidateLabelArea();

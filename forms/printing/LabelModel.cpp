@@ -36,6 +36,11 @@ void ComputeLabelMargins(LabelRecord& label) {
 
 LabelRecord* ProgramLabel() { return S().label.get(); }
 
+void TakeSessionPaper(LabelRecord& label) {
+  ReadPaperAndPage(label);
+  ComputeLabelMargins(label);
+}
+
 bool NewLabelRecord() {
   auto label = std::make_unique<LabelRecord>();
   ReadPaperAndPage(*label);

@@ -119,6 +119,9 @@ LabelRecord* ProgramLabel();
 // the print session (the open job's, else the printer's defaults) and its margins between them.
 bool NewLabelRecord();
 
+// The label's paper and page become those of the print session as it stands, its margins between them.
+void TakeSessionPaper(LabelRecord& label);
+
 void DeleteLabelObject(int16_t index);
 // The label without objects (its template kept), its editing area to be drawn again.
 void DeleteAllObjects(LabelRecord& label);

@@ -16,6 +16,7 @@
 #include "forms/printing/LegacyLabelSettings.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/FileCodes.h"
+#include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/IFFChunkStreams.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -30,6 +31,7 @@ constexpr int32_t kFieldsChunk = int32_t(TbFourCC("FFTS"));
 constexpr int32_t kTextChunk = int32_t(TbFourCC("TEXT"));
 constexpr int32_t kElemChunk = int32_t(TbFourCC("Elem"));
 
+constexpr int16_t kLabelFileReadMessage = 71;  // of the error messages: the file cannot be read
 constexpr int16_t kOldVersion = 6, kMiddleVersion = 65;
 constexpr int32_t kBlocSize = 490;
 constexpr int32_t kOldPrintRecordSize = 120;
@@ -409,7 +411,10 @@ int32_t SaveLabelSettingsFile(const std::string& path) {
 int32_t ReadLabelSettingsFile(const std::string& path, std::vector<uint8_t>* bytes) {
   bytes->clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kLabelFileCannotOpen;
+  if (fd < 0) {
+    ShowErrorMessage(kLabelFileReadMessage, int16_t(-errno));
+    return kLabelFileCannotOpen;
+  }
   struct stat info {};
   int32_t answer = 0;
   if (::fstat(fd, &info) != 0 || info.st_size < 0 || info.st_size > kMostLabelFileSize) {
@@ -420,6 +425,7 @@ int32_t ReadLabelSettingsFile(const std::string& path, std::vector<uint8_t>* byt
     while (done < bytes->size() && answer == 0) {
       const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ShowErrorMessage(kLabelFileReadMessage, int16_t(-errno));
       if (n <= 0) answer = kIFFDamaged;
       else done += size_t(n);
     }

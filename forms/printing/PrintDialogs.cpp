@@ -7,6 +7,7 @@
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintPreview.h"
 #include "forms/printing/PrinterCapabilities.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbPrintOptions.h"
@@ -167,7 +168,7 @@ bool ShowPrintJobDialog(PrintDialogRequest* request) {
   SetNumberText(dialog, "vFrom", std::max<int32_t>(request->firstPage, 1));
   SetNumberText(dialog, "vTo", range ? request->lastPage : std::max<int32_t>(request->pageCount, 1));
   const bool offered = S().previewOffered;
-  SetDialogVariableLong(dialog, "cPreview", offered && S().preview.preview ? 1 : 0);
+  SetDialogVariableLong(dialog, "cPreview", offered && PrintingToPreview() ? 1 : 0);
   unsigned char preview[32];
   ToPString("cPreview", preview);
   SetDialogObjectVisible(dialog, preview, offered);
@@ -199,7 +200,7 @@ bool ShowPrintJobDialog(PrintDialogRequest* request) {
       request->firstPage = 1;
       request->lastPage = -1;
     }
-    if (offered) S().preview.preview = GetDialogVariableLong(dialog, "cPreview") != 0;
+    if (offered) SetPrintPreview(GetDialogVariableLong(dialog, "cPreview") != 0);
   }
   S().shownDialog = nullptr;
   CloseDialog(dialog, false);
@@ -219,7 +220,7 @@ bool RunPrintSettingsDialog() {
 bool RunPrintJobDialog(bool offerPreview) {
   TbInitCursor();  // the arrow
   if (!TakeDialogTurn()) return false;
-  if (!offerPreview) S().preview.preview = false;
+  if (!offerPreview) SetPrintPreview(false);
   S().previewOffered = offerPreview;
   const bool confirmed = S().session && S().session->PrintDialog(nullptr);
   S().previewOffered = false;

@@ -11,6 +11,7 @@
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintPreview.h"
+#include "language/commands/CommandProcessState.h"
 #include "forms/printing/PrintProgress.h"
 #include "language/callback/CallBackState.h"
 #include "language/core/RuntimeErrors.h"
@@ -208,7 +209,10 @@ void UpdatePrintableRect() {
   const TbRect paper{0, 0, Pixels(height), Pixels(width)};
   const TbRect page{Pixels(minTop), Pixels(minLeft), int16_t(paper.bottom - Pixels(minBottom)),
                     int16_t(paper.right - Pixels(minRight))};
-  const PrintMargins& m = S().margins;
+  const int16_t* margins = CommandState().printMargins;
+  const struct {
+    int16_t top, left, bottom, right;
+  } m{margins[0], margins[1], margins[2], margins[3]};
   S().paperRect = paper;
   S().printableRect = TbRect{m.top < 0 ? page.top : int16_t(paper.top + m.top),
                              m.left < 0 ? page.left : int16_t(paper.left + m.left),
@@ -220,8 +224,10 @@ TbRect GetPrintableRect() { return S().printableRect; }
 
 TbRect GetPaperRect() { return S().paperRect; }
 
+// The margins are the current process's: another process's job keeps its own.
 void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  S().margins = PrintMargins{top, left, bottom, right};
+  int16_t* m = CommandState().printMargins;
+  m[0] = top, m[1] = left, m[2] = bottom, m[3] = right;
 }
 
 namespace {

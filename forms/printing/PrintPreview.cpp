@@ -8,6 +8,7 @@
 #include "forms/printing/PrintJobs.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -233,9 +234,10 @@ void PrintShownPage() {
 
 }  // namespace
 
-void SetPrintPreview(bool preview) { P().preview = preview; }
+// The preview flag is the current process's: another process's job prints to the printer.
+void SetPrintPreview(bool preview) { CommandState().printPreview = preview; }
 
-bool PrintingToPreview() { return P().preview; }
+bool PrintingToPreview() { return CommandState().printPreview; }
 
 VPainter* BeginPreviewPage() {
   int32_t width = 0, height = 0;

@@ -451,7 +451,8 @@ bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::v
       o->subform.table = lo.fieldNumber != 0 ? lo.fieldNumber : int16_t(-lo.tableNumber);
       o->subform.listForm = lo.listForm.substr(0, kLongestObjectName);
       o->subform.detailForm = lo.detailForm.substr(0, kLongestObjectName);
-      o->subform.flags = kSubformVerticalBar | kSubformFocusable | kSubformEnterable | kSubformRowsDeletable;
+      o->subform.flags = uint16_t(kSubformVerticalBar | kSubformFocusable | kSubformEnterable | kSubformRowsDeletable |
+                                  (lo.subformFlags & kSubformPrintContinues));
     }
     if (o->type == kRecordListBox) {
       o->borderStyle = lo.borderStyle;

@@ -130,6 +130,24 @@ RunningFormScope::~RunningFormScope() {
   if (running.empty() && found->second.shown.empty()) Forms().erase(found);
 }
 
+bool PostPluginViewFormEvent(const VPlugIn* view, int16_t event) {
+  if (!view) return false;
+  const auto found = Forms().find(CurrentProcessNumber());
+  if (found == Forms().end()) return false;
+  // A copy: the method may close a form, which takes it out of the lists.
+  std::vector<VFormContext*> forms = found->second.running;
+  forms.insert(forms.end(), found->second.shown.begin(), found->second.shown.end());
+  for (VFormContext* form : forms)
+    for (VFormObject* o : form->AllObjects()) {
+      auto* area = dynamic_cast<VFormObject_Plugin*>(o);
+      if (!area || area->BoundView() != view) continue;
+      RunningFormScope running(form);
+      area->PostFormEvent(event, 0);
+      return true;
+    }
+  return false;
+}
+
 void InstallRunningFormServices(CallBackServices& services) {
   services.dragDropRecordAt = DragDropRecordAt;
   services.runningFormWantsEvent = RunningFormWantsEvent;

@@ -7,6 +7,7 @@
 #include "language/callback/CallBackServices.h"
 
 class VFormContext;
+class VPlugIn;
 
 // A form window shows the context in the current process, and stops showing it; the context ends.
 void ShowRunningForm(VFormContext* context);
@@ -27,6 +28,10 @@ class RunningFormScope {
   int16_t fProcess;
   VFormContext* fContext;
 };
+
+// The plug-in area of the current process's forms that shows the view gets the form event (its
+// object method, then the form method, as any object's); false when no form of the process shows it.
+bool PostPluginViewFormEvent(const VPlugIn* view, int16_t event);
 
 // The call-back's view of the running form (its window's port, its objects' drag-and-drop records,
 // its event set, its plug-in areas by their data words or redrawn by their names, its fields redrawn

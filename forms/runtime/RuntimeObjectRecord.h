@@ -120,6 +120,8 @@ enum : uint16_t {
   kSubformHorizontalBar = 0x0400,
   kSubformFocusable = 0x0800,
   kSubformEnterable = 0x1000,
+  // Printed in a frame that does not grow, the rows that do not fit go on in the frame on the next page.
+  kSubformPrintContinues = 0x2000,
 };
 
 struct RuntimeObjectRecord {

@@ -79,6 +79,8 @@ class VFormObject_Plugin : public VFormObject {
   void WindowActivated(bool active);
   // Between taking the focus (or its window's activation) and losing it.
   bool IsSelected() const { return fSelected; }
+  // The view of a dialog's area bound by its name (null before it is made, or for a command's area).
+  const VPlugIn* BoundView() const { return fBound.panel; }
 
   void InitArea();
   void DeinitArea();

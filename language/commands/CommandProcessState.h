@@ -127,6 +127,10 @@ struct CommandProcessState : LanguageTaskExtension {
   unsigned char rememberedTitle[32] = {};
   // The menu item whose choice runs the process's method: (menu identifier << 16) | item, 0 none.
   int32_t chosenMenuItem = 0;
+  // The process's print margins in pixels, top, left, bottom, right (-1: the printer's own edge),
+  // and whether its print jobs go to the preview.
+  int16_t printMargins[4] = {-1, -1, -1, -1};
+  bool printPreview = false;
 };
 
 // The running process's state, made on first use.

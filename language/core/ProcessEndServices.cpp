@@ -11,9 +11,11 @@ template <>
 const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard = {
     .releaseEngineProcess = NothingHeld,
     .releaseClientProcess = NothingHeld,
+    .releaseReportState = NothingHeld,
 };
 
 void ReleaseDatabaseStateOfProcess(int16_t process) {
   Installed<ProcessEndServices>().releaseClientProcess(process);
   Installed<ProcessEndServices>().releaseEngineProcess(process);
+  Installed<ProcessEndServices>().releaseReportState(process);
 }

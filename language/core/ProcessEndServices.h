@@ -1,9 +1,9 @@
 // ProcessEndServices: what the subsystems above the language core hold for a language process and
 // release when it ends, given its process number while its state is still there: the engine's
 // state of the process (current records and their locks, reserved numbers, a transaction,
-// selections and sets), and a client's tables of it with what it holds on the server (its records,
-// its transaction, its own connection), also when it was killed from outside. A field left null
-// keeps its default: nothing to release.
+// selections and sets), a client's tables of it with what it holds on the server (its records,
+// its transaction, its own connection), also when it was killed from outside, and the reports it
+// kept per table. A field left null keeps its default: nothing to release.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 struct ProcessEndServices {
   void (*releaseEngineProcess)(int16_t process);
   void (*releaseClientProcess)(int16_t process);
+  void (*releaseReportState)(int16_t process);
 };
 template <>
 const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard;

@@ -1,17 +1,23 @@
 #include "services/quickreport/CQRCellBorderDialog.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "services/quickreport/QuickReportState.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VPlugIn.h"
 
 namespace {
 
 CQRCellBorderDialog*& Running() { return CurrentQuickReportState().borderDialog; }
 
 constexpr char kFormName[] = "NQR Borders";
-constexpr char kKinds[] = "arKinds";
+constexpr char kChooserArea[] = "vChooser";
+constexpr char kPreviewArea[] = "vPreview";
+constexpr int32_t kPreviewInset = 10;
 
 struct Box {
   const char* name;
@@ -22,6 +28,56 @@ constexpr Box kBoxes[] = {{"chkTop", CQR_CellBorders::kTop},   {"chkHInner", CQR
                           {"chkVInner", CQR_CellBorders::kInnerVertical}, {"chkRight", CQR_CellBorders::kRight}};
 
 }  // namespace
+
+void CQRBorderViewer::Draw(VPainter& painter) {
+  const int32_t left = kPreviewInset, top = kPreviewInset;
+  const int32_t right = std::max(left + 2, GetWidth() - kPreviewInset), bottom = std::max(top + 2, GetHeight() - kPreviewInset);
+  const int32_t middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+  painter.SetFillRGB(0xFFFFFF);
+  painter.FillRectCoords(0, 0, GetWidth(), GetHeight());
+  const CQR_BorderLine none = NoBorderLine();
+  const CQR_BorderLine& l = fBorders[CQR_CellBorders::kLeft];
+  const CQR_BorderLine& t = fBorders[CQR_CellBorders::kTop];
+  const CQR_BorderLine& r = fBorders[CQR_CellBorders::kRight];
+  const CQR_BorderLine& b = fBorders[CQR_CellBorders::kBottom];
+  DrawBorderLine(painter, t, true, left, top, right, top, l, none, r, none);
+  DrawBorderLine(painter, b, true, left, bottom, right, bottom, l, none, r, none);
+  DrawBorderLine(painter, l, false, left, top, left, bottom, t, none, b, none);
+  DrawBorderLine(painter, r, false, right, top, right, bottom, t, none, b, none);
+  if (fHorizontalInner)
+    DrawBorderLine(painter, fBorders[CQR_CellBorders::kInnerHorizontal], true, left, middleY, right, middleY, l, none, r, none);
+  if (fVerticalInner)
+    DrawBorderLine(painter, fBorders[CQR_CellBorders::kInnerVertical], false, middleX, top, middleX, bottom, t, none, b, none);
+}
+
+void CQRBorderChooser::SelectItem(int32_t item) {
+  if (item >= 1 && item <= kItems) fSelected = item;
+}
+
+void CQRBorderChooser::Draw(VPainter& painter) {
+  const int32_t height = ItemHeight(), width = GetWidth();
+  painter.SetFillRGB(0xFFFFFF);
+  painter.FillRectCoords(0, 0, width, GetHeight());
+  for (int32_t item = 1; item <= kItems; ++item) {
+    const int32_t top = (item - 1) * height;
+    if (item == fSelected) {
+      painter.SetFillRGB(0xD0D0D0);
+      painter.FillRectCoords(0, top, width, height);
+    }
+    CQR_BorderLine line = NoBorderLine();
+    line.kind = uint8_t(item - 1);
+    line.SetColor(fColor);
+    // A sample stands alone: no line meets its ends.
+    const CQR_BorderLine none = NoBorderLine();
+    DrawBorderLine(painter, line, true, 6, top + height / 2, width - 6, top + height / 2, none, none, none, none);
+  }
+}
+
+bool CQRBorderChooser::MouseDown(VClic& clic) {
+  SelectItem(clic.GetY() / ItemHeight() + 1);
+  Invalidate(0);
+  return true;
+}
 
 CQRCellBorderDialog::CQRCellBorderDialog(const CQR_CellBorders& set, bool verticalInner, bool horizontalInner)
     : VDialQ9(nullptr, kFormName, true),
@@ -37,11 +93,35 @@ CQRCellBorderDialog::~CQRCellBorderDialog() {
   if (Running() == this) Running() = nullptr;
 }
 
+bool CQRCellBorderDialog::BindAreas() {
+  BindAreaCallback(kChooserArea);
+  BindAreaCallback(kPreviewArea);
+  return true;
+}
+
+VPlugIn* CQRCellBorderDialog::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != kChooserArea && areaName != kPreviewArea) return nullptr;
+  auto* panel = new VPlugIn(this, data ? data->name : nullptr, data);
+  if (areaName == kChooserArea) {
+    fChooser = new CQRBorderChooser;
+    panel->SetContent(fChooser);
+  } else {
+    fViewer = new CQRBorderViewer;
+    panel->SetContent(fViewer);
+  }
+  return panel;
+}
+
 bool CQRCellBorderDialog::AfterOpen() {
   Running() = this;
-  SetTextArray(kKinds, {"Hairline", "Half point", "One point", "Two points"});
   Reset();
   return true;
+}
+
+void CQRCellBorderDialog::ShowLines() {
+  if (!fViewer) return;
+  fViewer->SetBorders(fShown);
+  fViewer->Invalidate(0);
 }
 
 void CQRCellBorderDialog::Reset() {
@@ -52,14 +132,20 @@ void CQRCellBorderDialog::Reset() {
   EnableObject("chkHInner", fHorizontalInner);
   EnableObject("bRow", fHorizontalInner);
   EnableObject("bAll", fVerticalInner && fHorizontalInner);
-  SetVariableLong(kKinds, 1);
+  if (fViewer) fViewer->SetInnerLines(fVerticalInner, fHorizontalInner);
+  if (fChooser) {
+    fChooser->SetColor(0);  // black
+    fChooser->SelectItem(2);  // a hairline
+    fChooser->Invalidate(0);
+  }
   for (const Box& b : kBoxes) SetVariableLong(b.name, IsDrawn(fOpening[b.side]) == 1 && fOpening[b.side].kind != kQRMixedLine);
+  ShowLines();
 }
 
 CQR_BorderLine CQRCellBorderDialog::CurrentLine() {
   CQR_BorderLine line = NoBorderLine();
-  const int32_t item = GetVariableLong(kKinds);
-  line.kind = uint8_t(item >= 1 && item <= 4 ? item : 1);
+  line.kind = uint8_t(fChooser ? fChooser->SelectedItem() - 1 : kQRHairline);
+  if (fChooser) line.SetColor(fChooser->Color());
   return line;
 }
 
@@ -75,6 +161,7 @@ void CQRCellBorderDialog::SetBoxes(bool top, bool hInner, bool bottom, bool left
     fShown[kBoxes[i].side] = on[i] ? current : none;
     SetVariableLong(kBoxes[i].name, on[i] ? 1 : 0);
   }
+  ShowLines();
 }
 
 void CQRCellBorderDialog::ObjectClicked(const std::string& name, int16_t) {
@@ -87,6 +174,7 @@ void CQRCellBorderDialog::ObjectClicked(const std::string& name, int16_t) {
   if (name == "bRow") return SetBoxes(true, true, true, true, false, true);
   for (const Box& b : kBoxes)
     if (name == b.name) fShown[b.side] = GetVariableLong(b.name) != 0 ? CurrentLine() : fResult[b.side];
+  ShowLines();
 }
 
 bool CQRCellBorderDialog::CanAccept(const std::string&, int16_t) {

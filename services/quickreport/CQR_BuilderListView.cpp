@@ -351,7 +351,6 @@ void CQR_BLVColumnArray::SetColumnFlag(CQR_Document& report, bool value, int32_t
 
 // The surface.
 
-CQR_Document& CQR_BuilderListView::Report() const { return fArea->Report(); }
 
 int32_t CQR_BuilderListView::GridTop() {
   VPainter* p = GetQRMeasuringPainter();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/quickreport/CQR_BLVCell.h"
+#include "services/quickreport/CQR_BuilderView.h"
 #include "services/quickreport/CRulerView.h"
 
 class CQR_BuilderPlugin;
@@ -140,11 +141,10 @@ class CQR_BLVColumnArray {
   int32_t fTotalWidth = 0;
 };
 
-class CQR_BuilderListView {
+class CQR_BuilderListView : public CQR_BuilderView {
  public:
-  explicit CQR_BuilderListView(CQR_BuilderPlugin* area) : fArea(area) {}
+  explicit CQR_BuilderListView(CQR_BuilderPlugin* area) : CQR_BuilderView(area) {}
 
-  CQR_Document& Report() const;
   CQR_BLVColumnArray& Grid();
   CQR_CellRange& Selection() { return fSelection; }
 
@@ -154,15 +154,15 @@ class CQR_BuilderListView {
   static constexpr int32_t kFieldLineHeight = 16;
   static constexpr int32_t kFieldListTop = 20;
 
-  void Draw(VPainter& painter, int32_t width, int32_t height);
+  void Draw(VPainter& painter, int32_t width, int32_t height) override;
+  bool IsListView() const override { return true; }
   // The surface's background and the table's fields, which both surfaces show.
   void DrawFieldList(VPainter& painter, int32_t width, int32_t height);
   // The grid lies below the ruler: its top in the surface's coordinates.
   int32_t GridTop();
-  CRulerView& Ruler() { return fRuler; }
   // A primary click selects a cell, a column (its reference cell) or a line (its header cell); true
   // when something changed.
-  bool Click(int32_t x, int32_t y);
+  bool Click(int32_t x, int32_t y) override;
   // The field of the field list at the point (from 1), 0 when none.
   int16_t FieldAt(int32_t x, int32_t y) const;
   // The table's fields, as the list shows them.
@@ -170,20 +170,9 @@ class CQR_BuilderListView {
   // A field dropped at the point of the grid: inserted as a new column, or given to the column it
   // was dropped onto; the column is then selected. False when the point is outside the grid.
   // The field at a drop index (DropIndexAt's): inserted before a column, or put on one.
-  bool DropField(int16_t field, int32_t index);
-  // A drag over the view: the place under the point is the drop target; an accepted drop keeps its
-  // place until GetDropIndex reads it.
-  void DragOver(int32_t x, int32_t y) { fDropTarget = DropIndexAt(x, y); }
-  void DragLeft() { fDropTarget = 0; }
-  void AcceptDrop(int32_t x, int32_t y) { fPendingDrop = DropIndexAt(x, y); }
-  int32_t GetDropIndex() {
-    const int32_t pending = fPendingDrop;
-    fPendingDrop = 0;
-    return pending != 0 ? pending : fDropTarget;
-  }
+  bool DropField(int16_t field, int32_t index) override;
   // The drop index at a point of the surface, 0 outside the grid.
-  int32_t DropIndexAt(int32_t x, int32_t y);
-  void SetDropMark(int32_t index) { fDropMark = index; }
+  int32_t DropIndexAt(int32_t x, int32_t y) override;
   int16_t& PressedField() { return fPressedField; }
 
   // The text of a cell as the user edits it: the reference's formula, the title, the display format,
@@ -207,20 +196,20 @@ class CQR_BuilderListView {
 
   // A grid column's shown width, and a shown width given to its report column (which shows it less
   // the reference cell's extra).
-  int32_t GetColumnWidth(int32_t column) { return Grid().Width(column); }
-  void SetColumnWidth(int32_t column, int32_t width);
+  int32_t GetColumnWidth(int32_t column) override { return Grid().Width(column); }
+  void SetColumnWidth(int32_t column, int32_t width) override;
 
   // The editor's commands that act on the selection; false when not handled.
-  bool DoCommand(int32_t command);
-  bool IsCommandEnabled(int32_t command);
+  bool DoCommand(int32_t command) override;
+  bool IsCommandEnabled(int32_t command) override;
   // Whether a toggling command shows checked for the selection.
-  bool IsCommandChecked(int32_t command);
+  bool IsCommandChecked(int32_t command) override;
   // The sort order gets the selected column (descending when asked), or loses every entry.
   bool SortOnSelectedColumn(bool descending);
   bool ClearSort();
   // Whether the selection spans several columns (never, in a list: its inner vertical line is not
   // kept) and several lines.
-  void GetInnerBorderChoices(bool* vertical, bool* horizontal);
+  void GetInnerBorderChoices(bool* vertical, bool* horizontal) override;
   // The border dialog on the merged lines of the selected cells; accepted, every line it set is
   // given to each cell. True when accepted.
   bool EditCellBorders();
@@ -243,13 +232,8 @@ class CQR_BuilderListView {
   bool ApplyStyle(uint8_t bits, uint8_t mask, int16_t justification);
   bool CommonStyle(uint8_t* style);
 
-  CQR_BuilderPlugin* fArea;
-  CRulerView fRuler;
   CQR_BLVColumnArray fGrid;
   CQR_CellRange fSelection;
-  int32_t fDropMark = 0;
-  int32_t fDropTarget = 0;
-  int32_t fPendingDrop = 0;
   int16_t fPressedField = 0;
   int32_t fEditedColumn = -1, fEditedRow = -1;
 };

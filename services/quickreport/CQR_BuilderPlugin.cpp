@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/RunningForms.h"
+#include "language/commands/MenuItemCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodLookup.h"
@@ -353,7 +356,7 @@ void CQR_BuilderPlugin::Drop(VDragger* drag, int32_t x, int32_t y) {
 bool CQR_BuilderPlugin::DropFieldAtMark(int16_t table, int16_t field, int32_t mark) {
   // Only the report's own table gives its fields by number.
   if (!fListView || table != fReport->MainTable() || mark == 0) return false;
-  const bool done = ShowsCrossTable() ? fXView->DropField(field, mark) : fListView->DropField(field, mark);
+  const bool done = View()->DropField(field, mark);
   if (done) ReportChanged();
   SurfaceChanged();
   return done;
@@ -501,15 +504,21 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
     case kQRCrossKindCommand: return fReport->ReportKind() != kQRCrossTable;
     default:
       if (command >= 2000 && command <= 2999 && command < 2500) return true;
-      return ShowsCrossTable() ? fXView->IsCommandEnabled(command) : fListView->IsCommandEnabled(command);
+      return View()->IsCommandEnabled(command);
   }
 }
 
 bool CQR_BuilderPlugin::OpenReport(const std::string& path) {
   std::string chosen = path;
-  if (chosen.empty() && !AskForDocument(false, std::string(), &chosen)) return false;
   const int16_t table = fReport->MainTable();
-  if (!fReport->OpenDocument(chosen)) {
+  bool opened = false;
+  {
+    // The file dialog and the document's reading run outside the editor's dialog.
+    CEnvironmentRestorer restorer(this);
+    if (chosen.empty() && !AskForDocument(false, std::string(), &chosen)) return false;
+    opened = fReport->OpenDocument(chosen);
+  }
+  if (!opened) {
     ShowDamagedDocument(chosen, fReport->DamagedChunkName());
     fReport->SetMainTable(table);
     ReportChanged();
@@ -524,6 +533,7 @@ bool CQR_BuilderPlugin::OpenReport(const std::string& path) {
 
 bool CQR_BuilderPlugin::SaveReport(const std::string& path) {
   std::string chosen = path.empty() ? fReport->DocumentPath() : path;
+  CEnvironmentRestorer restorer(this);
   if (chosen.empty() && !AskForDocument(true, "Report.q9qr", &chosen)) return false;
   if (!fReport->SaveDocument(chosen)) return false;
   fReport->ClearModified();
@@ -576,7 +586,7 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
       fXView->SelectCellIndex(-1);
       done = true;
       break;
-    default: done = ShowsCrossTable() ? fXView->DoCommand(command) : fListView->DoCommand(command); break;
+    default: done = View()->DoCommand(command); break;
   }
   if (done) ReportChanged();
   return done;
@@ -591,6 +601,12 @@ bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
   const std::string& own = fCommandMethod;
   const std::string name = own.empty() ? CurrentQuickReportState().defaultCallbackName : own;
   if (name.empty()) return false;
+  if (name == "_") {
+    // The form's own object method takes the command, which the menu-selection value tells it.
+    RememberChosenMenuItem(command);
+    PostPluginViewFormEvent(this, kEventMenuSelected);
+    return true;
+  }
   VStr<63> text;
   QRFromUtf8(text, name);
   unsigned char method[64] = {0};
@@ -609,6 +625,11 @@ bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
   const bool ran = RunProjectMethod(ProjectMethodNumberAt(position), 2, params);
   DisposeParameterBlock(params, 2);
   return ran;
+}
+
+CQR_BuilderView* CQR_BuilderPlugin::View() const {
+  if (ShowsCrossTable()) return fXView.get();
+  return fListView.get();
 }
 
 CQR_BuilderPlugin* FindQuickReportArea(int32_t reference) {

@@ -15,6 +15,7 @@
 
 class CQR_BuilderListView;
 class CQR_BuilderXView;
+class CQR_BuilderView;
 class CQR_BuilderSurface;
 
 constexpr int16_t kQREditorDock = 14900;
@@ -52,6 +53,7 @@ class CQR_BuilderPlugin : public VPlugIn {
   CQR_BuilderPlugin& operator=(const CQR_BuilderPlugin&) = delete;
 
   CQR_Document& Report() { return *fReport; }
+  const CQR_Document& Report() const { return *fReport; }
   int32_t Reference() const { return fReference; }
   bool MadeByCommand() const { return fMadeByCommand; }
 
@@ -92,6 +94,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   // The editing surface of an area on screen; null for an area made by a command.
   CQR_BuilderListView* ListView() const { return fListView.get(); }
   CQR_BuilderXView* XView() const { return fXView.get(); }
+  // The surface the report's kind shows: the cross table's, else the list's.
+  CQR_BuilderView* View() const;
   // Whether the cross-table view is the surface in use.
   bool ShowsCrossTable() const { return fXView && fReport && fReport->ReportKind() == kQRCrossTable; }
   // The one selected cell's text as the entry above the area shows it, and a text typed there.

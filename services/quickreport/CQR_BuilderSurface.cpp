@@ -7,6 +7,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderListView.h"
+#include "services/quickreport/CQR_BuilderView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_Document.h"
@@ -178,10 +179,7 @@ intptr_t CQR_BuilderSurface::SendMessage(VFrame* sender, int32_t code, intptr_t 
 
 
 void CQR_BuilderSurface::Draw(VPainter& painter) {
-  if (fArea->ShowsCrossTable())
-    fArea->XView()->Draw(painter, GetWidth(), GetHeight());
-  else if (CQR_BuilderListView* view = fArea->ListView())
-    view->Draw(painter, GetWidth(), GetHeight());
+  if (CQR_BuilderView* view = fArea->View()) view->Draw(painter, GetWidth(), GetHeight());
 }
 
 void CQR_BuilderSurface::TrackResize(CQR_ColResizeDragger& resize, int32_t dx, int32_t dy) {

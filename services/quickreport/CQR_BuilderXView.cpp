@@ -199,7 +199,7 @@ void CQR_XBreakCell::SetFormat(CQR_Document& r, const CQR_FontInfo& font) {
 
 // The view.
 
-CQR_BuilderXView::CQR_BuilderXView(CQR_BuilderPlugin* area) : fArea(area) {
+CQR_BuilderXView::CQR_BuilderXView(CQR_BuilderPlugin* area) : CQR_BuilderView(area) {
   fCells[0] = std::make_unique<CQR_XRefCell>(-1, 0, 0);
   fCells[1] = std::make_unique<CQR_XRefCell>(0, 1, 0);
   fCells[2] = std::make_unique<CQR_XTitleCell>(2, 0);
@@ -213,7 +213,6 @@ CQR_BuilderXView::CQR_BuilderXView(CQR_BuilderPlugin* area) : fArea(area) {
 
 CQR_BuilderXView::~CQR_BuilderXView() = default;
 
-CQR_Document& CQR_BuilderXView::Report() const { return fArea->Report(); }
 
 int32_t CQR_BuilderXView::GridLeft() { return CQR_BuilderListView::kGridLeft; }
 
@@ -399,7 +398,7 @@ bool CQR_BuilderXView::DropField(int16_t field, int32_t drop) {
   return true;
 }
 
-void CQR_BuilderXView::GetInnerBorderChoices(bool* vertical, bool* horizontal) const {
+void CQR_BuilderXView::GetInnerBorderChoices(bool* vertical, bool* horizontal) {
   int32_t first = 0, last = 0;
   SelectedColumnRange(&first, &last);
   *vertical = last != 0 && first != 2 && last >= 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "services/quickreport/CQR_BLVCell.h"
+#include "services/quickreport/CQR_BuilderView.h"
 #include "services/quickreport/CRulerView.h"
 
 class CQR_BuilderPlugin;
@@ -71,18 +72,15 @@ class CQR_XBreakCell : public CQR_BLVCell {
   int32_t fColumn, fLine;
 };
 
-class CQR_BuilderXView {
+class CQR_BuilderXView : public CQR_BuilderView {
  public:
   explicit CQR_BuilderXView(CQR_BuilderPlugin* area);
-  ~CQR_BuilderXView();
-  CQR_BuilderXView(const CQR_BuilderXView&) = delete;
-  CQR_BuilderXView& operator=(const CQR_BuilderXView&) = delete;
+  ~CQR_BuilderXView() override;
 
-  CQR_Document& Report() const;
   // The grid's left edge in the surface, beside the field list, and its top below the ruler.
   static int32_t GridLeft();
   int32_t GridTop();
-  CRulerView& Ruler() { return fRuler; }
+  bool IsListView() const override { return false; }
 
   // Measured again when the report changed since the last layout.
   void Layout();
@@ -107,31 +105,22 @@ class CQR_BuilderXView {
   // The last selected cell in index order, -1 when none.
   int32_t LastSelected() const;
 
-  int32_t GetColumnWidth(int32_t i);
-  void SetColumnWidth(int32_t i, int32_t width);
+  int32_t GetColumnWidth(int32_t i) override;
+  void SetColumnWidth(int32_t i, int32_t width) override;
 
   // A primary click on a cell, or elsewhere (which clears the selection); true when it changed.
-  bool Click(int32_t x, int32_t y);
+  bool Click(int32_t x, int32_t y) override;
   // The cell under a point of the surface, -1 when none.
   int32_t CellAt(int32_t x, int32_t y);
   // The drop index of a cell: the data -3, the row headings' reference -2, the column headings' -1,
   // anything else 0.
   static int32_t DropIndexOfCell(int32_t index);
-  int32_t DropIndexAt(int32_t x, int32_t y);
-  // The drop mark: the complement of the cell outlined (0 none).
-  void SetDropMark(int32_t mark) { fDropMark = mark; }
-  // A field dropped on a reference or the data cell becomes that column's reference; false elsewhere.
-  // The field at a drop index (-1, -2 or -3, DropIndexOfCell's) put on its reference.
-  bool DropField(int16_t field, int32_t drop);
-  void DragOver(int32_t x, int32_t y) { fDropTarget = DropIndexAt(x, y); }
-  void DragLeft() { fDropTarget = 0; }
-  void AcceptDrop(int32_t x, int32_t y) { fPendingDrop = DropIndexAt(x, y); }
-  int32_t GetDropIndex() {
-    const int32_t pending = fPendingDrop;
-    fPendingDrop = 0;
-    return pending != 0 ? pending : fDropTarget;
-  }
-  void GetInnerBorderChoices(bool* vertical, bool* horizontal) const;
+  int32_t DropIndexAt(int32_t x, int32_t y) override;
+  // The drop mark is the complement of the cell outlined (0 none). A field dropped on a reference
+  // or the data cell becomes that column's reference; false elsewhere. The field at a drop index
+  // (-1, -2 or -3, DropIndexOfCell's) put on its reference.
+  bool DropField(int16_t field, int32_t drop) override;
+  void GetInnerBorderChoices(bool* vertical, bool* horizontal) override;
 
   // The text typed over a cell in place: a heading's or the data's display format, a title.
   bool CanEditInPlace(int32_t index);
@@ -143,12 +132,12 @@ class CQR_BuilderXView {
   // The one selected cell the entry above the area shows, -1 when none.
   int32_t SelectedEditableCell() const;
 
-  void Draw(VPainter& painter, int32_t width, int32_t height);
+  void Draw(VPainter& painter, int32_t width, int32_t height) override;
 
-  bool DoCommand(int32_t command);
-  bool IsCommandEnabled(int32_t command);
+  bool DoCommand(int32_t command) override;
+  bool IsCommandEnabled(int32_t command) override;
   // Whether a toggling command shows checked for the selection.
-  bool IsCommandChecked(int32_t command);
+  bool IsCommandChecked(int32_t command) override;
 
  private:
   bool ApplyOperations(int32_t command);
@@ -158,16 +147,11 @@ class CQR_BuilderXView {
   bool SetAutomaticWidth(bool automatic);
   bool EditCellBorders();
 
-  CQR_BuilderPlugin* fArea;
-  CRulerView fRuler;
   std::array<std::unique_ptr<CQR_BLVCell>, 9> fCells;
   std::array<int32_t, 3> fWidths{};
   std::array<int32_t, 3> fHeights{};
   int32_t fContentWidth = 0;
   int32_t fContentHeight = 0;
   int32_t fStamp = -1;
-  int32_t fDropMark = 0;
-  int32_t fDropTarget = 0;
-  int32_t fPendingDrop = 0;
   int32_t fEditedIndex = -1;
 };

@@ -172,7 +172,22 @@ bool CQR_Printer_Output::BeginPage() {
   return true;
 }
 
-void CQR_Printer_Output::EndPage() { fPageOpen = 0; }
+int32_t RectArray::FindLastWithLeft(int32_t left) const {
+  for (int32_t n = Count() - 1; n >= 0; --n)
+    if (fFrames[size_t(n)].rect.left == left) return n;
+  return -1;
+}
+
+// The cells drawn last in each column close the page with their bottom lines.
+void CQR_Printer_Output::EndPage() {
+  if (fPainter && fPageOpen)
+    for (int32_t n = 0; n < fFrames.Count(); ++n) {
+      const TbRect& r = fFrames.RectAt(n);
+      DrawSides(*fPainter, r.left, r.top, r.right - r.left, r.bottom - r.top, fFrames.BordersAt(n), kSideBottom);
+    }
+  fFrames.Clear();
+  fPageOpen = 0;
+}
 
 void CQR_Printer_Output::DrawBand(int32_t which) {
   const int16_t height = Report().GetBandHeight(which);
@@ -330,7 +345,7 @@ void CQR_Printer_Output::DrawSides(VPainter&, int32_t x, int32_t y, int32_t widt
   if (fReportPainter) fReportPainter->DrawBorders(x, y, width, height, set, flags);
 }
 
-void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cell, size_t) {
+void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cell, size_t index) {
   const int32_t x = cell.x + fContent[0], y = fY, width = cell.width, height = fLineHeight;
   const CQR_FontInfo& font = FontOf(cell);
   const int32_t back = font.alternateColor == -1 || (fLinesOnPage % 2) == 1 ? font.backColor : font.alternateColor;
@@ -339,6 +354,7 @@ void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cel
     painter.FillRectCoords(x, y, width, height);
   }
   const bool showValues = !(cell.repeated && fLinesOnPage > 0);
+  bool valueDrawn = false;
   if (cell.values && showValues && cell.values->GetCount() > 0) {
     font.ApplyTo(painter);
     painter.SetTextRGB(COLORREF(font.textColor));
@@ -351,11 +367,60 @@ void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cel
       QRValueText(value, cell.column->format, text);
       DrawQRTextInBox(painter, text, JustificationOf(cell), SingleLineFlag(text), x + 2, y + 2 + k * slot, width - 4,
                       slot);
+      valueDrawn = true;
     }
   }
+  // Horizontal lines: the cell above in the column is closed when a new level begins; within a
+  // level the line between two cells is the inner one, and none under a repeated value left out.
+  const int32_t above = fFrames.FindLastWithLeft(x);
+  if (!fSameLevel) {
+    if (above >= 0) {
+      const TbRect& r = fFrames.RectAt(above);
+      DrawSides(painter, r.left, r.top, r.right - r.left, r.bottom - r.top, fFrames.BordersAt(above), kSideBottom);
+    }
+    DrawSides(painter, x, y, width, height, cell.border, kSideTop);
+  } else if (above >= 0 && (cell.rowKind > kQRDetailRow || valueDrawn)) {
+    CQR_CellBorders inner = cell.border;
+    inner[CQR_CellBorders::kTop] = cell.border[CQR_CellBorders::kInnerHorizontal];
+    DrawSides(painter, x, y, width, height, inner, kSideTop);
+  }
+  DrawVerticalLines(painter, cell, index, x, y, width, height);
+  const TbRect frame{int16_t(y), int16_t(x), int16_t(std::min(y + height, 32000)), int16_t(std::min(x + width, 32000))};
+  if (above >= 0) fFrames.Replace(above, frame, cell.border);
+  else fFrames.Add(frame, cell.border);
+}
+
+// A list report's cell has its left and right lines. A cross table's middle cells share their
+// lines: each draws its left one in its inner style and the last of the row its right one too; the
+// totals' column starts with the previous column's break line.
+void CQR_Printer_Output::DrawVerticalLines(VPainter& painter, const CQR_CellBuffer& cell, size_t index, int32_t x,
+                                           int32_t y, int32_t width, int32_t height) {
+  const CQR_Column* previous = fPreviousColumn;
+  fPreviousColumn = cell.column;
+  int32_t column = -1;
+  for (int32_t i = 0; i < Report().ColumnCount(); ++i)
+    if (Report().Column(i) == cell.column) column = i;
+  if (Report().ReportKind() != kQRCrossTable || column < 0) {
+    DrawSides(painter, x, y, width, height, cell.border, kSideLeft | kSideRight);
+    return;
+  }
   CQR_CellBorders set = cell.border;
-  if (fSameLevel && fLinesOnPage > 0) set[CQR_CellBorders::kTop] = cell.border[CQR_CellBorders::kInnerHorizontal];
-  DrawSides(painter, x, y, width, height, set, kSideLeft | kSideTop | kSideRight | kSideBottom);
+  if (column == 1) {
+    if (index <= 1) {
+      DrawSides(painter, x, y, width, height, set, kSideLeft);
+      return;
+    }
+    set[CQR_CellBorders::kLeft] = cell.border[CQR_CellBorders::kInnerVertical];
+    DrawSides(painter, x, y, width, height, set, kSideLeft | (index + 1 == fLineCells.size() ? kSideRight : 0));
+    return;
+  }
+  if (column == 2) {
+    for (int32_t i = 0; i < Report().ColumnCount(); ++i)
+      if (Report().Column(i) == previous && previous != cell.column)
+        if (const CQR_CellBorders* before = Report().Border(i, cell.rowKind - 2))
+          set[CQR_CellBorders::kLeft] = (*before)[CQR_CellBorders::kLeft];
+  }
+  DrawSides(painter, x, y, width, height, set, kSideLeft | kSideRight);
 }
 
 void CQR_Printer_Output::EndRow() {

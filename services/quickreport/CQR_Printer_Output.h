@@ -28,6 +28,27 @@ class CQR_CellBuffer : public VObject {
   CQR_CellBorders border;
 };
 
+// The cell frames of a page whose bottom lines are still to draw: per column position, the last
+// cell drawn there with its borders.
+class RectArray {
+ public:
+  struct Frame {
+    TbRect rect{};
+    CQR_CellBorders borders;
+  };
+  void Add(const TbRect& rect, const CQR_CellBorders& borders) { fFrames.push_back({rect, borders}); }
+  int32_t Count() const { return int32_t(fFrames.size()); }
+  const TbRect& RectAt(int32_t n) const { return fFrames[size_t(n)].rect; }
+  const CQR_CellBorders& BordersAt(int32_t n) const { return fFrames[size_t(n)].borders; }
+  void Replace(int32_t n, const TbRect& rect, const CQR_CellBorders& borders) { fFrames[size_t(n)] = {rect, borders}; }
+  // The last frame whose left side is at left, -1 when none.
+  int32_t FindLastWithLeft(int32_t left) const;
+  void Clear() { fFrames.clear(); }
+
+ private:
+  std::vector<Frame> fFrames;
+};
+
 class CQR_Printer_Output : public CQR_Output {
  public:
   CQR_Printer_Output(CQR_Document& report, bool noDialog);
@@ -75,6 +96,8 @@ class CQR_Printer_Output : public CQR_Output {
   void DrawBand(int32_t which);
   void DrawSides(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height, const CQR_CellBorders& set,
                  int32_t flags);
+  void DrawVerticalLines(VPainter& painter, const CQR_CellBuffer& cell, size_t index, int32_t x, int32_t y,
+                         int32_t width, int32_t height);
   const CQR_FontInfo& FontOf(const CQR_CellBuffer& cell) const;
   // Cells are measured on the page while a job is open: text on a printer's page can measure wider
   // than on the screen's measuring painter, and must still fit its box.
@@ -86,6 +109,8 @@ class CQR_Printer_Output : public CQR_Output {
   VPainter* fPainter = nullptr;              // the port of the open page
   bool fNoDialog = false;
   std::vector<std::unique_ptr<CQR_CellBuffer>> fLineCells;
+  RectArray fFrames;
+  const CQR_Column* fPreviousColumn = nullptr;  // of the cell drawn last, for a cross table's lines
   int32_t fY = 0;
   int32_t fLinesOnPage = 0;
   int32_t fSpacingAfter = 0;

@@ -64,6 +64,26 @@ CQuickReportDialog::~CQuickReportDialog() {
 
 CQR_BuilderPlugin* CQuickReportDialog::Area() const { return fArea ? FindQuickReportArea(fArea) : nullptr; }
 
+CEnvironmentRestorer::CEnvironmentRestorer(const CQR_BuilderPlugin* area) {
+  const CQuickReportDialog* editor = RunningQuickReportEditor();
+  Save(area && editor && editor->Area() == area ? editor : nullptr);
+}
+
+CEnvironmentRestorer::CEnvironmentRestorer(const CQR_Document& report) {
+  const CQuickReportDialog* editor = RunningQuickReportEditor();
+  const CQR_BuilderPlugin* area = editor ? editor->Area() : nullptr;
+  Save(area && &area->Report() == &report ? editor : nullptr);
+}
+
+void CEnvironmentRestorer::Save(const CQuickReportDialog* dialog) {
+  fDialog = dialog ? dialog->GetContext() : nullptr;
+  if (fDialog) SuspendDialogContext(fDialog, fSaved);
+}
+
+CEnvironmentRestorer::~CEnvironmentRestorer() {
+  if (fDialog) ResumeDialogContext(fDialog, fSaved);
+}
+
 void CQuickReportDialog::AdoptArea(CQR_BuilderPlugin* area) {
   if (!area || Area()) return;
   fArea = area->Reference();
@@ -196,13 +216,12 @@ bool OpenQuickReportEditor(int16_t table, bool startEmpty, bool* refused, uint8_
     if (refused) *refused = true;
     return false;
   }
-  QuickReportState& s = CurrentQuickReportState();
   TbHandle start = nullptr;
   if (!startEmpty) {
-    auto it = s.lastReports.find(table);
-    if (it != s.lastReports.end() && !it->second.empty()) {
-      start = NewMemHandle(int32_t(it->second.size()));
-      if (start) std::memcpy(*start, it->second.data(), it->second.size());
+    const std::vector<uint8_t>& last = ProcessTableReportState(table).lastReport;
+    if (!last.empty()) {
+      start = NewMemHandle(int32_t(last.size()));
+      if (start) std::memcpy(*start, last.data(), last.size());
     }
   }
   bool accepted = false;
@@ -213,7 +232,7 @@ bool OpenQuickReportEditor(int16_t table, bool startEmpty, bool* refused, uint8_
     dialog.OnClosed();
     if (!startEmpty) {
       TbHandle result = dialog.TakeResult();
-      std::vector<uint8_t>& kept = s.lastReports[table];
+      std::vector<uint8_t>& kept = ProcessTableReportState(table).lastReport;
       kept.clear();
       if (result) {
         const int32_t size = HandleBytes(result);

@@ -10,10 +10,31 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 class CQR_BuilderPlugin;
+class CQR_Document;
+class CQuickReportDialog;
 struct AreaCallData;
+
+// While it lives, the code the quick report runs for a report its editor dialog shows (formulas,
+// methods, the sort, file dialogs, documents read and written) runs as if the process ran no
+// dialog: the process's own variables, not the dialog's; the dialog's state is back when it goes.
+// A report no editor dialog shows leaves everything as it is.
+class CEnvironmentRestorer {
+ public:
+  explicit CEnvironmentRestorer(const CQR_BuilderPlugin* area);
+  explicit CEnvironmentRestorer(const CQR_Document& report);
+  ~CEnvironmentRestorer();
+  CEnvironmentRestorer(const CEnvironmentRestorer&) = delete;
+  CEnvironmentRestorer& operator=(const CEnvironmentRestorer&) = delete;
+
+ private:
+  void Save(const CQuickReportDialog* dialog);
+  DialogContext* fDialog = nullptr;
+  DialogScopeSave fSaved;
+};
 
 class CQuickReportDialog : public VDialQ9 {
  public:

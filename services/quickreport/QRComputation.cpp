@@ -2,6 +2,7 @@
 // sort entry at position n - 1 - c and level n is the grand total; break row c goes to the output as
 // row kind c + 2. A record's values are accumulated at every level after the rows of the groups it
 // closes were printed, so a break row shows the group that ended before the record.
+#include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QRRun.h"
 
 #include <algorithm>
@@ -551,6 +552,8 @@ bool QRRun::Execute() {
 }
 
 bool CQR_Document::Run() {
+  // The sort, the formulas and the variables the run reads are the process's, not its editor's.
+  CEnvironmentRestorer restorer(*this);
   QRRun run(*this);
   return run.Execute();
 }

@@ -62,18 +62,18 @@ void BreakParagraph(VPainter& painter, const VString& text, int32_t start, int32
 
 VPainter* GetQRMeasuringPainter() {
   QuickReportStartedState& t = CurrentQuickReportState().started;
-  if (!t.painter) t.painter = std::make_shared<VComputingPainter>();
-  return t.painter.get();
+  if (!t.QRMeasuringPainter) t.QRMeasuringPainter = std::make_shared<VComputingPainter>();
+  return t.QRMeasuringPainter.get();
 }
 
 const QROperationIcon* GetQROperationIcon(int32_t index) {
   if (index < 0 || index >= kOperationIcons) return nullptr;
   QuickReportStartedState& t = CurrentQuickReportState().started;
   if (!t.iconsMade) {
-    for (int32_t i = 0; i < kOperationIcons; ++i) t.icons[i].operation = uint8_t(1 << i);
+    for (int32_t i = 0; i < kOperationIcons; ++i) t.QROperationIcons[i].operation = uint8_t(1 << i);
     t.iconsMade = true;
   }
-  return &t.icons[index];
+  return &t.QROperationIcons[index];
 }
 
 void DrawQROperationIcon(VPainter& painter, const QROperationIcon& icon, int32_t x, int32_t y) {

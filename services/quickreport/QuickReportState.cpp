@@ -3,6 +3,7 @@
 #include "platform/state/ProgramState.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "toolbox/graphics/VComputingPainter.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ const bool kRegistered = RegisterStateReset("services/quickreport", ResetQuickRe
 }  // namespace
 
 QuickReportState& CurrentQuickReportState() { return gState; }
+
+TableReportState& ProcessTableReportState(int16_t table) {
+  return gState.processTables[CurrentProcessNumber()][table];
+}
+
+void DisposeTableReportState(int16_t process) { gState.processTables.erase(process); }
 
 void ResetQuickReportState() {
   // An area takes itself out of the map when deleted.

@@ -22,13 +22,18 @@ class VComputingPainter;
 
 // Made on first request, never released: measuring callers hold the painter without owning it.
 struct QuickReportStartedState {
-  std::shared_ptr<VComputingPainter> painter;
-  QROperationIcon icons[6];
+  // The one text-measuring painter of the editor and the outputs, and the summary operations' icons.
+  std::shared_ptr<VComputingPainter> QRMeasuringPainter;
+  QROperationIcon QROperationIcons[6];
   bool iconsMade = false;
   // The plug-in's package, made by the host's first initialising call (or the first editor) and
   // kept until the host releases it; the cell stands for the host's when the editor made it.
   CQuickReportPackage* package = nullptr;
   int32_t packageCell = 0;
+};
+
+struct TableReportState {
+  std::vector<uint8_t> lastReport;
 };
 
 struct QuickReportState {
@@ -37,8 +42,9 @@ struct QuickReportState {
   // The method the areas call for their events when their own name is empty.
   std::string defaultCallbackName;
   int16_t lastError = 0;
-  // The last report edited on each table (its document bytes), which the editor starts from.
-  std::map<int16_t, std::vector<uint8_t>> lastReports;
+  // Each process's records of its tables: the last report edited on the table (its document
+  // bytes), which the editor starts from; released when the process ends.
+  std::map<int16_t, std::map<int16_t, TableReportState>> processTables;
   // The editor dialog while it runs.
   CQuickReportDialog* editor = nullptr;
   // The border dialog while it runs.
@@ -53,5 +59,9 @@ struct QuickReportState {
 };
 
 QuickReportState& CurrentQuickReportState();
+// The current process's record of the table, made on first use.
+TableReportState& ProcessTableReportState(int16_t table);
+// What the process kept of its tables' reports is released (the process ended).
+void DisposeTableReportState(int16_t process);
 // Deletes every area left (test fixtures, a database closed).
 void ResetQuickReportState();

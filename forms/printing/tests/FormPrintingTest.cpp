@@ -13,10 +13,12 @@
 #include <fstream>
 
 #include "forms/printing/FormPrinting.h"
+#include "forms/printing/PrintPreview.h"
 #include "forms/printing/tests/PrintFixture.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
@@ -317,6 +319,51 @@ TEST_F(FormPrintingTest, APendingDocumentIsFinishedAndAJobWithoutOneIsLeft) {
   EXPECT_TRUE(heldWithout) << "no document under way: the job stays";
   EXPECT_FALSE(heldAfter) << "the document ended the job";
   EXPECT_EQ(PageCount(), 1) << "the pending page was written";
+}
+
+// Two processes set their print settings one after the other and then print: each page stands in
+// its own process's margins, and the second's preview flag leaves the first printing to the file.
+TEST_F(FormPrintingTest, EachProcessPrintsWithItsOwnMarginsAndPreviewFlag) {
+  ASSERT_EQ(RunLines(People(kPeople, kCities), {}).error, 0);
+  Method("print", {"%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1];[1:5];>;[1:1];>)", "%PRINT SELECTION%([1];>)"}, 2);
+  constexpr int16_t kSecondLeft = 200, kSecondTop = 300;
+  bool secondSet = false, firstPrinted = false, secondMayPrint = false, firstPreview = true;
+  std::string firstOK, secondOK;
+  auto print = [](std::string* ok) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
+    *ok = Read("OK");
+  };
+  const int16_t first = Spawn([&](LanguageTask*) {
+    SetPrintMargins(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+    while (!secondSet) YieldToScheduler();
+    firstPreview = PrintingToPreview();
+    print(&firstOK);
+    firstPrinted = true;
+  });
+  const int16_t second = Spawn([&](LanguageTask*) {
+    SetPrintMargins(kSecondLeft, kSecondTop, kMarginRight, kMarginBottom);
+    SetPrintPreview(true);
+    secondSet = true;
+    while (!secondMayPrint) YieldToScheduler();
+    SetPrintPreview(false);
+    print(&secondOK);
+  });
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(Pass([&] { return firstPrinted; }, 1000000));
+  EXPECT_FALSE(firstPreview) << "the other process's preview flag is its own";
+  EXPECT_EQ(firstOK, "1");
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  ExpectTops(RedRuns(page, kHeaderSquare), {kMarginTop + kHeaderSquare.top}, "first process's header");
+  secondMayPrint = true;
+  ASSERT_TRUE(Pass([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(second); }, 1000000));
+  EXPECT_EQ(secondOK, "1");
+  ASSERT_TRUE(Render(1, &page));
+  ExpectTops(RedTopsAt(page, kSecondLeft + kHeaderSquare.left + kSquare / 2), {kSecondTop + kHeaderSquare.top},
+             "second process's header");
+  EXPECT_TRUE(RedRuns(page, kHeaderSquare).empty()) << "nothing at the first process's margins";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelSheetLayout.h"
 #include "forms/printing/tests/PrintFixture.h"
+#include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintDialogs.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_List.h"
@@ -22,6 +24,7 @@
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -353,6 +356,60 @@ TEST_F(LabelEditorTest, TheLayoutFormPopupGivesTheLabelATableFormsPicture) {
        "no layout form"},
       {[] { Click("bCancel"); }, [] { return LabelEditorDialog() == nullptr; }, "Cancel ends the dialog"},
   });
+}
+
+// The sheet page's Page Setup runs the page set-up dialog on the sheet's paper: confirmed with a
+// landscape page, the label keeps the print settings and takes the new paper, its margins those
+// between the paper and the page, and the standard sheet popup goes back to none.
+TEST_F(LabelEditorTest, PageSetupOnTheSheetPageGivesTheLabelThePaperConfirmed) {
+  // The dialogs a client's user meets: the engine of these tests otherwise counts as the server.
+  SetProgramIsServer(false);
+  auto inPrintDialog = [](const char* variable) {
+    DialogContext* d = ShownPrintDialog();
+    VFormObject* o = d && d->form ? static_cast<VFormContext*>(d->form)->FindFormObjectByVariable(variable) : nullptr;
+    ASSERT_NE(o, nullptr) << variable;
+    const ObjectRect r = o->GetRecord()->rect;
+    const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+    DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
+  };
+  auto setupUp = [] {
+    DialogContext* d = ShownPrintDialog();
+    return d && d->form && static_cast<VFormContext*>(d->form)->FindFormObjectByVariable("vScale");
+  };
+  bool portraitBefore = false;
+  int32_t standardAfter = -1;
+  RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[&] {
+         portraitBefore = Label().paperRect.bottom > Label().paperRect.right;
+         SetDialogVariableLong(LabelEditorDialog(), "dd_StandardCode", 2);
+         ClickTab(2);
+       },
+       [] { return Page() == 2; }, "the sheet page"},
+      {[] { Click("b_PageSetup"); }, setupUp, "the page set-up dialog"},
+      {[&] { inPrintDialog("oLandscape"); },
+       [] { return GetDialogVariableLong(ShownPrintDialog(), "oLandscape") == 1; }, "landscape chosen"},
+      {[&] { inPrintDialog("bOk"); },
+       [&] {
+         if (ShownPrintDialog() || Label().paperRect.right <= Label().paperRect.bottom) return false;
+         standardAfter = GetDialogVariableLong(LabelEditorDialog(), "dd_StandardCode");
+         return true;
+       },
+       "the label takes the landscape paper"},
+      {[] { Click("b_LabelsPrint2"); }, [] { return LabelEditorDialog() == nullptr; }, "Print accepts the dialog"},
+  });
+  SetProgramIsServer(true);
+  EXPECT_TRUE(portraitBefore) << "a new label's paper is the printer's portrait one";
+  const LabelRecord& l = Label();
+  EXPECT_GT(l.paperRect.right, l.paperRect.bottom) << "landscape";
+  EXPECT_EQ(l.printRecord.size(), 120u) << "the label keeps the print settings confirmed";
+  EXPECT_EQ(l.topMargin, l.pageRect.top - l.paperRect.top);
+  EXPECT_EQ(l.leftMargin, l.pageRect.left - l.paperRect.left);
+  EXPECT_EQ(l.rightMargin, l.paperRect.right - l.pageRect.right);
+  EXPECT_EQ(l.bottomMargin, l.paperRect.bottom - l.pageRect.bottom);
+  EXPECT_EQ(standardAfter, 0) << "no standard sheet any more";
+  EXPECT_EQ(PrinterOwner(), 0) << "the job opened for the dialog is closed";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelSettingsFile.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -102,7 +103,10 @@ long ChunkData(const std::vector<uint8_t>& form, TbTypeCode id) {
 
 class LabelSettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetFormsPrintingState(); }
+  void SetUp() override {
+    ResetFormsPrintingState();
+    SetAlertsAllowed(false);
+  }
   void TearDown() override { ResetFormsPrintingState(); }
   TempFolder fFolder;
 };
@@ -284,8 +288,14 @@ TEST_F(LabelSettingsFileTest, ReadingAFileTellsASettingsFileFromAnOlderRecordByS
     }
     if (c.size == -2) expected.clear();
     std::vector<uint8_t> bytes{1, 2, 3};
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(ReadLabelSettingsFile(path, &bytes), c.result) << c.name;
+    const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(bytes, expected) << c.name;
+    // A file that cannot be opened is told with the error message and its code.
+    EXPECT_EQ(told.find("The label settings file could not be read.") != std::string::npos,
+              c.result == kLabelFileCannotOpen)
+        << c.name << ": " << told;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -45,11 +46,52 @@ class PrintFixture : public CommandFixture {
     AddCode(kFormMethod, AssembleMethod({Commands("vPage:=%PRINTING PAGE%"), Commands("vSub:=%SUBTOTAL%([1:2])"),
                                          Commands("vLevel:=%BREAK LEVEL%"), Commands("vSum:=%SUM%([1:2])"),
                                          Commands("vMean:=%MEAN VALUE%([1:2])")}));
-    SetPrintMargins(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+    SetPrintMargins(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);  // for the test's own calls
     SetPrintOutputFile(Pdf());
   }
 
   std::string Pdf() const { return fOutput / "people.pdf"; }
+
+  // Print margins are each process's own: every process the tests start takes the fixture's first.
+  int16_t Spawn(std::function<void(LanguageTask*)> body, uint32_t slice = kSlice) {
+    return CommandFixture::Spawn(
+        [body = std::move(body)](LanguageTask* task) {
+          SetPrintMargins(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+          body(task);
+        },
+        slice);
+  }
+  void RunInProcess(std::function<void(LanguageTask*)> body) {
+    const int16_t n = Spawn(std::move(body));
+    ASSERT_GT(n, 0);
+    Pass([n] { return !ProcessIsAlive(n); });
+  }
+  Outcome Run(const std::string& method, const std::vector<std::string>& variables = {}) {
+    Outcome outcome;
+    RunInProcess([&](LanguageTask*) {
+      bool started = false;
+      unsigned char name[32];
+      CStringToPString(method, name);
+      RunMethodByName(name, &started);
+      outcome.error = PendingRuntimeError();
+      for (const std::string& v : variables) outcome.values[v] = Read(v);
+    });
+    return outcome;
+  }
+  Outcome RunLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    Method("test", lines);
+    return Run("test", variables);
+  }
+  int16_t SpawnLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables,
+                     Outcome& outcome) {
+    Method("test", lines);
+    return Spawn([&outcome, variables](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+      outcome.error = PendingRuntimeError();
+      for (const std::string& v : variables) outcome.values[v] = Read(v);
+    });
+  }
 
   // The form list with the output form; its stored print settings those given (none by default).
   void StoreFormList(const std::array<uint8_t, kFormEntryPrintTemplateSize>& printTemplate = {}) {

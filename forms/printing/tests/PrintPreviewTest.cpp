@@ -78,9 +78,9 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
   for (int i = 0; i < 60; ++i) people.push_back({"P" + std::to_string(100 + i), i});
   ASSERT_EQ(RunLines(People(people, std::vector<std::string>(60, "Oslo")), {}).error, 0);
   Method("print", {"%PRINT SELECTION%([1];>)", "printed:=OK"}, 2);
-  SetPrintPreview(true);
   Outcome outcome;
   const int16_t printer = Spawn([&outcome](LanguageTask*) {
+    SetPrintPreview(true);  // the process's own flag
     bool started = false;
     RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
     outcome.values["printed"] = Read("printed");
@@ -111,7 +111,6 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
   EXPECT_GT(RedInArea(), 0) << "the page stays shown over the dialog's redrawing";
   Click("b1", [this] { return PageCount() == 1; });     // the shown page printed as a document of one page
   Click("b2", [printer] { return !ProcessIsAlive(printer); });
-  SetPrintPreview(false);
   EXPECT_EQ(outcome.values["printed"], "0");
   EXPECT_EQ(PrintPreviewDialog(), nullptr) << "the preview is closed";
 }

@@ -3,7 +3,10 @@
 // header text with its page number; a long report breaks its pages and prints the titles again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "forms/printing/PrintJobs.h"
 #include "language/commands/tests/DocumentFiles.h"
@@ -63,6 +66,70 @@ TEST_F(PrinterOutputTest, APrintedReportShowsItsTitlesBreakRowsAndPageNumbers) {
     const size_t line = text.find('\n', at);
     EXPECT_NE(text.substr(at, line - at).find(row[1]), std::string::npos) << text.substr(at, line - at);
   }
+}
+
+// The line between two detail rows is their inner line: with none set, the rows of a list stand
+// without lines between them, the title framed above and one line closing the last row at the
+// page's end. The pages are read back as pixels: a run of dark pixels wider than any text is a line.
+TEST_F(PrinterOutputTest, DetailRowsAreSeparatedByTheirInnerLineAndTheLastClosesThePage) {
+  FillPeople(5, 3, {"Ann", "Bob"}, {"Lyon"});
+  const std::string pdf = Path("lines.pdf");
+  SetPrintOutputFile(pdf);
+  auto linesOf = [this](const std::string& file, int* count) {
+    const std::string base = Path("lines");
+    EXPECT_EQ(std::system(("pdftoppm -gray -r 96 -f 1 -l 1 -singlefile " + file + " " + base).c_str()), 0);
+    std::ifstream in(base + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, most = 0;
+    in >> magic >> width >> height >> most;
+    in.get();
+    std::string pixels(size_t(width) * size_t(height), '\xff');
+    in.read(pixels.data(), std::streamsize(pixels.size()));
+    std::vector<int> lines;
+    bool previous = false;
+    for (int y = 0; y < height; ++y) {
+      int run = 0, longest = 0;
+      for (int x = 0; x < width; ++x) {
+        run = uint8_t(pixels[size_t(y) * size_t(width) + size_t(x)]) < 160 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      const bool line = longest >= 120;
+      if (line && !previous) lines.push_back(y);
+      previous = line;
+    }
+    *count = int(lines.size());
+    return lines;
+  };
+  std::vector<int> found[2];
+  const uint8_t kinds[2] = {kQRNoLine, kQROnePointLine};
+  for (int k = 0; k < 2; ++k) {
+    InProcess([&] {
+      CQR_BuilderPlugin area(kPeople, true);
+      CQR_Document& r = area.Report();
+      ASSERT_TRUE(r.InsertColumn(0, T("[People]Name")));
+      r.Column(0)->SetWidth(200);
+      for (int32_t row : {-1, -2})
+        for (int32_t side = 0; side < CQR_CellBorders::kSides; ++side) (*r.Border(0, row))[side].kind = kQROnePointLine;
+      (*r.Border(0, -2))[CQR_CellBorders::kInnerHorizontal].kind = kinds[k];
+      r.SetOutput(new CQR_Printer_Output(r, true));
+      ASSERT_TRUE(r.Run());
+    });
+    int rows = 0;
+    found[k] = linesOf(pdf, &rows);
+  }
+  // Five rows have four lines between them, and only those differ.
+  ASSERT_EQ(found[1].size(), found[0].size() + 4) << ::testing::PrintToString(found[0]) << " and "
+                                                  << ::testing::PrintToString(found[1]);
+  for (int y : found[0])
+    EXPECT_NE(std::find(found[1].begin(), found[1].end(), y), found[1].end()) << "the line at " << y << " stays";
+  // Without inner lines, nothing stands between the first row's top and the last row's bottom.
+  std::vector<int> between;
+  for (int y : found[1])
+    if (std::find(found[0].begin(), found[0].end(), y) == found[0].end()) between.push_back(y);
+  const auto after = std::upper_bound(found[0].begin(), found[0].end(), between.front());
+  ASSERT_NE(after, found[0].end());
+  ASSERT_NE(after, found[0].begin());
+  EXPECT_GT(*after, between.back()) << "the four lines lie between two lines of the list's frame";
 }
 
 }  // namespace

@@ -29,7 +29,11 @@
 #include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/ProcessEndServices.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_Data_Ref.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_VFrameTextEdit.h"
@@ -146,12 +150,14 @@ class QuickReportEditorTest : public QuickReportFixture {
     Click(Global((r.top + r.bottom) / 2, (r.left + r.right) / 2));
   }
   // A button of another dialog of the editor, by its variable.
-  static void PressIn(VDialQ9* dialog, const char* button) {
+  static void PressIn(VDialQ9* dialog, const char* button, int16_t down = -1) {
     DialogContext* d = dialog->GetContext();
     VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(button) : nullptr;
     ASSERT_NE(o, nullptr) << button;
     const ObjectRect r = o->GetRecord()->rect;
-    const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+    // At the middle, or that far down from the object's top.
+    const int16_t v = down < 0 ? int16_t((r.top + r.bottom) / 2) : int16_t(r.top + down);
+    const TbPoint at = DialogPointToGlobal(d, v, int16_t((r.left + r.right) / 2));
     Click(DisplayPoint{.v = at.v, .h = at.h});
   }
   static bool TitleHasOnlyABottomLine() {
@@ -173,17 +179,28 @@ class QuickReportEditorTest : public QuickReportFixture {
   };
   // Opens the editor on the people in a process; the steps act in turn once it is open, each waiting
   // until the screen's input is taken and its condition holds. True when the dialog was accepted.
-  bool RunEditor(const std::vector<Step>& steps) {
+  int16_t fEditorProcess = 0;
+  // The menu-selection value of the editor's process, -1 without one.
+  int32_t EditorMenuChoice() const {
+    CommandProcessState* state = CommandStateOf(LanguageTaskOfProcess(fEditorProcess));
+    return state ? state->chosenMenuItem : -1;
+  }
+  // before runs in the editor's process before the editor opens, after once it has closed.
+  bool RunEditor(const std::vector<Step>& steps, const std::function<void()>& after = {},
+                 const std::function<void()>& before = {}) {
     bool refused = true, ended = false;
     const int16_t n = Spawn([&](LanguageTask*) {
+      if (before) before();
       SelectEveryRecord(kPeople);
       // The client program edits a table's report, the server program only an area's; the fixture's
       // data file is the server program's own, which it is again once the editor is open.
       SetProgramIsServer(false);
       OpenQuickReportEditor(kPeople, false, &refused, 1, 1, 1, 1);
+      if (after) after();
       ended = true;
     });
     EXPECT_GT(n, 0);
+    fEditorProcess = n;
     EXPECT_TRUE(Pass([] { return Editor() && Editor()->GetNativeWindow() && TbFrontWindow() == Editor()->GetNativeWindow(); }))
         << "the editor opens in front";
     SetProgramIsServer(true);
@@ -267,8 +284,17 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
        {[] { Press("b_Borders"); }, [] { return RunningBorderDialog() != nullptr; }, "Borders opens its dialog"},
        {[] { PressIn(RunningBorderDialog(), "bNone"); }, [] { return IsDrawn(RunningBorderDialog()->Shown()[CQR_CellBorders::kTop]) == 0; },
         "None takes every line off"},
+       {[] { PressIn(RunningBorderDialog(), "vChooser", 3 * 20 + 10); },
+        [] { return RunningBorderDialog()->Chooser() && RunningBorderDialog()->Chooser()->SelectedItem() == 4; },
+        "the chooser's fourth item, a one-point line"},
        {[] { PressIn(RunningBorderDialog(), "chkBottom"); },
-        [] { return RunningBorderDialog()->Shown()[CQR_CellBorders::kBottom].kind == kQRHairline; }, "the bottom line on"},
+        [] {
+          const CQRCellBorderDialog* d = RunningBorderDialog();
+          return d->Shown()[CQR_CellBorders::kBottom].kind == kQROnePointLine && d->Viewer() &&
+                 d->Viewer()->Borders()[CQR_CellBorders::kBottom].kind == kQROnePointLine &&
+                 IsDrawn(d->Viewer()->Borders()[CQR_CellBorders::kTop]) == 0;
+        },
+        "the bottom line on, in the chooser's kind, and the preview shows it alone"},
        {[] { PressIn(RunningBorderDialog(), "bOK"); }, [] { return RunningBorderDialog() == nullptr && TitleHasOnlyABottomLine(); },
         "OK gives the title its bottom line alone of the outer four"},
        {[] { Click(Cell(0, 3)); }, [] { return View().Selection().left == 0 && View().Selection().top == 3; },
@@ -330,8 +356,13 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
             },
             "Open reads the document back"},
            {[] { Press("bCancel"); }, [] { return Editor() == nullptr; }, "Cancel closes it"}};
-  EXPECT_FALSE(RunEditor(steps)) << "cancelled";
-  EXPECT_EQ(CurrentQuickReportState().lastReports.count(kPeople), 1u);
+  bool kept = false;
+  EXPECT_FALSE(RunEditor(steps, [&] { kept = !ProcessTableReportState(kPeople).lastReport.empty(); })) << "cancelled";
+  EXPECT_TRUE(kept) << "the process keeps the table's last report";
+  EXPECT_EQ(CurrentQuickReportState().processTables.count(fEditorProcess), 1u);
+  // What a language process's end releases (the fixture's processes end without it).
+  ReleaseDatabaseStateOfProcess(fEditorProcess);
+  EXPECT_EQ(CurrentQuickReportState().processTables.count(fEditorProcess), 0u) << "and lets it go when it ends";
 }
 
 // A cell clicked while it is the selection is typed over in place: the keys reach the area's entry,
@@ -556,7 +587,8 @@ TEST_F(QuickReportEditorTest, AReferenceDoubleClickedEditsItsFormulaAndAddColumn
 }
 
 // With a command method set on the area, a command chosen in the editor goes to that method, with
-// the area and the command, instead of being run: Print prints nothing; without it Print prints.
+// the area and the command, instead of being run: Print prints nothing; with the method "_" the
+// command is the process's menu selection for the form's object method; without one Print prints.
 TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfItsRunning) {
   FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
   AddMethod(1, "QRCommands", {"<>vQRArea:=$1", "<>vQRCommand:=$2"});
@@ -578,6 +610,12 @@ TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfIts
        [&] { return received(kCommand) == 2008 && received(kArea) == Editor()->Area()->Reference(); },
        "the method receives Print and the area"},
       {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and nothing is printed"},
+      {[] {
+         Editor()->Area()->SetCommandMethod("_");
+         Press("b_Print");
+       },
+       [this] { return EditorMenuChoice() == 2008; }, "with \"_\" Print becomes the menu selection"},
+      {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and is not run either"},
       {[] {
          Editor()->Area()->SetCommandMethod("");
          Press("b_Print");
@@ -1173,6 +1211,36 @@ double DarkShare(const std::vector<std::string>& rows, int left, int top, int wi
       if (uint8_t(rows[size_t(y)][size_t(x)]) < 100) ++dark;
     }
   return all ? double(dark) / all : 0;
+}
+
+// A column of a process variable prints the process's value when the editor prints: the report runs
+// outside the editor dialog's own variables.
+TEST_F(QuickReportEditorTest, AVariableColumnPrintsTheProcesssValueFromTheEditor) {
+  FillPeople(3, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  const std::string pdf = Path("variable.pdf");
+  SetPrintOutputFile(pdf);
+  auto setLabel = [] {
+    LangValue value{};
+    value.tag = kLangShortString;
+    value.string[0] = 10;
+    std::memcpy(value.string + 1, "Lighthouse", 10);
+    SetNamedVariable(kScopeProcess, reinterpret_cast<const unsigned char*>("\x08vQRLabel"), value, 0);
+  };
+  const std::vector<Step> steps = {
+      {[] {
+         VText name = T("vQRLabel");
+         ASSERT_TRUE(Report().InsertColumn(0, T("[People]Name")));
+         Report().SetReference(0, new CQR_Data_Var_Ref(&name));
+         Editor()->Refresh();
+       },
+       [] { return Report().ColumnCount() == 1; }, "a column of the variable"},
+      {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "Print prints"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  EXPECT_TRUE(RunEditor(steps, {}, setLabel));
+  const std::string text = PdfText(pdf);
+  int shown = 0;
+  for (size_t at = text.find("Lighthouse"); at != std::string::npos; at = text.find("Lighthouse", at + 1)) ++shown;
+  EXPECT_EQ(shown, 3) << "one line a record:\n" << text;
 }
 
 }  // namespace
