@@ -191,6 +191,45 @@ std::string RenderPicture(std::vector<Place>& places) {
   }
   return out;
 }
+
+// The fraction places after the picture's decimal point (all its places when it has none after it).
+size_t FractionPlaces(const std::string& section) {
+  size_t point = section.find(char(gFormatCharacters.decimalPoint));
+  if (point == std::string::npos) return 0;
+  size_t places = 0;
+  for (size_t i = point + 1; i < section.size(); ++i)
+    if (PlaceholderKind(static_cast<unsigned char>(section[i])) != kLiteral) ++places;
+  return places;
+}
+
+// The digits rounded half away from zero to the places the picture shows: cut, 1.0583 by "0.00"
+// would read 1.05. A carry out of the fraction goes into the integer part ("-" kept in front).
+void RoundToPlaces(std::string* integer, std::string* fraction, size_t places) {
+  if (fraction->size() <= places) return;
+  const bool up = (*fraction)[places] >= '5';
+  fraction->resize(places);
+  if (!up) return;
+  for (size_t i = places; i-- > 0;) {
+    if ((*fraction)[i] != '9') {
+      ++(*fraction)[i];
+      return;
+    }
+    (*fraction)[i] = '0';
+  }
+  const bool negative = !integer->empty() && (*integer)[0] == '-';
+  std::string digits = negative ? integer->substr(1) : *integer;
+  if (digits.empty()) digits = "0";
+  size_t i = digits.size();
+  while (i-- > 0) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      break;
+    }
+    digits[i] = '0';
+    if (i == 0) digits.insert(digits.begin(), '1');
+  }
+  *integer = (negative ? "-" : "") + digits;
+}
 }  // namespace
 
 void ApplyNumberFormat(unsigned char* text, const unsigned char* format) {
@@ -221,6 +260,7 @@ void ApplyNumberFormat(unsigned char* text, const unsigned char* format) {
   for (char c : fraction) {
     if (IsDigit(static_cast<unsigned char>(c))) fractionDigits += c;
   }
+  RoundToPlaces(&digits, &fractionDigits, FractionPlaces(section));
   digits = digits.substr(0, kMaxPart);
   fractionDigits = fractionDigits.substr(0, kMaxPart);
   std::vector<Place> places;

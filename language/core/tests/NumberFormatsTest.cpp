@@ -46,6 +46,15 @@ TEST(NumberFormats, PicturesSectionsAndSpecialForms) {
       {"1024", "&25", "1.02400000000000000E+03"},
       {"12345.678", "&0", "1.23E+04"},
       {"12", "|Named", "12"},
+      // More fraction digits than the picture shows: rounded, the carry going on into the integer part.
+      {"1.0583", "###,##0.00", "1.06"},
+      {"1.0549", "###,##0.00", "1.05"},
+      {"9.996", "##0.00", "10.00"},
+      {"-0.996", "##0.00", "-1.00"},
+      {"-2.345", "###0.00;(###0.00)", "(2.35)"},
+      {"2.7", "###,##0", "3"},
+      {"999.95", "##0.0", "<<<<<"},
+      {"0.004", "##0.00", "0.00"},
   };
   for (const Case& c : kCases) EXPECT_EQ(Formatted(c.number, c.format), c.expected) << c.number << " by " << c.format;
 }
