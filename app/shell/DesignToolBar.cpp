@@ -28,6 +28,7 @@
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ShellServices.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 
@@ -251,6 +252,10 @@ void DialQ9ToolBar::OnObjectEvent(const std::string& name) {
   }
   if (page == kDesignToolbarPage) SetDialogVariableLong(context, kDesignAction, 0);
   SetDialogVariableLong(context, kUserAction, 0);
+}
+
+void DialQ9ToolBar::MenuCommand(int16_t menu, int16_t item, uint16_t) {
+  ShellMenuChoice((int32_t(menu) << 16) | uint16_t(item));
 }
 
 bool DialQ9ToolBar::HandleDialogEvent(TbEventRecord* event, const unsigned char* objectName, int16_t kind,

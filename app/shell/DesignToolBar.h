@@ -34,6 +34,9 @@ class DialQ9ToolBar : public ADialQ9 {
  private:
   void BeforeOpen() override;
   void AfterOpen() override;
+  // A press in the band that reaches the strip (the front window, while another window's dialog step
+  // waits) chose a menu of the process running it.
+  void MenuCommand(int16_t menu, int16_t item, uint16_t modifiers) override;
   bool HandleDialogEvent(TbEventRecord* event, const unsigned char* objectName, int16_t kind,
                          bool enabledActive) override;
   int32_t HandleObject(int16_t page, const unsigned char* name, bool cancelled, bool* ended) override;

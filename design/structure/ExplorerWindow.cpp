@@ -50,6 +50,7 @@
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogObjects.h"
@@ -415,6 +416,8 @@ bool ExplorerWindow::BindAreas() {
 }
 
 bool ExplorerWindow::AfterOpen() {
+  // The design menus stay in the bar while the explorer is in front: its menu choices go to them.
+  SetWindowMenuBarFlag(GetNativeWindow(), false);
   if (!TheGroupMgr()) BuildGroupMgr(false);
   fGroups = NewList(true);
   fTables = NewList(true);

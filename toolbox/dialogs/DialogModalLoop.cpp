@@ -61,12 +61,6 @@ void CopyName(const unsigned char* from, unsigned char* to) {
   std::memcpy(to + 1, from + 1, size_t(n));
 }
 
-// Palettes and tool windows leave the menu bar to the windows behind them.
-bool TakesMenuBar(TbWindowPtr window) {
-  const int32_t layer = FindWindowEntry(window);
-  return layer != kLayerFloating && layer != kLayerTool;
-}
-
 bool IsUpdateOrActivate(int16_t what) {
   return what == kTbUpdateEvt || what == kTbActivateEvt || what == kUpdateLikeEvent;
 }
@@ -140,7 +134,7 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
     explicit Waiting(DialogContext* c) : context(c) { ++context->stepsWaiting; }
     ~Waiting() { --context->stepsWaiting; }
   } waiting(context);
-  if (!TakesMenuBar(fields->window)) context->wantsMenuBar = 0;
+  if (!IsMenuBarWindow(fields->window)) context->wantsMenuBar = 0;
   if (context->wantsMenuBar) InstallDialogMenuBar(context);
   fields->closing = 0;
   fields->cancelled = 0;

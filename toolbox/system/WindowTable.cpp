@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VObject.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -104,6 +105,7 @@ void RegisterWindow(int32_t kind, TbWindowPtr window, int16_t process, bool star
   e.minWidth = 0;
   e.maxWidth = 32767;
   e.startup = startup ? 1 : 0;
+  e.menuBar = 1;
   e.activatable = (kind == kLayerDocument || kind == kLayerFloating || kind == kLayerModal || kind == kLayerSpecialB) ? 1 : 0;
 }
 
@@ -218,6 +220,22 @@ bool WasRegisteredAtStartup(TbWindowPtr window) {
   WindowEntry* e = FindEntry(window);
   return e && e->startup;
 }
+
+void SetWindowMenuBarFlag(TbWindowPtr window, bool on) {
+  if (WindowEntry* e = GetWindowEntryPtr(window, true)) e->menuBar = on ? 1 : 0;
+}
+
+bool WindowOwnsMenuBar(TbWindowPtr window) {
+  const WindowEntry* e = FindEntry(window);
+  if (!e || e->kind == kLayerFloating || e->kind == kLayerTool || e->kind == kLayerTop) return false;
+  if (!e->object) return e->menuBar != 0;
+  int32_t flag = 0;
+  return e->object->QueryLong(kWindowMenuBarFlagQuery, &flag) && flag != 0;
+}
+
+// Without the scheduler's table (a dialog run on its own, before start-up) there are no process
+// windows to tell apart: the window in front is the program's and shows its bar.
+bool IsMenuBarWindow(TbWindowPtr window) { return !Table().entries || WindowOwnsMenuBar(window); }
 
 void MarkProcessWindow(TbWindowPtr window, uint8_t value) {
   if (WindowEntry* e = GetWindowEntryPtr(window, true)) e->startup = value;

@@ -50,6 +50,7 @@ struct WindowEntry {
   uint8_t activated;
   uint8_t activatable;
   uint8_t hiddenByItself;
+  uint8_t menuBar;  // 1 at registration: a window without a window object takes the menu bar
   // The application's fields, set when the window is registered under a kind of the kinds table.
   uint8_t hasKind;
   uint8_t designWindow;
@@ -89,6 +90,15 @@ bool IsWindowActivatable(TbWindowPtr window);
 bool IsWindowHiddenByItself(TbWindowPtr window);
 void SetWindowHiddenByItself(TbWindowPtr window, bool on);
 bool WasRegisteredAtStartup(TbWindowPtr window);
+// The key a window object answers through QueryLong with its menu-bar flag (1 set, 0 clear).
+constexpr int32_t kWindowMenuBarFlagQuery = 0x6D626172;  // 'mbar'
+// The entry's menu-bar flag, registering the window for the current process when needed.
+void SetWindowMenuBarFlag(TbWindowPtr window, bool on);
+// A registered window outside the floating, tool and top layers whose window object (or, without one,
+// whose entry) has its menu-bar flag set: the process window that shows its process's menu bar.
+bool WindowOwnsMenuBar(TbWindowPtr window);
+// The same test once the scheduler's table exists; before it any window takes the bar.
+bool IsMenuBarWindow(TbWindowPtr window);
 // Stores the value in the one-byte mark of the window's entry (the registered-at-start-up byte); a
 // window without an entry is registered for the current process first.
 void MarkProcessWindow(TbWindowPtr window, uint8_t value);

@@ -12,6 +12,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/VTask_Root.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
@@ -282,6 +283,12 @@ void VWindow::LoseFocus(VFrame*) {
   ActivateAll(false);
   fFocusMgr->Deactivate();
   StoreFocused(false);
+}
+
+bool VWindow::QueryLong(int32_t key, int32_t* result) const {
+  if (key != kWindowMenuBarFlagQuery) return VView::QueryLong(key, result);
+  *result = fMenuBar;
+  return true;
 }
 
 void VWindow::SetEnabled(bool enabled) {

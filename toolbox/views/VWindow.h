@@ -64,6 +64,8 @@ class VWindow : public VView {
   HWND GetNativeWindow() const override { return fNativeWindow; }
   void ReleasePainter() override;
   bool IsWindow() const override { return true; }
+  // Answers the menu-bar flag for the window table's menu-bar test when this is the window's object.
+  bool QueryLong(int32_t key, int32_t* result) const override;
 
   // After those of VView.
   virtual void Zoom();
@@ -85,6 +87,10 @@ class VWindow : public VView {
   bool HasCloseBox() const { return fHasCloseBox != 0; }
   bool HasGrowBox() const { return fResizable != 0; }
   bool HasZoomBox() const { return fHasZoomBox != 0; }
+  // Set for a window that shows its process's menu bar; a derived window that leaves the bar to the
+  // window behind clears it.
+  void SetMenuBarFlag(bool on) { fMenuBar = on ? 1 : 0; }
+  bool HasMenuBarFlag() const { return fMenuBar != 0; }
   // Leaves the region as it is: a window gives drag feedback no area of its own.
   void GetWindowVisibleRegion(TbWindowPtr window, VRegion& region) const;
   // Moves the window by the amount the mouse moved since the press (activating it first unless
@@ -124,4 +130,5 @@ class VWindow : public VView {
   int32_t fMouseX = 0;
   int32_t fMouseY = 0;
   VFocusMgr* fFocusMgr = nullptr;
+  uint8_t fMenuBar = 1;
 };

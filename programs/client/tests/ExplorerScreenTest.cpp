@@ -366,4 +366,45 @@ TEST_F(ExplorerToolkitScreen, AGroupsPictureSelectedWithTheRealMouseIsShownInThe
   EXPECT_EQ(FormNames(fStructure), after) << "the wizard's form, on the server";
 }
 
+// Design > Structure, then the design toolbar's Explorer button (the seventh): the explorer opens in
+// front while the band keeps the design menus; a click on the structure window behind it brings that
+// window forward, the band unchanged; the band's Design menu opens, and its Explorer item, chosen
+// there, brings the explorer to the front again.
+constexpr const char* kExplorerButtonScript = R"script(
+xdotool mousemove --window "$id" 200 60 click 1
+drawn toolbar 810 29 916 50
+settled structure
+xdotool mousemove --window "$id" 524 39 click 1
+settled explorer structure.xwd
+xdotool mousemove --window "$id" 900 600 click 1
+settled front explorer.xwd
+xdotool mousemove --window "$id" 250 10 click 1
+settled design front.xwd
+xdotool mousemove --window "$id" 262 160 click 1
+settled again design.xwd
+
+)script";
+
+// Its own display and ports.
+class ExplorerBandScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerBandScreen() : DemoClientScreenTest(DemoPortRange{28300, 28399}, FreeXDisplay()) {}
+};
+
+TEST_F(ExplorerBandScreen, TheDesignMenusStayInTheBandWhileTheExplorerIsOpen) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerButtonScript);
+  XwdImage structure, explorer, front, design, again;
+  for (auto [name, image] : {std::pair{"structure", &structure}, {"explorer", &explorer}, {"front", &front},
+                             {"design", &design}, {"again", &again}})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), image)) << name;
+  EXPECT_GT(ChangedPixels(structure, explorer, 200, 130, 600, 450), 2000) << "the explorer opened";
+  EXPECT_EQ(ChangedPixels(structure, explorer, 0, 0, 1000, 20), 0) << "the band shows the design menus";
+  EXPECT_EQ(ChangedPixels(structure, front, 0, 0, 1000, 20), 0) << "and still with the structure window in front";
+  EXPECT_GT(ChangedPixels(front, design, 230, 20, 420, 200), 500) << "the Design menu opened";
+  EXPECT_GT(ChangedPixels(front, again, 180, 105, 820, 200), 2000) << "its Explorer item brought the explorer back";
+  EXPECT_EQ(ChangedPixels(explorer, again, 180, 105, 820, 676), 0) << "as it was";
+  EXPECT_EQ(ChangedPixels(structure, again, 0, 0, 1000, 20), 0) << "the band as before";
+}
+
 }  // namespace

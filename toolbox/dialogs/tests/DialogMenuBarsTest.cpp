@@ -14,6 +14,7 @@
 #include "tests/TestResourceFiles.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
@@ -309,6 +310,69 @@ TEST_F(DialogMenuBarsInAProcess, ADialogOfAProcessInTheBackLeavesTheFrontsBarAlo
   EXPECT_EQ(sShownDuring, "300 301 ") << "the front's bar while the dialog in the back ran";
   EXPECT_EQ(sShownAfter, "300 301 ");
   EXPECT_EQ(sBackAfter, "400 ") << "the back process's own menus are its own again";
+}
+
+// A dialog whose window leaves the bar to its process (its menu-bar flag cleared, as the explorer's)
+// runs under the process's own menus; a modal dialog of the same process shows the dialog bar, and the
+// process's menus come back after it.
+TEST_F(DialogMenuBarsInAProcess, AWindowWithoutTheMenuBarFlagKeepsTheProcessMenusAndAModalOneShowsItsBar) {
+  static VQ9MenuBar* sOwn;
+  static bool sDone;
+  static std::string sUnflagged, sModal, sAfter;
+  static bool sOwnedUnflagged, sOwnedModal, sOwnBarUnflagged, sOwnBarModal;
+  sOwn = nullptr;
+  sDone = false;
+  sUnflagged = sModal = sAfter = "(never)";
+  const int16_t first = Spawn([] {
+    YieldToScheduler();
+    sOwn = new VQ9MenuBar;
+    SetProcessMenuBar(CurrentProcessNumber(), sOwn);
+    sOwn->InsertMenu(TbNewMenu(300, reinterpret_cast<const unsigned char*>("\x06" "Design")), 0);
+    sOwn->InsertMenu(TbNewMenu(301, reinterpret_cast<const unsigned char*>("\x05" "Tools")), 0);
+    sOwn->Install();
+    DialogTestForm forms;
+    const struct {
+      int16_t kind;
+      bool flag;
+      std::string* shown;
+      bool* owned;
+      bool* ownBar;
+    } cases[] = {{0, false, &sUnflagged, &sOwnedUnflagged, &sOwnBarUnflagged},
+                 {kDialogModal, true, &sModal, &sOwnedModal, &sOwnBarModal}};
+    for (const auto& c : cases) {
+      DialogContext* context =
+          BuildDialog(kForm, kForm, 1, 0, nullptr, c.kind, 5, false, NewDialogContext(true), false);
+      TbWindowPtr window = GetDialogWindow(context);
+      if (!c.flag) SetWindowMenuBarFlag(window, false);
+      *c.owned = WindowOwnsMenuBar(window);
+      bool stepping = false;
+      DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord&) {
+        if (!stepping) return;
+        *c.shown = Titles();
+        *c.ownBar = GetProcessMenuBar(CurrentProcessNumber()) == sOwn;
+        EndDialogFromCode(context, false);
+      };
+      unsigned char name[32];
+      bool cancelled = true;
+      stepping = true;
+      RunDialogStep(context, name, &cancelled);
+      stepping = false;
+      CloseDialog(context, false);
+    }
+    sAfter = Titles();
+    for (int16_t n = sOwn->CountMenus(); n >= 1; --n) sOwn->DisposeMenu(TbGetMenuID(sOwn->GetNthMenu(n)));
+    sOwn->Release();
+    sDone = true;
+  });
+  ASSERT_EQ(first, 1) << "the first process owns the bar";
+  ASSERT_TRUE(PassUntil([] { return sDone; }, 200));
+  EXPECT_FALSE(sOwnedUnflagged);
+  EXPECT_EQ(sUnflagged, "300 301 ") << "the process's menus while the unflagged dialog ran";
+  EXPECT_TRUE(sOwnBarUnflagged);
+  EXPECT_TRUE(sOwnedModal);
+  EXPECT_FALSE(sOwnBarModal) << "the dialog bar in the process's place while the modal dialog ran";
+  EXPECT_NE(sModal, "(never)");
+  EXPECT_EQ(sAfter, "300 301 ") << "the process's menus after it";
 }
 
 }  // namespace

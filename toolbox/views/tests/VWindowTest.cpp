@@ -7,6 +7,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VFocusMgr.h"
@@ -312,6 +313,43 @@ TEST_F(VWindowTest, AnImmediateRedrawPaintsAndValidatesTheFrame) {
   EXPECT_TRUE(TbEmptyRgn(pending));
   TbDisposeRgn(pending);
   delete window;
+}
+
+// The window that shows its process's bar: a registered one outside the floating, tool and top layers,
+// by its window object's menu-bar flag (a window object that keeps none has it clear), else by the
+// entry's, set at registration.
+TEST_F(VWindowTest, AWindowOwnsTheMenuBarByItsLayerAndTheFlagOfItsObjectOrEntry) {
+  ASSERT_TRUE(CreateWindowTable());
+  VObject plain;
+  const struct {
+    int32_t layer;
+    bool entryFlag;
+    int object;  // 0 none, 1 the window's VWindow, 2 the VWindow with its flag cleared, 3 a plain object
+    bool owns;
+  } cases[] = {
+      {kLayerDocument, true, 0, true},   {kLayerModal, true, 0, true},     {kLayerSpecialA, true, 0, true},
+      {kLayerSpecialB, true, 0, true},   {kLayerFloating, true, 0, false}, {kLayerTool, true, 0, false},
+      {kLayerTop, true, 0, false},       {kLayerDocument, false, 0, false}, {kLayerDocument, false, 1, true},
+      {kLayerDocument, true, 2, false},  {kLayerTop, true, 1, false},      {kLayerDocument, true, 3, false},
+  };
+  for (const auto& c : cases) {
+    VWindow* window = Shown(20, 40, 200, 100);
+    TbWindowPtr mac = window->GetMacWindow();
+    EXPECT_FALSE(WindowOwnsMenuBar(mac)) << "not registered";
+    RegisterWindow(c.layer, mac, 0, false);
+    EXPECT_TRUE(WindowOwnsMenuBar(mac) == (c.layer != kLayerFloating && c.layer != kLayerTool && c.layer != kLayerTop))
+        << "registered in layer " << c.layer;
+    SetWindowMenuBarFlag(mac, c.entryFlag);
+    window->SetMenuBarFlag(c.object != 2);
+    if (c.object == 1 || c.object == 2) SetWindowObject(mac, window);
+    if (c.object == 3) SetWindowObject(mac, &plain);
+    EXPECT_EQ(WindowOwnsMenuBar(mac), c.owns) << "layer " << c.layer << ", entry " << c.entryFlag << ", object " << c.object;
+    EXPECT_EQ(IsMenuBarWindow(mac), c.owns);
+    UnregisterWindow(mac);
+    delete window;
+  }
+  DisposeWindowTable();
+  EXPECT_TRUE(IsMenuBarWindow(nullptr)) << "without the table every window takes the bar";
 }
 
 }  // namespace
