@@ -77,6 +77,10 @@ bool LaysOutWhole(const TbTERecord& te) {
 
 const uint8_t* Bytes(const TbTERecord& te) { return reinterpret_cast<const uint8_t*>(te.text ? *te.text : nullptr); }
 
+bool EndsParagraph(const uint8_t* bytes, int32_t length, int32_t n) {
+  return bytes[n] == '\n' || (bytes[n] == '\r' && !(n + 1 < length && bytes[n + 1] == '\n'));
+}
+
 // Gives layout the characters from..to of the record, in its styles, width and alignment.
 void Prepare(PangoLayout* layout, const TbTERecord& te, int32_t from, int32_t to, std::vector<int32_t>& utf8Of) {
   const uint8_t* bytes = Bytes(te);
@@ -118,12 +122,14 @@ void Prepare(PangoLayout* layout, const TbTERecord& te, int32_t from, int32_t to
     PangoFontDescription* d = DescriptionOf(s);
     // A run is given in pieces: Pango shapes each piece as an item of its own, so that breaking a
     // very long word into lines costs the piece's length, not the rest of the word's, per line.
-    // The pieces count from the run's start, wherever the paragraph starts, so that every layout
-    // of the same text shapes the same items.
-    int32_t at = runFrom + std::max(from - runFrom, int32_t(0)) / kPieceCharacters * kPieceCharacters;
-    for (; at < runTo && at < to; at += kPieceCharacters) {
-      const int32_t a = std::max(at, from), b = std::min({runTo, at + kPieceCharacters, to});
-      if (b > a) add(s, d, guint(utf8Of[size_t(a - from)]), guint(utf8Of[size_t(b - from)]));
+    // The pieces count from each paragraph's start, so that a paragraph laid out alone shapes the
+    // items it has in the whole text.
+    const int32_t end = std::min(runTo, to);
+    for (int32_t at = std::max(runFrom, from); at < end;) {
+      int32_t b = at + 1;
+      while (b < end && b - at < kPieceCharacters && !EndsParagraph(bytes, te.teLength, b - 1)) ++b;
+      add(s, d, guint(utf8Of[size_t(at - from)]), guint(utf8Of[size_t(b - from)]));
+      at = b;
     }
     pango_font_description_free(d);
   }
@@ -148,17 +154,12 @@ int32_t OffsetOf(const std::vector<int32_t>& utf8Of, int index) {
   return int32_t(std::max<ptrdiff_t>(at - utf8Of.begin() - 1, 0));
 }
 
-bool EndsParagraph(const uint8_t* bytes, int32_t length, int32_t n) {
-  return bytes[n] == '\n' || (bytes[n] == '\r' && !(n + 1 < length && bytes[n + 1] == '\n'));
-}
-
 void LayOut(const TbTERecord& te, TbTELayout::Paragraph& p) {
   if (!p.layout) p.layout = pango_layout_new(LayoutContext());
   Prepare(p.layout, te, p.start, p.start + p.length, p.utf8Of);
   // After a paragraph's line end Pango starts an empty line: that one is the next paragraph's.
-  const uint8_t* bytes8 = Bytes(te);
-  const bool dropLast = !LaysOutWhole(te) && p.length > 0 &&
-                        (bytes8[p.start + p.length - 1] == '\r' || bytes8[p.start + p.length - 1] == '\n');
+  const uint8_t end = p.length > 0 ? Bytes(te)[p.start + p.length - 1] : 0;
+  const bool dropLast = !LaysOutWhole(te) && (end == '\r' || end == '\n');
   const int bytes = p.utf8Of.back();
   p.lines.clear();
   p.height = 0;
@@ -177,8 +178,9 @@ void LayOut(const TbTERecord& te, TbTELayout::Paragraph& p) {
   p.width = extents.width;
 }
 
-// The paragraphs of the characters from..to, which start one; the last of the text may be empty.
-std::vector<TbTELayout::Paragraph> Split(const TbTERecord& te, int32_t from, int32_t to) {
+// The paragraphs of the characters from..to, which start one; with toEnd they are the last, of
+// which the last may be empty.
+std::vector<TbTELayout::Paragraph> Split(const TbTERecord& te, int32_t from, int32_t to, bool toEnd) {
   std::vector<TbTELayout::Paragraph> out;
   const uint8_t* bytes = Bytes(te);
   auto add = [&](int32_t a, int32_t b) {
@@ -193,7 +195,7 @@ std::vector<TbTELayout::Paragraph> Split(const TbTERecord& te, int32_t from, int
   int32_t at = from;
   for (int32_t n = from; n < to; ++n)
     if (EndsParagraph(bytes, te.teLength, n)) add(at, n + 1), at = n + 1;
-  if (at < to || to == te.teLength) add(at, to);
+  if (at < to || toEnd) add(at, to);
   return out;
 }
 
@@ -275,7 +277,7 @@ void Remember(TbTERecord& te, TbTELayout& l) {
 }
 
 void Build(TbTERecord& te, TbTELayout& l) {
-  l.paragraphs = Split(te, 0, te.teLength);
+  l.paragraphs = Split(te, 0, te.teLength, true);
   Collect(te, l);
   Remember(te, l);
 }
@@ -302,7 +304,7 @@ void Rebuild(TbTERecord& te, TbTELayout& l) {
   const bool toEnd = last + 1 == l.paragraphs.size();
   const int32_t from = l.paragraphs[first].start;
   const int32_t to = toEnd ? newLength : l.paragraphs[last].start + l.paragraphs[last].length + delta;
-  std::vector<TbTELayout::Paragraph> fresh = Split(te, from, to);
+  std::vector<TbTELayout::Paragraph> fresh = Split(te, from, to, toEnd);
   l.paragraphs.erase(l.paragraphs.begin() + ptrdiff_t(first), l.paragraphs.begin() + ptrdiff_t(last) + 1);
   for (size_t k = first; k < l.paragraphs.size(); ++k) l.paragraphs[k].start += delta;
   l.paragraphs.insert(l.paragraphs.begin() + ptrdiff_t(first), std::make_move_iterator(fresh.begin()),

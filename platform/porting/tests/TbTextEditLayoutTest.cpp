@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "platform/porting/tests/PortingScreen.h"
@@ -89,6 +90,7 @@ const Edit kEdits[] = {
      }},
     {"the first character's style", [](TbTEHandle te) { Style(te, 0, 1, kTbTESize, 0, 20); }},
     {"typing at the very end", [](TbTEHandle te) { for (char c : std::string("\rlast words\r")) { TbTESetSelect(te->teLength, te->teLength, te), TbTEKey(uint8_t(c), te); } }},
+    {"typing before the line end of an empty last paragraph", [](TbTEHandle te) { Insert(te, te->teLength - 1, te->teLength - 1, "ab"); }},
     {"the first character's style with an empty last paragraph", [](TbTEHandle te) { Style(te, 0, 1, kTbTESize, 0, 9); }},
     {"undo", [](TbTEHandle te) {
        TbTESetSelect(0, te->teLength, te);
@@ -129,6 +131,58 @@ TEST(TbTextEditLayout, EditsLayOutTheirParagraphsAsTheWholeTextLaidOutAfresh) {
       if (::testing::Test::HasFatalFailure()) break;
     }
     if (saved.styles) TbDisposeHandle(saved.styles), saved.styles = nullptr;
+    TbTEDispose(te);
+  }
+}
+
+// A style run longer than a shaping piece, over many paragraphs, with a word broken across lines
+// in one of them: a paragraph laid out alone measures its characters as the whole text does.
+TEST(TbTextEditLayout, ALongRunOverParagraphsMeasuresAsInTheWholeText) {
+  const std::string text = "\rqx\ny\r\nr\nq\np\r \r\n\r\r\r\nword l\ra\nx\r\ny\r\n\nr\nlongex\nyrworddx\n\r\ryr\r\r\n\r\nlko gerwordwp\rq\r\r\r\n\r x \ny\rx\ny\rx\nya";
+  const TbRect r{0, 3, 400, 153};
+  TbTEHandle te = TbTEStyleNew(&r, &r);
+  TbTESetText(text.data(), int32_t(text.size()), te);
+  Style(te, 0, 7, kTbTESize | kTbTEFace, kTbBold, 20);
+  Style(te, 7, 9, kTbTESize, 0, 15);
+  Style(te, 9, 76, kTbTESize, 0, 26);
+  Style(te, 76, 96, kTbTESize, 0, 15);
+  ExpectSameAsWhole(te, "laid out");
+  Insert(te, 70, 70, "w");
+  ExpectSameAsWhole(te, "a key in the broken word");
+  TbTEDispose(te);
+}
+
+// Many small edits anywhere, in every alignment: the lines and points stay those of a fresh layout.
+TEST(TbTextEditLayout, ChanceEditsKeepTheLayoutOfTheWholeText) {
+  std::mt19937 chance(7);
+  const char* pieces[] = {"a", " ", "\r", "\n", "\r\n", "word ", "alongerword", "\r\r", "x\ny"};
+  struct Setup {
+    int16_t width;
+    int16_t just;
+  } setups[] = {{150, kTbTEFlushLeft}, {150, kTbTECenter}, {90, kTbTEJustified},
+                {0, kTbTEFlushLeft}, {0, kTbTEFlushRight}, {300, kTbTEFlushRight}};
+  for (const Setup& setup : setups) {
+    const TbRect r{0, 3, 400, int16_t(3 + setup.width)};
+    TbTEHandle te = TbTEStyleNew(&r, &r);
+    TbTESetAlignment(setup.just, te);
+    std::string text;
+    for (int n = 0; n < 40; ++n) text += pieces[chance() % 9];
+    TbTESetText(text.data(), int32_t(text.size()), te);
+    for (int step = 0; step < 300 && !::testing::Test::HasFailure(); ++step) {
+      const int32_t length = te->teLength;
+      int32_t a = int32_t(chance() % uint32_t(length + 1)), b = int32_t(chance() % uint32_t(length + 1));
+      if (a > b) std::swap(a, b);
+      b = std::min(b, a + 8);
+      switch (chance() % 5) {
+        case 0: Insert(te, a, a, pieces[chance() % 9]); break;
+        case 1: TbTESetSelect(a, b, te), TbTEDelete(te); break;
+        case 2: TbTESetSelect(a, a, te), TbTEKey(uint8_t(chance() % 2 ? 8 : 'k'), te); break;
+        case 3: Style(te, a, b, kTbTESize | kTbTEFace, chance() % 2 ? kTbBold : 0, int16_t(6 + chance() % 30)); break;
+        default: Insert(te, a, b, "p\rq\r\nr\n"); break;
+      }
+      ExpectSameAsWhole(te, "width " + std::to_string(setup.width) + ", alignment " + std::to_string(setup.just) +
+                                ", step " + std::to_string(step));
+    }
     TbTEDispose(te);
   }
 }
