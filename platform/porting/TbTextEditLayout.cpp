@@ -63,13 +63,258 @@ PangoFontDescription* DescriptionOf(const TbTextStyle& style) {
   return d;
 }
 
-int32_t Pixels(int value) { return int32_t(PANGO_PIXELS(value)); }
+int32_t Pixels(int64_t value) { return int32_t(PANGO_PIXELS(value)); }
 
-// The character offset of a UTF-8 index of the layout.
-int32_t OffsetOf(const TbTELayout& l, int index) {
-  const auto at = std::upper_bound(l.utf8Of.begin(), l.utf8Of.end(), index);
-  return int32_t(std::max<ptrdiff_t>(at - l.utf8Of.begin() - 1, 0));
+int32_t Width(const TbRect& r) { return r.right - r.left; }
+
+bool NoWrap(int32_t width) { return width <= 0 || width >= kNoWrapWidth; }
+
+// Without a width Pango centres or right-aligns each line on the widest line of its layout: such a
+// record is laid out as one paragraph, so that the widest line is the whole text's.
+bool LaysOutWhole(const TbTERecord& te) {
+  return NoWrap(Width(te.destRect)) && (te.just == kTbTECenter || te.just == kTbTEFlushRight);
 }
+
+const uint8_t* Bytes(const TbTERecord& te) { return reinterpret_cast<const uint8_t*>(te.text ? *te.text : nullptr); }
+
+bool EndsParagraph(const uint8_t* bytes, int32_t length, int32_t n) {
+  return bytes[n] == '\n' || (bytes[n] == '\r' && !(n + 1 < length && bytes[n + 1] == '\n'));
+}
+
+// Gives layout the characters from..to of the record, in its styles, width and alignment.
+void Prepare(PangoLayout* layout, const TbTERecord& te, int32_t from, int32_t to, std::vector<int32_t>& utf8Of) {
+  const uint8_t* bytes = Bytes(te);
+  std::string utf8;
+  utf8Of.assign(size_t(to - from) + 1, 0);
+  const std::vector<std::string>& table = Utf8OfBytes();
+  for (int32_t n = from; n < to; ++n) {
+    utf8Of[size_t(n - from)] = int32_t(utf8.size());
+    utf8 += table[bytes[n]];
+  }
+  utf8Of[size_t(to - from)] = int32_t(utf8.size());
+  pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+  PangoFontDescription* base = DescriptionOf(te.runs.front().style);
+  pango_layout_set_font_description(layout, base);
+  pango_font_description_free(base);
+  PangoAttrList* attrs = pango_attr_list_new();
+  auto add = [&](const TbTextStyle& s, PangoFontDescription* d, guint a, guint b) {
+    PangoAttribute* items[] = {pango_attr_font_desc_new(d), pango_attr_foreground_new(s.color.red, s.color.green, s.color.blue),
+                               pango_attr_underline_new((s.face & kTbUnderline) ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE)};
+    for (PangoAttribute* item : items) {
+      item->start_index = a, item->end_index = b;
+      pango_attr_list_insert(attrs, item);
+    }
+  };
+  if (te.teLength == 0) {
+    PangoFontDescription* d = DescriptionOf(te.runs.front().style);
+    add(te.runs.front().style, d, 0, 0);
+    pango_font_description_free(d);
+  }
+  // The runs crossing from..to, from the one holding from.
+  size_t n = size_t(std::max<ptrdiff_t>(std::upper_bound(te.runs.begin(), te.runs.end(), from,
+                                                         [](int32_t o, const TbTERecord::Run& r) { return o < r.start; }) -
+                                            te.runs.begin() - 1,
+                                        0));
+  for (; n < te.runs.size() && te.runs[n].start < to; ++n) {
+    const TbTextStyle& s = te.runs[n].style;
+    const int32_t runFrom = std::min(te.runs[n].start, te.teLength);
+    const int32_t runTo = std::min(n + 1 < te.runs.size() ? te.runs[n + 1].start : te.teLength, te.teLength);
+    PangoFontDescription* d = DescriptionOf(s);
+    // A run is given in pieces: Pango shapes each piece as an item of its own, so that breaking a
+    // very long word into lines costs the piece's length, not the rest of the word's, per line.
+    // The pieces count from each paragraph's start, so that a paragraph laid out alone shapes the
+    // items it has in the whole text.
+    const int32_t end = std::min(runTo, to);
+    for (int32_t at = std::max(runFrom, from); at < end;) {
+      int32_t b = at + 1;
+      while (b < end && b - at < kPieceCharacters && !EndsParagraph(bytes, te.teLength, b - 1)) ++b;
+      add(s, d, guint(utf8Of[size_t(at - from)]), guint(utf8Of[size_t(b - from)]));
+      at = b;
+    }
+    pango_font_description_free(d);
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  const int32_t width = Width(te.destRect);
+  if (!NoWrap(width)) {
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  } else {
+    pango_layout_set_width(layout, -1);
+  }
+  pango_layout_set_justify(layout, te.just == kTbTEJustified);
+  pango_layout_set_alignment(layout, te.just == kTbTECenter      ? PANGO_ALIGN_CENTER
+                                     : te.just == kTbTEFlushRight ? PANGO_ALIGN_RIGHT
+                                                                  : PANGO_ALIGN_LEFT);
+}
+
+// The character offset of a UTF-8 index, in the characters utf8Of indexes.
+int32_t OffsetOf(const std::vector<int32_t>& utf8Of, int index) {
+  const auto at = std::upper_bound(utf8Of.begin(), utf8Of.end(), index);
+  return int32_t(std::max<ptrdiff_t>(at - utf8Of.begin() - 1, 0));
+}
+
+void LayOut(const TbTERecord& te, TbTELayout::Paragraph& p) {
+  if (!p.layout) p.layout = pango_layout_new(LayoutContext());
+  Prepare(p.layout, te, p.start, p.start + p.length, p.utf8Of);
+  // After a paragraph's line end Pango starts an empty line: that one is the next paragraph's.
+  const uint8_t end = p.length > 0 ? Bytes(te)[p.start + p.length - 1] : 0;
+  const bool dropLast = !LaysOutWhole(te) && (end == '\r' || end == '\n');
+  const int bytes = p.utf8Of.back();
+  p.lines.clear();
+  p.height = 0;
+  PangoLayoutIter* it = pango_layout_get_iter(p.layout);
+  do {
+    const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    if (dropLast && !p.lines.empty() && line->start_index >= bytes) break;
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    p.lines.push_back({OffsetOf(p.utf8Of, line->start_index), logical.y, logical.height, pango_layout_iter_get_baseline(it), logical.x});
+    p.height = logical.y + logical.height;
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  PangoRectangle extents;
+  pango_layout_get_extents(p.layout, nullptr, &extents);
+  p.width = extents.width;
+}
+
+// The paragraphs of the characters from..to, which start one; with toEnd they are the last, of
+// which the last may be empty.
+std::vector<TbTELayout::Paragraph> Split(const TbTERecord& te, int32_t from, int32_t to, bool toEnd) {
+  std::vector<TbTELayout::Paragraph> out;
+  const uint8_t* bytes = Bytes(te);
+  auto add = [&](int32_t a, int32_t b) {
+    out.emplace_back();
+    out.back().start = a, out.back().length = b - a;
+    LayOut(te, out.back());
+  };
+  if (LaysOutWhole(te)) {
+    add(0, te.teLength);
+    return out;
+  }
+  int32_t at = from;
+  for (int32_t n = from; n < to; ++n)
+    if (EndsParagraph(bytes, te.teLength, n)) add(at, n + 1), at = n + 1;
+  if (at < to || toEnd) add(at, to);
+  return out;
+}
+
+bool SameStyle(const TbTextStyle& a, const TbTextStyle& b) {
+  return a.font == b.font && a.size == b.size && a.face == b.face && a.color.red == b.color.red &&
+         a.color.green == b.color.green && a.color.blue == b.color.blue;
+}
+
+size_t RunIndex(const std::vector<TbTERecord::Run>& runs, int32_t offset) {
+  const auto after = std::upper_bound(runs.begin(), runs.end(), offset,
+                                      [](int32_t o, const TbTERecord::Run& r) { return o < r.start; });
+  return size_t(std::max<ptrdiff_t>(after - runs.begin() - 1, 0));
+}
+
+// The first offset below limit where the two texts' styles differ, or limit.
+int32_t FirstStyleChange(const std::vector<TbTERecord::Run>& a, const std::vector<TbTERecord::Run>& b, int32_t limit) {
+  size_t i = 0, j = 0;
+  for (int32_t at = 0; at < limit;) {
+    while (i + 1 < a.size() && a[i + 1].start <= at) ++i;
+    while (j + 1 < b.size() && b[j + 1].start <= at) ++j;
+    if (!SameStyle(a[i].style, b[j].style)) return at;
+    at = std::min(i + 1 < a.size() ? a[i + 1].start : limit, j + 1 < b.size() ? b[j + 1].start : limit);
+  }
+  return limit;
+}
+
+// The end of the last place from..oldLength of the old text whose style differs from the new
+// text's at the same place shifted by delta, or from.
+int32_t LastStyleChange(const std::vector<TbTERecord::Run>& a, const std::vector<TbTERecord::Run>& b, int32_t from,
+                        int32_t oldLength, int32_t delta) {
+  int32_t lastEnd = from;
+  size_t i = RunIndex(a, from), j = RunIndex(b, from + delta);
+  for (int32_t at = from; at < oldLength;) {
+    while (i + 1 < a.size() && a[i + 1].start <= at) ++i;
+    while (j + 1 < b.size() && b[j + 1].start <= at + delta) ++j;
+    const int32_t next = std::min(i + 1 < a.size() ? a[i + 1].start : oldLength,
+                                  j + 1 < b.size() ? b[j + 1].start - delta : oldLength);
+    if (!SameStyle(a[i].style, b[j].style)) lastEnd = next;
+    at = std::max(next, at + 1);
+  }
+  return lastEnd;
+}
+
+size_t ParagraphAt(const TbTELayout& l, int32_t offset) {
+  const auto after = std::upper_bound(l.paragraphs.begin(), l.paragraphs.end(), offset,
+                                      [](int32_t o, const TbTELayout::Paragraph& p) { return o < p.start; });
+  return size_t(std::max<ptrdiff_t>(after - l.paragraphs.begin() - 1, 0));
+}
+
+// The record's lines from its paragraphs, laid end to end.
+void Collect(TbTERecord& te, TbTELayout& l) {
+  int64_t top = 0;
+  l.widest = 0;
+  l.lines.clear();
+  for (size_t k = 0; k < l.paragraphs.size(); ++k) {
+    TbTELayout::Paragraph& p = l.paragraphs[k];
+    p.top = top;
+    for (size_t n = 0; n < p.lines.size(); ++n) {
+      const TbTELayout::Paragraph::Line& line = p.lines[n];
+      const int32_t y0 = Pixels(top + line.y), y1 = Pixels(top + line.y + line.height);
+      l.lines.push_back({p.start + line.start, y0, std::max(y1 - y0, 1), Pixels(top + line.baseline), Pixels(line.x),
+                         int32_t(k), int32_t(n)});
+    }
+    top += p.height;
+    l.widest = std::max(l.widest, p.width);
+  }
+  te.nLines = int32_t(l.lines.size());
+  te.lineStarts.clear();
+  for (const TbTELayout::Line& line : l.lines) te.lineStarts.push_back(line.start);
+  te.lineStarts.push_back(te.teLength);
+}
+
+void Remember(TbTERecord& te, TbTELayout& l) {
+  l.text.assign(reinterpret_cast<const char*>(Bytes(te)), size_t(te.teLength));
+  l.runs = te.runs;
+  l.builtWidth = Width(te.destRect);
+  l.builtJust = te.just;
+  te.layoutStale = false;
+}
+
+void Build(TbTERecord& te, TbTELayout& l) {
+  l.paragraphs = Split(te, 0, te.teLength, true);
+  Collect(te, l);
+  Remember(te, l);
+}
+
+// Lays out again only the paragraphs holding what changed since the last layout.
+void Rebuild(TbTERecord& te, TbTELayout& l) {
+  const uint8_t* now = Bytes(te);
+  const auto* was = reinterpret_cast<const uint8_t*>(l.text.data());
+  const int32_t oldLength = int32_t(l.text.size()), newLength = te.teLength, delta = newLength - oldLength;
+  int32_t a = 0;
+  while (a < oldLength && a < newLength && was[a] == now[a]) ++a;
+  int32_t same = 0;
+  while (same < oldLength - a && same < newLength - a && was[oldLength - 1 - same] == now[newLength - 1 - same]) ++same;
+  int32_t oldEnd = oldLength - same;
+  a = FirstStyleChange(l.runs, te.runs, a);
+  oldEnd = std::max(oldEnd, LastStyleChange(l.runs, te.runs, oldEnd, oldLength, delta));
+  // The base style shows only in an empty last paragraph.
+  const bool baseChanged = !SameStyle(l.runs.front().style, te.runs.front().style);
+  if (a >= oldEnd && delta == 0 && !baseChanged) return Remember(te, l);
+  size_t first = ParagraphAt(l, a);
+  // A return before the change may join a line feed after it.
+  if (first > 0 && a > 0 && was[a - 1] == '\r' && l.paragraphs[first].start == a) --first;
+  const size_t last = ParagraphAt(l, std::min(oldEnd, oldLength));
+  const bool toEnd = last + 1 == l.paragraphs.size();
+  const int32_t from = l.paragraphs[first].start;
+  const int32_t to = toEnd ? newLength : l.paragraphs[last].start + l.paragraphs[last].length + delta;
+  std::vector<TbTELayout::Paragraph> fresh = Split(te, from, to, toEnd);
+  l.paragraphs.erase(l.paragraphs.begin() + ptrdiff_t(first), l.paragraphs.begin() + ptrdiff_t(last) + 1);
+  for (size_t k = first; k < l.paragraphs.size(); ++k) l.paragraphs[k].start += delta;
+  l.paragraphs.insert(l.paragraphs.begin() + ptrdiff_t(first), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+  if (baseChanged && !toEnd) LayOut(te, l.paragraphs.back());
+  Collect(te, l);
+  Remember(te, l);
+}
+
+TbTELayout::Paragraph& ParagraphOf(TbTELayout& l, const TbTELayout::Line& line) { return l.paragraphs[size_t(line.paragraph)]; }
 
 size_t LineOf(const TbTELayout& l, int32_t offset) {
   const auto after = std::upper_bound(l.lines.begin(), l.lines.end(), offset,
@@ -77,111 +322,90 @@ size_t LineOf(const TbTELayout& l, int32_t offset) {
   return size_t(std::max<ptrdiff_t>(after - l.lines.begin() - 1, 0));
 }
 
-int32_t Width(const TbRect& r) { return r.right - r.left; }
-
-void Build(TbTERecord& te, TbTELayout& l) {
-  if (!l.layout) l.layout = pango_layout_new(LayoutContext());
-  const auto* bytes = reinterpret_cast<const uint8_t*>(te.text ? *te.text : nullptr);
-  std::string utf8;
-  l.utf8Of.assign(size_t(te.teLength) + 1, 0);
-  const std::vector<std::string>& table = Utf8OfBytes();
-  for (int32_t n = 0; n < te.teLength; ++n) {
-    l.utf8Of[size_t(n)] = int32_t(utf8.size());
-    utf8 += table[bytes[n]];
-  }
-  l.utf8Of[size_t(te.teLength)] = int32_t(utf8.size());
-  pango_layout_set_text(l.layout, utf8.data(), int(utf8.size()));
-  PangoFontDescription* base = DescriptionOf(te.runs.front().style);
-  pango_layout_set_font_description(l.layout, base);
-  pango_font_description_free(base);
-  PangoAttrList* attrs = pango_attr_list_new();
-  for (size_t n = 0; n < te.runs.size(); ++n) {
-    const TbTextStyle& s = te.runs[n].style;
-    const int32_t from = std::min(te.runs[n].start, te.teLength);
-    const int32_t to = std::min(n + 1 < te.runs.size() ? te.runs[n + 1].start : te.teLength, te.teLength);
-    PangoFontDescription* d = DescriptionOf(s);
-    // A run is given in pieces: Pango shapes each piece as an item of its own, so that breaking a
-    // very long word into lines costs the piece's length, not the rest of the word's, per line.
-    for (int32_t at = from; at < to || (at == from && from == to); at += kPieceCharacters) {
-      const guint a = guint(l.utf8Of[size_t(at)]);
-      const guint b = guint(l.utf8Of[size_t(std::min(to, at + kPieceCharacters))]);
-      PangoAttribute* items[] = {pango_attr_font_desc_new(d),
-                                 pango_attr_foreground_new(s.color.red, s.color.green, s.color.blue),
-                                 pango_attr_underline_new((s.face & kTbUnderline) ? PANGO_UNDERLINE_SINGLE
-                                                                                   : PANGO_UNDERLINE_NONE)};
-      for (PangoAttribute* item : items) {
-        item->start_index = a, item->end_index = b;
-        pango_attr_list_insert(attrs, item);
-      }
-      if (from == to) break;
-    }
-    pango_font_description_free(d);
-  }
-  pango_layout_set_attributes(l.layout, attrs);
-  pango_attr_list_unref(attrs);
-  const int32_t width = Width(te.destRect);
-  if (width > 0 && width < kNoWrapWidth) {
-    pango_layout_set_width(l.layout, width * PANGO_SCALE);
-    pango_layout_set_wrap(l.layout, PANGO_WRAP_WORD_CHAR);
-  } else {
-    pango_layout_set_width(l.layout, -1);
-  }
-  pango_layout_set_justify(l.layout, te.just == kTbTEJustified);
-  pango_layout_set_alignment(l.layout, te.just == kTbTECenter      ? PANGO_ALIGN_CENTER
-                                       : te.just == kTbTEFlushRight ? PANGO_ALIGN_RIGHT
-                                                                    : PANGO_ALIGN_LEFT);
-  l.lines.clear();
-  PangoLayoutIter* it = pango_layout_get_iter(l.layout);
-  do {
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(it, nullptr, &logical);
-    const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-    const int32_t top = Pixels(logical.y), bottom = Pixels(logical.y + logical.height);
-    l.lines.push_back({OffsetOf(l, line->start_index), top, std::max(bottom - top, 1),
-                       Pixels(pango_layout_iter_get_baseline(it)), Pixels(logical.x)});
-  } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
-  te.nLines = int32_t(l.lines.size());
-  te.lineStarts.clear();
-  for (const TbTELayout::Line& line : l.lines) te.lineStarts.push_back(line.start);
-  te.lineStarts.push_back(te.teLength);
-  te.layoutStale = false;
-  l.builtWidth = width;
-}
-
 // The x of a character offset, from the destination's left: its own line measured alone, since
 // the layout's own answer walks every line before it.
 int32_t XOf(TbTELayout& l, int32_t offset) {
-  const size_t n = LineOf(l, offset);
-  PangoLayoutLine* line = pango_layout_get_line_readonly(l.layout, int(n));
+  const TbTELayout::Line& at = l.lines[LineOf(l, offset)];
+  TbTELayout::Paragraph& p = ParagraphOf(l, at);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(p.layout, at.index);
   if (!line) return 0;
   int x = 0;
-  pango_layout_line_index_to_x(line, l.utf8Of[size_t(offset)], 0, &x);
-  return l.lines[n].x + Pixels(x);
+  pango_layout_line_index_to_x(line, p.utf8Of[size_t(std::clamp(offset - p.start, int32_t(0), p.length))], 0, &x);
+  return at.x + Pixels(x);
 }
 
 int32_t OffsetAt(TbTERecord& te, TbTELayout& l, int32_t x, int32_t y) {
   if (l.lines.empty()) return 0;
   const TbTELayout::Line& last = l.lines.back();
   y = std::clamp(y, 0, last.top + last.height - 1);
+  const int64_t units = int64_t(y) * PANGO_SCALE;
+  const auto after = std::upper_bound(l.paragraphs.begin(), l.paragraphs.end(), units,
+                                      [](int64_t u, const TbTELayout::Paragraph& p) { return u < p.top; });
+  const TbTELayout::Paragraph& p = *(after == l.paragraphs.begin() ? after : after - 1);
   int index = 0, trailing = 0;
-  pango_layout_xy_to_index(l.layout, x * PANGO_SCALE, y * PANGO_SCALE, &index, &trailing);
-  return std::min(OffsetOf(l, index) + trailing, te.teLength);
+  pango_layout_xy_to_index(p.layout, x * PANGO_SCALE, int(units - p.top), &index, &trailing);
+  return std::min(p.start + OffsetOf(p.utf8Of, index) + trailing, te.teLength);
 }
 
 bool IsWordByte(uint8_t b) { return b >= 128 || (b >= '0' && b <= '9') || ((b | 32) >= 'a' && (b | 32) <= 'z') || b == '_'; }
 
 }  // namespace
 
-TbTELayout::~TbTELayout() {
+TbTELayout::Paragraph::Paragraph(Paragraph&& other) noexcept { *this = std::move(other); }
+
+TbTELayout::Paragraph& TbTELayout::Paragraph::operator=(Paragraph&& other) noexcept {
+  if (this == &other) return *this;
+  if (layout) g_object_unref(layout);
+  layout = other.layout, other.layout = nullptr;
+  start = other.start, length = other.length, top = other.top, height = other.height, width = other.width;
+  utf8Of = std::move(other.utf8Of);
+  lines = std::move(other.lines);
+  return *this;
+}
+
+TbTELayout::Paragraph::~Paragraph() {
   if (layout) g_object_unref(layout);
 }
 
 TbTELayout& TbTEEnsureLayout(TbTERecord& te) {
   if (!te.layout) te.layout = std::make_unique<TbTELayout>();
-  // Every change of text, style or alignment marks the layout stale; a new width lays it out again too.
-  if (te.layoutStale || !te.layout->layout || te.layout->builtWidth != Width(te.destRect)) Build(te, *te.layout);
-  return *te.layout;
+  TbTELayout& l = *te.layout;
+  // Every change of text, style or alignment marks the layout stale; a new width or alignment lays
+  // every paragraph out again, a change of text or style only those it touched.
+  if (l.paragraphs.empty() || l.builtWidth != Width(te.destRect) || l.builtJust != te.just) {
+    Build(te, l);
+  } else if (te.layoutStale) {
+    if (LaysOutWhole(te)) Build(te, l);
+    else Rebuild(te, l);
+  }
+  return l;
+}
+
+TbTEWholeLayout TbTELayOutWhole(const TbTERecord& te, bool withX) {
+  TbTEWholeLayout out;
+  PangoLayout* layout = pango_layout_new(LayoutContext());
+  std::vector<int32_t> utf8Of;
+  Prepare(layout, te, 0, te.teLength, utf8Of);
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    const PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    const int32_t top = Pixels(logical.y), bottom = Pixels(logical.y + logical.height);
+    out.lines.push_back({OffsetOf(utf8Of, line->start_index), top, std::max(bottom - top, 1),
+                         Pixels(pango_layout_iter_get_baseline(it)), Pixels(logical.x), 0, 0});
+  } while (pango_layout_iter_next_line(it));
+  pango_layout_iter_free(it);
+  GSList* node = pango_layout_get_lines_readonly(layout);
+  size_t n = 0;
+  for (int32_t offset = 0; withX && offset <= te.teLength; ++offset) {
+    while (n + 1 < out.lines.size() && out.lines[n + 1].start <= offset) ++n, node = node->next;
+    int x = 0;
+    pango_layout_line_index_to_x(static_cast<PangoLayoutLine*>(node->data), utf8Of[size_t(offset)], 0, &x);
+    out.xOf.push_back(out.lines[n].x + Pixels(x));
+  }
+  g_object_unref(layout);
+  return out;
 }
 
 void TbTEStyleMetrics(const TbTextStyle& style, int16_t* height, int16_t* ascent) {
@@ -352,22 +576,33 @@ void TbTEUpdate(const TbRect* rect, TbTEHandle te) {
     size_t n = size_t(std::upper_bound(l.lines.begin(), l.lines.end(), area.top - te->destRect.top,
                                        [](int32_t y, const TbTELayout::Line& line) { return y < line.top + line.height; }) -
                       l.lines.begin());
-    GSList* node = g_slist_nth(pango_layout_get_lines_readonly(l.layout), guint(n));
-    for (; n < l.lines.size() && node; ++n, node = node->next) {
+    GSList* node = nullptr;
+    int32_t nodeParagraph = -1;
+    for (; n < l.lines.size(); ++n) {
       const TbTELayout::Line& line = l.lines[n];
       const int32_t y0 = te->destRect.top + line.top, y1 = y0 + line.height;
       if (y0 >= area.bottom) break;
+      TbTELayout::Paragraph& p = ParagraphOf(l, line);
+      node = line.paragraph == nodeParagraph && node ? node->next
+                                                     : g_slist_nth(pango_layout_get_lines_readonly(p.layout), guint(line.index));
+      nodeParagraph = line.paragraph;
+      if (!node) break;
       auto* pl = static_cast<PangoLayoutLine*>(node->data);
       const int32_t lineEnd = n + 1 < l.lines.size() ? l.lines[n + 1].start : te->teLength + 1;
       std::vector<double> marked;  // x0, x1 pairs of the selection on this line
       if (te->active && te->selEnd > te->selStart && te->selStart < lineEnd && te->selEnd > line.start) {
-        const int from = l.utf8Of[size_t(te->selStart)], to = l.utf8Of[size_t(te->selEnd)];
+        const int from = p.utf8Of[size_t(std::clamp(te->selStart - p.start, int32_t(0), p.length))];
+        const int to = p.utf8Of[size_t(std::clamp(te->selEnd - p.start, int32_t(0), p.length))];
         int* ranges = nullptr;
         int ranged = 0;
         pango_layout_line_get_x_ranges(pl, from, to, &ranges, &ranged);
         // The ranges are in the layout's coordinates.
         for (int r = 0; r < ranged; ++r) marked.push_back(left + Pixels(ranges[2 * r])), marked.push_back(left + Pixels(ranges[2 * r + 1]));
         g_free(ranges);
+        // Without a width a selection past the line's end reaches the widest line of the text, not
+        // only of the paragraph.
+        if (NoWrap(l.builtWidth) && to > pl->start_index + pl->length && l.widest > p.width)
+          marked.push_back(left + Pixels(p.width)), marked.push_back(left + Pixels(l.widest));
       }
       auto markedPath = [&] {
         for (size_t r = 0; r + 1 < marked.size(); r += 2)
