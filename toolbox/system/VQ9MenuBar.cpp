@@ -5,13 +5,14 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 
+namespace {
+
+// The running process's own bar when it is not the one in front; null when the shown list is meant.
 VQ9MenuBar* BackProcessBar() {
   const int16_t process = CurrentProcessNumber();
   if (process == 0 || CurrentProcessOwnsMenuBar()) return nullptr;
   return GetProcessMenuBar(process);
 }
-
-namespace {
 
 // The menu the number finds taken out of every list and disposed of; another menu of that number
 // stays where it is (deleting by the number would take it out too, undisposed).

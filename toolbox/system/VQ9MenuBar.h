@@ -57,9 +57,6 @@ class MenuListScope {
   TbMenuListHandle fSaved;
 };
 
-// The running process's own bar when it is not the one in front; null when the shown list is meant.
-VQ9MenuBar* BackProcessBar();
-
 void ProcessInsertMenu(TbMenuHandle menu, int16_t before);
 TbMenuHandle ProcessGetMenuHandle(int16_t menuID);
 void ProcessDeleteMenu(int16_t menuID);
