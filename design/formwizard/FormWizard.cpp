@@ -33,15 +33,6 @@ bool NameTaken(TbHandle forms, const std::string& name) {
   return false;
 }
 
-bool AddResource(const void* data, int32_t size, TbTypeCode type, int16_t id) {
-  TbHandle h = TbNewHandle(size);
-  if (!h) return false;
-  if (size > 0) std::memcpy(*h, data, size_t(size));
-  if (AddPseudoResource(h, type, id)) return true;
-  TbDisposeHandle(h);
-  return false;
-}
-
 // The table's form list, made empty and numbered in its descriptor when it has none.
 TbHandle EnsureFormList(TbHandle descriptor) {
   if (TbHandle list = TableFormList(descriptor)) return list;
@@ -49,7 +40,7 @@ TbHandle EnsureFormList(TbHandle descriptor) {
   std::memcpy(&number, *descriptor + kDescriptorFieldListNumber, 2);
   if (number == 0) number = UniquePseudoResourceID(kFieldListType);
   const uint8_t head[kFormListHeadSize] = {};
-  if (number <= 0 || !AddResource(head, kFormListHeadSize, kFieldListType, number)) return nullptr;
+  if (number <= 0 || !AddNewPseudoResource(head, kFormListHeadSize, kFieldListType, number)) return nullptr;
   std::memcpy(*descriptor + kDescriptorFieldListNumber, &number, 2);
   ChangedPseudoResource(descriptor);
   return TableFormList(descriptor);
@@ -115,7 +106,7 @@ NewFormResult RunFormWizard(int16_t table, bool withFields) {
   if (!forms) return made;
   const std::string name = NewFormName(table);
   const int16_t number = UniquePseudoResourceID(kFormType);
-  if (number <= 0 || !AddResource(form.data(), int32_t(form.size()), kFormType, number)) return made;
+  if (number <= 0 || !AddNewPseudoResource(form.data(), int32_t(form.size()), kFormType, number)) return made;
   unsigned char pascal[32];
   ToPString(name, pascal, 31);
   SetPseudoResourceName(kFormType, number, pascal);

@@ -87,15 +87,6 @@ void WithoutParentheses(unsigned char* name) {
 
 }  // namespace
 
-bool AddNewPseudoResource(const void* data, int32_t length, TbTypeCode type, int16_t id) {
-  TbHandle h = TbNewHandle(length);
-  if (!h) return false;
-  if (length > 0) std::memcpy(*h, data, size_t(length));
-  if (AddPseudoResource(h, type, id)) return true;
-  TbDisposeHandle(h);
-  return false;
-}
-
 int16_t CompareItems(ObjectQ9* a, ObjectQ9* b) {
   switch (CompareNames(a->GetNamePtr(), b->GetNamePtr())) {
     case 1: return 1;

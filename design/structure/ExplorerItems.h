@@ -226,10 +226,6 @@ std::string KindLabel(int16_t kind, bool singular);
 // The design object deleted for good (a project method: its entry and its code); false when refused.
 bool DeleteDesignObject(ObjectQ9* item);
 
-// A new resource of the structure with a copy of the bytes, added so that a server's structure learns
-// of it at once (a resource only written would stay in the client's copy).
-bool AddNewPseudoResource(const void* data, int32_t length, TbTypeCode type, int16_t id);
-
 // Sorted insertion and look-up of items by name, the language's order of names.
 int16_t CompareItems(ObjectQ9* a, ObjectQ9* b);
 void AddSorted(std::vector<ObjectQ9*>& list, ObjectQ9* item);

@@ -4,6 +4,8 @@
 // cannot open reports the failure rather than a number the caller could not use.
 #include "toolbox/streams/PseudoResources.h"
 
+#include <cstring>
+
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PathToFileSpec.h"
@@ -262,6 +264,15 @@ bool SetPseudoResLoad(bool load) {
 bool AddPseudoResource(TbHandle data, TbTypeCode type, int16_t id) {
   CPseudoResFile* file = CurrentFile();
   return file && file->AddResource(data, type, id, true);
+}
+
+bool AddNewPseudoResource(const void* data, int32_t length, TbTypeCode type, int16_t id) {
+  TbHandle h = TbNewHandle(length);
+  if (!h) return false;
+  if (length > 0) std::memcpy(*h, data, size_t(length));
+  if (AddPseudoResource(h, type, id)) return true;
+  TbDisposeHandle(h);
+  return false;
 }
 
 bool AddPseudoResourceMode0(TbHandle data, TbTypeCode type, int16_t id) {

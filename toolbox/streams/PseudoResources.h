@@ -41,6 +41,9 @@ bool SetPseudoResLoad(bool load);  // the previous setting
 
 // Adding, changing, removing.
 bool AddPseudoResource(TbHandle data, TbTypeCode type, int16_t id);
+// A new resource with a copy of the bytes, added so that a server's structure learns of it at once (a
+// resource only written would stay in the client's copy).
+bool AddNewPseudoResource(const void* data, int32_t length, TbTypeCode type, int16_t id);
 bool AddPseudoResourceMode0(TbHandle data, TbTypeCode type, int16_t id);
 bool WriteNewPseudoResource(const void* data, int32_t length, TbTypeCode type, int16_t id, uint32_t stamp);
 bool ChangedPseudoResource(TbHandle data);
