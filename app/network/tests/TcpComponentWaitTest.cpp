@@ -21,6 +21,18 @@ namespace {
 
 using TcpComponentWait = SchedulerFixture;
 
+// The component listens on the port; false when it cannot.
+bool Publish(uint16_t port) {
+  NetParamBlock option;
+  option.operation = kNetSetOption;
+  option.optionKey = kNetOptionPort;
+  option.optionValue = port;
+  NetComponentCall(&option, 1);
+  NetParamBlock publish;
+  publish.operation = kNetPublish;
+  return NetComponentCall(&publish, 1) == 0;
+}
+
 int32_t Open(uint16_t port) {
   NetAddress where{INADDR_LOOPBACK, port};
   NetParamBlock open;
@@ -31,16 +43,8 @@ int32_t Open(uint16_t port) {
 
 TEST_F(TcpComponentWait, AWaitingReceiveKeepsItsConnectionWhileOthersAreMade) {
   uint16_t port = 0;
-  for (uint16_t p = 48000; p < 48100 && port == 0; ++p) {
-    NetParamBlock option;
-    option.operation = kNetSetOption;
-    option.optionKey = kNetOptionPort;
-    option.optionValue = p;
-    NetComponentCall(&option, 1);
-    NetParamBlock publish;
-    publish.operation = kNetPublish;
-    if (NetComponentCall(&publish, 1) == 0) port = p;
-  }
+  for (uint16_t p = 48000; p < 48100 && port == 0; ++p)
+    if (Publish(p)) port = p;
   ASSERT_NE(port, 0);
   const int32_t client = Open(port);
   int32_t words[2] = {};
@@ -94,14 +98,7 @@ TEST_F(TcpComponentWait, AWakeForOneWaitingQueueIsNotLostWhenAnotherWaiterTakesT
   HostClockUseManualTime(false);  // the processes' deadlines are real: a lost wake shows as a wait
   SetProgramIsServer(true);
   const uint16_t port = FreeLoopbackPort();
-  NetParamBlock option;
-  option.operation = kNetSetOption;
-  option.optionKey = kNetOptionPort;
-  option.optionValue = port;
-  NetComponentCall(&option, 1);
-  NetParamBlock publish;
-  publish.operation = kNetPublish;
-  ASSERT_EQ(NetComponentCall(&publish, 1), 0);
+  ASSERT_TRUE(Publish(port));
   // A and B send; the starts of A's sender and of the one that reads for A are told by C and D.
   enum { A, B, C, D, kPairs };
   static int32_t server[kPairs];

@@ -13,6 +13,7 @@
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/tests/ExplorerItemTexts.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
@@ -22,24 +23,10 @@
 
 namespace {
 
-std::string Name(ObjectQ9* item) {
-  const unsigned char* p = item->GetNamePtr();
-  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
 std::vector<std::string> Names(const std::vector<ObjectQ9*>& items) {
   std::vector<std::string> names;
   for (ObjectQ9* item : items) names.push_back(Name(item));
   return names;
-}
-
-std::vector<int16_t> GroupWords(int16_t number) {
-  TbHandle h = Get1PseudoResource(kGroupType, number);
-  std::vector<int16_t> words;
-  if (!h || !*h) return words;
-  words.resize(size_t(TbGetHandleSize(h) / 2));
-  std::memcpy(words.data(), *h, words.size() * 2);
-  return words;
 }
 
 uint8_t MethodAttributes(int16_t number) {

@@ -11,6 +11,7 @@
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/ToolkitItems.h"
+#include "design/structure/tests/ExplorerItemTexts.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "design/structure/tests/ToolkitObjects.h"
 #include "platform/porting/TbMemory.h"
@@ -20,20 +21,6 @@
 namespace {
 
 using namespace toolkit_objects;
-
-std::string Name(ObjectQ9* item) {
-  const unsigned char* p = item->GetNamePtr();
-  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
-
-std::vector<int16_t> GroupWords(int16_t number) {
-  TbHandle h = Get1PseudoResource(kGroupType, number);
-  std::vector<int16_t> words;
-  if (!h || !*h) return words;
-  words.resize(size_t(TbGetHandleSize(h) / 2));
-  std::memcpy(words.data(), *h, words.size() * 2);
-  return words;
-}
 
 class ToolkitItems : public StructureFixture {
  protected:
