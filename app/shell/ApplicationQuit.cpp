@@ -19,6 +19,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "services/xml/XmlDocuments.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -250,8 +251,9 @@ bool CloseDatabaseOrQuit(bool proceed) {
   }
   Quit().databaseClose.quit = 1;
   Quit().databaseClose.closing = 0;
-  // The macros and the tips managers belong to the session of the database.
+  // The macros, the tips managers and the XML documents belong to the session of the database.
   if (proceed) {
+    DeleteXMLMgr();
     DeleteMacros();
     DeleteTipsManagers();
   }

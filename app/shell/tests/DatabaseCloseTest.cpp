@@ -7,6 +7,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "language/core/LanguageProcessEnd.h"
 #include "platform/porting/TbTime.h"
+#include "services/xml/XmlDocuments.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/Scheduler.h"
@@ -107,6 +108,33 @@ TEST_F(DatabaseCloseTest, ACloseWaitsForTheExitMethodThatRuns) {
   EXPECT_FALSE(waited) << "it returned while the exit method ran";
   ::DatabaseClose().exitRunning = 0;
   EXPECT_TRUE(PassUntil([&] { return waited; }, 100));
+}
+
+// The documents the language opened are the closed database's: a close that proceeds drops them, one
+// that is refused keeps them for the processes still running.
+TEST_F(DatabaseCloseTest, TheXmlDocumentsGoWithACloseThatProceeds) {
+  for (const bool proceeds : {false, true}) {
+    ResetProgramState();
+    UseFixtureClockAndFolder();
+    SetSchedulerQuitFlag(false);
+    XmlParseProblem problem;
+    XMLQ9Doc* document = ParseXmlBytes("<a><b/></a>", "close", {}, &problem);
+    ASSERT_NE(document, nullptr);
+    const uint32_t identity = document->Identity();
+    bool ended = false;
+    Lingering(0, &ended);
+    if (!proceeds) Lingering(-1, &ended);
+    bool closeDone = false, proceeded = false;
+    SpawnLanguage([&] {
+      proceeded = CloseDatabaseOrQuit(true);
+      closeDone = true;
+      EndWithSmallRecord();
+    });
+    ASSERT_TRUE(PassUntil([&] { return closeDone; }, 5000));
+    EXPECT_EQ(proceeded, proceeds);
+    EXPECT_EQ(CurrentXMLMgr().FindDocument(identity) == nullptr, proceeds) << "proceeds " << proceeds;
+    Passes(3);
+  }
 }
 
 }  // namespace
