@@ -421,8 +421,9 @@ void ReleaseSlots(ParseState& s) {
 }
 
 bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
-  bool pendingValueKind = s.valuePending && kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue;
-  if (s.listClosed && kind != kSyntaxEnd && !pendingValueKind) return false;
+  // A list closed by the value read ahead is open again to a node that reads from where that value
+  // began (a reference, a sign, code): "(7;*)" read as a value for a number node is still a star.
+  if (s.listClosed && kind != kSyntaxEnd && !s.valuePending) return false;
   if (kind == kSyntaxEnd) {
     if (s.isFirstNode) return false;
     s.separatorSeen = true;

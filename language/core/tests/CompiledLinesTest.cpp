@@ -206,6 +206,8 @@ const std::vector<Program> kPrograms = {
                         "$l:=#1($l;1)", "m:=#8($i)", "u:=s+1", "If ($i=150)", "t:=7", "End if", "End for", "l:=$l",
                         "c:=$c", "r:=M:WithCommand(s)"}},
       {"WithCommand", {"$0:=#1($1;1)", "k:=$0+1"}}}},
+    {"command lines with a star after values left out",
+     {{"StarLines", {"s:=0", "For ($i;1;300)", "s:=s+#16($i;*)", "b:=#16(*)", "c:=#16($i)", "End for"}}}},
     {"elements given a command's value", {{"ElementCommands", {"For ($i;1;200)", "ra{$i}:=#1($i;2)", "la{1}:=#1(la{1};$i)",
                                                                 "End for"}}}, true},
     {"a command that removes a variable the next lines of its batch read",

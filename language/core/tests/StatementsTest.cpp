@@ -47,6 +47,19 @@ TEST_F(Statements, ACodeParameterRunsOnlyWhereTheCommandRunsIt) {
   EXPECT_EQ(o.values["done"], "1") << "a code beginning with a variable is no assignment target";
 }
 
+// A star may follow values left out before it: the value read for a number node that it is not
+// stands for no value, and the star node reads it again.
+TEST_F(Statements, AStarTakesItsPlaceAfterOptionalValuesLeftOut) {
+  AddMethod(1, "Main", {"a:=#16(7;*)", "b:=#16(*)", "c:=#16(7)", "d:=#16", "e:=#16(7;1=1;*)"});
+  Outcome o = Run("Main", {"a", "b", "c", "d", "e"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["a"], "71");
+  EXPECT_EQ(o.values["b"], "1") << "the star alone";
+  EXPECT_EQ(o.values["c"], "70");
+  EXPECT_EQ(o.values["d"], "0");
+  EXPECT_EQ(o.values["e"], "71");
+}
+
 TEST_F(Statements, SyntaxErrorsOfCommandCalls) {
   struct Case {
     const char* line;

@@ -103,6 +103,16 @@ void Forget(CommandCall& call) {
   CurrentLanguageTask()->processVariables->RemoveVariable(name);
 }
 
+void Star(CommandCall& call) {
+  int32_t result = 0;
+  for (int16_t i = 0; i < call.paramCount; ++i) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(call.params[i]);
+    if (b[0] == 0 && b[1] != 0) result += b[2] == 3 ? 1 : 0;  // a sign block: the star's operator code
+    else if (IsNumberKind(ParamValue(call, i)->tag)) result += 10 * ValueToLong(*ParamValue(call, i));
+  }
+  SetLongResult(result, *call.result);
+}
+
 void ErrorMethod(CommandCall& call) {
   unsigned char name[256];
   GetValueText255(*ParamValue(call, 0), name);
@@ -129,6 +139,7 @@ void RegisterTestCommands() {
   RegisterCommandRoutine(kTestLog, Log);
   RegisterCommandRoutine(kTestStop, Stop);
   RegisterCommandRoutine(kTestParameter, Parameter);
+  RegisterCommandRoutine(kTestStar, Star);
   RegisterCommandRoutine(kTestErrorMethod, ErrorMethod);
   RegisterCommandRoutine(kTestInterrupt, Interrupt);
   RegisterCommandRoutine(kTestForget, Forget);
@@ -151,6 +162,7 @@ std::string TestSyntaxList() {
   lines[kTestNoCommand - 1] = "TEST NO COMMAND: L";
   lines[kTestInterrupt - 1] = "TEST INTERRUPT: L";
   lines[kTestForget - 1] = "TEST FORGET: A";
+  lines[kTestStar - 1] = "TEST STAR: X|(L';B';*')";
   lines[kTestErrorMethod - 1] = "ON ERR CALL: A";
   std::string text;
   for (const std::string& l : lines) text += l + "\r";

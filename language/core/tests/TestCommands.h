@@ -21,6 +21,7 @@ enum : int16_t {
   kTestNoCommand = 13,  // a line of the list without a routine
   kTestInterrupt = 14,  // L: 1 asks the process to abort, 2 turns trace mode on, 3 asks for the debugger
   kTestForget = 15,     // A: the process variable of that name removed
+  kTestStar = 16,       // X|(L';B';*') -> 10 x the number given + 1 with the star
   kTestErrorMethod = 155,
 };
 
