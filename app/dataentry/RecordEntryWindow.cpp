@@ -362,6 +362,15 @@ class WindowInEntry {
   TbWindowPtr fWindow;
 };
 
+// A window of the entry's own is titled as a list's is: the form's title, else the name of the
+// table's input form it shows (a subrecord's or a dialog's form has no such name).
+std::string EntryWindowTitle(const RecordEntryContext& context) {
+  const FormRecord* form = context.GetForm();
+  if (form && !form->title.empty()) return form->title;
+  if (context.SubrecordMode() || context.DialogMode()) return std::string();
+  return TableInputFormName(context.EntryTable());
+}
+
 // The entry on the process's events until it ends, in the window the process opened for it or else
 // in one of its own; whether it was accepted.
 bool RunEntry(RecordEntryContext& context) {
@@ -376,7 +385,11 @@ bool RunEntry(RecordEntryContext& context) {
   TbWindowPtr window = own;
   if (!window) {
     const TbRect bounds = EntryWindowBounds(context);
-    window = TbNewCWindow(nullptr, &bounds, nullptr, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
+    const std::string title = EntryWindowTitle(context);
+    unsigned char name[256];
+    name[0] = uint8_t(std::min<size_t>(title.size(), 255));
+    std::copy_n(title.begin(), name[0], name + 1);
+    window = TbNewCWindow(nullptr, &bounds, name, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
     if (!window) return false;
     RegisterWindowKind(window, kProcessWindowKind);
   }

@@ -374,6 +374,22 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
   });
 }
 
+// A record shown alone in the input form gets a window of its own titled with the form's name, as
+// the list's window is with its form's.
+TEST_F(ListEntryOnAClient, TheWindowOfARecordShownAloneIsTitledWithItsFormsName) {
+  RunConnected([&] {
+    StoreDemoCustomerForms();
+    SelectOnlyRecord(kTable, 5);
+    unsigned char title[256] = {0};
+    InputOnceShown input([&] {
+      TbGetWTitle(TbFrontWindow(), title);
+      Type("\x1B");
+    });
+    EXPECT_EQ(ListSelection(kTable, true, false, true, 2, 0), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Customers Input");
+  });
+}
+
 // Query by form (command 292) on the table's input form (the demo's Customers Input): what is typed
 // into its number field, an operator before the value, selects the records a test of every record
 // finds; accepted with nothing typed, nothing is queried and OK is 0.
