@@ -144,6 +144,7 @@ int32_t StructureWindowProc(DesignWindowDropRecord* record, int16_t message) {
     return record->element;
   }
   if (message == kDesignMsgDropFeedback) DrawFeedback(record);
+  if (message == kDesignMsgIdle) HandleStructureDrop();
   return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/FrameTextDrop.h"
+#include "toolbox/views/DesignWindowDrops.h"
 #include "toolbox/views/DropFrameLocatorQ9.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VDragDropProperties.h"
@@ -129,7 +130,9 @@ class FormObjectDragger : public VDragDropDragger {
     offered.SetKinds(kDragKindDesignObjects);
     offered.AddType(true, false, kObjectFlavour);
     SetProperties(offered);
-    SetSourceObject(source->GetRecord()->name, element);
+    // A dialog's object may go by its variable's name alone.
+    const RuntimeObjectRecord& record = *source->GetRecord();
+    SetSourceObject(record.name.empty() ? record.variable : record.name, element);
     SetDropLocator(new DropFrameLocatorQ9);
   }
 
@@ -161,12 +164,14 @@ class FormObjectDragger : public VDragDropDragger {
   void EndFeedback(VPainter& painter, VFrame* drop, int32_t* result) override {
     ClearMark();
     if (fOutside && drop == fOutside) {
+      fDropWindow = fOutside->GetNativeWindow();
       VDragDropDragger::EndFeedback(painter, fOutside, result);
       fDroppedOutside = true;
     }
   }
-  // The drop went to a target outside the forms, which has taken it.
+  // The drop went to a target outside the forms, which has taken it; the window it lies in.
   bool DroppedOutside() const { return fDroppedOutside; }
+  HWND DropWindow() const { return fDropWindow; }
   // Drawn through the views' own painters: the screen-wide port the drag loop lends draws on no
   // window, so the outline stays within the source's window, as feedback of a drag started by a click.
   // The target, in its own window, is framed 3 pixels outside its rectangle with a 2-pixel pen, and a
@@ -320,6 +325,7 @@ class FormObjectDragger : public VDragDropDragger {
   const std::u16string* fText;
   bool fDroppedOutside = false;
   VFrame* fOutside = nullptr;  // the target outside the forms the drag is over
+  HWND fDropWindow = nullptr;
   VFormObject* fEntered = nullptr;  // the plug-in area the drag is over, asked as it entered
   bool fAreaAccepts = false;
   VFormObject* fTarget = nullptr;
@@ -347,7 +353,10 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   FormObjectDragger dragger(&view, press, &source, element, outline);
   const HWND sourceWindow = view.GetNativeWindow();
   dragger.Track();
-  if (dragger.DroppedOutside()) return true;
+  if (dragger.DroppedOutside()) {
+    HandOverDesignDrop(dragger.DropWindow());
+    return true;
+  }
   VFormObject* target = dragger.GetTarget();
   if (!target || !StillShown(sourceWindow, &view, &source)) return false;
   const int32_t dropped = dragger.GetTargetElement();

@@ -14,3 +14,8 @@ const DesignWindowDropServices ServiceHook<DesignWindowDropServices>::kStandard 
 DesignWindowDropRecord* DesignWindowDropRecordOf(HWND window) {
   return window ? Installed<DesignWindowDropServices>().recordOf(window) : nullptr;
 }
+
+void HandOverDesignDrop(HWND window) {
+  DesignWindowDropRecord* record = DesignWindowDropRecordOf(window);
+  if (record && record->procedure && record->drop.pending) record->procedure(record, kDesignMsgIdle);
+}

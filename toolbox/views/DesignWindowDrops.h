@@ -14,6 +14,7 @@
 #include "toolbox/values/ServiceHook.h"
 
 enum : int16_t {
+  kDesignMsgIdle = 5,
   kDesignMsgElementAt = 11,
   kDesignMsgDropFeedback = 12,
 };
@@ -61,3 +62,6 @@ template <>
 const DesignWindowDropServices ServiceHook<DesignWindowDropServices>::kStandard;
 
 DesignWindowDropRecord* DesignWindowDropRecordOf(HWND window);
+// Once a drag that dropped on the window has ended, the window's idle turn (message 5), in which it
+// handles the drop: the loop that gives it one may be held by the dialog the drag started from.
+void HandOverDesignDrop(HWND window);
