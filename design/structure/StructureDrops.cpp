@@ -115,11 +115,14 @@ bool MakeRelation(TableBox& source, int16_t sourceField, TableBox& related, int1
   UnlockTableDescriptor(source.descriptor);
   SelectRelation(&source, sourceField);
   InvalidateStructure();
-  OpenRelationProperties(&source, sourceField);
   return true;
 }
 
 }  // namespace
+
+bool RelateDroppedField(TableBox& dropped, int16_t field, TableBox& row, int16_t rowField, bool shift) {
+  return shift ? MakeRelation(row, rowField, dropped, field) : MakeRelation(dropped, field, row, rowField);
+}
 
 int32_t StructureDropElement(int16_t boxIndex, int16_t field) {
   return boxIndex < 0 || field < 1 ? 0 : ((int32_t(boxIndex) + 1) << 16) | field;
@@ -159,9 +162,14 @@ bool HandleStructureDrop() {
   TableBox* row = BoxOfElement(drop.keptElement, &rowField);
   TableBox* dropped = nullptr;
   if (drop.sourceObject == kExplorerFieldList && ExplorerDraggedField(&table, &field)) dropped = BoxOfTable(table);
-  const bool made =
-      row && dropped && field <= DescriptorFieldCount(dropped->descriptor) &&
-      (drop.shift ? MakeRelation(*row, rowField, *dropped, field) : MakeRelation(*dropped, field, *row, rowField));
+  const bool made = row && dropped && field <= DescriptorFieldCount(dropped->descriptor) &&
+                    RelateDroppedField(*dropped, field, *row, rowField, drop.shift);
   if (!made) TbSysBeep(1);
+  // The relation made is the selection (a lock another user held left it as it was): its properties
+  // open on it.
+  else if (TableBox* source = drop.shift ? row : dropped; view.selection == SelectionKind::kRelation &&
+                                                          view.relationBox == source &&
+                                                          view.relationField == (drop.shift ? rowField : field))
+    OpenRelationProperties(source, view.relationField);
   return true;
 }
