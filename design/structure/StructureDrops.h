@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "platform/display/DisplayWindow.h"
 #include "toolbox/views/DesignWindowDrops.h"
 
 struct TableBox;
