@@ -222,8 +222,9 @@ void PressInForm(const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
-  if (event.modifiers & kTbControlKey) return ChooseColorAt(e, at, event.where);
+  // A list box edited as a live grid has its own context menu.
   if (PressInListBox(e, at, event)) return;
+  if (event.modifiers & kTbControlKey) return ChooseColorAt(e, at, event.where);
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
   const TbPoint to = e.WindowToFormPoint(release);
