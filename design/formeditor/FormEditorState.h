@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
@@ -29,6 +30,8 @@ struct FormEditorState {
   // The selected list box edited as a live grid over the preview; it goes before the editor and window.
   std::unique_ptr<LayoutGridEditing> gridEditing;
   FormEditorSettingsValues settings;
+  // The colours of new objects, once the colour menu chose them with nothing selected.
+  std::optional<int32_t> defaultForeColor, defaultBackColor;
 };
 
 FormEditorState& TheFormEditorState();

@@ -1,5 +1,7 @@
 #include "design/formeditor/LayoutEditor.h"
 
+#include "design/formeditor/FormEditorState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -517,6 +519,10 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   }
   o->bounds = ConstrainedFromTopLeft(o.get(), r);
   o->layer = fHeader.currentLayer;
+  // The colours the colour menu chose for new objects.
+  const FormEditorState& state = TheFormEditorState();
+  if (state.defaultForeColor) o->foreColor = *state.defaultForeColor;
+  if (state.defaultBackColor) o->backColor = *state.defaultBackColor;
   if (o->IsVariable()) {
     NameNewObject(o.get());
     static_cast<VarObject*>(o.get())->variableName = o->name;

@@ -84,6 +84,13 @@ class LayoutEditor {
   // Deletes the selected top-level objects of the current page; their object methods go when the
   // editor ends with the deletion saved.
   void DeleteSelection();
+  // The colour menu's command (menu 108, the foreground and background palette, item in the low half):
+  // every selected object (members of selected groups too) takes the colour, or with nothing selected
+  // the colour of new objects.
+  void ColorCommand(int32_t command);
+  // The selection's colours as the palette frames them: palette entries from 0, 1000 and 1001 for the
+  // automatic ones, -1 for colours that differ or that the palette does not hold.
+  void SummarizeColors(int16_t* foreground, int16_t* background) const;
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);

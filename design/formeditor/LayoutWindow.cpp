@@ -20,6 +20,7 @@
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/views/PaletteMenus.h"
 
 namespace {
 
@@ -192,6 +193,28 @@ bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
   return true;
 }
 
+// A contextual press: the object under it joins the selection, and the colour menu (the foreground
+// and background palette, the current colours framed) pops up there; the colour chosen goes to the
+// selection, or to new objects with nothing selected.
+void ChooseColorAt(LayoutEditor& e, TbPoint at, TbPoint global) {
+  constexpr int16_t kColorMenu = 108;
+  LayoutObject* hit = e.ObjectAt(at);
+  if (hit && !hit->selected) {
+    e.SelectOnly(hit);
+    Changed();
+  }
+  int16_t fore = 0, back = 0;
+  e.SummarizeColors(&fore, &back);
+  SetPaletteCurrentColors(fore, back);
+  TbMenuHandle menu = MakePaletteMenu(kColorMenu, kForeBackPalette);
+  if (!menu) return;
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
+  TbDisposeMenu(menu);
+  if ((choice & 0xFFFF) == 0) return;
+  e.ColorCommand((int32_t(kColorMenu) << 16) | (choice & 0xFFFF));
+  Changed();
+}
+
 void PressInForm(const TbEventRecord& event) {
   FormEditorState& s = State();
   LayoutEditor& e = *s.editor;
@@ -199,7 +222,9 @@ void PressInForm(const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
+  // A list box edited as a live grid has its own context menu.
   if (PressInListBox(e, at, event)) return;
+  if (event.modifiers & kTbControlKey) return ChooseColorAt(e, at, event.where);
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
   const TbPoint to = e.WindowToFormPoint(release);

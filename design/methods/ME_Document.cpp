@@ -21,9 +21,11 @@
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/StreamCodes.h"
 #include "toolbox/values/VSharedUniString.h"
 
 namespace {
@@ -270,7 +272,8 @@ bool ME_Document::Load(int16_t methodNumber) {
   }
   SetLockVariable();
   if (!read) {
-    if (AlertsAllowed()) Alert(MethodEditorText(kTextLoadFailed) + " " + std::to_string(methodNumber));
+    // What the loader could not read was cut short or damaged.
+    ShowErrorWithNumber(kMethodLoadFailedMessage, kStreamEndOfData, methodNumber);
     fLoadFailed = true;
     return false;
   }

@@ -9,13 +9,14 @@ constexpr int16_t kUnreadableLineTexts = 876;
 enum : int16_t {
   kTextLineLimit = 1,
   kTextAlreadyEdited = 2,
-  kTextLoadFailed = 3,
   kTextChangedOnServer = 4,
   kTextEmptyMethodName = 5,
   kTextMethodNameTaken = 6,
   kTextNotAServiceName = 7,
   kTextNoGroup = 8,
 };
+// The error message (list 91) of a method whose code could not be read.
+constexpr int16_t kMethodLoadFailedMessage = 15;
 constexpr int16_t kUnreadableLineFormat = 6;  // "^1" the line, "^2" the reason
 // The block check's messages, items of the unreadable lines' list: "^1" and "^2" keyword names.
 enum : int16_t {

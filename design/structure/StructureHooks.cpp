@@ -8,6 +8,7 @@
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/ObjectInUseAlert.h"
+#include "design/structure/StructureDrops.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -99,6 +100,7 @@ void InstallStructureHooks() {
       .alertObjectAlreadyEdited = [](const unsigned char* name, uint32_t type, int16_t id) {
         AlertObjectAlreadyEdited(name, type, id, nullptr);
       }});
+  InstallHook<DesignWindowDropServices>(DesignWindowDropServices{.recordOf = StructureDropRecordOf});
 }
 
 int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {

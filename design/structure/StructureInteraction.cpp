@@ -13,6 +13,7 @@
 #include "design/structure/RelationPropertiesDialog.h"
 #include "design/structure/TablePropertiesDialog.h"
 #include "design/structure/RelationLines.h"
+#include "design/structure/StructureDrops.h"
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -342,6 +343,7 @@ bool StructureWindowEvent(const TbEventRecord& event) {
 
 void StructureWindowIdle() {
   StructureView& view = TheStructureView();
+  HandleStructureDrop();
   if (!view.window || view.selection == SelectionKind::kNone || TbFrontWindow() != view.window) return;
   const uint32_t now = TbTickCount();
   if (now - view.lastPhaseTick < kPhaseTicks) return;

@@ -13,6 +13,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/views/DesignWindowDrops.h"
 
 class FieldPropertiesDialog;
 class TablePropertiesDialog;
@@ -63,6 +64,8 @@ struct StructureView {
   TablePropertiesDialog* tableDialog = nullptr;  // the open table dialog, not owned
   RelationPropertiesDialog* relationDialog = nullptr;  // the open relation dialog, not owned
   bool rebuildPending = false;  // boxes to make again once no dialog holds one
+  DesignWindowDropRecord dropRecord;  // the window's part in the views' drag and drop
+  TbRect dropOutline{0, 0, 0, 0};      // the field row outlined under a drag, by inversion
 };
 
 // A form another process asked to open, at one of its objects: the design process opens it.

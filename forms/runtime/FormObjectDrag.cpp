@@ -27,7 +27,10 @@
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/FrameTextDrop.h"
+#include "toolbox/views/DesignWindowDrops.h"
+#include "toolbox/views/DropFrameLocatorQ9.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VDragDropProperties.h"
 #include "toolbox/views/VDragger.h"
 #include "toolbox/views/VWindow.h"
 
@@ -111,15 +114,26 @@ int32_t HierListDropLine(VFormObject& object, HierList* list, int32_t v, ObjectR
 }
 
 // The outline of what is dragged follows the mouse, drawn and erased by inversion in the source view's
-// coordinates; the target under the mouse is found again at every move.
-class FormObjectDragger : public VDragger {
+// coordinates; the target under the mouse is found again at every move. An object dragged outside the
+// forms is a design object: over a window without a form, the design environment's locator finds a
+// design window that takes it, which draws its own feedback and takes the drop.
+class FormObjectDragger : public VDragDropDragger {
  public:
   // With a text, the drag carries that text (a text object's selection) rather than the object.
   FormObjectDragger(VFormView* view, const VClic& press, VFormObject* source, int32_t element, const ObjectRect& outline,
                     const std::u16string* text = nullptr)
-      : VDragger(view, press), fView(view), fSourceWindow(view->GetNativeWindow()), fSource(source), fSourceElement(element), fOutline(outline),
-        fText(text) {
+      : VDragDropDragger(view, press, kDragKindDesignObjects), fView(view), fSourceWindow(view->GetNativeWindow()),
+        fSource(source), fSourceElement(element), fOutline(outline), fText(text) {
     SetClipMode(kDragClipScreen);
+    if (text) return;
+    VDragDropProperties offered;
+    offered.SetKinds(kDragKindDesignObjects);
+    offered.AddType(true, false, kObjectFlavour);
+    SetProperties(offered);
+    // A dialog's object may go by its variable's name alone.
+    const RuntimeObjectRecord& record = *source->GetRecord();
+    SetSourceObject(record.name.empty() ? record.variable : record.name, element);
+    SetDropLocator(new DropFrameLocatorQ9);
   }
 
   VFrame* LocateFrame(HWND window, const VPoint& point) override {
@@ -129,15 +143,35 @@ class FormObjectDragger : public VDragger {
     // A plug-in area's own views lie over the form without being its children: the form's view is
     // under them all the same, and its objects decide.
     auto* form = dynamic_cast<VFormWindow*>(found);
-    return form ? form->GetView() : nullptr;
+    if (form) return form->GetView();
+    return fText ? nullptr : VDragDropDragger::LocateFrame(window, point);
   }
-  void BeginFeedback(VPainter&, int32_t*) override { Follow(); }
-  void TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t, int32_t*) override {
+  void BeginFeedback(VPainter&, int32_t*) override {
+    Follow();
+    fOutside = Outside(GetDropFrame());
+    if (fOutside) NotifyTarget(fOutside, MouseOnScreen(), 0, nullptr, 0);
+  }
+  // The frame the drag was over before is not asked again: a method run by the drag may have closed
+  // its window; the target outside the forms is the locator's, which lives as long as the drag.
+  void TrackFeedback(VPainter& painter, VFrame*, VFrame* now, int32_t dx, int32_t dy, int32_t* result) override {
     DrawFeedback(painter, true);
     Follow();
     DrawFeedback(painter, false);
+    VFrame* outside = now == GetDropFrame() ? Outside(now) : nullptr;
+    if (fOutside || outside) VDragDropDragger::TrackFeedback(painter, fOutside, outside, dx, dy, result);
+    fOutside = outside;
   }
-  void EndFeedback(VPainter&, VFrame*, int32_t*) override { ClearMark(); }
+  void EndFeedback(VPainter& painter, VFrame* drop, int32_t* result) override {
+    ClearMark();
+    if (fOutside && drop == fOutside) {
+      fDropWindow = fOutside->GetNativeWindow();
+      VDragDropDragger::EndFeedback(painter, fOutside, result);
+      fDroppedOutside = true;
+    }
+  }
+  // The drop went to a target outside the forms, which has taken it; the window it lies in.
+  bool DroppedOutside() const { return fDroppedOutside; }
+  HWND DropWindow() const { return fDropWindow; }
   // Drawn through the views' own painters: the screen-wide port the drag loop lends draws on no
   // window, so the outline stays within the source's window, as feedback of a drag started by a click.
   // The target, in its own window, is framed 3 pixels outside its rectangle with a 2-pixel pen, and a
@@ -176,6 +210,8 @@ class FormObjectDragger : public VDragger {
   }
 
  private:
+  // A target that is not a form's view: a frame the design environment's locator found.
+  static VFrame* Outside(VFrame* frame) { return frame && !dynamic_cast<VFormView*>(frame) ? frame : nullptr; }
   static void FrameInverted(VFormView* view, const ObjectRect& r, int32_t pen) {
     if (r.bottom <= r.top || r.right <= r.left) return;
     VPainter* painter = view->GetPainter();
@@ -287,6 +323,9 @@ class FormObjectDragger : public VDragger {
   int32_t fSourceElement;
   ObjectRect fOutline;  // in the source view's coordinates
   const std::u16string* fText;
+  bool fDroppedOutside = false;
+  VFrame* fOutside = nullptr;  // the target outside the forms the drag is over
+  HWND fDropWindow = nullptr;
   VFormObject* fEntered = nullptr;  // the plug-in area the drag is over, asked as it entered
   bool fAreaAccepts = false;
   VFormObject* fTarget = nullptr;
@@ -314,6 +353,10 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   FormObjectDragger dragger(&view, press, &source, element, outline);
   const HWND sourceWindow = view.GetNativeWindow();
   dragger.Track();
+  if (dragger.DroppedOutside()) {
+    HandOverDesignDrop(dragger.DropWindow());
+    return true;
+  }
   VFormObject* target = dragger.GetTarget();
   if (!target || !StillShown(sourceWindow, &view, &source)) return false;
   const int32_t dropped = dragger.GetTargetElement();

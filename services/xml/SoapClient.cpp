@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "app/dataentry/WebValues.h"
-#include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
@@ -21,9 +20,11 @@
 #include "services/xml/HttpClient.h"
 #include "services/xml/SoapCodes.h"
 #include "services/xml/SoapValues.h"
+#include "services/xml/WebServiceTexts.h"
 #include "services/xml/XmlCommandValues.h"
 #include "services/xml/XmlDomSupport.h"
 #include "services/xml/XmlState.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/LangValue.h"
 
@@ -42,19 +43,6 @@ enum : int32_t {
   kOptionTimeOut = 1,
   kOptionVersion = 3,
 };
-
-// The messages of the web-service errors.
-constexpr char kMessageArrayInLocal[] = "An array result cannot go into a local variable";
-constexpr char kMessageNotStored[] = "The result cannot be stored in the variable";
-constexpr char kMessageNoResult[] = "The answer holds no such result";
-constexpr char kMessageBadName[] = "A name is empty, holds a blank or begins with a digit";
-constexpr char kMessageExchange[] = "The web service could not be reached";
-constexpr char kMessageRedirected[] = "The web service has moved";
-constexpr char kMessageNoSoapAnswer[] = "The answer is no SOAP answer";
-constexpr char kMessageFault[] = "The web service answered a fault";
-constexpr char kMessageReader[] = "The answer could not be read";
-constexpr char kMessageUnknownHost[] = "The host of the web service is not known";
-constexpr char kMessageNoType[] = "The kind of a parameter has no XML Schema type";
 
 SoapClient& ClientOfThisProcess() {
   std::shared_ptr<SoapClient>& client = CurrentXmlState().soapClients[CurrentProcessNumber()];
@@ -85,7 +73,7 @@ void CmdSetWebServiceParameter(CommandCall& call) {
   SoapParameter p;
   p.name = ShortText(call, 1);
   if (!p.name.empty() && !IsValidXmlTagName(p.name)) {
-    client.SetError(kSoapClientValue, kMessageBadName, "");
+    client.SetError(kSoapClientValue, kWebServiceBadName, "");
     if (!CurrentLanguageTask()->errorMethodArmed) client.parameters.clear();
     return;
   }
@@ -167,13 +155,13 @@ void CmdGetWebServiceResult(CommandCall& call) {
       if (name.empty() || Lower(slot.name) == Lower(name)) found = &slot;
     }
     if (!found || (!found->hasValue && !found->isArray)) {
-      client->SetError(kSoapClientValue, kMessageNoResult, "");
+      client->SetError(kSoapClientValue, kWebServiceNoResult, "");
       return;
     }
     if (found->kind == kLangBlob) {
       std::string bytes;
       if (!DecodeBase64(found->value, &bytes)) {
-        client->SetError(kSoapClientValue, kMessageNotStored, "");
+        client->SetError(kSoapClientValue, kWebServiceNotStored, "");
         return;
       }
       StoreTextInParam(call, 1, bytes);
@@ -225,10 +213,9 @@ void SoapClient::ClearError() {
   errorText.clear();
 }
 
-void SoapClient::SetError(int16_t code, const std::string& message, const std::string& detail) {
+void SoapClient::SetError(int16_t code, int16_t message, const std::string& detail) {
   errorCode = code;
-  errorText = detail.empty() ? message : message + " : " + detail;
-  RaiseCommandError(code);
+  ReportErrorWithHandleText(message, code, detail, &errorText);
   SetOK(false);
 }
 
@@ -295,11 +282,11 @@ int16_t SoapClient::Call(const std::string& address, const std::string& action, 
   bodyXml.clear();
   int16_t result = 0;
   if (!IsValidXmlTagName(method)) {
-    SetError(kSoapClientValue, kMessageBadName, "");
+    SetError(kSoapClientValue, kWebServiceBadName, "");
     result = kSoapClientValue;
   } else {
     for (const SoapParameter& p : parameters)
-      if (p.type.empty() && XsdTypeName(p.kind, 1).empty()) SetError(kSoapClientValue, kMessageNoType, "");
+      if (p.type.empty() && XsdTypeName(p.kind, 1).empty()) SetError(kSoapClientValue, kWebServiceNoSchemaType, "");
     std::string contentType = "text/xml; charset=utf-8";
     if (version == 1) contentType = action.empty() ? "application/soap+xml" : "application/soap+xml; action=" + action;
     HTTP request(address, contentType, true, false, true);
@@ -308,7 +295,7 @@ int16_t SoapClient::Call(const std::string& address, const std::string& action, 
     request.SetTimeOut(timeOut);
     const int32_t exchanged = request.SendRequest(kHttpMethodPost, Envelope(method, space));
     if (exchanged != kHttpDone) {
-      SetError(kSoapClientExchange, exchanged == kHttpHostUnknown ? kMessageUnknownHost : kMessageExchange,
+      SetError(kSoapClientExchange, exchanged == kHttpHostUnknown ? kWebServiceUnknownHost : kWebServiceFetchFailed,
                request.ErrorText(exchanged));
       result = kSoapClientExchange;
     } else if (!request.ResponseBody().empty()) {
@@ -321,14 +308,14 @@ int16_t SoapClient::Call(const std::string& address, const std::string& action, 
               !answer->FaultText().empty()) {
             faultKind = answer->FaultKind();
             faultText = answer->FaultText();
-            SetError(kSoapClientFault, kMessageFault, faultText);
+            SetError(kSoapClientFault, kWebServiceFault, faultText);
             result = kSoapClientFault;
           } else {
-            SetError(kSoapClientAnswer, kMessageNoSoapAnswer, body.substr(0, 255));
+            SetError(kSoapClientAnswer, kWebServiceNoSoapAnswer, body.substr(0, 255));
             result = kSoapClientAnswer;
           }
         } else if (answer->ErrorState() != kSoapParseFine && mode < 2) {
-          SetError(kSoapClientReader, kMessageReader, answer->Messages());
+          SetError(kSoapClientReader, kWebServiceUnreadable, answer->Messages());
           result = kSoapClientReader;
         } else if (mode >= 2) {
           bodyXml = body;
@@ -336,10 +323,10 @@ int16_t SoapClient::Call(const std::string& address, const std::string& action, 
       } else if (httpStatus >= 301 && httpStatus <= 399) {
         std::string location;
         request.GetResponseHeader("Location", &location);
-        SetError(kSoapClientAnswer, kMessageRedirected, location);
+        SetError(kSoapClientAnswer, kWebServiceMoved, location);
         result = kSoapClientAnswer;
       } else {
-        SetError(kSoapClientAnswer, kMessageNoSoapAnswer, request.GetStatusLine());
+        SetError(kSoapClientAnswer, kWebServiceNoSoapAnswer, request.GetStatusLine());
         result = kSoapClientAnswer;
       }
     }

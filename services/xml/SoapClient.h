@@ -33,7 +33,8 @@ class SoapClient {
   int16_t Call(const std::string& address, const std::string& action, const std::string& method,
                const std::string& space, int32_t mode);
   std::string Envelope(const std::string& method, const std::string& space) const;
-  void SetError(int16_t code, const std::string& message, const std::string& detail);
+  // The code and the error's text, item `message` of the web-service messages and the detail, reported.
+  void SetError(int16_t code, int16_t message, const std::string& detail);
   void ClearError();
   std::string Info(int32_t selector) const;
 

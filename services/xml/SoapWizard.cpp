@@ -170,7 +170,7 @@ bool ASOAPWizardWindow::ReadDocument(const std::string& address, std::string* by
   ShowStatus(3, -1);
   if (error != kHttpDone) {
     const std::string message =
-        WebServiceText(kWebServiceMessages, error == kHttpHostUnknown ? kWebServiceTimedOut : kWebServiceFetchFailed);
+        WebServiceText(kWebServiceMessages, error == kHttpHostUnknown ? kWebServiceUnknownHost : kWebServiceFetchFailed);
     SetVariableLongText(kDetails, message + "\r" + MacFromUtf8(request.ErrorText(error)));
     ShowWebServiceAlert(message);
     return false;
@@ -226,7 +226,7 @@ bool ASOAPWizardWindow::Discover() {
   ShowStatus(0, 99);
   const bool analysed = fAnalysis->GetStatus() == kWsdlAnalysed;
   if (!analysed)
-    ShowWebServiceMessage(kWebServiceNoService);
+    ShowWebServiceMessage(kWebServiceUnreadable);
   else {
     FillServices();
     SetVariableLongText(kDetails, std::string());

@@ -10,9 +10,17 @@ constexpr int16_t kWebServiceErrorTexts = 90;
 constexpr int16_t kWebServiceStatusTexts = 1110;
 
 enum : int16_t {
+  kWebServiceArrayInLocal = 1,
+  kWebServiceNotStored = 2,
+  kWebServiceNoResult = 3,
+  kWebServiceBadName = 4,
   kWebServiceFetchFailed = 5,
-  kWebServiceNoService = 9,
-  kWebServiceTimedOut = 10,
+  kWebServiceMoved = 6,
+  kWebServiceNoSoapAnswer = 7,
+  kWebServiceFault = 8,
+  kWebServiceUnreadable = 9,
+  kWebServiceUnknownHost = 10,
+  kWebServiceNoSchemaType = 11,
   kWebServiceProxyComment = 14,
   kWebServiceLastResult = 15,
   kWebServiceNoMethodName = 16,

@@ -317,7 +317,7 @@ void WSDLAnalyzer::AnalyzeDefinitions(DOMElement* definitions) {
   WSDL_Definition& definition = *fDefinition;
   const std::vector<DOMElement*> serviceElements = Below(definitions, kWsdlNamespace, "service");
   if (serviceElements.empty()) {
-    ShowWebServiceMessage(kWebServiceNoService);
+    ShowWebServiceMessage(kWebServiceUnreadable);
     return;
   }
   for (DOMElement* element : serviceElements) {

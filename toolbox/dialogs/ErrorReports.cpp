@@ -254,6 +254,15 @@ void ReportErrorFromList93(int16_t message, int16_t code, const std::string* det
               std::string());
 }
 
+void ReportErrorWithHandleText(int16_t message, int16_t code, const std::string& detail, std::string* text) {
+  constexpr size_t kMostDetail = 255;
+  unsigned char line[256];
+  GetIndexedString(line, kWebServiceMessageList, message);
+  const std::string said(reinterpret_cast<const char*>(line + 1), line[0]);
+  if (text) *text = detail.empty() ? said : said + " : " + detail;
+  ReportTexts(code, said, detail.substr(0, kMostDetail), std::string());
+}
+
 void ReportXSLTError(const std::string& text, int32_t line, int32_t column) {
   constexpr int16_t kXsltCode = 9980;
   constexpr size_t kMostDetail = 80;

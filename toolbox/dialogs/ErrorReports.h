@@ -18,6 +18,7 @@ constexpr int16_t kStackFullCode = -9996;
 constexpr int16_t kStackFullDialog = 999;
 
 constexpr int16_t kCommandErrorList = 93;
+constexpr int16_t kWebServiceMessageList = 94;  // the web-service client's and wizard's messages
 constexpr int16_t kNetworkErrorList = 14903;
 constexpr int16_t kOdbcMessageList = 49;  // item n: the text of ODBC code 9901 + n
 constexpr int16_t kOdbcDriverCode = 9900, kOdbcFirstListed = 9902, kOdbcLastListed = 9911;
@@ -73,6 +74,11 @@ void ReportODBCError(int16_t code, std::string* text, const std::string& sqlStat
 // null) and the code. A process with an error method only gives the method the code; any other sees
 // the alert (when alerts are allowed and no report is up) and goes on, its command's OK telling it.
 void ReportErrorFromList93(int16_t message, int16_t code, const std::string* detail);
+// A failure of the web-service client: item `message` of list 94 with the detail (Macintosh
+// characters, none when empty) and the code; the error's text, the message, " : " and the detail, goes
+// into `text`. A process with an error method only gives the method the code; any other sees the alert
+// (when alerts are allowed and no report is up) and goes on.
+void ReportErrorWithHandleText(int16_t message, int16_t code, const std::string& detail, std::string* text);
 // An XSLT failure (code 9980): "XSLT Error" with the start of the processor's text (Macintosh
 // characters) and, for a line other than 0, "Line : l, Column : c" as the third text. A process with
 // an error method only gives the method the code.

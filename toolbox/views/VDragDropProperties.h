@@ -119,6 +119,14 @@ class VDragDropDragger : public VDragger {
   VDragDropProperties* GetProperties() const { return fProperties; }
   void SetProperties(const VDragDropProperties& properties);
   void SetStayRect(const VRect& rect) { fStayRect = rect; }
+  // The form object the drag started from, by name, and its element (-1 none), for a target outside
+  // the forms that hands the drop to a design window.
+  void SetSourceObject(const std::string& name, int32_t element) {
+    fSourceObject = name;
+    fSourceElement = element;
+  }
+  const std::string& GetSourceObject() const { return fSourceObject; }
+  int32_t GetSourceElement() const { return fSourceElement; }
 
   void BeginFeedback(VPainter& painter, int32_t* result) override;
   void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy, int32_t* result) override;
@@ -135,6 +143,8 @@ class VDragDropDragger : public VDragger {
   uint32_t fKind;
   VDragDropProperties* fProperties = nullptr;
   VDragScrap* fScrap = nullptr;
+  std::string fSourceObject;
+  int32_t fSourceElement = -1;
 };
 
 // The drag flavour of design objects, and the properties of a frame of the design environment: kind

@@ -20,12 +20,15 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
+#include "platform/porting/TbPalettes.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ColorWrappers.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/PaletteMenus.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -180,6 +183,74 @@ TEST_F(LayoutWindowScreen, AFieldDeletedWithTheKeyTakesItsMethodAndTheListTakesT
   EXPECT_EQ(forms[0].automaticOrder, 1) << "the form's order is not set by hand";
   EXPECT_EQ(forms[0].methodNumber, 12);
   EXPECT_EQ(forms[0].name, "Customers Input");
+}
+
+// A contextual press, released on a point of the colour menu that pops up there (its top-left corner
+// at the press).
+void ContextPressChoosing(TbWindowPtr window, TbPoint local, TbPoint inMenu) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbPoint global = local;
+  TbLocalToGlobal(&global);
+  TbSetPort(saved);
+  DisplayInjectMouseDown(DisplayPoint{global.v, global.h}, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + inMenu.v), int16_t(global.h + inMenu.h)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  LayoutWindowEvent(event);
+}
+
+// The colour of entry n (from 0) of the palette the colour menus show.
+int32_t PaletteEntry(int16_t n) {
+  TbHandle palette = TbGetNewPalette(kApplicationPalette);
+  TbRGBColor rgb{};
+  TbGetEntryColor(palette, n, &rgb);
+  TbDisposePalette(palette);
+  return RGBToLong(rgb);
+}
+
+// The contextual press opens the foreground and background palette; its cells and text rows colour the
+// selected object, or with nothing selected the objects made next.
+TEST_F(LayoutWindowScreen, TheColourPaletteColoursTheSelectionOrTheObjectsMadeNext) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr window = LayoutEditorWindow();
+  LayoutEditor* editor = CurrentLayoutEditor();
+  LayoutObject* field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  TbMenuHandle measured = MakePaletteMenu(108, kForeBackPalette);
+  const int16_t line = int16_t((TbGetMenuHeight(measured) - 2 * 166 - 2) / 2);
+  TbDisposeMenu(measured);
+  // Cell n of the first grid, of the second, and the two text rows, from the menu's corner.
+  auto cell = [line](int16_t n, bool second) {
+    const int16_t top = int16_t(second ? 2 * line + 166 : line + 1);
+    return TbPoint{int16_t(top + 4 + ((n - 1) / 16) * 10 + 3), int16_t(4 + ((n - 1) % 16) * 10 + 3)};
+  };
+  const TbPoint backgroundRow{int16_t(line + 165 + line / 2), 80};
+  ContextPressChoosing(window, TbPoint{52, 150}, cell(20, false));
+  EXPECT_TRUE(field->selected) << "the pressed object is selected";
+  EXPECT_EQ(field->foreColor, PaletteEntry(19)) << "the first grid's cell 20 is palette entry 19";
+  ContextPressChoosing(window, TbPoint{52, 150}, cell(3, true));
+  EXPECT_EQ(field->backColor, PaletteEntry(2)) << "the second grid's cell 3 is the background";
+  EXPECT_EQ(field->foreColor, PaletteEntry(19)) << "the foreground stays";
+  int16_t fore = 0, back = 0;
+  editor->SummarizeColors(&fore, &back);
+  EXPECT_EQ(fore, 19) << "the palette frames the colours it gave";
+  EXPECT_EQ(back, 2);
+  ContextPressChoosing(window, TbPoint{52, 150}, backgroundRow);
+  EXPECT_EQ(field->backColor, -2) << "the background's row: no colour of its own";
+  EXPECT_TRUE(editor->Modified());
+  // Nothing under the press and nothing selected: the next rectangle takes the colour.
+  editor->SelectOnly(nullptr);
+  const TbPoint empty{60, 560};
+  ASSERT_EQ(editor->ObjectAt(editor->WindowToFormPoint(empty)), nullptr);
+  ContextPressChoosing(window, empty, cell(1, false));
+  EXPECT_EQ(field->foreColor, PaletteEntry(19)) << "the field is left alone";
+  LayoutObject* made = editor->CreateObject(kToolRect, TbRect{380, 400, 420, 460});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->foreColor, PaletteEntry(0));
+  EXPECT_EQ(made->backColor, 0xFFFFFF) << "no background was chosen";
 }
 
 TEST_F(LayoutWindowScreen, TheWindowOpensWhereItsUserLeftItOnTheForm) {

@@ -86,6 +86,21 @@ TEST_F(MethodDocumentTest, ALoadedMethodShowsItsLinesIndentedByTheirBlocks) {
   ExpectRecordsCoverText(d);
 }
 
+// Code cut short: the error alert names the method by its number (a line where alerts are not shown).
+TEST_F(MethodDocumentTest, AMethodWhoseCodeIsCutShortIsReportedByItsNumber) {
+  TokenisedMethod(kNumber, "cut", {"vA:=1"});
+  // The rectangle, a count of one line, then a line said to hold 40 bytes that holds 2.
+  const std::vector<uint8_t> cut = {0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 40, 0, 1, 2};
+  Replace(kMethodCodeType, kNumber, cut);
+  ME_Document d(nullptr, nullptr, false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(d.Load(kNumber));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("The method could not be loaded. Number: " + std::to_string(kNumber) + " (200)"),
+            std::string::npos)
+      << said;
+}
+
 TEST_F(MethodDocumentTest, AMethodWithoutLinesHasOneEmptyLine) {
   TokenisedMethod(kNumber, "empty", {});
   ME_Document d(nullptr, nullptr, false);

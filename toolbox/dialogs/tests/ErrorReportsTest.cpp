@@ -104,6 +104,11 @@ TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
       {[] { ReportErrorText(9852, "QR SET INFO COLUMN"); }, -9852},
       {[] { ReportErrorTextOrEmpty(9850, nullptr); }, -9850},
       {[] {
+         std::string text;
+         ReportErrorWithHandleText(5, 9913, "no-such-host.invalid", &text);
+       },
+       9913},
+      {[] {
          const std::string detail = "at line 3";
          ReportErrorFromList93(1, 9933, &detail);
        },
@@ -113,6 +118,28 @@ TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
     gPending = 0;
     c.report();
     EXPECT_EQ(gPending, c.pending);
+  }
+}
+
+// The web-service client's failures: the message of list 94 and the detail make the error's text.
+TEST(ErrorReportsTest, AWebServiceFailureGivesItsMessageAndDetailAsTheErrorsText) {
+  ErrorMethodInForce inForce;
+  struct Case {
+    int16_t message, code;
+    const char* detail;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {5, 9913, "no-such-host.invalid", "The web service could not be reached. : no-such-host.invalid"},
+      {8, 9910, "not <today>", "The web service answered a fault. : not <today>"},
+      {4, 9914, "", "A name is empty, holds a blank or begins with a digit."},
+  };
+  for (const Case& c : kCases) {
+    gPending = 0;
+    std::string text = "before";
+    ReportErrorWithHandleText(c.message, c.code, c.detail, &text);
+    EXPECT_EQ(text, c.expected) << c.message;
+    EXPECT_EQ(gPending, c.code) << "left for the error method";
   }
 }
 
