@@ -132,8 +132,33 @@ TEST_F(ToolboxWrappers, ColourNumbersBecomeColourLongs) {
   }
   int32_t fore = 5, back = 5;
   ColorNumbersToLongs(300, 300, &fore, &back);
-  EXPECT_EQ(fore, GetPaletteColor(44)) << "the program palette, whatever it holds";
+  EXPECT_EQ(fore, GetPaletteColor(44)) << "entry 44 of the program palette";
   EXPECT_EQ(GetPaletteColor(-3), GetPaletteColor(int16_t(TbPaletteCount(GetProgramPalette()) - 1)));
+}
+
+// Numbers from 256 up are the colours of the colour grids: the program palette and the colour table
+// read at start-up hold the grid palette's 256 colours in its order.
+TEST_F(ToolboxWrappers, TheProgramPalettesHoldTheColourGridsColours) {
+  TbHandle grid = TbGetNewPalette(9000);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(TbPaletteCount(grid), 256);
+  for (const int16_t id : {int16_t(1010), int16_t(2000)}) {
+    TbHandle palette = id == 1010 ? GetProgramPalette() : TbGetNewPalette(id);
+    ASSERT_NE(palette, nullptr) << id;
+    ASSERT_EQ(TbPaletteCount(palette), 256) << id;
+    for (int16_t i = 0; i < 256; ++i) {
+      TbRGBColor a, b;
+      TbGetEntryColor(grid, i, &a);
+      TbGetEntryColor(palette, i, &b);
+      ASSERT_EQ(RGBToLong(a), RGBToLong(b)) << id << " entry " << i;
+    }
+    if (id == 2000) TbDisposePalette(palette);
+  }
+  TbDisposePalette(grid);
+  int32_t fore = 0, back = 0;
+  ColorNumbersToLongs(256 + 35, 256 + 215, &fore, &back);
+  EXPECT_EQ(fore, 0xFF0000) << "the cube's pure red";
+  EXPECT_EQ(back, 0xEE0000) << "the first of the red ramp";
 }
 
 TEST_F(ToolboxWrappers, AColourIsFoundAtItsFirstEntryOnly) {
