@@ -1,9 +1,10 @@
 // The parse walks the command's syntax graph from node 1: a node that matches moves to its successor
 // by its link mode (a repeating node parses again), one that fails moves to its alternative, or on
 // when it is optional; the walk ends at -1. A value evaluated for a node that failed its kind test
-// is kept for the next value node, and a reference node tried after it reads again from where that
-// evaluation started. The blocks of the first parameters lie in the parse's own storage; a command
-// that only reads its texts is lent the text of a variable given alone instead of a copy of it.
+// is kept for the next value node (one that no node takes is a syntax error), and a reference node
+// tried after it reads again from where that evaluation started. The blocks of the first parameters
+// lie in the parse's own storage; a command that only reads its texts is lent the text of a variable
+// given alone instead of a copy of it.
 #include "language/core/CommandCaller.h"
 
 #include <cstring>
@@ -515,7 +516,8 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s, int16_t node = 1, int32_t steps
     } else if (n.optional) {
       successor = n.linkMode == 3 ? int16_t(node + 1) : n.linkMode == 2 ? n.otherNext : n.next;
       if (successor == kNoNode) {
-        if (!s.listClosed) {
+        // A value read that no node took is a parameter of the wrong kind, never left out.
+        if (!s.listClosed || s.valuePending) {
           RaiseSyntaxError(s);
           return false;
         }
@@ -533,6 +535,7 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s, int16_t node = 1, int32_t steps
     }
     node = successor;
   }
+  if (PendingRuntimeError() == 0 && s.valuePending) RaiseSyntaxError(s);
   return PendingRuntimeError() == 0;
 }
 
