@@ -422,15 +422,18 @@ void ReleaseSlots(ParseState& s) {
 }
 
 bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
-  bool pendingValueKind = s.valuePending && kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue;
-  if (s.listClosed && kind != kSyntaxEnd && !pendingValueKind) return false;
+  // A value a node refused was read on trial: the closing parenthesis it reached is seen only once a
+  // node takes it. A value node takes it as it is; any other node reads again from where it started.
+  const bool valueKind = kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue;
+  const bool onTrial = s.valuePending && (valueKind || s.cursor);
+  if (s.listClosed && kind != kSyntaxEnd && !onTrial) return false;
   if (kind == kSyntaxEnd) {
     if (s.isFirstNode) return false;
     s.separatorSeen = true;
     s.listEnded = true;
     return true;
   }
-  if (kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue) return ParseValue(kind, s);
+  if (valueKind) return ParseValue(kind, s);
   if (kind >= kSyntaxVariable && kind <= kSyntaxVariableOrParameter) return ParseReferenceKind(kind, s);
   if (kind >= kSyntaxFirstOperator && kind <= kSyntaxLastOperator) return ParseOperatorKind(kind, s);
   if (kind == kSyntaxCode) return ParseCodeKind(s);

@@ -120,8 +120,8 @@ class Walker {
       const bool wasFirst = s.first;
       s.first = false;
       bool matched = false;
-      const bool pendingValueKind = s.pending && IsValueKind(kind);
-      if (s.closed && kind != kEnd && !pendingValueKind) {
+      // A value refused by a node was read on trial: any node after it may take or read it again.
+      if (s.closed && kind != kEnd && !s.pending) {
         matched = false;
       } else if (kind == kEnd) {
         matched = !wasFirst;
