@@ -123,9 +123,10 @@ int16_t ClientRecordLockHolder(int16_t table, int32_t record);
 void ClientClearQueryCriteria(int16_t table);
 void ClientAddQueryCriterion(int16_t table, const CriterionLine& line);
 int32_t ClientRunQuery(int16_t table, bool inSelection = false);
-// Sorts: field criteria added (here or by the language core), then the server sorts the selection
-// and the criteria are used up; 0 or the server's error. Formulas do not travel: refused.
-void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending);
+// Sorts: field criteria added (by the language core's rule: false for a field that holds nothing to
+// compare), then the server sorts the selection and the criteria are used up; 0 or the server's
+// error. Formulas do not travel: refused.
+bool ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending);
 int16_t ClientSortSelection(int16_t table);
 
 // How the process's next queries deliver (request 151): 0 the selection, 1 a set, 2 a named

@@ -15,6 +15,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 
 namespace {
@@ -104,7 +105,11 @@ int16_t Sort(int16_t table, const uint8_t* entries, int16_t count) {
     int16_t field, fieldTable;
     std::memcpy(&field, e + 2, 2);
     std::memcpy(&fieldTable, e + 4, 2);
-    ClientAddSortCriterion(table, field, fieldTable, e[0] != 0);
+    // A field that holds nothing to compare is refused, not left out of the order asked for.
+    if (!ClientAddSortCriterion(table, field, fieldTable, e[0] != 0)) {
+      ClearSortCriteria(table);
+      return kBadRequestData;
+    }
   }
   return ClientSortSelection(table);
 }
@@ -210,6 +215,7 @@ void InstallClientRecordHooks() {
   s.tableState = TableState;
   s.selectionRecord = SelectionRecord;
   s.sortCriteria = SortCriteria;
+  s.fieldType = [](int16_t table, int16_t field) { return FieldType(TableDescriptor(table), field); };
   s.runQuery = QueryLines;
   s.sortSelection = Sort;
   s.setOperation = SetOperation;

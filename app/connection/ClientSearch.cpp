@@ -292,16 +292,8 @@ int32_t ClientFindKey(int16_t table, int16_t field, const LangValue& key) {
   return Number<int32_t>(a.data, 0);
 }
 
-void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s) return;
-  if (s->sortCriteria.pending) ClearSortCriteria(table);
-  SortCriterion c{};
-  c.direction = ascending ? 1 : 0;
-  c.isField = 1;
-  c.field.field = field;
-  c.field.table = fieldTable;
-  AppendSortCriterion(&s->sortCriteria, c);
+bool ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending) {
+  return ClientTable(table) && AddSortCriterion(table, true, ascending ? 1 : 0, field, fieldTable, nullptr);
 }
 
 int16_t ClientSortSelection(int16_t table) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/shell/CompilerCommands.h"
+#include "app/shell/ExecuteMethodDialog.h"
 #include "app/shell/PreferencesDialog.h"
 #include "design/methods/GlobalSearch.h"
 #include "design/methods/ME_Find.h"
@@ -123,7 +124,8 @@ uint32_t DesignToolbarMessage(int32_t action, TbWindowPtr front) {
   return kMessageNewDatabase;
 }
 
-bool CarryOutShellToolbarMessage(uint32_t message, uint16_t) {
+bool CarryOutShellToolbarMessage(uint32_t message, uint16_t value) {
+  if (RunMethodMessage(message, value)) return true;
   if (message == TbFourCC("COMP")) {
     RunCompileCommand();
     return true;

@@ -9,6 +9,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/VSecurityManager.h"
+#include "design/structure/DesignEnvironment.h"
 #include "forms/printing/PrintJobs.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -25,6 +26,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -162,6 +164,33 @@ void ExecuteMethod(int16_t methodNumber, const MethodPlace& place) {
   // Asked for in the debugger, or the debugger's "trace the next method": stopped at its first line.
   if (TakeTraceNextMethod() || place.debug) RequestStop(kStopDesignTrace, 0);
   RunProjectMethod(entry.number, 0, nullptr);
+}
+
+bool RunMethodMessage(uint32_t message, uint16_t position) {
+  const bool plain = message == TbFourCC("EXND"), traced = message == TbFourCC("EXEM");
+  const bool newProcess = message == TbFourCC("EXEN"), newTraced = message == TbFourCC("EXDN");
+  if (!plain && !traced && !newProcess && !newTraced) return false;
+  if (traced && position == 0) {
+    RunExecuteMethodDialog();
+    return true;
+  }
+  MethodPlace place;
+  place.debug = traced || newTraced;
+  place.newProcess = newProcess || newTraced;
+  ExecuteMethod(ProjectMethodNumberAt(int16_t(position)), place);
+  return true;
+}
+
+void PostRunToDesignProcess(uint32_t message, int16_t position) {
+  if (position <= 0) return;
+  if (const int16_t design = DesignProcessNumber()) {
+    PostProcessMessage(design, message, uint16_t(position));
+    return;
+  }
+  MethodPlace place;
+  place.debug = message == TbFourCC("EXEM") || message == TbFourCC("EXDN");
+  place.newProcess = true;
+  ExecuteMethod(ProjectMethodNumberAt(position), place);
 }
 
 void RunMethodProcessMain() {

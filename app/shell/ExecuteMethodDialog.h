@@ -24,6 +24,14 @@ struct MethodPlace {
 // Runs the method where asked, once the user is found in its access group; error -9991 said in an
 // alert otherwise. Nothing for 0.
 void ExecuteMethod(int16_t methodNumber, const MethodPlace& place = {});
+// The design process's run of the project method at the position (from 1) of the method list, as the
+// process message asks: 'EXND' in the receiving process, 'EXEM' there with the debugger (position 0:
+// the Execute Method dialog instead), 'EXEN' in a new process, 'EXDN' in a new process with the
+// debugger. False for another message.
+bool RunMethodMessage(uint32_t message, uint16_t position);
+// A run the method editor asks for, posted to the design process; without one it runs in a process
+// of its own.
+void PostRunToDesignProcess(uint32_t message, int16_t position);
 // The start routine of a process made to run one method (the one pending when it was made).
 void RunMethodProcessMain();
 

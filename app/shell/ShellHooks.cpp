@@ -63,15 +63,6 @@ int16_t CheckWebUser(const std::string& name, const std::string& password, int16
   return 0;
 }
 
-// The editor's run button: the method in a process of its own, since the editor's process is busy
-// with its window while the method runs.
-void RunMethodFromEditor(int16_t methodNumber, bool debug) {
-  MethodPlace place;
-  place.debug = debug;
-  place.newProcess = true;
-  ExecuteMethod(methodNumber, place);
-}
-
 bool WebPasswordsActive() { return !IsPasswordSystemOff(CurrentUsersAndGroups()); }
 
 // A request without a name of its own runs for the web's default user.
@@ -133,7 +124,7 @@ void InstallShellHooks() {
                                    .takeWindowEvent = TakeTableChooserEvent});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
-  editor.runMethod = RunMethodFromEditor;
+  editor.postRunMessage = PostRunToDesignProcess;
   // A command's own page, else (no command, or no page for it) the program's help.
   editor.openLanguageHelp = [](int32_t topic) { return (topic > 0 && OpenCommandHelp(topic, 0)) || OpenProgramHelp(topic); };
   editor.groupNames = GroupMenuNames;

@@ -414,12 +414,15 @@ std::string ME_Document::ExportText() const {
   return out;
 }
 
-void ME_Document::Run(bool debug) {
+void ME_Document::Run(bool debug, bool newProcess) {
   Save();
   // A method that cannot be stored does not run in its old form in the user's place.
   if (fDirty) return;
-  if (FindMethodPosition(fMethodNumber) <= 0) return;
-  Installed<MethodEditorShellServices>().runMethod(fMethodNumber, debug);
+  const int16_t position = FindMethodPosition(fMethodNumber);
+  if (position <= 0) return;
+  const uint32_t message = newProcess ? (debug ? TbFourCC("EXDN") : TbFourCC("EXEN"))
+                                      : (debug ? TbFourCC("EXEM") : TbFourCC("EXND"));
+  Installed<MethodEditorShellServices>().postRunMessage(message, position);
 }
 
 // ---- parsing ----

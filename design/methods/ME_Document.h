@@ -31,8 +31,11 @@ class ME_DocumentOwner {
   virtual bool FocusSideList() { return false; }
   // The side lists shown or hidden (message 1502); true when they are now shown.
   virtual bool ToggleSidePanels() { return false; }
-  // A clipboard slot's text was stored (the slots are shared by every document).
+  // A clipboard slot's text was stored or the clipboard history grew (both are shared by every
+  // document).
   virtual void SlotsChanged() {}
+  // The macro list was read again.
+  virtual void ShowMacroNames() {}
 };
 
 constexpr int32_t kMaxMethodLines = 32000;
@@ -208,7 +211,7 @@ class ME_Document : public VObject {
   void SetEditor(ME_DocumentOwner* editor) { fEditor = editor; }
   // Saves, then runs the method as File > Execute Method does (in a process of its own); nothing when
   // the save was refused.
-  void Run(bool debug);
+  void Run(bool debug, bool newProcess = false);
 
   // State.
   const std::u16string& Text() const { return fText; }

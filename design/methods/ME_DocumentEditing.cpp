@@ -121,6 +121,7 @@ void ME_Document::Copy() {
   if (fSelection.end <= fSelection.start) return;
   const std::u16string plain = ME_PlainText(GetSelectedText());
   AddClipboardHistory(plain);
+  if (fEditor) fEditor->SlotsChanged();
   // Indentation is not part of a line's text: every line that begins inside the selection gets a tab
   // per level, and the first one too when the selection starts at its start and ends on another line.
   std::u16string out;

@@ -40,6 +40,7 @@ void ME_PlugIn::TakeFocus() {
   // In an editor window the macros files may have changed while another window was in front.
   if (GetDialog() && fView) {
     ReloadMacrosIfChanged();
+    if (ME_DocumentOwner* editor = fView->Document().Editor()) editor->ShowMacroNames();
     fView->Document().UpdateMenus();
   }
   VPlugIn::TakeFocus();

@@ -19,6 +19,7 @@
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/MethodEditorState.h"
+#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTextConversion.h"
@@ -37,7 +38,12 @@ constexpr char kRunButton[] = "me_tb_1";
 constexpr char kRunKind[] = "me_tb_run";
 constexpr char kSearchField[] = "me_SearchFieldW";
 constexpr int16_t kRunKindTexts = 6602;
-enum : int32_t { kRunInDebugger = 2, kRunInNewProcessInDebugger = 4 };
+enum : int32_t { kRunInDebugger = 2, kRunInNewProcess = 3, kRunInNewProcessInDebugger = 4 };
+// The toolbar's pop-ups of the macros and of the clipboard history: their arrays, element k the
+// name of macro k - 1 or the start of history entry k - 1.
+constexpr char kMacroButton[] = "me_tb_4", kMacroList[] = "_me_macro";
+constexpr char kClipboardButton[] = "me_tb_5", kClipboardList[] = "_me_clipboard";
+constexpr size_t kClipboardListText = 63;
 // The toolbar's clipboard slots: buttons "me_tb_6" to "me_tb_14" for slots 0 to 8, each with its text.
 constexpr int kFirstSlotButton = 6, kSlotButtons = 9;
 constexpr size_t kSlotTextLimit = 255;
@@ -52,6 +58,7 @@ constexpr int32_t kTitleLimit = 255;
 constexpr int16_t kBeep = 1;
 constexpr int16_t kSaveSettingsItem = 21;
 std::string Mac(const std::u16string& text) { return TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(text)); }
+std::u16string FromMac(const std::string& text) { return TbUtf8ToUtf16(TbMacRomanToUtf8(text)); }
 
 // The process of one editor window: the method it was asked to open, its window run until it closes.
 void RunEditorProcess() {
@@ -140,6 +147,19 @@ void MethodEditor::ShowSlotTexts() {
     const std::string variable = "me_tb_content_" + std::to_string(kFirstSlotButton + slot);
     SetVariableText(variable.c_str(), Mac(slots[size_t(slot)].substr(0, kSlotTextLimit)));
   }
+  std::vector<std::string> history;
+  for (const std::u16string& entry : TheMethodEditorState().clipboardHistory)
+    history.push_back(Mac(ME_PlainText(entry).substr(0, kClipboardListText)));
+  SetTextArray(kClipboardList, history);
+}
+
+void MethodEditor::ShowMacroNames() {
+  if (!IsOpen()) return;
+  std::vector<std::string> names;
+  if (const ME_MacroArray* macros = TheMacros())
+    for (int32_t k = 0; const ME_Macro* macro = macros->MacroAt(k); ++k)
+      names.push_back(Mac(std::u16string(macro->name.GetText(), size_t(macro->name.GetLength()))));
+  SetTextArray(kMacroList, names);
 }
 
 void MethodEditor::SlotsChanged() {
@@ -147,7 +167,10 @@ void MethodEditor::SlotsChanged() {
   for (MethodEditor* editor : TheMethodEditorState().openEditors) editor->ShowSlotTexts();
 }
 
-void MethodEditor::Activated() { ShowSlotTexts(); }
+void MethodEditor::Activated() {
+  ShowSlotTexts();
+  ShowMacroNames();
+}
 
 void MethodEditor::SearchFieldChanged() {
   ME_EditorView* view = ActiveView();
@@ -161,6 +184,7 @@ bool MethodEditor::AfterOpen() {
   FillFromResource(kRunKind, TbFourCC("STR#"), kRunKindTexts);
   SetVariableLong(kRunKind, 1);
   ShowSlotTexts();
+  ShowMacroNames();
   SetVariableLong(kLockVariable, fDocument.IsLocked() ? 0 : 1);
   // A form or object method runs with its form: it has no run button of its own.
   EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
@@ -198,9 +222,8 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   const int slot = SlotOfButton(name);
   if (name == kRunButton) {
     const int32_t kind = GetVariableLong(kRunKind);
-    // Each run has a process of its own here, as the editor's process is busy with its window: the
-    // kinds differ in the debugger only.
-    fDocument.Run(kind == kRunInDebugger || kind == kRunInNewProcessInDebugger);
+    fDocument.Run(kind == kRunInDebugger || kind == kRunInNewProcessInDebugger,
+                  kind == kRunInNewProcess || kind == kRunInNewProcessInDebugger);
   } else if (slot >= 0) {
     if ((RoutedModifiers() & kTbShiftKey) != 0 || VSystem::IsShiftKeyDown()) fDocument.StoreSlot(slot);
     else fDocument.PasteSlot(slot);
@@ -217,9 +240,13 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
     fDocument.Relock();
   } else if (name == "me_tb_19" && fDocument.HasProjectName()) {
     ShowMethodProperties(fDocument.MethodNumber(), this);
-  } else if (name == "me_tb_4" || name == "me_tb_5") {
+  } else if (name == kMacroButton) {
     ReloadMacrosIfChanged();
-    PopUpChoices(name.c_str(), ButtonChoices(name == "me_tb_4"));
+    ShowMacroNames();
+    PopUpList(kMacroButton, kMacroList, kMacroChoice, fDocument.IsEditable());
+  } else if (name == kClipboardButton) {
+    ShowSlotTexts();
+    PopUpList(kClipboardButton, kClipboardList, kHistoryChoice, true);
   } else {
     PanelObjectClicked(name);
   }
@@ -239,20 +266,31 @@ void MethodEditor::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint
   }
 }
 
-std::vector<int32_t> MethodEditor::ButtonChoices(bool macros) const {
-  if (macros && !fDocument.IsEditable()) return {};
-  return ME_TextChoices(!macros, macros);
+std::vector<std::string> MethodEditor::ListShown(const char* list) {
+  std::vector<std::string> texts;
+  for (int32_t k = 1; k <= GetArraySize(list); ++k) texts.push_back(GetArrayElementText(list, int16_t(k)));
+  return texts;
 }
 
-void MethodEditor::PopUpChoices(const char* button, const std::vector<int32_t>& choices) {
+void MethodEditor::PopUpList(const char* button, const char* list, int32_t firstChoice, bool allowed) {
+  // Item k of the list stands for element k - 1 of what it shows; empty elements are not offered.
+  std::vector<int32_t> choices;
+  std::vector<std::string> texts;
+  const std::vector<std::string> elements = ListShown(list);
+  for (size_t k = 0; k < elements.size(); ++k) {
+    if (elements[k].empty()) continue;
+    choices.push_back(firstChoice + int32_t(k));
+    texts.push_back(ME_MenuEntryText(FromMac(elements[k])));
+  }
   ME_EditorView* view = ActiveView();
-  if (!view || choices.empty()) {
+  if (!view || !allowed || choices.empty()) {
     TbSysBeep(kBeep);
     return;
   }
   const TbRect place = GetObjectRect(button);
   const TbRect window = GetWindowBounds();
-  const int32_t choice = ME_PopUpChoices(choices, {}, {}, 0, int16_t(window.top + place.bottom), int16_t(window.left + place.left));
+  const int32_t choice =
+      ME_PopUpChoices(choices, texts, {}, 0, int16_t(window.top + place.bottom), int16_t(window.left + place.left));
   if (choice != 0) view->DoChoice(choice);
 }
 

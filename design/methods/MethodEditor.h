@@ -135,8 +135,9 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void PreferencesChanged();
   // The table name the next method editor window starts its lists on (the opener's).
   static void SetPendingTableName(const unsigned char* name);
-  // The texts the toolbar's macro and clipboard buttons pop up, as the choices of the view.
-  std::vector<int32_t> ButtonChoices(bool macros) const;
+  // The toolbar's list of the macros' names, "_me_macro" (element k macro k - 1 of the macro list),
+  // taken again from the macro list.
+  void ShowMacroNames() override;
 
  private:
   // The window closes only once its method is stored (or nothing is to be stored).
@@ -145,8 +146,14 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   // The search field's list: the recent find texts; its text searched for in the method.
   void RefillSearchField();
   void SearchFieldChanged();
-  // The toolbar's slot texts: the start of each clipboard slot's text.
+  // The toolbar's slot texts: the start of each clipboard slot's text; and the list of the clipboard
+  // history, "_me_clipboard" (element k the first 63 characters of entry k - 1).
   void ShowSlotTexts();
+  // The elements of a toolbar list from 1, as the form holds them.
+  std::vector<std::string> ListShown(const char* list);
+  // A pop-up under the button of the list's texts: the item for element k chooses firstChoice + k - 1
+  // of the view's choices; a beep when nothing can be chosen.
+  void PopUpList(const char* button, const char* list, int32_t firstChoice, bool allowed);
 
   DesignWindowRecord& fRecord;
   ME_Document fDocument;
@@ -181,7 +188,6 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   bool fListsShown = true;
   std::string fCurrentTable;
   bool fResizing = false;
-  void PopUpChoices(const char* button, const std::vector<int32_t>& choices);
 };
 
 // The design window manager's door to the method editor (kind 1): 0 opens the record's method (and runs

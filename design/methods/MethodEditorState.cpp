@@ -8,7 +8,7 @@ void NoBreakpoints(int16_t, std::vector<uint16_t>* marks) { marks->clear(); }
 uint16_t NoBreakpointSet(int16_t, int32_t) { return 0; }
 void NoMark(uint16_t) {}
 void NobodyHears(int16_t) {}
-void NoRun(int16_t, bool) {}
+void NoRun(uint32_t, int16_t) {}
 bool NoHelp(int32_t) { return false; }
 void NoListener(VMsgHandler*) {}
 bool NoProperties(uint16_t, bool) { return false; }
@@ -24,7 +24,7 @@ const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandar
     .setBreakpoint = NoBreakpointSet,
     .removeMark = NoMark,
     .methodSaved = NobodyHears,
-    .runMethod = NoRun,
+    .postRunMessage = NoRun,
     .openLanguageHelp = NoHelp,
     .registerBreakListener = NoListener,
     .unregisterBreakListener = NoListener,

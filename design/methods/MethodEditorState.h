@@ -27,8 +27,10 @@ struct MethodEditorShellServices {
   void (*removeMark)(uint16_t mark);
   // The method was written: the published-method table, the explorer and the compiled code follow.
   void (*methodSaved)(int16_t methodNumber);
-  // The method run as File > Execute Method runs it, in a process of its own.
-  void (*runMethod)(int16_t methodNumber, bool debug);
+  // The run of the project method at the position (from 1) of the method list asked of the design
+  // process by the message: 'EXND' in that process, 'EXEM' there with the debugger, 'EXEN' in a new
+  // process, 'EXDN' in a new process with the debugger.
+  void (*postRunMessage)(uint32_t message, int16_t position);
   // The language's help page opened at the topic (a command's number; 0 its first page); false when
   // no page could be opened.
   bool (*openLanguageHelp)(int32_t topic);

@@ -205,9 +205,9 @@ bool AddSortCriterion(int16_t table, bool isField, uint8_t direction, int16_t fi
   c.direction = direction;
   c.isField = isField ? 1 : 0;
   if (isField) {
-    uint8_t type = Installed<ClientRecordServices>().fieldType(fieldTable, field);
-    if (field == 0 || type == 255 || type == kFieldText || type == kFieldPicture || type == kFieldSubtable ||
-        type == kFieldBlob) {
+    // A Text field sorts by its text, as the engine sorts it and as a formula of Text does.
+    const uint8_t type = Installed<ClientRecordServices>().fieldType(fieldTable == 0 ? table : fieldTable, field);
+    if (field == 0 || type == 255 || type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob) {
       return false;
     }
     c.field.field = field;

@@ -58,8 +58,9 @@ void RecordHolderUserText(int16_t user, unsigned char* text);
 void HolderDetails(int16_t holder, unsigned char* user, unsigned char* station, unsigned char* process);
 
 void ClearSortCriteria(int16_t table);
-// A field entry needs a field other than 0 whose type is not text, picture, subtable or BLOB; a
-// formula entry needs a formula. False when nothing was added.
+// A field entry needs a field other than 0 (of the table when its table is 0) that holds values to
+// compare: not a picture, a subtable or a BLOB; a formula entry needs a formula. False when nothing
+// was added.
 bool AddSortCriterion(int16_t table, bool isField, uint8_t direction, int16_t field, int16_t fieldTable,
                       TbHandle formula);
 // Appends an entry to a list as it stands; false without memory.

@@ -1,9 +1,10 @@
 // The parse walks the command's syntax graph from node 1: a node that matches moves to its successor
 // by its link mode (a repeating node parses again), one that fails moves to its alternative, or on
 // when it is optional; the walk ends at -1. A value evaluated for a node that failed its kind test
-// is kept for the next value node, and a reference node tried after it reads again from where that
-// evaluation started. The blocks of the first parameters lie in the parse's own storage; a command
-// that only reads its texts is lent the text of a variable given alone instead of a copy of it.
+// is kept for the next value node (one that no node takes is a syntax error), and a reference node
+// tried after it reads again from where that evaluation started. The blocks of the first parameters
+// lie in the parse's own storage; a command that only reads its texts is lent the text of a variable
+// given alone instead of a copy of it.
 #include "language/core/CommandCaller.h"
 
 #include <cstring>
@@ -421,16 +422,18 @@ void ReleaseSlots(ParseState& s) {
 }
 
 bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
-  // A list closed by the value read ahead is open again to a node that reads from where that value
-  // began (a reference, a sign, code): "(7;*)" read as a value for a number node is still a star.
-  if (s.listClosed && kind != kSyntaxEnd && !s.valuePending) return false;
+  // A value a node refused was read on trial: the closing parenthesis it reached is seen only once a
+  // node takes it. A value node takes it as it is; any other node reads again from where it started.
+  const bool valueKind = kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue;
+  const bool onTrial = s.valuePending && (valueKind || s.cursor);
+  if (s.listClosed && kind != kSyntaxEnd && !onTrial) return false;
   if (kind == kSyntaxEnd) {
     if (s.isFirstNode) return false;
     s.separatorSeen = true;
     s.listEnded = true;
     return true;
   }
-  if (kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue) return ParseValue(kind, s);
+  if (valueKind) return ParseValue(kind, s);
   if (kind >= kSyntaxVariable && kind <= kSyntaxVariableOrParameter) return ParseReferenceKind(kind, s);
   if (kind >= kSyntaxFirstOperator && kind <= kSyntaxLastOperator) return ParseOperatorKind(kind, s);
   if (kind == kSyntaxCode) return ParseCodeKind(s);
@@ -516,7 +519,8 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s, int16_t node = 1, int32_t steps
     } else if (n.optional) {
       successor = n.linkMode == 3 ? int16_t(node + 1) : n.linkMode == 2 ? n.otherNext : n.next;
       if (successor == kNoNode) {
-        if (!s.listClosed) {
+        // A value read that no node took is a parameter of the wrong kind, never left out.
+        if (!s.listClosed || s.valuePending) {
           RaiseSyntaxError(s);
           return false;
         }
@@ -534,6 +538,7 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s, int16_t node = 1, int32_t steps
     }
     node = successor;
   }
+  if (PendingRuntimeError() == 0 && s.valuePending) RaiseSyntaxError(s);
   return PendingRuntimeError() == 0;
 }
 

@@ -211,8 +211,8 @@ void RunLineWithLocalsSlot(CompiledEnv* env, int32_t method, int32_t line, int32
 }
 
 // A command's value parameter: the kinds its syntax tries, in the interpreter's order; 1 when it is
-// passed, 0 when it fits none (a last value that may be left out is left out, else the syntax error).
-int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds, int32_t mayDrop) {
+// passed, 0 with the syntax error when it fits none.
+int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds) {
   for (int k = 0; k < 4; ++k) {
     const uint8_t kind = uint8_t(uint32_t(kinds) >> (8 * k));
     if (kind == 0) break;
@@ -221,7 +221,7 @@ int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds, int3
       return 1;
     }
   }
-  if (!mayDrop) Raise(env, kErrorSyntax);
+  Raise(env, kErrorSyntax);
   return 0;
 }
 

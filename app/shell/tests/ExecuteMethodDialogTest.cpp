@@ -178,3 +178,44 @@ TEST_F(ExecuteMethodDialogTest, CancelledRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the method editor asks of the design process: 'EXND' runs the method at the position in the
+// process that receives the message, before the message's handling ends; 'EXEN' in a process of its
+// own (counted among the method processes); another message is not a run.
+TEST_F(ExecuteMethodDialogTest, TheRunMessagesRunTheMethodAtTheirPositionHereOrInANewProcess) {
+  const uint16_t position = uint16_t(FindMethodPosition(91));
+  ASSERT_GT(position, 0);
+  const struct {
+    uint32_t message;
+    bool run;
+    bool here;
+  } kCases[] = {{TbFourCC("EXND"), true, true}, {TbFourCC("EXEN"), true, false}, {TbFourCC("COMP"), false, false}};
+  for (const auto& c : kCases) {
+    LangValue none;
+    none.tag = kLangShortString;
+    none.string[0] = 0;
+    static const unsigned char kName[] = "\x06<>vRan";
+    SetNamedVariable(kScopeInterprocess, kName, none, 0);
+    const int32_t processes = CurrentAppShellState().methodProcesses;
+    bool handled = false;
+    std::string ranAtOnce;
+    const int16_t n = Spawn([&](LanguageTask*) {
+      handled = RunMethodMessage(c.message, position);
+      ranAtOnce = Ran();
+    });
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }));
+    EXPECT_EQ(handled, c.run);
+    if (c.here) {
+      EXPECT_EQ(ranAtOnce, "Zeta") << "in the receiving process, before the message was done";
+    }
+    EXPECT_EQ(CurrentAppShellState().methodProcesses, processes + (c.run && !c.here ? 1 : 0));
+    if (c.run) {
+      EXPECT_TRUE(Pass([] { return Ran() == "Zeta"; }));
+    }
+  }
+}
+
+}  // namespace

@@ -13,19 +13,23 @@
 #include "app/shell/tests/MethodEditorSteps.h"
 #include "design/methods/DesignMethodsState.h"
 #include "design/methods/ME_Find.h"
+#include "design/methods/ME_Macro.h"
+#include "design/methods/MacroFiles.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/VObjectsLists.h"
+#include "language/core/MethodLookup.h"
 #include "design/structure/DesignObjects.h"
 #include "toolbox/values/ServiceHook.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbTextConversion.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
 
 namespace {
 
-std::vector<std::pair<int16_t, bool>> gRuns;
+std::vector<std::pair<uint32_t, int16_t>> gRuns;
 
 class MethodEditorToolbarTest : public DesignWindowFixture {
  protected:
@@ -37,10 +41,11 @@ class MethodEditorToolbarTest : public DesignWindowFixture {
     RenewObjectsLists();
     fShell = Installed<MethodEditorShellServices>();
     MethodEditorShellServices shell = fShell;
-    shell.runMethod = [](int16_t method, bool debug) { gRuns.emplace_back(method, debug); };
+    shell.postRunMessage = [](uint32_t message, int16_t position) { gRuns.emplace_back(message, position); };
     InstallHook<MethodEditorShellServices>(shell);
     gRuns.clear();
     for (auto& s : TheMethodEditorState().clipboardSlots) s.clear();
+    for (auto& s : TheMethodEditorState().clipboardHistory) s.clear();
     TheMethodEditorState().findHistory.clear();
   }
   void TearDown() override {
@@ -73,6 +78,27 @@ class MethodEditorToolbarTest : public DesignWindowFixture {
                             .h = int16_t(content.left + (r.left + r.right) / 2)};
       DisplayInjectMouseDown(at, modifiers);
       DisplayInjectMouseUp(at, modifiers);
+      return true;
+    };
+  }
+  // The button pressed, and released on its pop-up's row of that item below the button.
+  Step PopUpChoice(const char* button, int16_t item) {
+    return [this, button, item] {
+      MethodEditor* editor = OpenEditorOf(alpha);
+      if (TbFrontWindow() != editor->GetNativeWindow()) {
+        editor->BringToFront();
+        return false;
+      }
+      TbRect content{};
+      TbGetWindowContentRect(TbGetWindowList(), &content);
+      const TbRect r = editor->GetObjectRect(button);
+      const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2), .h = int16_t(content.left + r.left + 10)};
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      const DisplayPoint row{
+          .v = int16_t(content.top + r.bottom + (item - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+          .h = int16_t(at.h + 4)};
+      DisplayMoveMouse(row);
       return true;
     };
   }
@@ -161,9 +187,46 @@ TEST_F(MethodEditorToolbarTest, TheSearchFieldFindsWhatIsTypedAndListsTheTextsLo
   });
 }
 
+// The toolbar's lists of the macros and of the clipboard history hold what their buttons offer: a
+// copy is listed at once, its item pastes it, and a macro's item runs that macro.
+TEST_F(MethodEditorToolbarTest, TheMacroAndClipboardButtonsOfferTheirLists) {
+  LoadMacros();
+  ME_MacroArray* macros = TheDesignMethodsState().macros.get();
+  ASSERT_NE(macros, nullptr);
+  const VSharedUniString name(u"Insert a greeting", 17), key(u"greet", 5), text(u"vGreeting:=1", 12);
+  ASSERT_TRUE(macros->AddMacro(new ME_Macro(name, key, text, false, false)));
+  const int16_t count = int16_t(macros->GetCount());
+  RunEditor({
+      Do([count](MethodEditor& e) {
+        ASSERT_EQ(e.GetArraySize("_me_macro"), count) << "every macro of the list";
+        EXPECT_EQ(e.GetArrayElementText("_me_macro", count), "Insert a greeting") << "element k is macro k - 1";
+        ASSERT_EQ(e.GetArraySize("_me_clipboard"), 10);
+        EXPECT_EQ(e.GetArrayElementText("_me_clipboard", 1), "") << "nothing copied yet";
+        e.Document().InsertTyped(u"vAlpha:=1\r");
+        Select(e, u"vAlpha");
+        e.Document().Copy();
+        EXPECT_EQ(e.GetArrayElementText("_me_clipboard", 1), "vAlpha") << "a copy is listed at once";
+        const int32_t end = int32_t(e.Document().Text().size());
+        e.Document().SetSelection(end, end);
+      }),
+      PopUpChoice("me_tb_5", 1),
+      Do([](MethodEditor& e) { EXPECT_EQ(Text(e), "vAlpha:=1\rvAlpha") << "the first entry pasted at the caret"; }),
+      Do([](MethodEditor& e) {
+        const int32_t end = int32_t(e.Document().Text().size());
+        e.Document().SetSelection(end, end);
+        e.Document().InsertTyped(u"\r");
+      }),
+      PopUpChoice("me_tb_4", count),
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(Text(e), "vAlpha:=1\rvAlpha\rvGreeting:=1") << "the last macro's item runs it";
+        e.Close(false);
+      }),
+  });
+}
+
 TEST_F(MethodEditorToolbarTest, TheRunButtonRunsAsItsPopUpSays) {
-  struct Case { int32_t kind; bool debug; };
-  const Case kCases[] = {{1, false}, {2, true}, {3, false}, {4, true}};
+  struct Case { int32_t kind; uint32_t message; };
+  const Case kCases[] = {{1, TbFourCC("EXND")}, {2, TbFourCC("EXEM")}, {3, TbFourCC("EXEN")}, {4, TbFourCC("EXDN")}};
   std::vector<Step> steps;
   steps.push_back(Do([](MethodEditor& e) {
     ASSERT_EQ(e.GetArraySize("me_tb_run"), 4) << "the four kinds of run";
@@ -177,8 +240,8 @@ TEST_F(MethodEditorToolbarTest, TheRunButtonRunsAsItsPopUpSays) {
   RunEditor(steps);
   ASSERT_EQ(gRuns.size(), 4u);
   for (size_t i = 0; i < gRuns.size(); ++i) {
-    EXPECT_EQ(gRuns[i].first, alpha) << i;
-    EXPECT_EQ(gRuns[i].second, kCases[i].debug) << "kind " << kCases[i].kind;
+    EXPECT_EQ(gRuns[i].first, kCases[i].message) << "kind " << kCases[i].kind;
+    EXPECT_EQ(gRuns[i].second, FindMethodPosition(alpha)) << "kind " << kCases[i].kind;
   }
 }
 

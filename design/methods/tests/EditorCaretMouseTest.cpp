@@ -117,7 +117,7 @@ TEST_F(EditorCaretMouseTest, ADragWithinTheViewSelectsByCharactersAsTheMouseMove
   EXPECT_LT(seen[1], seen.back()) << "the selection grew while the button was held";
 }
 
-TEST_F(EditorCaretMouseTest, ADoubleClickTakesTheWordWithItsProcessVariableMark) {
+TEST_F(EditorCaretMouseTest, ADoubleClickTakesTheWordWithItsInterprocessMark) {
   TokenisedMethod(3, "words", {"<>total:=vA+1"});
   ME_EditorView& view = Open(3);
   // Inside "total", past the style run that opens the line.
@@ -133,7 +133,7 @@ TEST_F(EditorCaretMouseTest, ADoubleClickTakesTheWordWithItsProcessVariableMark)
   Click(x + 1, view.LineHeight() / 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(40));
   Click(x + 1, view.LineHeight() / 2);
-  EXPECT_EQ(Shown(ME_PlainText(fDocument->GetSelectedText())), "<>total");
+  EXPECT_EQ(Shown(ME_PlainText(fDocument->GetSelectedText())), "◊total") << "\"<>\" read as the mark";
   EXPECT_TRUE(CStaticWordBreak::Get().IsWordBreak(u' '));
   EXPECT_TRUE(CStaticWordBreak::Get().IsWordBreak(u'+'));
   EXPECT_FALSE(CStaticWordBreak::Get().IsWordBreak(u'_'));

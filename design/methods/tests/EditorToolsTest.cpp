@@ -20,6 +20,7 @@
 #include "platform/porting/TbMenus.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
+#include "language/core/MethodLookup.h"
 #include "toolbox/system/PreferenceStartUp.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/views/HelpTip.h"
@@ -27,7 +28,7 @@
 namespace {
 
 int32_t gTopic = -1;
-std::vector<std::pair<int16_t, bool>> gRuns;
+std::vector<std::pair<uint32_t, int16_t>> gRuns;
 std::string gDialogPath;
 
 class EditorToolsTest : public EditorScreen {
@@ -40,7 +41,7 @@ class EditorToolsTest : public EditorScreen {
       gTopic = topic;
       return true;
     };
-    shell.runMethod = [](int16_t method, bool debug) { gRuns.emplace_back(method, debug); };
+    shell.postRunMessage = [](uint32_t message, int16_t position) { gRuns.emplace_back(message, position); };
     InstallHook<MethodEditorShellServices>(shell);
     fDialogs = Installed<FileDialogServices>();
     const auto answer = [](const FileDialogRequest&, FileDialogAnswer* a) -> TbOSErr {
@@ -303,14 +304,24 @@ TEST_F(EditorToolsTest, TextDroppedFromAnotherProgramIsPastedWhereItFell) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2"})) << "a file's path is not taken";
 }
 
-TEST_F(EditorToolsTest, TheRunSavesTheMethodAndHandsItToTheShell) {
+// The run saves first, then asks the design process by the message of its kind for the method at its
+// place in the method list.
+TEST_F(EditorToolsTest, TheRunSavesTheMethodAndAsksTheDesignProcessForIt) {
   TokenisedMethod(3, "run", {"vA:=1"});
   Open(3);
   Click(500, LineY(0));
   Type("2");
   fDocument->Run(false);
   EXPECT_FALSE(fDocument->IsDirty()) << "saved first";
-  EXPECT_EQ(gRuns, (std::vector<std::pair<int16_t, bool>>{{3, false}}));
+  fDocument->Run(true);
+  fDocument->Run(false, true);
+  fDocument->Run(true, true);
+  const int16_t position = FindMethodPosition(3);
+  ASSERT_GT(position, 0);
+  EXPECT_EQ(gRuns, (std::vector<std::pair<uint32_t, int16_t>>{{TbFourCC("EXND"), position},
+                                                              {TbFourCC("EXEM"), position},
+                                                              {TbFourCC("EXEN"), position},
+                                                              {TbFourCC("EXDN"), position}}));
 }
 
 }  // namespace

@@ -72,7 +72,10 @@ TEST_F(TokenKinds, EdgeCasesGiveTheirTokens) {
       {"??", 0, "0:24"},
       {"?", 1, ""},
       {"a?b", 1, "9:a 9:b"},
-      {"<<>", 0, "0:4 0:4 0:5"},
+      {"<<>", 0, "0:4 35:"},
+      {"<>a", 0, "35:a"},
+      {"a<<>b", 0, "9:a 0:4 35:b"},
+      {"<>a b:=<>", 0, "35:a b 7 35:"},
       {"[People]", 0, "3:1.0"},
       {"[People]Kids'KidAge", 0, "3:1.6.2"},
       {"[People]Kids", 0, "3:1.6"},
@@ -125,6 +128,20 @@ TEST_F(TokenKinds, TheStyledTextHoldsAMarkerBeforeEveryTokenAndTabsAsSpaces) {
   int32_t caret = 4;  // after "Age\t" in the source
   parser.GetResultText(result, &caret, false);
   EXPECT_EQ(caret, 10);
+}
+
+// "<>" before a name is read as the interprocess mark, so the editor colours the name as the
+// interprocess variable it stores.
+TEST_F(TokenKinds, TheOlderInterprocessMarkIsColouredAsTheInterprocessVariable) {
+  for (const char* text : {"<>vA:=1", "\u25CAvA:=1"}) {
+    SCOPED_TRACE(text);
+    CParser parser;
+    ASSERT_EQ(parser.Parse(People(), Uni(text), false, nullptr), 0);
+    ASSERT_EQ(parser.TokenCount(), 3);
+    const std::u16string styled(parser.StyledText().GetText(), size_t(parser.StyledText().GetLength()));
+    EXPECT_EQ(styled.substr(0, 3), std::u16string(u"\1\15\1")) << "style class 12";
+    EXPECT_EQ(Shown(PlainText(parser.StyledText())), text);
+  }
 }
 
 TEST_F(TokenKinds, ACommandFilterRefusesCommandsAndMethodsItDoesNotAllow) {

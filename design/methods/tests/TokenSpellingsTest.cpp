@@ -25,7 +25,8 @@ TEST_F(TokenSpellings, OtherSpellingsReadAsTheirOperatorsAndAreWrittenNormally) 
       {"vP:=»vA", "vP:=->vA"},
       {"vX:=vA^|1", "vX:=vA_^|_1"},
       {"vX:=§", "vX:=§"},
-      {"vX:=vA<<>1", "vX:=vA<<>1"},
+      {"vX:=vA<<>vB", "vX:=vA<◊vB"},  // "<" then the older interprocess mark
+      {"<>vI:=<>vJ+1", "◊vI:=◊vJ+1"},
       {"vX:=vA<=vB>=vC", "vX:=vA<=vB>=vC"},
       {"VX := 0X1f", "VX:=0x001F"},
       {"vT:=\"a\\N\\R\\T\"", "vT:=\"a\\n\\r\\t\"", false},
@@ -90,7 +91,7 @@ TEST_F(TokenSpellings, TheSubstitutionTableReplacesSequencesBeforeTheyAreRead) {
     EXPECT_EQ(p.text, c.normal);
   }
   TbCloseResFile(file);
-  Parsed without = Parse("vB:=vA<>1", People());
-  EXPECT_EQ(without.text, "vB:=vA<>1");
+  Parsed without = Parse("vB:=vA<>vC", People());
+  EXPECT_EQ(without.text, "vB:=vA◊vC") << "the program's own table reads \"<>\" as the interprocess mark";
   EXPECT_EQ(Parse("vT:=?", People()).error, 1);
 }

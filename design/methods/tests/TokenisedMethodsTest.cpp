@@ -108,3 +108,17 @@ TEST_F(TokenisedMethods, AFieldOfARecordIsReadAndWrittenThroughTheDefaultTable) 
   EXPECT_EQ(o.values["vName"], "Ann");
   EXPECT_EQ(o.values["vAge"], "42");
 }
+
+// A name typed with "<>" before it is the interprocess variable of that name, which every process
+// shares, as it is with the interprocess mark itself; a text run by a method reads it the same way.
+TEST_F(TokenisedMethods, TheOlderInterprocessMarkNamesTheVariableEveryProcessShares) {
+  TokenisedMethod(1, "Shared", {"<>vShared:=5", "EXECUTE TEXT(\"<>vShared:=<>vShared*2\")", "vSeen:=<>vShared+1"});
+  TokenisedMethod(2, "Other", {"vOther:=\u25CAvShared", "vProcess:=vShared"});
+  const Outcome first = Run("Shared", {"vSeen"});
+  EXPECT_EQ(first.error, 0);
+  EXPECT_EQ(first.values.at("vSeen"), "11");
+  const Outcome other = Run("Other", {"vOther", "vProcess"});
+  EXPECT_EQ(other.error, 0);
+  EXPECT_EQ(other.values.at("vOther"), "10") << "another process reads the interprocess variable";
+  EXPECT_EQ(other.values.at("vProcess"), "undefined") << "the process variable of that name is another";
+}

@@ -217,9 +217,6 @@ const Probe kCommandProbes[] = {
      {{"Main", {"result:=M:Parts(\"hello world\")"}},
       {"Parts", {"$0:=#12($1;7)+\"|\"+#12($1;1;5)+\"|\"+#10(#15(\"o\";$1))+\"|\"+#10(#16($1))"}}},
      "world|hello|5|11"},
-    {"a last value that fits no kind of its optional parameter is left out",
-     {{"Main", {"result:=M:Cut(\"abcdef\";\"x\")"}}, {"Cut", {"$0:=#12($1;2;$2)+\"|\"+#12($1;2;3)"}}},
-     "bcdef|bcd"},
     {"a value tried against alternatives in their order",
      {{"Main", {"result:=M:Number(\"12\")"}}, {"Number", {"$0:=#11($1)+#11(1=1)"}}}, "13"},
     {"a number parameter given a real and a long integer",
@@ -270,15 +267,21 @@ TEST_F(CompiledMethods, CommandsCalledFromNativeCodeGiveWhatTheInterpreterGives)
   }
 }
 
-// A parameter of a kind the command does not take is the interpreter's syntax error, at the same
-// point of the method; a command the native code does not serve still runs, as an interpreted line.
+// A parameter of a kind the command does not take, an optional last one too, is the interpreter's syntax
+// error at the same point of the method; a command the native code does not serve still runs, as an
+// interpreted line.
 TEST_F(CompiledMethods, ACommandsParameterOfTheWrongKindStopsTheMethodAsInterpreted) {
   const struct {
     std::vector<std::string> lines;
     bool fails;
+    bool native = false;  // every line served by the native code
   } kCases[] = {
       {{"result:=1", "result:=#16(5)", "result:=3"}, true},
       {{"result:=1", "$n:=2", "result:=#12(\"abc\";\"x\")", "result:=3"}, true},
+      {{"result:=1", "result:=#12(\"abcdef\";2;\"x\")", "result:=3"}, true, true},
+      {{"result:=1", "$t:=\"abcdef\"", "result:=#12($t;2;$t)", "result:=3"}, true, true},
+      {{"result:=1", "$t:=\"abcdef\"", "$n:=3", "result:=#12($t;2;$n)"}, false, true},
+      {{"result:=1", "result:=#233(\"a-b\";\"-\";\"+\";\"1\")", "result:=3"}, true, true},
       {{"result:=1", "#89(5)", "result:=3"}, true},
       {{"result:=1", "#222(names;2)", "names{1}:=\"a\"", "names{2}:=\"b\"", "#229(names;>)", "result:=names{1}"}, false},
   };
@@ -287,6 +290,9 @@ TEST_F(CompiledMethods, ACommandsParameterOfTheWrongKindStopsTheMethodAsInterpre
     const Outcome interpreted = Run("Main", {"result"});
     ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << c.lines[1];
     ASSERT_EQ(LoadCompiledCode(), 0);
+    if (c.native) {
+      EXPECT_EQ(GetCompiler()->errors.Warnings(), 0) << c.lines[2] << ": a line kept for the interpreter";
+    }
     const Outcome compiled = Run("Main", {"result"});
     EXPECT_EQ(interpreted.error != 0, c.fails) << c.lines[1];
     EXPECT_EQ(compiled.error, interpreted.error) << c.lines[1];

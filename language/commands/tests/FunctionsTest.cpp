@@ -121,6 +121,41 @@ TEST_F(FunctionsTest, TextsCutInALoopAreEachTheirOwn) {
   EXPECT_EQ(o.values["s"], "");
 }
 
+// A last value that fits none of its optional parameter's kinds is a syntax error that stops the
+// method at its line, never a value left out, as a line alone and in a loop's fast form; the same
+// calls with a value of the right kind run.
+TEST_F(FunctionsTest, AnOptionalParameterOfTheWrongKindStopsTheMethod) {
+  const struct {
+    const char* wrong;
+    const char* right;
+  } kCases[] = {
+      {"r:=%SUBSTRING%(\"abcdef\";2;\"x\")", "r:=%SUBSTRING%(\"abcdef\";2;2)"},
+      {"r:=%SUBSTRING%(\"abcdef\";2;(1=1))", "r:=%SUBSTRING%(\"abcdef\";2;1.5)"},
+      {"r:=%SUBSTRING%(t;2;t)", "r:=%SUBSTRING%(t;2;n)"},
+      {"r:=%REPLACE TEXT%(\"a-b\";\"-\";\"+\";\"1\")", "r:=%REPLACE TEXT%(\"a-b\";\"-\";\"+\";1)"},
+      {"r:=%FIND IN ARRAY%(a;\"x\";\"y\")", "r:=%FIND IN ARRAY%(a;\"x\";1)"},
+      {"%INSERT ELEMENT%(a;1;\"2\")", "%INSERT ELEMENT%(a;1;2)"},
+      {"%SET DEFAULT CENTURY%(19;\"30\")", "%SET DEFAULT CENTURY%(19;30)"},
+  };
+  for (const auto& c : kCases) {
+    for (const bool looped : {false, true}) {
+      for (const bool wrong : {true, false}) {
+        const std::string line = wrong ? c.wrong : c.right;
+        std::vector<std::string> lines = {"t:=\"abcdef\"", "n:=2", "%DECLARE TEXT ARRAY%(a;2)", "done:=0"};
+        if (looped) {
+          lines.insert(lines.end(), {"For ($i;1;3)", line, "done:=done+1", "End for"});
+        } else {
+          lines.insert(lines.end(), {line, "done:=1"});
+        }
+        Outcome o = RunLines(lines, {"done"});
+        const std::string what = line + (looped ? " in a loop" : "");
+        EXPECT_EQ(o.error, wrong ? kErrorSyntax : 0) << what;
+        EXPECT_EQ(o.values["done"], wrong ? "0" : looped ? "3" : "1") << what;
+      }
+    }
+  }
+}
+
 // Numbers and texts through display formats, as the conversion to text applies them.
 TEST_F(FunctionsTest, DisplayFormatsOfTheConversionToText) {
   Check({{"%TO TEXT%(1234.5;\"###,##0.00\")", "1,234.50"},

@@ -154,7 +154,17 @@ int16_t Request(int16_t number, const void*, int32_t, TbHandle* reply) {
   return a == gClient->answers.end() ? 0 : a->second;
 }
 SortCriteriaList* List(int16_t) { return &gClient->list; }
-uint8_t FieldType(int16_t, int16_t field) { return field == 2 ? kFieldText : kFieldLong; }
+// Table 1: field 2 Text, 5 a picture, 6 a subtable, 7 a BLOB, 9 none, the others long integers.
+uint8_t FieldType(int16_t table, int16_t field) {
+  if (table != 1 || field == 9) return 255;
+  switch (field) {
+    case 2: return kFieldText;
+    case 5: return kFieldPicture;
+    case 6: return kFieldSubtable;
+    case 7: return kFieldBlob;
+    default: return kFieldLong;
+  }
+}
 int16_t* Counter(int16_t table) { return &gClient->counters[table]; }
 void ForceRefresh() { ++gClient->refreshes; }
 void EachProcess(void (*visit)(void*), void* data) {
@@ -186,13 +196,23 @@ class ClientRecords : public LanguageFixture {
   FakeClient fClient;
 };
 
-TEST_F(ClientRecords, ATextFieldIsNoSortCriterion) {
-  EXPECT_FALSE(AddSortCriterion(1, true, 1, 2, 1, nullptr));
-  EXPECT_FALSE(AddSortCriterion(1, true, 1, 0, 1, nullptr));
-  EXPECT_TRUE(AddSortCriterion(1, true, 1, 3, 1, nullptr));
+// A field sorts when it holds values to compare, Text among them; a field table of 0 is the table's.
+TEST_F(ClientRecords, AFieldOfValuesToCompareIsASortCriterion) {
+  const struct {
+    int16_t field, fieldTable;
+    bool added;
+  } kCases[] = {{2, 1, true}, {2, 0, true}, {3, 1, true}, {0, 1, false}, {5, 1, false},
+                {6, 1, false}, {7, 1, false}, {9, 1, false}, {3, 4, false}};
+  int16_t added = 0;
+  for (const auto& c : kCases) {
+    EXPECT_EQ(AddSortCriterion(1, true, 1, c.field, c.fieldTable, nullptr), c.added)
+        << c.field << " of " << c.fieldTable;
+    if (c.added) ++added;
+  }
+  EXPECT_EQ(fClient.list.count, added);
   EXPECT_FALSE(AddSortCriterion(1, false, 0, 0, 0, nullptr)) << "a formula entry needs a formula";
   EXPECT_TRUE(AddSortCriterion(1, false, 0, 0, 0, NewMemHandle(4)));
-  EXPECT_EQ(fClient.list.count, 2);
+  EXPECT_EQ(fClient.list.count, added + 1);
   fClient.list.pending = true;
   EXPECT_TRUE(AddSortCriterion(1, true, 0, 4, 1, nullptr));
   EXPECT_EQ(fClient.list.count, 1) << "a pending mark starts a new list";

@@ -29,11 +29,8 @@ bool TakesParameter(uint8_t k) { return k == 16 || k == 18 || k == 19; }
 struct Record {
   bool reference = false;
   std::vector<uint8_t> tried;  // the value kinds tried, the last the one that fitted
-  bool dropped = false;        // the last value fitted none and the walk ended: the call goes without it
   int32_t evaluations = 0;
-  bool operator<(const Record& o) const {
-    return std::tie(reference, tried, dropped) < std::tie(o.reference, o.tried, o.dropped);
-  }
+  bool operator<(const Record& o) const { return std::tie(reference, tried) < std::tie(o.reference, o.tried); }
 };
 
 struct State {
@@ -123,8 +120,8 @@ class Walker {
       const bool wasFirst = s.first;
       s.first = false;
       bool matched = false;
-      const bool pendingValueKind = s.pending && IsValueKind(kind);
-      if (s.closed && kind != kEnd && !pendingValueKind) {
+      // A value refused by a node was read on trial: any node after it may take or read it again.
+      if (s.closed && kind != kEnd && !s.pending) {
         matched = false;
       } else if (kind == kEnd) {
         matched = !wasFirst;
@@ -195,9 +192,7 @@ class Walker {
     if (s.at == fForms.size() && !s.pending) {
       fComplete.push_back(s.records);
     } else if (s.pending && s.at + 1 == fForms.size()) {
-      // The interpreter calls the command without the last value, which it read and drops.
-      s.records[s.at].dropped = true;
-      fComplete.push_back(s.records);
+      // The last value read fits no node: the interpreter's syntax error, and that walk ends.
     } else {
       Refuse("a command that takes fewer parameters than given");
     }
@@ -254,22 +249,19 @@ bool CommandShapes::Shape(int16_t command, const std::vector<ArgForm>& forms, bo
   size_t product = 1;
   for (size_t p = 0; p < n; ++p) {
     const bool reference = distinct.begin()->at(p).reference;
-    std::set<std::pair<std::vector<uint8_t>, bool>> tried;
+    std::set<std::vector<uint8_t>> tried;
     std::vector<uint8_t> longest;
-    bool mayDrop = false;
     for (const std::vector<Record>& walk : distinct) {
       const Record& r = walk[p];
       if (r.reference != reference || (r.reference && !r.tried.empty())) {
         *why = "a parameter that is a value or a reference as its value goes";
         return false;
       }
-      tried.insert({r.tried, r.dropped});
-      mayDrop = mayDrop || r.dropped;
+      tried.insert(r.tried);
       if (r.tried.size() > longest.size()) longest = r.tried;
     }
-    for (const auto& [t, dropped] : tried) {
-      // A value is left out only once every kind has been tried.
-      if (!std::equal(t.begin(), t.end(), longest.begin()) || (dropped && t.size() != longest.size())) {
+    for (const std::vector<uint8_t>& t : tried) {
+      if (!std::equal(t.begin(), t.end(), longest.begin())) {
         *why = "a parameter whose kinds depend on the others";
         return false;
       }
@@ -281,7 +273,6 @@ bool CommandShapes::Shape(int16_t command, const std::vector<ArgForm>& forms, bo
     product *= tried.size();
     ParamShape shape;
     shape.kind = reference ? ParamClass::kReference : ParamClass::kValue;
-    shape.mayDrop = mayDrop;
     for (size_t k = 0; k < longest.size(); ++k) shape.valueKinds |= uint32_t(longest[k]) << (8 * k);
     out.push_back(shape);
   }

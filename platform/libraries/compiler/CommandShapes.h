@@ -22,8 +22,6 @@ struct ParamShape {
   ParamClass kind = ParamClass::kValue;
   // A value: the syntax kinds it is tried against, the first in the lowest byte, 0 after the last.
   uint32_t valueKinds = 0;
-  // The last value: when it fits none of its kinds the command is called without it.
-  bool mayDrop = false;
 };
 
 class CommandShapes {

@@ -353,12 +353,9 @@ class Generator {
         continue;
       }
       llvm::Value* v = Boxed(Eval(kid));
-      llvm::Value* passed = Service(kRtFitParameter, i32,
-                                    {fEnv, v, B.getInt32(e.shapes[k].valueKinds), B.getInt32(e.shapes[k].mayDrop ? 1 : 0)});
+      Service(kRtFitParameter, i32, {fEnv, v, B.getInt32(e.shapes[k].valueKinds)});
       CheckStop();
       B.CreateStore(v, slot);
-      // A last value that fits none of its kinds is left out, as the interpreter leaves it.
-      if (e.shapes[k].mayDrop) count = B.CreateSub(count, B.CreateSub(B.getInt32(1), passed));
     }
     llvm::Value* result = Temp();
     if (statement) {

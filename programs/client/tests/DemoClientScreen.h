@@ -80,6 +80,38 @@ xdotool mousemove --window "$id" 172 10 click 1
 settled menu opened.xwd
 )script";
 
+// After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
+// below the design toolbar (waited for until its search field's frame is drawn).
+inline constexpr const char* kDemoClientExplorerOpening = R"script(
+xdotool mousemove --window "$id" 200 160 click 1
+settled explorer menu.xwd
+drawn toolbar 810 29 916 50
+settled shown
+)script";
+
+// In the explorer opened as above: its page buttons at its top, the list below them (the project
+// methods' folder on the methods page's second line), New under it and its pop-up's first item; the
+// new-method dialog's name entry has the keys, Return makes the method of that name.
+inline std::string DemoClientNewMethodScript(const std::string& name) {
+  return R"script(
+xdotool mousemove --window "$id" 455 145 click 1
+settled methods shown.xwd
+xdotool mousemove --window "$id" 260 192 click 1
+settled folder methods.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled popup folder.xwd
+xdotool mousemove --window "$id" 240 494 click 1
+settled dialog popup.xwd
+xdotool key --delay 60 End
+for n in $(seq 12); do xdotool key --delay 40 BackSpace; done
+xdotool type --delay 60 ')script" + name + R"script('
+settled named dialog.xwd
+xdotool key --delay 80 Return
+settled made named.xwd
+
+)script";
+}
+
 // Runs the body against the client connected to the address, with the built extensions beside a copy of
 // the program folder and a frame of 1000 x 760; what std::system answers.
 inline int RunDemoClientScript(const TempFolder& out, const std::string& dataHome, const std::string& address,

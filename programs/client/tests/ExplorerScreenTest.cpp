@@ -84,35 +84,8 @@ std::vector<std::string> TableNames(const std::string& structure) {
   return EntryNames(structure, kStructureNamesType, kTableNameSlot);
 }
 
-// After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
-// below the design toolbar (waited for until its search field's frame is drawn).
-constexpr const char* kExplorerOpening = R"script(
-xdotool mousemove --window "$id" 200 160 click 1
-settled explorer menu.xwd
-drawn toolbar 810 29 916 50
-settled shown
-)script";
-
-// The explorer's page buttons at its top, the list below them (the project methods' folder on the
-// methods page's second line), New under it and its pop-up's first item; the new-method dialog's name
-// entry has the keys.
-constexpr const char* kExplorerScript = R"script(
-xdotool mousemove --window "$id" 455 145 click 1
-settled methods shown.xwd
-xdotool mousemove --window "$id" 260 192 click 1
-settled folder methods.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled popup folder.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled dialog popup.xwd
-xdotool key --delay 60 End
-for n in $(seq 12); do xdotool key --delay 40 BackSpace; done
-xdotool type --delay 60 'Shipping'
-settled named dialog.xwd
-xdotool key --delay 80 Return
-settled made named.xwd
-
-)script";
+const char* const kExplorerOpening = kDemoClientExplorerOpening;
+const std::string kExplorerScript = DemoClientNewMethodScript("Shipping");
 
 // The explorer opened as above, then its tables page and New: the design process makes the table
 // while the explorer stays in front and answers; its list shows the new table on a line of its own,

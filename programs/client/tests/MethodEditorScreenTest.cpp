@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
@@ -706,4 +707,71 @@ TEST(MethodEditorScreen, TheListsButtonHidesAndShowsTheListsAndThePropertiesRena
   EXPECT_GT(ChangedPixels(hidden, shown, 560, 120, 1000, 600), 2000) << "and came back";
   // The window's title bar, across the top of the window.
   EXPECT_GT(ChangedPixels(dialog, renamed, 100, 40, 900, 58), 20) << "the new name in the title";
+}
+
+namespace {
+
+constexpr uint16_t kPlainRunFirstPort = 28300, kPlainRunLastPort = 28399;
+const int kPlainRunDisplay = FreeXDisplay();
+
+// In the design environment the explorer makes a method, which opens in its editor at the default
+// place of a new method's window (its content's top at y 41), its text area's first line at y 106.
+// The method counts its runs in a process variable (an unassigned variable times 1 is 1, so the first
+// run counts 2) and takes the semaphore named by the count; the run button (its centre 14 pixels
+// below the content's top, 34 from its left) is clicked twice, the second time once the test has seen
+// the first run.
+std::string PlainRunsScript() {
+  return std::string(kDemoClientDesignMenu) + kDemoClientExplorerOpening + DemoClientNewMethodScript("Counting") +
+         R"script(xdotool mousemove --window "$id" 300 106 click 1
+xdotool type --delay 40 'vRuns:=vRuns*1+1'
+xdotool key --delay 80 Return
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("run "+to text(vRuns))'
+settled typed
+xdotool mousemove --window "$id" 94 55 click 1
+for n in $(seq 600); do [ -e "$out/first" ] && break; sleep 0.1; done
+xdotool mousemove --window "$id" 94 55 click 1
+for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
+)script";
+}
+
+}  // namespace
+
+// The run button's plain run goes to the design process, which runs the method itself: the two runs
+// share its process variables, and what they take is held by the design process after they ended.
+TEST(MethodEditorScreen, ThePlainRunRunsInTheDesignProcessWhichKeepsItsVariables) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kPlainRunFirstPort, kPlainRunLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  SemaphoreAsker asker(address);
+  TempFolder out;
+  std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kPlainRunDisplay, PlainRunsScript()); });
+  const auto waitForHolder = [&](const char* name) {
+    int16_t holder = 0;
+    for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
+      holder = asker.Semaphore(name, 0);
+      if (holder <= 0) usleep(100000);
+    }
+    return holder;
+  };
+  const int16_t first = waitForHolder("run 2");
+  EXPECT_GT(first, 0) << "the first run";
+  std::ofstream(out / "first") << "first\n";
+  const int16_t second = waitForHolder("run 3");
+  EXPECT_GT(second, 0) << "the second run counted on from the first one's count";
+  EXPECT_EQ(second, first) << "both runs in one process";
+  usleep(500000);
+  EXPECT_EQ(asker.Semaphore("run 2", 0), first) << "still held once the runs ended: the process lives on";
+  std::ofstream(out / "seen") << "seen\n";
+  client.join();
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }

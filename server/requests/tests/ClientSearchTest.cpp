@@ -72,6 +72,8 @@ class ClientSort : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(server.started);
+    // The client knows the fields' types, as it knows them from the server's structure.
+    TestServer::DescribeTables(LongFields());
     ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
     for (int32_t i = 0; i < 100; ++i) {
       ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 1));
