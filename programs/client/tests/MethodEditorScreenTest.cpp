@@ -333,7 +333,7 @@ namespace {
 
 // The margin and the drags with real input, on a display and ports of their own.
 constexpr uint16_t kMarginFirstPort = 25900, kMarginLastPort = 25999;
-constexpr int kMarginDisplay = 96;
+const int kMarginDisplay = FreeXDisplay();
 
 // Three lines typed; a click in the margin of the second (the editor's area begins at (64, 116) of the
 // screen, its margin 14 pixels wide, its text 31 pixels in) marks it; a triple click takes the third
@@ -408,7 +408,7 @@ namespace {
 // The run stopped at the margin's breakpoint has a display and ports of its own, so that it may run
 // beside the margin's other test.
 constexpr uint16_t kStopFirstPort = 26700, kStopLastPort = 26799;
-constexpr int kStopDisplay = 88;
+const int kStopDisplay = FreeXDisplay();
 
 // The method typed after the head, then a click in the margin of its second line sets the breakpoint.
 constexpr const char* kStopScript = R"script(xdotool type --delay 40 'vA:=1'
@@ -439,7 +439,7 @@ namespace {
 
 // The editor's tools with real input, on a display and ports of their own.
 constexpr uint16_t kToolsFirstPort = 21600, kToolsLastPort = 21699;
-constexpr int kToolsDisplay = 67;
+const int kToolsDisplay = FreeXDisplay();
 
 // The editor's text replaced by a loop and a comment that the first panel's first table, double-clicked,
 // ends (the panel's list from x 490 and y 59 of the window's content at its default size); the context menu's "Go to Line..." (its eleventh item, ten
@@ -537,7 +537,7 @@ namespace {
 
 // The panels' test with real input, on a display and ports of its own.
 constexpr uint16_t kPanelsFirstPort = 25800, kPanelsLastPort = 25899;
-constexpr int kPanelsDisplay = 95;
+const int kPanelsDisplay = FreeXDisplay();
 
 // The method's text becomes a comment's mark; a click on the fourth panel's title button (x 470 of the
 // content, the panel from y 374) pops up its kinds, where Down and Return choose the first, the tables
@@ -592,7 +592,7 @@ namespace {
 
 // The splitter's test has a range and a display of its own.
 constexpr uint16_t kSplitFirstPort = 26200, kSplitLastPort = 26299;
-constexpr int kSplitDisplay = 89;
+const int kSplitDisplay = FreeXDisplay();
 // The editor's split box lies atop its vertical bar, at (508, 116) of the window, 16 by 5 pixels.
 constexpr int kSplitBoxX = 516, kSplitBoxY = 118, kSplitDistance = 150;
 
@@ -660,7 +660,7 @@ namespace {
 
 // The side lists' and properties' test has a display and ports of its own.
 constexpr uint16_t kListsFirstPort = 26250, kListsLastPort = 26299;
-constexpr int kListsDisplay = 90;
+const int kListsDisplay = FreeXDisplay();
 
 // The toolbar's "Lists" button (x 731, y 74 of the window) hides the side lists and shows them again;
 // its "Properties" button (x 499) opens the method's properties, where the name typed and Return
