@@ -167,7 +167,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
-          server/requests app/shell services/web services/xml services/debugger design/structure)
+          server/requests app/shell services/web services/xml services/debugger design/structure services/importexport)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core language/commands server/index server/engine server/requests server/shell

@@ -277,13 +277,10 @@ std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form)
 // left to right, then characters go from its end before "...".
 std::string ShortenedPath(const std::string& path, int32_t width, const std::function<int32_t(const std::string&)>& measure);
 
-// A new table holds as many fields, and the structure as many tables, as these.
-constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;
+// The structure holds as many tables as this.
+constexpr int16_t kMostStructureTables = 255;
 // The name of the new table's field made from an import column: its title, else "Field" and its number.
 std::string NewFieldName(const IE_Settings& settings, int32_t column);
-// The import's new table made in the structure, its fields one per column in order, the columns
-// bound to them and the settings' table the new one; its number, 0 (after an alert) when refused.
-int16_t CreateNewTable(IE_Settings& settings);
 
 // File > Import and File > Export: the dialog on the table, then, accepted, the run. True when the
 // dialog was accepted and the run succeeded.
