@@ -113,7 +113,7 @@ q9_folder(design/structure USES platform/state platform/porting toolbox/values t
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
-          toolbox/grids platform/state)
+          toolbox/grids platform/state design/toolkit)
 # Form printing: the printer's jobs and a selection printed through its output form, drawing the
 # runtime's form objects onto the print session's pages.
 q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
@@ -167,7 +167,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
-          server/requests app/shell services/web services/xml services/debugger design/structure services/importexport)
+          server/requests app/shell services/web services/xml services/debugger design/structure)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core language/commands server/index server/engine server/requests server/shell
