@@ -612,7 +612,6 @@ int16_t IE::CommitNewTable() {
   // The box goes to the server as the structure editor's moves do: under the descriptor's lock.
   TbHandle d = TableDescriptor(table);
   if (d && TbGetHandleSize(d) >= kDescriptorBoxAt + 8 && !UseTableDescriptor(d)) {
-
     std::memcpy(*d + kDescriptorBoxAt, box, sizeof box);
     NoteDescriptorChange();
     ChangedPseudoResource(d);
