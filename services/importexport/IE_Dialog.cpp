@@ -47,6 +47,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/views/HelpTip.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
@@ -514,6 +515,36 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
   }
   UpdateFormatObjects();
   RedrawPane();
+}
+
+void IE_Dialog::TrackMouse() {
+  TbWindowPtr window = GetNativeWindow();
+  if (!window || HelpTipShown() || TbButton() || !MouseRestedForTip()) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbPoint at{};
+  TbGetMouse(&at);
+  const int32_t x = at.h - fPaneRect.left + fScroll;
+  const int16_t y = int16_t(at.v - fPaneRect.top);
+  for (int32_t c = 0; c < ColumnCount() && at.h >= fPaneRect.left && at.h < fPaneRect.right && y >= 0 &&
+                      y < HeaderHeight();
+       ++c) {
+    const int32_t left = ColumnLeft(c), width = ColumnWidth(c);
+    if (x < left || x >= left + width) continue;
+    // Over the name or the rest of the header (not its edges or its menu button): the item's whole
+    // title, its table with it.
+    const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
+    const IE_Field& column = *Columns()[size_t(c)];
+    if ((part == 2 || part == 4) && column.item && column.item->field != 0) {
+      unsigned char text[256] = {0};
+      ToPascal(column.item->GetTitle(true, false), text, 255);
+      const int16_t shownLeft = int16_t(std::max<int32_t>(fPaneRect.left, fPaneRect.left + left - fScroll));
+      const int16_t shownRight = int16_t(std::min<int32_t>(fPaneRect.right, fPaneRect.left + left + width - fScroll));
+      ShowHelpTip(text, TbRect{fPaneRect.top, shownLeft, int16_t(fPaneRect.top + HeaderHeight()), shownRight}, 0, 0);
+    }
+    break;
+  }
+  TbSetPort(saved);
 }
 
 int16_t IE_Dialog::HitTestPart(int16_t x, int16_t y, int16_t width) {
@@ -1591,6 +1622,8 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
         event->message = KeyAnswerOfKeylessArea(*event);
       }
       break;
+    case kAreaIdle:
+    case kAreaMouseMovedEvent: dialog->TrackMouse(); break;
     case kAreaWheel:
       // The wheel's lines, up positive, three rows a line.
       dialog->ScrollPaneRows(-3 * int32_t(event->message));

@@ -47,6 +47,8 @@ class IE_Dialog : public VDialQ9 {
   // The part of a column's header under a point of the column: 0 its left edge, 1 its right edge,
   // 2 its name, 3 its menu button, 4 elsewhere.
   static int16_t HitTestPart(int16_t x, int16_t y, int16_t width);
+  // The mouse resting over a column's header shows its item's whole title as a tip.
+  void TrackMouse();
   // The selection: each column's own flag; the current column is the last one selected.
   bool IsSelected(int32_t column);
   int32_t AnchorColumn() const { return fAnchor; }

@@ -55,6 +55,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/VFileDialogFilter.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -427,6 +428,48 @@ TEST_F(ImportExportDialogTest, CancelImportsNothing) {
                                    }),
                                    Click("b_Cancel")});
   EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(People(), "");
+}
+
+// The mouse resting over a column's name shows the whole title of the column's field, its table with
+// it; a click goes on reaching the dialog after the tip, and the tip goes with it.
+TEST_F(ImportExportDialogTest, AColumnsTipIsItsFieldsWholeTitle) {
+  const std::string path = Csv("Ann,31\r\n");
+  std::string tip;
+  bool titlesOn = false;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->ColumnTitle(0) == "Name"; }),
+           [] {
+             CurrentHelpTipState().delay = 0;
+             const TbRect r = PaneColumn(0);
+             DisplayMoveMouse(Global(int16_t(r.top + 17), int16_t(r.left + 55)));
+             return true;
+           },
+           Expect([&tip] {
+             if (!HelpTipShown()) return false;
+             const unsigned char* t = CurrentHelpTipState().text;
+             tip.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+             return true;
+           }),
+           // Clicked where the dialog shows the box: the tip is the screen's front window now.
+           [] {
+             TbRect content{};
+             TbGetWindowContentRect(Dialog()->GetNativeWindow(), &content);
+             const ObjectRect r = Object("ck_ColumnTitle")->GetRecord()->rect;
+             const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2),
+                                   .h = int16_t(content.left + (r.left + r.right) / 2)};
+             DisplayInjectMouseDown(at);
+             DisplayInjectMouseUp(at);
+             return true;
+           },
+           Expect([&titlesOn] {
+             titlesOn = GetDialogVariableLong(Dialog()->GetContext(), "ck_ColumnTitle") != 0;
+             return !HelpTipShown();
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(tip, "[People]Name");
+  EXPECT_TRUE(titlesOn) << "the click after the tip reached the dialog";
   EXPECT_EQ(People(), "");
 }
 
