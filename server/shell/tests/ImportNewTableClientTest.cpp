@@ -1,7 +1,8 @@
 // An import that makes its own table, run by a client against a real server: the table is made on
 // the server with a field per column (named by the column, "Field" and its number when the column has
-// no name; of the column's kind), named as the settings say, its box placed past every other table's
-// and kept in the server's structure file; the file's rows are saved into it.
+// no name; of the column's kind; open to entry), named as the settings say, its box placed past every
+// other table's and kept in the server's structure, as another client reads it; the file's rows are
+// saved into it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,16 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/connection/ClientOpening.h"
 #include "app/connection/RecordForm.h"
+#include "design/structure/StructureRecords.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
-#include "app/connection/ClientOpening.h"
-#include "design/structure/StructureRecords.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "server/engine/TableFromFields.h"
 #include "server/requests/tests/TestServer.h"
-#include "toolbox/system/ProgramKind.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
@@ -30,6 +30,7 @@
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   std::vector<int16_t> box, expected(4, 0);
   int32_t selected = 0;
   int16_t descriptorId = 0;
+  bool enterable = true;
   std::vector<std::string> names;
   RunInProcess([&](LanguageTask*) {
     tablesBefore = DescriptorTableCount();
@@ -146,6 +148,9 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
     for (int16_t f = 1; f <= fieldCount; ++f) {
       fields.push_back(FieldName(d, f));
       types.push_back(uint8_t((*d)[kTableDescriptorHeadSize + kFieldEntrySize * (f - 1) + kFieldEntryType]));
+      uint16_t flags = 0;
+      std::memcpy(&flags, *d + kTableDescriptorHeadSize + kFieldEntrySize * (f - 1) + kFieldEntryFlags, 2);
+      enterable = enterable && (flags & kFlagEnterable) && (flags & kFlagModifiable);
     }
     box = Box(d);
     descriptorId = TableEntryWord(table, kEntryDescriptorId);
@@ -165,6 +170,7 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   EXPECT_EQ(name, "Guests");
   EXPECT_EQ(fields, (std::vector<std::string>{"Nickname", "Field2", "Field3"}));
   EXPECT_EQ(types, (std::vector<uint8_t>{kFieldAlpha, kFieldLong, kFieldText}));
+  EXPECT_TRUE(enterable) << "a new field takes entries and changes";
   EXPECT_EQ(box, expected);
   EXPECT_GT(box[2], box[0]);
   EXPECT_EQ(selected, 2);
