@@ -113,7 +113,7 @@ q9_folder(design/structure USES platform/state platform/porting toolbox/values t
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
-          toolbox/grids platform/state)
+          toolbox/grids platform/state design/toolkit)
 # Form printing: the printer's jobs and a selection printed through its output form, drawing the
 # runtime's form objects onto the print session's pages.
 q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs

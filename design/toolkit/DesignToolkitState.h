@@ -17,6 +17,9 @@ struct DesignToolkitState {
   int16_t styleEntrySizeRead = 0;
   int32_t currentStyle = 0;
   int16_t currentStylePlatform = -1;
+  // The last style looked up and its index in the table (-1: none).
+  int16_t lookedUpStyle = -1;
+  int32_t lookedUpIndex = -1;
 };
 
 DesignToolkitState& TheDesignToolkitState();

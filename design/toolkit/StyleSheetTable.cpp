@@ -6,11 +6,14 @@
 #include "design/toolkit/DesignToolkitState.h"
 #include "language/callback/ComponentModule.h"
 #include "language/callback/ModuleMgr.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbVisualStyle.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -30,6 +33,41 @@ void SetCount(TbHandle table, int32_t count) { PutWord(reinterpret_cast<uint8_t*
 int16_t ComponentLevel(int16_t number) {
   ModuleMgr* modules = TheModuleMgr();
   return modules ? modules->GetModuleResourceLevel(kStyleTableType, number) : int16_t(kModuleLevelEditable);
+}
+
+constexpr char kStyleExtensionFile[] = "Q9 Corvane.q9xr";
+constexpr int8_t kReadOnlyPermission = 1;
+
+// The style table of the extension file beside a structure file of this machine, copied into a
+// structure that has none of its own yet (one a designer edited is never replaced).
+void CopyStyleTableFromExtensionFile() {
+  CPseudoResFile* structure = gStructurePseudoResFile;
+  if (!structure || !structure->IsLocal() || FindPseudoResourceHandle(kStyleTableType, kStyleTableId) ||
+      GetPseudoResource(kStyleTableType, kStyleTableId, true))
+    return;
+  const TbFileSpec& beside = structure->GetSpec();
+  unsigned char name[64];
+  name[0] = uint8_t(sizeof kStyleExtensionFile - 1);
+  std::memcpy(name + 1, kStyleExtensionFile, name[0]);
+  TbFileSpec spec{};
+  if (TbMakeFileSpec(beside.vRefNum, beside.parID, name, &spec) != 0) return;
+  const int16_t previous = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, kReadOnlyPermission);
+  if (file <= 0) {
+    TbUseResFile(previous);
+    return;
+  }
+  TbUseResFile(file);
+  if (TbHandle shipped = TbGet1Resource(kStyleTableType, kStyleTableId); shipped && *shipped) {
+    const int32_t size = TbGetHandleSize(shipped);
+    if (TbHandle copy = TbNewHandle(size)) {
+      std::memcpy(*copy, *shipped, size_t(size));
+      if (AddPseudoResource(copy, kStyleTableType, kStyleTableId)) ChangedPseudoResource(copy);
+      else TbDisposeHandle(copy);
+    }
+  }
+  TbCloseResFile(file);
+  TbUseResFile(previous);
 }
 
 }  // namespace
@@ -96,6 +134,8 @@ TbHandle LoadStyleSheets() {
   TbHandle& current = TheDesignToolkitState().styleTable;
   // Compared only: a structure closed since took its handle with it.
   if (current && FindPseudoResourceHandle(kStyleTableType, kStyleTableId) == current) return current;
+  TheDesignToolkitState().lookedUpStyle = -1;
+  CopyStyleTableFromExtensionFile();
   current = GetPseudoResource(kStyleTableType, kStyleTableId, true);
   if (!current) {
     if (TbHandle older = GetPseudoResource(kOlderStyleTableType, kStyleTableId, true)) {
@@ -127,6 +167,37 @@ TbHandle LoadStyleSheets() {
   TheDesignToolkitState().styleEntrySizeRead = Word(reinterpret_cast<const uint8_t*>(*current) + 2);
   PutWord(reinterpret_cast<uint8_t*>(*current) + 2, int16_t(kStyleEntrySize));
   return current;
+}
+
+bool GetStyleFont(int16_t number, int16_t* font, int16_t* size, uint8_t* face) {
+  int16_t f = 1, z = 0;
+  uint8_t c = 0;
+  bool found = false;
+  DesignToolkitState& state = TheDesignToolkitState();
+  TbHandle table = number == -1 ? nullptr : LoadStyleSheets();
+  if (number == -1) state.lookedUpStyle = -1;
+  if (table) {
+    int32_t index = state.lookedUpStyle == number ? state.lookedUpIndex : -1;
+    if (index < 0 || index >= StyleEntryCount(table) || Word(StyleEntry(table, index) + kStyleNumberAt) != number) {
+      index = -1;
+      // The last entry of the number wins.
+      for (int32_t n = 0; n < StyleEntryCount(table); ++n)
+        if (Word(StyleEntry(table, n) + kStyleNumberAt) == number) index = n;
+      state.lookedUpStyle = index >= 0 ? number : int16_t(-1);
+      state.lookedUpIndex = index;
+    }
+    found = index >= 0;
+    if (found) {
+      const uint8_t* block = StyleBlock(StyleEntry(table, index), RunningStylePlatform());
+      f = Word(block + kBlockFontNumberAt);
+      z = block[kBlockSizeAt];
+      c = block[kBlockFaceAt];
+    }
+  }
+  if (font) *font = f;
+  if (size) *size = z;
+  if (face) *face = c;
+  return found;
 }
 
 int32_t StyleEntryCount(TbHandle table) {

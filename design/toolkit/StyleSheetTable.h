@@ -35,8 +35,13 @@ bool IsStyleTableCurrent(TbHandle table);
 // The handle itself when current, null when its size fits neither form, else a new table.
 TbHandle ConvertStyleTable(TbHandle table);
 void ResolveStyleFontNumbers(TbHandle table);
-// The current table, loaded (or converted, or made) once; null without a structure.
+// The current table, loaded (or converted, or made) once; null without a structure. A structure
+// without a table of its own takes a copy of the one in the extension file beside it.
 TbHandle LoadStyleSheets();
+// The running platform's font number, size and face of the style of that number (the last entry of
+// the number), true; font 1, size 0 and face 0 and false for a number the table lacks. -1 forgets
+// the last look-up.
+bool GetStyleFont(int16_t number, int16_t* font, int16_t* size, uint8_t* face);
 
 // Entries the table holds: its count bounded by its bytes.
 int32_t StyleEntryCount(TbHandle table);

@@ -7,6 +7,7 @@
 
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/TableForms.h"
+#include "design/toolkit/StyleSheetTable.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/StringListReferences.h"
 #include "language/commands/UserFormsFile.h"
@@ -420,6 +421,15 @@ bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::v
       o->size = lo.fontSize;
       o->style = uint8_t(lo.fontStyle);
       o->alignment = lo.justification;
+      // A style sheet gives the font its table holds now for this platform; one the table lost
+      // leaves the object the font it was stored with.
+      int16_t font = 0, size = 0;
+      uint8_t face = 0;
+      if (lo.styleSheet >= 0 && GetStyleFont(lo.styleSheet, &font, &size, &face)) {
+        o->font = font;
+        if (size > 0) o->size = size;
+        o->style = face;
+      }
     }
     if (lo.hasEvents && (o->type == kRecordField || o->type == kRecordActive)) {
       o->eventWords[0] = lo.events[0];

@@ -6,6 +6,8 @@
 // description goes to the server (request 67) and the structure is refreshed at once, which loads
 // the new table's description, then the design lists are rebuilt; in the server the table is
 // added to the structure and the data file directly. The handle stays the caller's.
+#include "language/callback/TableCreationSelector.h"
+
 #include <cstring>
 #include <vector>
 
@@ -48,32 +50,44 @@ void TableName(const EngineBlock& block, unsigned char name[32]) {
   std::memcpy(name + 1, text, size_t(length));
 }
 
+constexpr int32_t kNameSlotBytes = 32;
+
 // The request's data: the count, the new description's fields, the name slot.
 std::vector<uint8_t> RequestOf(TbHandle description, int16_t count, const unsigned char name[32]) {
-  std::vector<uint8_t> data(2 + size_t(count) * kFieldDescriptionSize + 32, 0);
+  const size_t fields = size_t(count) * kFieldDescriptionSize;
+  std::vector<uint8_t> data(2 + fields + kNameSlotBytes, 0);
   std::memcpy(data.data(), &count, 2);
-  std::memcpy(data.data() + 2, *description + kTableDescriptorHeadSize, size_t(count) * kFieldDescriptionSize);
-  std::memcpy(data.data() + data.size() - 32, name, size_t(name[0]) + 1);
+  std::memcpy(data.data() + 2, *description + kTableDescriptorHeadSize, fields);
+  std::memcpy(data.data() + 2 + fields, name, size_t(name[0]) + 1);
   return data;
 }
 
-int16_t CreateInClient(const uint8_t* descriptions, int16_t count, const unsigned char name[32]) {
+}  // namespace
+
+int16_t CreateTableOnServer(const uint8_t* descriptions, int16_t count, const unsigned char name[32], int16_t* table) {
+  *table = 0;
   for (int16_t f = 0; f < count; ++f)
     if (int16_t err = CheckFieldDescription(descriptions + kFieldDescriptionSize * f, descriptions, f)) return err;
   const int16_t place[4] = {0, 0, 0, 0};
-  TbHandle description = NewDefinitionFromFields(descriptions, count, int16_t(DescriptorTableCount() + 1), place);
+  const int16_t before = DescriptorTableCount();
+  TbHandle description = NewDefinitionFromFields(descriptions, count, int16_t(before + 1), place);
   if (!description) return kCallBackNoMemory;
   const std::vector<uint8_t> data = RequestOf(description, count, name);
   TbDisposeHandle(description);
   const ClientRecordServices& client = Installed<ClientRecordServices>();
   TbHandle reply = nullptr;
   const int16_t err = client.request(kRequestCreateTable, data.data(), int32_t(data.size()), &reply);
+  if (err == 0 && reply && TbGetHandleSize(reply) >= 2) std::memcpy(table, *reply, 2);
   TbDisposeHandle(reply);
   if (err != 0) return err;
   LoadTablesMadeByThisClient();
+  // Each process's arrays grow by the new table, as after the structure editor's new table.
+  ExtendTableArrays(before);
   Installed<DesignServices>().refreshSharedList();
   return 0;
 }
+
+namespace {
 
 void SelCreateTable(int16_t, EngineBlock& block) {
   auto h = reinterpret_cast<TbHandle>(block.handle);
@@ -95,11 +109,11 @@ void SelCreateTable(int16_t, EngineBlock& block) {
   const std::vector<uint8_t> fields(descriptions, descriptions + size_t(count) * kFieldDescriptionSize);
   unsigned char name[32];
   TableName(block, name);
+  int16_t table = 0;
   if (!ProgramIsServer()) {
-    block.error = CreateInClient(fields.data(), count, name);
+    block.error = CreateTableOnServer(fields.data(), count, name, &table);
     return;
   }
-  int16_t table = 0;
   block.error = CreateTableFromFields(fields.data(), count, name, &table);
 }
 

@@ -101,6 +101,7 @@ FormulaSelectionServices FormulaSelectionServicesOfCommands() {
   // The formula editor is the method editors' and stays as they installed it.
   FormulaSelectionServices s = Installed<FormulaSelectionServices>();
   s.onServer = OnServer;
+  s.refreshStructureIfStale = RefreshStructureIfStale;
   s.tableStateBit = TableStateBit;
   s.setTableStateBit = SetTableStateBit;
   s.selectionSize = SelectionSizeOf;

@@ -232,6 +232,8 @@ void SyncStructureIfChanged() {
   ReleaseSharedSection();
 }
 
+void RefreshStructureIfStale() { SyncStructureIfChanged(); }
+
 StructureNotification NotificationOf(const PendingMessage& message) {
   StructureNotification n{};
   n.subKind = message.bytes[0];

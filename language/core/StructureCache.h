@@ -48,6 +48,9 @@ int16_t TableAccessGroup(int16_t table, int32_t at);
 // descriptor and subtables), with every process's table states brought in line. Nothing on the
 // server, without a database, or in a process marked as not synchronising.
 void SyncStructureIfChanged();
+// The same check as the routines outside the language core ask for it: the client's structure
+// fetched again when it may be stale; nothing on the server.
+void RefreshStructureIfStale();
 // The tick of the last check; 0 makes the next call check.
 uint32_t LastStructureCheck();
 void SetLastStructureCheck(uint32_t tick);

@@ -172,6 +172,15 @@ int16_t CacheUseIndexPageTables() { return int16_t(std::min<size_t>(gEngineState
 
 int16_t CacheUseIndexes() { return IndexCount(); }
 
+bool CacheUseIndexField(int16_t index, int16_t* table, int16_t* field) {
+  const IndexRecord* r = index >= 1 && index <= IndexCount() ? IndexRecordOf(index) : nullptr;
+  if (!r || r->keyType == kRemovedIndexType) return false;
+  // Words 1 and 2 of the description: the first element of the path, and the table.
+  *field = r->descriptionWords[0];
+  *table = r->descriptionWords[1];
+  return *table > 0 && *field > 0;
+}
+
 CacheUse CacheUseOfBitTable(int32_t segment) {
   CacheUse use;
   const SegmentInfo* s = segment >= 1 && segment <= SegmentCount() ? Segment(segment) : nullptr;

@@ -35,6 +35,8 @@ CacheUse CacheUseOfIndexPages(int16_t index);
 CacheUse CacheUseOfIndexAddressTable(int16_t index);
 int16_t CacheUseIndexPageTables();
 int16_t CacheUseIndexes();
+// The table and the field an index is of; false for a number the index table lacks or a removed index.
+bool CacheUseIndexField(int16_t index, int16_t* table, int16_t* field);
 // One allocation bitmap (of a data segment): its tables and its loaded pages and their on-disk
 // copies; the bitmaps are the segments'.
 CacheUse CacheUseOfBitTable(int32_t segment);

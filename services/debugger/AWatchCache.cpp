@@ -6,7 +6,9 @@
 #include "app/network/NetworkCounters.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/CacheUse.h"
+#include "language/core/TableDescriptors.h"
 #include "server/engine/EngineStatistics.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStreamVIT.h"
 
 namespace {
@@ -18,6 +20,8 @@ enum : int16_t {
   kTransactionIndexesName = 14,
   kHandlesLabel = 28,
   kBlocksLabel = 29,
+  kIndexPagesName = 30,
+  kIndexAdressTablesName = 32,
 };
 
 // Per category: its name in the list, and its leaf kind where it lists one row per table.
@@ -69,12 +73,13 @@ int64_t PercentOf(int64_t part, int64_t whole) { return whole > 0 ? part * 100 /
 
 bool Detailed() { return DetailedCountersOn(); }
 
-// The figure of a kind the engine walks per table, index or bit table; tags are not kept apart by
-// the engine and have none.
+// The figure of a kind the engine walks per table, index or bit table.
 WatchCacheUse WalkOf(int32_t kind, int16_t number) {
   WatchCacheUse use;
   CacheUse walked;
   switch (kind) {
+    // The engine keeps no tag handle beside a table: each table's row holds nothing.
+    case kWatchCacheTags: break;
     case kWatchCacheRecords: walked = CacheUseOfRecords(number); break;
     case kWatchCacheAdressTables: walked = CacheUseOfAddressTable(number); break;
     case kWatchCacheIndexPages: walked = CacheUseOfIndexPages(number); break;
@@ -98,15 +103,26 @@ int16_t RowsOf(const CategorySpec& spec) {
     case kCacheIndexPagesCategory: return CacheUseIndexPageTables();
     case kCacheIndexAdressTablesCategory: return CacheUseIndexes();
     case kCacheBitTablesCategory: return int16_t(std::min<int32_t>(CacheUseBitTables(), 32767));
-    case kCacheTagsCategory: return 0;  // the engine keeps no tags of its own
     default: return spec.perTable != 0 ? WatchTableCount() : 0;
   }
 }
 
-// The kinds the cache manager keeps no figure for are summed over their rows.
+// The kinds the cache manager keeps no figure for are summed over their rows, and every kind is
+// while Shift is held.
 bool SummedOverRows(int16_t number) {
   return number == kCacheRecordsCategory || number == kCacheAdressTablesCategory || number == kCacheSelectionsCategory ||
-         number == kCacheTransactionsDataCategory || number == kCacheTransactionsPageCategory;
+         number == kCacheTransactionsDataCategory || number == kCacheTransactionsPageCategory ||
+         number == kCacheTagsCategory || (VSystem::IsShiftKeyDown() && SpecOf(number) && SpecOf(number)->perTable != 0);
+}
+
+// An index's row: the prefix and the index's table and field, or, for one without, its number.
+std::string IndexRowName(int16_t prefix, int16_t numbered, int16_t index) {
+  int16_t table = 0, field = 0;
+  if (!CacheUseIndexField(index, &table, &field)) return Text(numbered) + std::to_string(index);
+  unsigned char name[256] = {0};
+  TbHandle d = GetTableDescriptor(table);
+  if (d && field <= DescriptorFieldCount(d)) DescriptorFieldName(d, field, name);
+  return Text(prefix) + WatchBracketedTable(table) + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
 void AddTo(WatchCacheUse* total, const WatchCacheUse& part) {
@@ -252,6 +268,8 @@ std::string AW_Cache::GetName() const {
     default: break;
   }
   if (fNumber <= 0) return {};
+  if (GetKind() == kWatchCacheIndexPages) return IndexRowName(kIndexPagesName, 31, fNumber);
+  if (GetKind() == kWatchCacheIndexAdressTables) return IndexRowName(kIndexAdressTablesName, 33, fNumber);
   for (const LeafName& leaf : kLeafNames) {
     if (leaf.kind != GetKind()) continue;
     const bool byTable = leaf.kind != kWatchCacheIndexPages && leaf.kind != kWatchCacheIndexAdressTables &&

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/callback/TableCreationSelector.h"
 #include "language/commands/ACVCritArray.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SelectionArrayCommands.h"
@@ -16,21 +17,32 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/RecordNumberCodes.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbTextConversion.h"
 #include "server/engine/SelectionArrays.h"
+#include "server/engine/TableFromFields.h"
 #include "server/engine/Selections.h"
+#include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/graphics/ProgressHooks.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/ServiceHook.h"
 #include "toolbox/views/ProgressCalls.h"
 
 namespace {
+
+// The structure editor's first place of a new table (top, left, right) and its step to the next.
+constexpr int16_t kNewTableTop = 20, kNewTableLeft = 30, kNewTableRight = 90, kNewTableStep = 50;
+constexpr int32_t kDescriptorBoxAt = 14;  // top, left, bottom, right
+constexpr uint16_t kNewFieldEnterable = 1 << 10, kNewFieldModifiable = 1 << 11;
 
 const char* const kFormatNames[] = {"Text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange", "XML"};
 
@@ -538,14 +550,101 @@ bool IE::ImportBlock() {
   return true;
 }
 
+bool IE::CreateNewTable() {
+  newTableBegun = false;
+  newTableFields.clear();
+  if (ProgramIsServer() || DescriptorTableCount() >= kMaxStructureTables) return false;
+  // Where the structure editor puts a new table, one step down and right of its first place.
+  newTableBox[0] = int16_t(kNewTableTop + kNewTableStep);
+  newTableBox[1] = int16_t(kNewTableLeft + kNewTableStep);
+  newTableBox[3] = int16_t(kNewTableRight + kNewTableStep);
+  newTableBox[2] = int16_t(newTableBox[0] + TableBoxHeight(0));
+  newTableBegun = true;
+  return true;
+}
+
+void IE::AddNewTableField(const std::string& name, uint8_t kind, int32_t width) {
+  const int32_t number = int32_t(newTableFields.size() / kFieldEntrySize) + 1;
+  if (!newTableBegun || number > kMostNewTableFields) return;
+  std::vector<uint8_t> d(kFieldEntrySize, 0);
+  const std::string text = (name.empty() ? std::string(kNewFieldStem) + std::to_string(number) : name).substr(0, 31);
+  d[0] = uint8_t(text.size());
+  std::memcpy(d.data() + 1, text.data(), text.size());
+  const bool plain = kind == kFieldReal || kind == kFieldText || kind == kFieldDate || kind == kFieldBoolean ||
+                     kind == kFieldTime || kind == kFieldInteger || kind == kFieldLong;
+  d[kFieldEntryType] = plain ? kind : uint8_t(kFieldAlpha);
+  const int16_t length = width > 0 ? int16_t(std::clamp<int32_t>(width, 2, 80)) : int16_t(80);
+  std::memcpy(d.data() + kFieldEntryAlphaLength, &length, 2);
+  // A new field's defaults: data can be entered into it and changed.
+  const uint16_t flags = kNewFieldEnterable | kNewFieldModifiable;
+  std::memcpy(d.data() + kFieldEntryFlags, &flags, 2);
+  newTableFields.insert(newTableFields.end(), d.begin(), d.end());
+}
+
+int16_t IE::CommitNewTable() {
+  if (!newTableBegun || ProgramIsServer()) return 0;
+  newTableBegun = false;
+  const int16_t count = int16_t(newTableFields.size() / kFieldEntrySize);
+  if (count == 0) return 0;
+  // Past every table's box: right by the largest right side, down by the largest top.
+  int16_t right = 0, top = 0;
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
+    TbHandle d = TableDescriptor(t);
+    if (!d || TbGetHandleSize(d) < kDescriptorBoxAt + 8) continue;
+    int16_t box[4];
+    std::memcpy(box, *d + kDescriptorBoxAt, sizeof box);
+    right = std::max(right, box[3]);
+    top = std::max(top, box[0]);
+  }
+  const int16_t box[4] = {int16_t(newTableBox[0] + top), int16_t(newTableBox[1] + right),
+                          int16_t(newTableBox[0] + top + TableBoxHeight(count)), int16_t(newTableBox[3] + right)};
+  unsigned char name[32] = {0};
+  const std::string cut = settings.newTableName.substr(0, 31);
+  name[0] = uint8_t(cut.size());
+  std::memcpy(name + 1, cut.data(), cut.size());
+  int16_t table = 0;
+  const int16_t error = CreateTableOnServer(newTableFields.data(), count, name, &table);
+  newTableFields.clear();
+  if (error != 0 || table < 1) {
+    ShowImportExportText("Error " + std::to_string(error) + ": the new table \"" + cut + "\" could not be made.");
+    return 0;
+  }
+  // The box goes to the server as the structure editor's moves do: under the descriptor's lock.
+  TbHandle d = TableDescriptor(table);
+  if (d && TbGetHandleSize(d) >= kDescriptorBoxAt + 8 && !UseTableDescriptor(d)) {
+    std::memcpy(*d + kDescriptorBoxAt, box, sizeof box);
+    NoteDescriptorChange();
+    ChangedPseudoResource(d);
+    ReleaseTableDescriptor(d);
+    UpdatePseudoResFile(CurPseudoResFile());
+  }
+  return table;
+}
+
 bool IE::RunImport() {
   ImportExportState& state = CurrentImportExportState();
   bool result = true;
-  const int16_t table = settings.table;
-  if (table == 0 || !TableReachable(table)) return false;
-  if (!settings.createTable && settings.importMode == kImportReplace && !DeleteSelectionForReplace()) return false;
+  if (!settings.createTable && settings.importMode == kImportReplace && TableReachable(settings.table) &&
+      !DeleteSelectionForReplace())
+    return false;
   Rewind();
   ForgetBlock();
+  if (settings.createTable) {
+    // A run that was to make its table and made none imports nothing, into no other table.
+    int16_t made = 0;
+    if (CreateNewTable()) {
+      for (const auto& column : settings.columns) AddNewTableField(column->name, column->kind, column->width);
+      made = CommitNewTable();
+    }
+    if (made == 0) return false;
+    settings.SetTable(made);
+    for (size_t c = 0; c < settings.columns.size() && c < size_t(kMostNewTableFields); ++c) {
+      const IE_Item item{made, int16_t(c + 1), ""};
+      settings.columns[c]->SetItem(&item, true);
+    }
+  }
+  const int16_t table = settings.table;
+  if (table == 0 || !TableReachable(table)) return false;
   unsigned char title[81];
   ProgressTitle(std::string("Import ") + kFormatNames[std::min<uint8_t>(settings.format, 6)], title);
   BeginProgressSimple(title, 16);

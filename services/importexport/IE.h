@@ -35,6 +35,9 @@ class WholeTableSelection {
   std::vector<int32_t> fBefore;
 };
 
+// An import's new table holds as many fields as this, one per column.
+constexpr int16_t kMostNewTableFields = 100;
+
 class IE {
  public:
   explicit IE(IE_Settings& settings) : settings(settings) {}
@@ -47,6 +50,13 @@ class IE {
   // one transfer; kEndOfData when first is past the records.
   virtual int16_t FetchExportBlock(int32_t first, int32_t count);
   virtual bool RunImport();
+  // The import's new table: begun with its box where the structure editor puts a new table (false
+  // when the structure is full, and always on the server, which makes none); a field per column
+  // added; then made on the server at once, named by the settings, its box moved past the others'
+  // and the structure published. The new table's number, 0 when none was made.
+  bool CreateNewTable();
+  void AddNewTableField(const std::string& name, uint8_t kind, int32_t width);
+  int16_t CommitNewTable();
   virtual int16_t LoadExportRecord();
   int16_t NextRecord() { return IsImport() ? ReadRecord() : LoadExportRecord(); }
   // 0 when the file is of the object's format.
@@ -108,6 +118,9 @@ class IE {
   void StoreIntoVariable(const std::string& name, int32_t element, class IE_Field& column);
   bool DeleteSelectionForReplace();
 
+  std::vector<uint8_t> newTableFields;  // the new table's 66-byte field descriptions
+  int16_t newTableBox[4] = {0, 0, 0, 0};  // top, left, bottom, right
+  bool newTableBegun = false;
   std::vector<int32_t> exportRecords;  // the records an export writes, in order
   std::vector<int32_t> imported;       // the records an import saved: its selection at the end
 };

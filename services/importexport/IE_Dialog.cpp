@@ -47,6 +47,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/views/HelpTip.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
@@ -373,48 +374,6 @@ std::string NewFieldName(const IE_Settings& settings, int32_t column) {
   return (name.empty() ? std::string(kNewFieldStem) + std::to_string(column + 1) : name).substr(0, 31);
 }
 
-int16_t CreateNewTable(IE_Settings& settings) {
-  const int16_t count = int16_t(std::min<size_t>(settings.columns.size(), size_t(kMostNewTableFields)));
-  if (count == 0 || TableCountOfStructure() >= kMostStructureTables) return 0;
-  TbHandle descriptions = TbNewHandle(2 + int32_t(count) * kFieldEntrySize);
-  if (!descriptions) return 0;
-  std::memset(*descriptions, 0, size_t(TbGetHandleSize(descriptions)));
-  std::memcpy(*descriptions, &count, 2);
-  for (int16_t c = 0; c < count; ++c) {
-    auto* d = reinterpret_cast<uint8_t*>(*descriptions) + 2 + int32_t(c) * kFieldEntrySize;
-    unsigned char name[32] = {0};
-    ToPascal(NewFieldName(settings, c), name, 31);
-    std::memcpy(d, name, size_t(name[0]) + 1);
-    const IE_Field& column = *settings.columns[size_t(c)];
-    const uint8_t kind = column.kind;
-    const bool plain = kind == kFieldReal || kind == kFieldText || kind == kFieldDate || kind == kFieldBoolean ||
-                       kind == kFieldTime || kind == kFieldInteger || kind == kFieldLong;
-    d[kFieldEntryType] = plain ? kind : uint8_t(kFieldAlpha);
-    const int16_t length = column.width > 0 ? int16_t(std::clamp<int>(column.width, 2, 80)) : int16_t(80);
-    std::memcpy(d + kFieldEntryAlphaLength, &length, 2);
-  }
-  const int16_t before = TableCountOfStructure();
-  EngineBlock block{};
-  block.handle = reinterpret_cast<intptr_t>(descriptions);
-  unsigned char tableName[256] = {0};
-  ToPascal(settings.newTableName.substr(0, 31), tableName, 31);
-  std::memcpy(block.secondText, tableName, size_t(tableName[0]) + 1);
-  DispatchEngineCallBack(kSelCreateTable, &block);
-  TbDisposeHandle(descriptions);
-  const int16_t table = TableCountOfStructure();
-  if (block.error != 0 || table <= before) {
-    ShowImportExportText("Error " + std::to_string(block.error) + ": the new table \"" + settings.newTableName +
-                         "\" could not be made.");
-    return 0;
-  }
-  for (int16_t c = 0; c < count; ++c) {
-    const IE_Item item{table, int16_t(c + 1), ""};
-    settings.columns[size_t(c)]->SetItem(&item, true);
-  }
-  settings.SetTable(table);
-  return table;
-}
-
 IE_Dialog::IE_Dialog(IE_Settings& settings, const char* formName, const char* paneName)
     : VDialQ9(nullptr, formName, true), fSettings(settings), fPaneName(paneName) {
   SetWindowType(5, true, false, true);
@@ -556,6 +515,36 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
   }
   UpdateFormatObjects();
   RedrawPane();
+}
+
+void IE_Dialog::TrackMouse() {
+  TbWindowPtr window = GetNativeWindow();
+  if (!window || HelpTipShown() || TbButton() || !MouseRestedForTip()) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbPoint at{};
+  TbGetMouse(&at);
+  const int32_t x = at.h - fPaneRect.left + fScroll;
+  const int16_t y = int16_t(at.v - fPaneRect.top);
+  for (int32_t c = 0; c < ColumnCount() && at.h >= fPaneRect.left && at.h < fPaneRect.right && y >= 0 &&
+                      y < HeaderHeight();
+       ++c) {
+    const int32_t left = ColumnLeft(c), width = ColumnWidth(c);
+    if (x < left || x >= left + width) continue;
+    // Over the name or the rest of the header (not its edges or its menu button): the item's whole
+    // title, its table with it.
+    const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
+    const IE_Field& column = *Columns()[size_t(c)];
+    if ((part == 2 || part == 4) && column.item && column.item->field != 0) {
+      unsigned char text[256] = {0};
+      ToPascal(column.item->GetTitle(true, false), text, 255);
+      const int16_t shownLeft = int16_t(std::max<int32_t>(fPaneRect.left, fPaneRect.left + left - fScroll));
+      const int16_t shownRight = int16_t(std::min<int32_t>(fPaneRect.right, fPaneRect.left + left + width - fScroll));
+      ShowHelpTip(text, TbRect{fPaneRect.top, shownLeft, int16_t(fPaneRect.top + HeaderHeight()), shownRight}, 0, 0);
+    }
+    break;
+  }
+  TbSetPort(saved);
 }
 
 int16_t IE_Dialog::HitTestPart(int16_t x, int16_t y, int16_t width) {
@@ -1633,6 +1622,8 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
         event->message = KeyAnswerOfKeylessArea(*event);
       }
       break;
+    case kAreaIdle:
+    case kAreaMouseMovedEvent: dialog->TrackMouse(); break;
     case kAreaWheel:
       // The wheel's lines, up positive, three rows a line.
       dialog->ScrollPaneRows(-3 * int32_t(event->message));
@@ -2939,10 +2930,6 @@ bool RunImportDialog(int16_t table) {
   {
     IE_ImportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
-  }
-  if (settings.createTable && settings.engine && CreateNewTable(settings) == 0) {
-    settings.CloseDataFile();
-    return false;
   }
   ok = settings.engine && settings.engine->RunImport();
   // A run that stopped without saying why says how far it came.

@@ -47,6 +47,8 @@ class IE_Dialog : public VDialQ9 {
   // The part of a column's header under a point of the column: 0 its left edge, 1 its right edge,
   // 2 its name, 3 its menu button, 4 elsewhere.
   static int16_t HitTestPart(int16_t x, int16_t y, int16_t width);
+  // The mouse resting over a column's header shows its item's whole title as a tip.
+  void TrackMouse();
   // The selection: each column's own flag; the current column is the last one selected.
   bool IsSelected(int32_t column);
   int32_t AnchorColumn() const { return fAnchor; }
@@ -277,13 +279,10 @@ std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form)
 // left to right, then characters go from its end before "...".
 std::string ShortenedPath(const std::string& path, int32_t width, const std::function<int32_t(const std::string&)>& measure);
 
-// A new table holds as many fields, and the structure as many tables, as these.
-constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;
+// The structure holds as many tables as this.
+constexpr int16_t kMostStructureTables = 255;
 // The name of the new table's field made from an import column: its title, else "Field" and its number.
 std::string NewFieldName(const IE_Settings& settings, int32_t column);
-// The import's new table made in the structure, its fields one per column in order, the columns
-// bound to them and the settings' table the new one; its number, 0 (after an alert) when refused.
-int16_t CreateNewTable(IE_Settings& settings);
 
 // File > Import and File > Export: the dialog on the table, then, accepted, the run. True when the
 // dialog was accepted and the run succeeded.

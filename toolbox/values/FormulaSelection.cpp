@@ -37,6 +37,7 @@ bool NoEditor(int16_t, TbHandle, bool, uint32_t) { return false; }
 template <>
 const FormulaSelectionServices ServiceHook<FormulaSelectionServices>::kStandard = {
     .onServer = No,
+    .refreshStructureIfStale = Nothing,
     .tableStateBit = NoTable,
     .setTableStateBit = NoChange,
     .selectionSize = None,
@@ -130,6 +131,8 @@ void DimMenus(bool dim, std::vector<TbMenuHandle>& dimmed) {
 
 void ApplyFormulaToSelection(TbHandle formula, int16_t table, bool firstDone) {
   const FormulaSelectionServices& s = Installed<FormulaSelectionServices>();
+  // The server's structure is its own: it is never stale there.
+  if (!s.onServer()) s.refreshStructureIfStale();
   TbPort* port = TbGetPort();
   s.setInterrupted(false);
   const bool wasUnder = s.tableStateBit(table);

@@ -19,6 +19,8 @@ enum : int16_t { kFormulaDialogQuery = 1, kFormulaDialogApply = 2 };
 struct FormulaSelectionServices {
   // The program is the server: records are the engine's, no table-state set is sent.
   bool (*onServer)();
+  // The client's copy of the structure fetched again when another client may have changed it.
+  void (*refreshStructureIfStale)();
   // The table's bit of the process's table-state set, and the bit changed, the set then sent to
   // the server when it differs from what it last received.
   bool (*tableStateBit)(int16_t table);

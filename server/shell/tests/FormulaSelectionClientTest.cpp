@@ -15,11 +15,13 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientSearchServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/shell/tests/ClientMethodFixture.h"
@@ -176,6 +178,25 @@ TEST_F(FormulaSelectionClient, AStoppedRunSetsOkToZeroAndLeavesTheLaterRecords) 
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(InterruptRequested, 0) << "the stop is spent with the run";
   EXPECT_EQ(ServerAmounts(), (std::vector<int32_t>{11, 21, 31, 40, 50, 60}));
+}
+
+// The structure is fetched again before the run only when the last check is more than 600 ticks old.
+TEST_F(FormulaSelectionClient, AStaleStructureIsFetchedBeforeTheRun) {
+  struct Case {
+    uint32_t age;
+    bool fetched;
+  };
+  for (const Case& c : {Case{601, true}, Case{0, false}}) {
+    uint32_t set = 0, after = 0;
+    RunConnected([&] {
+      set = TbTickCount() - c.age;
+      SetLastStructureCheck(set);
+      ApplyToWholeTable("amount:=amount");
+      after = LastStructureCheck();
+    });
+    EXPECT_EQ(after != set, c.fetched) << c.age;
+    if (c.fetched) EXPECT_GE(after - set, c.age) << "checked at the run";
+  }
 }
 
 TEST_F(FormulaSelectionClient, AFormulaThatFailsStopsBeforeTheNextRecordUnsaved) {

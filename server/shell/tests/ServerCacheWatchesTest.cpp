@@ -6,6 +6,8 @@
 #include "app/network/NetworkCounters.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/core/RecordNumberCodes.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
 #include "server/engine/CacheUse.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/FieldIndexes.h"
@@ -17,6 +19,7 @@
 #include "server/index/CacheAllocation.h"
 #include "server/index/CachePool.h"
 #include "services/debugger/AWatchCache.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 
@@ -217,6 +220,72 @@ TEST_F(ServerCacheWatches, IndexSelectionAndTransactionRowsShowWhatTheEngineHold
   EXPECT_GT(seen.indexes.handles, 0) << "the name index's page changed in the transaction";
   EXPECT_EQ(CacheUseOfTransactionData(kPeople).handles, 0) << "no transaction under way";
   EXPECT_EQ(CacheUseOfTransactionIndexes().handles, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows the engine keeps little for: a tag row per table holding nothing, an index named by its table
+// and field, and the totals summed over the rows while Shift is held instead of the manager's figures.
+TEST_F(ServerCacheWatches, TagIndexAndShiftHeldRowsComeFromWhatTheEngineHolds) {
+  TbHandle d = GetTableDescriptor(kPeople);
+  IndexDescription description{};
+  description.words[0] = 3;
+  description.words[1] = 2;
+  description.words[2] = kPeople;
+  const int16_t index = CreateIndexRecord(FieldType(d, 2), description, FieldWord(d, 2, kFieldEntryAlphaLength));
+  ASSERT_GT(index, 0);
+  SetFieldWord(d, 2, kFieldEntryIndex, index);
+  SetTableFieldList(kPeople, d);
+  RunInProcess([](LanguageTask*) {
+    for (int i = 0; i < 5; ++i) {
+      EngineLoadCurrentRecord(kNewRecord, kPeople, false, false);
+      ASSERT_EQ(SaveCurrentRecord(kPeople, false), 0);
+    }
+  });
+  SetDetailedCounters(true);
+
+  WatchChildren tags;
+  AWC_Cache_Tags().Expanding(&tags);
+  ASSERT_EQ(tags.size(), size_t(WatchTableCount()));
+  const std::string nothing = WatchSizeText(0) + " (0%), 0 ";
+  for (const std::unique_ptr<AWatch>& row : tags) EXPECT_EQ(Value(*row).substr(0, nothing.size()), nothing) << Value(*row);
+  AWC_Cache_Tags total;
+  EXPECT_EQ(Value(total).substr(0, nothing.size()), nothing) << "the category's total is known";
+
+  unsigned char field[256] = {0};
+  DescriptorFieldName(d, 2, field);
+  const std::string described = WatchBracketedTable(kPeople) + std::string(reinterpret_cast<char*>(field + 1), field[0]);
+  for (int16_t number : {kCacheIndexPagesCategory, kCacheIndexAdressTablesCategory}) {
+    AWC_Category category(number);
+    WatchChildren rows;
+    category.Expanding(&rows);
+    ASSERT_GE(rows.size(), size_t(1 + index)) << "the hit ratio, then the index";
+    const std::string name = rows[size_t(index)]->GetName();
+    EXPECT_NE(name.find(described), std::string::npos) << name << " " << number;
+  }
+
+  // Shift held: the sum of the rows, not the cache manager's own figure.
+  for (int16_t number : {kCacheIndexPagesCategory, kCacheBitTablesCategory, kCacheRecordsCategory}) {
+    WatchChildren rows;
+    AWC_Category category(number);
+    category.Expanding(&rows);
+    WatchCacheUse sum;
+    for (const std::unique_ptr<AWatch>& row : rows)
+      if (const auto* leaf = dynamic_cast<const AW_Cache*>(row.get()); leaf && leaf->GetKind() != kWatchCacheHit) {
+        const WatchCacheUse u = leaf->Use();
+        sum.handles += u.handles;
+        sum.bytes += u.bytes;
+      }
+    DisplaySetModifiers(kTbShiftKey);
+    EXPECT_TRUE(VSystem::IsShiftKeyDown());
+    const WatchCacheUse held = category.Use();
+    DisplaySetModifiers(0);
+    EXPECT_TRUE(held.known) << number;
+    EXPECT_EQ(held.handles, sum.handles) << number;
+    EXPECT_EQ(held.bytes, sum.bytes) << number;
+  }
 }
 
 }  // namespace

@@ -160,3 +160,31 @@ TEST_F(BlockTransferTest, AllRecordsGoByBlocksAndTheSelectionStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server program makes no table for an import that asks for a new one: the run imports nothing,
+// into no other table either.
+TEST_F(BlockTransferTest, TheServerMakesNoNewTableAndImportsNothing) {
+  const fs::path file = fFolder / "new.txt";
+  Write(file, "Ann\t31\r\nBob\t7\r\n");
+  IE_Settings settings(kPeople, false);
+  std::string error;
+  ASSERT_TRUE(settings.OpenDataFile(file.string(), false, &error)) << error;
+  settings.createTable = 1;
+  settings.newTableName = "Guests";
+  const int16_t tables = TableCountOfStructure();
+  bool ran = true;
+  size_t before = 0, after = 0;
+  RunInProcess([&](LanguageTask*) {
+    before = AllRecordNumbers(kPeople).size();
+    ran = settings.engine && settings.engine->RunImport();
+    after = AllRecordNumbers(kPeople).size();
+  });
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(TableCountOfStructure(), tables);
+  EXPECT_EQ(settings.table, kPeople);
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
