@@ -43,6 +43,7 @@ constexpr NamedCommand kCommands[] = {
     {kEditorPositionText, "Position"},
     {kEditorSizeText, "Size"},
     {kEditorReadOnly, "Read-only"},
+    {kEditorFileSizeText, "File size"},
     {kEditorPictureSizeText, "Picture size"},
     {kEditorPenSize, "Pen"},
     {kEditorPenSizeMenu, "Pen size"},

@@ -8,6 +8,8 @@
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/IconSelection.h"
+#include <algorithm>
+
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/views/FrameMessages.h"
 #include "platform/porting/TbMemory.h"
@@ -15,6 +17,8 @@
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
+#include "toolbox/streams/ProgramResourceFile.h"
+#include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VValue.h"
@@ -23,6 +27,8 @@ namespace {
 
 constexpr char kEditorForm[] = "ice_EditorAlone";
 constexpr char kResizeForm[] = "ice_ResizePict";
+constexpr char kWizardSettingForm[] = "ice_WizardSetting";
+constexpr int16_t kGridPreview = 553, kCellPreview = 554;
 constexpr int16_t kEditorTexts = 1551;
 constexpr int16_t kKeepChangesItem = 1;
 constexpr int16_t kDialogModal = 1;
@@ -62,6 +68,51 @@ bool VDU_ResizePict::Accepted() {
   fNewWidth = GetVariableLong("sizeH");
   fNewHeight = GetVariableLong("sizeV");
   fChanged = fNewWidth != fWidth || fNewHeight != fHeight;
+  return true;
+}
+
+VDU_WizardSetting::VDU_WizardSetting(VFrame* owner, int16_t columns, int16_t rows)
+    : VDialQ9(owner, kWizardSettingForm, true), fGivenColumns(columns), fGivenRows(rows), fColumns(columns),
+      fRows(rows) {
+  SetWindowType(2, false, false, true);
+}
+
+bool VDU_WizardSetting::BeforeOpen() {
+  for (const char* name : {"vFrameH", "vFrameV", "vSizeH", "vSizeV", "cFull", "cFrame", "bOK", "bCancel"})
+    SetVariableLong(name, 0);
+  return true;
+}
+
+// The preview shows the whole picture divided (553) or one cell of it (554).
+void VDU_WizardSetting::ShowChoice(bool frame) {
+  SetObjectEnterable("vFrameH", frame);
+  SetObjectEnterable("vFrameV", frame);
+  const int16_t preview = frame ? kCellPreview : kGridPreview;
+  if (VResourceFile* file = ProgramResourceFile(); file && file->HasResource(TbFourCC("PICT"), preview))
+    SetVariablePictureFromResource("vPreview", *file, preview);
+}
+
+bool VDU_WizardSetting::AfterOpen() {
+  SetVariableLong("vSizeH", fGivenColumns);
+  SetVariableLong("vSizeV", fGivenRows);
+  SetVariableLong("cFull", 1);
+  ShowChoice(false);
+  return true;
+}
+
+void VDU_WizardSetting::ObjectClicked(const std::string& name, int16_t) {
+  if (name == "cFull") ShowChoice(false);
+  if (name == "cFrame") ShowChoice(true);
+}
+
+bool VDU_WizardSetting::Accepted() {
+  auto word = [this](const char* name) { return int16_t(std::clamp<int32_t>(GetVariableLong(name), -32768, 32767)); };
+  fColumns = word("vSizeH");
+  fRows = word("vSizeV");
+  fCellColumn = word("vFrameH");
+  fCellRow = word("vFrameV");
+  fCellView = GetVariableLong("cFrame") != 0;
+  fChanged = fColumns != fGivenColumns || fRows != fGivenRows;
   return true;
 }
 

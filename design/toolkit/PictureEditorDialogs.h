@@ -36,6 +36,34 @@ class VDU_ResizePict : public VDialQ9 {
   bool fScale = true, fChanged = false;
 };
 
+// The cell-matrix settings ("ice_WizardSetting"): the columns and rows of the grid, and whether the
+// picture is shown one cell at a time from a given cell.
+class VDU_WizardSetting : public VDialQ9 {
+ public:
+  VDU_WizardSetting(VFrame* owner, int16_t columns, int16_t rows);
+
+  int16_t Columns() const { return fColumns; }
+  int16_t Rows() const { return fRows; }
+  int16_t CellColumn() const { return fCellColumn; }
+  int16_t CellRow() const { return fCellRow; }
+  bool CellView() const { return fCellView; }
+  bool Changed() const { return fChanged; }
+
+ protected:
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  bool Accepted() override;
+
+ private:
+  void ShowChoice(bool frame);
+
+  int16_t fGivenColumns, fGivenRows;
+  int16_t fColumns, fRows;
+  int16_t fCellColumn = 0, fCellRow = 0;
+  bool fCellView = false, fChanged = false;
+};
+
 class VIconEditorArea;
 class VIconEditorPictData;
 class VIconEditorView;

@@ -1,0 +1,314 @@
+// The toolkit's picture page on a structure's picture library: the preferences it makes, reads and
+// writes back, the list by name or number, the selection that loads a picture (read-only while
+// another user edits it) and stores the edits of the one left, the cell view and its settings dialog,
+// and another user's deletion followed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "design/toolkit/IconEditorData.h"
+#include "design/toolkit/IconEditorView.h"
+#include "design/toolkit/PictureEditorDialogs.h"
+#include "design/toolkit/PictureLibrary.h"
+#include "design/toolkit/ToolkitPicturePage.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbMemory.h"
+#include "tests/DialogProcess.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/PictureValueServices.h"
+#include "toolbox/values/VValue.h"
+
+namespace {
+
+constexpr int32_t kTrailer = 6;
+constexpr uint8_t kEscape = 27, kEscapeCode = 0x35, kReturn = 13, kReturnCode = 0x24;
+
+// A stored picture (a language picture without its zero tail) of the size.
+TbHandle StoredPicture(int32_t width, int32_t height) {
+  VPictureRecorder recorder(nullptr, 0, 0, width, height, true);
+  recorder.SetBackRGB(0xFFFFFF);
+  recorder.EraseRectCoords(0, 0, width, height);
+  std::unique_ptr<VPicture> picture(recorder.EndRecordingAsPicture());
+  TbHandle language = picture && picture->GetPicture() ? PictureValueToHandle(*picture->GetPicture()) : nullptr;
+  if (!language) return nullptr;
+  TbSetHandleSize(language, TbGetHandleSize(language) - kTrailer);
+  return language;
+}
+
+std::pair<int32_t, int32_t> StoredSize(int16_t number) {
+  TbHandle stored = GetPseudoResource(kLibraryPictureType, number, true);
+  if (!stored) return {0, 0};
+  const int32_t size = TbGetHandleSize(stored);
+  TbHandle language = TbNewHandleClear(size + kTrailer);
+  std::memcpy(*language, *stored, size_t(size));
+  std::unique_ptr<VValue> value(PictureValueFromHandle(language, size + kTrailer, false, false));
+  TbDisposeHandle(language);
+  auto* image = dynamic_cast<VImageData*>(value.get());
+  if (!image) return {-1, -1};
+  value.release();
+  VPicture picture(image);
+  return {picture.GetWidth(), picture.GetHeight()};
+}
+
+struct Picture {
+  const char* name;
+  int16_t number;
+  int32_t width, height;
+};
+
+void MakeLibrary(const std::vector<Picture>& pictures) {
+  TbHandle index = TbNewHandleClear(int32_t(2 + 34 * pictures.size()));
+  const auto count = int16_t(pictures.size());
+  std::memcpy(*index, &count, 2);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    char* at = *index + 2 + 34 * i;
+    at[0] = char(std::strlen(pictures[i].name));
+    std::memcpy(at + 1, pictures[i].name, std::strlen(pictures[i].name));
+    std::memcpy(at + 32, &pictures[i].number, 2);
+    ASSERT_TRUE(AddPseudoResource(StoredPicture(pictures[i].width, pictures[i].height), kLibraryPictureType,
+                                  pictures[i].number));
+  }
+  ASSERT_TRUE(AddPseudoResource(index, kPictureIndexType, kPictureIndexNumber));
+}
+
+std::vector<std::string> ListedNames(const ToolKitPictLibWindow& page, VResLib& store) {
+  std::vector<std::string> names;
+  for (int16_t i : page.ListedIndexes()) {
+    unsigned char name[32];
+    store.GetName(i, name);
+    names.emplace_back(reinterpret_cast<char*>(name + 1), name[0]);
+  }
+  return names;
+}
+
+// The page opened modally; the steps run once it is open, then it closes as the Close button does.
+class ScriptedPage : public ToolKitPictLibWindow {
+ public:
+  explicit ScriptedPage(std::function<void(ScriptedPage&)> steps) : fSteps(std::move(steps)) {}
+  bool AfterOpen() override {
+    const bool opened = ToolKitPictLibWindow::AfterOpen();
+    SetTimer(1, 0);
+    return opened;
+  }
+  void TimerFired(int16_t page) override {
+    if (fDone) return ToolKitPictLibWindow::TimerFired(page);
+    fDone = true;
+    fSteps(*this);
+    DisplayInjectKeyDown(kEscape, kEscapeCode);
+  }
+  void Select(int16_t number) { EXPECT_TRUE(SelectPictureNumber(number)) << number; }
+  // The cell settings as the dialog would answer them.
+  int16_t askedColumns = 0, askedRows = 0, answerColumns = 2, answerRows = 2;
+  bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
+                       int16_t* row, bool* cellView) override {
+    askedColumns = columns;
+    askedRows = rows;
+    *newColumns = answerColumns;
+    *newRows = answerRows;
+    *column = *row = 0;
+    *cellView = true;
+    return true;
+  }
+
+ private:
+  std::function<void(ScriptedPage&)> fSteps;
+  bool fDone = false;
+};
+
+class PicturePageTest : public DialogProcessFixture {
+ protected:
+  void SetUp() override {
+    DialogProcessFixture::SetUp();
+    SetAlertsAllowed(false);
+    ASSERT_GT(structure.File(), 0);
+    MakeLibrary({{"Zebra", 2, 40, 30}, {"apple", 5, 20, 10}, {"Mango", 9, 30, 30}});
+    ASSERT_NE(CreatePictureCellInfo(9, 1, 0, 1, 1), nullptr);  // made by the editor
+  }
+  void RunPage(std::function<void(ScriptedPage&)> steps) {
+    RunWithEvents([&] {
+      ScriptedPage page(steps);
+      page.Open(0, 1);
+    });
+  }
+  static std::string PrefsBytes() {
+    TbHandle prefs = GetPseudoResource(kPictureLibraryPrefsType, 1, true);
+    return prefs ? std::string(*prefs, size_t(TbGetHandleSize(prefs))) : std::string();
+  }
+
+  TemporaryStructure structure;
+};
+
+TEST_F(PicturePageTest, ThePreferencesAreMadeReadAndWrittenBackInTheSecondVersion) {
+  struct Case {
+    const char* why;
+    std::string stored;  // empty: none
+    int16_t display;
+    int32_t sort;
+    std::vector<std::string> order;
+  };
+  auto prefs = [](const char* version, int16_t display, int32_t sort, int32_t kept) {
+    std::string bytes(20, '\0');
+    std::memcpy(bytes.data(), version, 4);
+    std::memcpy(bytes.data() + 4, &display, 2);
+    const int16_t redraw = 1;
+    std::memcpy(bytes.data() + 6, &redraw, 2);
+    std::memcpy(bytes.data() + 8, &kept, 4);
+    std::memcpy(bytes.data() + 16, &sort, 4);
+    return bytes;
+  };
+  const Case cases[] = {
+      {"none: thumbnails by name", "", 0, 0, {"apple", "Mango", "Zebra"}},
+      {"the first version keeps its display and sorts by name", prefs("1000", 1, 1, 77), 1, 0, {"apple", "Mango", "Zebra"}},
+      {"the second version sorts by number", prefs("2000", 0, 1, 0), 0, 1, {"Zebra", "apple", "Mango"}},
+  };
+  for (const Case& c : cases) {
+    RemovePseudoResourceByID(kPictureLibraryPrefsType, 1, true);
+    if (!c.stored.empty()) {
+      TbHandle h = TbNewHandle(int32_t(c.stored.size()));
+      std::memcpy(*h, c.stored.data(), c.stored.size());
+      ASSERT_TRUE(AddPseudoResource(h, kPictureLibraryPrefsType, 1));
+    }
+    {
+      ToolKitPictLibWindow page;
+      EXPECT_EQ(page.Prefs().displayMode, c.display) << c.why;
+      EXPECT_EQ(page.Prefs().sortMode, c.sort) << c.why;
+      EXPECT_EQ(ListedNames(page, page.Store()), c.order) << c.why;
+    }
+    const std::string written = PrefsBytes();
+    ASSERT_EQ(written.size(), 20u) << c.why;
+    EXPECT_EQ(written.substr(0, 4), "2000") << c.why << ": always the second version";
+    if (c.stored.size() == 20) EXPECT_EQ(written.substr(8, 8), c.stored.substr(8, 8)) << c.why << ": kept values";
+  }
+}
+
+TEST_F(PicturePageTest, LeavingAPictureStoresItsEditsWithoutAQuestionAndMarksItEdited) {
+  RunPage([](ScriptedPage& page) {
+    EXPECT_EQ(page.GetData(), nullptr) << "no picture numbered 0: nothing loaded";
+    page.Select(2);
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 40);
+    TbHandle info = GetPseudoResource(kPictureCellInfoType, 2, true);
+    ASSERT_NE(info, nullptr) << "a picture without cell description gets one";
+    EXPECT_EQ(ReadPictureCellInfo(info).editMark, 0);
+    EXPECT_EQ(ReadPictureCellInfo(info).columns, 1);
+    ASSERT_NE(page.GetView(), nullptr);
+    // A picture never edited as pixels asks first; the user agrees.
+    SetAlertsAllowed(true);
+    DisplayInjectKeyDown(kReturn, kReturnCode);
+    ASSERT_EQ(page.GetView()->RequestEdit(), 2);
+    SetAlertsAllowed(false);
+    ASSERT_TRUE(page.GetData()->Resize(24, 12, 1));
+    page.Select(9);
+    EXPECT_EQ(page.EditedIndex(), page.Store().IndexOfNumber(9));
+    EXPECT_EQ(StoredSize(2), std::make_pair(24, 12)) << "the edits stored into the picture left";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true)).editMark, 1);
+    EXPECT_EQ(StoredSize(9), std::make_pair(30, 30)) << "the new one as it was";
+    ASSERT_EQ(page.GetView()->RequestEdit(), 1);
+    ASSERT_TRUE(page.GetData()->Resize(15, 15, 1));
+  });
+  EXPECT_EQ(StoredSize(9), std::make_pair(15, 15)) << "closing the page stores the picture shown";
+}
+
+TEST_F(PicturePageTest, TheCellViewAsksTheGridOnceAndTheSettingsChangeIt) {
+  RunPage([](ScriptedPage& page) {
+    page.Select(2);
+    page.SetCellView(true);
+    EXPECT_EQ(page.askedColumns, 3) << "a picture without a grid is asked 3 x 3";
+    EXPECT_TRUE(page.InCellView());
+    const PictureCellInfo cells = ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true));
+    EXPECT_EQ(cells.columns, 2);
+    EXPECT_EQ(cells.rows, 2);
+    EXPECT_EQ(cells.cellFlag, 1);
+    EXPECT_TRUE(page.GetData()->IsMatrixOn());
+    int16_t rows = 0, columns = 0, width = 0, height = 0;
+    EXPECT_TRUE(page.CellGeometry(page.Store().IndexOfNumber(2), &rows, &columns, &width, &height));
+    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(int16_t(2), int16_t(2)));
+    page.askedColumns = 0;
+    page.answerColumns = 4;
+    page.answerRows = 1;
+    page.EditCellSettings();
+    EXPECT_EQ(page.askedColumns, 2) << "the settings open on the grid shown";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true)).columns, 4);
+    page.SetCellView(false);
+    EXPECT_FALSE(page.InCellView());
+    page.askedColumns = 0;
+    page.SetCellView(true);
+    EXPECT_EQ(page.askedColumns, 0) << "the grid kept while off is used again";
+    page.GetData()->GetMatrixInfo(&columns, &rows, true);
+    EXPECT_EQ(columns, 4);
+  });
+}
+
+TEST_F(PicturePageTest, AnotherUsersDeletionOfTheSelectedPictureMovesToTheNextOne) {
+  RunPage([](ScriptedPage& page) {
+    page.Select(9);  // Mango: apple, Mango, Zebra by name
+    ToolKitPictLibWindow::ResourceChanged(kLibraryPictureType, 9, 3);
+    EXPECT_EQ(page.Store().IndexOfNumber(9), -1);
+    EXPECT_EQ(page.SelectedNumber(), 2) << "the next by name";
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 40) << "the next one loaded";
+    ToolKitPictLibWindow::ResourceChanged(kLibraryPictureType, 2, 3);
+    EXPECT_EQ(page.SelectedNumber(), 5) << "the last one gone: the one before";
+  });
+}
+
+// The cell settings dialog: its answers as they stood when OK was clicked.
+class FilledSettings : public VDU_WizardSetting {
+ public:
+  FilledSettings(int16_t columns, int16_t rows, bool frame)
+      : VDU_WizardSetting(nullptr, 3, 3), fColumns(columns), fRows(rows), fFrame(frame) {}
+  bool AfterOpen() override {
+    VDU_WizardSetting::AfterOpen();
+    SetTimer(1, 0);
+    return true;
+  }
+  void TimerFired(int16_t) override {
+    SetTimer(0, 0);
+    EXPECT_EQ(GetVariableLong("vSizeH"), 3);
+    EXPECT_EQ(GetVariableLong("cFull"), 1);
+    SetVariableLong("vSizeH", fColumns);
+    SetVariableLong("vSizeV", fRows);
+    if (fFrame) {
+      SetVariableLong("cFull", 0);
+      SetVariableLong("cFrame", 1);
+      SetVariableLong("vFrameH", 2);
+      SetVariableLong("vFrameV", 1);
+    }
+    Accept();
+  }
+
+ private:
+  int16_t fColumns, fRows;
+  bool fFrame;
+};
+
+TEST_F(PicturePageTest, TheCellSettingsDialogAnswersTheGridAndTheCellChosen) {
+  const struct {
+    int16_t columns, rows;
+    bool frame, changed;
+  } kCases[] = {{3, 3, false, false}, {4, 2, true, true}};
+  for (const auto& c : kCases) {
+    RunWithEvents([&] {
+      FilledSettings dialog(c.columns, c.rows, c.frame);
+      EXPECT_TRUE(dialog.Open(0, 1));
+      EXPECT_EQ(dialog.Columns(), c.columns);
+      EXPECT_EQ(dialog.Rows(), c.rows);
+      EXPECT_EQ(dialog.CellView(), c.frame);
+      EXPECT_EQ(dialog.CellColumn(), c.frame ? 2 : 0);
+      EXPECT_EQ(dialog.CellRow(), c.frame ? 1 : 0);
+      EXPECT_EQ(dialog.Changed(), c.changed);
+    });
+  }
+}
+
+}  // namespace

@@ -1,0 +1,511 @@
+// ToolkitPicturePage: the list's rows carry the store's index plus one, so that a picture numbered 0
+// is a row like the others. A picture's edits go into its 'PICT' under the store's edit lock, taken
+// for the write and given back at once: looking at a picture never keeps others from editing it.
+#include "design/toolkit/ToolkitPicturePage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "design/toolkit/DesignToolkitState.h"
+#include "design/toolkit/IconEditorArea.h"
+#include "design/toolkit/IconEditorData.h"
+#include "design/toolkit/IconEditorView.h"
+#include "design/toolkit/PictureEditorDialogs.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/UserCommandServices.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VCommand.h"
+
+namespace {
+
+constexpr char kForm[] = "BAT_Dialog_4";
+constexpr char kEditorArea[] = "r_edit";
+constexpr char kList[] = "Variable5";
+constexpr char kDisplayMode[] = "bat_pl_mode_affichage";
+constexpr char kSortMode[] = "bat_pl_mode_tri";
+constexpr int32_t kPrefsSize = 20;
+constexpr uint32_t kPrefsVersion1 = 0x30303031;  // "0001"
+constexpr uint32_t kPrefsVersion2 = 0x30303032;  // "0002"
+constexpr int32_t kCellViewCommand = 919;
+constexpr int16_t kDefaultGrid = 3;
+constexpr int16_t kListItemKind = 0;
+constexpr int16_t kNameLimit = 31;
+
+int16_t PrefsNumber() {
+  const int16_t user = Installed<UserCommandServices>().currentUser();
+  return user >= 1 ? user : int16_t(1);
+}
+
+ToolKitPictLibWindow* Page() { return TheDesignToolkitState().currentPicturePage; }
+
+}  // namespace
+
+ToolKitPictLibWindow::ToolKitPictLibWindow() : ToolKitWindow(kForm, "Pictures") {
+  TheDesignToolkitState().currentPicturePage = this;
+  InitHierList(&fList, false, kNameLimit);
+  fStore = std::make_unique<VResLib>(kPictureIndexType, kPictureIndexNumber, kLibraryPictureType);
+  fStore->AddCompanionType(kPictureCellInfoType);
+  RegisterResourceListener(kLibraryPictureType, ResourceChanged);
+  RegisterResourceListener(kPictureIndexType, ResourceChanged);
+  ReadPrefs();
+  SetVariableLong(kList, int32_t(HierListReference(&fList)));
+  SetVariableLong(kSortMode, fPrefs.sortMode);
+  SetVariableLong(kDisplayMode, fPrefs.displayMode);
+  for (const char* name : {"bfake", "bat_bDel", "bat_bNew"}) SetVariableLong(name, 0);
+}
+
+ToolKitPictLibWindow::~ToolKitPictLibWindow() {
+  UnregisterResourceListener(kLibraryPictureType, ResourceChanged);
+  UnregisterResourceListener(kPictureIndexType, ResourceChanged);
+  // Leaving the page by another page's button ends it without a cancel: its edits are kept all the same.
+  SaveEdits(-1, true);
+  fStore.reset();
+  DisposeHierList(&fList);
+  if (!fPrefsWritten) WritePrefs();
+  if (TheDesignToolkitState().currentPicturePage == this) TheDesignToolkitState().currentPicturePage = nullptr;
+}
+
+// ---- preferences ----
+
+void ToolKitPictLibWindow::ReadPrefs() {
+  TbHandle prefs = GetPseudoResource(kPictureLibraryPrefsType, PrefsNumber(), true);
+  if (!prefs) {
+    WritePrefs();
+    fPrefsWritten = false;
+    return;
+  }
+  PictureLibraryPrefs read;
+  uint32_t version = 0;
+  if (*prefs && TbGetHandleSize(prefs) >= 16) {
+    std::memcpy(&version, *prefs, 4);
+    if (version == kPrefsVersion1 || version == kPrefsVersion2) {
+      std::memcpy(&read.displayMode, *prefs + 4, 2);
+      std::memcpy(&read.redraw, *prefs + 6, 2);
+      std::memcpy(read.kept, *prefs + 8, 8);
+    }
+    if (version == kPrefsVersion2 && TbGetHandleSize(prefs) >= kPrefsSize) std::memcpy(&read.sortMode, *prefs + 16, 4);
+  }
+  fPrefs = read;
+  MarkPseudoResourcePurgeable(prefs);
+}
+
+void ToolKitPictLibWindow::WritePrefs() {
+  fPrefsWritten = true;
+  uint8_t bytes[kPrefsSize];
+  std::memcpy(bytes, &kPrefsVersion2, 4);
+  std::memcpy(bytes + 4, &fPrefs.displayMode, 2);
+  std::memcpy(bytes + 6, &fPrefs.redraw, 2);
+  std::memcpy(bytes + 8, fPrefs.kept, 8);
+  std::memcpy(bytes + 16, &fPrefs.sortMode, 4);
+  const int16_t number = PrefsNumber();
+  if (TbHandle prefs = GetPseudoResource(kPictureLibraryPrefsType, number, true)) {
+    if (TbGetHandleSize(prefs) < kPrefsSize) TbSetHandleSize(prefs, kPrefsSize);
+    if (!*prefs || TbGetHandleSize(prefs) < kPrefsSize) return;
+    std::memcpy(*prefs, bytes, kPrefsSize);
+    ChangedPseudoResource(prefs);
+    ReleasePseudoResourceLockOfHandle(prefs);
+  } else if (TbHandle made = TbNewHandleClear(kPrefsSize)) {
+    std::memcpy(*made, bytes, kPrefsSize);
+    if (!AddPseudoResource(made, kPictureLibraryPrefsType, number)) {
+      TbDisposeHandle(made);
+      return;
+    }
+    ChangedPseudoResource(made);
+  }
+  if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+}
+
+// ---- the list ----
+
+std::vector<int16_t> ToolKitPictLibWindow::ListedIndexes() const {
+  std::vector<int16_t> order(size_t(fStore->Count()));
+  std::iota(order.begin(), order.end(), int16_t(0));
+  std::stable_sort(order.begin(), order.end(), [this](int16_t a, int16_t b) {
+    if (fPrefs.sortMode == 1) return fStore->GetNumberAt(a) < fStore->GetNumberAt(b);
+    unsigned char na[32], nb[32];
+    fStore->GetName(a, na);
+    fStore->GetName(b, nb);
+    return CompareNames(na, nb) == 2;  // a before b
+  });
+  return order;
+}
+
+void ToolKitPictLibWindow::FillList(int16_t selectIndex) {
+  ClearHierList(&fList);
+  for (int16_t index : ListedIndexes()) {
+    unsigned char name[32];
+    fStore->GetName(index, name);
+    HierItem item = AppendHierListTopItem(&fList, name, kListItemKind);
+    if (!item) continue;
+    SetHierListItemReference(item, index + 1);
+    if (index == selectIndex) SelectHierListItem(&fList, item, false, nullptr);
+  }
+  SetVariableLong(kList, int32_t(HierListReference(&fList)));
+}
+
+void ToolKitPictLibWindow::SelectInList(int16_t index) {
+  if (HierItem item = GetHierListItemByRef(&fList, index + 1, true)) {
+    SelectHierListItem(&fList, item, false, nullptr);
+    SetVariableLong(kList, int32_t(HierListReference(&fList)));
+  }
+}
+
+int16_t ToolKitPictLibWindow::SelectedIndex() const {
+  HierItem item = GetHierListSelectedItem(const_cast<HierList*>(&fList));
+  const int32_t reference = item ? GetHierListItemReference(item) : 0;
+  return reference >= 1 && reference <= fStore->Count() ? int16_t(reference - 1) : int16_t(-1);
+}
+
+int16_t ToolKitPictLibWindow::SelectedNumber() const { return fStore->GetNumberAt(SelectedIndex()); }
+
+std::string ToolKitPictLibWindow::SelectedName() const {
+  unsigned char name[32];
+  fStore->GetName(SelectedIndex(), name);
+  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+bool ToolKitPictLibWindow::SelectPictureNumber(int16_t number) {
+  const int16_t index = fStore->IndexOfNumber(number);
+  if (index < 0) return false;
+  SelectInList(index);
+  SelectionCycle(false);
+  return true;
+}
+
+bool ToolKitPictLibWindow::CellGeometry(int16_t index, int16_t* rows, int16_t* columns, int16_t* width,
+                                        int16_t* height) const {
+  *rows = *columns = 1;
+  *width = fData ? fData->GetFullWidth() : int16_t(0);
+  *height = fData ? fData->GetFullHeight() : int16_t(0);
+  TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType);
+  if (!info || !fData) return false;
+  const PictureCellInfo cells = ReadPictureCellInfo(info);
+  if (!cells.cellFlag || cells.columns < 1 || cells.rows < 1 || *width / cells.columns < 1 || *height / cells.rows < 1)
+    return false;
+  *rows = cells.rows;
+  *columns = cells.columns;
+  if (!fCellView) {
+    *width = int16_t(*width / cells.columns);
+    *height = int16_t(*height / cells.rows);
+  }
+  return true;
+}
+
+// ---- the editor ----
+
+VIconEditorArea* ToolKitPictLibWindow::GetArea() const {
+  for (VPlugIn* panel : GetPlugIns())
+    if (panel == fArea) return fArea;
+  return nullptr;
+}
+
+VIconEditorView* ToolKitPictLibWindow::GetView() const {
+  VIconEditorArea* area = GetArea();
+  return area ? area->GetCurrentView() : nullptr;
+}
+
+bool ToolKitPictLibWindow::BindAreas() {
+  BindAreaCallback(kEditorArea);
+  return true;
+}
+
+VPlugIn* ToolKitPictLibWindow::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != kEditorArea) return nullptr;
+  fArea = new VIconEditorArea(this, data ? data->name : nullptr, data);
+  return fArea;
+}
+
+void ToolKitPictLibWindow::DropEditor() {
+  if (VIconEditorView* view = GetView()) view->SetData(nullptr);
+  fData.reset();
+}
+
+void ToolKitPictLibWindow::ShowEditorState(bool busy) {
+  VIconEditorArea* area = GetArea();
+  if (!area) return;
+  if (VCommand* command = area->GetCommand(kEditorReadOnly)) command->SetLong(area, busy ? 1 : 0, kRedrawNone);
+  if (VCommand* command = area->GetCommand(kCellViewCommand)) command->SetLong(area, fCellView ? 1 : 0, kRedrawNone);
+  const bool grid = fData && fData->IsMatrixOn() && !busy;
+  for (const char* name : {"bat_bGrid", "bat_bCells"}) EnableObject(name, fData != nullptr && !busy);
+  EnableObject("bat_bCells", grid || (fData && fCellView && !busy));
+  TbHandle picture = fStore->GetPicture(fEditedIndex);
+  const int32_t kilobytes = picture ? TbGetHandleSize(picture) / 1024 : 0;
+  if (VCommand* command = area->GetCommand(kEditorFileSizeText)) {
+    VStr<63> text;
+    text.FromCString((std::to_string(kilobytes) + " KO").c_str(), kCharSetMac);
+    command->SetText(area, text, kRedrawNone);
+  }
+  if (VIconEditorView* view = GetView()) view->Invalidate(kRedrawLater);
+}
+
+// The picture of the index into the editor, read-only when busy; its cell description made when it
+// has none.
+void ToolKitPictLibWindow::LoadPicture(int16_t index, bool busy) {
+  TbHandle picture = fStore->GetPicture(index);
+  if (!picture || !*picture) {
+    DropEditor();
+    return;
+  }
+  TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType);
+  if (!info) info = CreatePictureCellInfo(fStore->GetNumberAt(index), 0, 0, 1, 1);
+  const PictureCellInfo cells = info ? ReadPictureCellInfo(info) : PictureCellInfo{};
+  // The editor reads a language picture: the stored picture and its zero tail.
+  const int32_t size = TbGetHandleSize(picture);
+  TbHandle copy = TbNewHandleClear(size + kPictureTrailerSize);
+  if (!copy) {
+    DropEditor();
+    return;
+  }
+  std::memcpy(*copy, *picture, size_t(size));
+  auto data = std::make_unique<VIconEditorPictData>(copy, cells.editMark != 0);
+  TbDisposeHandle(copy);
+  if (VIconEditorView* view = GetView()) view->SetData(nullptr);
+  fData = std::move(data);
+  if (busy) fData->SetReadOnly(true);
+  fData->SetMatrixSettings(cells.cellFlag != 0, cells.columns, cells.rows);
+  if (VIconEditorView* view = GetView()) {
+    view->SetData(fData.get());
+    view->ApplyContentSize();
+    view->UpdatePictureSize();
+  }
+}
+
+void ToolKitPictLibWindow::SelectionCycle(bool force) {
+  const int16_t selected = SelectedIndex();
+  if (selected < 0) {
+    if (fEditedIndex >= 0) {
+      const std::vector<int16_t> order = ListedIndexes();
+      if (size_t(fEditedIndex) < order.size()) SelectInList(order[size_t(fEditedIndex)]);
+    }
+    return;
+  }
+  if (GetVariableLong("doubleclicklist") != 0) {
+    // The picture's properties belong to the page's commands.
+    SetVariableLong("doubleclicklist", 0);
+    return;
+  }
+  if (selected == fEditedIndex && !force) {
+    if (fStore->Count() == 0) DropEditor();
+    return;
+  }
+  if (fEditedIndex >= 0) SaveEdits(fEditedIndex, false);
+  fEditedIndex = selected;
+  std::fill(std::begin(fSavedGrid), std::end(fSavedGrid), int16_t(-1));
+  fCellView = false;
+  const bool busy = fStore->IsBusy(selected);
+  LoadPicture(selected, busy);
+  ShowEditorState(busy);
+}
+
+void ToolKitPictLibWindow::SaveEdits(int16_t index, bool close) {
+  if (index < 0) index = fEditedIndex;
+  if (fData && fData->IsEditing()) {
+    fData->EndEdit(true, false);
+    VIconEditorResult result = fData->TakeResult();
+    TbHandle picture = fStore->GetPicture(index);
+    if (result.handle && picture && fStore->Lock(index)) {
+      const int32_t size = std::max<int32_t>(0, TbGetHandleSize(result.handle) - kPictureTrailerSize);
+      TbSetHandleSize(picture, size);
+      if (*picture && TbGetHandleSize(picture) == size) {
+        std::memcpy(*picture, *result.handle, size_t(size));
+        ChangedPseudoResource(picture);
+      }
+      if (TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType)) {
+        PictureCellInfo cells = ReadPictureCellInfo(info);
+        cells.editMark = 1;
+        fData->GetMatrixInfo(&cells.columns, &cells.rows, true);
+        cells.cellFlag = fData->IsMatrixOn() ? 1 : 0;
+        WritePictureCellInfo(info, cells);
+      }
+      fStore->Unlock(index);
+      if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+    }
+    if (result.handle) TbDisposeHandle(result.handle);
+    delete result.image;
+    delete result.picture;
+  }
+  if (close) DropEditor();
+}
+
+bool ToolKitPictLibWindow::AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows,
+                                           int16_t* column, int16_t* row, bool* cellView) {
+  VDU_WizardSetting dialog(nullptr, columns, rows);
+  if (!dialog.Open(0, 1)) return false;
+  *newColumns = dialog.Columns();
+  *newRows = dialog.Rows();
+  *column = dialog.CellColumn();
+  *row = dialog.CellRow();
+  *cellView = dialog.CellView();
+  return true;
+}
+
+void ToolKitPictLibWindow::SetCellView(bool on) {
+  if (!fData || fData->IsReadOnly() || on == fCellView) {
+    ShowEditorState(fData && fData->IsReadOnly());
+    return;
+  }
+  if (!on) {
+    fData->GetMatrixInfo(&fSavedGrid[0], &fSavedGrid[1], true);
+    fData->GetCurrentCell(&fSavedGrid[2], &fSavedGrid[3]);
+    fData->ApplyMatrixSettings(0);
+    fCellView = false;
+  } else {
+    int16_t columns = fSavedGrid[0], rows = fSavedGrid[1], column = 0, row = 0;
+    if (columns >= 0) {
+      column = fSavedGrid[2];
+      row = fSavedGrid[3];
+    } else {
+      TbHandle info = fStore->GetCompanion(fEditedIndex, kPictureCellInfoType);
+      PictureCellInfo cells = info ? ReadPictureCellInfo(info) : PictureCellInfo{0, 0, 0, 0};
+      columns = cells.columns;
+      rows = cells.rows;
+      if (!info || columns < 1 || rows < 1 || !cells.cellFlag) {
+        int16_t c = 0, r = 0;
+        bool view = false;
+        if (!AskCellSettings(kDefaultGrid, kDefaultGrid, &columns, &rows, &c, &r, &view)) return;
+        cells.columns = columns;
+        cells.rows = rows;
+        cells.cellFlag = 1;
+        if (!info) info = CreatePictureCellInfo(fStore->GetNumberAt(fEditedIndex), cells.editMark, 1, rows, columns);
+        else WritePictureCellInfo(info, cells);
+      }
+    }
+    if (columns < 1 || rows < 1) return;
+    fData->SetMatrixSettings(true, columns, rows);
+    fData->ApplyMatrixSettings(1);
+    fData->GoToCell(column, row, false);
+    fCellView = true;
+  }
+  if (VIconEditorView* view = GetView()) {
+    view->ApplyContentSize();
+    view->UpdatePictureSize();
+  }
+  ShowEditorState(false);
+}
+
+void ToolKitPictLibWindow::EditCellSettings() {
+  if (!fData || !fCellView || fData->IsReadOnly()) return;
+  int16_t columns = 0, rows = 0, newColumns = 0, newRows = 0, column = 0, row = 0;
+  bool cellView = false;
+  fData->GetMatrixInfo(&columns, &rows, true);
+  if (!AskCellSettings(columns, rows, &newColumns, &newRows, &column, &row, &cellView)) return;
+  if (newColumns < 1 || newRows < 1) return;
+  if (newColumns != columns || newRows != rows) {
+    if (TbHandle info = fStore->GetCompanion(fEditedIndex, kPictureCellInfoType)) {
+      PictureCellInfo cells = ReadPictureCellInfo(info);
+      cells.columns = newColumns;
+      cells.rows = newRows;
+      WritePictureCellInfo(info, cells);
+    }
+  }
+  fData->SetMatrixSettings(true, newColumns, newRows);
+  fData->ApplyMatrixSettings(1);
+  fData->GoToCell(std::clamp<int16_t>(column, 0, int16_t(newColumns - 1)), std::clamp<int16_t>(row, 0, int16_t(newRows - 1)),
+                  false);
+  if (VIconEditorView* view = GetView()) {
+    view->ApplyContentSize();
+    view->UpdatePictureSize();
+  }
+  ShowEditorState(false);
+}
+
+void ToolKitPictLibWindow::ApplyDisplayAndSort() {
+  fPrefs.displayMode = int16_t(GetVariableLong(kDisplayMode) != 0 ? 1 : 0);
+  fPrefs.sortMode = GetVariableLong(kSortMode) != 0 ? 1 : 0;
+  FillList(SelectedIndex());
+}
+
+// ---- the form ----
+
+bool ToolKitPictLibWindow::AfterOpen() {
+  FillList(fStore->IndexOfNumber(0));
+  fEditedIndex = -1;
+  SelectionCycle(false);
+  FocusObject(kList);
+  return ToolKitWindow::AfterOpen();
+}
+
+void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
+  if (HandlePageButton(name)) return;
+  if (name == kList) SelectionCycle(false);
+  else if (name == "bat_bMode") ApplyDisplayAndSort();
+  else if (name == "bat_bGrid") SetCellView(!fCellView);
+  else if (name == "bat_bCells") EditCellSettings();
+}
+
+void ToolKitPictLibWindow::SelectionChanged(const std::string& name, int16_t) {
+  if (name == kList) SelectionCycle(false);
+}
+
+bool ToolKitPictLibWindow::CanCancel(const std::string&, int16_t) {
+  SaveEdits(-1, true);
+  WritePrefs();
+  return true;
+}
+
+bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kCellViewCommand) {
+    SetCellView(!fCellView);
+    return true;
+  }
+  if (VIconEditorArea* area = GetArea(); area && code != kEditorFileSizeText) return area->HandleCommand(sender, code, parameter);
+  return false;
+}
+
+void ToolKitPictLibWindow::Activated() {
+  if (VIconEditorView* view = GetView()) view->SetActive(true);
+}
+void ToolKitPictLibWindow::Deactivated() {
+  if (VIconEditorView* view = GetView()) view->SetActive(false);
+}
+
+// ---- other users' changes ----
+
+void ToolKitPictLibWindow::ResourceChanged(TbTypeCode type, int16_t number, int16_t change) {
+  if (ToolKitPictLibWindow* page = Page()) page->Changed(type, number, change);
+}
+
+void ToolKitPictLibWindow::Changed(TbTypeCode type, int16_t number, int16_t change) {
+  constexpr int16_t kChangedByOther = 1, kRemoved = 3;
+  if (type == kPictureIndexType && change == kChangedByOther) {
+    if (fStore->CheckIndexChange() == 1) FillList(SelectedIndex());
+    return;
+  }
+  if (type != kLibraryPictureType) return;
+  const int16_t index = fStore->IndexOfNumber(number);
+  if (change == kChangedByOther && index >= 0 && index == SelectedIndex()) {
+    const bool busy = fStore->IsBusy(index);
+    if (!fData || !fData->IsEditing()) LoadPicture(index, busy);
+    else if (busy) fData->SetReadOnly(true);
+    ShowEditorState(busy);
+  } else if (change == kRemoved && index >= 0) {
+    int16_t selected = SelectedIndex();
+    const bool wasSelected = index == selected;
+    const std::vector<int16_t> order = ListedIndexes();
+    const auto at = std::find(order.begin(), order.end(), index);
+    int16_t neighbour = -1;
+    if (at + 1 != order.end()) neighbour = *(at + 1);
+    else if (at != order.begin()) neighbour = *(at - 1);
+    fStore->RemoveEntryOfNumber(number);
+    // The entries after the removed one move down by one.
+    if (neighbour > index) --neighbour;
+    if (selected > index) --selected;
+    if (wasSelected) {
+      DropEditor();
+      fEditedIndex = -1;
+    } else if (fEditedIndex > index) {
+      --fEditedIndex;
+    }
+    FillList(wasSelected ? neighbour : selected);
+    if (wasSelected) SelectionCycle(false);
+  }
+}
+
+std::unique_ptr<ToolKitWindow> NewPicturePage() { return std::make_unique<ToolKitPictLibWindow>(); }
