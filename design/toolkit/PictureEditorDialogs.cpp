@@ -10,7 +10,11 @@
 #include "design/toolkit/IconSelection.h"
 #include <algorithm>
 
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/dialogs/APropertyMenuHandler.h"
 #include "toolbox/dialogs/AreaCallbacks.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/views/FrameMessages.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -31,7 +35,7 @@ constexpr char kWizardSettingForm[] = "ice_WizardSetting";
 constexpr int16_t kGridPreview = 553, kCellPreview = 554;
 constexpr int16_t kEditorTexts = 1551;
 constexpr int16_t kKeepChangesItem = 1;
-constexpr int16_t kDialogModal = 1;
+constexpr int16_t kModalDialog = 1;
 constexpr int16_t kEditorWindowType = 5;
 constexpr int32_t kLargestSide = 4096;
 constexpr char kEditorArea[] = "ext";
@@ -116,6 +120,95 @@ bool VDU_WizardSetting::Accepted() {
   return true;
 }
 
+// ---- the text tool's text ----
+
+namespace {
+
+constexpr char kEnterTextForm[] = "ice_EnterTexte";
+constexpr int16_t kSizeMenu = 854;
+constexpr int16_t kMenuSizes[] = {9, 10, 12, 14, 18, 24, 36};  // elements 1 to 7; 8 another size
+constexpr int16_t kOtherSizeElement = 8;
+constexpr const char* kJustifications[] = {"j411", "j412", "j413", "j410"};  // justification 0 to 3
+constexpr const char* kFaces[] = {"cbFace405", "cbFace406", "cbFace407", "cbFace408", "cbFace409"};
+
+std::string PascalString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+}  // namespace
+
+VDU_EnterText::VDU_EnterText(VFrame* owner, SingleStyleText& text)
+    : VDialQ9(owner, kEnterTextForm, true), fText(text), fSize(text.fFontSize) {}
+
+bool VDU_EnterText::BeforeOpen() {
+  for (const char* name : {"j410", "j411", "j412", "j413", "cbFace404", "cbFace405", "cbFace406", "cbFace407",
+                           "cbFace408", "cbFace409", "bOK", "bCancel"})
+    SetVariableLong(name, 0);
+  SetVariableText("vTexte", fText.fText);
+  std::vector<std::string> sizes;
+  if (TbMenuHandle menu = GetDetachedMenu(kSizeMenu)) {
+    for (int16_t item = 1; item <= TbCountMenuItems(menu); ++item) {
+      unsigned char text[256];
+      TbGetMenuItemText(menu, item, text);
+      sizes.push_back(PascalString(text));
+    }
+    TbDisposeMenu(menu);
+  }
+  FillDialogArrayWithTexts(GetContext(), "vFontSize", sizes);
+  SetDialogArraySelection(GetContext(), "vFontSize", 1);
+  for (int16_t i = 1; i <= TbCountFonts(); ++i) {
+    unsigned char name[256] = {0};
+    TbGetIndexedFontName(i, name);
+    if (name[0] != 0) fFonts.push_back(PascalString(name));
+  }
+  if (std::find(fFonts.begin(), fFonts.end(), fText.fFontName) == fFonts.end()) fFonts.insert(fFonts.begin(), fText.fFontName);
+  FillDialogArrayWithTexts(GetContext(), "vFontName", fFonts);
+  return true;
+}
+
+bool VDU_EnterText::AfterOpen() {
+  const int32_t justification = fText.fJustification >= 0 && fText.fJustification <= 3 ? fText.fJustification : 0;
+  SetVariableLong(kJustifications[justification], 1);
+  bool styled = false;
+  for (size_t i = 0; i < std::size(kFaces); ++i) {
+    SetVariableLong(kFaces[i], fText.fStyles[i] ? 1 : 0);
+    styled = styled || fText.fStyles[i];
+  }
+  SetVariableLong("cbFace404", styled ? 0 : 1);
+  SetVariableText("vTexte", fText.fText);
+  int32_t element = kOtherSizeElement;
+  for (size_t i = 0; i < std::size(kMenuSizes); ++i)
+    if (kMenuSizes[i] == fText.fFontSize) element = int32_t(i) + 1;
+  SetDialogArraySelection(GetContext(), "vFontSize", element);
+  const auto font = std::find(fFonts.begin(), fFonts.end(), fText.fFontName);
+  SetDialogArraySelection(GetContext(), "vFontName", int32_t(font - fFonts.begin()) + 1);
+  return true;
+}
+
+void VDU_EnterText::ObjectClicked(const std::string& name, int16_t) {
+  if (name != "vFontSize") return;
+  const int32_t element = GetDialogArraySelection(GetContext(), "vFontSize");
+  if (element >= 1 && element <= int32_t(std::size(kMenuSizes))) fSize = kMenuSizes[element - 1];
+}
+
+bool VDU_EnterText::Accepted() {
+  for (size_t i = 0; i < std::size(kFaces); ++i) fText.fStyles[i] = GetVariableLong(kFaces[i]) != 0 ? 1 : 0;
+  for (int32_t j = 0; j < 4; ++j)
+    if (GetVariableLong(kJustifications[j]) != 0) fText.fJustification = j;
+  const int32_t font = GetDialogArraySelection(GetContext(), "vFontName");
+  if (font >= 1 && font <= int32_t(fFonts.size())) fText.fFontName = fFonts[size_t(font - 1)];
+  ObjectClicked("vFontSize", 0);
+  fText.fFontSize = fSize;
+  fText.fText = GetVariableText("vTexte");
+  return true;
+}
+
+bool EditSelectionText(VIconEditorView* view, intptr_t selection) {
+  auto* text = dynamic_cast<VIconTexteSelection*>(reinterpret_cast<VIconSelection*>(selection));
+  if (!view || !text) return false;
+  VDU_EnterText dialog(nullptr, text->GetText());
+  if (dialog.Open(0, kModalDialog)) view->Invalidate(kRedrawLater);
+  return true;
+}
+
 VDU_NewPictureEditor::VDU_NewPictureEditor(VFrame* owner, uint32_t kind, TbHandle picture, const std::string& title)
     : VDialQ9(owner, kEditorForm, true), fKind(kind), fGiven(picture), fResult(picture) {
   SetWindowType(kEditorWindowType, true, true, true);
@@ -183,12 +276,8 @@ bool VDU_NewPictureEditor::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     Resize();
     return false;
   }
-  const bool forArea = code == kEditorZoomIn || code == kEditorZoomOut || code == kEditorForeColor ||
-                       code == kEditorBackColor || code == kEditorZoomMenu || code == kEditorPositionText ||
-                       code == kEditorSizeText || code == kEditorPenSizeMenu || code == kEditorPenSize ||
-                       code == kEditorGrid || code == kEditorPattern || code == kEditorFillSelection ||
-                       (code >= kEditorTools && code <= kEditorTools + kToolZoom);
-  if (VIconEditorArea* area = GetArea(); forArea && area) area->HandleCommand(sender, code, parameter);
+  if (code == kMsgEditorEditText) return EditSelectionText(GetView(), parameter);
+  if (VIconEditorArea* area = GetArea(); area && IsEditorPanelCommand(code)) area->HandleCommand(sender, code, parameter);
   return false;
 }
 
@@ -215,7 +304,7 @@ void VDU_NewPictureEditor::Resize() {
 
 bool VDU_NewPictureEditor::AskNewSize(int32_t* width, int32_t* height, bool* scale) {
   VDU_ResizePict dialog(nullptr, fData->GetCellWidth(), fData->GetCellHeight());
-  if (!dialog.Open(0, kDialogModal) || !dialog.Changed()) return false;
+  if (!dialog.Open(0, kModalDialog) || !dialog.Changed()) return false;
   *width = dialog.NewWidth();
   *height = dialog.NewHeight();
   *scale = dialog.Scales();
@@ -262,7 +351,7 @@ bool EditPictureStandalone(TbHandle picture, uint32_t kind, const unsigned char*
   if (kind != kPictureEditorKindPict && kind != 0) return true;
   const std::string name = title ? std::string(reinterpret_cast<const char*>(title + 1), title[0]) : std::string();
   VDU_NewPictureEditor editor(nullptr, kind, picture, name);
-  editor.Open(0, kDialogModal);
+  editor.Open(0, kModalDialog);
   *result = editor.TakeResult();
   return true;
 }

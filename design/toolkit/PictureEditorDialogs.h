@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/VDialQ9.h"
@@ -63,6 +64,31 @@ class VDU_WizardSetting : public VDialQ9 {
   int16_t fCellColumn = 0, fCellRow = 0;
   bool fCellView = false, fChanged = false;
 };
+
+class SingleStyleText;
+
+// The text tool's text ("ice_EnterTexte"): the text, its font, size, five style flags and
+// justification, written into the text selection's text on OK.
+class VDU_EnterText : public VDialQ9 {
+ public:
+  VDU_EnterText(VFrame* owner, SingleStyleText& text);
+
+ protected:
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  bool Accepted() override;
+
+ private:
+  SingleStyleText& fText;
+  int16_t fSize;
+  std::vector<std::string> fFonts;
+};
+
+// Opens the text dialog over the selection when it is a text selection (the view's message 328) and
+// redraws the view after OK; false for another selection.
+class VIconEditorView;
+bool EditSelectionText(VIconEditorView* view, intptr_t selection);
 
 class VIconEditorArea;
 class VIconEditorPictData;

@@ -455,7 +455,8 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     SetCellView(!fCellView);
     return true;
   }
-  if (VIconEditorArea* area = GetArea(); area && code != kEditorFileSizeText) return area->HandleCommand(sender, code, parameter);
+  if (code == kMsgEditorEditText) return EditSelectionText(GetView(), parameter);
+  if (VIconEditorArea* area = GetArea(); area && IsEditorPanelCommand(code)) area->HandleCommand(sender, code, parameter);
   return false;
 }
 

@@ -63,7 +63,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   int16_t EditedIndex() const { return fEditedIndex; }
   bool InCellView() const { return fCellView; }
   const PictureLibraryPrefs& Prefs() const { return fPrefs; }
-  std::vector<int16_t> ListedIndexes() const;  // in the list's order
+  std::vector<int16_t> ListedIndexes() const;  // the store's, in the list's order
+  int32_t ShownCount() const { return CountHierListItems(const_cast<HierList*>(&fList)); }
 
   // The listener of 'PICT' and 'PIC#' changes made by other users (1 changed, 3 removed).
   static void ResourceChanged(TbTypeCode type, int16_t number, int16_t change);

@@ -13,6 +13,7 @@
 
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
+#include "design/toolkit/IconSelection.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/ToolkitPicturePage.h"
@@ -21,6 +22,7 @@
 #include "tests/DialogProcess.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
@@ -262,6 +264,28 @@ TEST_F(PicturePageTest, AnotherUsersDeletionOfTheSelectedPictureMovesToTheNextOn
   });
 }
 
+TEST_F(PicturePageTest, AnotherUsersRenameIsShownSortedAndAnAdditionWaitsForTheNextOpening) {
+  RunPage([](ScriptedPage& page) {
+    page.Select(5);
+    TbHandle index = GetPseudoResource(kPictureIndexType, kPictureIndexNumber, true);
+    ASSERT_NE(index, nullptr);
+    std::memcpy(*index + 2 + 34, "" "Zzzzz", 6);  // apple, the second entry, renamed
+    ToolKitPictLibWindow::ResourceChanged(kPictureIndexType, kPictureIndexNumber, 1);
+    EXPECT_EQ(ListedNames(page, page.Store()), (std::vector<std::string>{"Mango", "Zebra", "Zzzzz"}));
+    EXPECT_EQ(page.SelectedNumber(), 5) << "the selection kept";
+    EXPECT_EQ(page.ShownCount(), 3);
+    // Another user's new picture: the index grows, the list stays until the page opens again.
+    TbSetHandleSize(index, 2 + 34 * 4);
+    const int16_t four = 4, number = 12;
+    std::memcpy(*index, &four, 2);
+    std::memcpy(*index + 2 + 34 * 3, "" "New", 4);
+    std::memcpy(*index + 2 + 34 * 3 + 32, &number, 2);
+    EXPECT_EQ(page.Store().CheckIndexChange(), 3);
+    ToolKitPictLibWindow::ResourceChanged(kPictureIndexType, kPictureIndexNumber, 1);
+    EXPECT_EQ(page.ShownCount(), 3) << "nothing new shown";
+  });
+}
+
 // The cell settings dialog: its answers as they stood when OK was clicked.
 class FilledSettings : public VDU_WizardSetting {
  public:
@@ -308,6 +332,77 @@ TEST_F(PicturePageTest, TheCellSettingsDialogAnswersTheGridAndTheCellChosen) {
       EXPECT_EQ(dialog.CellRow(), c.frame ? 1 : 0);
       EXPECT_EQ(dialog.Changed(), c.changed);
     });
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The text dialog: what it shows of the text given, and what it writes back on OK.
+class FilledText : public VDU_EnterText {
+ public:
+  FilledText(SingleStyleText& text, std::function<void(FilledText&)> steps)
+      : VDU_EnterText(nullptr, text), fSteps(std::move(steps)) {}
+  bool AfterOpen() override {
+    VDU_EnterText::AfterOpen();
+    SetTimer(1, 0);
+    return true;
+  }
+  void TimerFired(int16_t) override {
+    SetTimer(0, 0);
+    fSteps(*this);
+    Accept();
+  }
+  int32_t Selected(const char* name) { return GetDialogArraySelection(GetContext(), name); }
+  void Choose(const char* name, int32_t element) {
+    SetDialogArraySelection(GetContext(), name, element);
+    ObjectClicked(name, 1);
+  }
+
+ private:
+  std::function<void(FilledText&)> fSteps;
+};
+
+TEST_F(PicturePageTest, TheTextDialogShowsTheTextAndWritesBackWhatWasChosen) {
+  struct Case {
+    const char* why;
+    int16_t size;
+    int32_t element;  // the size element shown
+    int32_t chosen;   // the size element chosen, 0 none
+    int16_t result;
+  };
+  const Case cases[] = {
+      {"a size of the menu", 14, 4, 0, 14},
+      {"a size the menu lacks shows as another and stays", 11, 8, 0, 11},
+      {"a size chosen", 12, 3, 7, 36},
+  };
+  for (const Case& c : cases) {
+    SingleStyleText text;
+    text.fText = "Hello";
+    text.fFontSize = c.size;
+    text.fJustification = 1;
+    text.fStyles[1] = 1;  // italic
+    RunWithEvents([&] {
+      FilledText dialog(text, [&](FilledText& d) {
+        EXPECT_EQ(d.GetVariableText("vTexte"), "Hello") << c.why;
+        EXPECT_EQ(d.Selected("vFontSize"), c.element) << c.why;
+        EXPECT_EQ(d.GetVariableLong("j412"), 1) << c.why << ": centred";
+        EXPECT_EQ(d.GetVariableLong("cbFace406"), 1) << c.why;
+        EXPECT_EQ(d.GetVariableLong("cbFace404"), 0) << c.why << ": not plain";
+        if (c.chosen) d.Choose("vFontSize", c.chosen);
+        d.SetVariableText("vTexte", "World");
+        d.SetVariableLong("j412", 0);
+        d.SetVariableLong("j413", 1);
+        d.SetVariableLong("cbFace405", 1);
+      });
+      EXPECT_TRUE(dialog.Open(0, 1));
+    });
+    EXPECT_EQ(text.fText, "World") << c.why;
+    EXPECT_EQ(text.fFontSize, c.result) << c.why;
+    EXPECT_EQ(text.fJustification, 2) << c.why;
+    EXPECT_EQ(text.fStyles[0], 1) << c.why << ": bold";
+    EXPECT_EQ(text.fStyles[1], 1) << c.why << ": still italic";
   }
 }
 
