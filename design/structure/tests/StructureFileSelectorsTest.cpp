@@ -12,6 +12,7 @@
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -19,6 +20,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VDesignResFile.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VText.h"
 
 namespace {
@@ -280,6 +282,30 @@ TEST_F(StructureFileSelectors, AnotherStructureFileChangesAloneAndKeepsItsTables
   EXPECT_EQ(Check(reopened), 0);
   ClosePseudoResFile(reopened, false);
   UsePseudoResFile(File());
+}
+
+// A plug-in library built by the tests, calling through the entry it is handed.
+TEST_F(StructureFileSelectors, APluginAddsARelatedTableToTheOpenStructure) {
+  ASSERT_EQ(AddTable(File(), "People"), 1);
+  ASSERT_EQ(AddField(File(), 1, "Id", kFieldLong).error, 0);
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(File()));
+  HMODULE plugin = LoadLibraryA(Q9_TEST_PLUGINS "StructureFilePlugin.so");
+  ASSERT_NE(plugin, nullptr);
+  using Run = void (*)(void (*)(int16_t, EngineBlock*), int32_t*);
+  auto run = reinterpret_cast<Run>(GetProcAddress(plugin, "RunStructureSelectors"));
+  ASSERT_NE(run, nullptr);
+  int32_t answers[6] = {};
+  run(VEngine::GetCallBack(), answers);
+  EXPECT_TRUE(FreeLibrary(plugin));
+  EXPECT_EQ(answers[0], File()) << "the open structure's file";
+  EXPECT_EQ(answers[1], 2) << "the new table";
+  EXPECT_EQ(answers[2], 1) << "its field";
+  EXPECT_EQ(answers[3], 0) << "the relation";
+  EXPECT_EQ(answers[4], 0) << "the check";
+  EXPECT_EQ(answers[5], 4001) << "a table past 16 bits";
+  EXPECT_EQ(DescriptorTableCount(), 2) << "the open structure's tables know the new one";
+  EXPECT_EQ(FieldWord(GetTableDescriptor(2), 1, kFieldEntryRelatedTable), 1);
+  EXPECT_TRUE(FieldFlagsOf(GetTableDescriptor(1), 1) & kFlagRelationTarget);
 }
 
 }  // namespace
