@@ -15,10 +15,12 @@
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
@@ -37,6 +39,7 @@ constexpr int32_t kCellViewCommand = 919;
 constexpr int16_t kDefaultGrid = 3;
 constexpr int16_t kListItemKind = 0;
 constexpr int16_t kNameLimit = 31;
+constexpr int16_t kPageTexts = 1552, kPictureTakenItem = 1;
 
 int16_t PrefsNumber() {
   const int16_t user = Installed<UserCommandServices>().currentUser();
@@ -232,9 +235,8 @@ void ToolKitPictLibWindow::ShowEditorState(bool busy) {
   if (!area) return;
   if (VCommand* command = area->GetCommand(kEditorReadOnly)) command->SetLong(area, busy ? 1 : 0, kRedrawNone);
   if (VCommand* command = area->GetCommand(kCellViewCommand)) command->SetLong(area, fCellView ? 1 : 0, kRedrawNone);
-  const bool grid = fData && fData->IsMatrixOn() && !busy;
-  for (const char* name : {"bat_bGrid", "bat_bCells"}) EnableObject(name, fData != nullptr && !busy);
-  EnableObject("bat_bCells", grid || (fData && fCellView && !busy));
+  EnableObject("bat_bGrid", fData != nullptr && !busy);
+  EnableObject("bat_bCells", fData != nullptr && fCellView && !busy);
   TbHandle picture = fStore->GetPicture(fEditedIndex);
   const int32_t kilobytes = picture ? TbGetHandleSize(picture) / 1024 : 0;
   if (VCommand* command = area->GetCommand(kEditorFileSizeText)) {
@@ -310,7 +312,14 @@ void ToolKitPictLibWindow::SaveEdits(int16_t index, bool close) {
     fData->EndEdit(true, false);
     VIconEditorResult result = fData->TakeResult();
     TbHandle picture = fStore->GetPicture(index);
-    if (result.handle && picture && fStore->Lock(index)) {
+    const bool locked = result.handle && picture && fStore->Lock(index);
+    // Another user took the picture meanwhile: the changes are not written over theirs, and the user is told.
+    if (result.handle && picture && !locked) {
+      unsigned char message[256];
+      GetIndexedString(message, kPageTexts, kPictureTakenItem);
+      ShowAttentionAlert(message);
+    }
+    if (locked) {
       const int32_t size = std::max<int32_t>(0, TbGetHandleSize(result.handle) - kPictureTrailerSize);
       TbSetHandleSize(picture, size);
       if (*picture && TbGetHandleSize(picture) == size) {
