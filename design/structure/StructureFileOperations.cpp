@@ -4,10 +4,17 @@
 // it before it follows it.
 #include "design/structure/StructureFileOperations.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "app/connection/ServerRequestSender.h"
+#include "app/network/ClientServerProtocol.h"
+#include "design/structure/DesignCommands.h"
+#include "design/structure/StructureFont.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/TableNaming.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
@@ -15,12 +22,14 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
 constexpr int16_t kMostStructureTables = 254;
 constexpr int16_t kNewAlphaLength = 20;
 constexpr int kDeepestSubtable = 8;
+constexpr int16_t kTemplateRectangle = 96;
 
 // The file made current for one call and the current one put back; `error` when it is not open.
 class FileInUse {
@@ -143,6 +152,48 @@ uint8_t* RelationTarget(Pass& pass, TbHandle d, int16_t field) {
   return reinterpret_cast<uint8_t*>(*at) + EntryAt(target, kFieldEntryAttributes);
 }
 
+
+// A table of the open structure is also one of the data file: the server makes it (the client asks
+// it with request 66, as the structure editor does) and its directory takes the table at once.
+int16_t AddOpenStructureTable(const unsigned char* name, int16_t left, int16_t top, int16_t* table) {
+  if (ProgramIsServer())
+    return AddServerTable(name, TbRect{top, left, int16_t(top + kNewTableBoxHeight),
+                                       int16_t(left + StructureNameWidth(name, 0) + kNewTableNameMargin)},
+                          table);
+  const int16_t old = DescriptorTableCount();
+  const int16_t box[4] = {top, left, int16_t(top + kNewTableBoxHeight), int16_t(left + kNewTableNameMargin)};
+  TbHandle reply = ClientSendServerRequest(kRequestCreateTableAt, box, sizeof box, kTemplateRectangle, 0);
+  int16_t number = 0;
+  if (reply && TbGetHandleSize(reply) >= 2) std::memcpy(&number, *reply, 2);
+  if (reply) TbDisposeHandle(reply);
+  if (const int16_t err = LastRequestError()) return err;
+  if (number < 1) return kStructureBadTable;
+  LoadTablesMadeByThisClient();
+  ExtendTableArrays(old);
+  BumpStructureCounter();
+  if (TbHandle d = TableDescriptor(number)) TellListsOfTable(d, true);
+  StoreTableName(number, name);
+  *table = number;
+  return 0;
+}
+
+// The table's two marks of the structure head; in a client under the head's edit lock (refused with
+// the editor's alert when another user holds it: the table stays, unmarked).
+int16_t SetMarks(int16_t table, bool invisible, bool deletionNotSecured) {
+  if (!invisible && !deletionNotSecured) return 0;
+  const bool local = ProgramIsServer() || !IsOpenStructure();
+  if (!local && !LockStructureHead()) return 0;
+  SetTableEntryByte(table, kEntryInvisible, invisible ? 1 : 0);
+  SetTableEntryByte(table, kEntryDeletionNotSecured, deletionNotSecured ? 1 : 0);
+  if (!local) {
+    UnlockStructureHead();
+    return 0;
+  }
+  ChangedPseudoResource(StructureHead());
+  if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+  return 0;
+}
+
 }  // namespace
 
 int16_t AddStructureTable(int16_t file, const unsigned char* name, bool invisible, bool deletionNotSecured,
@@ -153,12 +204,13 @@ int16_t AddStructureTable(int16_t file, const unsigned char* name, bool invisibl
   if (!use.HasOwnHead()) return kTbResNotFound;
   if (!name || name[0] == 0) return kTbParamErr;
   if (StructureTableTotal() >= kMostStructureTables) return kStructureBadTable;
-  if (const int16_t err = AddTableResources(0, name, false, !invisible, left, top, table)) return err;
-  if (!deletionNotSecured) return 0;
-  SetTableEntryByte(*table, kEntryDeletionNotSecured, 1);
-  ChangedPseudoResource(StructureHead());
-  if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
-  return 0;
+  unsigned char cut[32];
+  cut[0] = uint8_t(std::min<int>(name[0], kTableNameSlot - 1));
+  std::memcpy(cut + 1, name + 1, cut[0]);
+  const int16_t err = IsOpenStructure() ? AddOpenStructureTable(cut, left, top, table)
+                                        : AddTableResources(0, cut, false, true, left, top, table);
+  if (err) return err;
+  return SetMarks(*table, invisible, deletionNotSecured);
 }
 
 int16_t AddStructureField(int16_t file, int16_t table, int16_t subtableField, const unsigned char* name,

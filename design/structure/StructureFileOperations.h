@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbTypes.h"
+
 // Each answers -192 for a file without its own structure head, -4 for a file that is not open.
 // 4001 beyond 254 tables; -50 for an empty name.
 int16_t AddStructureTable(int16_t file, const unsigned char* name, bool invisible, bool deletionNotSecured,
@@ -21,3 +23,7 @@ int16_t ChangeStructureRelation(int16_t file, int16_t table, int16_t field, int1
 // head says (a count beyond its bytes, a name list too short, a relation to a table or field that
 // does not exist).
 int16_t CheckStructureFile(int16_t file);
+
+// The server's table of the open structure: its definition with an empty field list and the box
+// given, stored in the structure and taken into the data file's directory; 0 or the engine's error.
+int16_t AddServerTable(const unsigned char* name, const TbRect& box, int16_t* table);
