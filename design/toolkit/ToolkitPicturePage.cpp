@@ -108,9 +108,15 @@ void ToolKitPictLibWindow::WritePrefs() {
   std::memcpy(bytes + 8, fPrefs.kept, 8);
   std::memcpy(bytes + 16, &fPrefs.sortMode, 4);
   const int16_t number = PrefsNumber();
-  if (TbHandle prefs = GetPseudoResource(kPictureLibraryPrefsType, number, true)) {
+  bool busy = false;
+  if (TbHandle prefs = FetchPseudoResource(kPictureLibraryPrefsType, number, &busy, true)) {
+    // The same user's page on another station writes them meanwhile: theirs stand.
+    if (busy) return;
     if (TbGetHandleSize(prefs) < kPrefsSize) TbSetHandleSize(prefs, kPrefsSize);
-    if (!*prefs || TbGetHandleSize(prefs) < kPrefsSize) return;
+    if (!*prefs || TbGetHandleSize(prefs) < kPrefsSize) {
+      ReleasePseudoResourceLockOfHandle(prefs);
+      return;
+    }
     std::memcpy(*prefs, bytes, kPrefsSize);
     ChangedPseudoResource(prefs);
     ReleasePseudoResourceLockOfHandle(prefs);
@@ -371,19 +377,19 @@ void ToolKitPictLibWindow::SetCellView(bool on) {
       column = fSavedGrid[2];
       row = fSavedGrid[3];
     } else {
+      // A picture without a grid is asked one, 3 by 3 proposed.
       TbHandle info = fStore->GetCompanion(fEditedIndex, kPictureCellInfoType);
       PictureCellInfo cells = info ? ReadPictureCellInfo(info) : PictureCellInfo{0, 0, 0, 0};
       columns = cells.columns;
       rows = cells.rows;
-      if (!info || columns < 1 || rows < 1 || !cells.cellFlag) {
+      if (!info || columns == 0 || rows == 0) {
         int16_t c = 0, r = 0;
         bool view = false;
         if (!AskCellSettings(kDefaultGrid, kDefaultGrid, &columns, &rows, &c, &r, &view)) return;
         cells.columns = columns;
         cells.rows = rows;
-        cells.cellFlag = 1;
-        if (!info) info = CreatePictureCellInfo(fStore->GetNumberAt(fEditedIndex), cells.editMark, 1, rows, columns);
-        else WritePictureCellInfo(info, cells);
+        if (!info) CreatePictureCellInfo(fStore->GetNumberAt(fEditedIndex), 0, 0, rows, columns);
+        else StoreCellInfo(cells);
       }
     }
     if (columns < 1 || rows < 1) return;
@@ -399,6 +405,13 @@ void ToolKitPictLibWindow::SetCellView(bool on) {
   ShowEditorState(false);
 }
 
+void ToolKitPictLibWindow::StoreCellInfo(const PictureCellInfo& cells) {
+  const bool held = fStore->IsLocked(fEditedIndex);
+  if (!held && !fStore->Lock(fEditedIndex)) return;
+  WritePictureCellInfo(fStore->GetCompanion(fEditedIndex, kPictureCellInfoType), cells);
+  if (!held) fStore->Unlock(fEditedIndex);
+}
+
 void ToolKitPictLibWindow::EditCellSettings() {
   if (!fData || !fCellView || fData->IsReadOnly()) return;
   int16_t columns = 0, rows = 0, newColumns = 0, newRows = 0, column = 0, row = 0;
@@ -411,7 +424,7 @@ void ToolKitPictLibWindow::EditCellSettings() {
       PictureCellInfo cells = ReadPictureCellInfo(info);
       cells.columns = newColumns;
       cells.rows = newRows;
-      WritePictureCellInfo(info, cells);
+      StoreCellInfo(cells);
     }
   }
   fData->SetMatrixSettings(true, newColumns, newRows);

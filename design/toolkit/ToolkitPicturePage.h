@@ -91,6 +91,9 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void LoadPicture(int16_t index, bool busy);
   void DropEditor();
   void ShowEditorState(bool busy);
+  // The loaded picture's cell description written under its edit lock (taken for the write when the
+  // page holds none); nothing when another user holds the picture.
+  void StoreCellInfo(const PictureCellInfo& cells);
   void Changed(TbTypeCode type, int16_t number, int16_t change);
 
   std::unique_ptr<VResLib> fStore;

@@ -221,33 +221,45 @@ TEST_F(PicturePageTest, LeavingAPictureStoresItsEditsWithoutAQuestionAndMarksItE
   EXPECT_EQ(StoredSize(9), std::make_pair(15, 15)) << "closing the page stores the picture shown";
 }
 
-TEST_F(PicturePageTest, TheCellViewAsksTheGridOnceAndTheSettingsChangeIt) {
+TEST_F(PicturePageTest, TheCellViewTakesThePicturesGridAndTheSettingsChangeIt) {
+  ASSERT_NE(CreatePictureCellInfo(5, 0, 0, 1, 0), nullptr);  // a grid of no columns
   RunPage([](ScriptedPage& page) {
-    page.Select(2);
+    page.Select(2);  // its cell description made at the selection: one cell
     page.SetCellView(true);
-    EXPECT_EQ(page.askedColumns, 3) << "a picture without a grid is asked 3 x 3";
+    EXPECT_EQ(page.askedColumns, 0) << "a grid of one cell is not asked";
     EXPECT_TRUE(page.InCellView());
+    EXPECT_TRUE(page.GetData()->IsMatrixOn());
+    page.answerColumns = 2;
+    page.answerRows = 2;
+    page.EditCellSettings();
+    EXPECT_EQ(page.askedColumns, 1) << "the settings open on the grid shown";
     const PictureCellInfo cells = ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true));
     EXPECT_EQ(cells.columns, 2);
     EXPECT_EQ(cells.rows, 2);
-    EXPECT_EQ(cells.cellFlag, 1);
-    EXPECT_TRUE(page.GetData()->IsMatrixOn());
     int16_t rows = 0, columns = 0, width = 0, height = 0;
-    EXPECT_TRUE(page.CellGeometry(page.Store().IndexOfNumber(2), &rows, &columns, &width, &height));
-    EXPECT_EQ(std::make_pair(rows, columns), std::make_pair(int16_t(2), int16_t(2)));
-    page.askedColumns = 0;
-    page.answerColumns = 4;
-    page.answerRows = 1;
-    page.EditCellSettings();
-    EXPECT_EQ(page.askedColumns, 2) << "the settings open on the grid shown";
-    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true)).columns, 4);
+    page.GetData()->GetMatrixInfo(&columns, &rows, true);
+    EXPECT_EQ(std::make_pair(columns, rows), std::make_pair(int16_t(2), int16_t(2)));
     page.SetCellView(false);
     EXPECT_FALSE(page.InCellView());
     page.askedColumns = 0;
+    page.answerColumns = 7;
     page.SetCellView(true);
     EXPECT_EQ(page.askedColumns, 0) << "the grid kept while off is used again";
     page.GetData()->GetMatrixInfo(&columns, &rows, true);
-    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(columns, 2);
+
+    page.Select(5);
+    EXPECT_FALSE(page.InCellView()) << "another picture starts out of the cell view";
+    page.answerColumns = 4;
+    page.answerRows = 1;
+    page.SetCellView(true);
+    EXPECT_EQ(page.askedColumns, 3) << "a grid of no columns is asked, 3 x 3 proposed";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 5, true)).columns, 4);
+    page.GetData()->GetMatrixInfo(&columns, &rows, true);
+    EXPECT_EQ(std::make_pair(columns, rows), std::make_pair(int16_t(4), int16_t(1)));
+    EXPECT_FALSE(page.CellGeometry(page.Store().IndexOfNumber(5), &rows, &columns, &width, &height))
+        << "its cell flag is not set";
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(int16_t(20), int16_t(10)));
   });
 }
 
