@@ -318,7 +318,7 @@ void ToolKitPictLibWindow::SaveEdits(int16_t index, bool close) {
     fData->EndEdit(true, false);
     VIconEditorResult result = fData->TakeResult();
     TbHandle picture = fStore->GetPicture(index);
-    const bool locked = result.handle && picture && fStore->Lock(index);
+    const bool locked = result.handle && picture && (fStore->IsLocked(index) || fStore->Lock(index));
     // Another user took the picture meanwhile: the changes are not written over theirs, and the user is told.
     if (result.handle && picture && !locked) {
       unsigned char message[256];
@@ -339,13 +339,14 @@ void ToolKitPictLibWindow::SaveEdits(int16_t index, bool close) {
         cells.cellFlag = fData->IsMatrixOn() ? 1 : 0;
         WritePictureCellInfo(info, cells);
       }
-      fStore->Unlock(index);
       if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
     }
     if (result.handle) TbDisposeHandle(result.handle);
     delete result.image;
     delete result.picture;
   }
+  // The lock the editing took goes back once its edits are stored (or there were none).
+  if (fStore->IsLocked(index)) fStore->Unlock(index);
   if (close) DropEditor();
 }
 
@@ -462,6 +463,28 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bCells") EditCellSettings();
 }
 
+// The editor losing the focus stores its edits and shows the picture as stored; the list losing it
+// shows a picture another user took meanwhile as read-only.
+void ToolKitPictLibWindow::FocusLost(const std::string& name, int16_t) {
+  if (name == kEditorArea) {
+    // The focus may have gone to the page's own buttons: a cell view stays as it was.
+    const bool cellView = fCellView && fData;
+    int16_t grid[4] = {-1, -1, 0, 0};
+    if (cellView) {
+      fData->GetMatrixInfo(&grid[0], &grid[1], true);
+      fData->GetCurrentCell(&grid[2], &grid[3]);
+    }
+    SelectionCycle(true);
+    if (cellView && fData) {
+      std::copy(std::begin(grid), std::end(grid), std::begin(fSavedGrid));
+      SetCellView(true);
+    }
+  } else if (name == kList && fData && fStore->IsBusy(SelectedIndex())) {
+    fData->SetReadOnly(true);
+    ShowEditorState(true);
+  }
+}
+
 void ToolKitPictLibWindow::SelectionChanged(const std::string& name, int16_t) {
   if (name == kList) SelectionCycle(false);
 }
@@ -472,7 +495,15 @@ bool ToolKitPictLibWindow::CanCancel(const std::string&, int16_t) {
   return true;
 }
 
+// The editor asks before its first change: the picture is locked for this user, or the editing is
+// refused while another user holds it.
 bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kMsgEditorMayEdit) {
+    auto* answer = reinterpret_cast<int32_t*>(parameter);
+    if (answer && (fEditedIndex < 0 || !fStore->Lock(fEditedIndex))) *answer = 0;
+    if (answer && *answer == 0) ShowEditorState(true);
+    return true;
+  }
   if (code == kCellViewCommand) {
     SetCellView(!fCellView);
     return true;

@@ -75,6 +75,7 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   void SelectionChanged(const std::string& name, int16_t page) override;
+  void FocusLost(const std::string& name, int16_t page) override;
   bool CanCancel(const std::string& name, int16_t page) override;
   bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
   void Activated() override;

@@ -1,8 +1,9 @@
 // The toolkit's picture page on the SDL2 screen in a real X server: the picture page program
 // (tests/programs/PicturePageProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl and opens the page on
 // a library of one white picture, loaded into the editor at once; real X input (xdotool) drags the
-// pencil across one row of its pixels and clicks the page's Close button, which stores the drawing
-// into the library's picture without a question and marks it edited. The dump (xwd) is saved as
+// pencil across one row of its pixels, clicks the Cell view button, then the page's Close button,
+// which stores the drawing into the library's picture without a question and marks it edited and
+// shown as cells. The dump (xwd) is saved as
 // screenshots/picture-page.png.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kBody = R"script(wait_for close
 set -- $(grep '^shown ' "$out/lines" | tail -1)
 x=$2 y=$3
+set -- $(grep '^grid ' "$out/lines" | tail -1)
+gx=$2 gy=$3
 set -- $last
 cx=$2 cy=$3
 id=$(xdotool search --sync --onlyvisible --name '^Q9 picture page test$')
@@ -35,6 +38,8 @@ sleep 0.2
 xdotool mouseup 1
 sleep 0.5
 xwd -id "$id" -silent > "$out/page.xwd"
+xdotool mousemove --window "$id" "$gx" "$gy" click 1
+sleep 0.5
 xdotool mousemove --window "$id" "$cx" "$cy" click 1
 wait_for dark
 wait "$pid"
@@ -56,7 +61,7 @@ TEST(PicturePageScreen, ADrawingByRealInputIsStoredWhenTheCloseButtonIsClicked) 
   const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
   ASSERT_GE(lines.size(), 4u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
                               << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(lines[lines.size() - 2], "mark 1");
+  EXPECT_EQ(lines[lines.size() - 2], "mark 1 cells 1") << "edited, and kept in the cell view clicked on";
   EXPECT_EQ(lines.back(), "dark 2,3 3,3 4,3 5,3 6,3 7,3 8,3 9,3");
   EXPECT_EQ(status, 0) << ReadText(out / "stderr");
 

@@ -109,6 +109,7 @@ class ScriptedPage : public ToolKitPictLibWindow {
     DisplayInjectKeyDown(kEscape, kEscapeCode);
   }
   void Select(int16_t number) { EXPECT_TRUE(SelectPictureNumber(number)) << number; }
+  void LoseFocus(const char* name) { FocusLost(name, 1); }
   // The cell settings as the dialog would answer them.
   int16_t askedColumns = 0, askedRows = 0, answerColumns = 2, answerRows = 2;
   bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
@@ -215,6 +216,13 @@ TEST_F(PicturePageTest, LeavingAPictureStoresItsEditsWithoutAQuestionAndMarksItE
     EXPECT_EQ(StoredSize(2), std::make_pair(24, 12)) << "the edits stored into the picture left";
     EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true)).editMark, 1);
     EXPECT_EQ(StoredSize(9), std::make_pair(30, 30)) << "the new one as it was";
+    EXPECT_FALSE(page.Store().IsLocked(page.Store().IndexOfNumber(2))) << "its lock given back";
+    ASSERT_EQ(page.GetView()->RequestEdit(), 1);
+    EXPECT_TRUE(page.Store().IsLocked(page.Store().IndexOfNumber(9))) << "editing holds the picture's lock";
+    ASSERT_TRUE(page.GetData()->Resize(12, 12, 1));
+    page.LoseFocus("r_edit");
+    EXPECT_EQ(StoredSize(9), std::make_pair(12, 12)) << "the editor losing the focus stores the edits";
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 12) << "and shows the picture as stored";
     ASSERT_EQ(page.GetView()->RequestEdit(), 1);
     ASSERT_TRUE(page.GetData()->Resize(15, 15, 1));
   });
@@ -245,6 +253,10 @@ TEST_F(PicturePageTest, TheCellViewTakesThePicturesGridAndTheSettingsChangeIt) {
     page.answerColumns = 7;
     page.SetCellView(true);
     EXPECT_EQ(page.askedColumns, 0) << "the grid kept while off is used again";
+    page.GetData()->GetMatrixInfo(&columns, &rows, true);
+    EXPECT_EQ(columns, 2);
+    page.LoseFocus("r_edit");
+    EXPECT_TRUE(page.InCellView()) << "the focus gone to the page's buttons keeps the cell view";
     page.GetData()->GetMatrixInfo(&columns, &rows, true);
     EXPECT_EQ(columns, 2);
 

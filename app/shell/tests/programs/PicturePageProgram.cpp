@@ -1,11 +1,12 @@
 // The small program of the picture page's desktop test (tests/PicturePageScreenTest.cpp): on the SDL2
 // screen it opens the toolkit's picture page on a structure whose library holds a white picture of
 // 40 x 30 numbered 0 (loaded at once) zoomed by 4, and says "shown X Y" with the screen point of the
-// middle of pixel (0, 0) and "close X Y" with the middle of the page's Close button; once the page
-// has closed it says "mark N" with the picture's edit mark and "dark" followed by each dark pixel's
-// "x,y" of the picture stored.
+// middle of pixel (0, 0), "grid X Y" and "close X Y" with the middles of the page's Cell view and
+// Close buttons; once the page has closed it says "mark N cells F" with the picture's edit mark and
+// cell flag and "dark" followed by each dark pixel's "x,y" of the picture stored.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -65,9 +66,12 @@ class ShownPage : public ToolKitPictLibWindow {
     view->GetScreenPosition(&x, &y);
     ProgramLine("shown " + std::to_string(x + view->GetMarginX() + kZoom / 2) + " " +
                 std::to_string(y + view->GetMarginY() + kZoom / 2));
-    const TbRect window = GetWindowBounds(), button = GetObjectRect("bCancel");
-    ProgramLine("close " + std::to_string(window.left + (button.left + button.right) / 2) + " " +
-                std::to_string(window.top + (button.top + button.bottom) / 2));
+    const TbRect window = GetWindowBounds();
+    for (const auto& [line, name] : {std::pair{"grid ", "bat_bGrid"}, std::pair{"close ", "bCancel"}}) {
+      const TbRect button = GetObjectRect(name);
+      ProgramLine(line + std::to_string(window.left + (button.left + button.right) / 2) + " " +
+                  std::to_string(window.top + (button.top + button.bottom) / 2));
+    }
   }
 
  private:
@@ -76,7 +80,8 @@ class ShownPage : public ToolKitPictLibWindow {
 
 void Report() {
   TbHandle info = GetPseudoResource(kPictureCellInfoType, 0, true);
-  ProgramLine("mark " + std::to_string(info ? ReadPictureCellInfo(info).editMark : -1));
+  ProgramLine("mark " + std::to_string(info ? ReadPictureCellInfo(info).editMark : -1) + " cells " +
+              std::to_string(info ? ReadPictureCellInfo(info).cellFlag : -1));
   TbHandle stored = GetPseudoResource(kLibraryPictureType, 0, true);
   if (!stored) return ProgramLine("dark none");
   const int32_t size = TbGetHandleSize(stored);
