@@ -32,6 +32,8 @@ namespace {
 constexpr char kEditorForm[] = "ice_EditorAlone";
 constexpr char kResizeForm[] = "ice_ResizePict";
 constexpr char kWizardSettingForm[] = "ice_WizardSetting";
+constexpr char kResizeCellsForm[] = "ice_ResizePictWizard";
+constexpr int16_t kCellsCut = 10, kCellsScaled = 11, kCellsCentred = 12;
 constexpr int16_t kGridPreview = 553, kCellPreview = 554;
 constexpr int16_t kEditorTexts = 1551;
 constexpr int16_t kKeepChangesItem = 1;
@@ -71,6 +73,35 @@ bool VDU_ResizePict::Accepted() {
   fScale = GetVariableLong("bAjust") != 0;
   fNewWidth = GetVariableLong("sizeH");
   fNewHeight = GetVariableLong("sizeV");
+  fChanged = fNewWidth != fWidth || fNewHeight != fHeight;
+  return true;
+}
+
+VDU_ResizePictWiz::VDU_ResizePictWiz(VFrame* owner, int32_t cellWidth, int32_t cellHeight)
+    : VDialQ9(owner, kResizeCellsForm, true), fWidth(cellWidth), fHeight(cellHeight) {
+  SetWindowType(2, false, false, true);
+}
+
+bool VDU_ResizePictWiz::BeforeOpen() {
+  for (const char* name : {"vWidth", "vHeight", "br_Scale", "br_Center", "bOK", "bCancel"}) SetVariableLong(name, 0);
+  return true;
+}
+
+bool VDU_ResizePictWiz::AfterOpen() {
+  SetVariableLong("vWidth", fWidth);
+  SetVariableLong("vHeight", fHeight);
+  return true;
+}
+
+// Scaling a cell leaves nothing to centre.
+void VDU_ResizePictWiz::ObjectClicked(const std::string& name, int16_t) {
+  if (name == "br_Scale") EnableObject("br_Center", GetVariableLong("br_Scale") == 0);
+}
+
+bool VDU_ResizePictWiz::Accepted() {
+  fMode = GetVariableLong("br_Scale") != 0 ? kCellsScaled : GetVariableLong("br_Center") != 0 ? kCellsCentred : kCellsCut;
+  fNewWidth = GetVariableLong("vWidth");
+  fNewHeight = GetVariableLong("vHeight");
   fChanged = fNewWidth != fWidth || fNewHeight != fHeight;
   return true;
 }

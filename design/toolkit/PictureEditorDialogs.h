@@ -37,6 +37,30 @@ class VDU_ResizePict : public VDialQ9 {
   bool fScale = true, fChanged = false;
 };
 
+// The size of every cell of a matrix picture ("ice_ResizePictWizard"): the picture's cells cut or
+// extended (mode 10), scaled (11) or centred (12).
+class VDU_ResizePictWiz : public VDialQ9 {
+ public:
+  VDU_ResizePictWiz(VFrame* owner, int32_t cellWidth, int32_t cellHeight);
+
+  int32_t NewWidth() const { return fNewWidth; }
+  int32_t NewHeight() const { return fNewHeight; }
+  int16_t Mode() const { return fMode; }
+  bool Changed() const { return fChanged; }
+
+ protected:
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  bool Accepted() override;
+
+ private:
+  int32_t fWidth, fHeight;
+  int32_t fNewWidth = 0, fNewHeight = 0;
+  int16_t fMode = 10;
+  bool fChanged = false;
+};
+
 // The cell-matrix settings ("ice_WizardSetting"): the columns and rows of the grid, and whether the
 // picture is shown one cell at a time from a given cell.
 class VDU_WizardSetting : public VDialQ9 {

@@ -242,6 +242,7 @@ void ToolKitPictLibWindow::ShowEditorState(bool busy) {
   if (VCommand* command = area->GetCommand(kEditorReadOnly)) command->SetLong(area, busy ? 1 : 0, kRedrawNone);
   if (VCommand* command = area->GetCommand(kCellViewCommand)) command->SetLong(area, fCellView ? 1 : 0, kRedrawNone);
   EnableObject("bat_bGrid", fData != nullptr && !busy);
+  EnableObject("bat_bResize", fData != nullptr && !busy);
   EnableObject("bat_bCells", fData != nullptr && fCellView && !busy);
   TbHandle picture = fStore->GetPicture(fEditedIndex);
   const int32_t kilobytes = picture ? TbGetHandleSize(picture) / 1024 : 0;
@@ -362,8 +363,10 @@ bool ToolKitPictLibWindow::AskCellSettings(int16_t columns, int16_t rows, int16_
   return true;
 }
 
+// The cell view works on the editing bitmaps: it begins the editing (and takes the picture's lock).
 void ToolKitPictLibWindow::SetCellView(bool on) {
-  if (!fData || fData->IsReadOnly() || on == fCellView) {
+  VIconEditorView* editor = GetView();
+  if (!fData || on == fCellView || !editor || editor->RequestEdit() == 0) {
     ShowEditorState(fData && fData->IsReadOnly());
     return;
   }
@@ -414,7 +417,8 @@ void ToolKitPictLibWindow::StoreCellInfo(const PictureCellInfo& cells) {
 }
 
 void ToolKitPictLibWindow::EditCellSettings() {
-  if (!fData || !fCellView || fData->IsReadOnly()) return;
+  VIconEditorView* editor = GetView();
+  if (!fData || !fCellView || !editor || editor->RequestEdit() == 0) return;
   int16_t columns = 0, rows = 0, newColumns = 0, newRows = 0, column = 0, row = 0;
   bool cellView = false;
   fData->GetMatrixInfo(&columns, &rows, true);
@@ -439,6 +443,36 @@ void ToolKitPictLibWindow::EditCellSettings() {
   ShowEditorState(false);
 }
 
+bool ToolKitPictLibWindow::AskNewSize(bool cells, int32_t width, int32_t height, int32_t* newWidth,
+                                      int32_t* newHeight, int16_t* mode) {
+  if (cells) {
+    VDU_ResizePictWiz dialog(nullptr, width, height);
+    if (!dialog.Open(0, 1) || !dialog.Changed()) return false;
+    *newWidth = dialog.NewWidth();
+    *newHeight = dialog.NewHeight();
+    *mode = dialog.Mode();
+    return true;
+  }
+  VDU_ResizePict dialog(nullptr, width, height);
+  if (!dialog.Open(0, 1) || !dialog.Changed()) return false;
+  *newWidth = dialog.NewWidth();
+  *newHeight = dialog.NewHeight();
+  *mode = dialog.Scales() ? 1 : 0;
+  return true;
+}
+
+void ToolKitPictLibWindow::ResizePicture() {
+  VIconEditorView* view = GetView();
+  if (!fData || !view || view->RequestEdit() == 0) return;
+  int32_t width = 0, height = 0;
+  int16_t mode = 0;
+  if (!AskNewSize(fCellView, fData->GetCellWidth(), fData->GetCellHeight(), &width, &height, &mode)) return;
+  if (!fData->Resize(width, height, mode)) return;
+  view->ApplyContentSize();
+  view->UpdatePictureSize();
+  view->Invalidate(kRedrawLater);
+}
+
 void ToolKitPictLibWindow::ApplyDisplayAndSort() {
   fPrefs.displayMode = int16_t(GetVariableLong(kDisplayMode) != 0 ? 1 : 0);
   fPrefs.sortMode = GetVariableLong(kSortMode) != 0 ? 1 : 0;
@@ -461,6 +495,7 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bMode") ApplyDisplayAndSort();
   else if (name == "bat_bGrid") SetCellView(!fCellView);
   else if (name == "bat_bCells") EditCellSettings();
+  else if (name == "bat_bResize") ResizePicture();
 }
 
 // The editor losing the focus stores its edits and shows the picture as stored; the list losing it

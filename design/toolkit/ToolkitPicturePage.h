@@ -54,6 +54,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   // The cell view on or off (command 919), and the cell settings dialog (command 2003).
   void SetCellView(bool on);
   void EditCellSettings();
+  // The picture resized (command 2002): every cell in the cell view, else the whole picture.
+  void ResizePicture();
   void ApplyDisplayAndSort();
 
   VResLib& Store() { return *fStore; }
@@ -81,6 +83,10 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void Activated() override;
   void Deactivated() override;
   // The settings dialog over the grid; false when cancelled.
+  // The new size and its mode (cells: 10 cut, 11 scaled, 12 centred; whole: 0 cut, 1 scaled); false
+  // when cancelled or unchanged.
+  virtual bool AskNewSize(bool cells, int32_t width, int32_t height, int32_t* newWidth, int32_t* newHeight,
+                          int16_t* mode);
   virtual bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
                                int16_t* row, bool* cellView);
 

@@ -110,6 +110,20 @@ class ScriptedPage : public ToolKitPictLibWindow {
   }
   void Select(int16_t number) { EXPECT_TRUE(SelectPictureNumber(number)) << number; }
   void LoseFocus(const char* name) { FocusLost(name, 1); }
+  // The new size as the resize dialogs would answer it.
+  bool askedCells = false;
+  int32_t askedWidth = 0, askedHeight = 0, answerWidth = 0, answerHeight = 0;
+  int16_t answerMode = 0;
+  bool AskNewSize(bool cells, int32_t width, int32_t height, int32_t* newWidth, int32_t* newHeight,
+                  int16_t* mode) override {
+    askedCells = cells;
+    askedWidth = width;
+    askedHeight = height;
+    *newWidth = answerWidth;
+    *newHeight = answerHeight;
+    *mode = answerMode;
+    return true;
+  }
   // The cell settings as the dialog would answer them.
   int16_t askedColumns = 0, askedRows = 0, answerColumns = 2, answerRows = 2;
   bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
@@ -230,9 +244,11 @@ TEST_F(PicturePageTest, LeavingAPictureStoresItsEditsWithoutAQuestionAndMarksItE
 }
 
 TEST_F(PicturePageTest, TheCellViewTakesThePicturesGridAndTheSettingsChangeIt) {
-  ASSERT_NE(CreatePictureCellInfo(5, 0, 0, 1, 0), nullptr);  // a grid of no columns
+  // Both made by the editor: one of a single cell, one of a grid of no columns.
+  ASSERT_NE(CreatePictureCellInfo(2, 1, 0, 1, 1), nullptr);
+  ASSERT_NE(CreatePictureCellInfo(5, 1, 0, 1, 0), nullptr);
   RunPage([](ScriptedPage& page) {
-    page.Select(2);  // its cell description made at the selection: one cell
+    page.Select(2);
     page.SetCellView(true);
     EXPECT_EQ(page.askedColumns, 0) << "a grid of one cell is not asked";
     EXPECT_TRUE(page.InCellView());
@@ -308,6 +324,83 @@ TEST_F(PicturePageTest, AnotherUsersRenameIsShownSortedAndAnAdditionWaitsForTheN
     ToolKitPictLibWindow::ResourceChanged(kPictureIndexType, kPictureIndexNumber, 1);
     EXPECT_EQ(page.ShownCount(), 3) << "nothing new shown";
   });
+}
+
+TEST_F(PicturePageTest, ResizingTakesTheWholePictureOrInTheCellViewEveryCell) {
+  ASSERT_NE(CreatePictureCellInfo(2, 1, 0, 1, 1), nullptr);  // made by the editor
+  RunPage([](ScriptedPage& page) {
+    page.Select(2);  // 40 x 30
+    page.answerWidth = 16;
+    page.answerHeight = 8;
+    page.answerMode = 1;
+    page.ResizePicture();
+    EXPECT_FALSE(page.askedCells);
+    EXPECT_EQ(std::make_pair(page.askedWidth, page.askedHeight), std::make_pair(40, 30));
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 16);
+    page.Select(9);
+    EXPECT_EQ(StoredSize(2), std::make_pair(16, 8)) << "stored when left";
+
+    page.answerColumns = 3;
+    page.answerRows = 1;
+    page.SetCellView(true);  // 30 x 30 in one cell: no grid asked
+    EXPECT_TRUE(page.InCellView());
+    page.EditCellSettings();  // 3 x 1 cells of 10 x 30
+    EXPECT_EQ(page.GetData()->GetCellWidth(), 10);
+    page.answerWidth = 12;
+    page.answerHeight = 20;
+    page.answerMode = 11;
+    page.ResizePicture();
+    EXPECT_TRUE(page.askedCells);
+    EXPECT_EQ(std::make_pair(page.askedWidth, page.askedHeight), std::make_pair(10, 30)) << "a cell's size";
+    EXPECT_EQ(std::make_pair(int32_t(page.GetData()->GetFullWidth()), int32_t(page.GetData()->GetFullHeight())),
+              std::make_pair(36, 20)) << "three cells of the new size";
+  });
+  EXPECT_EQ(StoredSize(9), std::make_pair(36, 20));
+}
+
+// The cells' resize dialog: the size typed, and scaling over centring.
+class FilledCellResize : public VDU_ResizePictWiz {
+ public:
+  FilledCellResize(int32_t width, bool scale, bool centre)
+      : VDU_ResizePictWiz(nullptr, 20, 15), fWidth(width), fScale(scale), fCentre(centre) {}
+  bool AfterOpen() override {
+    VDU_ResizePictWiz::AfterOpen();
+    SetTimer(1, 0);
+    return true;
+  }
+  void TimerFired(int16_t) override {
+    SetTimer(0, 0);
+    EXPECT_EQ(GetVariableLong("vWidth"), 20);
+    EXPECT_EQ(GetVariableLong("vHeight"), 15);
+    SetVariableLong("vWidth", fWidth);
+    SetVariableLong("br_Center", fCentre ? 1 : 0);
+    SetVariableLong("br_Scale", fScale ? 1 : 0);
+    ObjectClicked("br_Scale", 1);
+    Accept();
+  }
+
+ private:
+  int32_t fWidth;
+  bool fScale, fCentre;
+};
+
+TEST_F(PicturePageTest, TheCellResizeDialogAnswersScalingWhateverCentringSays) {
+  const struct {
+    int32_t width;
+    bool scale, centre;
+    int16_t mode;
+    bool changed;
+  } kCases[] = {{20, false, false, 10, false}, {30, false, true, 12, true}, {30, true, true, 11, true}, {25, true, false, 11, true}};
+  for (const auto& c : kCases) {
+    RunWithEvents([&] {
+      FilledCellResize dialog(c.width, c.scale, c.centre);
+      EXPECT_TRUE(dialog.Open(0, 1));
+      EXPECT_EQ(dialog.Mode(), c.mode) << c.scale << c.centre;
+      EXPECT_EQ(dialog.NewWidth(), c.width);
+      EXPECT_EQ(dialog.NewHeight(), 15);
+      EXPECT_EQ(dialog.Changed(), c.changed);
+    });
+  }
 }
 
 // The cell settings dialog: its answers as they stood when OK was clicked.
