@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/dialogs/APropertyMenuHandler.h"
 #include "toolbox/dialogs/AreaCallbacks.h"
@@ -33,6 +34,8 @@ constexpr char kEditorForm[] = "ice_EditorAlone";
 constexpr char kResizeForm[] = "ice_ResizePict";
 constexpr char kWizardSettingForm[] = "ice_WizardSetting";
 constexpr char kResizeCellsForm[] = "ice_ResizePictWizard";
+constexpr char kInsertForm[] = "ice_Insert";
+constexpr char kRemoveForm[] = "ice_Remove";
 constexpr int16_t kCellsCut = 10, kCellsScaled = 11, kCellsCentred = 12;
 constexpr int16_t kGridPreview = 553, kCellPreview = 554;
 constexpr int16_t kEditorTexts = 1551;
@@ -105,6 +108,106 @@ bool VDU_ResizePictWiz::Accepted() {
   fChanged = fNewWidth != fWidth || fNewHeight != fHeight;
   return true;
 }
+
+VDU_InsertWiz::VDU_InsertWiz(VFrame* owner, int16_t columns, int16_t rows, bool insert)
+    : VDialQ9(owner, insert ? kInsertForm : kRemoveForm, true), fColumns(columns), fRows(rows), fInsert(insert) {
+  SetWindowType(2, false, false, true);
+}
+
+bool VDU_InsertWiz::BeforeOpen() {
+  if (fInsert) {
+    SetVariableLong("dBlank", 1);
+    SetVariableLong("dCopy", 0);
+    SetVariableLong("vLine1", 1);
+    SetVariableLong("vColone1", 1);
+  }
+  for (const char* name : {"cLine", "cColone", "cFrame", "bOK", "bCancel"}) SetVariableLong(name, 0);
+  for (const char* name : {"vInsCombien", "vLine", "vColone"}) SetVariableLong(name, 1);
+  return true;
+}
+
+bool VDU_InsertWiz::AfterOpen() {
+  SetVariableLong("cLine", 1);
+  if (fInsert) {
+    SetVariableLong("dBlank", 1);
+    SetVariableLong("vLine1", 0);
+    SetVariableLong("vColone1", 0);
+    SetObjectEnterable("vLine1", false);
+    SetObjectEnterable("vColone1", false);
+  }
+  SetVariableLong("vInsCombien", 1);
+  SetVariableLong("vLine", row);
+  SetVariableLong("vColone", column);
+  ShowUnit(kRows);
+  return true;
+}
+
+// The place fields and (an insertion copying) the source fields the unit uses; the preview of the
+// unit and the operation.
+void VDU_InsertWiz::ShowUnit(int16_t unit) {
+  fUnit = unit;
+  SetObjectEnterable("vLine", unit != kColumns);
+  SetObjectEnterable("vColone", unit != kRows);
+  if (fInsert && !fBlank) {
+    SetObjectEnterable("vLine1", unit != kColumns);
+    SetObjectEnterable("vColone1", unit != kRows);
+  }
+  static constexpr int16_t kPreviews[2][3] = {{556, 555, 557}, {559, 558, 560}};
+  const int16_t preview = kPreviews[fInsert ? 0 : 1][unit];
+  if (VResourceFile* file = ProgramResourceFile(); file && file->HasResource(TbFourCC("PICT"), preview))
+    SetVariablePictureFromResource("vPreview", *file, preview);
+}
+
+void VDU_InsertWiz::ObjectClicked(const std::string& name, int16_t) {
+  if (name == "dCopy" || name == "dBlank") {
+    fBlank = name == "dBlank";
+    SetObjectEnterable("vLine1", !fBlank && fUnit != kColumns);
+    SetObjectEnterable("vColone1", !fBlank && fUnit != kRows);
+  } else if (name == "cFrame") {
+    ShowUnit(kCells);
+  } else if (name == "cColone") {
+    ShowUnit(kColumns);
+  } else if (name == "cLine") {
+    ShowUnit(kRows);
+  }
+}
+
+bool VDU_InsertWiz::ReadValues(bool withSources) {
+  auto word = [this](const char* name) { return int16_t(std::clamp<int32_t>(GetVariableLong(name), -32768, 32767)); };
+  const int16_t c = word("vColone"), r = word("vLine"), sc = word("vColone1"), sr = word("vLine1");
+  fCount = word("vInsCombien");
+  const bool copying = withSources && fInsert && !fBlank;
+  const bool columnOutside = c < 0 || c > fColumns, rowOutside = r < 0 || r > fRows;
+  const bool sourceColumnOutside = copying && sc >= fColumns, sourceRowOutside = copying && sr >= fRows;
+  switch (fUnit) {
+    case kCells:
+      if (columnOutside || rowOutside || sourceColumnOutside || sourceRowOutside) return false;
+      break;
+    case kColumns:
+      if (columnOutside || sourceColumnOutside) return false;
+      break;
+    default:
+      if (rowOutside || sourceRowOutside) return false;
+      break;
+  }
+  column = c;
+  row = r;
+  if (fInsert) {
+    fSourceColumn = sc;
+    fSourceRow = sr;
+  }
+  return true;
+}
+
+bool VDU_InsertWiz::CanAccept(const std::string&, int16_t) {
+  if (!ReadValues(true)) {
+    if (fCount != 0) TbSysBeep(1);
+    return false;
+  }
+  return fCount != 0;
+}
+
+bool VDU_InsertWiz::Accepted() { return ReadValues(false); }
 
 VDU_WizardSetting::VDU_WizardSetting(VFrame* owner, int16_t columns, int16_t rows)
     : VDialQ9(owner, kWizardSettingForm, true), fGivenColumns(columns), fGivenRows(rows), fColumns(columns),

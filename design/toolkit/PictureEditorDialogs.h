@@ -61,6 +61,39 @@ class VDU_ResizePictWiz : public VDialQ9 {
   bool fChanged = false;
 };
 
+// Cells, columns or rows inserted ("ice_Insert") or removed ("ice_Remove") at the cell given, a count
+// of them, an insertion blank or copied from a source cell.
+class VDU_InsertWiz : public VDialQ9 {
+ public:
+  enum Unit : int16_t { kCells = 0, kColumns = 1, kRows = 2 };
+  VDU_InsertWiz(VFrame* owner, int16_t columns, int16_t rows, bool insert);
+
+  int16_t column = 0, row = 0;  // in: the current cell; out: where
+  int16_t Unit() const { return fUnit; }
+  int16_t Count() const { return fCount; }
+  bool Blank() const { return fBlank; }
+  int16_t SourceColumn() const { return fSourceColumn; }
+  int16_t SourceRow() const { return fSourceRow; }
+
+ protected:
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  bool CanAccept(const std::string& name, int16_t page) override;
+  bool Accepted() override;
+
+ private:
+  // The values typed, refused for a place outside the grid (and, with sources, a source outside it).
+  bool ReadValues(bool withSources);
+  void ShowUnit(int16_t unit);
+
+  int16_t fColumns, fRows;
+  bool fInsert;
+  int16_t fUnit = kRows, fCount = 1;
+  bool fBlank = true;
+  int16_t fSourceColumn = 0, fSourceRow = 0;
+};
+
 // The cell-matrix settings ("ice_WizardSetting"): the columns and rows of the grid, and whether the
 // picture is shown one cell at a time from a given cell.
 class VDU_WizardSetting : public VDialQ9 {

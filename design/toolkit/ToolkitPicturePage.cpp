@@ -15,6 +15,7 @@
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/VImageData.h"
@@ -244,6 +245,7 @@ void ToolKitPictLibWindow::ShowEditorState(bool busy) {
   EnableObject("bat_bGrid", fData != nullptr && !busy);
   EnableObject("bat_bResize", fData != nullptr && !busy);
   EnableObject("bat_bCells", fData != nullptr && fCellView && !busy);
+  for (const char* name : {"bat_bInsert", "bat_bRemove"}) EnableObject(name, fData && fData->IsMatrixOn() && !busy);
   TbHandle picture = fStore->GetPicture(fEditedIndex);
   const int32_t kilobytes = picture ? TbGetHandleSize(picture) / 1024 : 0;
   if (VCommand* command = area->GetCommand(kEditorFileSizeText)) {
@@ -473,6 +475,51 @@ void ToolKitPictLibWindow::ResizePicture() {
   view->Invalidate(kRedrawLater);
 }
 
+bool ToolKitPictLibWindow::AskCellChange(bool insert, int16_t columns, int16_t rows, int16_t column, int16_t row,
+                                         CellChange* change) {
+  VDU_InsertWiz dialog(nullptr, columns, rows, insert);
+  dialog.column = column;
+  dialog.row = row;
+  if (!dialog.Open(0, 1)) return false;
+  *change = CellChange{dialog.Unit(), dialog.column, dialog.row, dialog.Count(), dialog.Blank(),
+                       dialog.SourceColumn(), dialog.SourceRow()};
+  return true;
+}
+
+void ToolKitPictLibWindow::ChangeCells(bool insert) {
+  VIconEditorView* view = GetView();
+  if (!fData || !fData->IsMatrixOn() || !view || view->RequestEdit() == 0) return;
+  // The grid's cells are counted in its grid mode, switched on around the change out of the cell view.
+  if (!fCellView) fData->ApplyMatrixSettings(1);
+  const int16_t columns = fData->GetColumnCount(), rows = fData->GetRowCount();
+  int16_t column = 0, row = 0;
+  fData->GetCurrentCell(&column, &row);
+  CellChange change;
+  int16_t done = 0;
+  if (AskCellChange(insert, columns, rows, column, row, &change)) {
+    const int32_t at = int32_t(change.row) * columns + change.column;
+    const int32_t source = int32_t(change.sourceRow) * columns + change.sourceColumn;
+    if (insert) {
+      done = change.unit == 0   ? fData->InsertCells(at, change.count, change.blank, source)
+             : change.unit == 1 ? fData->InsertColumns(change.column, change.count, change.blank, change.sourceColumn)
+                                : fData->InsertRows(change.row, change.count, change.blank, change.sourceRow);
+    } else if (change.unit == 0) {
+      done = fData->DeleteCells(at, change.count);
+    } else if (change.unit == 1 ? change.count >= columns || change.column >= columns
+                                : change.count >= rows || change.row >= rows) {
+      TbSysBeep(1);  // the grid keeps a column and a row
+    } else {
+      done = change.unit == 1 ? fData->DeleteColumns(change.column, change.count)
+                              : fData->DeleteRows(change.row, change.count);
+    }
+  }
+  if (!fCellView) fData->ApplyMatrixSettings(0);
+  if (done == 0) return;
+  view->ApplyContentSize();
+  view->UpdatePictureSize();
+  ShowEditorState(false);
+}
+
 void ToolKitPictLibWindow::ApplyDisplayAndSort() {
   fPrefs.displayMode = int16_t(GetVariableLong(kDisplayMode) != 0 ? 1 : 0);
   fPrefs.sortMode = GetVariableLong(kSortMode) != 0 ? 1 : 0;
@@ -496,6 +543,8 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bGrid") SetCellView(!fCellView);
   else if (name == "bat_bCells") EditCellSettings();
   else if (name == "bat_bResize") ResizePicture();
+  else if (name == "bat_bInsert") ChangeCells(true);
+  else if (name == "bat_bRemove") ChangeCells(false);
 }
 
 // The editor losing the focus stores its edits and shows the picture as stored; the list losing it

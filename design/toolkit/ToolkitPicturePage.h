@@ -56,6 +56,14 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void EditCellSettings();
   // The picture resized (command 2002): every cell in the cell view, else the whole picture.
   void ResizePicture();
+  // Cells, columns or rows of the grid inserted (command 926) or removed (927).
+  void ChangeCells(bool insert);
+  struct CellChange {
+    int16_t unit = 2;  // 0 cells, 1 columns, 2 rows
+    int16_t column = 0, row = 0, count = 1;
+    bool blank = true;
+    int16_t sourceColumn = 0, sourceRow = 0;
+  };
   void ApplyDisplayAndSort();
 
   VResLib& Store() { return *fStore; }
@@ -87,6 +95,9 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   // when cancelled or unchanged.
   virtual bool AskNewSize(bool cells, int32_t width, int32_t height, int32_t* newWidth, int32_t* newHeight,
                           int16_t* mode);
+  // The insertion or removal dialog over the grid from the current cell; false when cancelled.
+  virtual bool AskCellChange(bool insert, int16_t columns, int16_t rows, int16_t column, int16_t row,
+                             CellChange* change);
   virtual bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
                                int16_t* row, bool* cellView);
 

@@ -124,6 +124,16 @@ class ScriptedPage : public ToolKitPictLibWindow {
     *mode = answerMode;
     return true;
   }
+  // The insertion or removal as its dialog would answer it.
+  CellChange answerChange;
+  bool AskCellChange(bool, int16_t columns, int16_t rows, int16_t column, int16_t row, CellChange* change) override {
+    askedColumns = columns;
+    askedRows = rows;
+    askedCell = {column, row};
+    *change = answerChange;
+    return true;
+  }
+  std::pair<int16_t, int16_t> askedCell;
   // The cell settings as the dialog would answer them.
   int16_t askedColumns = 0, askedRows = 0, answerColumns = 2, answerRows = 2;
   bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
@@ -401,6 +411,106 @@ TEST_F(PicturePageTest, TheCellResizeDialogAnswersScalingWhateverCentringSays) {
       EXPECT_EQ(dialog.Changed(), c.changed);
     });
   }
+}
+
+TEST_F(PicturePageTest, ColumnsAndRowsAreInsertedAndRemovedFromTheGrid) {
+  ASSERT_NE(CreatePictureCellInfo(2, 1, 1, 3, 4), nullptr);  // 40 x 30 as 4 columns of 3 rows of 10 x 10
+  RunPage([](ScriptedPage& page) {
+    page.Select(2);
+    ASSERT_TRUE(page.GetData()->IsMatrixOn());
+    struct Case {
+      const char* why;
+      bool insert;
+      ScriptedPage::CellChange change;
+      std::pair<int32_t, int32_t> size;  // the whole picture's after
+    };
+    const Case cases[] = {
+        {"two columns inserted blank", true, {1, 1, 0, 2, true, 0, 0}, {60, 30}},
+        {"a row copied", true, {2, 0, 1, 1, false, 0, 0}, {60, 40}},
+        {"three columns removed", false, {1, 0, 0, 3, true, 0, 0}, {30, 40}},
+        {"every row is not removed: refused", false, {2, 0, 0, 4, true, 0, 0}, {30, 40}},
+        {"a row past the last is not removed", false, {2, 0, 4, 1, true, 0, 0}, {30, 40}},
+    };
+    for (const Case& c : cases) {
+      page.answerChange = c.change;
+      page.ChangeCells(c.insert);
+      EXPECT_EQ(std::make_pair(int32_t(page.GetData()->GetFullWidth()), int32_t(page.GetData()->GetFullHeight())), c.size)
+          << c.why;
+    }
+    EXPECT_EQ(page.askedColumns, 3) << "the grid as it stood";
+    EXPECT_FALSE(page.InCellView()) << "out of the cell view the grid mode is left again";
+    EXPECT_EQ(page.GetData()->GetMode(), 0);
+  });
+  const PictureCellInfo cells = ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true));
+  EXPECT_EQ(StoredSize(2), std::make_pair(30, 40));
+  EXPECT_EQ(std::make_pair(cells.columns, cells.rows), std::make_pair(int16_t(3), int16_t(4))) << "the grid stored";
+}
+
+// The insertion dialog: the place and sources it takes and those it refuses, the dialog staying open.
+class FilledInsert : public VDU_InsertWiz {
+ public:
+  FilledInsert(bool insert, std::function<void(FilledInsert&)> steps)
+      : VDU_InsertWiz(nullptr, 3, 2, insert), fSteps(std::move(steps)) {
+    column = 1;
+    row = 1;
+  }
+  bool AfterOpen() override {
+    VDU_InsertWiz::AfterOpen();
+    SetTimer(1, 0);
+    return true;
+  }
+  void TimerFired(int16_t) override {
+    SetTimer(0, 0);
+    fSteps(*this);
+    Cancel();
+  }
+  void Choose(const char* name) {
+    SetVariableLong(name, 1);
+    for (const char* other : {"cFrame", "cColone", "cLine", "dBlank", "dCopy"})
+      if (other != name && other[0] == name[0]) SetVariableLong(other, 0);
+    ObjectClicked(name, 1);
+  }
+  bool Takes() { return CanAccept("bOK", 1); }
+  bool ReadBack() { return Accepted(); }
+
+ private:
+  std::function<void(FilledInsert&)> fSteps;
+};
+
+TEST_F(PicturePageTest, TheInsertionDialogTakesOnlyPlacesOfTheGrid) {
+  RunWithEvents([&] {
+    FilledInsert dialog(true, [](FilledInsert& d) {
+      EXPECT_EQ(d.GetVariableLong("cLine"), 1) << "rows at first";
+      EXPECT_EQ(d.GetVariableLong("vLine"), 1) << "the current row";
+      EXPECT_EQ(d.GetVariableLong("dBlank"), 1);
+      d.Choose("cColone");
+      struct Case {
+        const char* why;
+        int32_t column, count;
+        bool taken;
+      } cases[] = {{"after the last column", 3, 1, true}, {"one past it", 4, 1, false}, {"before the first", -1, 1, false},
+                   {"a count of 0 keeps it open", 1, 0, false}};
+      for (const Case& c : cases) {
+        d.SetVariableLong("vColone", c.column);
+        d.SetVariableLong("vInsCombien", c.count);
+        EXPECT_EQ(d.Takes(), c.taken) << c.why;
+      }
+      d.Choose("dCopy");
+      d.SetVariableLong("vColone", 2);
+      d.SetVariableLong("vInsCombien", 2);
+      d.SetVariableLong("vColone1", 3);
+      EXPECT_FALSE(d.Takes()) << "a source column outside the grid";
+      d.SetVariableLong("vColone1", 2);
+      EXPECT_TRUE(d.Takes());
+      EXPECT_TRUE(d.ReadBack());
+      EXPECT_EQ(d.Unit(), VDU_InsertWiz::kColumns);
+      EXPECT_EQ(d.column, 2);
+      EXPECT_EQ(d.Count(), 2);
+      EXPECT_FALSE(d.Blank());
+      EXPECT_EQ(d.SourceColumn(), 2);
+    });
+    dialog.Open(0, 1);
+  });
 }
 
 // The cell settings dialog: its answers as they stood when OK was clicked.
