@@ -8,6 +8,7 @@
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/IconSelection.h"
+#include "design/toolkit/PictureLibrary.h"
 #include <algorithm>
 
 #include "platform/porting/TbMenus.h"
@@ -25,6 +26,8 @@
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ToolboxStrings.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VValue.h"
 
@@ -35,6 +38,8 @@ constexpr char kResizeForm[] = "ice_ResizePict";
 constexpr char kWizardSettingForm[] = "ice_WizardSetting";
 constexpr char kResizeCellsForm[] = "ice_ResizePictWizard";
 constexpr char kInsertForm[] = "ice_Insert";
+constexpr char kNewPictureForm[] = "ice_NewPicture";
+constexpr int16_t kNumberUsedItem = 3, kNewPictureNameItem = 9;
 constexpr char kRemoveForm[] = "ice_Remove";
 constexpr int16_t kCellsCut = 10, kCellsScaled = 11, kCellsCentred = 12;
 constexpr int16_t kGridPreview = 553, kCellPreview = 554;
@@ -46,6 +51,8 @@ constexpr int32_t kLargestSide = 4096;
 constexpr char kEditorArea[] = "ext";
 constexpr int32_t kResizeCommand = 2001;
 constexpr int32_t kBlankSide = 64;
+
+std::string PascalString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 // A white picture to draw on when the editor is given none.
 TbHandle BlankPicture() {
@@ -77,6 +84,106 @@ bool VDU_ResizePict::Accepted() {
   fNewWidth = GetVariableLong("sizeH");
   fNewHeight = GetVariableLong("sizeV");
   fChanged = fNewWidth != fWidth || fNewHeight != fHeight;
+  return true;
+}
+
+VDU_NewPicture::VDU_NewPicture(VFrame* owner, const NewPictureInfo* description, VResLib& store)
+    : VDialQ9(owner, kNewPictureForm, true), fStore(store), fNew(description == nullptr) {
+  SetWindowType(2, false, false, true);
+  if (description) {
+    fInfo = *description;
+    return;
+  }
+  unsigned char name[256];
+  GetIndexedString(name, kEditorTexts, kNewPictureNameItem);
+  fInfo.name = PascalString(name);
+  fInfo.number = store.NextFreeNumber();
+}
+
+bool VDU_NewPicture::BeforeOpen() {
+  SetVariableLong("bOK", 0);
+  SetVariableLong("bCancel", 0);
+  return true;
+}
+
+void VDU_NewPicture::ShowSizes() {
+  SetVariableLong("vSizeH", fInfo.cellFlag && fInfo.columns > 0 ? fInfo.width / fInfo.columns : fInfo.width);
+  SetVariableLong("vSizeV", fInfo.cellFlag && fInfo.rows > 0 ? fInfo.height / fInfo.rows : fInfo.height);
+}
+
+bool VDU_NewPicture::AfterOpen() {
+  SetVariableLong("vLine", fInfo.rows);
+  SetVariableLong("vCol", fInfo.columns);
+  SetVariableLong("bPictArray", fInfo.cellFlag ? 1 : 0);
+  SetObjectEnterable("vLine", fInfo.cellFlag && !fReadOnly);
+  SetObjectEnterable("vCol", fInfo.cellFlag && !fReadOnly);
+  ShowSizes();
+  SetVariableLong("vPictID", fInfo.number);
+  SetObjectEnterable("vPictID", fNew && !fReadOnly);
+  SetVariableText("vPictName", fInfo.name);
+  if (fReadOnly) {
+    for (const char* name : {"vSizeV", "vSizeH", "vPictName"}) SetObjectEnterable(name, false);
+    EnableObject("bPictArray", false);
+  }
+  return true;
+}
+
+void VDU_NewPicture::TakeCount(const char* field, const char* sizeField, int16_t side, int16_t* count) {
+  const int32_t typed = GetVariableLong(field);
+  if (typed <= 0 || side / typed <= 0) {
+    SetVariableLong(field, *count);
+    SetVariableLong(sizeField, *count > 0 ? side / *count : side);
+    TbSysBeep(1);
+    return;
+  }
+  *count = int16_t(typed);
+  SetVariableLong(sizeField, side / typed);
+}
+
+void VDU_NewPicture::ObjectClicked(const std::string& name, int16_t) {
+  auto side = [this](const char* field) { return int16_t(std::clamp<int32_t>(GetVariableLong(field), 0, 4096)); };
+  if (name == "bPictArray") {
+    fInfo.cellFlag = GetVariableLong("bPictArray") != 0;
+    SetObjectEnterable("vLine", fInfo.cellFlag);
+    SetObjectEnterable("vCol", fInfo.cellFlag);
+    ShowSizes();
+  } else if (name == "vLine") {
+    TakeCount("vLine", "vSizeV", fInfo.height, &fInfo.rows);
+  } else if (name == "vCol") {
+    TakeCount("vCol", "vSizeH", fInfo.width, &fInfo.columns);
+  } else if (name == "vSizeH") {
+    fInfo.width = int16_t(fInfo.cellFlag ? side("vSizeH") * fInfo.columns : side("vSizeH"));
+  } else if (name == "vSizeV") {
+    fInfo.height = int16_t(fInfo.cellFlag ? side("vSizeV") * fInfo.rows : side("vSizeV"));
+  } else if (name == "vPictID") {
+    fInfo.number = int16_t(std::clamp<int32_t>(GetVariableLong("vPictID"), -32768, 32767));
+  }
+}
+
+// A new picture's number must be free: the dialog stays open with the reason.
+bool VDU_NewPicture::CanAccept(const std::string& name, int16_t) {
+  const auto number = int16_t(std::clamp<int32_t>(GetVariableLong("vPictID"), -32768, 32767));
+  if (name != "bOK" || !fNew || fStore.IsNumberFree(number)) return true;
+  unsigned char text[256], message[256], digits[16];
+  GetIndexedString(text, kEditorTexts, kNumberUsedItem);
+  const std::string shown = std::to_string(number);
+  digits[0] = uint8_t(shown.size());
+  std::memcpy(digits + 1, shown.data(), shown.size());
+  ReplaceMarkerInPString(message, text, digits);
+  ShowAttentionAlert(message);
+  return false;
+}
+
+bool VDU_NewPicture::Accepted() {
+  auto word = [this](const char* field, int32_t low) {
+    return int16_t(std::clamp<int32_t>(GetVariableLong(field), low, 4096));
+  };
+  fInfo.number = int16_t(std::clamp<int32_t>(GetVariableLong("vPictID"), -32768, 32767));
+  fInfo.name = GetVariableText("vPictName");
+  fInfo.columns = word("vCol", 1);
+  fInfo.rows = word("vLine", 1);
+  fInfo.width = int16_t(std::min<int32_t>(4096, fInfo.cellFlag ? word("vSizeH", 1) * fInfo.columns : word("vSizeH", 1)));
+  fInfo.height = int16_t(std::min<int32_t>(4096, fInfo.cellFlag ? word("vSizeV", 1) * fInfo.rows : word("vSizeV", 1)));
   return true;
 }
 
@@ -264,8 +371,6 @@ constexpr int16_t kMenuSizes[] = {9, 10, 12, 14, 18, 24, 36};  // elements 1 to 
 constexpr int16_t kOtherSizeElement = 8;
 constexpr const char* kJustifications[] = {"j411", "j412", "j413", "j410"};  // justification 0 to 3
 constexpr const char* kFaces[] = {"cbFace405", "cbFace406", "cbFace407", "cbFace408", "cbFace409"};
-
-std::string PascalString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 }  // namespace
 

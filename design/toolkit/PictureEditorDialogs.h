@@ -37,6 +37,46 @@ class VDU_ResizePict : public VDialQ9 {
   bool fScale = true, fChanged = false;
 };
 
+class VResLib;
+
+// What describes a picture when it is made or shown: its name, number, size and cell grid.
+struct NewPictureInfo {
+  std::string name;
+  int16_t number = 0;
+  int16_t width = 100, height = 100;
+  bool cellFlag = false;
+  int16_t rows = 1, columns = 1;
+};
+
+// A new picture's description, or an existing one's properties ("ice_NewPicture"); a new picture's
+// number must be free in the store.
+class VDU_NewPicture : public VDialQ9 {
+ public:
+  // Without a description: a new picture of 100 x 100, the store's next free number, one cell.
+  VDU_NewPicture(VFrame* owner, const NewPictureInfo* description, VResLib& store);
+
+  void SetReadOnly(bool readOnly) { fReadOnly = readOnly; }
+  const NewPictureInfo& Description() const { return fInfo; }
+
+ protected:
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  bool CanAccept(const std::string& name, int16_t page) override;
+  bool Accepted() override;
+
+ private:
+  void ShowSizes();
+  // The count typed into the field, refused (the previous one shown again, a beep) when the side has
+  // no pixel for each.
+  void TakeCount(const char* field, const char* sizeField, int16_t side, int16_t* count);
+
+  NewPictureInfo fInfo;
+  VResLib& fStore;
+  bool fNew;
+  bool fReadOnly = false;
+};
+
 // The size of every cell of a matrix picture ("ice_ResizePictWizard"): the picture's cells cut or
 // extended (mode 10), scaled (11) or centred (12).
 class VDU_ResizePictWiz : public VDialQ9 {

@@ -93,6 +93,7 @@ VResLib::VResLib(TbTypeCode indexType, int16_t indexNumber, TbTypeCode pictureTy
     }
   }
   fCachedCount = Count();
+  fLastNumber = fCachedCount > 0 ? GetNumberAt(int16_t(fCachedCount - 1)) : int16_t(-1);
 }
 
 VResLib::~VResLib() {
@@ -174,6 +175,61 @@ bool VResLib::IsBusy(int16_t i) const {
   if (IsLocked(i)) return false;
   const int16_t number = GetNumberAt(i);
   return number >= 0 && GetPseudoResourceLockOwner(fPictureType, number) != 0;
+}
+
+bool VResLib::Add(const unsigned char* name, int16_t number, TbHandle picture) {
+  bool busy = false;
+  TbHandle index = FetchPseudoResource(fIndexType, fIndexNumber, &busy, true);
+  if (!index || busy) {
+    TbDisposeHandle(picture);
+    return false;
+  }
+  fIndex = index;
+  const int16_t count = Count();
+  const int32_t size = 2 + kEntrySize * (count + 1);
+  TbSetHandleSize(index, size);
+  if (!*index || TbGetHandleSize(index) != size) {
+    TbDisposeHandle(picture);
+    ReleasePseudoResourceLockOfHandle(index);
+    return false;
+  }
+  fLastNumber = number;
+  if (!AddPseudoResource(picture, fPictureType, number)) {
+    TbDisposeHandle(picture);
+    TbSetHandleSize(index, 2 + kEntrySize * count);
+    ReleasePseudoResourceLockOfHandle(index);
+    return false;
+  }
+  ChangedPseudoResource(picture);
+  MarkPseudoResourcePurgeable(picture);
+  char* entry = *index + 2 + kEntrySize * count;
+  std::memset(entry, 0, kEntrySize);
+  entry[0] = char(std::min<int>(name[0], kNameRoom - 1));
+  std::memcpy(entry + 1, name + 1, size_t(uint8_t(entry[0])));
+  std::memcpy(entry + kNameRoom, &number, 2);
+  Put<int16_t>(index, 0, int16_t(count + 1));
+  ChangedPseudoResource(index);
+  ReleasePseudoResourceLockOfHandle(index);
+  fCachedCount = int16_t(count + 1);
+  return true;
+}
+
+bool VResLib::IsNumberFree(int16_t number) const {
+  int32_t count = 0;
+  TbHandle ids = GetPseudoResourceIDs(fPictureType, &count);
+  if (!ids) return true;
+  bool free = true;
+  const int32_t held = std::min<int32_t>(count, TbGetHandleSize(ids) / 2);
+  for (int32_t i = 0; i < held && free; ++i) free = Get<int16_t>(ids, 2 * i) != number;
+  TbDisposeHandle(ids);
+  return free;
+}
+
+int16_t VResLib::NextFreeNumber() const {
+  if (fLastNumber < 0) return UniquePseudoResourceID(fPictureType);
+  for (int32_t n = fLastNumber + 1; n <= 32767; ++n)
+    if (IsNumberFree(int16_t(n))) return int16_t(n);
+  return UniquePseudoResourceID(fPictureType);
 }
 
 int16_t VResLib::CheckIndexChange() {

@@ -55,6 +55,15 @@ class VResLib {
   // True when another user edits the picture (and this store holds no lock on it).
   bool IsBusy(int16_t i) const;
 
+  // The picture (the store takes it, also when it refuses) added under the name (cut to 31 characters)
+  // and number, the index fetched with its lock; false when another user changes the index or memory
+  // runs short.
+  bool Add(const unsigned char* name, int16_t number, TbHandle picture);
+  // False when a picture of that number exists anywhere in the chain of files.
+  bool IsNumberFree(int16_t number) const;
+  // The number proposed for a new picture: after the last one added, the first free one.
+  int16_t NextFreeNumber() const;
+
   // 1 when the index still has the count of the store's own last change, 2 fewer, 3 more.
   int16_t CheckIndexChange();
   // Follows another user's deletion in memory only; the removed entry's index or -1.
@@ -74,4 +83,5 @@ class VResLib {
   std::vector<LockItem> fLocks;
   TbHandle fIndex = nullptr;
   int16_t fCachedCount = 0;
+  int16_t fLastNumber = -1;
 };

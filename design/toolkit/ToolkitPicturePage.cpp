@@ -20,10 +20,12 @@
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/views/VCommand.h"
 
 namespace {
@@ -475,6 +477,47 @@ void ToolKitPictLibWindow::ResizePicture() {
   view->Invalidate(kRedrawLater);
 }
 
+bool ToolKitPictLibWindow::AskNewPicture(NewPictureInfo* description) {
+  VDU_NewPicture dialog(nullptr, nullptr, *fStore);
+  if (!dialog.Open(0, 1)) return false;
+  *description = dialog.Description();
+  return true;
+}
+
+bool ToolKitPictLibWindow::AddPicture(const NewPictureInfo& description, TbHandle picture, int16_t editMark) {
+  // The page's own addition is no change of another user's.
+  UnregisterResourceListener(kLibraryPictureType, ResourceChanged);
+  unsigned char name[32];
+  name[0] = uint8_t(std::min<size_t>(description.name.size(), kNameLimit));
+  std::memcpy(name + 1, description.name.data(), name[0]);
+  const bool added = fStore->Add(name, description.number, picture);
+  if (added)
+    CreatePictureCellInfo(description.number, editMark, description.cellFlag ? 1 : 0, description.rows,
+                          description.columns);
+  RegisterResourceListener(kLibraryPictureType, ResourceChanged);
+  if (!added) return false;
+  FillList(int16_t(fStore->Count() - 1));
+  SelectionCycle(false);
+  if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+  return true;
+}
+
+void ToolKitPictLibWindow::NewPicture() {
+  NewPictureInfo description;
+  if (!AskNewPicture(&description) || description.width < 1 || description.height < 1) return;
+  SaveEdits(-1, true);
+  fEditedIndex = -1;
+  VPictureRecorder recorder(nullptr, 0, 0, description.width, description.height, true);
+  recorder.SetBackRGB(0xFFFFFF);
+  recorder.EraseRectCoords(0, 0, description.width, description.height);
+  std::unique_ptr<VPicture> drawn(recorder.EndRecordingAsPicture());
+  TbHandle picture = drawn && drawn->GetPicture() ? PictureValueToHandle(*drawn->GetPicture()) : nullptr;
+  if (!picture) return;
+  // The library keeps the picture without the language's zero tail.
+  TbSetHandleSize(picture, std::max<int32_t>(0, TbGetHandleSize(picture) - kPictureTrailerSize));
+  AddPicture(description, picture, 1);
+}
+
 bool ToolKitPictLibWindow::AskCellChange(bool insert, int16_t columns, int16_t rows, int16_t column, int16_t row,
                                          CellChange* change) {
   VDU_InsertWiz dialog(nullptr, columns, rows, insert);
@@ -543,6 +586,7 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bGrid") SetCellView(!fCellView);
   else if (name == "bat_bCells") EditCellSettings();
   else if (name == "bat_bResize") ResizePicture();
+  else if (name == "bat_bNew") NewPicture();
   else if (name == "bat_bInsert") ChangeCells(true);
   else if (name == "bat_bRemove") ChangeCells(false);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/ToolkitWindow.h"
 #include "toolbox/grids/HierLists.h"
@@ -56,6 +57,11 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void EditCellSettings();
   // The picture resized (command 2002): every cell in the cell view, else the whole picture.
   void ResizePicture();
+  // A new blank picture of the size and grid the new-picture dialog gives (command 1001), selected.
+  void NewPicture();
+  // A picture added under the description, the store taking it (also when it refuses); false when
+  // another user changes the library.
+  bool AddPicture(const NewPictureInfo& description, TbHandle picture, int16_t editMark);
   // Cells, columns or rows of the grid inserted (command 926) or removed (927).
   void ChangeCells(bool insert);
   struct CellChange {
@@ -95,6 +101,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   // when cancelled or unchanged.
   virtual bool AskNewSize(bool cells, int32_t width, int32_t height, int32_t* newWidth, int32_t* newHeight,
                           int16_t* mode);
+  // The new-picture dialog; false when cancelled.
+  virtual bool AskNewPicture(NewPictureInfo* description);
   // The insertion or removal dialog over the grid from the current cell; false when cancelled.
   virtual bool AskCellChange(bool insert, int16_t columns, int16_t rows, int16_t column, int16_t row,
                              CellChange* change);

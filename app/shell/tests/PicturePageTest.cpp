@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -631,6 +632,101 @@ TEST_F(PicturePageTest, TheTextDialogShowsTheTextAndWritesBackWhatWasChosen) {
     EXPECT_EQ(text.fStyles[0], 1) << c.why << ": bold";
     EXPECT_EQ(text.fStyles[1], 1) << c.why << ": still italic";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The new-picture dialog and the page's new picture.
+class NewPicturePage : public ScriptedPage {
+ public:
+  explicit NewPicturePage(std::function<void(ScriptedPage&)> steps) : ScriptedPage(std::move(steps)) {}
+  NewPictureInfo answer;
+  bool AskNewPicture(NewPictureInfo* description) override {
+    *description = answer;
+    return true;
+  }
+};
+
+TEST_F(PicturePageTest, ANewPictureIsBlankOfItsSizeAddedSelectedAndEditable) {
+  RunWithEvents([&] {
+    NewPicturePage page([](ScriptedPage& p) {
+      auto& page = static_cast<NewPicturePage&>(p);
+      page.Select(2);
+      EXPECT_EQ(page.Store().NextFreeNumber(), 10) << "after the last one added, 9";
+      page.answer = NewPictureInfo{"Logo", 10, 24, 16, true, 2, 3};
+      page.NewPicture();
+      EXPECT_EQ(page.Store().Count(), 4);
+      EXPECT_EQ(page.SelectedNumber(), 10);
+      EXPECT_EQ(page.SelectedName(), "Logo");
+      ASSERT_NE(page.GetData(), nullptr);
+      EXPECT_EQ(page.GetData()->GetFullWidth(), 24);
+      const PictureCellInfo cells = ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 10, true));
+      EXPECT_EQ(cells.editMark, 1) << "made by the editor: no question before editing";
+      EXPECT_EQ(std::make_tuple(cells.cellFlag, cells.columns, cells.rows), std::make_tuple(int16_t(1), int16_t(3), int16_t(2)));
+      EXPECT_EQ(page.GetView()->RequestEdit(), 1);
+      EXPECT_FALSE(page.Store().IsNumberFree(10));
+      EXPECT_EQ(page.Store().NextFreeNumber(), 11);
+    });
+    page.Open(0, 1);
+  });
+  EXPECT_EQ(StoredSize(10), std::make_pair(24, 16));
+}
+
+class FilledNewPicture : public VDU_NewPicture {
+ public:
+  FilledNewPicture(VResLib& store, std::function<void(FilledNewPicture&)> steps)
+      : VDU_NewPicture(nullptr, nullptr, store), fSteps(std::move(steps)) {}
+  bool AfterOpen() override {
+    VDU_NewPicture::AfterOpen();
+    SetTimer(1, 0);
+    return true;
+  }
+  void TimerFired(int16_t) override {
+    SetTimer(0, 0);
+    fSteps(*this);
+  }
+  void Type(const char* name, int32_t value) {
+    SetVariableLong(name, value);
+    ObjectClicked(name, 1);
+  }
+  bool Takes() { return CanAccept("bOK", 1); }
+
+ private:
+  std::function<void(FilledNewPicture&)> fSteps;
+};
+
+TEST_F(PicturePageTest, TheNewPictureDialogProposesAFreeNumberAndRefusesOneInUse) {
+  VResLib store(kPictureIndexType, kPictureIndexNumber, kLibraryPictureType);
+  RunWithEvents([&] {
+    FilledNewPicture dialog(store, [](FilledNewPicture& d) {
+      EXPECT_EQ(d.GetVariableLong("vSizeH"), 100);
+      EXPECT_EQ(d.GetVariableLong("vPictID"), 10) << "after the last one, 9";
+      EXPECT_EQ(d.GetVariableText("vPictName"), "New picture");
+      d.Type("vPictID", 5);
+      SetAlertsAllowed(true);
+      DisplayInjectKeyDown(kReturn, kReturnCode);  // the alert's OK
+      EXPECT_FALSE(d.Takes()) << "a number in use";
+      SetAlertsAllowed(false);
+      d.Type("vPictID", 12);
+      EXPECT_TRUE(d.Takes());
+      d.Type("bPictArray", 1);
+      d.Type("vCol", 4);
+      EXPECT_EQ(d.GetVariableLong("vSizeH"), 25) << "a cell's width";
+      d.Type("vCol", 0);
+      EXPECT_EQ(d.GetVariableLong("vCol"), 4) << "0 columns refused: the previous count again";
+      d.Type("vSizeH", 30);
+      d.Accept();
+    });
+    EXPECT_TRUE(dialog.Open(0, 1));
+    const NewPictureInfo& got = dialog.Description();
+    EXPECT_EQ(got.number, 12);
+    EXPECT_TRUE(got.cellFlag);
+    EXPECT_EQ(got.columns, 4);
+    EXPECT_EQ(got.width, 120) << "four cells of 30";
+    EXPECT_EQ(got.height, 100);
+  });
 }
 
 }  // namespace
