@@ -9,11 +9,13 @@
 #include "design/structure/FieldProperties.h"
 #include "design/structure/ObjectInUseAlert.h"
 #include "design/structure/StructureDrops.h"
+#include "design/structure/StructureFileOperations.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "language/callback/DesignAlertServices.h"
+#include "language/callback/StructureFileServices.h"
 #include "language/core/DesignServices.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineStructureServices.h"
@@ -96,6 +98,12 @@ void InstallStructureHooks() {
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
+  InstallHook<StructureFileServices>(StructureFileServices{
+      .addTable = AddStructureTable,
+      .addField = AddStructureField,
+      .changeRelation = ChangeStructureRelation,
+      .checkStructure = CheckStructureFile,
+  });
   InstallHook<DesignAlertServices>(DesignAlertServices{
       .alertObjectAlreadyEdited = [](const unsigned char* name, uint32_t type, int16_t id) {
         AlertObjectAlreadyEdited(name, type, id, nullptr);

@@ -18,7 +18,9 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
@@ -84,9 +86,15 @@ void FitBoxToFields(TbHandle descriptor, const unsigned char* newName) {
   SetDescriptorBox(descriptor, box);
 }
 
+// The loaded descriptors are those of the open structure: another structure file a plug-in changes
+// is read and written through its resources only.
+bool HoldsOpenStructure() {
+  return !gStructurePseudoResFile || gStructurePseudoResFile->GetRefNum() == CurPseudoResFile();
+}
+
 TbHandle DescriptorOfTable(int16_t table) {
   const int16_t id = TableEntryWord(table, kEntryDescriptorId);
-  TbHandle loaded = GetTableDescriptor(table);
+  TbHandle loaded = HoldsOpenStructure() ? GetTableDescriptor(table) : nullptr;
   return loaded ? loaded : GetPseudoResource(kStructureDescriptorType, id, true);
 }
 
@@ -105,6 +113,7 @@ bool FindHolder(TbHandle wanted, TbHandle in, std::vector<int16_t>* path) {
 
 // The field counts the engine and the language size their tables by, from the loaded descriptors.
 void CountFields() {
+  if (!HoldsOpenStructure()) return;
   std::vector<int16_t> counts;
   for (int16_t t = 1; t <= DescriptorTableCount(); ++t) counts.push_back(DescriptorFieldCount(GetTableDescriptor(t)));
   SetStructureCounts(counts);
@@ -182,6 +191,8 @@ int16_t AddTableResources(int16_t file, const unsigned char* name, bool subtable
                           int16_t top, int16_t* out) {
   FileScope scope(file);
   *out = 0;
+  // A file without a structure head takes no table: nothing is added to it.
+  if (!subtable && !StructureHead()) return kTbResNotFound;
   const int16_t count = StructureTableTotal();
   if (!subtable && count > kMostTables - 1) return kStructureBadTable;
   TbHandle forms = TbNewHandleClear(kEmptyFormListBytes);
@@ -203,7 +214,7 @@ int16_t AddTableResources(int16_t file, const unsigned char* name, bool subtable
     return LastResourceError();
   }
   if (subtable) {
-    SetSubtableDescriptor(id, d);
+    if (HoldsOpenStructure()) SetSubtableDescriptor(id, d);
     *out = id;
     if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
     return 0;
@@ -223,7 +234,7 @@ int16_t AddTableResources(int16_t file, const unsigned char* name, bool subtable
   WriteAt<int16_t>(head, kHeadTableCount, number);
   ChangedPseudoResource(names);
   ChangedPseudoResource(head);
-  SetTableDescriptor(number, d);
+  if (HoldsOpenStructure()) SetTableDescriptor(number, d);
   CountFields();
   *out = number;
   if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
@@ -239,8 +250,9 @@ int16_t AddFieldToTable(int16_t file, int16_t table, int16_t subtableField, cons
   if (!d) return kStructureBadTable;
   if (subtableField != 0) {
     if (FieldType(d, subtableField) != kFieldSubtable) return kStructureBadSubtableField;
-    d = DescriptorSubtable(d, subtableField);
-    if (!d) d = GetPseudoResource(kStructureDescriptorType, DescriptorSubtableNumber(GetTableDescriptor(table), subtableField), true);
+    TbHandle holder = d;
+    d = HoldsOpenStructure() ? DescriptorSubtable(holder, subtableField) : nullptr;
+    if (!d) d = GetPseudoResource(kStructureDescriptorType, DescriptorSubtableNumber(holder, subtableField), true);
     if (!d) return kStructureBadSubtableField;
   }
   if (DescriptorFieldCount(d) > kMostFieldsBeforeAdding) return kStructureNoRoom;
@@ -255,7 +267,7 @@ int16_t AddFieldToTable(int16_t file, int16_t table, int16_t subtableField, cons
   if (field == 0) return -108;
   if (type == kFieldSubtable) {
     SetFieldWord(d, field, kFieldEntrySubtableNumber, subtableId);
-    SetDescriptorSubtable(d, field, GetSubtableDescriptor(subtableId));
+    if (HoldsOpenStructure()) SetDescriptorSubtable(d, field, GetSubtableDescriptor(subtableId));
     (*d)[kDescriptorHasSubtables] = 1;
   }
   ChangedPseudoResource(d);

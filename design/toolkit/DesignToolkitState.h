@@ -7,6 +7,8 @@
 
 #include "platform/porting/TbTypes.h"
 
+class ToolKitPictLibWindow;
+
 struct DesignToolkitState {
   int16_t pageUsedLast = 0;  // 0: none yet, the window opens on the users' page
   // Applying what came in never sends again, so that two clients never echo a notice back and forth.
@@ -20,6 +22,8 @@ struct DesignToolkitState {
   // The last style looked up and its index in the table (-1: none).
   int16_t lookedUpStyle = -1;
   int32_t lookedUpIndex = -1;
+  // The picture page while it is open: the form editor and the form's picture objects read it.
+  ToolKitPictLibWindow* currentPicturePage = nullptr;
 };
 
 DesignToolkitState& TheDesignToolkitState();

@@ -43,6 +43,7 @@ constexpr NamedCommand kCommands[] = {
     {kEditorPositionText, "Position"},
     {kEditorSizeText, "Size"},
     {kEditorReadOnly, "Read-only"},
+    {kEditorFileSizeText, "File size"},
     {kEditorPictureSizeText, "Picture size"},
     {kEditorPenSize, "Pen"},
     {kEditorPenSizeMenu, "Pen size"},
@@ -65,6 +66,13 @@ constexpr NamedCommand kCommands[] = {
 };
 
 }  // namespace
+
+bool IsEditorPanelCommand(int32_t code) {
+  return code == kEditorZoomIn || code == kEditorZoomOut || code == kEditorForeColor || code == kEditorBackColor ||
+         code == kEditorZoomMenu || code == kEditorPositionText || code == kEditorSizeText ||
+         code == kEditorPenSizeMenu || code == kEditorPenSize || code == kEditorGrid || code == kEditorPattern ||
+         code == kEditorFillSelection || (code >= kEditorTools && code <= kEditorTools + kToolZoom);
+}
 
 VIconEditorArea::VIconEditorArea(VObject* dialog, const unsigned char* name, AreaCallData* data)
     : VPlugIn(dialog, name, data) {

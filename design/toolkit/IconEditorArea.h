@@ -9,6 +9,10 @@
 
 class VIconEditorView;
 
+// The editor's numbered commands that its tool bar sends up to the dialog and the dialog hands back to
+// the panel.
+bool IsEditorPanelCommand(int32_t code);
+
 class VIconEditorArea : public VPlugIn {
  public:
   VIconEditorArea(VObject* dialog, const unsigned char* name, AreaCallData* data);

@@ -46,6 +46,7 @@ constexpr int32_t
   kEditorPositionText = 320,
   kEditorSizeText = 321,
   kEditorReadOnly = 322,
+  kEditorFileSizeText = 323,  // the picture page's size of the stored picture
   kEditorPictureSizeText = 324,
   kEditorPenSize = 330,
   kEditorPenSizeMenu = 350,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/toolkit/ToolkitNotices.h"
+#include "design/toolkit/ToolkitPicturePage.h"
 #include "design/toolkit/ToolkitWindow.h"
 #include "design/toolkit/UsersFile.h"
 #include "design/toolkit/VisibleUsersAndGroups.h"
@@ -326,6 +327,7 @@ std::unique_ptr<ToolKitWindow> NewToolkitPage(int16_t page) {
   switch (page) {
     case kToolkitUsersPage: return std::make_unique<ToolKitUsersWindow>();
     case kGroupsPage: return std::make_unique<ToolKitGroupsWindow>();
+    case kPicturesPage: return NewPicturePage();
     default: return nullptr;
   }
 }

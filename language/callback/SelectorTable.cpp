@@ -63,7 +63,7 @@ SelectorTables Build() {
                     HandleSelectorRows(), MethodListSelectorRows(), SystemServiceSelectorRows(), DesktopSelectorRows(),
                     WindowServiceSelectorRows(), PluginAreaSelectorRows(), KeyboardMappingSelectorRows(),
                     DialogSelectorRows(), BackupSelectorRows(), NotifierSelectorRows(),
-                    StructureListSelectorRows()})
+                    StructureListSelectorRows(), StructureFileSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

@@ -60,6 +60,7 @@ std::span<const SelectorRow> KeyboardMappingSelectorRows();  // the keyboard map
 std::span<const SelectorRow> DialogSelectorRows();  // dialog variables and objects by name
 std::span<const SelectorRow> NotifierSelectorRows();  // plug-in areas' change notifiers
 std::span<const SelectorRow> StructureListSelectorRows();  // tables and fields as a dialog's outline list
+std::span<const SelectorRow> StructureFileSelectorRows();  // a plug-in's tables, fields and relations of a file
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

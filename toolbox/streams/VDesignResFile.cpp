@@ -449,8 +449,8 @@ int16_t VDesignResFile::CreateTable(const VString& name, uint8_t firstOption, ui
   PutName(block, name, kLookupNameLimit);
   block.flag = firstOption;
   block.secondFlag = secondOption;
-  block.small[0] = firstValue;
-  block.small[1] = secondValue;
+  block.first = firstValue;
+  block.second = secondValue;
   const int16_t error = Call(-kSelAddStructureTable, block);
   if (tableNumber) *tableNumber = error == 0 ? block.table : int16_t(0);
   return error;
@@ -460,9 +460,9 @@ int16_t VDesignResFile::CreateField(const VString& name, int16_t table, int16_t 
                                     int16_t* fieldNumber) {
   EngineBlock block = Block();
   PutName(block, name, kNameLimit);
-  block.first = table;
+  block.field = table;
+  block.first = properties;
   block.second = subTable;
-  block.third = properties;
   const int16_t error = Call(-kSelAddStructureField, block);
   if (fieldNumber) *fieldNumber = error == 0 ? block.field : int16_t(0);
   return error;

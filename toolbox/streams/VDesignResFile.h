@@ -59,7 +59,9 @@ class VDesignResFile : public VResourceFile {
   void BeginUse() override;
   void EndUse() override;
 
-  // The structure's own operations, through the call-back; the answers are its error codes.
+  // The structure's own operations, through the call-back; the answers are its error codes. A new
+  // table's options are its invisible and deletion-not-secured marks, its values its box's left and
+  // top; a new field's properties its type, in the table or in one of its subtable fields (0 none).
   int16_t CreateTable(const VString& name, uint8_t firstOption, uint8_t secondOption, int16_t firstValue,
                       int16_t secondValue, int16_t* tableNumber);
   int16_t CreateField(const VString& name, int16_t table, int16_t subTable, int16_t properties, int16_t* fieldNumber);

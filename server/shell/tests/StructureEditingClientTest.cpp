@@ -1007,4 +1007,37 @@ TEST_F(WideTableDialogsClient, TheFiveHundredEleventhFieldIsTheLastTheDialogOffe
   EXPECT_EQ(WordAt(Servers(3), kDescriptorFieldCount), 511) << "on the server";
 }
 
+// A plug-in's new table of the open structure (selector 349) is made by the server, as the editor's
+// are: another client enters its records at once; its field (350) reaches the server too.
+TEST_F(StructureEditingClient, APluginsTableOfTheOpenStructureIsTheServersAndTakesRecords) {
+  EngineBlock block;
+  block.table = gStructurePseudoResFile->GetRefNum();
+  std::memcpy(block.text, "\x07" "Plugged", 8);
+  block.first = 600;
+  block.second = 40;
+  DispatchEngineCallBack(kSelAddStructureTable, &block);
+  ASSERT_EQ(block.error, 0);
+  EXPECT_EQ(block.table, 3);
+  EXPECT_EQ(DescriptorTableCount(), 3);
+  unsigned char name[32];
+  TableNameOf(3, name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Plugged");
+  EngineBlock field;
+  field.table = gStructurePseudoResFile->GetRefNum();
+  field.field = 3;
+  field.first = kFieldLong;
+  std::memcpy(field.text, "\x02" "Id", 3);
+  DispatchEngineCallBack(kSelAddStructureField, &field);
+  ASSERT_EQ(field.error, 0);
+  EXPECT_EQ(field.field, 1);
+
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  EXPECT_EQ(other.Send(kRequestSaveNewRecord, Fields().W(3).W(1).W(1).L(7)).status, 0);
+  EXPECT_EQ(other.Send(kRequestRecordCount, Fields().W(3)).Long(), 1);
+  const std::vector<uint8_t> plugged = ServersDescriptor(other, TableEntryWord(3, kEntryDescriptorId));
+  EXPECT_EQ(WordAt(plugged, kDescriptorFieldCount), 1) << "the server holds the new field";
+}
+
 }  // namespace

@@ -1,0 +1,74 @@
+// The toolkit's picture page on the SDL2 screen in a real X server: the picture page program
+// (tests/programs/PicturePageProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl and opens the page on
+// a library of one white picture, loaded into the editor at once; real X input (xdotool) drags the
+// pencil across one row of its pixels, clicks the Cell view button, then the page's Close button,
+// which stores the drawing into the library's picture without a question and marks it edited and
+// shown as cells. The dump (xwd) is saved as
+// screenshots/picture-page.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
+#include "tests/XwdImage.h"
+
+namespace {
+
+constexpr const char* kBody = R"script(wait_for close
+set -- $(grep '^shown ' "$out/lines" | tail -1)
+x=$2 y=$3
+set -- $(grep '^grid ' "$out/lines" | tail -1)
+gx=$2 gy=$3
+set -- $last
+cx=$2 cy=$3
+id=$(xdotool search --sync --onlyvisible --name '^Q9 picture page test$')
+xdotool windowfocus --sync "$id"
+sleep 0.5
+# The pencil from pixel (2, 3) to pixel (9, 3): 4 screen pixels a picture pixel.
+xdotool mousemove --window "$id" $((x + 8)) $((y + 12)) mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" $((x + 20)) $((y + 12))
+sleep 0.2
+xdotool mousemove --window "$id" $((x + 36)) $((y + 12))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+xwd -id "$id" -silent > "$out/page.xwd"
+xdotool mousemove --window "$id" "$gx" "$gy" click 1
+sleep 0.5
+xdotool mousemove --window "$id" "$cx" "$cy" click 1
+wait_for dark
+wait "$pid"
+)script";
+
+TEST(PicturePageScreen, ADrawingByRealInputIsStoredWhenTheCloseButtonIsClicked) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_shell_picture_page_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kBody;
+  std::filesystem::create_directories(out / "config");
+  const std::string command = "Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 " + XvfbRun() +
+                              " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" + program.string() +
+                              "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
+  ASSERT_GE(lines.size(), 4u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
+                              << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(lines[lines.size() - 2], "mark 1 cells 1") << "edited, and kept in the cell view clicked on";
+  EXPECT_EQ(lines.back(), "dark 2,3 3,3 4,3 5,3 6,3 7,3 8,3 9,3");
+  EXPECT_EQ(status, 0) << ReadText(out / "stderr");
+
+  XwdImage shown;
+  ASSERT_TRUE(ReadXwd(out / "page.xwd", &shown)) << "no window dump";
+  std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(shown, folder / "screenshots" / "picture-page.png"));
+}
+
+}  // namespace
