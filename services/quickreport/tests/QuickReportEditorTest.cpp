@@ -34,7 +34,7 @@
 #include "language/core/ProcessEndServices.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Data_Ref.h"
-#include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQR_BuilderView.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -89,7 +89,7 @@ class QuickReportEditorTest : public QuickReportFixture {
   }
   // A point of the area's editing surface (inside its toolbars), in the surface's own coordinates.
   static DisplayPoint InArea(int32_t x, int32_t y) {
-    const CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+    const CQR_BuilderView* surface = Editor()->Area()->Surface();
     return Global(surface->GetWindowY() + y, surface->GetWindowX() + x);
   }
   // The button of the area's toolbars that sends the command.
@@ -1030,7 +1030,7 @@ TEST_F(QuickReportEditorTest, ACrossTableBuiltInTheEditorPrintsTheGroupSumsOfIts
        {[] {
           int32_t x = 0, y = 0, w = 0, h = 0;
           XView().CellRect(7, &x, &y, &w, &h);
-          CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+          CQR_BuilderView* surface = Editor()->Area()->Surface();
           const std::vector<int32_t> items = surface->ContextMenuCommands(x + w / 2, y + h / 2);
           ASSERT_GE(items.size(), 8u);
           EXPECT_EQ(std::vector<int32_t>(items.begin(), items.begin() + 8),
