@@ -1967,6 +1967,65 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The editor worked by real X input as above: the Name field dragged onto the grid; a click on the
+// column's title selects it and a second click opens the surface's in-place entry over it, "Client"
+// typed there is written into the title at the surface's idle passes; Print writes the report (a PDF
+// in the documents folder), whose column is headed by the typed title; OK closes the editor.
+const std::string kQuickReportTitleScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+sleep 0.8
+xdotool mousemove --window "$id" $((ex + 382)) $((ey + 165)) click 1
+sleep 0.8
+xdotool type --delay 120 "Client"
+settled typed "$out/dragged.xwd"
+xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+settled printed
+xdotool mousemove --window "$id" $((ex + 761)) $((ey + 516)) click 1
+settled closed "$out/printed.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopATitleTypedOverInPlaceHeadsThePrintedQuickReportWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "pdftotext"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportTitleScript, demo.address);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  XwdImage typed;
+  if (ReadXwd(out / "typed.xwd", &typed))
+    WritePng(typed, 0, 0, typed.width, typed.height, shots / "quick-report-title-typed.png");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  std::string pdf;
+  for (const auto& entry : std::filesystem::directory_iterator(out / "docs"))
+    if (entry.path().extension() == ".pdf") pdf = entry.path();
+  ASSERT_FALSE(pdf.empty()) << "Print wrote no document";
+  std::string first;
+  if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buffer[512];
+    while (first.empty() && std::fgets(buffer, sizeof buffer, pipe)) {
+      std::string line(buffer);
+      while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+      const size_t at = line.find_first_not_of(" \f");
+      if (at != std::string::npos) first = line.substr(at);
+    }
+    pclose(pipe);
+  }
+  EXPECT_EQ(first, "Client") << "the typed title heads the column";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // The quick-report editor's context menu by real X input: the editor opened and the Name field dragged
 // into it as above; a click on the new column's title selects it alone; a right click on the column's
 // reference cell selects the column and opens the cell's menu, whose third item, Delete (after Insert
