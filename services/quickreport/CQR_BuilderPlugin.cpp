@@ -162,6 +162,8 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
   fXScroller->SetVisible(false);
   SetContent(fListScroller);
   fListScroller->UpdateScrollBars(kRedrawNone);
+  // A report read before the scrollers were made is shown in its kind's.
+  ShowSurfaceForKind(fReport->ReportKind());
   UpdateBarCommands();
   RefreshCommands();
 }
