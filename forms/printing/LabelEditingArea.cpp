@@ -23,6 +23,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ScrapShims.h"
+#include "toolbox/system/UpdateRecords.h"
 
 namespace {
 
@@ -1036,6 +1037,31 @@ void InvalidateLabelArea() {
   LabelRecord* label = L();
   if (!label) return;
   label->areaDrawn = 0;
+  // The editor's window, whichever port is current when the label changes.
   if (S().labelEditor.window && !Empty(label->editingArea))
-    TbInvalWindowRect(S().labelEditor.window, &label->editingArea);
+    InvalidateRectInPort(&S().labelEditor.window->port, label->editingArea);
+}
+
+namespace {
+
+// The window a port belongs to; null for an offscreen port.
+TbWindowPtr WindowOfPort(const TbPort* port) {
+  if (!port) return nullptr;
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (&w->port == port) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+void InvalidateFrontRect(const TbRect& rect) {
+  if (TbWindowPtr window = WindowOfPort(TbGetPort())) InvalidateWindowRect(window, &rect);
+}
+
+int16_t InvalidateRectInPort(TbPort* port, const TbRect& rect) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(port);
+  InvalidateFrontRect(rect);
+  TbSetPort(saved);
+  return 0;
 }

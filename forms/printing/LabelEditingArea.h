@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTypes.h"
 
 class VPainter;
@@ -129,3 +130,7 @@ int16_t LabelAreaCursor(TbPoint point, uint16_t modifiers);
 // Draws the area (the background, the label and its objects) unless it is marked drawn.
 void DrawLabelArea(VPainter& painter, const TbRect& area, bool force);
 void InvalidateLabelArea();
+// A rectangle of the current port's window marked for drawing (nothing for a port of no window).
+void InvalidateFrontRect(const TbRect& rect);
+// The same in a port's window, that port current for the time of it; 0.
+int16_t InvalidateRectInPort(TbPort* port, const TbRect& rect);

@@ -850,8 +850,8 @@ void LabelEditorDialogObject::PagePreviewEvent(VPlugIn**, AreaCallData* data, in
       }
       break;
     case kAreaMouseDownEvent:
-      if (ClickPagePreview(L(), area, landscape, event->where) && Running())
-        Running()->InvalidateObject(landscape ? "ext_LabelArea2" : "ext_LabelArea1");
+      // The area's events come with the dialog's port current.
+      if (ClickPagePreview(L(), area, landscape, event->where)) InvalidateFrontRect(area);
       break;
     case kAreaKeyDownEvent:
     case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;

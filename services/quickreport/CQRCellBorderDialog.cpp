@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/quickreport/QuickReportState.h"
+#include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VPlugIn.h"
@@ -18,6 +19,12 @@ constexpr char kFormName[] = "NQR Borders";
 constexpr char kChooserArea[] = "vChooser";
 constexpr char kPreviewArea[] = "vPreview";
 constexpr int32_t kPreviewInset = 10;
+constexpr char kColours[] = "arColors";
+// The colour names of the pop-up, items 1 to 8 standard colours, 9 another colour.
+constexpr int16_t kColourNames = 14911;
+constexpr int32_t kBlack = 10;
+// The standard colour each pop-up item gives.
+constexpr int32_t kItemColours[] = {kBlack, 13, 12, 16, 11, 15, 14, 0};
 
 struct Box {
   const char* name;
@@ -96,6 +103,7 @@ CQRCellBorderDialog::~CQRCellBorderDialog() {
 bool CQRCellBorderDialog::BindAreas() {
   BindAreaCallback(kChooserArea);
   BindAreaCallback(kPreviewArea);
+  FillFromResource(kColours, TbFourCC("STR#"), kColourNames);
   return true;
 }
 
@@ -133,8 +141,9 @@ void CQRCellBorderDialog::Reset() {
   EnableObject("bRow", fHorizontalInner);
   EnableObject("bAll", fVerticalInner && fHorizontalInner);
   if (fViewer) fViewer->SetInnerLines(fVerticalInner, fHorizontalInner);
+  SetVariableLong(kColours, 1);
   if (fChooser) {
-    fChooser->SetColor(0);  // black
+    fChooser->SetColor(StandardColour(kBlack));
     fChooser->SelectItem(2);  // a hairline
     fChooser->Invalidate(0);
   }
@@ -164,7 +173,23 @@ void CQRCellBorderDialog::SetBoxes(bool top, bool hInner, bool bottom, bool left
   ShowLines();
 }
 
+int32_t CQRCellBorderDialog::StandardColour(int32_t code) {
+  COLORREF colour = RGB(0, 0, 0);
+  SharedLookColor(code, &colour);
+  // A line's colour is the same red + 256 green + 65536 blue.
+  return int32_t(colour & 0xFFFFFF);
+}
+
+void CQRCellBorderDialog::ColourChosen() {
+  const int32_t item = GetVariableLong(kColours);
+  // No colour dialog of the system is carried: "other" keeps the colour, as a cancelled one would.
+  if (item < 1 || item > int32_t(std::size(kItemColours)) || !fChooser) return;
+  fChooser->SetColor(StandardColour(kItemColours[item - 1]));
+  fChooser->Invalidate(0);
+}
+
 void CQRCellBorderDialog::ObjectClicked(const std::string& name, int16_t) {
+  if (name == kColours) return ColourChosen();
   if (name == "bRestore") return Reset();
   if (name == "bNone") return SetBoxes(false, false, false, false, false, false);
   if (name == "bBottom") return SetBoxes(false, false, true, false, false, false);

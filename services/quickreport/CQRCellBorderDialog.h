@@ -41,7 +41,7 @@ class CQRBorderChooser : public VFrame {
 
  private:
   int32_t fSelected = 2;
-  int32_t fColor = 0;  // 0x00RRGGBB, black at first
+  int32_t fColor = 0;  // red + 256 green + 65536 blue, black at first
 };
 
 class CQRCellBorderDialog : public VDialQ9 {
@@ -61,9 +61,13 @@ class CQRCellBorderDialog : public VDialQ9 {
   CQRBorderViewer* Viewer() const { return fViewer; }
   void ObjectClicked(const std::string& name, int16_t page) override;
   bool CanAccept(const std::string& name, int16_t page) override;
+  // A line's colour of a standard colour code.
+  static int32_t StandardColour(int32_t code);
 
  private:
   void Reset();
+  // The pop-up "arColors" gives the chooser its colour.
+  void ColourChosen();
   CQR_BorderLine CurrentLine();
   void SetBoxes(bool top, bool hInner, bool bottom, bool left, bool vInner, bool right);
   // The preview shows the lines set so far.

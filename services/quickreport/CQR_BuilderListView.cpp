@@ -796,7 +796,17 @@ void CQR_BuilderListView::DrawFieldList(VPainter& painter, int32_t width, int32_
   }
 }
 
-void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height) {
+// A margin beyond the grid's last column and line leaves room to drop a field there.
+constexpr int32_t kQRExtentMargin = 40;
+
+void CQR_BuilderListView::GetExtent(int32_t* width, int32_t* height) {
+  CQR_BLVColumnArray& grid = Grid();
+  const int32_t fields = kFieldListTop + int32_t(FieldNames().size()) * kFieldLineHeight + 4;
+  *width = kGridLeft + grid.TotalWidth() + kQRExtentMargin;
+  *height = std::max(GridTop() + grid.TotalHeight() + kQRExtentMargin, fields);
+}
+
+void CQR_BuilderListView::DrawSurface(VPainter& painter, int32_t width, int32_t height) {
   CQR_Document& r = Report();
   CQR_BLVColumnArray& grid = Grid();
   DrawFieldList(painter, width, height);

@@ -143,7 +143,7 @@ class CQR_BLVColumnArray {
 
 class CQR_BuilderListView : public CQR_BuilderView {
  public:
-  explicit CQR_BuilderListView(CQR_BuilderPlugin* area) : CQR_BuilderView(area) {}
+  CQR_BuilderListView(VFrame* owner, CQR_BuilderPlugin* area) : CQR_BuilderView(owner, area) {}
 
   CQR_BLVColumnArray& Grid();
   CQR_CellRange& Selection() { return fSelection; }
@@ -154,7 +154,8 @@ class CQR_BuilderListView : public CQR_BuilderView {
   static constexpr int32_t kFieldLineHeight = 16;
   static constexpr int32_t kFieldListTop = 20;
 
-  void Draw(VPainter& painter, int32_t width, int32_t height) override;
+  void DrawSurface(VPainter& painter, int32_t width, int32_t height) override;
+  void GetExtent(int32_t* width, int32_t* height) override;
   bool IsListView() const override { return true; }
   // The surface's background and the table's fields, which both surfaces show.
   void DrawFieldList(VPainter& painter, int32_t width, int32_t height);

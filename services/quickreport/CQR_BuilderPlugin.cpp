@@ -13,7 +13,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "services/quickreport/CQR_BuilderListView.h"
-#include "services/quickreport/CQR_BuilderSurface.h"
+#include "toolbox/views/VViewScroller.h"
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQRHeadersFootersDialog.h"
@@ -115,15 +115,13 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand)
   if (madeByCommand)
     for (int32_t n = 2050; n <= 2054; ++n) fEnabled[n] = 0;
   else
-    fListView = std::make_unique<CQR_BuilderListView>(this);
-  if (fListView) fXView = std::make_unique<CQR_BuilderXView>(this);
+    fListView = new CQR_BuilderListView(nullptr, this);
+  if (fListView) fXView = new CQR_BuilderXView(nullptr, this);
 }
 
 CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name, AreaCallData* data, int16_t table)
     : VPlugIn(dialog, name, data), fMadeByCommand(false) {
   Register(table);
-  fListView = std::make_unique<CQR_BuilderListView>(this);
-  fXView = std::make_unique<CQR_BuilderXView>(this);
   if (CQuickReportPackage* package = QuickReportPackage()) package->AddLiveView(this);
   for (const BarCommand& c : kBarCommands) {
     VStr<63> text;
@@ -154,9 +152,18 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);
   if (painter) ReleasePainter();
-  const VRect whole(0, 0, GetWidth(), GetHeight());
-  fSurface = new CQR_BuilderSurface(this, &whole);
-  SetContent(fSurface);
+  // Each surface in its own scroller; the list's shows first.
+  fListScroller = new VViewScroller(this, true, true, false);
+  fListView = new CQR_BuilderListView(fListScroller, this);
+  fListScroller->SetScrolledView(fListView, false);
+  fXScroller = new VViewScroller(this, true, true, false);
+  fXView = new CQR_BuilderXView(fXScroller, this);
+  fXScroller->SetScrolledView(fXView, false);
+  fXScroller->SetVisible(false);
+  SetContent(fListScroller);
+  fListScroller->UpdateScrollBars(kRedrawNone);
+  // A report read before the scrollers were made is shown in its kind's.
+  ShowSurfaceForKind(fReport->ReportKind());
   UpdateBarCommands();
   RefreshCommands();
 }
@@ -164,14 +171,24 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
 CQR_BuilderPlugin::~CQR_BuilderPlugin() {
   // Views destroyed after the package find none and have no list to leave.
   if (CQuickReportPackage* package = QuickReportPackage()) package->RemoveLiveView(this);
-  fXView.reset();
-  fListView.reset();
+  // The surfaces go before the report they show: with their scrollers on screen, else alone.
+  if (fListScroller) {
+    delete fXScroller;
+    delete fListScroller;
+  } else {
+    delete fXView;
+    delete fListView;
+  }
+  fXScroller = fListScroller = nullptr;
+  fXView = nullptr;
+  fListView = nullptr;
   fReport.reset();
   CurrentQuickReportState().areas.erase(fReference);
 }
 
 void CQR_BuilderPlugin::RefreshCommands() {
-  if (!fSurface) return;
+  CQR_BuilderView* surface = Surface();
+  if (!surface) return;
   for (const BarCommand& c : kBarCommands)
     if (VCommand* command = GetCommand(c.number)) command->SetEnabled(CanRunCommand(c.number), kRedrawLater);
   for (const BarCommand& c : kMenuCommands)
@@ -201,15 +218,29 @@ void CQR_BuilderPlugin::RefreshCommands() {
     SetCommandState(kQRBackColourCommand, font.backColor);
     SetCommandState(kQRSecondBackColourCommand, font.alternateColor < 0 ? int32_t(0xFF000001) : font.alternateColor);
   }
-  fSurface->Invalidate(kRedrawLater);
+  surface->UpdateContentSize();
+  surface->Invalidate(kRedrawLater);
 }
 
 void CQR_BuilderPlugin::ShowSurfaceForKind(int32_t kind) {
-  if (kind == fShownKind) return;
   // The surface going away keeps what was typed into its cell.
-  EndEditing();
+  if (kind != fShownKind) {
+    if (fListView && fListView->IsEditingCell()) fListView->EndCellEdit();
+    if (fXView && fXView->IsEditingCell()) fXView->EndCellEdit();
+  }
   fShownKind = kind;
-  if (fSurface) fSurface->Invalidate(kRedrawLater);
+  if (!fListScroller || !fXScroller) return;
+  VViewScroller* wanted = kind == kQRCrossTable ? fXScroller : fListScroller;
+  VViewScroller* other = wanted == fXScroller ? fListScroller : fXScroller;
+  if (!wanted->GetVisibleFlag()) {
+    wanted->SetPosition(other->GetX(), other->GetY(), kRedrawNone);
+    wanted->SetSize(other->GetWidth(), other->GetHeight(), kRedrawNone);
+    wanted->SetVisible(true);
+    other->SetVisible(false);
+  }
+  ExchangeContent(wanted);
+  wanted->UpdateScrollBars(kRedrawLater);
+  Invalidate(kRedrawLater);
 }
 
 bool CQR_BuilderPlugin::IsCommandChecked(int32_t command) {
@@ -253,9 +284,19 @@ void CQR_BuilderPlugin::CloseArea() {
   if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->AreaClosing();
 }
 
-bool CQR_BuilderPlugin::IsEditingCell() const { return fSurface && fSurface->IsEditingCell(); }
+void CQR_BuilderPlugin::PrepareToClose() {
+  // Forgotten first, so that nothing reaches a surface while it goes.
+  if (fListScroller) {
+    fListScroller = fXScroller = nullptr;
+    fListView = nullptr;
+    fXView = nullptr;
+  }
+  VPlugIn::PrepareToClose();
+}
 
-int32_t CQR_BuilderPlugin::EndEditing() { return fSurface && fSurface->EndCellEdit() ? 1 : 0; }
+bool CQR_BuilderPlugin::IsEditingCell() const { return Surface() && Surface()->IsEditingCell(); }
+
+int32_t CQR_BuilderPlugin::EndEditing() { return Surface() && Surface()->EndCellEdit() ? 1 : 0; }
 
 void CQR_BuilderPlugin::TakeFormFocus() {
   if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->FocusArea();
@@ -265,7 +306,7 @@ void CQR_BuilderPlugin::HandleAreaEvent(AreaCallData& data) {
   VPlugIn::HandleAreaEvent(data);
   // The area takes the keys its form's object would give an entry: they reach the cell being typed.
   constexpr uint32_t kTakesKeys = 1 << 8;
-  if (fSurface && data.event && data.event->what == kAreaActiveQuery && data.event->message == kAreaAnswerActive)
+  if (fListScroller && data.event && data.event->what == kAreaActiveQuery && data.event->message == kAreaAnswerActive)
     data.event->message |= kTakesKeys;
 }
 
@@ -291,7 +332,7 @@ bool CQR_BuilderPlugin::InsertColumn(int32_t position, const VString& reference)
     fListView->Selection().Set(column, 0, column, fListView->Grid().RowCount() - 1);
   }
   ReportChanged();
-  if (fSurface) fSurface->Invalidate(kRedrawLater);
+  if (CQR_BuilderView* surface = Surface()) surface->Invalidate(kRedrawLater);
   return true;
 }
 
@@ -301,13 +342,16 @@ int32_t CQR_BuilderPlugin::GetInsertionMark() {
 }
 
 bool CQR_BuilderPlugin::PointInSurface(const VPoint& point, VPoint* local) const {
-  if (!fSurface || !fSurface->IsVisible()) return false;
-  int32_t px = 0, py = 0, sx = 0, sy = 0;
+  CQR_BuilderView* surface = Surface();
+  if (!surface || !surface->IsVisible()) return false;
+  int32_t px = 0, py = 0, sx = 0, sy = 0, ox = 0, oy = 0;
   GetScreenPosition(&px, &py);
-  fSurface->GetScreenPosition(&sx, &sy);
+  surface->GetScreenPosition(&sx, &sy);
   const int32_t x = point.GetX() + px - sx, y = point.GetY() + py - sy;
-  if (x < 0 || y < 0 || x >= fSurface->GetWidth() || y >= fSurface->GetHeight()) return false;
-  *local = VPoint(x, y);
+  if (x < 0 || y < 0 || x >= surface->GetWidth() || y >= surface->GetHeight()) return false;
+  // The surface's points are its content's.
+  surface->GetScrollOrigin(&ox, &oy);
+  *local = VPoint(x + ox, y + oy);
   return true;
 }
 
@@ -336,7 +380,7 @@ void CQR_BuilderPlugin::DrawDropFeedback(VDragger*, int32_t x, int32_t y, VPaint
     if (over) mark = fListView->DropIndexAt(at.GetX(), at.GetY());
     fListView->SetDropMark(mark);
   }
-  if (fSurface) fSurface->Invalidate(kRedrawNow);
+  if (CQR_BuilderView* surface = Surface()) surface->Invalidate(kRedrawNow);
 }
 
 void CQR_BuilderPlugin::Drop(VDragger* drag, int32_t x, int32_t y) {
@@ -628,8 +672,8 @@ bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
 }
 
 CQR_BuilderView* CQR_BuilderPlugin::View() const {
-  if (ShowsCrossTable()) return fXView.get();
-  return fListView.get();
+  if (ShowsCrossTable()) return fXView;
+  return fListView;
 }
 
 CQR_BuilderPlugin* FindQuickReportArea(int32_t reference) {

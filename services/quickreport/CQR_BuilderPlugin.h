@@ -16,7 +16,7 @@
 class CQR_BuilderListView;
 class CQR_BuilderXView;
 class CQR_BuilderView;
-class CQR_BuilderSurface;
+class VViewScroller;
 
 constexpr int16_t kQREditorDock = 14900;
 // The editor's commands that make the report a list or a cross table.
@@ -92,8 +92,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   uint8_t shownElements = 0x7F;              // bit k - 1 for element k
 
   // The editing surface of an area on screen; null for an area made by a command.
-  CQR_BuilderListView* ListView() const { return fListView.get(); }
-  CQR_BuilderXView* XView() const { return fXView.get(); }
+  CQR_BuilderListView* ListView() const { return fListView; }
+  CQR_BuilderXView* XView() const { return fXView; }
   // The surface the report's kind shows: the cross table's, else the list's.
   CQR_BuilderView* View() const;
   // Whether the cross-table view is the surface in use.
@@ -143,7 +143,10 @@ class CQR_BuilderPlugin : public VPlugIn {
   void RefreshCommands();
   // The surface's selection or content changed: the editor showing the area follows it.
   void SurfaceChanged();
-  CQR_BuilderSurface* Surface() const { return fSurface; }
+  // The surface in use of an area on screen, in its scroller; null for one off-screen.
+  CQR_BuilderView* Surface() const { return fListScroller ? View() : nullptr; }
+  VViewScroller* ListScroller() const { return fListScroller; }
+  VViewScroller* CrossScroller() const { return fXScroller; }
   // The cell being edited in place ends (its text kept); 1 when one was being edited, else 0.
   int32_t EndEditing();
   bool IsEditingCell() const;
@@ -172,17 +175,22 @@ class CQR_BuilderPlugin : public VPlugIn {
 
   bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
   void CloseArea() override;
+  // The panel's children go, the scrollers and their surfaces with them.
+  void PrepareToClose() override;
   void HandleAreaEvent(AreaCallData& data) override;
 
  private:
   void Register(int16_t table);
   // The point of the area in the surface's coordinates; false when the surface is not under it.
   bool PointInSurface(const VPoint& point, VPoint* local) const;
-  CQR_BuilderSurface* fSurface = nullptr;  // the dock's content, owned by the dock
+  // The scroller of the surface in use is the dock's content, the other a hidden child of the dock;
+  // each owns its surface. An area off-screen has no scrollers and owns its surfaces.
+  VViewScroller* fListScroller = nullptr;
+  VViewScroller* fXScroller = nullptr;
 
   std::unique_ptr<CQR_Document> fReport;
-  std::unique_ptr<CQR_BuilderListView> fListView;
-  std::unique_ptr<CQR_BuilderXView> fXView;
+  CQR_BuilderListView* fListView = nullptr;
+  CQR_BuilderXView* fXView = nullptr;
   uint8_t fEnabled[3007];
   int32_t fReference = 0;
   int32_t fChanges = 0;

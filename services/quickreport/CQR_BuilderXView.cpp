@@ -199,7 +199,7 @@ void CQR_XBreakCell::SetFormat(CQR_Document& r, const CQR_FontInfo& font) {
 
 // The view.
 
-CQR_BuilderXView::CQR_BuilderXView(CQR_BuilderPlugin* area) : CQR_BuilderView(area) {
+CQR_BuilderXView::CQR_BuilderXView(VFrame* owner, CQR_BuilderPlugin* area) : CQR_BuilderView(owner, area) {
   fCells[0] = std::make_unique<CQR_XRefCell>(-1, 0, 0);
   fCells[1] = std::make_unique<CQR_XRefCell>(0, 1, 0);
   fCells[2] = std::make_unique<CQR_XTitleCell>(2, 0);
@@ -442,7 +442,19 @@ int32_t CQR_BuilderXView::SelectedEditableCell() const {
   return found;
 }
 
-void CQR_BuilderXView::Draw(VPainter& painter, int32_t width, int32_t height) {
+void CQR_BuilderXView::GetExtent(int32_t* width, int32_t* height) {
+  Layout();
+  // The field list beside the grid, which the list view draws.
+  int32_t fields = 0;
+  if (CQR_BuilderListView* list = fArea->ListView())
+    fields = CQR_BuilderListView::kFieldListTop +
+             int32_t(list->FieldNames().size()) * CQR_BuilderListView::kFieldLineHeight + 4;
+  constexpr int32_t kMargin = 40;
+  *width = GridLeft() + fContentWidth + kMargin;
+  *height = std::max(GridTop() + fContentHeight + kMargin, fields);
+}
+
+void CQR_BuilderXView::DrawSurface(VPainter& painter, int32_t width, int32_t height) {
   CQR_Document& r = Report();
   if (CQR_BuilderListView* list = fArea->ListView()) list->DrawFieldList(painter, width, height);
   Layout();

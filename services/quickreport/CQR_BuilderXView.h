@@ -74,7 +74,7 @@ class CQR_XBreakCell : public CQR_BLVCell {
 
 class CQR_BuilderXView : public CQR_BuilderView {
  public:
-  explicit CQR_BuilderXView(CQR_BuilderPlugin* area);
+  CQR_BuilderXView(VFrame* owner, CQR_BuilderPlugin* area);
   ~CQR_BuilderXView() override;
 
   // The grid's left edge in the surface, beside the field list, and its top below the ruler.
@@ -132,7 +132,8 @@ class CQR_BuilderXView : public CQR_BuilderView {
   // The one selected cell the entry above the area shows, -1 when none.
   int32_t SelectedEditableCell() const;
 
-  void Draw(VPainter& painter, int32_t width, int32_t height) override;
+  void DrawSurface(VPainter& painter, int32_t width, int32_t height) override;
+  void GetExtent(int32_t* width, int32_t* height) override;
 
   bool DoCommand(int32_t command) override;
   bool IsCommandEnabled(int32_t command) override;

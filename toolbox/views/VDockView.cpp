@@ -449,6 +449,13 @@ void VDockView::SetContent(VFrame* frame) {
   PlaceContent();
 }
 
+void VDockView::ExchangeContent(VFrame* frame) {
+  if (frame == fContent) return;
+  fContent = frame;
+  if (frame && frame->GetParent() != this) frame->SetParent(this);
+  PlaceContent();
+}
+
 void VDockView::Draw(VPainter& painter) {
   if (fDrawMode != 0) return;
   const VRect whole(0, 0, GetWidth(), GetHeight());

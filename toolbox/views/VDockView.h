@@ -56,6 +56,9 @@ class VDockView : public VView {
   void PlaceContent();
   // Closes and deletes the previous content, keeps the frame (made as a child of the dock) and places it.
   void SetContent(VFrame* frame);
+  // The frame becomes the content; the old content stays a child of the dock, for the caller to hide
+  // or show again.
+  void ExchangeContent(VFrame* frame);
   VFrame* GetContent() const { return fContent; }
   // The toolbars of the five side lists plus the status bar.
   int32_t CountBars() const;

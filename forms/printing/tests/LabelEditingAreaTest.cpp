@@ -10,6 +10,10 @@
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelSheetLayout.h"
 #include "forms/printing/tests/PrintFixture.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/UpdateRecords.h"
 
 namespace {
 
@@ -241,3 +245,40 @@ TEST_F(LabelEditingAreaTest, ThePreviewNumbersTheLabelsInFillOrderFromTheFirst) 
 }
 
 }  // namespace
+
+// A rectangle invalidated in a port goes to that port's window, whichever port is current, and the
+// current port stays; in the current port it goes to the current port's window, and an offscreen
+// port has none to mark.
+TEST_F(LabelEditingAreaTest, RectanglesAreInvalidatedInTheWindowOfThePortAndThePortIsKept) {
+  const TbRect bounds{50, 50, 250, 350};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, false, 0);
+  ASSERT_NE(window, nullptr);
+  TbPort offscreen{};
+  TbOpenPort(&offscreen);
+  const TbRect rect{10, 20, 40, 60};
+  auto marked = [&] {
+    TbRegion* region = GetUpdateRegion(window);
+    TbRect box{};
+    if (region) TbGetRegionBounds(region, &box);
+    return box;
+  };
+  TbSetPort(&offscreen);
+  DiscardWindowUpdate(window);
+  EXPECT_EQ(InvalidateRectInPort(&window->port, rect), 0);
+  EXPECT_EQ(TbGetPort(), &offscreen) << "the port before stays current";
+  ASSERT_TRUE(IsWindowUpdatePending(window));
+  EXPECT_EQ(marked().top, rect.top);
+  EXPECT_EQ(marked().left, rect.left);
+  EXPECT_EQ(marked().bottom, rect.bottom);
+  EXPECT_EQ(marked().right, rect.right);
+  DiscardWindowUpdate(window);
+  InvalidateFrontRect(rect);
+  EXPECT_FALSE(IsWindowUpdatePending(window)) << "the offscreen port's drawing marks no window";
+  TbSetPort(&window->port);
+  InvalidateFrontRect(rect);
+  EXPECT_TRUE(IsWindowUpdatePending(window)) << "the current window's is";
+  DiscardWindowUpdate(window);
+  TbSetPort(&offscreen);
+  TbDisposeWindow(window);
+  TbClosePort(&offscreen);
+}

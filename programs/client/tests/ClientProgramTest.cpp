@@ -1836,6 +1836,47 @@ xdotool mouseup 1
 settled dragged "$out/editor.xwd"
 )script";
 
+// Print on the editor's first toolbar (no printer: a PDF in the documents folder), then OK.
+const std::string kQuickReportPrintAndClose = std::string(R"script(xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+settled printed
+xdotool mousemove --window "$id" $((ex + 761)) $((ey + 516)) click 1
+settled closed "$out/printed.xwd"
+)script") + kScriptEnd;
+
+// The quick-report script run against the demo, again while its display fails to start.
+int RunQuickReportScript(const ServedDemo& demo, const TempFolder& out, const std::string& script) {
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", script, demo.address);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  return status;
+}
+
+// The lines of the PDF the client printed into the documents folder, without their margins; none
+// without one.
+std::vector<std::string> PrintedLines(const TempFolder& out) {
+  std::string pdf;
+  for (const auto& entry : std::filesystem::directory_iterator(out / "docs"))
+    if (entry.path().extension() == ".pdf") pdf = entry.path();
+  std::vector<std::string> lines;
+  if (pdf.empty()) return lines;
+  if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+      std::string line(buffer);
+      while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+      const size_t first = line.find_first_not_of(" \f");
+      if (first != std::string::npos) lines.push_back(line.substr(first));
+    }
+    pclose(pipe);
+  }
+  return lines;
+}
+
 // File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
 // click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
 // and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
@@ -1903,13 +1944,7 @@ xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
 settled preview "$out/sorted.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
-xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
-for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
-sleep 1
-settled printed
-xdotool mousemove --window "$id" $((ex + 761)) $((ey + 516)) click 1
-settled closed "$out/printed.xwd"
-)script" + kScriptEnd;
+)script" + kQuickReportPrintAndClose;
 
 TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndPrintsItWithRealInput) {
   if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
@@ -1919,12 +1954,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  int status = 0;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportBreakScript, demo.address);
-    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-  }
+  const int status = RunQuickReportScript(demo, out, kQuickReportBreakScript);
   const std::string lines = ReadText(out / "lines");
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
@@ -1941,21 +1971,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
   EXPECT_NE(dragged.pixels, sorted.pixels) << "the sort adds the break's line to the grid";
   EXPECT_NE(sorted.pixels, preview.pixels) << "the preview shows in the editor's place";
   // The printed report: the column's title and the customers' names.
-  std::string pdf;
-  for (const auto& entry : std::filesystem::directory_iterator(out / "docs"))
-    if (entry.path().extension() == ".pdf") pdf = entry.path();
-  ASSERT_FALSE(pdf.empty()) << "Print wrote no document";
-  std::vector<std::string> names;
-  if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-      std::string line(buffer);
-      while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
-      const size_t first = line.find_first_not_of(" \f");
-      if (first != std::string::npos) names.push_back(line.substr(first));
-    }
-    pclose(pipe);
-  }
+  const std::vector<std::string> names = PrintedLines(out);
   ASSERT_GE(names.size(), 3u) << "the title and at least two names";
   EXPECT_EQ(names[0], "Name") << "the column's title heads the page";
   // Sorted up on the name, the customers print in the order of their names, not of their records.
@@ -1963,6 +1979,41 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
   for (const std::string& name : names)
     if (name == "Atelier Nord" || name == "Hopper Instruments" || name == "Mercier & Fils") printed.push_back(name);
   EXPECT_EQ(printed, (std::vector<std::string>{"Atelier Nord", "Hopper Instruments", "Mercier & Fils"}));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The editor worked by real X input as above: the Name field dragged onto the grid; a click on the
+// column's title selects it and a second click opens the surface's in-place entry over it, "Client"
+// typed there is written into the title at the surface's idle passes; Print writes the report (a PDF
+// in the documents folder), whose column is headed by the typed title; OK closes the editor.
+const std::string kQuickReportTitleScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+sleep 0.8
+xdotool mousemove --window "$id" $((ex + 382)) $((ey + 165)) click 1
+sleep 0.8
+xdotool type --delay 120 "Client"
+settled typed "$out/dragged.xwd"
+)script" + kQuickReportPrintAndClose;
+
+TEST(ClientProgram, OnADesktopATitleTypedOverInPlaceHeadsThePrintedQuickReportWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "pdftotext"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunQuickReportScript(demo, out, kQuickReportTitleScript);
+  const std::string lines = ReadText(out / "lines");
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  XwdImage typed;
+  if (ReadXwd(out / "typed.xwd", &typed))
+    WritePng(typed, 0, 0, typed.width, typed.height, shots / "quick-report-title-typed.png");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const std::vector<std::string> printed = PrintedLines(out);
+  ASSERT_FALSE(printed.empty()) << "Print wrote no document";
+  EXPECT_EQ(printed[0], "Client") << "the typed title heads the column";
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }

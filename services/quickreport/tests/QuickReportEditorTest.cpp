@@ -34,7 +34,7 @@
 #include "language/core/ProcessEndServices.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Data_Ref.h"
-#include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQR_BuilderView.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -49,9 +49,11 @@
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/views/VToolBar.h"
+#include "toolbox/views/VViewScroller.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ class QuickReportEditorTest : public QuickReportFixture {
   }
   // A point of the area's editing surface (inside its toolbars), in the surface's own coordinates.
   static DisplayPoint InArea(int32_t x, int32_t y) {
-    const CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+    const CQR_BuilderView* surface = Editor()->Area()->Surface();
     return Global(surface->GetWindowY() + y, surface->GetWindowX() + x);
   }
   // The button of the area's toolbars that sends the command.
@@ -424,6 +426,137 @@ TEST_F(QuickReportEditorTest, ACellClickedAgainIsTypedOverInPlace) {
                 View().Selection().IsOneCell(1, 1);
        },
        "a click on another cell ends the edit and selects that cell"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+}
+
+// Each surface is a scrolled view in its own scroller: the entry's changes are written into the cell
+// at the next idle pass, once for any number of them; a cell out of sight is scrolled into sight when
+// it is typed over, and a scroll ends the edit with what was written kept. The cross table's scroller
+// takes the list's place when the report becomes a cross table.
+TEST_F(QuickReportEditorTest, TheSurfacesScrollAndCommitTheirEntryAtTheNextIdlePass) {
+  FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  std::vector<Step> steps;
+  auto add = [&](std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); };
+  auto surface = [] { return Editor()->Area()->Surface(); };
+  auto origin = [&] {
+    int32_t x = 0, y = 0;
+    surface()->GetScrollOrigin(&x, &y);
+    return x;
+  };
+  add(Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City"));
+  add(Drag(kSalary, [] {
+        CQR_BLVColumnArray& g = View().Grid();
+        return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(g.ColumnCount()) + 20, View().GridTop() + g.Height(0) / 2);
+      },
+      [] { return Report().ColumnCount() == 2; }, "Salary after it"));
+  add({{[&] {
+          CQR_BuilderView* view = surface();
+          EXPECT_EQ(view, Editor()->Area()->ListView());
+          EXPECT_EQ(view->GetParent(), Editor()->Area()->ListScroller());
+          EXPECT_EQ(Editor()->Area()->GetContent(), Editor()->Area()->ListScroller()) << "the list's scroller shows";
+          EXPECT_FALSE(Editor()->Area()->CrossScroller()->GetVisibleFlag());
+          ASSERT_TRUE(view->StartCellEdit(1, 1));
+          const int32_t before = Report().ChangeCount();
+          view->Editor()->SetText(QRCellText("Town"), kTextReplaceAll);
+          view->SendMessage(view->Editor(), kQRCellEditChanged, 0);
+          view->SendMessage(view->Editor(), kQRCellEditChanged, 0);
+          EXPECT_EQ(view->PendingCommand(), kQRCommitCellEdit) << "two changes, one commit pending";
+          EXPECT_EQ(View().CellText(1, 1), "City") << "nothing written before the idle pass";
+          view->Idle(false);
+          EXPECT_EQ(View().CellText(1, 1), "Town");
+          EXPECT_EQ(view->PendingCommand(), 0);
+          const int32_t afterOne = Report().ChangeCount();
+          EXPECT_GT(afterOne, before);
+          view->Idle(false);
+          EXPECT_EQ(Report().ChangeCount(), afterOne) << "the next pass writes nothing again";
+          EXPECT_TRUE(Editor()->Area()->IsEditingCell()) << "the entry stays open";
+          view->EndCellEdit();
+          // The first column far wider than the area: the second lies out of sight.
+          View().SetColumnWidth(1, 3 * view->GetWidth());
+          Editor()->Area()->ReportChanged();
+          Editor()->Area()->RefreshCommands();
+          EXPECT_GT(view->GetContentWidth(), 2 * view->GetWidth()) << "the content follows the grid";
+          EXPECT_EQ(origin(), 0);
+          ASSERT_TRUE(view->StartCellEdit(2, 1));
+          CQR_VFrameTextEdit* entry = view->Editor();
+          int32_t x = 0, y = 0, w = 0, h = 0;
+          View().CellRect(2, 1, &x, &y, &w, &h);
+          EXPECT_GT(origin(), 0) << "the cell scrolled into sight";
+          EXPECT_GE(entry->GetX(), origin());
+          EXPECT_LE(entry->GetX() + entry->GetWidth(), origin() + view->GetWidth()) << "the entry inside the view";
+          EXPECT_EQ(entry->GetX(), x + 1);
+          entry->SetText(QRCellText("Pay"), kTextReplaceAll);
+          view->SendMessage(entry, kQRCellEditChanged, 0);
+          view->Idle(false);
+          Editor()->Area()->ListScroller()->ScrollBy(-20, 0, kRedrawLater);
+          EXPECT_FALSE(Editor()->Area()->IsEditingCell()) << "a scroll ends the edit";
+          EXPECT_EQ(View().CellText(2, 1), "Pay") << "what was written stays";
+          Report().SetReportKind(kQRCrossTable);
+          EXPECT_EQ(surface(), Editor()->Area()->XView());
+          EXPECT_EQ(Editor()->Area()->GetContent(), Editor()->Area()->CrossScroller()) << "the cross table's scroller shows";
+          EXPECT_TRUE(Editor()->Area()->CrossScroller()->GetVisibleFlag());
+          EXPECT_FALSE(Editor()->Area()->ListScroller()->GetVisibleFlag());
+          EXPECT_EQ(Editor()->Area()->CrossScroller()->GetWidth(), Editor()->Area()->ListScroller()->GetWidth());
+        },
+        [] { return true; }, "the entry, the scroll and the switch"},
+       {[] { Click(XCell(2)); }, [] { return XView().IsSelected(2); }, "a click reaches the cross table"},
+       {[] { Click(XCell(2)); }, [] { return Editor()->Area()->IsEditingCell(); }, "its cell typed over in place"},
+       {[] { Type("All"); }, [] { return XView().CellText(2) == "All"; }, "its text written at the idle passes"},
+       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}});
+  EXPECT_TRUE(RunEditor(steps));
+}
+
+// The border dialog's colour pop-up: its items give the chooser the standard colours, "other" keeps
+// the colour (no colour dialog of the system is carried), Restore brings black back; the lines set
+// take the chosen colour and the cells keep it.
+TEST_F(QuickReportEditorTest, TheBorderColourPopUpColoursTheLinesSet) {
+  FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  const int32_t red = 0x0000FF, blue = 0xFF0000;  // red + 256 green + 65536 blue
+  auto dialog = [] { return RunningBorderDialog(); };
+  auto choose = [&](int32_t item) {
+    dialog()->SetVariableLong("arColors", item);
+    dialog()->ObjectClicked("arColors", 0);
+    return dialog()->Chooser()->Color();
+  };
+  std::vector<Step> steps =
+      Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] { Click(Cell(1, 1)); }, [] { return View().Selection().IsOneCell(1, 1); }, "the title selected"},
+      {[] { Press("b_Borders"); }, [&] { return dialog() != nullptr && dialog()->Chooser() != nullptr; },
+       "Borders opens its dialog"},
+      {[&] {
+         EXPECT_EQ(dialog()->GetArraySize("arColors"), 9) << "eight colours and another";
+         EXPECT_EQ(dialog()->GetVariableLong("arColors"), 1);
+         EXPECT_EQ(dialog()->Chooser()->Color(), 0) << "black first";
+         const struct {
+           int32_t item, colour;
+         } cases[] = {{2, blue}, {3, 0x00FF00}, {4, 0xFFFF00}, {5, red}, {6, 0xFF0FFF}, {7, 0x00FFFF}, {8, 0xFFFFFF}, {1, 0}};
+         for (const auto& c : cases) EXPECT_EQ(choose(c.item), c.colour) << "item " << c.item;
+         choose(5);
+         EXPECT_EQ(choose(9), red) << "another colour keeps the one chosen";
+         PressIn(dialog(), "bRestore");
+       },
+       [&] { return dialog()->Chooser()->Color() == 0 && dialog()->GetVariableLong("arColors") == 1; },
+       "Restore brings black back"},
+      {[&] {
+         choose(5);
+         PressIn(dialog(), "bBorder");
+       },
+       [&] {
+         const CQR_CellBorders& shown = dialog()->Shown();
+         return shown[CQR_CellBorders::kTop].GetColor() == red && shown[CQR_CellBorders::kLeft].GetColor() == red &&
+                dialog()->Viewer()->Borders()[CQR_CellBorders::kBottom].GetColor() == red;
+       },
+       "the border's lines are red in the preview"},
+      {[&] { PressIn(dialog(), "bOK"); },
+       [&] {
+         const CQR_CellBorders* b = Report().Border(0, -1);  // the first column's title
+         return dialog() == nullptr && b && (*b)[CQR_CellBorders::kTop].GetColor() == red &&
+                (*b)[CQR_CellBorders::kRight].GetColor() == red && IsDrawn((*b)[CQR_CellBorders::kBottom]) == 1;
+       },
+       "OK gives the title red lines"},
       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
   steps.insert(steps.end(), more.begin(), more.end());
   EXPECT_TRUE(RunEditor(steps));
@@ -1030,7 +1163,7 @@ TEST_F(QuickReportEditorTest, ACrossTableBuiltInTheEditorPrintsTheGroupSumsOfIts
        {[] {
           int32_t x = 0, y = 0, w = 0, h = 0;
           XView().CellRect(7, &x, &y, &w, &h);
-          CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+          CQR_BuilderView* surface = Editor()->Area()->Surface();
           const std::vector<int32_t> items = surface->ContextMenuCommands(x + w / 2, y + h / 2);
           ASSERT_GE(items.size(), 8u);
           EXPECT_EQ(std::vector<int32_t>(items.begin(), items.begin() + 8),
