@@ -94,6 +94,9 @@ struct CompiledCall {
   uint64_t foundAtMark = 0;
   uint64_t foundAtStamp = 0;
   int16_t foundNumber = 0;
+  // The cache's entry of its code then, compared with the method lent last before it is taken
+  // again (never read through unless they are the same).
+  const void* foundKept = nullptr;
 };
 constexpr size_t kMostCompiledArguments = 4;
 
@@ -142,7 +145,7 @@ class CompiledLines {
     }
     fNotedBatch = fBatch;
     fNotedScopes = fScopes;
-    fNotedGeneration = VQ9Variables::LastGeneration();
+    fNotedGeneration = LastVariableGeneration();
   }
   // A loop counter's entry is kept for the batch as the slots' are.
   void NoteCounterScope(uint8_t scope) {
@@ -155,7 +158,7 @@ class CompiledLines {
   // may have changed it.
   void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
     if (batch == fBatch && fNotedBatch == fBatch && fNotedScopes == fScopes &&
-        VQ9Variables::LastGeneration() == fNotedGeneration) {
+        LastVariableGeneration() == fNotedGeneration) {
       if (TablesNoted(task)) {
         fEpsilon = RealTolerance();
         return;
@@ -171,7 +174,7 @@ class CompiledLines {
     }
     if (holds) {
       fEpsilon = RealTolerance();
-      if (fNotedBatch == fBatch && fNotedScopes == fScopes) fNotedGeneration = VQ9Variables::LastGeneration();
+      if (fNotedBatch == fBatch && fNotedScopes == fScopes) fNotedGeneration = LastVariableGeneration();
     } else {
       StartBatch();
     }

@@ -1554,6 +1554,15 @@ namespace {
   return w.locals;
 }
 
+// The loan of code a compiled call runs again without one (see RunCallOfNumbers), taken before
+// anything but the callee's straight lines runs: other code may release or change what is not on
+// loan. loan: null when the code is on loan already; else whether it is taken.
+inline void TakeLateLoan(const LentCode& code, bool* loan) {
+  if (!loan || *loan) return;
+  ++static_cast<KeptCode*>(code.kept)->loans;
+  *loan = true;
+}
+
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
 // lines are all straight ones and name no local runs them with no entry in the call chain and no
 // walk (nothing they do reads either), and when they end the method with nothing to look at after
@@ -1563,8 +1572,9 @@ namespace {
 // or a line names a local; locals: the table of locals the whole frame's walk made.
 // again: the same call line ran this callee alone last (see RunLent), which it did only past these
 // tests, which only other code changes the answers of.
-[[gnu::always_inline]] inline bool RunLightCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
-                                                  VQ9Variables** locals, bool again) {
+[[gnu::always_inline]] inline bool RunLightCallee(const LentCode& lent, MethodCall* call, LanguageTask* task,
+                                                  VQ9Variables** locals, bool again, bool* loan) {
+  MethodLines& code = *lent.lines;
   LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = code.Compiled();
   if (!again && (code.Count() < 1 || !IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
@@ -1588,6 +1598,7 @@ namespace {
       }
     }
   }
+  TakeLateLoan(lent, loan);
   *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written);
   return true;
 }
@@ -1599,7 +1610,7 @@ namespace {
 template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                                 TbHandle params, LanguageTask* task, NumberParameters* numbers,
-                                                bool again = false) {
+                                                bool again = false, bool* loan = nullptr) {
   if (ProcessBeingStopped()) return;
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1622,7 +1633,8 @@ template <bool inBatch>
   if (inBatch && !withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made.
     VQ9Variables* locals = nullptr;
-    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals, again)) {
+    if (task->linesUntilChecks <= 1 || !RunLightCallee(code, &call, task, &locals, again, loan)) {
+      TakeLateLoan(code, loan);
       locals = RunWholeCallee(*code.lines, &call, task);
     }
     task->localVariables = callerLocals;
@@ -1630,6 +1642,7 @@ template <bool inBatch>
     task->currentCall = saved;
     return;
   }
+  TakeLateLoan(code, loan);
   const size_t level = EnterCallChain(task);
   if (withDebugger) DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
@@ -1653,11 +1666,12 @@ template <bool inBatch>
 // numbers: the call's numbers when no block is made yet (params null). again: the same call line ran
 // this callee alone last, in this batch, with nothing but plain lines run since (see
 // RunCallOfNumbers): what only other code changes is as it was then (no compiled code, the same
-// stack, no breakpoint marker, no error method starting, no debugger checking every line).
+// stack, no breakpoint marker, no error method starting, no debugger checking every line). loan:
+// see TakeLateLoan.
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
-                                           bool again = false) {
+                                           bool again = false, bool* loan = nullptr) {
   if (!code.code) return;
   if (!again && Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
     int16_t declared = 0;
@@ -1671,12 +1685,19 @@ template <bool inPlace>
     ShowStackOverflowAlert();
     return;
   }
-  if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
-      (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()))) {
-    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again);
-    else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
+  // Code not on loan is what the last call ran in this frame (see RunCallOfNumbers).
+  if (loan || (code.lines && code.lineCount < 0 && code.lines->Code() == code.code &&
+               code.lines->Count() == -code.lineCount &&
+               (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine())))) {
+    if (inPlace) {
+      RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again, loan);
+      return;
+    }
+    TakeLateLoan(code, loan);
+    RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
+  TakeLateLoan(code, loan);
   // The general steps hand the block on: made here.
   if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
   if (caller) {
@@ -1712,7 +1733,7 @@ namespace {
                                                     LanguageTask* task, const CompiledNumber* values, int16_t count,
                                                     uint8_t flag) {
   const uint64_t stamp = PseudoResourceChangeStamp();
-  const uint64_t generation = VQ9Variables::LastGeneration();
+  const uint64_t generation = LastVariableGeneration();
   int16_t number = site.foundNumber;
   const bool again = site.foundAtMark == compiled.QuietMark() && site.foundAtStamp == stamp;
   if (!again) {
@@ -1722,6 +1743,7 @@ namespace {
     if (number == 0) return false;
   }
   bool alone = false;
+  const KeptCode* kept = nullptr;
   TbHandle line = call->preparedLine;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
@@ -1738,11 +1760,34 @@ namespace {
     LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
     RunProjectMethodCall(call, code, params, count, value);
   } else {
-    LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
+    // Called again alone: the code it borrowed last is still the method lent last, unchanged, and
+    // nothing runs before the callee's straight lines, so it needs no loan unless more runs.
+    KeptCode* const last = gLastLentCode.kept;
+    bool onLoan = true;
+    LentCode code;
+    if (again && last && last == site.foundKept && gLastLentCode.handOuts == PseudoResourceHandOuts()) {
+      onLoan = false;
+      code.methodNumber = number;
+      code.code = last->code;
+      code.lineCount = last->lineCount;
+      code.lines = last->lines.get();
+      code.kept = last;
+      if (count > 0) {
+        task->referenceModeRequest = 0;
+        task->refSecondElement = -1;
+        task->fixedTypeFlag = flag;
+      }
+    } else {
+      code = StartCallOfNumbersInPlace(task, number, count, flag);
+    }
+    kept = code.kept;
     NumberParameters numbers(values, count);
-    CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
-      RunLent<true>(call, code, given.count, nullptr, task, &given, again);
-    });
+    CallLentMethodOfNumbers(
+        call, code, numbers, value, task,
+        [&](NumberParameters& given) {
+          RunLent<true>(call, code, given.count, nullptr, task, &given, again, onLoan ? nullptr : &onLoan);
+        },
+        &onLoan);
     alone = numbers.ranAlone;
   }
   if (assign && PendingRuntimeError() == 0) {
@@ -1756,10 +1801,11 @@ namespace {
   // was looked at: no table was made or changed its layout, nothing was allocated, the change stamp
   // stands. Until the batch ends, only plain lines run before this call's next turn, so the list
   // and the method found in it are still those found now.
-  if (alone && generation == VQ9Variables::LastGeneration() && PendingRuntimeError() == 0) {
+  if (alone && generation == LastVariableGeneration() && PendingRuntimeError() == 0) {
     site.foundAtMark = compiled.QuietMark();
     site.foundAtStamp = stamp;
     site.foundNumber = number;
+    site.foundKept = kept;
   } else {
     compiled.NoteOtherCodeRan();
   }
