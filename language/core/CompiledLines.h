@@ -97,6 +97,9 @@ struct CompiledCall {
   // The cache's entry of its code then, compared with the method lent last before it is taken
   // again (never read through unless they are the same).
   const void* foundKept = nullptr;
+  // The change stamps at which the calls found their methods in the list (FindListedMethodNumber).
+  uint64_t listedAt = 0;
+  uint64_t secondListedAt = 0;
 };
 constexpr size_t kMostCompiledArguments = 4;
 

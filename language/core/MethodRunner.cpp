@@ -1737,9 +1737,8 @@ namespace {
   int16_t number = site.foundNumber;
   const bool again = site.foundAtMark == compiled.QuietMark() && site.foundAtStamp == stamp;
   if (!again) {
-    LoadMethodNameList();
     DecodedItem* method = site.method;
-    number = FindProjectMethodNumberOfToken(method->token, method->site);
+    number = FindListedMethodNumber(method->token, method->site, site.listedAt);
     if (number == 0) return false;
   }
   bool alone = false;

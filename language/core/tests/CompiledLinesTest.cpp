@@ -5,6 +5,8 @@
 // next check, which places the time slice's and the abort's checks).
 #include "language/core/tests/LanguageFixture.h"
 
+#include <functional>
+
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageCoreState.h"
@@ -243,6 +245,7 @@ class CompiledForm : public LanguageFixture {
   // Step's lines as the plug-in procedure Change gives them: its first change adds a thousand, the
   // next ones one again.
   void ChangeStep() {
+    if (fChange) return fChange();
     AddMethod(3, "Step", {fChanges++ % 2 == 0 ? "$0:=$1+1000" : "$0:=$1+1"});
   }
 
@@ -289,6 +292,7 @@ class CompiledForm : public LanguageFixture {
   }
 
   int fChanges = 0;
+  std::function<void()> fChange;  // what Change does instead, when set
 
   static std::string EntrySeen(TbHandle entry) {
     const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
@@ -527,6 +531,32 @@ TEST_F(CompiledForm, AMethodChangedBetweenTwoCallsRunsItsNewLinesAtTheNextCall) 
     EXPECT_EQ(value("u"), "345450") << compiled;
     // The second loop's last call ran the lines of the second change: 300 + 1.
     EXPECT_EQ(value("w"), "301") << compiled;
+  }
+}
+
+// The method list changed by a callee while loops call a method by its name: the method the name
+// now names is found at the next call, by a call line and by a parameter of two calls.
+TEST_F(CompiledForm, ANameGivenToAnotherMethodWhileLoopsCallItCallsThatMethodNext) {
+  ChangePlugin change(this);
+  const Program p{"a name given to another method",
+                  {{"Renames", {"s:=0", "u:=0", "For ($i;1;300)", "$r:=M:Step($i)", "s:=s+$r", "u:=u+M:Pair($i)",
+                                "If ($i=150)", "P:Change", "End if", "End for"}},
+                   {"Step", {"$0:=$1+1"}},
+                   {"Pair", {"$0:=M:Step($1)+M:Step(0)"}}}};
+  for (int run = 0; run < 4; ++run) {
+    const bool compiled = run % 2 == 1;
+    Install(p, run >= 2);
+    fChange = [&] {
+      AddMethod(3, "Old", {"$0:=$1+1"});
+      AddMethod(9, "Step", {"$0:=$1+5000"});
+    };
+    const std::string seen = RunSeen(p, compiled);
+    fChange = nullptr;
+    EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
+    // 2 to 151, then 151 to 300 plus 5000 each.
+    EXPECT_EQ(SeenValue(seen, "s"), "795300") << compiled;
+    // (i + 1) + 1 to 150, then (i + 5000) + 5000.
+    EXPECT_EQ(SeenValue(seen, "u"), "1545450") << compiled;
   }
 }
 
