@@ -209,7 +209,8 @@ class CompiledLines {
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
   // The arguments of a call line read as numbers into values (as many as the line has), flag the
   // fixed-type flag their reads leave; false where one is no number.
-  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
+  [[gnu::always_inline]] bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                             CompiledNumber* values,
                      uint8_t* flag) {
     // Read once: the values written could alias the vector's bounds for the compiler.
     const std::vector<CompiledLine>& arguments = Call(c).arguments;

@@ -896,6 +896,11 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
 // or at a line that declined (kDeclined, its count taken: the batch ends there).
 enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 
+// Turns of RunCallTurns whose callee runs alone again (defined with RunCallOfNumbers); false, with
+// nothing of the turn at the call line done, where the next turn is not one (end untouched).
+bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, CompiledLines& compiled, BatchAt& at,
+                   uint64_t batch, CallTurnsEnd* end);
+
 // Turns of a For loop whose body is one compiled call line (start), after its End for (endFor) ran
 // and sent the walk back to it: the call line and the End for run turn after turn as the batch's
 // loop runs them one by one, while each call's callee runs alone. The loop's entry stays on top of
@@ -938,6 +943,8 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
       return CallTurnsEnd::kGoOn;
     }
     at.line = e.line;
+    CallTurnsEnd alone = CallTurnsEnd::kGoOn;
+    if (RunAloneTurns(w, start, endFor, task, compiled, at, batch, &alone)) return alone;
   }
 }
 
@@ -1809,6 +1816,234 @@ namespace {
     compiled.NoteOtherCodeRan();
   }
   return true;
+}
+
+
+// A turn of RunAloneTurns where the callee's straight lines left more to run, or ran not alone:
+// what the steps of RunLentFrame, CallLentMethodOfNumbers, RunCallOfNumbers and CompiledCallSteps
+// do after RunLightCallee, from where they stopped. ran: the lines ran to the method's end with
+// nothing to look at after them (ranAlone set); else end and written as RunLightCallee had them.
+// Answers whether the call left the batch quiet, as CompiledCallSteps answers it.
+struct AloneTurn {
+  Walk& w;
+  LanguageTask* task;
+  CompiledLines& compiled;
+  CompiledCall& site;
+  MethodCall& frame;
+  NumberParameters& numbers;
+  KeptCode* kept;
+  int16_t number;
+  TbHandle line;
+  MethodCall* saved;
+  VQ9Variables* callerLocals;
+  void* self;
+  uint64_t generation;
+  bool assign;
+};
+
+[[gnu::noinline]] bool FinishAloneTurn(AloneTurn& t, bool ran, const BatchAt& at, StraightEnd end, bool written) {
+  LanguageTask* task = t.task;
+  MethodCall* call = t.w.call;
+  bool loan = false;
+  LentCode code;
+  code.methodNumber = t.number;
+  code.code = t.kept->code;
+  code.lineCount = t.kept->lineCount;
+  code.lines = t.kept->lines.get();
+  code.kept = t.kept;
+  VQ9Variables* locals = nullptr;
+  if (!ran) {
+    TakeLateLoan(code, &loan);
+    LanguageCoreState& state = CurrentLanguageCoreState();
+    MethodLines& lines = *code.lines;
+    locals = GoOnWholeCallee(lines, &t.frame, task, at, end, state, lines.Compiled(), written);
+  }
+  task->localVariables = t.callerLocals;
+  if (locals) GiveBackLocalTable(locals);
+  task->currentCall = call;
+  task->selfObject = t.self;
+  task->reachedThroughMethod = 1;
+  LangValue value;
+  TakeBackNumberParameters(t.numbers, value);
+  if (loan) ReturnMethodCode(code);
+  const bool alone = t.numbers.ranAlone;
+  if (t.assign && PendingRuntimeError() == 0) {
+    const DecodedLine& decoded = *t.site.decoded;
+    const ErrorSite site{t.line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, t.site.decoded->binding, value, &site);
+  } else {
+    DisposeValue(value);
+  }
+  task->currentCall = t.saved;
+  if (alone && t.generation == LastVariableGeneration() && PendingRuntimeError() == 0) {
+    t.site.foundAtMark = t.compiled.QuietMark();
+    t.site.foundAtStamp = PseudoResourceChangeStamp();
+    t.site.foundNumber = t.number;
+    t.site.foundKept = t.kept;
+  } else {
+    t.compiled.NoteOtherCodeRan();
+  }
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
+    NeedLocals(t.w, task);
+    CheckInterrupt(call);
+    return false;
+  }
+  return t.site.foundAtMark == t.compiled.QuietMark();
+}
+
+// The quiet end of an alone turn: the frame's, the loan's and the call's last steps, with nothing to
+// give back; false, the batch's calls no longer quiet, where a table took a new generation or an
+// error is pending.
+[[gnu::always_inline]] inline bool QuietAloneEnd(Walk& w, LanguageTask* task, CompiledLines& compiled,
+                                                 NumberParameters& numbers, TbHandle line, MethodCall* saved,
+                                                 VQ9Variables* callerLocals, void* self, uint64_t generation,
+                                                 bool assign, DecodedLine& decoded) {
+  task->localVariables = callerLocals;
+  task->currentCall = w.call;
+  task->selfObject = self;
+  task->reachedThroughMethod = 1;
+  LangValue value;
+  TakeBackNumberParameters(numbers, value);
+  if (assign) {
+    const ErrorSite where{line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &where);
+  } else {
+    DisposeValue(value);
+  }
+  task->currentCall = saved;
+  if (generation == LastVariableGeneration() && PendingRuntimeError() == 0) return true;
+  compiled.NoteOtherCodeRan();
+  return false;
+}
+
+// Turns of a For loop of one call line (start) whose callee the call line ran alone last, with the
+// code it borrowed then still the method lent last (see RunCallOfNumbers): each turn takes the steps
+// of CompiledCallSteps, RunCallOfNumbers, CallLentMethodOfNumbers, RunLentFrame and RunLightCallee
+// for it in their order, but what they ask of the site, the code and the debugger, which no straight
+// line changes, is asked once, and the callee's frame is made once, its fields made fresh at each
+// turn. After each quiet call, the End for, as RunCallTurns steps it. A turn whose callee runs more
+// than its straight lines or not alone goes on through FinishAloneTurn and ends the turns
+// (kAfterCall). False, with nothing of the turn done, where a turn's call is none of these, or its
+// checks would go another way (the count, a process stopped, an argument that is no number).
+bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, CompiledLines& compiled, BatchAt& at,
+                   uint64_t batch, CallTurnsEnd* turnsEnd) {
+  CompiledLine& c = compiled.At(start);
+  CompiledLine& end = compiled.At(endFor);
+  MethodCall* call = w.call;
+  if (c.kind != CompiledKind::kCall || end.kind != CompiledKind::kEndFor || call->formContext) return false;
+  CompiledCall& site = compiled.Call(c);
+  KeptCode* const kept = gLastLentCode.kept;
+  if (site.ofParameter || site.foundAtMark != compiled.QuietMark() ||
+      site.foundAtStamp != PseudoResourceChangeStamp() || !kept || kept != site.foundKept ||
+      gLastLentCode.handOuts != PseudoResourceHandOuts() || !DebuggerAbsent() || !kept->lines) {
+    return false;
+  }
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  MethodLines& lines = *kept->lines;
+  CompiledLines& callee = lines.Compiled();
+  if (&callee == &compiled) return false;
+  DecodedLine& decoded = *site.decoded;
+  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
+  const int16_t count = int16_t(site.arguments.size());
+  const int16_t number = site.foundNumber;
+  bool first = true;
+  // Each turn reads every argument into them before anything reads them.
+  CompiledNumber values[kMostCompiledArguments];
+  for (;;) {
+    // The checks the first steps make, which would send the call another way.
+    if (at.left <= 2 || ProcessBeingStopped() || PendingRuntimeError() != 0) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    uint8_t flag = task->fixedTypeFlag;
+    if (!compiled.CallArguments(c, task, call, values, &flag)) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    first = false;
+    // CompiledCallSteps and RunCallOfNumbers.
+    task->linesUntilChecks = at.left - 1;
+    call->lineNumber = start;
+    w.code.Prepare(call, start);
+    const uint64_t generation = LastVariableGeneration();
+    TbHandle line = call->preparedLine;
+    MethodCall* saved = task->currentCall;
+    task->currentCall = call;
+    call->currentLine = line;
+    if (assign || count > 0) {
+      task->referenceModeRequest = 0;
+      task->refSecondElement = -1;
+    }
+    if (count > 0) task->fixedTypeFlag = flag;
+    // CallLentMethodOfNumbers (no error is pending) and RunLentFrame's light frame.
+    void* self = task->selfObject;
+    task->selfObject = nullptr;
+    FreshMethodCall fresh;
+    MethodCall& frame = fresh.Call();
+    frame.recordContext = call->recordContext;
+    frame.defaultTable = int16_t(call->defaultTable < 0 ? -call->defaultTable : call->defaultTable);
+    frame.formData = call->formData;
+    frame.formEvent = call->formEvent;
+    frame.paramCount = count;
+    NumberParameters numbers(values, count);
+    frame.numbers = &numbers;
+    frame.methodNumber = number;
+    task->currentCall = &frame;
+    VQ9Variables* callerLocals = task->localVariables;
+    task->localVariables = nullptr;
+    // RunLightCallee, called again.
+    callee.StartBatch();
+    BatchAt cat{1, frame.lineNumber, task->linesUntilChecks, false};
+    bool alone = true;
+    const StraightEnd straight = StraightLines(lines, callee, &frame, task, cat, &alone);
+    const bool written = straight == StraightEnd::kEnd && (cat.line < 1 || cat.line > lines.Count());
+    bool ran = false;
+    if (written) {
+      frame.lineNumber = cat.shown;
+      task->linesUntilChecks = cat.left;
+      if (cat.ran) {
+        ++state.compiledBatches;
+        if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+          numbers.ranAlone = alone && !frame.params;
+          ran = true;
+        }
+      }
+    }
+    if (!ran || !numbers.ranAlone || FlagsMaySay(task)) {
+      AloneTurn t{w, task, compiled, site, frame, numbers, kept, number, line, saved, callerLocals, self, generation,
+                  assign};
+      const bool quiet = FinishAloneTurn(t, ran, cat, straight, written);
+      at.left = task->linesUntilChecks;
+      at.shown = call->lineNumber;
+      at.line = endFor;
+      at.ran = true;
+      if (!quiet) return (*turnsEnd = CallTurnsEnd::kAfterCall, true);
+    } else if (!QuietAloneEnd(w, task, compiled, numbers, line, saved, callerLocals, self, generation, assign,
+                              decoded)) {
+      at.left = task->linesUntilChecks;
+      at.shown = call->lineNumber;
+      at.line = endFor;
+      at.ran = true;
+      return (*turnsEnd = CallTurnsEnd::kAfterCall, true);
+    }
+    // RunCallTurns' steps after a quiet call, then the End for's.
+    at.left = task->linesUntilChecks;
+    at.shown = call->lineNumber;
+    at.line = endFor;
+    at.ran = true;
+    if (batch != compiled.Batch() || at.left <= 1) return (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    ControlEntry& e = w.stack.back();
+    if (e.counterBatch != compiled.Batch()) return (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
+      if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
+      *turnsEnd = CallTurnsEnd::kDeclined;
+      return true;
+    }
+    if (end.declines) end.declines = 0;
+    --at.left;
+    at.shown = endFor;
+    if (!ForGoesOn(e)) {
+      w.stack.pop_back();
+      at.line = int16_t(endFor + 1);
+      *turnsEnd = CallTurnsEnd::kGoOn;
+      return true;
+    }
+    at.line = e.line;
+  }
 }
 
 }  // namespace

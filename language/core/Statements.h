@@ -41,7 +41,7 @@ inline bool AssignNumberInPlace(TbHandle entry, LangValue& value, LanguageTask* 
   return true;
 }
 // The same for a variable of the running call's scope, its entry found through the binding.
-inline void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
+[[gnu::always_inline]] inline void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
                                 const ErrorSite* site) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* table = ProcessScopeTable(task, scope);
