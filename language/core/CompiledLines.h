@@ -201,7 +201,7 @@ class CompiledLines {
   bool AssignFound(const CompiledLine& c, VariableEntry* e, const VariableEntry* a, const VariableEntry* b,
                    LanguageTask* task, MethodCall* call);
   // An operand's entry in this batch: null when it is no slot or its variable is absent.
-  const VariableEntry* OperandEntry(const CompiledOperand& o, LanguageTask* task) {
+  [[gnu::always_inline]] const VariableEntry* OperandEntry(const CompiledOperand& o, LanguageTask* task) {
     return o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr;
   }
   // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
@@ -257,7 +257,7 @@ class CompiledLines {
                         uint8_t flag);
   bool StoreParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* slot,
                       const CompiledNumber& value, uint8_t flag);
-  static void NoteParameterAssigned(const CompiledLine& c, LanguageTask* task, MethodCall* call, uint8_t flag) {
+  [[gnu::always_inline]] static void NoteParameterAssigned(const CompiledLine& c, LanguageTask* task, MethodCall* call, uint8_t flag) {
     task->fixedTypeFlag = flag;
     task->elementScope = kScopeProcess;
     task->element = -1;

@@ -1947,6 +1947,7 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
   const int16_t count = int16_t(site.arguments.size());
   const int16_t number = site.foundNumber;
   bool first = true;
+  TbHandle line = nullptr;
   // Each turn reads every argument into them before anything reads them.
   CompiledNumber values[kMostCompiledArguments];
   for (;;) {
@@ -1954,13 +1955,15 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
     if (at.left <= 2 || ProcessBeingStopped() || PendingRuntimeError() != 0) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
     uint8_t flag = task->fixedTypeFlag;
     if (!compiled.CallArguments(c, task, call, values, &flag)) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
-    first = false;
-    // CompiledCallSteps and RunCallOfNumbers.
+    // CompiledCallSteps and RunCallOfNumbers (the line prepared stays so from turn to turn).
     task->linesUntilChecks = at.left - 1;
     call->lineNumber = start;
-    w.code.Prepare(call, start);
+    if (first) {
+      w.code.Prepare(call, start);
+      line = call->preparedLine;
+      first = false;
+    }
     const uint64_t generation = LastVariableGeneration();
-    TbHandle line = call->preparedLine;
     MethodCall* saved = task->currentCall;
     task->currentCall = call;
     call->currentLine = line;
