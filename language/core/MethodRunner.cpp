@@ -896,6 +896,32 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
 // or at a line that declined (kDeclined, its count taken: the batch ends there).
 enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 
+// The End for of a loop of one call line (endFor) after a quiet call in the same batch, stepped
+// as the batch's loop steps it: true with at back at the loop's first line while it goes on; else
+// false with at after the loop (ended: kGoOn), at the End for for the batch's loop to take (kGoOn),
+// or at it declined (kDeclined, its count taken).
+[[gnu::always_inline]] inline bool StepOneCallLoop(Walk& w, int16_t endFor, CompiledLine& end, LanguageTask* task,
+                                                   CompiledLines& compiled, BatchAt& at, CallTurnsEnd* ended) {
+  if (at.left <= 1 || end.kind != CompiledKind::kEndFor) return (*ended = CallTurnsEnd::kGoOn, false);
+  ControlEntry& e = w.stack.back();
+  if (e.counterBatch != compiled.Batch()) return (*ended = CallTurnsEnd::kGoOn, false);
+  if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
+    if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
+    *ended = CallTurnsEnd::kDeclined;
+    return false;
+  }
+  if (end.declines) end.declines = 0;
+  --at.left;
+  at.shown = endFor;
+  if (!ForGoesOn(e)) {
+    w.stack.pop_back();
+    at.line = int16_t(endFor + 1);
+    return (*ended = CallTurnsEnd::kGoOn, false);
+  }
+  at.line = e.line;
+  return true;
+}
+
 // Turns of RunCallTurns whose callee runs alone again (defined with RunCallOfNumbers); false, with
 // nothing of the turn at the call line done, where the next turn is not one (end untouched).
 bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, CompiledLines& compiled, BatchAt& at,
@@ -910,7 +936,6 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
 [[gnu::noinline]] CallTurnsEnd RunCallTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
                                             CompiledLines& compiled, BatchAt& at, uint64_t batch, bool* called) {
   CompiledLine& c = compiled.At(start);
-  CompiledLine& end = compiled.At(endFor);
   for (;;) {
     if (at.left <= 1 || c.kind != CompiledKind::kCall) return CallTurnsEnd::kGoOn;
     compiled.NoteTables(task);
@@ -927,22 +952,8 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
     *called = true;
     if (!quiet || batch != compiled.Batch()) return CallTurnsEnd::kAfterCall;
     // The End for, in the same batch: the counter's entry is the one it found.
-    if (at.left <= 1 || end.kind != CompiledKind::kEndFor) return CallTurnsEnd::kGoOn;
-    ControlEntry& e = w.stack.back();
-    if (e.counterBatch != compiled.Batch()) return CallTurnsEnd::kGoOn;
-    if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
-      if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
-      return CallTurnsEnd::kDeclined;
-    }
-    if (end.declines) end.declines = 0;
-    --at.left;
-    at.shown = endFor;
-    if (!ForGoesOn(e)) {
-      w.stack.pop_back();
-      at.line = int16_t(endFor + 1);
-      return CallTurnsEnd::kGoOn;
-    }
-    at.line = e.line;
+    CallTurnsEnd ended = CallTurnsEnd::kGoOn;
+    if (!StepOneCallLoop(w, endFor, compiled.At(endFor), task, compiled, at, &ended)) return ended;
     CallTurnsEnd alone = CallTurnsEnd::kGoOn;
     if (RunAloneTurns(w, start, endFor, task, compiled, at, batch, &alone)) return alone;
   }
@@ -2028,24 +2039,8 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
     at.shown = call->lineNumber;
     at.line = endFor;
     at.ran = true;
-    if (batch != compiled.Batch() || at.left <= 1) return (*turnsEnd = CallTurnsEnd::kGoOn, true);
-    ControlEntry& e = w.stack.back();
-    if (e.counterBatch != compiled.Batch()) return (*turnsEnd = CallTurnsEnd::kGoOn, true);
-    if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
-      if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
-      *turnsEnd = CallTurnsEnd::kDeclined;
-      return true;
-    }
-    if (end.declines) end.declines = 0;
-    --at.left;
-    at.shown = endFor;
-    if (!ForGoesOn(e)) {
-      w.stack.pop_back();
-      at.line = int16_t(endFor + 1);
-      *turnsEnd = CallTurnsEnd::kGoOn;
-      return true;
-    }
-    at.line = e.line;
+    if (batch != compiled.Batch()) return (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    if (!StepOneCallLoop(w, endFor, end, task, compiled, at, turnsEnd)) return true;
   }
 }
 
