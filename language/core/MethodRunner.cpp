@@ -1961,6 +1961,18 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
   TbHandle line = nullptr;
   // Each turn reads every argument into them before anything reads them.
   CompiledNumber values[kMostCompiledArguments];
+  // The callee's frame as RunLentFrame makes it. A quiet turn writes only its line number and
+  // current line, and of the numbers only $0 and whether it ran alone; any other turn is the last.
+  FreshMethodCall fresh;
+  MethodCall& frame = fresh.Call();
+  frame.recordContext = call->recordContext;
+  frame.defaultTable = int16_t(call->defaultTable < 0 ? -call->defaultTable : call->defaultTable);
+  frame.formData = call->formData;
+  frame.formEvent = call->formEvent;
+  frame.paramCount = count;
+  NumberParameters numbers(values, count);
+  frame.numbers = &numbers;
+  frame.methodNumber = number;
   for (;;) {
     // The checks the first steps make, which would send the call another way.
     if (at.left <= 2 || ProcessBeingStopped() || PendingRuntimeError() != 0) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
@@ -1986,16 +1998,11 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
     // CallLentMethodOfNumbers (no error is pending) and RunLentFrame's light frame.
     void* self = task->selfObject;
     task->selfObject = nullptr;
-    FreshMethodCall fresh;
-    MethodCall& frame = fresh.Call();
-    frame.recordContext = call->recordContext;
-    frame.defaultTable = int16_t(call->defaultTable < 0 ? -call->defaultTable : call->defaultTable);
-    frame.formData = call->formData;
-    frame.formEvent = call->formEvent;
-    frame.paramCount = count;
-    NumberParameters numbers(values, count);
-    frame.numbers = &numbers;
-    frame.methodNumber = number;
+    // What a quiet turn wrote into the frame and the numbers, made fresh.
+    frame.lineNumber = 0;
+    frame.currentLine = nullptr;
+    numbers.result = LangStoredValue{{kLangUndefined, kLangMarkerNone}};
+    numbers.ranAlone = false;
     task->currentCall = &frame;
     VQ9Variables* callerLocals = task->localVariables;
     task->localVariables = nullptr;
