@@ -94,6 +94,12 @@ struct CompiledCall {
   uint64_t foundAtMark = 0;
   uint64_t foundAtStamp = 0;
   int16_t foundNumber = 0;
+  // The cache's entry of its code then, compared with the method lent last before it is taken
+  // again (never read through unless they are the same).
+  const void* foundKept = nullptr;
+  // The change stamps at which the calls found their methods in the list (FindListedMethodNumber).
+  uint64_t listedAt = 0;
+  uint64_t secondListedAt = 0;
 };
 constexpr size_t kMostCompiledArguments = 4;
 
@@ -142,7 +148,7 @@ class CompiledLines {
     }
     fNotedBatch = fBatch;
     fNotedScopes = fScopes;
-    fNotedGeneration = VQ9Variables::LastGeneration();
+    fNotedGeneration = LastVariableGeneration();
   }
   // A loop counter's entry is kept for the batch as the slots' are.
   void NoteCounterScope(uint8_t scope) {
@@ -155,7 +161,7 @@ class CompiledLines {
   // may have changed it.
   void GoOnAfterCall(uint64_t batch, LanguageTask* task) {
     if (batch == fBatch && fNotedBatch == fBatch && fNotedScopes == fScopes &&
-        VQ9Variables::LastGeneration() == fNotedGeneration) {
+        LastVariableGeneration() == fNotedGeneration) {
       if (TablesNoted(task)) {
         fEpsilon = RealTolerance();
         return;
@@ -171,7 +177,7 @@ class CompiledLines {
     }
     if (holds) {
       fEpsilon = RealTolerance();
-      if (fNotedBatch == fBatch && fNotedScopes == fScopes) fNotedGeneration = VQ9Variables::LastGeneration();
+      if (fNotedBatch == fBatch && fNotedScopes == fScopes) fNotedGeneration = LastVariableGeneration();
     } else {
       StartBatch();
     }
@@ -195,7 +201,7 @@ class CompiledLines {
   bool AssignFound(const CompiledLine& c, VariableEntry* e, const VariableEntry* a, const VariableEntry* b,
                    LanguageTask* task, MethodCall* call);
   // An operand's entry in this batch: null when it is no slot or its variable is absent.
-  const VariableEntry* OperandEntry(const CompiledOperand& o, LanguageTask* task) {
+  [[gnu::always_inline]] const VariableEntry* OperandEntry(const CompiledOperand& o, LanguageTask* task) {
     return o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr;
   }
   // $n := value, as the fast form assigns a parameter: over a slot holding no value or a number (of
@@ -203,7 +209,8 @@ class CompiledLines {
   bool AssignParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call);
   // The arguments of a call line read as numbers into values (as many as the line has), flag the
   // fixed-type flag their reads leave; false where one is no number.
-  bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
+  [[gnu::always_inline]] bool CallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                             CompiledNumber* values,
                      uint8_t* flag) {
     // Read once: the values written could alias the vector's bounds for the compiler.
     const std::vector<CompiledLine>& arguments = Call(c).arguments;
@@ -250,7 +257,7 @@ class CompiledLines {
                         uint8_t flag);
   bool StoreParameter(const CompiledLine& c, LanguageTask* task, MethodCall* call, LangValue* slot,
                       const CompiledNumber& value, uint8_t flag);
-  static void NoteParameterAssigned(const CompiledLine& c, LanguageTask* task, MethodCall* call, uint8_t flag) {
+  [[gnu::always_inline]] static void NoteParameterAssigned(const CompiledLine& c, LanguageTask* task, MethodCall* call, uint8_t flag) {
     task->fixedTypeFlag = flag;
     task->elementScope = kScopeProcess;
     task->element = -1;

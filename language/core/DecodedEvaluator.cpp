@@ -717,8 +717,7 @@ namespace {
 bool CallOfSecondNumbers(MethodCall* call, LanguageTask* task, DecodedItem* second, CompiledLines* compiled,
                          const CompiledLine* line, LangValue& operand) {
   if (!compiled) return false;
-  LoadMethodNameList();
-  const int16_t number = FindProjectMethodNumberOfToken(second->token, second->site);
+  const int16_t number = FindListedMethodNumber(second->token, second->site, compiled->Call(*line).secondListedAt);
   if (number == 0) return false;
   CompiledNumber values[kMostCompiledArguments];
   uint8_t flag = task->fixedTypeFlag;
@@ -738,8 +737,9 @@ bool CallOfSecondNumbers(MethodCall* call, LanguageTask* task, DecodedItem* seco
 bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line, MethodCall* call,
                          LanguageTask* task, const CompiledNumber* values, int16_t count, uint8_t flag,
                          CompiledLines* compiled, const CompiledLine* compiledLine) {
-  LoadMethodNameList();
-  const int16_t number = FindProjectMethodNumberOfToken(first->token, first->site);
+  uint64_t unkept = 0;
+  const int16_t number =
+      FindListedMethodNumber(first->token, first->site, compiled ? compiled->Call(*compiledLine).listedAt : unkept);
   if (number == 0) return false;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;

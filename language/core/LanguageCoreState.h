@@ -261,6 +261,8 @@ struct LanguageCoreState {
 // Read on every call of a method and every line of the fast forms: inlined.
 extern LanguageCoreState& gLanguageCoreState;
 inline LanguageCoreState& CurrentLanguageCoreState() { return gLanguageCoreState; }
+// VQ9Variables::LastGeneration inlined, for the compiled lines' tests between calls.
+inline uint64_t LastVariableGeneration() { return gLanguageCoreState.variableGenerations; }
 
 // Every record but the started one back to its first value; the handles the records own are
 // disposed of.

@@ -50,9 +50,11 @@ inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const Com
 }
 // CallLentProjectMethod for a call of numbers, run(numbers) running the callee: the same steps, the
 // block given back only when a line of the callee made one.
+// onLoan: false while the code is not on loan (the caller's compiled call running it again, see
+// the runner), set by run when it takes the loan.
 template <typename Run>
 inline void CallLentMethodOfNumbers(MethodCall* caller, LentCode& code, NumberParameters& numbers, LangValue& result,
-                                    LanguageTask* task, Run run) {
+                                    LanguageTask* task, Run run, const bool* onLoan = nullptr) {
   if (PendingRuntimeError() == 0) {
     void* self = task->selfObject;
     task->selfObject = nullptr;
@@ -64,7 +66,7 @@ inline void CallLentMethodOfNumbers(MethodCall* caller, LentCode& code, NumberPa
   task->reachedThroughMethod = 1;
   task->currentCall = caller;
   TakeBackNumberParameters(numbers, result);
-  ReturnMethodCode(code);
+  if (!onLoan || *onLoan) ReturnMethodCode(code);
 }
 // RunProjectMethodCall's steps around the run of the callee, run(count, params), for the callers
 // that run it their own way (the runner's compiled calls run it in place).

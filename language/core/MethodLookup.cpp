@@ -237,6 +237,16 @@ void LoadMethodNameList() {
   if (!list || (file && file->IsLocal())) Methods().loadedAt = PseudoResourceChangeStamp();
 }
 
+int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
+  const uint64_t stamp = PseudoResourceChangeStamp();
+  if (at == stamp && site.number != 0) return site.number;
+  LoadMethodNameList();
+  const int16_t number = FindProjectMethodNumberOfToken(token, site);
+  // A mirror's list is fetched again at every call (see LoadMethodNameList): never kept.
+  at = number != 0 && Methods().loadedAt == stamp && MethodIndexStamp() != 0 ? stamp : 0;
+  return number;
+}
+
 struct MethodCache {
   struct Entry {
     unsigned char name[32];

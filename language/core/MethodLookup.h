@@ -51,6 +51,11 @@ int16_t FindMethodPosition(int16_t number);
 void RebuildMethodIndexes(bool keep);
 // Fetches the method list again when the structure changed and rebuilds the indexes when it did.
 void LoadMethodNameList();
+// LoadMethodNameList, then FindProjectMethodNumberOfToken, for a call line that keeps where it
+// looked last: while the pseudo-resource change stamp stands where it stood when the line found its
+// method in a list from a local file, that list is still the one a load would answer (every change
+// of a local list moves the stamp), and the method is answered again. at: that stamp, 0 for none.
+int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at);
 
 // The method cache of a dialog's own methods, from 'TPQ9' 0 of the current resource file.
 struct MethodCache;

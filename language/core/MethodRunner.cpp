@@ -896,6 +896,37 @@ inline FastRun EndBatch(Walk& w, LanguageTask* task, LanguageCoreState& state, c
 // or at a line that declined (kDeclined, its count taken: the batch ends there).
 enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 
+// The End for of a loop of one call line (endFor) after a quiet call in the same batch, stepped
+// as the batch's loop steps it: true with at back at the loop's first line while it goes on; else
+// false with at after the loop (ended: kGoOn), at the End for for the batch's loop to take (kGoOn),
+// or at it declined (kDeclined, its count taken).
+[[gnu::always_inline]] inline bool StepOneCallLoop(Walk& w, int16_t endFor, CompiledLine& end, LanguageTask* task,
+                                                   CompiledLines& compiled, BatchAt& at, CallTurnsEnd* ended) {
+  if (at.left <= 1 || end.kind != CompiledKind::kEndFor) return (*ended = CallTurnsEnd::kGoOn, false);
+  ControlEntry& e = w.stack.back();
+  if (e.counterBatch != compiled.Batch()) return (*ended = CallTurnsEnd::kGoOn, false);
+  if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
+    if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
+    *ended = CallTurnsEnd::kDeclined;
+    return false;
+  }
+  if (end.declines) end.declines = 0;
+  --at.left;
+  at.shown = endFor;
+  if (!ForGoesOn(e)) {
+    w.stack.pop_back();
+    at.line = int16_t(endFor + 1);
+    return (*ended = CallTurnsEnd::kGoOn, false);
+  }
+  at.line = e.line;
+  return true;
+}
+
+// Turns of RunCallTurns whose callee runs alone again (defined with RunCallOfNumbers); false, with
+// nothing of the turn at the call line done, where the next turn is not one (end untouched).
+bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, CompiledLines& compiled, BatchAt& at,
+                   uint64_t batch, CallTurnsEnd* end);
+
 // Turns of a For loop whose body is one compiled call line (start), after its End for (endFor) ran
 // and sent the walk back to it: the call line and the End for run turn after turn as the batch's
 // loop runs them one by one, while each call's callee runs alone. The loop's entry stays on top of
@@ -905,7 +936,6 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
 [[gnu::noinline]] CallTurnsEnd RunCallTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task,
                                             CompiledLines& compiled, BatchAt& at, uint64_t batch, bool* called) {
   CompiledLine& c = compiled.At(start);
-  CompiledLine& end = compiled.At(endFor);
   for (;;) {
     if (at.left <= 1 || c.kind != CompiledKind::kCall) return CallTurnsEnd::kGoOn;
     compiled.NoteTables(task);
@@ -922,22 +952,10 @@ enum class CallTurnsEnd : uint8_t { kGoOn, kAfterCall, kDeclined };
     *called = true;
     if (!quiet || batch != compiled.Batch()) return CallTurnsEnd::kAfterCall;
     // The End for, in the same batch: the counter's entry is the one it found.
-    if (at.left <= 1 || end.kind != CompiledKind::kEndFor) return CallTurnsEnd::kGoOn;
-    ControlEntry& e = w.stack.back();
-    if (e.counterBatch != compiled.Batch()) return CallTurnsEnd::kGoOn;
-    if (!e.counter || !StepCounterEntry(e, e.counter, task)) {
-      if (++end.declines >= kDeclinesBeforeGeneral) end.kind = CompiledKind::kGeneral;
-      return CallTurnsEnd::kDeclined;
-    }
-    if (end.declines) end.declines = 0;
-    --at.left;
-    at.shown = endFor;
-    if (!ForGoesOn(e)) {
-      w.stack.pop_back();
-      at.line = int16_t(endFor + 1);
-      return CallTurnsEnd::kGoOn;
-    }
-    at.line = e.line;
+    CallTurnsEnd ended = CallTurnsEnd::kGoOn;
+    if (!StepOneCallLoop(w, endFor, compiled.At(endFor), task, compiled, at, &ended)) return ended;
+    CallTurnsEnd alone = CallTurnsEnd::kGoOn;
+    if (RunAloneTurns(w, start, endFor, task, compiled, at, batch, &alone)) return alone;
   }
 }
 
@@ -1554,6 +1572,15 @@ namespace {
   return w.locals;
 }
 
+// The loan of code a compiled call runs again without one (see RunCallOfNumbers), taken before
+// anything but the callee's straight lines runs: other code may release or change what is not on
+// loan. loan: null when the code is on loan already; else whether it is taken.
+inline void TakeLateLoan(const LentCode& code, bool* loan) {
+  if (!loan || *loan) return;
+  ++static_cast<KeptCode*>(code.kept)->loans;
+  *loan = true;
+}
+
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
 // lines are all straight ones and name no local runs them with no entry in the call chain and no
 // walk (nothing they do reads either), and when they end the method with nothing to look at after
@@ -1563,8 +1590,9 @@ namespace {
 // or a line names a local; locals: the table of locals the whole frame's walk made.
 // again: the same call line ran this callee alone last (see RunLent), which it did only past these
 // tests, which only other code changes the answers of.
-[[gnu::always_inline]] inline bool RunLightCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
-                                                  VQ9Variables** locals, bool again) {
+[[gnu::always_inline]] inline bool RunLightCallee(const LentCode& lent, MethodCall* call, LanguageTask* task,
+                                                  VQ9Variables** locals, bool again, bool* loan) {
+  MethodLines& code = *lent.lines;
   LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = code.Compiled();
   if (!again && (code.Count() < 1 || !IsStraightKind(compiled.At(1).kind) || state.compiledLinesOff ||
@@ -1588,6 +1616,7 @@ namespace {
       }
     }
   }
+  TakeLateLoan(lent, loan);
   *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written);
   return true;
 }
@@ -1599,7 +1628,7 @@ namespace {
 template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                                 TbHandle params, LanguageTask* task, NumberParameters* numbers,
-                                                bool again = false) {
+                                                bool again = false, bool* loan = nullptr) {
   if (ProcessBeingStopped()) return;
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1622,7 +1651,8 @@ template <bool inBatch>
   if (inBatch && !withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made.
     VQ9Variables* locals = nullptr;
-    if (task->linesUntilChecks <= 1 || !RunLightCallee(*code.lines, &call, task, &locals, again)) {
+    if (task->linesUntilChecks <= 1 || !RunLightCallee(code, &call, task, &locals, again, loan)) {
+      TakeLateLoan(code, loan);
       locals = RunWholeCallee(*code.lines, &call, task);
     }
     task->localVariables = callerLocals;
@@ -1630,6 +1660,7 @@ template <bool inBatch>
     task->currentCall = saved;
     return;
   }
+  TakeLateLoan(code, loan);
   const size_t level = EnterCallChain(task);
   if (withDebugger) DebuggerPushCallContext(&call);
   Walk w(&call, *code.lines, level);
@@ -1653,11 +1684,12 @@ template <bool inBatch>
 // numbers: the call's numbers when no block is made yet (params null). again: the same call line ran
 // this callee alone last, in this batch, with nothing but plain lines run since (see
 // RunCallOfNumbers): what only other code changes is as it was then (no compiled code, the same
-// stack, no breakpoint marker, no error method starting, no debugger checking every line).
+// stack, no breakpoint marker, no error method starting, no debugger checking every line). loan:
+// see TakeLateLoan.
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
-                                           bool again = false) {
+                                           bool again = false, bool* loan = nullptr) {
   if (!code.code) return;
   if (!again && Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
     int16_t declared = 0;
@@ -1671,12 +1703,19 @@ template <bool inPlace>
     ShowStackOverflowAlert();
     return;
   }
-  if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
-      (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()))) {
-    if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again);
-    else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
+  // Code not on loan is what the last call ran in this frame (see RunCallOfNumbers).
+  if (loan || (code.lines && code.lineCount < 0 && code.lines->Code() == code.code &&
+               code.lines->Count() == -code.lineCount &&
+               (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine())))) {
+    if (inPlace) {
+      RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again, loan);
+      return;
+    }
+    TakeLateLoan(code, loan);
+    RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;
   }
+  TakeLateLoan(code, loan);
   // The general steps hand the block on: made here.
   if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
   if (caller) {
@@ -1712,16 +1751,16 @@ namespace {
                                                     LanguageTask* task, const CompiledNumber* values, int16_t count,
                                                     uint8_t flag) {
   const uint64_t stamp = PseudoResourceChangeStamp();
-  const uint64_t generation = VQ9Variables::LastGeneration();
+  const uint64_t generation = LastVariableGeneration();
   int16_t number = site.foundNumber;
   const bool again = site.foundAtMark == compiled.QuietMark() && site.foundAtStamp == stamp;
   if (!again) {
-    LoadMethodNameList();
     DecodedItem* method = site.method;
-    number = FindProjectMethodNumberOfToken(method->token, method->site);
+    number = FindListedMethodNumber(method->token, method->site, site.listedAt);
     if (number == 0) return false;
   }
   bool alone = false;
+  const KeptCode* kept = nullptr;
   TbHandle line = call->preparedLine;
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
@@ -1738,11 +1777,34 @@ namespace {
     LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
     RunProjectMethodCall(call, code, params, count, value);
   } else {
-    LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
+    // Called again alone: the code it borrowed last is still the method lent last, unchanged, and
+    // nothing runs before the callee's straight lines, so it needs no loan unless more runs.
+    KeptCode* const last = gLastLentCode.kept;
+    bool onLoan = true;
+    LentCode code;
+    if (again && last && last == site.foundKept && gLastLentCode.handOuts == PseudoResourceHandOuts()) {
+      onLoan = false;
+      code.methodNumber = number;
+      code.code = last->code;
+      code.lineCount = last->lineCount;
+      code.lines = last->lines.get();
+      code.kept = last;
+      if (count > 0) {
+        task->referenceModeRequest = 0;
+        task->refSecondElement = -1;
+        task->fixedTypeFlag = flag;
+      }
+    } else {
+      code = StartCallOfNumbersInPlace(task, number, count, flag);
+    }
+    kept = code.kept;
     NumberParameters numbers(values, count);
-    CallLentMethodOfNumbers(call, code, numbers, value, task, [&](NumberParameters& given) {
-      RunLent<true>(call, code, given.count, nullptr, task, &given, again);
-    });
+    CallLentMethodOfNumbers(
+        call, code, numbers, value, task,
+        [&](NumberParameters& given) {
+          RunLent<true>(call, code, given.count, nullptr, task, &given, again, onLoan ? nullptr : &onLoan);
+        },
+        &onLoan);
     alone = numbers.ranAlone;
   }
   if (assign && PendingRuntimeError() == 0) {
@@ -1756,14 +1818,237 @@ namespace {
   // was looked at: no table was made or changed its layout, nothing was allocated, the change stamp
   // stands. Until the batch ends, only plain lines run before this call's next turn, so the list
   // and the method found in it are still those found now.
-  if (alone && generation == VQ9Variables::LastGeneration() && PendingRuntimeError() == 0) {
+  if (alone && generation == LastVariableGeneration() && PendingRuntimeError() == 0) {
     site.foundAtMark = compiled.QuietMark();
     site.foundAtStamp = stamp;
     site.foundNumber = number;
+    site.foundKept = kept;
   } else {
     compiled.NoteOtherCodeRan();
   }
   return true;
+}
+
+
+// A turn of RunAloneTurns where the callee's straight lines left more to run, or ran not alone:
+// what the steps of RunLentFrame, CallLentMethodOfNumbers, RunCallOfNumbers and CompiledCallSteps
+// do after RunLightCallee, from where they stopped. ran: the lines ran to the method's end with
+// nothing to look at after them (ranAlone set); else end and written as RunLightCallee had them.
+// Answers whether the call left the batch quiet, as CompiledCallSteps answers it.
+struct AloneTurn {
+  Walk& w;
+  LanguageTask* task;
+  CompiledLines& compiled;
+  CompiledCall& site;
+  MethodCall& frame;
+  NumberParameters& numbers;
+  KeptCode* kept;
+  int16_t number;
+  TbHandle line;
+  MethodCall* saved;
+  VQ9Variables* callerLocals;
+  void* self;
+  uint64_t generation;
+  bool assign;
+};
+
+[[gnu::noinline]] bool FinishAloneTurn(AloneTurn& t, bool ran, const BatchAt& at, StraightEnd end, bool written) {
+  LanguageTask* task = t.task;
+  MethodCall* call = t.w.call;
+  bool loan = false;
+  LentCode code;
+  code.methodNumber = t.number;
+  code.code = t.kept->code;
+  code.lineCount = t.kept->lineCount;
+  code.lines = t.kept->lines.get();
+  code.kept = t.kept;
+  VQ9Variables* locals = nullptr;
+  if (!ran) {
+    TakeLateLoan(code, &loan);
+    LanguageCoreState& state = CurrentLanguageCoreState();
+    MethodLines& lines = *code.lines;
+    locals = GoOnWholeCallee(lines, &t.frame, task, at, end, state, lines.Compiled(), written);
+  }
+  task->localVariables = t.callerLocals;
+  if (locals) GiveBackLocalTable(locals);
+  task->currentCall = call;
+  task->selfObject = t.self;
+  task->reachedThroughMethod = 1;
+  LangValue value;
+  TakeBackNumberParameters(t.numbers, value);
+  if (loan) ReturnMethodCode(code);
+  const bool alone = t.numbers.ranAlone;
+  if (t.assign && PendingRuntimeError() == 0) {
+    const DecodedLine& decoded = *t.site.decoded;
+    const ErrorSite site{t.line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, t.site.decoded->binding, value, &site);
+  } else {
+    DisposeValue(value);
+  }
+  task->currentCall = t.saved;
+  if (alone && t.generation == LastVariableGeneration() && PendingRuntimeError() == 0) {
+    t.site.foundAtMark = t.compiled.QuietMark();
+    t.site.foundAtStamp = PseudoResourceChangeStamp();
+    t.site.foundNumber = t.number;
+    t.site.foundKept = t.kept;
+  } else {
+    t.compiled.NoteOtherCodeRan();
+  }
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
+    NeedLocals(t.w, task);
+    CheckInterrupt(call);
+    return false;
+  }
+  return t.site.foundAtMark == t.compiled.QuietMark();
+}
+
+// The quiet end of an alone turn: the frame's, the loan's and the call's last steps, with nothing to
+// give back; false, the batch's calls no longer quiet, where a table took a new generation or an
+// error is pending.
+[[gnu::always_inline]] inline bool QuietAloneEnd(Walk& w, LanguageTask* task, CompiledLines& compiled,
+                                                 NumberParameters& numbers, TbHandle line, MethodCall* saved,
+                                                 VQ9Variables* callerLocals, void* self, uint64_t generation,
+                                                 bool assign, DecodedLine& decoded) {
+  task->localVariables = callerLocals;
+  task->currentCall = w.call;
+  task->selfObject = self;
+  task->reachedThroughMethod = 1;
+  LangValue value;
+  TakeBackNumberParameters(numbers, value);
+  if (assign) {
+    const ErrorSite where{line, decoded.endAt};
+    AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &where);
+  } else {
+    DisposeValue(value);
+  }
+  task->currentCall = saved;
+  if (generation == LastVariableGeneration() && PendingRuntimeError() == 0) return true;
+  compiled.NoteOtherCodeRan();
+  return false;
+}
+
+// Turns of a For loop of one call line (start) whose callee the call line ran alone last, with the
+// code it borrowed then still the method lent last (see RunCallOfNumbers): each turn takes the steps
+// of CompiledCallSteps, RunCallOfNumbers, CallLentMethodOfNumbers, RunLentFrame and RunLightCallee
+// for it in their order, but what they ask of the site, the code and the debugger, which no straight
+// line changes, is asked once, and the callee's frame is made once, its fields made fresh at each
+// turn. After each quiet call, the End for, as RunCallTurns steps it. A turn whose callee runs more
+// than its straight lines or not alone goes on through FinishAloneTurn and ends the turns
+// (kAfterCall). False, with nothing of the turn done, where a turn's call is none of these, or its
+// checks would go another way (the count, a process stopped, an argument that is no number).
+bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, CompiledLines& compiled, BatchAt& at,
+                   uint64_t batch, CallTurnsEnd* turnsEnd) {
+  CompiledLine& c = compiled.At(start);
+  CompiledLine& end = compiled.At(endFor);
+  MethodCall* call = w.call;
+  if (c.kind != CompiledKind::kCall || end.kind != CompiledKind::kEndFor || call->formContext) return false;
+  CompiledCall& site = compiled.Call(c);
+  KeptCode* const kept = gLastLentCode.kept;
+  if (site.ofParameter || site.foundAtMark != compiled.QuietMark() ||
+      site.foundAtStamp != PseudoResourceChangeStamp() || !kept || kept != site.foundKept ||
+      gLastLentCode.handOuts != PseudoResourceHandOuts() || !DebuggerAbsent() || !kept->lines) {
+    return false;
+  }
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  MethodLines& lines = *kept->lines;
+  CompiledLines& callee = lines.Compiled();
+  if (&callee == &compiled) return false;
+  DecodedLine& decoded = *site.decoded;
+  const bool assign = decoded.shape == DecodedShape::kAssignVariable;
+  const int16_t count = int16_t(site.arguments.size());
+  const int16_t number = site.foundNumber;
+  bool first = true;
+  TbHandle line = nullptr;
+  // Each turn reads every argument into them before anything reads them.
+  CompiledNumber values[kMostCompiledArguments];
+  // The callee's frame as RunLentFrame makes it. A quiet turn writes only its line number and
+  // current line, and of the numbers only $0 and whether it ran alone; any other turn is the last.
+  FreshMethodCall fresh;
+  MethodCall& frame = fresh.Call();
+  frame.recordContext = call->recordContext;
+  frame.defaultTable = int16_t(call->defaultTable < 0 ? -call->defaultTable : call->defaultTable);
+  frame.formData = call->formData;
+  frame.formEvent = call->formEvent;
+  frame.paramCount = count;
+  NumberParameters numbers(values, count);
+  frame.numbers = &numbers;
+  frame.methodNumber = number;
+  for (;;) {
+    // The checks the first steps make, which would send the call another way.
+    if (at.left <= 2 || ProcessBeingStopped() || PendingRuntimeError() != 0) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    uint8_t flag = task->fixedTypeFlag;
+    if (!compiled.CallArguments(c, task, call, values, &flag)) return !first && (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    // CompiledCallSteps and RunCallOfNumbers (the line prepared stays so from turn to turn).
+    task->linesUntilChecks = at.left - 1;
+    call->lineNumber = start;
+    if (first) {
+      w.code.Prepare(call, start);
+      line = call->preparedLine;
+      first = false;
+    }
+    const uint64_t generation = LastVariableGeneration();
+    MethodCall* saved = task->currentCall;
+    task->currentCall = call;
+    call->currentLine = line;
+    if (assign || count > 0) {
+      task->referenceModeRequest = 0;
+      task->refSecondElement = -1;
+    }
+    if (count > 0) task->fixedTypeFlag = flag;
+    // CallLentMethodOfNumbers (no error is pending) and RunLentFrame's light frame.
+    void* self = task->selfObject;
+    task->selfObject = nullptr;
+    // What a quiet turn wrote into the frame and the numbers, made fresh.
+    frame.lineNumber = 0;
+    frame.currentLine = nullptr;
+    numbers.result = LangStoredValue{{kLangUndefined, kLangMarkerNone}};
+    numbers.ranAlone = false;
+    task->currentCall = &frame;
+    VQ9Variables* callerLocals = task->localVariables;
+    task->localVariables = nullptr;
+    // RunLightCallee, called again.
+    callee.StartBatch();
+    BatchAt cat{1, frame.lineNumber, task->linesUntilChecks, false};
+    bool alone = true;
+    const StraightEnd straight = StraightLines(lines, callee, &frame, task, cat, &alone);
+    const bool written = straight == StraightEnd::kEnd && (cat.line < 1 || cat.line > lines.Count());
+    bool ran = false;
+    if (written) {
+      frame.lineNumber = cat.shown;
+      task->linesUntilChecks = cat.left;
+      if (cat.ran) {
+        ++state.compiledBatches;
+        if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+          numbers.ranAlone = alone && !frame.params;
+          ran = true;
+        }
+      }
+    }
+    if (!ran || !numbers.ranAlone || FlagsMaySay(task)) {
+      AloneTurn t{w, task, compiled, site, frame, numbers, kept, number, line, saved, callerLocals, self, generation,
+                  assign};
+      const bool quiet = FinishAloneTurn(t, ran, cat, straight, written);
+      at.left = task->linesUntilChecks;
+      at.shown = call->lineNumber;
+      at.line = endFor;
+      at.ran = true;
+      if (!quiet) return (*turnsEnd = CallTurnsEnd::kAfterCall, true);
+    } else if (!QuietAloneEnd(w, task, compiled, numbers, line, saved, callerLocals, self, generation, assign,
+                              decoded)) {
+      at.left = task->linesUntilChecks;
+      at.shown = call->lineNumber;
+      at.line = endFor;
+      at.ran = true;
+      return (*turnsEnd = CallTurnsEnd::kAfterCall, true);
+    }
+    // RunCallTurns' steps after a quiet call, then the End for's.
+    at.left = task->linesUntilChecks;
+    at.shown = call->lineNumber;
+    at.line = endFor;
+    at.ran = true;
+    if (batch != compiled.Batch()) return (*turnsEnd = CallTurnsEnd::kGoOn, true);
+    if (!StepOneCallLoop(w, endFor, end, task, compiled, at, turnsEnd)) return true;
+  }
 }
 
 }  // namespace

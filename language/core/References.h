@@ -16,7 +16,7 @@
 // register is copied from a constant: cleared in place, the compiler makes a string store of it,
 // which costs more than the rest of a compiled line.
 inline constexpr FieldRegister kNoFieldRegister{};
-inline void ResetReferenceRegisters(LanguageTask* task) {
+[[gnu::always_inline]] inline void ResetReferenceRegisters(LanguageTask* task) {
   task->refScope = kScopeProcess;
   task->refElement = -1;
   task->refSecondElement = -1;

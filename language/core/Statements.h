@@ -26,7 +26,7 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
 // A number over a variable holding one of its kind, the common case, gives what the assignment
 // rules give: the same bytes whether the variable is typed (converted to its own kind, its marker
 // kept) or not. False, with nothing done, for any other case.
-inline bool AssignNumberInPlace(TbHandle entry, LangValue& value, LanguageTask* task) {
+[[gnu::always_inline]] inline bool AssignNumberInPlace(TbHandle entry, LangValue& value, LanguageTask* task) {
   VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
   if (e->tag != value.tag || (value.tag != kLangLong && value.tag != kLangReal && value.tag != kLangLong8)) {
     return false;
@@ -41,7 +41,7 @@ inline bool AssignNumberInPlace(TbHandle entry, LangValue& value, LanguageTask* 
   return true;
 }
 // The same for a variable of the running call's scope, its entry found through the binding.
-inline void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
+[[gnu::always_inline]] inline void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
                                 const ErrorSite* site) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* table = ProcessScopeTable(task, scope);

@@ -105,7 +105,7 @@ struct VariableBinding {
   TbHandle entry = nullptr;
 };
 // The entry of the name in the table, through the binding while it holds; null when absent.
-inline TbHandle BoundEntry(VQ9Variables* table, const unsigned char* name, VariableBinding& binding) {
+[[gnu::always_inline]] inline TbHandle BoundEntry(VQ9Variables* table, const unsigned char* name, VariableBinding& binding) {
   if (binding.generation == table->Generation()) return binding.entry;
   binding.entry = table->GetEntry(name);
   binding.generation = binding.entry ? table->Generation() : 0;

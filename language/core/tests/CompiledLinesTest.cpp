@@ -5,10 +5,13 @@
 // next check, which places the time slice's and the abort's checks).
 #include "language/core/tests/LanguageFixture.h"
 
+#include <functional>
+
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/PluginServices.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -196,6 +199,17 @@ const std::vector<Program> kPrograms = {
       {"Bumps", {"If ($1=100)", "i:=i+0.5", "End if", "$0:=$1"}},
       {"Echoes", {"$0:=$1", "n:=n+1", "If (n=100)", "t:=\"a\"", "End if", "If (n=150)", "t:=2", "End if"}},
       {"Keeps", {"$x:=$1*2", "$0:=$x"}}}},
+    {"for loops of one call line whose callees run alone: two arguments, typed targets, branches, a late decline, "
+     "no result, the check count, $0 left unassigned after turns that assigned it",
+     {{"AloneLoops", {"For ($i;1;700)", "n:=M:Sum2($i;3)", "End for", "For ($j;1;300)", "x:=M:Branch($j)", "End for",
+                      "t:=1", "For ($k;1;300)", "$r:=M:Reads($k)", "End for", "r:=$r", "c:=0", "For ($m;1;200)",
+                      "M:Counts($m)", "End for", "For ($p;1;300)", "u:=M:Sometimes($p)", "End for"}},
+      {"Sum2", {"$0:=$1+$2"}},
+      {"Branch", {"If ($1<150)", "$0:=$1*2", "Else", "$0:=$1-0.5", "End if"}},
+      {"Reads", {"$0:=t+$1", "If ($1=200)", "t:=2.5", "End if"}},
+      {"Counts", {"c:=c+$1"}},
+      {"Sometimes", {"If ($1<150)", "$0:=$1", "End if"}}},
+     false, true},
     {"a parameter of two calls whose second reads a variable the first changes",
      {{"PairsChanging", {"t:=1", "For ($i;1;60)", "s:=M:Pair($i)", "End for"}},
       {"Pair", {"$0:=M:SetsT($1)+M:Add(t;$1)"}},
@@ -244,14 +258,24 @@ class CompiledForm : public LanguageFixture {
   // Step's lines as the plug-in procedure Change gives them: its first change adds a thousand, the
   // next ones one again.
   void ChangeStep() {
+    if (fChange) return fChange();
     AddMethod(3, "Step", {fChanges++ % 2 == 0 ? "$0:=$1+1000" : "$0:=$1+1"});
   }
 
-  void Install(const Program& p) {
+  // written: the code written to the file, as a structure's is, which the cache lends without
+  // comparing its bytes (code added as a handle stays its adder's, whose bytes are compared).
+  void Install(const Program& p, bool written = false) {
     fChanges = 0;
     AddMethod(1, "Unused", {"r:=0"});
     int16_t number = 2;
-    for (const Method& m : p.methods) AddMethod(number++, m.name, m.lines);
+    for (const Method& m : p.methods) {
+      AddMethod(number, m.name, m.lines);
+      if (written) {
+        const std::vector<uint8_t> code = AssembleMethod(m.lines);
+        ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), number, 0));
+      }
+      ++number;
+    }
   }
 
   // Runs the program's first method in a process, with or without the compiled form, and answers
@@ -281,6 +305,7 @@ class CompiledForm : public LanguageFixture {
   }
 
   int fChanges = 0;
+  std::function<void()> fChange;  // what Change does instead, when set
 
   static std::string EntrySeen(TbHandle entry) {
     const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
@@ -351,9 +376,11 @@ void CompareBothWays(CompiledForm& form, const Program& p) {
 }
 
 TEST_F(CompiledForm, EveryProgramLeavesWhatTheGeneralStepsLeave) {
-  for (const Program& p : kPrograms) {
-    Install(p);
-    CompareBothWays(*this, p);
+  for (const bool written : {false, true}) {
+    for (const Program& p : kPrograms) {
+      Install(p, written);
+      CompareBothWays(*this, p);
+    }
   }
 }
 
@@ -459,24 +486,43 @@ PluginRoutineEntry gChange{};
 const PluginRoutineEntry* ChangeEntry(int16_t index) { return index == 1 ? &gChange : nullptr; }
 void CallChange(int16_t, void**, int16_t, void*) { gChanging->ChangeStep(); }
 
-TEST_F(CompiledForm, AMethodChangedBetweenTwoCallsRunsItsNewLinesAtTheNextCall) {
-  std::memcpy(gChange.name, "\x06" "Change", 7);
-  gChange.plugin = 1;
-  gChange.routine = 1;
-  gChange.paramCount = 0;
-  gChange.resultKind = 0;
-  gChanging = this;
+// The plug-in procedure Change installed while it lives.
+struct ChangePlugin {
+  explicit ChangePlugin(CompiledForm* form) {
+    std::memcpy(gChange.name, "\x06" "Change", 7);
+    gChange.plugin = 1;
+    gChange.routine = 1;
+    gChange.paramCount = 0;
+    gChange.resultKind = 0;
+    gChanging = form;
+    InstallHook<PluginServices>(PluginServices{
+        .routineCount = [] { return int16_t(1); },
+        .routineAt = ChangeEntry,
+        .pluginCount = [] { return int16_t(1); },
+        .pluginAt = [](int16_t) { return PluginRoutines{1, 0, 1, 1}; },
+        .moduleCount = [] { return int16_t(1); },
+        .moduleId = [](int16_t) { return int16_t(0); },
+        .callPluginEntry = CallChange,
+        .hidesMethodCode = [](int16_t) { return false; },
+    });
+  }
+  ~ChangePlugin() {
+    InstallHook<PluginServices>(saved);
+    gChanging = nullptr;
+  }
   const PluginServices saved = Installed<PluginServices>();
-  InstallHook<PluginServices>(PluginServices{
-      .routineCount = [] { return int16_t(1); },
-      .routineAt = ChangeEntry,
-      .pluginCount = [] { return int16_t(1); },
-      .pluginAt = [](int16_t) { return PluginRoutines{1, 0, 1, 1}; },
-      .moduleCount = [] { return int16_t(1); },
-      .moduleId = [](int16_t) { return int16_t(0); },
-      .callPluginEntry = CallChange,
-      .hidesMethodCode = [](int16_t) { return false; },
-  });
+};
+
+// The value of a process variable in what RunSeen answers.
+std::string SeenValue(const std::string& seen, const std::string& name) {
+  const size_t at = seen.find("\n" + name + " tag ");
+  if (at == std::string::npos) return "missing";
+  const std::string line = seen.substr(at + 1, seen.find('\n', at + 1) - at - 1);
+  return line.substr(line.rfind(' ') + 1);
+}
+
+TEST_F(CompiledForm, AMethodChangedBetweenTwoCallsRunsItsNewLinesAtTheNextCall) {
+  ChangePlugin change(this);
   // The call alone and in a parameter's pair of calls, changed by a callee in the batch half way
   // through the loop; then in a loop of one call line changed between two of its batches.
   const Program p{"a method changed between two calls",
@@ -486,16 +532,12 @@ TEST_F(CompiledForm, AMethodChangedBetweenTwoCallsRunsItsNewLinesAtTheNextCall) 
                    {"Step", {"$0:=$1+1"}},
                    {"Twice", {"$0:=M:Step($1)+M:Step(0)"}},
                    {"Changer", {"If ($1=150)", "P:Change", "End if", "$0:=0"}}}};
-  for (bool compiled : {false, true}) {
-    Install(p);
+  for (int run = 0; run < 4; ++run) {
+    const bool compiled = run % 2 == 1;
+    Install(p, run >= 2);
     const std::string seen = RunSeen(p, compiled);
     EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
-    auto value = [&](const std::string& name) {
-      const size_t at = seen.find("\n" + name + " tag ");
-      if (at == std::string::npos) return std::string("missing");
-      const std::string line = seen.substr(at + 1, seen.find('\n', at + 1) - at - 1);
-      return line.substr(line.rfind(' ') + 1);
-    };
+    auto value = [&](const std::string& name) { return SeenValue(seen, name); };
     // 1 to 150 plus one each, then 151 to 300 plus a thousand each.
     EXPECT_EQ(value("s"), "195300") << compiled;
     // (i + 1) + 1 to 150, then (i + 1000) + 1000, as Twice's two calls see Step.
@@ -503,8 +545,55 @@ TEST_F(CompiledForm, AMethodChangedBetweenTwoCallsRunsItsNewLinesAtTheNextCall) 
     // The second loop's last call ran the lines of the second change: 300 + 1.
     EXPECT_EQ(value("w"), "301") << compiled;
   }
-  InstallHook<PluginServices>(saved);
-  gChanging = nullptr;
+}
+
+// The method list changed by a callee while loops call a method by its name: the method the name
+// now names is found at the next call, by a call line and by a parameter of two calls.
+TEST_F(CompiledForm, ANameGivenToAnotherMethodWhileLoopsCallItCallsThatMethodNext) {
+  ChangePlugin change(this);
+  const Program p{"a name given to another method",
+                  {{"Renames", {"s:=0", "u:=0", "For ($i;1;300)", "$r:=M:Step($i)", "s:=s+$r", "u:=u+M:Pair($i)",
+                                "If ($i=150)", "P:Change", "End if", "End for"}},
+                   {"Step", {"$0:=$1+1"}},
+                   {"Pair", {"$0:=M:Step($1)+M:Step(0)"}}}};
+  for (int run = 0; run < 4; ++run) {
+    const bool compiled = run % 2 == 1;
+    Install(p, run >= 2);
+    fChange = [&] {
+      AddMethod(3, "Old", {"$0:=$1+1"});
+      AddMethod(9, "Step", {"$0:=$1+5000"});
+    };
+    const std::string seen = RunSeen(p, compiled);
+    fChange = nullptr;
+    EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
+    // 2 to 151, then 151 to 300 plus 5000 each.
+    EXPECT_EQ(SeenValue(seen, "s"), "795300") << compiled;
+    // (i + 1) + 1 to 150, then (i + 5000) + 5000.
+    EXPECT_EQ(SeenValue(seen, "u"), "1545450") << compiled;
+  }
+}
+
+// A callee called again and again alone by one call line, which once goes past its straight lines,
+// changes its own lines and calls itself: it runs on to its end in the lines it began, while its
+// call runs the new ones.
+TEST_F(CompiledForm, ACalleeChangingItsOwnLinesWhileItRunsGoesOnInTheLinesItBegan) {
+  ChangePlugin change(this);
+  const std::vector<std::string> step = {"s:=s+$1", "$0:=$1+1", "If ($1=150)", "P:Change", "$0:=$0+M:Step(0)",
+                                         "s:=s+$0", "End if"};
+  const Program p{"a callee changing its own lines",
+                  {{"SelfChanging", {"s:=0", "For ($i;1;300)", "$r:=M:Step($i)", "End for", "r:=$r", "w:=0",
+                                     "For ($k;1;300)", "w:=w+M:Step($k)", "End for"}},
+                   {"Step", step}}};
+  for (bool compiled : {false, true}) {
+    Install(p, true);
+    const std::string seen = RunSeen(p, compiled);
+    EXPECT_NE(seen.find("error 0 "), std::string::npos) << seen;
+    // 1 to 150, then 151 + 1000 from the changed lines' call; the new lines add nothing.
+    EXPECT_EQ(SeenValue(seen, "s"), "12476") << compiled;
+    EXPECT_EQ(SeenValue(seen, "r"), "1300") << compiled;
+    // The second loop's callee is the changed one: 1 to 300 plus a thousand each.
+    EXPECT_EQ(SeenValue(seen, "w"), "345150") << compiled;
+  }
 }
 
 }  // namespace
