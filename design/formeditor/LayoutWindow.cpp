@@ -120,12 +120,20 @@ void DrawPalette() {
   }
 }
 
+// The window's own handlers take its update whole: an update left pending comes back at every wait of
+// the process, which then never rests.
 void PaletteUpdate(TbWindowPtr window, int32_t) {
-  if (window == State().palette) DrawPalette();
+  if (window != State().palette) return;
+  BeginWindowUpdate(window);
+  DrawPalette();
+  EndWindowUpdate(window);
 }
 
 void WindowUpdate(TbWindowPtr window, int32_t) {
-  if (window == State().window) DrawLayoutWindow();
+  if (window != State().window) return;
+  BeginWindowUpdate(window);
+  DrawLayoutWindow();
+  EndWindowUpdate(window);
 }
 
 // The preview made again from the form as it now stands.
@@ -402,10 +410,14 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
       return true;
     }
     case kTbKeyDown:
-    case kTbAutoKey:
+    case kTbAutoKey: {
       if (!IsLayoutWindow(TbFrontWindow())) return false;
+      // A command key the editor has no use of is a menu's (Close, Save All).
+      const uint8_t c = uint8_t(event.message & 0xFF);
+      if ((event.modifiers & kTbCmdKey) && c != 's' && c != 'S' && c != 'z' && c != 'Z') return false;
       LayoutWindowEvent(event);
       return true;
+    }
     case kTbUpdateEvt:
       if (!IsLayoutWindow(TbWindowFromMessage(event.message))) return false;
       LayoutWindowEvent(event);
