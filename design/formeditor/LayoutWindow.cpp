@@ -19,6 +19,7 @@
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -26,6 +27,7 @@ namespace {
 constexpr int16_t kDocumentProc = 8;
 constexpr int16_t kPaletteProc = 4;
 constexpr int32_t kLayoutWindowReference = -30;
+constexpr TbTypeCode kFormEditorKind = TbFourCC("FORM"), kFormPaletteKind = TbFourCC("FPAL");
 constexpr int16_t kLeastWidth = 666, kLeastHeight = 400;
 constexpr int16_t kDragThreshold = 3;
 constexpr int16_t kNewWidth = 80, kNewHeight = 17;
@@ -332,6 +334,10 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);
+  // A design window of its kind; its palette shows only while a form editor is in front, so that it
+  // never lies over the other design windows' objects.
+  RegisterWindowKind(s.window, kFormEditorKind);
+  RegisterWindowKind(s.palette, kFormPaletteKind, int32_t(kFormEditorKind));
   s.editor->viewRect = TbRect{0, 0, height, width};
   RefreshPreview();
   DrawLayoutWindow();

@@ -274,7 +274,11 @@ class ExplorerClient : public LanguageProcessFixture {
   static Step ClickCloseBox(TbWindowPtr (*window)()) {
     return [window] {
       TbWindowPtr w = window();
-      if (!w || TbFrontWindow() != w) return false;
+      if (!w) return false;
+      if (TbFrontWindow() != w) {
+        TbSelectWindow(w);
+        return false;
+      }
       TbRect content{};
       TbGetWindowContentRect(w, &content);
       for (int16_t v = int16_t(content.top - 20); v < content.top; ++v)
@@ -815,7 +819,7 @@ std::vector<std::string> ServersForms(TestClient& other, int16_t list) {
 }
 
 // The form editor of a new form takes its close box's click and the Close key while the explorer stays
-// open; then the Close key closes the explorer.
+// open, its palette hidden while the explorer is in front; then the Close key closes the explorer.
 TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerKeeps) {
   TestClient other;
   ASSERT_EQ(other.Open(*server), 0);
@@ -840,6 +844,8 @@ TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerK
         EXPECT_EQ(ServersForms(other, list), std::vector<std::string>{"Form1"});
         EXPECT_EQ(Explorer()->GetVariableLong("popup_value"), 1);
       }),
+      // With the explorer in front again the editor's palette leaves its buttons free.
+      [] { return ExplorerInFront() && LayoutPaletteWindow() && !TbIsWindowVisible(LayoutPaletteWindow()); },
       // The form editor takes its close box's click while the explorer stays open.
       ClickCloseBox(LayoutEditorWindow),
       [] { return CurrentLayoutEditor() == nullptr; },
