@@ -1424,9 +1424,9 @@ bool ExplorerTakesMenuEvent(TbEventRecord* event) {
   const bool menuKey = (event->what == kTbKeyDown || event->what == kTbAutoKey) && (event->modifiers & kTbCmdKey);
   int32_t choice = 0;
   if (menuKey) {
+    // A command key of no menu is its form's.
     choice = MenuKeyFromEvent(event);
-    // A command key of no menu, or of the explorer's own items, is its form's.
-    if (choice == 0 || RouteOfExplorerMenuChoice(choice) == ExplorerMenuRoute::kDialog) return false;
+    if (choice == 0) return false;
   } else if (event->what != kTbMouseDown || !MenuBarClick(event, &choice)) {
     return false;
   }
