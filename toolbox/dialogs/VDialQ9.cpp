@@ -189,8 +189,13 @@ bool VDialQ9::WindowEventCallback(TbEventRecord* event, DialogContext* context) 
 }
 
 void VDialQ9::TakeWindowEvent(TbEventRecord* event) {
-  DialogFormFields* fields = fContext ? DialogFields(fContext) : nullptr;
-  if (!fWindowed || !fields || !event) return;
+  if (!fWindowed || !event) return;
+  DialogFormFields* fields = fContext && !fContext->closed ? DialogFields(fContext) : nullptr;
+  // Closed from elsewhere (another process's close): it ends as from code.
+  if (!fields) {
+    fRunning = false;
+    return FinishWindowIfEnded();
+  }
   // Taken while one of its own hooks runs a loop (a menu, a modal dialog): its window is only redrawn.
   if (fTakingEvents > 0) {
     if (event->what == kTbUpdateEvt) UpdateWindowByItsHandler(TbWindowFromMessage(event->message));
