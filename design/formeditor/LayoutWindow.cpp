@@ -19,6 +19,7 @@
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/PaletteMenus.h"
 
@@ -27,6 +28,7 @@ namespace {
 constexpr int16_t kDocumentProc = 8;
 constexpr int16_t kPaletteProc = 4;
 constexpr int32_t kLayoutWindowReference = -30;
+constexpr TbTypeCode kFormEditorKind = TbFourCC("FORM"), kFormPaletteKind = TbFourCC("FPAL");
 constexpr int16_t kLeastWidth = 666, kLeastHeight = 400;
 constexpr int16_t kDragThreshold = 3;
 constexpr int16_t kNewWidth = 80, kNewHeight = 17;
@@ -121,12 +123,20 @@ void DrawPalette() {
   }
 }
 
+// The window's own handlers take its update whole: an update left pending comes back at every wait of
+// the process, which then never rests.
 void PaletteUpdate(TbWindowPtr window, int32_t) {
-  if (window == State().palette) DrawPalette();
+  if (window != State().palette) return;
+  BeginWindowUpdate(window);
+  DrawPalette();
+  EndWindowUpdate(window);
 }
 
 void WindowUpdate(TbWindowPtr window, int32_t) {
-  if (window == State().window) DrawLayoutWindow();
+  if (window != State().window) return;
+  BeginWindowUpdate(window);
+  DrawLayoutWindow();
+  EndWindowUpdate(window);
 }
 
 // The preview made again from the form as it now stands.
@@ -349,6 +359,10 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);
+  // A design window of its kind; its palette shows only while a form editor is in front, so that it
+  // never lies over the other design windows' objects.
+  RegisterWindowKind(s.window, kFormEditorKind);
+  RegisterWindowKind(s.palette, kFormPaletteKind, int32_t(kFormEditorKind));
   s.editor->viewRect = TbRect{0, 0, height, width};
   RefreshPreview();
   DrawLayoutWindow();
@@ -427,10 +441,14 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
       return true;
     }
     case kTbKeyDown:
-    case kTbAutoKey:
+    case kTbAutoKey: {
       if (!IsLayoutWindow(TbFrontWindow())) return false;
+      // A command key the editor has no use of is a menu's (Close, Save All).
+      const uint8_t c = uint8_t(event.message & 0xFF);
+      if ((event.modifiers & kTbCmdKey) && c != 's' && c != 'S' && c != 'z' && c != 'Z') return false;
       LayoutWindowEvent(event);
       return true;
+    }
     case kTbUpdateEvt:
       if (!IsLayoutWindow(TbWindowFromMessage(event.message))) return false;
       LayoutWindowEvent(event);

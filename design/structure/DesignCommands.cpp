@@ -79,8 +79,8 @@ MethodEditor* EditorOfWindow(TbWindowPtr window) {
   return nullptr;
 }
 
-// The explorer runs until it closes: the design loop opens it between its events. An open one only
-// comes to the front on the page.
+// The design loop opens the explorer between its events. An open one only comes to the front on the
+// page.
 void OpenExplorerLater(int16_t page) {
   const bool open = TheExplorer() && TheExplorer()->IsOpen();
   if (RunningInDesignProcess() && !open) PostProcessMessage(CurrentProcessNumber(), kMessageExplorer, uint16_t(page));
@@ -133,7 +133,6 @@ bool DoDesignCommand(int32_t command) {
           SaveAllTables(false);
           SaveWindowSet();
           QuitDesign();
-          // The explorer's loop runs inside the design loop's turn: it ends first.
           CloseExplorer();
           return true;
         default: return false;
@@ -214,6 +213,7 @@ bool DoDesignToolCommand(uint32_t code, uint16_t value) {
       SaveWindowSet();
       return true;
     case TbFourCC("PRNT"):
+      if (ExplorerInFront()) return DoDesignCommand(DesignCommand(kDesignFileMenu, 11));
       if (TbFrontWindow() != TheStructureView().window) return false;
       PrintStructureCommand();
       return true;

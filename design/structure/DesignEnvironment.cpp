@@ -23,6 +23,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -98,8 +99,10 @@ void Press(const TbEventRecord& event) {
   }
 }
 
-void Dispatch(const TbEventRecord& event) {
+void Dispatch(TbEventRecord& event) {
   StructureView& view = TheStructureView();
+  // The explorer and the other dialogs of the process take their windows' events one at a time.
+  if (ExplorerTakesMenuEvent(&event) || RouteEventToDialog(&event)) return;
   if (TakeLayoutWindowsEvent(event)) return;
   switch (event.what) {
     case kTbMouseDown:
@@ -177,6 +180,9 @@ void DesignProcessMain() {
   while (opened && !s.designQuit && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kDesignWait)) Dispatch(event);
     else {
+      // The dialogs' idle work (the explorer's timer).
+      TbEventRecord idle{};
+      RouteEventToDialog(&idle);
       StructureWindowIdle();
       UpdateDesignMenus();
     }

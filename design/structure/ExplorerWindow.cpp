@@ -40,6 +40,7 @@
 #include "language/core/NamedConstants.h"
 #include "language/core/VQ9Variables.h"
 #include "language/core/ValueDisplayTexts.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -50,9 +51,16 @@
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/MenuKeys.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/ShellServices.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/values/PStrings.h"
 
@@ -81,6 +89,9 @@ constexpr int16_t kNoticeItems = 6;
 constexpr int16_t kChangeNoticeFirst = 2, kChangeNoticeLast = 5;  // tables, forms, methods, lists
 constexpr int32_t kNoticeTicks = 30;
 constexpr int16_t kTitleStrip = 18;
+constexpr uint32_t kFeedTicks = 5;  // the wait of the loop that feeds the explorer without a design loop
+constexpr uint8_t kReturnKey = 13, kEnterKey = 3;
+constexpr int16_t kLastDialogMenuItem = 8;  // the edit items of the dialogs' edit menus
 constexpr int16_t kFewerTitle = 3, kMoreTitle = 4;
 constexpr int16_t kExpandedHeight = 538, kCollapsedMargin = 8;
 
@@ -601,8 +612,6 @@ void ExplorerWindow::NewMethodPopUp() {
 }
 
 void ExplorerWindow::TimerFired(int16_t) {
-  // The design loop waits while the explorer runs in its process: the menus' commands are taken here.
-  RunPendingDesignCommand();
   LoadMethodNameList();
   ApplyExplorerNotices();
   if (TheGroupMgr() && TheGroupMgr()->SyncWithStructure()) ExplorerModelChanged();
@@ -1352,6 +1361,11 @@ void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
 }
 
 void OpenExplorer(int16_t page) {
+  // The explorer is the design process's window: another process asks that process to open it.
+  if (DesignProcessRunning() && !RunningInDesignProcess()) {
+    PostProcessMessage(DesignProcessNumber(), kMessageExplorer, uint16_t(page));
+    return;
+  }
   if (ExplorerWindow* open = TheExplorer()) {
     open->BringToFront();
     if (page) open->SwitchExplorerPage(page, false);
@@ -1359,7 +1373,6 @@ void OpenExplorer(int16_t page) {
   }
   CurrentExplorerState().page = page;
   auto* explorer = new ExplorerWindow;
-  if (!explorer) return;
   // The user's last place, when it lies inside the frame's client area.
   const TbRect last = ReadExplorerState().window;
   TbRect client{};
@@ -1367,8 +1380,105 @@ void OpenExplorer(int16_t page) {
   if (last.bottom > last.top + kTitleStrip && last.right > last.left && last.top >= client.top &&
       last.left >= client.left && last.bottom <= client.bottom && last.right <= client.right)
     explorer->SetWindowBounds(last.left, last.top, int16_t(last.right - last.left), int16_t(last.bottom - last.top));
-  explorer->Open(0, 0);
-  delete explorer;
+  // Not opened, it is gone already (Closed).
+  if (!explorer->OpenWindow(0, 0)) {
+    delete explorer;
+    return;
+  }
+  UpdateDesignMenus();
+  if (RunningInDesignProcess()) return;
+  // No design loop to feed it: the caller's process does until it closes.
+  while (TheExplorer() == explorer) {
+    if (ProcessBeingStopped() || ApplicationQuitRequested()) {
+      CloseExplorer();
+      break;
+    }
+    TbEventRecord event{};
+    if (!WaitNextProcessEvent(kTbEveryEvent, &event, kFeedTicks)) event.what = kTbNullEvent;
+    if (ExplorerTakesMenuEvent(&event) || RouteEventToDialog(&event)) continue;
+    // An update no window took would come back at every wait.
+    if (event.what == kTbUpdateEvt) UpdateWindowByItsHandler(TbWindowFromMessage(event.message));
+  }
+}
+
+ExplorerMenuRoute RouteOfExplorerMenuChoice(int32_t choice) {
+  const int16_t menu = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  if (menu == 0 || item <= 0) return ExplorerMenuRoute::kNone;
+  if ((menu == kDialogMenuBar || menu == kFallbackDialogMenuBar) && item <= kLastDialogMenuItem)
+    return ExplorerMenuRoute::kDialog;
+  return ExplorerMenuRoute::kDesignMenus;
+}
+
+int16_t ExplorerEditItem(int16_t item) {
+  // Undo, Redo, a line, Cut, Copy, Paste, Clear, Select All: the dialog's items have no Redo.
+  if (item == 1) return 1;
+  return item >= 4 && item <= kLastDialogMenuItem ? int16_t(item - 1) : int16_t(0);
+}
+
+bool ExplorerInFront() {
+  ExplorerWindow* explorer = TheExplorer();
+  return explorer && explorer->IsWindowOpen() && explorer->GetNativeWindow() &&
+         TbFrontWindow() == explorer->GetNativeWindow();
+}
+
+bool ExplorerTakesMenuEvent(TbEventRecord* event) {
+  if (!event || !ExplorerInFront()) return false;
+  const bool menuKey = (event->what == kTbKeyDown || event->what == kTbAutoKey) && (event->modifiers & kTbCmdKey);
+  int32_t choice = 0;
+  if (menuKey) {
+    // A command key of no menu is its form's.
+    choice = MenuKeyFromEvent(event);
+    if (choice == 0) return false;
+  } else if (event->what != kTbMouseDown || !MenuBarClick(event, &choice)) {
+    return false;
+  }
+  if (choice != 0) TheExplorer()->MenuChoice(choice);
+  return true;
+}
+
+void ExplorerWindow::MenuChoice(int32_t choice) {
+  switch (RouteOfExplorerMenuChoice(choice)) {
+    case ExplorerMenuRoute::kNone: return;
+    case ExplorerMenuRoute::kDialog:
+      if (const int16_t item = ExplorerEditItem(int16_t(choice & 0xFFFF))) DoDialogEditCommand(GetContext(), item);
+      return;
+    case ExplorerMenuRoute::kDesignMenus:
+      ShellMenuChoice(choice);
+      UpdateDesignMenus();
+      return;
+  }
+}
+
+bool ExplorerWindow::WindowEvent(TbEventRecord* event) {
+  switch (event->what) {
+    case kTbMouseDown:
+    case kTbKeyDown:
+    case kTbAutoKey: {
+      if (ExplorerTakesMenuEvent(event)) return true;
+      if (event->what == kTbMouseDown) return false;
+      // Return or Enter in a list opens its selection; in the comment (or a line being renamed) it stays
+      // the text's.
+      const uint8_t character = uint8_t(event->message & 0xFF);
+      if (character != kReturnKey && character != kEnterKey) return false;
+      HierList* list = CurrentList();
+      if (!IsListObject(GetCurrentObjectName()) || !list || IsHierListEditing(list)) return false;
+      if (event->what == kTbKeyDown) OpenSelection();
+      return true;
+    }
+    case kTbUpdateEvt:
+      if (std::exchange(fPreviewPending, false)) RefreshExplorerPreview();
+      return false;
+    case kTbActivateEvt:
+      // The design menus follow the window in front before the form hears of it.
+      UpdateDesignMenus();
+      return false;
+    default: return false;
+  }
+}
+
+void ExplorerWindow::Closed() {
+  delete this;
+  UpdateDesignMenus();
 }
 
 void ExplorerModelChanged() {

@@ -28,6 +28,13 @@ enum : int16_t {
 };
 constexpr int16_t kExplorerMenu = 161;  // items 1 to 8 check the current page, 10 opens the explorer
 
+// Where a menu choice made while the explorer is in front goes: the edit items (1 to 8 of the dialogs'
+// edit menus 1500 and 1701) to the explorer's own objects, every other to the design menus.
+enum class ExplorerMenuRoute : uint8_t { kNone, kDialog, kDesignMenus };
+ExplorerMenuRoute RouteOfExplorerMenuChoice(int32_t choice);
+// The dialog's edit item (undo 1, cut 3 ... select all 7) of such an edit item; 0 for none (redo).
+int16_t ExplorerEditItem(int16_t item);
+
 class ExplorerWindow : public VDialQ9 {
  public:
   ExplorerWindow();
@@ -65,8 +72,15 @@ class ExplorerWindow : public VDialQ9 {
   // The window's rectangle when it was last expanded (empty before any).
   TbRect ExpandedBounds() const { return fExpanded; }
   int16_t SplitterPosition() const { return fSplitter; }
+  // The preview is drawn again at the window's next update.
+  void SetPreviewPending() { fPreviewPending = true; }
+  // A menu choice (or a command key's) while the explorer is in front: see RouteOfExplorerMenuChoice.
+  void MenuChoice(int32_t choice);
 
  private:
+  // The event routine: menu choices, Return in the lists, updates and activation before the form.
+  bool WindowEvent(TbEventRecord* event) override;
+  void Closed() override;
   bool BindAreas() override;
   bool AfterOpen() override;
   void CleanUp() override;
@@ -126,6 +140,7 @@ class ExplorerWindow : public VDialQ9 {
   bool fOpenAllowed = false;
   bool fCommentPossible = false;
   bool fInContextMenu = false;
+  bool fPreviewPending = false;
   int16_t fMode = 2;
   TbRect fExpanded{0, 0, -1, -1};
   int16_t fSplitter = 0;
@@ -133,8 +148,14 @@ class ExplorerWindow : public VDialQ9 {
 };
 
 // Opens the explorer (building the item model when it has none) on a page (0: the remembered one, else
-// the groups page), or brings the open one to the front and shows that page. Runs until it closes.
+// the groups page), or brings the open one to the front and shows that page. It is a window of the
+// design process, whose loop gives it its events one at a time: another process asks the design process
+// to open it. Without a design process the caller's process feeds it until it closes.
 void OpenExplorer(int16_t page);
+// A menu press or command key given to the open explorer when its window is in front; false otherwise.
+bool ExplorerTakesMenuEvent(TbEventRecord* event);
+// The explorer in front takes the print message: the design menus' print command.
+bool ExplorerInFront();
 // Saves the state and closes the window.
 void CloseExplorer();
 ExplorerWindow* TheExplorer();  // null while closed

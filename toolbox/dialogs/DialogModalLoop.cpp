@@ -65,14 +65,6 @@ bool IsUpdateOrActivate(int16_t what) {
   return what == kTbUpdateEvt || what == kTbActivateEvt || what == kUpdateLikeEvent;
 }
 
-// An update of a window that is not the dialog's is drawn at once by its own handler.
-void UpdateOtherWindow(TbWindowPtr window) {
-  WindowEntry entry{};
-  BeginWindowUpdate(window);
-  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
-  EndWindowUpdate(window);
-}
-
 TbRect PortRect(TbWindowPtr window) { return window ? window->port.portRect : TbRect{}; }
 
 bool SameRect(const TbRect& a, const TbRect& b) {
@@ -95,6 +87,14 @@ void IdleFocusedFrame(TbWindowPtr window) {
 }
 
 }  // namespace
+
+void UpdateWindowByItsHandler(TbWindowPtr window) {
+  if (!window) return;
+  WindowEntry entry{};
+  BeginWindowUpdate(window);
+  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  EndWindowUpdate(window);
+}
 
 const DialogLastEvent& LastDialogEvent() { return CurrentDialogsState().settings.lastEvent; }
 
@@ -157,7 +157,8 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
       break;
     }
     if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) != fields->window) {
-      UpdateOtherWindow(TbWindowFromMessage(event.message));
+      // An update of a window that is not the dialog's is drawn at once by its own handler.
+      UpdateWindowByItsHandler(TbWindowFromMessage(event.message));
       event.what = kFormEventIdle;
     }
     if (RouteEventToDialog(&event)) continue;

@@ -20,6 +20,8 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
 // set when the event ended the step.
 bool DispatchDialogEvent(DialogContext* context, TbEventRecord* event, unsigned char* objectName, bool* done,
                          DialogStepCallback callback);
+// An update of a window drawn by the window's own handler (a window whose dialog cannot take it now).
+void UpdateWindowByItsHandler(TbWindowPtr window);
 // The fields of the last event a step took.
 struct DialogLastEvent {
   uint32_t message = 0;

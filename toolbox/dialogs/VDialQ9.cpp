@@ -9,6 +9,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/ToolboxBridge.h"
@@ -76,6 +77,7 @@ VDialQ9::VDialQ9(VFrame* owner, const char* formName, bool ownVariables) : fOwne
 }
 
 VDialQ9::~VDialQ9() {
+  if (fWindowed && fContext) UnregisterDialog(fContext);
   // Panels whose areas never closed go with the dialog, and their areas stop calling it.
   if (fContext) ForgetAreaCallbacks(fContext);
   for (VPlugIn* panel : std::vector<VPlugIn*>(fPlugIns)) delete panel;
@@ -125,13 +127,13 @@ void VDialQ9::ReleaseContext() {
   Call(kSelDialogRelease, block);
 }
 
-bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
+bool VDialQ9::OpenForm(int16_t windowKind, bool* opened) {
   if (fOwner) fOwner->SendMessage(nullptr, kDialogOpeningMessage, reinterpret_cast<intptr_t>(this));
   fAccepted = false;
   fState = kBeforeOpen;
   fRunning = BeforeOpen() && BindAreas();
   fState = kIdle;
-  bool opened = false;
+  *opened = false;
   if (fRunning) {
     EngineBlock block = Block();
     PutText(block, fFormName, kTextRoom);
@@ -142,9 +144,9 @@ bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
     block.third = windowKind < 0 || windowKind > 2 ? 1 : windowKind;
     block.flag = fTitleFlag;
     Call(kSelDialogOpenForm, block);
-    opened = block.first != 0;
-    fRunning = opened;
-    if (opened) {
+    *opened = block.first != 0;
+    fRunning = *opened;
+    if (*opened) {
       fContext = reinterpret_cast<DialogContext*>(block.first);
       fState = kOpen;
       EngineBlock window = Block();
@@ -154,9 +156,82 @@ bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
       ReleaseContext();
     }
   }
-  if (fRunning) RunLoop();
+  return fRunning;
+}
+
+bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
+  bool opened = false;
+  if (OpenForm(windowKind, &opened)) RunLoop();
   EndOfOpen(opened);
   return fAccepted;
+}
+
+bool VDialQ9::OpenWindow(intptr_t /*parentReference*/, int16_t windowKind) {
+  bool opened = false;
+  if (!OpenForm(windowKind, &opened)) {
+    EndOfOpen(opened);
+    return false;
+  }
+  if (fWindow && !fHidden) {
+    TbShowWindow(fWindow);
+    TbSelectWindow(fWindow);
+  }
+  fWindowed = true;
+  RegisterDialog(fContext, &VDialQ9::WindowEventCallback);
+  return true;
+}
+
+bool VDialQ9::WindowEventCallback(TbEventRecord* event, DialogContext* context) {
+  VDialQ9* dialog = GetBoundObject(context);
+  if (!dialog || !dialog->fWindowed || !event) return false;
+  dialog->TakeWindowEvent(event);
+  return true;
+}
+
+void VDialQ9::TakeWindowEvent(TbEventRecord* event) {
+  if (!fWindowed || !event) return;
+  DialogFormFields* fields = fContext && !fContext->closed ? DialogFields(fContext) : nullptr;
+  // Closed from elsewhere (another process's close): it ends as from code.
+  if (!fields) {
+    fRunning = false;
+    return FinishWindowIfEnded();
+  }
+  // Taken while one of its own hooks runs a loop (a menu, a modal dialog): its window is only redrawn.
+  if (fTakingEvents > 0) {
+    if (event->what == kTbUpdateEvt) UpdateWindowByItsHandler(TbWindowFromMessage(event->message));
+    return;
+  }
+  ++fTakingEvents;
+  if (fRunning && !WindowEvent(event) && fRunning) {
+    fields->closing = 0;
+    fields->cancelled = 0;
+    const TbRect before = fWindow ? fWindow->port.portRect : TbRect{};
+    unsigned char name[32] = {0};
+    bool done = false;
+    DispatchDialogEvent(fContext, event, name, &done, &VDialQ9::EventCallback);
+    const TbRect after = fWindow ? fWindow->port.portRect : TbRect{};
+    if (std::memcmp(&before, &after, sizeof before) != 0 && !fields->closing) RefreshDialog(fContext, 0);
+    const std::string object = TextOf(name);
+    const int16_t page = GetCurrentPage();
+    if (!object.empty() && object[0] != '+') ObjectClicked(object, page);
+    if (fields->closing && fRunning) {
+      fAccepted = !fields->cancelled;
+      fRunning = fAccepted ? !CanAccept(object, page) : !CanCancel(object, page);
+    }
+    ReleaseContext();
+    if (!fContext || fContext->closed) fRunning = false;
+  }
+  --fTakingEvents;
+  FinishWindowIfEnded();
+}
+
+void VDialQ9::FinishWindowIfEnded() {
+  if (!fWindowed || fRunning || fTakingEvents > 0) return;
+  fWindowed = false;
+  UnregisterDialog(fContext);
+  if (fAccepted) Accepted();
+  EndOfOpen(true);
+  Closed();
 }
 
 // One step of the form at a time until a close that the hooks let through.
@@ -256,12 +331,14 @@ void VDialQ9::Accept() {
   fRunning = false;
   fAccepted = true;
   if (IsOpen()) EndDialogFromCode(fContext, false);
+  FinishWindowIfEnded();
 }
 
 void VDialQ9::Cancel() {
   fRunning = false;
   fAccepted = false;
   if (IsOpen()) EndDialogFromCode(fContext, true);
+  FinishWindowIfEnded();
 }
 
 void VDialQ9::CloseAndDelete() {

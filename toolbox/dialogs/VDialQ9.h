@@ -42,7 +42,15 @@ class VDialQ9 : public VObject {
 
   // Runs the dialog to its end: true when it was accepted.
   bool Open(intptr_t parentReference, int16_t windowKind);
+  // Opens the dialog as a window of the caller's event loop and returns: each event of its window then
+  // comes through the dialog chain one at a time (TakeWindowEvent). When it ends (its close box, an
+  // ending object, Accept or Cancel) Closed runs, which may delete the object. False when not opened.
+  bool OpenWindow(intptr_t parentReference, int16_t windowKind);
   bool IsOpen() const { return fState > kBeforeOpen; }
+  // Opened by OpenWindow and not ended yet.
+  bool IsWindowOpen() const { return fWindowed; }
+  // One event of the window of a dialog opened by OpenWindow, as a step of Open's loop takes it.
+  void TakeWindowEvent(TbEventRecord* event);
   void Accept();
   void Cancel();
   // Ends the dialog and deletes the object (the window kept on screen by the second form).
@@ -57,6 +65,10 @@ class VDialQ9 : public VObject {
   virtual bool BeforeOpen() { return true; }
   virtual bool AfterOpen() { return true; }
   virtual void CleanUp() {}
+  // A dialog opened by OpenWindow has ended and its window is closed.
+  virtual void Closed() {}
+  // An event of that dialog's window before its form gets it: true when the hook took it.
+  virtual bool WindowEvent(TbEventRecord* /*event*/) { return false; }
   virtual void ObjectClicked(const std::string& /*name*/, int16_t /*page*/) {}
   // Also the hook of a data change (form event 20).
   void ClickObject(const std::string& name, int16_t page);
@@ -257,6 +269,11 @@ class VDialQ9 : public VObject {
   // A changing operation that takes only the name.
   void ChangeNamed(int16_t selector, const char* name);
   void RunLoop();
+  // The form opened and AfterOpen run; false when the dialog does not run.
+  bool OpenForm(int16_t windowKind, bool* opened);
+  static bool WindowEventCallback(TbEventRecord* event, DialogContext* context);
+  // A dialog opened by OpenWindow whose end was asked: ended once no event of it is being taken.
+  void FinishWindowIfEnded();
   // The call-back given to every step: the form's events turned into the hooks above.
   static void EventCallback(TbEventRecord* event, DialogContext* context, const unsigned char* objectName,
                             int16_t code, bool enabledActive);
@@ -281,4 +298,6 @@ class VDialQ9 : public VObject {
   bool fAccepted = false;
   bool fHidden = false;
   bool fClickFromCode = false;
+  bool fWindowed = false;
+  int16_t fTakingEvents = 0;  // events of the window being taken, nested
 };

@@ -255,6 +255,26 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
   });
 }
 
+// The explorer's event routine: Return in a list opens its selection, as a double click does.
+TEST_F(ExplorerWindowTest, ReturnInAListOpensItsSelectionInTheMethodEditor) {
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      ClickLine(4),
+      [] { return TheExplorer()->GetVariableLongText("explo_preview") == "Project Method : Beta"; },
+      [] {
+        DisplayInjectKeyDown('\r', 0);
+        DisplayInjectKeyUp('\r', 0);
+        return true;
+      },
+      [this] { return FindMethodEditor(beta) != nullptr && FindMethodEditor(beta)->IsOpen(); },
+      Check([this] {
+        EXPECT_EQ(FindMethodEditor(alpha), nullptr) << "only the selected method";
+        FindMethodEditor(beta)->Cancel();
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPageInItsPlace) {
   TbRect closedAt{};
   RunExplorer(0, {

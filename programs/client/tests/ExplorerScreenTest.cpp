@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,100 @@ TEST_F(ExplorerBandScreen, TheDesignMenusStayInTheBandWhileTheExplorerIsOpen) {
   EXPECT_GT(ChangedPixels(front, again, 180, 105, 820, 200), 2000) << "its Explorer item brought the explorer back";
   EXPECT_EQ(ChangedPixels(explorer, again, 180, 105, 820, 676), 0) << "as it was";
   EXPECT_EQ(ChangedPixels(structure, again, 0, 0, 1000, 20), 0) << "the band as before";
+}
+
+// The explorer opened as above, its forms page's New and its pop-up's first item: the wizard's form
+// opens in the form editor beside the explorer. The editor's close box closes it while the explorer
+// stays open; a second form made the same way is closed by Ctrl+W; then Ctrl+W, with the explorer in
+// front, closes the explorer.
+constexpr const char* kFormEditorBesideScript = R"script(
+xdotool mousemove --window "$id" 378 145 click 1
+settled forms shown.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled popup forms.xwd
+xdotool mousemove --window "$id" 240 494 click 1
+settled editor popup.xwd
+xdotool mousemove --window "$id" 52 103 click 1
+settled closed editor.xwd
+xdotool mousemove --window "$id" 600 300 click 1
+settled front closed.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled popup2 front.xwd
+xdotool mousemove --window "$id" 240 494 click 1
+settled editor2 popup2.xwd
+xdotool key --delay 80 ctrl+w
+settled closed2 editor2.xwd
+xdotool mousemove --window "$id" 600 300 click 1
+settled front2 closed2.xwd
+xdotool key --delay 80 ctrl+w
+settled gone front2.xwd
+)script";
+
+// Its own display and ports.
+class FormEditorBesideExplorerScreen : public DemoClientScreenTest {
+ protected:
+  FormEditorBesideExplorerScreen() : DemoClientScreenTest(DemoPortRange{29400, 29499}, FreeXDisplay()) {}
+  void BeforeServing() override { forms = FormNames(fStructure); }
+  std::vector<std::string> forms;
+};
+
+TEST_F(FormEditorBesideExplorerScreen, TheFormEditorClosesByItsCloseBoxAndCtrlWWhileTheExplorerStaysOpen) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kFormEditorBesideScript);
+  std::map<std::string, XwdImage> shots;
+  for (const char* name : {"shown", "popup", "editor", "closed", "popup2", "editor2", "closed2", "front2", "gone"})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), &shots[name])) << name;
+  // The editor's title band, left of the explorer (over the structure window when it is closed).
+  auto titleBand = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 45, 96, 175, 111); };
+  EXPECT_GT(titleBand("popup", "editor"), 1200) << "the form editor opened";
+  EXPECT_LT(titleBand("popup", "closed"), 100) << "its close box closed it";
+  EXPECT_GT(titleBand("popup2", "editor2"), 1200) << "the second form's editor opened";
+  EXPECT_LT(titleBand("popup2", "closed2"), 100) << "Ctrl+W closed it";
+  // The explorer's list right of the editor: there through both, gone at the last Ctrl+W.
+  auto listPart = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 712, 130, 810, 430); };
+  EXPECT_LT(listPart("shown", "closed"), 200) << "the explorer stayed open";
+  EXPECT_LT(listPart("shown", "closed2"), 200) << "the explorer stayed open";
+  EXPECT_GT(listPart("front2", "gone"), 1000) << "the explorer closed";
+  std::vector<std::string> after = forms;
+  after.push_back("Form4");
+  after.push_back("Form5");
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(FormNames(fStructure), after) << "the wizard's two forms, on the server";
+}
+
+// The explorer opened as above and a form opened in the form editor from it: the client, stopped by
+// SIGTERM with the editor open, ends as it does without it (the script's end waits for it).
+constexpr const char* kEditorOpenAtTheEndScript = R"script(
+xdotool mousemove --window "$id" 378 145 click 1
+settled forms shown.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled popup forms.xwd
+xdotool mousemove --window "$id" 240 494 click 1
+settled editor popup.xwd
+)script";
+
+// Its own display and ports.
+class FormEditorAtTermScreen : public DemoClientScreenTest {
+ protected:
+  FormEditorAtTermScreen() : DemoClientScreenTest(DemoPortRange{29500, 29599}, FreeXDisplay()) {}
+  void BeforeServing() override { forms = FormNames(fStructure); }
+  std::vector<std::string> forms;
+};
+
+TEST_F(FormEditorAtTermScreen, SigtermEndsTheClientWhileAFormEditorIsOpen) {
+  TempFolder out;
+  const auto start = std::chrono::steady_clock::now();
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kEditorOpenAtTheEndScript);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(100)) << "the client ended at once";
+  XwdImage popup, editor;
+  ASSERT_TRUE(ReadXwd(out / "popup.xwd", &popup));
+  ASSERT_TRUE(ReadXwd(out / "editor.xwd", &editor));
+  EXPECT_GT(ChangedPixels(popup, editor, 45, 96, 175, 111), 1200) << "the form editor was open";
+  // The form the editor showed is kept.
+  std::vector<std::string> after = forms;
+  after.push_back("Form4");
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(FormNames(fStructure), after);
 }
 
 }  // namespace

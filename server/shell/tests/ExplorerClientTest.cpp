@@ -3,7 +3,8 @@
 // dialog, renamed in place in the methods list, put into the trash and taken out again; after each
 // step a second client reads the method list from the server. A guest's change of the list is refused.
 // The lower part collapsed and expanded again, the mode kept in the user's record; the groups page's
-// New pop-up.
+// New pop-up. The explorer is a window of the design process, fed its events by that process's loop:
+// the form editor beside it takes its own events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,23 +181,27 @@ class ExplorerClient : public LanguageProcessFixture {
   }
 
   using Step = std::function<bool()>;
-  // The explorer as the Design menu opens it, each step taken once the screen has nothing pending.
+  // The explorer as the Design menu opens it, each step taken once the screen has nothing pending; the
+  // design process opens it and feeds it its events, until a step closes it.
   void RunExplorer(std::vector<Step> steps) {
     const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignExplorerItem); });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    bool opened = false;
+    while (std::chrono::steady_clock::now() < limit && (ProcessIsAlive(n) || !opened || Explorer())) {
       RunSchedulerPass(true);
-      // A step waits for the explorer's process to wait for events: a click that asks the server for
-      // a page is not taken until its answer came.
-      const int16_t state = GetProcessState(n);
+      opened = opened || (Explorer() && Explorer()->IsOpen());
+      // A step waits for the design process to wait for events: a click that asks the server for a
+      // page is not taken until its answer came.
+      const int16_t state = GetProcessState(DesignProcessNumber());
       const bool idle = state == kProcessStateWaitingEvent || state == kProcessStateHidden;
       if (next < steps.size() && idle && Explorer() && Explorer()->IsOpen() && DisplayPendingInputCount() == 0 &&
           !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
         ++next;
     }
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the explorer did not close; steps done: " << next;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Explorer(), nullptr) << "the explorer did not close; steps done: " << next;
     EXPECT_EQ(next, steps.size());
   }
   static ExplorerWindow* Explorer() { return TheExplorer(); }
@@ -262,6 +267,30 @@ class ExplorerClient : public LanguageProcessFixture {
                                  int16_t(at.h + 4)};
       DisplayMoveMouse(release);
       DisplayInjectMouseUp(release);
+      return true;
+    };
+  }
+  // A click on the close box of the window in front (found along its title band).
+  static Step ClickCloseBox(TbWindowPtr (*window)()) {
+    return [window] {
+      TbWindowPtr w = window();
+      if (!w) return false;
+      if (TbFrontWindow() != w) {
+        TbSelectWindow(w);
+        return false;
+      }
+      TbRect content{};
+      TbGetWindowContentRect(w, &content);
+      for (int16_t v = int16_t(content.top - 20); v < content.top; ++v)
+        for (int16_t h = content.left; h < content.left + 40; ++h) {
+          TbWindowPtr hit = nullptr;
+          if (TbFindWindow(TbPoint{v, h}, &hit) == kTbInGoAway && hit == w) {
+            DisplayInjectMouseDown(DisplayPoint{.v = v, .h = h});
+            DisplayInjectMouseUp(DisplayPoint{.v = v, .h = h});
+            return true;
+          }
+        }
+      ADD_FAILURE() << "no close box";
       return true;
     };
   }
@@ -789,6 +818,8 @@ std::vector<std::string> ServersForms(TestClient& other, int16_t list) {
   return names;
 }
 
+// The form editor of a new form takes its close box's click and the Close key while the explorer stays
+// open, its palette hidden while the explorer is in front; then the Close key closes the explorer.
 TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerKeeps) {
   TestClient other;
   ASSERT_EQ(other.Open(*server), 0);
@@ -812,9 +843,12 @@ TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerK
       Check([&] {
         EXPECT_EQ(ServersForms(other, list), std::vector<std::string>{"Form1"});
         EXPECT_EQ(Explorer()->GetVariableLong("popup_value"), 1);
-        // Its palette would lie over the explorer's buttons.
-        CloseLayoutWindow();
       }),
+      // With the explorer in front again the editor's palette leaves its buttons free.
+      [] { return ExplorerInFront() && LayoutPaletteWindow() && !TbIsWindowVisible(LayoutPaletteWindow()); },
+      // The form editor takes its close box's click while the explorer stays open.
+      ClickCloseBox(LayoutEditorWindow),
+      [] { return CurrentLayoutEditor() == nullptr; },
       PopUpChoice("btNewForm", 2),
       [&] { return ServersForms(other, list).size() == 2 && CurrentLayoutEditor() != nullptr; },
       Check([&] {
@@ -832,9 +866,22 @@ TEST_F(ExplorerClient, TheFormsPagesNewMakesAFormOfTheTablesFieldsThatTheServerK
         walk(Explorer()->CurrentList()->firstItem);
         EXPECT_EQ(texts, (std::vector<std::string>{"Customers", "[Customers]Form1", "[Customers]Form2"}))
             << "each listed once under its table";
-        CloseLayoutWindow();
-        Explorer()->Cancel();
       }),
+      // And the Close key, in front.
+      [] {
+        if (TbFrontWindow() != LayoutEditorWindow()) return false;
+        DisplayInjectKeyDown('w', 0, kTbCmdKey);
+        DisplayInjectKeyUp('w', 0, kTbCmdKey);
+        return true;
+      },
+      [] { return CurrentLayoutEditor() == nullptr; },
+      // The key in front of the explorer is the design menus' Close: it closes the explorer.
+      [] {
+        if (!ExplorerInFront()) return false;
+        DisplayInjectKeyDown('w', 0, kTbCmdKey);
+        DisplayInjectKeyUp('w', 0, kTbCmdKey);
+        return true;
+      },
   });
 }
 
