@@ -23,6 +23,7 @@ TbHandle CopyIn(int16_t, const uint8_t* packed, int32_t length) {
 }
 
 TbHandle Empty(int16_t) { return NewMemHandle(0); }
+bool EmptyAgain(int16_t, TbHandle record) { return record && *record && SetMemHandleSize(record, 0) == 0; }
 
 TbHandle Duplicate(int16_t, TbHandle record) {
   TbHandle copy = nullptr;
@@ -58,6 +59,7 @@ const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {
     .packRecord = CopyOut,
     .unpackRecord = CopyIn,
     .newEmptyRecord = Empty,
+    .emptyRecordAgain = EmptyAgain,
     .duplicateRecord = Duplicate,
     .disposeRecord = Dispose,
     .fieldValue = NoFieldValue,
