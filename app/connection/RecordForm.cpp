@@ -382,19 +382,14 @@ bool EmptyRecordBuffer(TbHandle d, TbHandle b) {
   const int16_t fields = l.FieldCount();
   if (!b || !*b || CountOf(b) != fields || TbGetHandleSize(b) != SlotsAt(l) + int32_t(sizeof(TbHandle)) * fields)
     return false;
+  // Subrecords may be known to others by their handles (a subselection): a buffer that has them is
+  // let go with them instead.
+  for (int16_t f = 1; f <= fields; ++f)
+    if (l.Type(f) == kFieldSubtable && Slot(l, b, f)) return false;
   for (int16_t f = 1; f <= fields; ++f) {
     const uint8_t type = l.Type(f);
-    TbHandle h = HasSlot(type) ? Slot(l, b, f) : nullptr;
-    if (!h) continue;
-    if (type == kFieldSubtable) {
-      const RecordLayout& subLayout = RecordLayoutOf(SubtableOf(l, f));
-      while (h) {
-        TbHandle next = NextSubrecordOf(h);
-        DisposeBuffer(subLayout, h);
-        h = next;
-      }
-      SetSlot(l, b, f, nullptr);
-    } else if (SetMemHandleSize(h, 0) != 0) {
+    TbHandle h = HasSlot(type) && type != kFieldSubtable ? Slot(l, b, f) : nullptr;
+    if (h && SetMemHandleSize(h, 0) != 0) {
       DisposeMemHandle(h);
       SetSlot(l, b, f, nullptr);
     }

@@ -214,6 +214,7 @@ bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMan
     }
     state->currentRecord = kNewRecord;
     state->newRecord = 1;
+    ++state->recordStateCounter;  // another record, though perhaps in the same buffer
     return false;
   }
   EngineProcess& process = CurrentEngineProcess();

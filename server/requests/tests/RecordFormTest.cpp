@@ -106,6 +106,14 @@ class RecordFormTest : public ::testing::Test {
     EXPECT_TRUE(SetBufferField(table, b, 9, time));
     return b;
   }
+  void DropSubrecords(TbHandle b) {
+    for (TbHandle s = FirstSubrecordOf(table, b, 7); s;) {
+      TbHandle next = NextSubrecordOf(s);
+      DisposeRecordBuffer(sub, s);
+      s = next;
+    }
+    EXPECT_TRUE(SetFirstSubrecordOf(table, b, 7, nullptr));
+  }
   std::vector<uint8_t> Packed(TbHandle b) {
     std::vector<uint8_t> bytes(size_t(PackedRecordLength(table, b)));
     EXPECT_TRUE(PackRecordBuffer(table, b, bytes.data(), int32_t(bytes.size())));
@@ -150,15 +158,17 @@ TEST_F(RecordFormTest, ABufferOfEveryKindComesBackFromItsPackedForm) {
   for (TbHandle h : {b, back, copy}) DisposeRecordBuffer(table, h);
 }
 
-// A buffer emptied for the next new record is a fresh one's twin: nothing of its values, subrecords
-// or marks stays, it fills again as a fresh one does (a shorter text after a longer one), and a
-// buffer of another form is left as it was.
+// A buffer emptied for the next new record is a fresh one's twin: nothing of its values or marks
+// stays, it fills again as a fresh one does (a shorter text after a longer one); one that holds
+// subrecords, or one of another form, is left as it was.
 TEST_F(RecordFormTest, AnEmptiedBufferIsANewRecordAgainAndFillsAsAFreshOne) {
   TbHandle b = Filled();
   TbHandle fresh = NewRecordBuffer(table, true);
   const std::vector<uint8_t> before = Packed(b);
   EXPECT_FALSE(EmptyRecordBuffer(sub, b)) << "not a buffer of the subtable's form";
+  EXPECT_FALSE(EmptyRecordBuffer(table, b)) << "its subrecords";
   EXPECT_EQ(Packed(b), before);
+  DropSubrecords(b);
   ASSERT_TRUE(EmptyRecordBuffer(table, b));
   EXPECT_EQ(Packed(b), Packed(fresh));
   EXPECT_EQ(FirstSubrecordOf(table, b, 7), nullptr);
@@ -183,6 +193,7 @@ TEST_F(RecordFormTest, AnEmptiedBufferIsANewRecordAgainAndFillsAsAFreshOne) {
   TbHandle again = Filled();
   DisposeRecordBuffer(table, b);
   b = NewRecordBuffer(table, true);
+  DropSubrecords(again);
   ASSERT_TRUE(EmptyRecordBuffer(table, again));
   EXPECT_EQ(Packed(again), Packed(b)) << "emptied twice in a row";
   for (TbHandle h : {b, fresh, again}) DisposeRecordBuffer(table, h);
