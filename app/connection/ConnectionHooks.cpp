@@ -21,7 +21,7 @@ namespace {
 
 // The built-in TCP/IP component is always loaded; its idle work wakes the processes whose
 // connections got data.
-const NetworkComponent kTcpNetworkComponent{TcpIdle, nullptr, nullptr};
+const NetworkComponent kTcpNetworkComponent{TcpIdle, nullptr, nullptr, TcpKeepsAwake};
 
 bool ServerOrderDiffers() { return ServerOrderMark() != -1; }
 

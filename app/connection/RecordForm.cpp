@@ -182,6 +182,26 @@ void DisposeBuffer(const RecordLayout& l, TbHandle b) {
 
 TbHandle Unpack(const RecordLayout& l, PackedReader& in, int32_t depth);
 
+// A field's characters into its handle, which is resized in place when it has one (a buffer filled
+// again for each new record keeps its handles); characters read from that handle itself are copied
+// into a new one instead.
+bool StoreText(const RecordLayout& l, TbHandle b, int16_t f, const uint8_t* text, int32_t length) {
+  TbHandle h = Slot(l, b, f);
+  if (h && *h) {
+    const auto* own = reinterpret_cast<const uint8_t*>(*h);
+    const bool inside = text && text >= own && text < own + TbGetHandleSize(h);
+    if (!inside && SetMemHandleSize(h, length) == 0) {
+      if (length > 0) std::memcpy(*h, text, size_t(length));
+      return true;
+    }
+  }
+  TbHandle fresh = CopyBytes(text, length);
+  if (!fresh) return false;
+  DisposeMemHandle(h);
+  SetSlot(l, b, f, fresh);
+  return true;
+}
+
 bool UnpackInto(const RecordLayout& l, TbHandle b, PackedReader& in, int32_t depth) {
   const uint8_t* head = nullptr;
   if (!in.Take(kPackedHead, &head) || LoadValue<int16_t>(head) != kPackedRecordVersion) return false;
@@ -357,6 +377,31 @@ TbHandle NewRecordBuffer(TbHandle d, bool newRecord) { return NewBuffer(RecordLa
 
 void DisposeRecordBuffer(TbHandle d, TbHandle b) { DisposeBuffer(RecordLayoutOf(d), b); }
 
+bool EmptyRecordBuffer(TbHandle d, TbHandle b) {
+  const RecordLayout& l = RecordLayoutOf(d);
+  const int16_t fields = l.FieldCount();
+  if (!b || !*b || CountOf(b) != fields || TbGetHandleSize(b) != SlotsAt(l) + int32_t(sizeof(TbHandle)) * fields)
+    return false;
+  // Subrecords may be known to others by their handles (a subselection): a buffer that has them is
+  // let go with them instead.
+  for (int16_t f = 1; f <= fields; ++f)
+    if (l.Type(f) == kFieldSubtable && Slot(l, b, f)) return false;
+  for (int16_t f = 1; f <= fields; ++f) {
+    const uint8_t type = l.Type(f);
+    TbHandle h = HasSlot(type) && type != kFieldSubtable ? Slot(l, b, f) : nullptr;
+    if (h && SetMemHandleSize(h, 0) != 0) {
+      DisposeMemHandle(h);
+      SetSlot(l, b, f, nullptr);
+    }
+  }
+  std::memset(*b, 0, size_t(SlotsAt(l)));
+  StoreValue<int16_t>(Bytes(b) + kHeadFieldCount, fields);
+  StoreValue<int32_t>(Bytes(b) + kHeadRecord, -1);
+  Bytes(b)[kHeadFlags] = kNewRecordFlag;
+  Mark(b, 0);
+  return true;
+}
+
 TbHandle DuplicateRecordBuffer(TbHandle d, TbHandle b) {
   const RecordLayout& l = RecordLayoutOf(d);
   const int32_t length = PackedLength(l, b);
@@ -428,10 +473,7 @@ bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
         const int16_t declared = l.Field(f).alphaLength;
         if (length > declared) length = declared < 0 ? 0 : declared;
       }
-      TbHandle h = CopyBytes(text, length);
-      if (!h) return false;
-      DisposeMemHandle(Slot(l, b, f));
-      SetSlot(l, b, f, h);
+      if (!StoreText(l, b, f, text, length)) return false;
       if (type == kFieldAlpha) StoreValue<int16_t>(Fixed(l, b, f), int16_t(length));
       break;
     }

@@ -35,6 +35,10 @@ constexpr int16_t kPackedRecordVersion = 1;
 
 TbHandle NewRecordBuffer(TbHandle descriptor, bool newRecord);
 void DisposeRecordBuffer(TbHandle descriptor, TbHandle buffer);  // with its values and subrecords
+// The buffer as NewRecordBuffer(descriptor, true) makes it, its memory kept (its values' handles
+// emptied); false, the buffer untouched, when it holds subrecords or is not of the descriptor's
+// present form.
+bool EmptyRecordBuffer(TbHandle descriptor, TbHandle buffer);
 TbHandle DuplicateRecordBuffer(TbHandle descriptor, TbHandle buffer);
 
 int32_t PackedRecordLength(TbHandle descriptor, TbHandle buffer);

@@ -18,6 +18,7 @@ TbHandle Unpack(int16_t table, const uint8_t* packed, int32_t length) {
 }
 
 TbHandle Empty(int16_t table) { return NewRecordBuffer(GetTableDescriptor(table), true); }
+bool EmptyAgain(int16_t table, TbHandle record) { return EmptyRecordBuffer(GetTableDescriptor(table), record); }
 TbHandle Duplicate(int16_t table, TbHandle record) { return DuplicateRecordBuffer(GetTableDescriptor(table), record); }
 void Dispose(int16_t table, TbHandle record) { DisposeRecordBuffer(GetTableDescriptor(table), record); }
 void DisposeSubrecord(TbHandle subtable, TbHandle subrecord) { DisposeRecordBuffer(subtable, subrecord); }
@@ -62,6 +63,7 @@ RecordFormServices RecordFormCodec() {
   s.packRecord = Pack;
   s.unpackRecord = Unpack;
   s.newEmptyRecord = Empty;
+  s.emptyRecordAgain = EmptyAgain;
   s.duplicateRecord = Duplicate;
   s.disposeRecord = Dispose;
   s.fieldValue = GetBufferField;

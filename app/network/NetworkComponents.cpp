@@ -29,6 +29,12 @@ void RunIdleRoutines() {
     if (c->idleRoutine) c->idleRoutine();
 }
 
+bool AnyKeepsAwake() {
+  for (const NetworkComponent* c : Components())
+    if (c->keepsAwake && c->keepsAwake()) return true;
+  return false;
+}
+
 TbHandle SendThroughSender(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                            int16_t replyTemplate) {
   if (!TheNetworkState().sender) {
@@ -59,6 +65,7 @@ const NetworkServices& NetworkComponentServices() {
       .pollWebConnection = PollComponents,
       .idleRoutine = RunIdleRoutines,
       .sendServerRequest = SendThroughSender,
+      .keepsAwake = AnyKeepsAwake,
   };
   return services;
 }

@@ -13,6 +13,7 @@ struct NetworkComponent {
   void (*idle)(int32_t optionWord);
   int16_t (*pollWebConnection)(WebConnectionRequest* request, int32_t processWord);  // 0: found
   void (*idleRoutine)();
+  bool (*keepsAwake)() = nullptr;  // work is under way that the program's thread should not sleep through
 };
 
 void RegisterNetworkComponent(const NetworkComponent* component);

@@ -40,6 +40,7 @@ struct TcpConnection {
   size_t end = 0;
   // A server's plain connection sends through its outbox, from the threads that send.
   std::shared_ptr<TcpOutbox> outbox;
+  bool inReadySet = false;  // its socket is in the readiness set (armed or not)
 
   size_t Buffered() const { return end - at; }
   // Hands out up to `length` of the bytes read ahead; the count handed.
@@ -61,6 +62,7 @@ struct TcpWatch {
   int32_t* readyWord;
   int16_t* flagWord = nullptr;
   short events = POLLIN;
+  bool inReadySet = false;  // woken through the readiness set, not the sleep's own watch of the socket
 };
 
 struct TcpState {
@@ -77,6 +79,11 @@ struct TcpState {
   int32_t timeOutSeconds = kDefaultTimeOutSeconds;
   bool noDelay = true;
   std::shared_ptr<TcpSendPool> sendPool;  // made with the first outbox
+  // The connections' waits for data (an epoll set, made with the first): one look at it finds every
+  // ready one, where looking at each socket costs with their number at every pass.
+  int readySet = -1;
+  std::chrono::steady_clock::time_point lastAnswer;  // the last answer queued for a sending thread
+  bool idlePasses = false;  // the scheduler's passes call TcpIdle (the component is registered)
 };
 
 // The detailed counters' switch and the dispatcher's window of times and its last published one.

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -116,6 +117,7 @@ void SleepOnSocket(int fd, short events, Clock::time_point deadline) {
 // a peer that sends nothing must cost nothing. A client's process, waiting only for the reply it
 // asked for, looks again at each pass, as the client's loops may run passes that do not sleep.
 bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
+  TcpWakeSenders();  // what is queued must not wait behind this wait
   for (;;) {
     pollfd p{fd, events, 0};
     const bool inside = InsideProcess();
@@ -220,9 +222,14 @@ int32_t SendQueued(TcpConnection& c, const uint8_t* data, int32_t length, int32_
   *sentOut = 0;
   std::shared_ptr<TcpOutbox> outbox = c.outbox;
   size_t queued = 0;
-  if (!TcpQueueSend(outbox, data, size_t(length), &queued)) return kConnectionFailed;
+  // Inside a process the scheduler's next pass wakes the threads for all of this pass's answers;
+  // outside one, or when the passes do not call TcpIdle, no wake may come soon.
+  const bool wakeLater = State().idlePasses && InsideProcess();
+  if (!TcpQueueSend(outbox, data, size_t(length), &queued, wakeLater)) return kConnectionFailed;
+  State().lastAnswer = Clock::now();
   *sentOut = length;
   if (queued <= kTcpOutboxMostBytes) return 0;
+  TcpWakeSenders();
   const auto deadline = Deadline();
   outbox->waited = true;
   int32_t result = 0;
@@ -303,14 +310,81 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
 void EndWatch(size_t i) {
   TcpState& s = State();
   const int fd = s.watches[i].fd;
+  const bool inSet = s.watches[i].inReadySet;
   if (s.watches[i].readyWord) *s.watches[i].readyWord = 0;
   if (s.watches[i].flagWord) *s.watches[i].flagWord = 0;
   s.watches.erase(s.watches.begin() + long(i));
+  if (inSet) return;  // the sleep watches the set, not the socket
   // The descriptor stays watched while another wait on it remains.
   for (const TcpWatch& w : s.watches)
-    if (w.fd == fd) return;
+    if (w.fd == fd && !w.inReadySet) return;
   HostUnwatchDescriptor(fd);
 }
+
+// The readiness set: each connection waiting for data is armed in it for one wake-up, and the
+// program's sleep and each pass of the scheduler look at the set alone. A child forked with a copy
+// of the state would share the parent's set: it makes its own.
+void ReadySetReady(int, short, void*);
+
+void LeaveForkedReadySet() {
+  TcpState& s = State();
+  if (s.readySet < 0) return;
+  HostUnwatchDescriptor(s.readySet);
+  close(s.readySet);
+  s.readySet = -1;
+  for (TcpConnection& c : s.connections) c.inReadySet = false;
+}
+
+int ReadySet() {
+  TcpState& s = State();
+  if (s.readySet < 0) {
+    static const bool kForkHandled = pthread_atfork(nullptr, nullptr, LeaveForkedReadySet) == 0;
+    (void)kForkHandled;
+    s.readySet = epoll_create1(EPOLL_CLOEXEC);
+  }
+  // Every time: the host's watches may have been reset without the network's state.
+  if (s.readySet >= 0) HostWatchDescriptor(s.readySet, POLLIN, ReadySetReady, nullptr);
+  return s.readySet;
+}
+
+// Armed for one wake-up when data comes (or the peer goes); false when the set cannot take it.
+bool ArmInReadySet(TcpConnection& c) {
+  const int set = ReadySet();
+  if (set < 0) return false;
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLONESHOT;
+  e.data.fd = c.fd;
+  if (c.inReadySet && epoll_ctl(set, EPOLL_CTL_MOD, c.fd, &e) == 0) return true;
+  if (epoll_ctl(set, EPOLL_CTL_ADD, c.fd, &e) != 0 && (errno != EEXIST || epoll_ctl(set, EPOLL_CTL_MOD, c.fd, &e) != 0))
+    return false;
+  c.inReadySet = true;
+  return true;
+}
+
+// The socket leaves the set before it is closed or handed over: a descriptor closed by a sending
+// thread, or one kept open by it, must not stay in the set.
+void LeaveReadySet(TcpConnection& c) {
+  if (!c.inReadySet) return;
+  c.inReadySet = false;
+  if (State().readySet >= 0) epoll_ctl(State().readySet, EPOLL_CTL_DEL, c.fd, nullptr);
+}
+
+// The waits on sockets the set found ready are ended; a socket no wait holds any more stays
+// disarmed until it is armed again.
+void TakeReadySet() {
+  TcpState& s = State();
+  if (s.readySet < 0) return;
+  epoll_event ready[64];
+  for (;;) {
+    const int n = epoll_wait(s.readySet, ready, 64, 0);
+    for (int k = 0; k < n; ++k)
+      for (size_t i = s.watches.size(); i-- > 0;)
+        if (i < s.watches.size() && s.watches[i].inReadySet && s.watches[i].fd == ready[k].data.fd) EndWatch(i);
+    if (n < 64) return;
+  }
+}
+
+void ReadySetReady(int, short, void*) { TakeReadySet(); }
 
 void ForgetWatches(int32_t connection) {
   TcpState& s = State();
@@ -327,6 +401,7 @@ void WakeOnReady(int fd, short, void*) {
 
 void CloseConnection(TcpConnection& c, int32_t n) {
   ForgetWatches(n);
+  LeaveReadySet(c);
   if (c.tls) {
     HeldPipeSignal held;
     SSL_shutdown(c.tls);
@@ -559,6 +634,11 @@ void CloseTcpConnections() {
   for (size_t i = 0; i < s.connections.size(); ++i)
     if (s.connections[i].fd >= 0) CloseConnection(s.connections[i], int32_t(i + 1));
   Withdraw();
+  if (s.readySet >= 0) {
+    HostUnwatchDescriptor(s.readySet);
+    close(s.readySet);
+    s.readySet = -1;
+  }
   TcpFinishSends(kLastSendsMs);
 }
 
@@ -720,20 +800,37 @@ int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
     return 0;
   }
   *readyWord = 1;
-  State().watches.push_back({connection, c->fd, readyWord});
-  HostWatchDescriptor(c->fd, POLLIN, WakeOnReady, nullptr);
+  const bool inSet = ArmInReadySet(*c);
+  State().watches.push_back({connection, c->fd, readyWord, nullptr, POLLIN, inSet});
+  if (!inSet) HostWatchDescriptor(c->fd, POLLIN, WakeOnReady, nullptr);
   return 0;
 }
 
 void TcpIdle(int32_t) {
   TcpState& s = State();
+  s.idlePasses = true;
+  TcpWakeSenders();  // the answers of the scheduler's last pass
   if (s.watches.empty()) return;
+  TakeReadySet();
   std::vector<pollfd> look;
-  look.reserve(s.watches.size());
-  for (const TcpWatch& w : s.watches) look.push_back({w.fd, w.events, 0});
-  if (poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
-  for (size_t i = look.size(); i-- > 0;)
-    if (i < s.watches.size() && look[i].revents) EndWatch(i);
+  std::vector<size_t> at;
+  for (size_t i = 0; i < s.watches.size(); ++i)
+    if (!s.watches[i].inReadySet) {
+      look.push_back({s.watches[i].fd, s.watches[i].events, 0});
+      at.push_back(i);
+    }
+  if (look.empty() || poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
+  // Ended from the last: the places of those before stay where they were.
+  for (size_t k = look.size(); k-- > 0;)
+    if (look[k].revents && at[k] < s.watches.size()) EndWatch(at[k]);
+}
+
+// Long enough for a client on the loopback to read an answer and send its next request, short
+// enough that a server left alone goes to sleep at once.
+bool TcpKeepsAwake() {
+  constexpr auto kAwakeAfterAnswer = std::chrono::microseconds(200);
+  const TcpState& s = State();
+  return s.outboxes > 0 && Clock::now() - s.lastAnswer < kAwakeAfterAnswer;
 }
 
 uint32_t TcpConnectionPeer(int32_t connection) {
@@ -758,6 +855,8 @@ int32_t TcpDescriptorsLeft(int32_t connection) {
   if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > rlim_t(INT32_MAX)) return INT32_MAX;
   int64_t open = State().listener >= 0 ? 1 : 0;
   for (const TcpConnection& other : State().connections) open += other.fd >= 0 ? 1 : 0;
+  // And the component's own: the readiness set and the sending threads' descriptors.
+  open += (State().readySet >= 0 ? 1 : 0) + TcpSendDescriptorCount();
   const int64_t left = int64_t(limit.rlim_cur) - std::max<int64_t>(c->fd + 1, open);
   return int32_t(left < 0 ? 0 : left);
 }

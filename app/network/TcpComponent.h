@@ -10,9 +10,11 @@
 int32_t TcpComponentOperation(NetParamBlock& block);
 int16_t TcpAcceptConnection(int32_t words[2]);
 uint32_t TcpConnectionPeer(int32_t connection);
-// Sets *readyWord to 1 until the connection has data (or fails); the scheduler's idle work and its
-// sleep look at every watched connection at once.
+// Sets *readyWord to 1 until the connection has data (or fails); the connection is armed in the
+// readiness set, which the scheduler's idle work and its sleep look at once for every connection.
 int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord);
 void TcpIdle(int32_t optionWord);
+// For a moment after each answer queued for the sending threads (the next requests are due then).
+bool TcpKeepsAwake();
 int32_t TcpReceiveWithin(int32_t connection, void* data, int32_t length, uint32_t milliseconds);
 int32_t TcpDescriptorsLeft(int32_t connection);

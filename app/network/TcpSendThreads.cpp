@@ -60,17 +60,16 @@ class TcpSendWorker {
   TcpSendWorker(const TcpSendWorker&) = delete;
   TcpSendWorker& operator=(const TcpSendWorker&) = delete;
 
-  // The thread is woken only when it sleeps: one still at work takes the outbox on its next turn.
-  void Hand(std::shared_ptr<TcpOutbox> outbox) {
-    bool wake = false;
-    {
-      std::lock_guard<std::mutex> hold(fLock);
-      fHanded.push_back(std::move(outbox));
-      wake = fSleeping;
-      fSleeping = false;
-    }
-    if (wake) Signal(fWake);
+  // The thread needs waking only when it sleeps (true then): one still at work takes the outbox on
+  // its next turn.
+  bool Hand(std::shared_ptr<TcpOutbox> outbox) {
+    std::lock_guard<std::mutex> hold(fLock);
+    fHanded.push_back(std::move(outbox));
+    const bool wake = fSleeping;
+    fSleeping = false;
+    return wake;
   }
+  void Wake() { Signal(fWake); }
 
  private:
   // With nothing handed to it the thread sleeps, to be woken by the next outbox handed over.
@@ -243,6 +242,15 @@ class TcpSendPool {
   TcpSendPool& operator=(const TcpSendPool&) = delete;
 
   TcpSendWorker& Next() { return *fWorkers[size_t(fNext++) % fWorkers.size()]; }
+  // The main thread's: the threads to wake once its turn of answers is queued.
+  void WakeLater(TcpSendWorker* worker) {
+    if (std::find(fToWake.begin(), fToWake.end(), worker) == fToWake.end()) fToWake.push_back(worker);
+  }
+  bool WakesWaiting() const { return !fToWake.empty(); }
+  void WakeNow() {
+    for (TcpSendWorker* worker : fToWake) worker->Wake();
+    fToWake.clear();
+  }
   pid_t Owner() const { return fOwner; }
   int Progress() const { return fProgress; }
   int Busy() const { return fBusy.load(); }
@@ -255,6 +263,7 @@ class TcpSendPool {
   std::atomic<int> fBusy{0};
   unsigned fNext = 0;
   std::vector<std::unique_ptr<TcpSendWorker>> fWorkers;
+  std::vector<TcpSendWorker*> fToWake;
 };
 
 namespace {
@@ -284,7 +293,8 @@ std::shared_ptr<TcpOutbox> NewTcpOutbox(int fd, std::chrono::steady_clock::durat
   return outbox;
 }
 
-bool TcpQueueSend(const std::shared_ptr<TcpOutbox>& outbox, const void* data, size_t length, size_t* queuedAfter) {
+bool TcpQueueSend(const std::shared_ptr<TcpOutbox>& outbox, const void* data, size_t length, size_t* queuedAfter,
+                  bool wakeLater) {
   TcpOutbox& o = *outbox;
   bool hand = false;
   {
@@ -300,10 +310,20 @@ bool TcpQueueSend(const std::shared_ptr<TcpOutbox>& outbox, const void* data, si
     }
   }
   if (hand) {
-    Pool().NoteBusy();
-    o.worker->Hand(outbox);
+    TcpSendPool& pool = Pool();
+    pool.NoteBusy();
+    if (o.worker->Hand(outbox)) {
+      if (wakeLater) pool.WakeLater(o.worker);
+      else o.worker->Wake();
+    }
   }
   return true;
+}
+
+void TcpWakeSenders() {
+  const std::shared_ptr<TcpSendPool>& made = TheNetworkState().tcp.sendPool;
+  if (!made || !made->WakesWaiting()) return;
+  if (const std::shared_ptr<TcpSendPool> pool = OwnPool()) pool->WakeNow();
 }
 
 bool TcpOutboxIdle(TcpOutbox& outbox) {
@@ -330,6 +350,7 @@ int TcpSendProgressDescriptor() {
 bool TcpFinishSends(uint32_t milliseconds) {
   const std::shared_ptr<TcpSendPool> pool = OwnPool();
   if (!pool) return true;
+  pool->WakeNow();
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   while (pool->Busy() > 0) {
     if (Clock::now() >= deadline) return false;
@@ -341,4 +362,9 @@ bool TcpFinishSends(uint32_t milliseconds) {
 int TcpSendThreadCount() {
   const std::shared_ptr<TcpSendPool> pool = OwnPool();
   return pool ? pool->Count() : 0;
+}
+
+int TcpSendDescriptorCount() {
+  const std::shared_ptr<TcpSendPool> pool = OwnPool();
+  return pool ? 1 + 2 * pool->Count() : 0;  // the progress word, and each thread's poll and wake
 }

@@ -48,8 +48,13 @@ struct TcpOutbox {
 
 // A new outbox for a connection's descriptor, sent from by one of the threads.
 std::shared_ptr<TcpOutbox> NewTcpOutbox(int fd, std::chrono::steady_clock::duration timeOut);
-// Queues a copy of the bytes (false once the outbox failed); the bytes still queued after it.
-bool TcpQueueSend(const std::shared_ptr<TcpOutbox>& outbox, const void* data, size_t length, size_t* queuedAfter);
+// Queues a copy of the bytes (false once the outbox failed); the bytes still queued after it. With
+// wakeLater a sleeping thread is woken by the next TcpWakeSenders instead of at once, so that a turn
+// of the scheduler's answers costs one wake a thread, not one an answer: the main thread calls it
+// before it sleeps or waits.
+bool TcpQueueSend(const std::shared_ptr<TcpOutbox>& outbox, const void* data, size_t length, size_t* queuedAfter,
+                  bool wakeLater = false);
+void TcpWakeSenders();
 // Nothing queued, nothing being sent and no failure: the descriptor is the main thread's alone.
 bool TcpOutboxIdle(TcpOutbox& outbox);
 // The queued bytes (0 once failed).
@@ -63,3 +68,5 @@ int TcpSendProgressDescriptor();
 bool TcpFinishSends(uint32_t milliseconds);
 // The threads that send, for the tests (0 before the first outbox).
 int TcpSendThreadCount();
+// The descriptors the threads hold (their waits and wakes), 0 before the first outbox.
+int TcpSendDescriptorCount();

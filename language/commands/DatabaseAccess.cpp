@@ -239,7 +239,12 @@ void MarkCurrentRecordChanged(int16_t table) {
 }
 
 int32_t RecordBufferStamp(int16_t table) {
-  if (!RecordsOnClient()) return 0;
+  if (!RecordsOnClient()) {
+    // The engine keeps one buffer for the new records made one after another: the count of the
+    // records it held tells them apart.
+    const TableSelectionState* s = StateOf(table);
+    return s ? s->recordStateCounter : 0;
+  }
   const ClientTableState* c = ClientStateOf(table);
   return c ? c->changeCounter : 0;
 }

@@ -3,6 +3,7 @@
 #include "server/engine/CurrentRecords.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "language/core/TableDescriptors.h"
@@ -191,18 +192,29 @@ bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMan
   TableSelectionState* state = TableState(table);
   if (!state) return false;
   if (recordOrMode == kKeepRecord) return state->loaded != 0;
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  // A new record takes the buffer of the one before, emptied: records made one after another (an
+  // import, a method's loop) do not make and free a buffer each.
+  TbHandle kept = nullptr;
+  if (recordOrMode < 0 && recordOrMode != kUnloadRecord) std::swap(kept, state->recordData);
   ReleaseCurrentRecord(table);
   if (recordOrMode == kUnloadRecord) return false;
   const EngineSecurityServices& security = Installed<EngineSecurityServices>();
   if (!security.tableAvailable(table)) {
+    if (kept) form.disposeRecord(table, kept);
     if (checkAccess) SetPendingEngineError(kEngineTableNotAvailable);
     return false;
   }
-  const RecordFormServices& form = Installed<RecordFormServices>();
   if (recordOrMode < 0) {
-    if (!MakeEmpty(state, table)) return false;
+    if (kept && form.emptyRecordAgain(table, kept)) {
+      state->recordData = kept;
+    } else {
+      if (kept) form.disposeRecord(table, kept);
+      if (!MakeEmpty(state, table)) return false;
+    }
     state->currentRecord = kNewRecord;
     state->newRecord = 1;
+    ++state->recordStateCounter;  // another record, though perhaps in the same buffer
     return false;
   }
   EngineProcess& process = CurrentEngineProcess();

@@ -23,6 +23,8 @@ TbHandle CopyIn(int16_t, const uint8_t* packed, int32_t length) {
 }
 
 TbHandle Empty(int16_t) { return NewMemHandle(0); }
+// A form that makes its own buffers does not say how to empty them: a new one is made.
+bool NotEmptiedAgain(int16_t, TbHandle) { return false; }
 
 TbHandle Duplicate(int16_t, TbHandle record) {
   TbHandle copy = nullptr;
@@ -58,6 +60,7 @@ const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {
     .packRecord = CopyOut,
     .unpackRecord = CopyIn,
     .newEmptyRecord = Empty,
+    .emptyRecordAgain = NotEmptiedAgain,
     .duplicateRecord = Duplicate,
     .disposeRecord = Dispose,
     .fieldValue = NoFieldValue,

@@ -55,6 +55,9 @@ struct RecordFormServices {
   // A new record buffer from packed contents; null when they cannot be read or memory lacks.
   TbHandle (*unpackRecord)(int16_t table, const uint8_t* packed, int32_t length);
   TbHandle (*newEmptyRecord)(int16_t table);
+  // The buffer made that of a new empty record again, in place, so that a run of new records does
+  // not make and free one each; false when it cannot be (a new one is made then).
+  bool (*emptyRecordAgain)(int16_t table, TbHandle record);
   TbHandle (*duplicateRecord)(int16_t table, TbHandle record);
   void (*disposeRecord)(int16_t table, TbHandle record);
   // Field access by descriptor (the table's or a subtable's); false when the buffer has none.

@@ -26,6 +26,10 @@ struct NetworkServices {
   // last name chosen and the address reached (zero-terminated, cut to the capacity); false after a
   // cancel, and without a connection layer.
   bool (*askServerConnection)(char* name, char* address, int32_t capacity) = nullptr;
+  // True for a moment after the server answered: its clients' next requests are due, and the
+  // scheduler passes again instead of sleeping (a sleep and its wake-up cost more than a pass).
+  // Without a connection layer, never.
+  bool (*keepsAwake)() = nullptr;
 };
 template <>
 const NetworkServices ServiceHook<NetworkServices>::kStandard;
@@ -38,6 +42,10 @@ inline int16_t PollWebConnection(WebConnectionRequest* request, int32_t processW
   return Installed<NetworkServices>().pollWebConnection(request, processWord);
 }
 inline void NetworkIdleRoutine() { Installed<NetworkServices>().idleRoutine(); }
+inline bool NetworkKeepsAwake() {
+  const auto keeps = Installed<NetworkServices>().keepsAwake;
+  return keeps && keeps();
+}
 inline bool AskServerConnectionDialog(char* name, char* address, int32_t capacity) {
   const auto ask = Installed<NetworkServices>().askServerConnection;
   return ask && ask(name, address, capacity);

@@ -321,7 +321,7 @@ int16_t RunSchedulerPass(bool wait) {
   while (wait) {
     int16_t housekeeping = SchedulerHousekeeping();
     if (UpdateNesting() != 0 && !AnyProcessInAlert()) break;
-    bool ready = housekeeping == 2 || AnyProcessReady();
+    bool ready = housekeeping == 2 || AnyProcessReady() || NetworkKeepsAwake();
     int32_t leastInterval;
     if (ready) {
       State().quantum = State().settings.minTime;

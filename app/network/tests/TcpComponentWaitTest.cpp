@@ -3,15 +3,21 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
+#include <time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/network/NetComponentCall.h"
+#include "app/network/NetworkComponents.h"
 #include "app/network/NetworkState.h"
+#include "app/network/TcpComponent.h"
 #include "platform/host/HostClock.h"
 #include "tests/LoopbackPort.h"
 #include "tests/RawPeer.h"
@@ -160,6 +166,156 @@ TEST_F(TcpComponentWait, AWakeForOneWaitingQueueIsNotLostWhenAnotherWaiterTakesT
   for (int k = 0; k < kPairs; ++k) {
     if (k != B) close(client[k]);
     NetCloseConnection(1, server[k]);
+  }
+  NetParamBlock withdraw;
+  withdraw.operation = kNetWithdraw;
+  NetComponentCall(&withdraw, 1);
+  SetProgramIsServer(false);
+}
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// One byte from a raw peer within the time, or -1; with passes of the scheduler meanwhile when a
+// server's answer is awaited (its pass wakes the sending threads).
+int ByteWithin(int fd, int milliseconds, bool passes = false) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  pollfd p{fd, POLLIN, 0};
+  uint8_t byte = 0;
+  do {
+    if (passes) RunSchedulerPass(true);
+    if (poll(&p, 1, passes ? 1 : milliseconds) == 1) return recv(fd, &byte, 1, 0) == 1 ? byte : -1;
+  } while (std::chrono::steady_clock::now() < until);
+  return -1;
+}
+
+// Server processes sleeping on their connections wake for their own data only, in any order, and
+// each answer leaves though the sending threads are woken once a pass, not once an answer; a
+// connection closed while it is waited on wakes its process, a new one that takes its descriptor
+// is not woken by it; and a server with nothing to do sleeps.
+TEST_F(TcpComponentWait, SleepingProcessesWakeForTheirOwnDataAndTheirAnswersLeave) {
+  HostClockUseManualTime(false);  // the sleeps are real: a server left alone must cost nothing
+  SetProgramIsServer(true);
+  // The component's idle work in the scheduler's passes, as the programs register it.
+  static const NetworkComponent kComponent{TcpIdle, nullptr, nullptr, TcpKeepsAwake};
+  const NetworkServices saved = Installed<NetworkServices>();
+  InstallHook<NetworkServices>(NetworkComponentServices());
+  RegisterNetworkComponent(&kComponent);
+  const uint16_t port = FreeLoopbackPort();
+  ASSERT_TRUE(Publish(port));
+  constexpr int kClients = 12;
+  static std::array<int32_t, kClients + 1> server;
+  static std::array<int, kClients + 1> client, woke, got;
+  int32_t words[2] = {};
+  auto accept = [&](int k) {
+    client[k] = ConnectLoopback(port);
+    server[k] = 0;
+    for (int i = 0; i < 1000 && PollServerConnection(words) != 0; ++i) usleep(1000);
+    server[k] = words[0];
+    woke[k] = 0;
+    got[k] = -1;
+  };
+  // Each answers every byte with the byte plus one, until its peer goes.
+  auto serve = [](int k) {
+    SpawnLanguage([k] {
+      for (;;) {
+        SleepUntilData(server[k]);
+        ++woke[k];
+        uint8_t byte = 0;
+        if (NetReceiveBytes(1, server[k], &byte, 1) != 0) break;
+        got[k] = byte;
+        const uint8_t answer = uint8_t(byte + 1);
+        if (NetSendBytes(1, server[k], &answer, 1) != 0) break;
+      }
+      got[k] = -2;
+    });
+  };
+  for (int k = 0; k < kClients; ++k) {
+    accept(k);
+    ASSERT_GE(client[k], 0);
+    ASSERT_GT(server[k], 0);
+    serve(k);
+  }
+  Passes(5);
+  const int order[] = {7, 2, 11, 0, 5, 9};
+  for (int k : order) ASSERT_EQ(send(client[k], "A", 1, 0), 1);
+  ASSERT_TRUE(PassUntil([&] {
+    for (int k : order)
+      if (got[k] != 'A') return false;
+    return true;
+  }));
+  for (int k = 0; k < kClients; ++k) {
+    const bool sent = std::find(std::begin(order), std::end(order), k) != std::end(order);
+    EXPECT_EQ(woke[k], sent ? 1 : 0) << k;
+    if (!sent) continue;
+    // Well within the second a sending thread waits before it looks for work by itself.
+    EXPECT_EQ(ByteWithin(client[k], 500, true), 'B') << k;
+  }
+  // Its peer gone, a process wakes and ends; the next connection may take the same descriptor.
+  close(client[4]);
+  ASSERT_TRUE(PassUntil([&] { return got[4] == -2; }));
+  NetCloseConnection(1, server[4]);
+  accept(kClients);
+  ASSERT_GT(server[kClients], 0);
+  serve(kClients);
+  Passes(5);
+  EXPECT_EQ(woke[kClients], 0);
+  // Left alone, the server sleeps between its passes.
+  const auto start = std::chrono::steady_clock::now();
+  const double before = ThreadSeconds();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400)) RunSchedulerPass(true);
+  EXPECT_LT(ThreadSeconds() - before, 0.08) << "an idle server's passes";
+  EXPECT_EQ(woke[kClients], 0);
+  ASSERT_EQ(send(client[kClients], "x", 1, 0), 1);
+  ASSERT_TRUE(PassUntil([&] { return got[kClients] == 'x'; }));
+  EXPECT_EQ(ByteWithin(client[kClients], 500, true), 'y');
+  for (int k = 0; k <= kClients; ++k) {
+    if (k == 4) continue;
+    close(client[k]);
+  }
+  PassUntil([&] {
+    for (int k = 0; k <= kClients; ++k)
+      if (got[k] != -2) return false;
+    return true;
+  });
+  for (int k = 0; k <= kClients; ++k)
+    if (k != 4) NetCloseConnection(1, server[k]);
+  NetParamBlock withdraw;
+  withdraw.operation = kNetWithdraw;
+  NetComponentCall(&withdraw, 1);
+  UnregisterNetworkComponent(&kComponent);
+  InstallHook<NetworkServices>(saved);
+  SetProgramIsServer(false);
+}
+
+// Outside any process nothing else would wake the sending threads: an answer queued there leaves
+// at once.
+TEST_F(TcpComponentWait, AnAnswerQueuedOutsideAProcessLeavesAtOnce) {
+  SetProgramIsServer(true);
+  const uint16_t port = FreeLoopbackPort();
+  ASSERT_TRUE(Publish(port));
+  int peer[2] = {};
+  int32_t connection[2] = {};
+  int32_t words[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    peer[k] = ConnectLoopback(port);
+    for (int i = 0; i < 1000 && PollServerConnection(words) != 0; ++i) usleep(1000);
+    connection[k] = words[0];
+    ASSERT_GT(connection[k], 0);
+  }
+  for (uint8_t round = 0; round < 3; ++round) {
+    for (int k = 0; k < 2; ++k) {
+      const uint8_t byte = uint8_t('a' + round * 2 + k);
+      ASSERT_EQ(NetSendBytes(1, connection[k], &byte, 1), 0);
+    }
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(ByteWithin(peer[k], 500), 'a' + round * 2 + k);
+  }
+  for (int k = 0; k < 2; ++k) {
+    close(peer[k]);
+    NetCloseConnection(1, connection[k]);
   }
   NetParamBlock withdraw;
   withdraw.operation = kNetWithdraw;

@@ -106,6 +106,14 @@ class RecordFormTest : public ::testing::Test {
     EXPECT_TRUE(SetBufferField(table, b, 9, time));
     return b;
   }
+  void DropSubrecords(TbHandle b) {
+    for (TbHandle s = FirstSubrecordOf(table, b, 7); s;) {
+      TbHandle next = NextSubrecordOf(s);
+      DisposeRecordBuffer(sub, s);
+      s = next;
+    }
+    EXPECT_TRUE(SetFirstSubrecordOf(table, b, 7, nullptr));
+  }
   std::vector<uint8_t> Packed(TbHandle b) {
     std::vector<uint8_t> bytes(size_t(PackedRecordLength(table, b)));
     EXPECT_TRUE(PackRecordBuffer(table, b, bytes.data(), int32_t(bytes.size())));
@@ -148,6 +156,47 @@ TEST_F(RecordFormTest, ABufferOfEveryKindComesBackFromItsPackedForm) {
   TbHandle copy = DuplicateRecordBuffer(table, b);
   ExpectFilled(copy);
   for (TbHandle h : {b, back, copy}) DisposeRecordBuffer(table, h);
+}
+
+// A buffer emptied for the next new record is a fresh one's twin: nothing of its values or marks
+// stays, it fills again as a fresh one does (a shorter text after a longer one); one that holds
+// subrecords, or one of another form, is left as it was.
+TEST_F(RecordFormTest, AnEmptiedBufferIsANewRecordAgainAndFillsAsAFreshOne) {
+  TbHandle b = Filled();
+  TbHandle fresh = NewRecordBuffer(table, true);
+  const std::vector<uint8_t> before = Packed(b);
+  EXPECT_FALSE(EmptyRecordBuffer(sub, b)) << "not a buffer of the subtable's form";
+  EXPECT_FALSE(EmptyRecordBuffer(table, b)) << "its subrecords";
+  EXPECT_EQ(Packed(b), before);
+  DropSubrecords(b);
+  ASSERT_TRUE(EmptyRecordBuffer(table, b));
+  EXPECT_EQ(Packed(b), Packed(fresh));
+  EXPECT_EQ(FirstSubrecordOf(table, b, 7), nullptr);
+  for (int16_t f = 0; f <= 9; ++f) {
+    EXPECT_EQ(BufferFieldMarked(b, f), BufferFieldMarked(fresh, f)) << f;
+    EXPECT_EQ(BufferFieldChanged(b, f), BufferFieldChanged(fresh, f)) << f;
+  }
+  ClearFieldMarks(b);
+  ClearFieldMarks(fresh);
+  EXPECT_TRUE(BufferFieldMarked(b, 0)) << "still a new record";
+  for (TbHandle h : {b, fresh}) {
+    EXPECT_TRUE(SetBufferField(table, h, 1, Text("abc", kLangFixedString)));
+    LangValue text = Text("short");
+    EXPECT_TRUE(SetBufferField(table, h, 3, text));
+    DisposeValue(text);
+  }
+  EXPECT_EQ(Packed(b), Packed(fresh));
+  LangValue v;
+  ASSERT_TRUE(GetBufferField(table, b, 1, &v));
+  EXPECT_EQ(TextOf(v), "abc");
+  ASSERT_TRUE(EmptyRecordBuffer(table, b));
+  TbHandle again = Filled();
+  DisposeRecordBuffer(table, b);
+  b = NewRecordBuffer(table, true);
+  DropSubrecords(again);
+  ASSERT_TRUE(EmptyRecordBuffer(table, again));
+  EXPECT_EQ(Packed(again), Packed(b)) << "emptied twice in a row";
+  for (TbHandle h : {b, fresh, again}) DisposeRecordBuffer(table, h);
 }
 
 // A subrecord's two links are its own: the subselection's link leaves the field's chain as it was,
@@ -293,17 +342,21 @@ class RecordFormEngineTest : public EngineFixture {
     TableState(1)->changed = 1;
     return SaveCurrentRecord(1, false) == 0 ? TableState(1)->currentRecord : -1;
   }
+  static CriterionLine NameIs(const std::string& name) {
+    CriterionLine line;
+    line.field = 2;
+    line.table = 1;
+    line.op = kQueryEqual;
+    line.kind = kFieldAlpha;
+    line.value = Text(name, kLangFixedString);
+    return line;
+  }
 };
 
 TEST_F(RecordFormEngineTest, RecordsAreFoundByTheirKeysAndSortedByThem) {
   const char* names[] = {"delta", "alpha", "charlie", "bravo", "Alpha"};
   for (int32_t i = 0; i < 5; ++i) ASSERT_GE(Save(100 - i, names[i]), 0);
-  CriterionLine line;
-  line.field = 2;
-  line.table = 1;
-  line.op = kQueryEqual;
-  line.kind = kFieldAlpha;
-  line.value = Text("ALPHA", kLangFixedString);
+  const CriterionLine line = NameIs("ALPHA");
   EXPECT_EQ(RunQuery(1, {line}, false), 2);
   SelectAllRecords(1);
   SetSortCriteria(1, {SortCriterion{1, 1, 1, 0, nullptr}});
@@ -319,6 +372,37 @@ TEST_F(RecordFormEngineTest, RecordsAreFoundByTheirKeysAndSortedByThem) {
   EXPECT_EQ(TextOf(text), "a text of bravo");
   DisposeValue(text);
   ExpectAgrees();
+}
+
+// Each new record is made in the buffer of the one before: what the one before held and the new
+// one was not given reads empty, in the record and in its index keys, also once the file is
+// opened again.
+TEST_F(RecordFormEngineTest, ARecordMadeAfterAnotherHoldsOnlyWhatItWasGiven) {
+  ASSERT_EQ(Save(7, "a long name"), 0);
+  EngineLoadCurrentRecord(kNewRecord, 1, false, false);
+  TbHandle d = GetTableDescriptor(1);
+  ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, 1, Long(8)));
+  TableState(1)->changed = 1;
+  ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+  ASSERT_EQ(Save(9, "abc"), 2);
+  for (bool reopened : {false, true}) {
+    if (reopened) Reopen();
+    const std::pair<int32_t, std::string> expected[] = {{7, "a long name"}, {8, ""}, {9, "abc"}};
+    for (int32_t r = 0; r < 3; ++r) {
+      EngineLoadCurrentRecord(r, 1, false, false);
+      TbHandle b = TableState(1)->recordData;
+      LangValue v;
+      ASSERT_TRUE(GetBufferField(d, b, 1, &v));
+      EXPECT_EQ(v.longValue, expected[r].first);
+      ASSERT_TRUE(GetBufferField(d, b, 2, &v));
+      EXPECT_EQ(TextOf(v), expected[r].second) << r;
+      ASSERT_TRUE(GetBufferField(d, b, 3, &v));
+      EXPECT_EQ(TextOf(v), expected[r].second.empty() ? "" : "a text of " + expected[r].second) << r;
+      DisposeValue(v);
+    }
+    EXPECT_EQ(RunQuery(1, {NameIs("")}, false), 1) << "one record has no name";
+    ExpectAgrees();
+  }
 }
 
 }  // namespace
