@@ -7,6 +7,7 @@
 #include "language/commands/ClientSearchAccess.h"
 #include "language/commands/DatabaseAccess.h"
 #include "server/shell/tests/ClientOfTestServer.h"
+#include "server/shell/tests/RankedNames.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -20,35 +21,13 @@ TestServerSettings TextAndNumber() {
   return s;
 }
 
-struct Row {
-  const char* name;
-  int32_t rank;
-};
-// Neither the names nor the ranks in the order they are made.
-const Row kRows[] = {{"Hopper Instruments", 2}, {"Mercier & Fils", 3}, {"Atelier Nord", 1}};
-
 class ClientCallBackSort : public ClientOfTestServer {
  protected:
   ClientCallBackSort() : ClientOfTestServer(TextAndNumber()) {}
 
   void SetUp() override {
     ClientOfTestServer::SetUp();
-    for (const Row& row : kRows) {
-      MakeNewRecord(kTable);
-      LangValue name{};
-      name.tag = kLangShortString;
-      name.string[0] = uint8_t(std::strlen(row.name));
-      std::memcpy(name.string + 1, row.name, name.string[0]);
-      LangValue rank{};
-      rank.tag = kLangLong;
-      rank.longValue = row.rank;
-      ASSERT_TRUE(WriteCurrentField(kTable, 1, name));
-      ASSERT_TRUE(WriteCurrentField(kTable, 2, rank));
-      ASSERT_EQ(SaveRecord(kTable), 0);
-    }
-    UnloadCurrentRecord(kTable);
-    ASSERT_EQ(SelectEveryRecord(kTable), 3);
-    FinishSelectionChange(kTable);
+    MakeRankedNames(kTable);
   }
 
   // The selection sorted by the call-back on the fields (a negative number: descending); the
@@ -76,8 +55,8 @@ class ClientCallBackSort : public ClientOfTestServer {
     std::vector<std::string> names;
     for (int32_t p = 0; p < SelectionSizeOf(kTable); ++p) {
       const int32_t record = GetSelectionRecordNumber(p, kTable);
-      for (size_t r = 0; r < std::size(kRows); ++r)
-        if (record == int32_t(r)) names.push_back(kRows[r].name);
+      for (size_t r = 0; r < std::size(kRankedNames); ++r)
+        if (record == int32_t(r)) names.push_back(kRankedNames[r].name);
     }
     return names;
   }

@@ -5,6 +5,7 @@
 
 #include "language/commands/DatabaseAccess.h"
 #include "server/shell/tests/ClientOfTestServer.h"
+#include "server/shell/tests/RankedNames.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Data_Ref.h"
 #include "services/quickreport/QRTextOutputs.h"
@@ -20,35 +21,13 @@ TestServerSettings TextAndNumber() {
   return s;
 }
 
-struct Row {
-  const char* name;
-  int32_t rank;
-};
-// Neither the names nor the ranks in the order they are made.
-const Row kRows[] = {{"Hopper Instruments", 2}, {"Mercier & Fils", 3}, {"Atelier Nord", 1}};
-
 class ClientQuickReport : public ClientOfTestServer {
  protected:
   ClientQuickReport() : ClientOfTestServer(TextAndNumber()) {}
 
   void SetUp() override {
     ClientOfTestServer::SetUp();
-    for (const Row& row : kRows) {
-      MakeNewRecord(kTable);
-      LangValue name{};
-      name.tag = kLangShortString;
-      name.string[0] = uint8_t(std::strlen(row.name));
-      std::memcpy(name.string + 1, row.name, name.string[0]);
-      LangValue rank{};
-      rank.tag = kLangLong;
-      rank.longValue = row.rank;
-      ASSERT_TRUE(WriteCurrentField(kTable, 1, name));
-      ASSERT_TRUE(WriteCurrentField(kTable, 2, rank));
-      ASSERT_EQ(SaveRecord(kTable), 0);
-    }
-    UnloadCurrentRecord(kTable);
-    ASSERT_EQ(SelectEveryRecord(kTable), 3);
-    FinishSelectionChange(kTable);
+    MakeRankedNames(kTable);
   }
 
   // The names of the report's detail rows, in the order it wrote them, sorted by the given entries.
@@ -68,7 +47,7 @@ class ClientQuickReport : public ClientOfTestServer {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);)
-      for (const Row& row : kRows)
+      for (const RankedName& row : kRankedNames)
         if (line.rfind(row.name, 0) == 0) names.push_back(row.name);
     return names;
   }
