@@ -51,7 +51,7 @@ void LeaveMethod(int32_t endMark) {
   if (!stack || !stack->Top()) return;
   const bool pushedAtEntry = stack->Top()->pushedAtEntry;
   stack->LeaveCall();
-  DebugMethodEnd(int16_t(endMark));
+  if (endMark > 0) DebugMethodEnd(int16_t(endMark));
   if (pushedAtEntry) stack->PopCall();
 }
 
@@ -83,8 +83,9 @@ void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, proce
 int32_t PushProjectMethod(int16_t methodNumber) {
   if (Compiled()) return 0;
   AStack* stack = CurrentStack();
-  if (stack && stack->Count() == 0) stack->IgnoreTrace() = false;
-  return PushDesc(new AProcDesc(methodNumber, true));
+  if (!stack) return 0;
+  if (stack->Count() == 0) stack->IgnoreTrace() = false;
+  return stack->PushMethod(methodNumber);
 }
 
 void PopCall() {
