@@ -39,6 +39,11 @@ class DebuggerSession : public DebuggerFixture {
     AddCode(6, MethodResource(lines, -int16_t(lines.size())));
     AddMethod(7, "seven", {"$0:=7"});
     AddMethod(8, "long", std::vector<std::string>(80, "a:=a+1"));
+    // Calls that return before the next are made, so later calls take the entries they left.
+    AddMethod(9, "chain", {"For (i;1;50)", "M:seven", "M:callee", "End for", "M:middle", "done:=1"});
+    AddMethod(10, "middle", {"M:seven", "M:inner", "b:=2"});
+    AddMethod(11, "inner", {"a:=1", "c:=3"});
+    AddMethod(12, "spin", {"For (i;1;20000000)", "M:inner", "End for", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -522,6 +527,38 @@ TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
   EXPECT_EQ(DebugStops(n), 1);
+}
+
+// The chain shows each level by its own method though the calls before it left their entries behind.
+TEST_F(DebuggerSession, TheCallsShownAtABreakAreTheRunningOnesAfterManyCallsReturned) {
+  Break(11, 2);
+  Outcome outcome;
+  const int16_t n = Start("chain", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2, "inner");
+  ASSERT_NE(w, nullptr) << "the breakpoint in the third level stops; error " << outcome.error;
+  std::vector<std::string> shown;
+  for (const auto& row : w->GetStackView()->Rows())
+    if (row.text.rfind("  ", 0) != 0) shown.push_back(row.text);  // the levels, without their parameter rows
+  EXPECT_EQ(shown, (std::vector<std::string>{"inner", "middle", "chain"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, ABreakpointSetWhileTheCallsRunStopsTheNextCall) {
+  Outcome outcome;
+  const int16_t n = Start("spin", kRead, outcome);
+  RunSchedulerPass(true);
+  ASSERT_TRUE(ProcessIsAlive(n)) << "the loop still runs when the breakpoint is set";
+  Break(11, 1);
+  ADebugWindow* w = Stopped(n, 1, "inner");
+  ASSERT_NE(w, nullptr) << "the next call stops at the new breakpoint";
+  std::vector<std::string> shown;
+  for (const auto& row : w->GetStackView()->Rows())
+    if (row.text.rfind("  ", 0) != 0) shown.push_back(row.text);  // the levels, without their parameter rows
+  EXPECT_EQ(shown, (std::vector<std::string>{"inner", "spin"}));
+  Command('k');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 }  // namespace
