@@ -75,6 +75,13 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
+bool NothingToDo() {
+  ABreakManager& manager = TheBreakManager();
+  if (manager.Breakpoints().GetCount() > 0 || manager.Catches().GetCount() > 0 || DebuggerChecksEveryLine()) return false;
+  AStack* stack = CurrentStack();
+  return !stack || (stack->StopDepth() == 0 && !ShownDebugWindow(stack->Owner()));
+}
+
 // The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
 void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, processNumber); }
 
@@ -162,6 +169,7 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .requestTrace = RequestTrace,
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
+      .nothingToDo = NothingToDo,
   };
   return services;
 }

@@ -43,6 +43,7 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(9, "chain", {"For (i;1;50)", "M:seven", "M:callee", "End for", "M:middle", "done:=1"});
     AddMethod(10, "middle", {"M:seven", "M:inner", "b:=2"});
     AddMethod(11, "inner", {"a:=1", "c:=3"});
+    AddMethod(13, "calltrace", {"For (i;1;3)", "M:inner", "End for", "M:traced", "c:=5"});
     AddMethod(12, "spin", {"For (i;1;20000000)", "M:inner", "End for", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
@@ -559,6 +560,21 @@ TEST_F(DebuggerSession, ABreakpointSetWhileTheCallsRunStopsTheNextCall) {
   EXPECT_EQ(shown, (std::vector<std::string>{"inner", "spin"}));
   Command('k');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+// A callee begun without the debugger's steps, stopped by its own trace command, is shown in its chain.
+TEST_F(DebuggerSession, ACalleeThatStopsAfterItsStraightLinesIsShownUnderItsCaller) {
+  Outcome outcome;
+  const int16_t n = Start("calltrace", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 3, "traced");
+  ASSERT_NE(w, nullptr) << "the trace command in the callee stops; error " << outcome.error;
+  std::vector<std::string> shown;
+  for (const auto& row : w->GetStackView()->Rows())
+    if (row.text.rfind("  ", 0) != 0) shown.push_back(row.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"traced", "calltrace"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["c"], "5");
 }
 
 }  // namespace
