@@ -47,6 +47,13 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(12, "spin", {"For (i;1;20000000)", "M:inner", "End for", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
+  // The call chain's levels as the window lists them, innermost first, without their parameter rows.
+  static std::vector<std::string> Levels(ADebugWindow* w) {
+    std::vector<std::string> levels;
+    for (const auto& row : w->GetStackView()->Rows())
+      if (row.text.rfind("  ", 0) != 0) levels.push_back(row.text);
+    return levels;
+  }
 };
 
 TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
@@ -537,9 +544,7 @@ TEST_F(DebuggerSession, TheCallsShownAtABreakAreTheRunningOnesAfterManyCallsRetu
   const int16_t n = Start("chain", kRead, outcome);
   ADebugWindow* w = Stopped(n, 2, "inner");
   ASSERT_NE(w, nullptr) << "the breakpoint in the third level stops; error " << outcome.error;
-  std::vector<std::string> shown;
-  for (const auto& row : w->GetStackView()->Rows())
-    if (row.text.rfind("  ", 0) != 0) shown.push_back(row.text);  // the levels, without their parameter rows
+  const std::vector<std::string> shown = Levels(w);
   EXPECT_EQ(shown, (std::vector<std::string>{"inner", "middle", "chain"}));
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
@@ -554,9 +559,7 @@ TEST_F(DebuggerSession, ABreakpointSetWhileTheCallsRunStopsTheNextCall) {
   Break(11, 1);
   ADebugWindow* w = Stopped(n, 1, "inner");
   ASSERT_NE(w, nullptr) << "the next call stops at the new breakpoint";
-  std::vector<std::string> shown;
-  for (const auto& row : w->GetStackView()->Rows())
-    if (row.text.rfind("  ", 0) != 0) shown.push_back(row.text);  // the levels, without their parameter rows
+  const std::vector<std::string> shown = Levels(w);
   EXPECT_EQ(shown, (std::vector<std::string>{"inner", "spin"}));
   Command('k');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
@@ -568,9 +571,7 @@ TEST_F(DebuggerSession, ACalleeThatStopsAfterItsStraightLinesIsShownUnderItsCall
   const int16_t n = Start("calltrace", kRead, outcome);
   ADebugWindow* w = Stopped(n, 3, "traced");
   ASSERT_NE(w, nullptr) << "the trace command in the callee stops; error " << outcome.error;
-  std::vector<std::string> shown;
-  for (const auto& row : w->GetStackView()->Rows())
-    if (row.text.rfind("  ", 0) != 0) shown.push_back(row.text);
+  const std::vector<std::string> shown = Levels(w);
   EXPECT_EQ(shown, (std::vector<std::string>{"traced", "calltrace"}));
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
