@@ -44,6 +44,7 @@ extern "C" {
 #include "language/core/SyntaxListAnalyser.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
+#include "services/debugger/DebuggerHooks.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
@@ -444,6 +445,15 @@ void BM_LanguageModuloArrayFill(benchmark::State& state) { BesideLua(state, kMod
 void BM_LanguageFindInArray(benchmark::State& state) { BesideLua(state, kFindInArray); }
 void BM_LanguageTextArrayFill(benchmark::State& state) { BesideLua(state, kTextArrayFill); }
 void BM_LanguageDateArithmetic(benchmark::State& state) { BesideLua(state, kDateArithmetic); }
+// The calls as Q9Client and Q9Server run them: with the debugger's services installed, nothing
+// debugging. Registered last: once installed they stay for the rest of the run.
+void WithDebugger(benchmark::State& state, const Program& program) {
+  static const bool installed = (InstallDebuggerHooks(), true);
+  (void)installed;
+  BesideLua(state, program);
+}
+void BM_LanguageMethodCallsWithDebugger(benchmark::State& state) { WithDebugger(state, kCalls); }
+void BM_LanguageFibonacciWithDebugger(benchmark::State& state) { WithDebugger(state, kFibonacci); }
 
 BENCHMARK(BM_LanguageWhileLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageForLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -459,5 +469,7 @@ BENCHMARK(BM_LanguageModuloArrayFill)->Iterations(1)->UseManualTime()->Unit(benc
 BENCHMARK(BM_LanguageFindInArray)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageTextArrayFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageDateArithmetic)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageMethodCallsWithDebugger)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageFibonacciWithDebugger)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

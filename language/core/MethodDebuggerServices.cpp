@@ -22,6 +22,7 @@ void Push(MethodCall*) {}
 void PushTrace(int16_t, const unsigned char*) {}
 void Forget(TbHandle) {}
 bool No() { return false; }
+bool Yes() { return true; }
 void Request(int16_t, int16_t) {}
 
 }  // namespace
@@ -42,6 +43,7 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .requestTrace = Request,
     .openForInterrupt = Nothing,
     .registerMethodCode = Register,
+    .nothingToDo = Yes,
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }

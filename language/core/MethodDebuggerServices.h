@@ -31,6 +31,10 @@ struct MethodDebuggerServices {
   void (*openForInterrupt)();
   // A method's code unpacked: the debugger writes its breakpoints' marks into the line heads.
   void (*registerMethodCode)(int16_t methodNumber, TbHandle code);
+  // True while nothing in the process could stop or look at a call's frame (no breakpoint or catch
+  // armed, no step pending, no debugger window): a call may leave its entry and exit to the moment
+  // its frame is made whole.
+  bool (*nothingToDo)();
 };
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
@@ -52,6 +56,11 @@ inline int32_t DebuggerEnterMethod(MethodCall* call, TbHandle code, int16_t line
 inline void DebuggerRegisterMethodCode(int16_t methodNumber, TbHandle code) {
   if (DebuggerAbsent() || !code) return;
   Installed<MethodDebuggerServices>().registerMethodCode(methodNumber, code);
+}
+// Whether a call may run light: no debugger, or one with nothing to do for it.
+inline bool DebuggerIdle() {
+  if (DebuggerAbsent()) return true;
+  return Installed<MethodDebuggerServices>().nothingToDo();
 }
 // Set by the debugger while a catch command is armed: every line of a method is checked, not only
 // the lines that hold a mark.

@@ -1559,7 +1559,10 @@ namespace {
     first = EndBatch(w, task, state, at, false);
   }
   DebuggerSwitch debugger;
+  // The frame the debugger had nothing to do for may now stop or fail: it is entered from here on.
+  const int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  DebuggerLeaveMethod(debuggerId);
   task->callChain.pop_back();
   return w.locals;
 }
@@ -1567,7 +1570,7 @@ namespace {
 // The callee's frame whole from its start, as RunLentFrame makes it without the debugger.
 [[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task) {
   Walk w(call, code, EnterCallChain(task));
-  RunCalleeDirect(w, task, false);
+  RunCalleeDirect(w, task, !DebuggerAbsent());
   task->callChain.pop_back();
   return w.locals;
 }
@@ -1647,7 +1650,7 @@ template <bool inBatch>
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
   call.methodNumber = code.methodNumber;
-  const bool withDebugger = !inBatch || !DebuggerAbsent();
+  const bool withDebugger = !inBatch || task->traceMode || task->traceRequest || !DebuggerIdle();
   if (inBatch && !withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made.
     VQ9Variables* locals = nullptr;

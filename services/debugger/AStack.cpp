@@ -1,5 +1,7 @@
 #include "services/debugger/AStack.h"
 
+#include <memory>
+
 #include "language/core/CodeDescriptors.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -11,6 +13,7 @@
 
 AStack::~AStack() {
   for (AStackDesc& e : fEntries) delete e.code;
+  for (AProcDesc* d : fSpares) delete d;
 }
 
 int32_t AStack::PushCall(ACodeDesc* code) {
@@ -21,9 +24,29 @@ int32_t AStack::PushCall(ACodeDesc* code) {
   return ++fChanges;
 }
 
+int32_t AStack::PushMethod(int16_t methodNumber) {
+  if (fSpares.empty()) {
+    const int32_t changes = PushCall(new AProcDesc(methodNumber, true));
+    fEntries.back().spare = true;
+    return changes;
+  }
+  AProcDesc* code = fSpares.back();
+  fSpares.pop_back();
+  // Made again in its own storage: what the last call resolved (its code) goes with the old one.
+  std::destroy_at(code);
+  std::construct_at(code, methodNumber, true);
+  const int32_t changes = PushCall(code);
+  fEntries.back().spare = true;
+  return changes;
+}
+
 void AStack::PopCall() {
   if (fEntries.empty()) return;
-  delete fEntries.back().code;
+  // Kept for the next call as deep as far as a deep recursion's worth.
+  constexpr size_t kMostSpares = 512;
+  AStackDesc& top = fEntries.back();
+  if (top.spare && fSpares.size() < kMostSpares) fSpares.push_back(static_cast<AProcDesc*>(top.code));
+  else delete top.code;
   fEntries.pop_back();
   ++fChanges;
 }
@@ -97,6 +120,8 @@ AStack* CurrentStack() {
   if (n <= 0) return nullptr;
   DebuggerState& state = CurrentDebuggerState();
   LanguageTask* task = CurrentLanguageTask();
+  // Every call asks: the answer for the same process and record is the last one's.
+  if (state.lastStack && state.lastProcess == n && state.lastTask == task) return state.lastStack;
   ProcessDebugState& process = state.processes[n];
   // A new process in the slot of an ended one starts a new chain.
   if (!process.stack || process.task != task) {
@@ -104,6 +129,9 @@ AStack* CurrentStack() {
     process.stack = std::make_unique<AStack>(n);
     process.task = task;
   }
+  state.lastStack = process.stack.get();
+  state.lastProcess = n;
+  state.lastTask = task;
   return process.stack.get();
 }
 

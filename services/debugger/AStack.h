@@ -13,6 +13,7 @@
 #include "toolbox/system/ProcessControl.h"
 
 class ACodeDesc;
+class AProcDesc;
 class VQ9Variables;
 struct MethodCall;
 struct LanguageTask;
@@ -27,6 +28,7 @@ struct AStackDesc {
   int16_t lineCount = 0;
   int16_t endMark = 0;          // the mark of the position after the last line
   bool pushedAtEntry = false;   // no caller described the call: the entry goes at the exit
+  bool spare = false;           // code is one of the chain's reused method descriptors
 };
 
 class AStack {
@@ -37,6 +39,9 @@ class AStack {
   AStack& operator=(const AStack&) = delete;
 
   int32_t PushCall(ACodeDesc* code);
+  // A project method by number, its descriptor one given back by an earlier pop: a call costs no
+  // allocation once the chain has been as deep.
+  int32_t PushMethod(int16_t methodNumber);
   void PopCall();
   void EnterCall(MethodCall* frame, TbHandle lines, int16_t lineCount);
   void LeaveCall();
@@ -63,6 +68,7 @@ class AStack {
 
  private:
   std::vector<AStackDesc> fEntries;
+  std::vector<AProcDesc*> fSpares;  // owned
   int32_t fChanges = 0;
   std::string fStopReason;
   int16_t fOwner;

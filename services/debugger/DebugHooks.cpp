@@ -51,7 +51,7 @@ void LeaveMethod(int32_t endMark) {
   if (!stack || !stack->Top()) return;
   const bool pushedAtEntry = stack->Top()->pushedAtEntry;
   stack->LeaveCall();
-  DebugMethodEnd(int16_t(endMark));
+  if (endMark > 0) DebugMethodEnd(int16_t(endMark));
   if (pushedAtEntry) stack->PopCall();
 }
 
@@ -75,6 +75,13 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
+bool NothingToDo() {
+  ABreakManager& manager = TheBreakManager();
+  if (manager.Breakpoints().GetCount() > 0 || manager.Catches().GetCount() > 0 || DebuggerChecksEveryLine()) return false;
+  AStack* stack = CurrentStack();
+  return !stack || (stack->StopDepth() == 0 && !ShownDebugWindow(stack->Owner()));
+}
+
 // The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
 void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, processNumber); }
 
@@ -83,8 +90,9 @@ void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, proce
 int32_t PushProjectMethod(int16_t methodNumber) {
   if (Compiled()) return 0;
   AStack* stack = CurrentStack();
-  if (stack && stack->Count() == 0) stack->IgnoreTrace() = false;
-  return PushDesc(new AProcDesc(methodNumber, true));
+  if (!stack) return 0;
+  if (stack->Count() == 0) stack->IgnoreTrace() = false;
+  return stack->PushMethod(methodNumber);
 }
 
 void PopCall() {
@@ -161,6 +169,7 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .requestTrace = RequestTrace,
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
+      .nothingToDo = NothingToDo,
   };
   return services;
 }

@@ -49,6 +49,11 @@ struct DebuggerState {
   int32_t serialCounter = 0;                // the last serial number handed to a stop place
   std::unique_ptr<ABreakManager> breakManager;
   std::map<int16_t, ProcessDebugState> processes;
+  // The chain CurrentStack answered last and whose it was; an entry of processes is never removed,
+  // only replaced by CurrentStack itself.
+  AStack* lastStack = nullptr;
+  int16_t lastProcess = 0;
+  LanguageTask* lastTask = nullptr;
   TbRect lastWindowRect{50, 50, 600, 600};
   bool traceNextMethod = false;             // the next method run from the design menu stops
   void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)

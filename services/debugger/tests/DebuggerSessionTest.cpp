@@ -39,8 +39,21 @@ class DebuggerSession : public DebuggerFixture {
     AddCode(6, MethodResource(lines, -int16_t(lines.size())));
     AddMethod(7, "seven", {"$0:=7"});
     AddMethod(8, "long", std::vector<std::string>(80, "a:=a+1"));
+    // Calls that return before the next are made, so later calls take the entries they left.
+    AddMethod(9, "chain", {"For (i;1;50)", "M:seven", "M:callee", "End for", "M:middle", "done:=1"});
+    AddMethod(10, "middle", {"M:seven", "M:inner", "b:=2"});
+    AddMethod(11, "inner", {"a:=1", "c:=3"});
+    AddMethod(13, "calltrace", {"For (i;1;3)", "M:inner", "End for", "M:traced", "c:=5"});
+    AddMethod(12, "spin", {"For (i;1;20000000)", "M:inner", "End for", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
+  // The call chain's levels as the window lists them, innermost first, without their parameter rows.
+  static std::vector<std::string> Levels(ADebugWindow* w) {
+    std::vector<std::string> levels;
+    for (const auto& row : w->GetStackView()->Rows())
+      if (row.text.rfind("  ", 0) != 0) levels.push_back(row.text);
+    return levels;
+  }
 };
 
 TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
@@ -522,6 +535,47 @@ TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
   EXPECT_EQ(DebugStops(n), 1);
+}
+
+// The chain shows each level by its own method though the calls before it left their entries behind.
+TEST_F(DebuggerSession, TheCallsShownAtABreakAreTheRunningOnesAfterManyCallsReturned) {
+  Break(11, 2);
+  Outcome outcome;
+  const int16_t n = Start("chain", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2, "inner");
+  ASSERT_NE(w, nullptr) << "the breakpoint in the third level stops; error " << outcome.error;
+  const std::vector<std::string> shown = Levels(w);
+  EXPECT_EQ(shown, (std::vector<std::string>{"inner", "middle", "chain"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, ABreakpointSetWhileTheCallsRunStopsTheNextCall) {
+  Outcome outcome;
+  const int16_t n = Start("spin", kRead, outcome);
+  RunSchedulerPass(true);
+  ASSERT_TRUE(ProcessIsAlive(n)) << "the loop still runs when the breakpoint is set";
+  Break(11, 1);
+  ADebugWindow* w = Stopped(n, 1, "inner");
+  ASSERT_NE(w, nullptr) << "the next call stops at the new breakpoint";
+  const std::vector<std::string> shown = Levels(w);
+  EXPECT_EQ(shown, (std::vector<std::string>{"inner", "spin"}));
+  Command('k');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+// A callee begun without the debugger's steps, stopped by its own trace command, is shown in its chain.
+TEST_F(DebuggerSession, ACalleeThatStopsAfterItsStraightLinesIsShownUnderItsCaller) {
+  Outcome outcome;
+  const int16_t n = Start("calltrace", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 3, "traced");
+  ASSERT_NE(w, nullptr) << "the trace command in the callee stops; error " << outcome.error;
+  const std::vector<std::string> shown = Levels(w);
+  EXPECT_EQ(shown, (std::vector<std::string>{"traced", "calltrace"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["c"], "5");
 }
 
 }  // namespace
