@@ -358,6 +358,7 @@ TEST_F(DialogMenuBarsInAProcess, AWindowWithoutTheMenuBarFlagKeepsTheProcessMenu
       RunDialogStep(context, name, &cancelled);
       stepping = false;
       CloseDialog(context, false);
+      DialogTestForm::onEvent = nullptr;  // it holds this case's locals
     }
     sAfter = Titles();
     for (int16_t n = sOwn->CountMenus(); n >= 1; --n) sOwn->DisposeMenu(TbGetMenuID(sOwn->GetNthMenu(n)));
