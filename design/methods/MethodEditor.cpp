@@ -86,6 +86,9 @@ MethodEditor::MethodEditor(DesignWindowRecord& record)
 }
 
 MethodEditor::~MethodEditor() {
+  // The editor views of an editor whose run ended without closing (its process stopped) go before
+  // the document they are views of.
+  DeleteOpenPanels();
   DisposePanels();
   auto& open = TheMethodEditorState().openEditors;
   open.erase(std::remove(open.begin(), open.end(), this), open.end());

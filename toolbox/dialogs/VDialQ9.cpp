@@ -76,12 +76,16 @@ VDialQ9::VDialQ9(VFrame* owner, const char* formName, bool ownVariables) : fOwne
   LiveDialogs().insert(this);
 }
 
-VDialQ9::~VDialQ9() {
-  if (fWindowed && fContext) UnregisterDialog(fContext);
-  // Panels whose areas never closed go with the dialog, and their areas stop calling it.
+void VDialQ9::DeleteOpenPanels() {
   if (fContext) ForgetAreaCallbacks(fContext);
   for (VPlugIn* panel : std::vector<VPlugIn*>(fPlugIns)) delete panel;
   fPlugIns.clear();
+}
+
+VDialQ9::~VDialQ9() {
+  if (fWindowed && fContext) UnregisterDialog(fContext);
+  // Panels whose areas never closed go with the dialog, and their areas stop calling it.
+  DeleteOpenPanels();
   LiveDialogs().erase(this);
   if (!fContext) return;
   DisposeLists();

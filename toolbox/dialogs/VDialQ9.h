@@ -117,6 +117,9 @@ class VDialQ9 : public VObject {
   void AddPlugIn(VPlugIn* panel);
   void RemovePlugIn(VPlugIn* panel);
   const std::vector<VPlugIn*>& GetPlugIns() const { return fPlugIns; }
+  // The panels whose areas never closed deleted, their areas no longer calling the dialog: what the
+  // destructor does, for a dialog whose panels use members that go before the base does.
+  void DeleteOpenPanels();
   bool IsClickFromCode() const { return fClickFromCode; }
   virtual void SetVisible(bool visible);
   virtual uint32_t GetClassTag() const { return kDialogClassTag; }

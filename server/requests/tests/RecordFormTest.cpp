@@ -393,7 +393,7 @@ TEST_F(RecordFormEngineTest, ARecordMadeAfterAnotherHoldsOnlyWhatItWasGiven) {
       TbHandle b = TableState(1)->recordData;
       LangValue v;
       ASSERT_TRUE(GetBufferField(d, b, 1, &v));
-      EXPECT_EQ(v.longValue, expected[r].first);
+      EXPECT_EQ(+v.longValue, expected[r].first);
       ASSERT_TRUE(GetBufferField(d, b, 2, &v));
       EXPECT_EQ(TextOf(v), expected[r].second) << r;
       ASSERT_TRUE(GetBufferField(d, b, 3, &v));
