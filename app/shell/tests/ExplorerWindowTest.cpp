@@ -253,6 +253,10 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
         TheExplorer()->Cancel();
       }),
   });
+  // The editor's own process ends it, before the screen goes with the fixture.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (FindMethodEditor(alpha) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+  EXPECT_EQ(FindMethodEditor(alpha), nullptr) << "the method editor stayed open";
 }
 
 // The explorer's event routine: Return in a list opens its selection, as a double click does.
