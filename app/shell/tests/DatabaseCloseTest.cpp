@@ -38,6 +38,17 @@ class DatabaseCloseTest : public SchedulerFixture {
       EndWithSmallRecord();
     });
   }
+  // The database closed from a language process of its own, as a menu item's quit does; whether the
+  // close proceeded.
+  static void CloseFromAProcess(bool* proceeded) {
+    bool closeDone = false;
+    SpawnLanguage([&] {
+      *proceeded = CloseDatabaseOrQuit(true);
+      closeDone = true;
+      EndWithSmallRecord();
+    });
+    ASSERT_TRUE(PassUntil([&] { return closeDone; }, 5000)) << "the close did not end";
+  }
 };
 
 TEST_F(DatabaseCloseTest, ProcessesAreAskedToStopAndOnlyThoseLeftAfterTheLimitAreStoppedAtOnce) {
@@ -54,13 +65,8 @@ TEST_F(DatabaseCloseTest, ProcessesAreAskedToStopAndOnlyThoseLeftAfterTheLimitAr
     Lingering(0, &firstEnded);  // the application's first process, slot 1
     const int16_t subject = Lingering(c.lingers, &subjectEnded);
     Passes(3);
-    bool closeDone = false, proceeded = false;
-    SpawnLanguage([&] {
-      proceeded = CloseDatabaseOrQuit(true);
-      closeDone = true;
-      EndWithSmallRecord();
-    });
-    ASSERT_TRUE(PassUntil([&] { return closeDone; }, 5000)) << "lingers " << c.lingers;
+    bool proceeded = false;
+    ASSERT_NO_FATAL_FAILURE(CloseFromAProcess(&proceeded)) << "lingers " << c.lingers;
     EXPECT_EQ(proceeded, c.proceeds) << "lingers " << c.lingers;
     EXPECT_TRUE(firstEnded) << "lingers " << c.lingers;
     EXPECT_EQ(subjectEnded, c.lingers >= 0) << "lingers " << c.lingers;
@@ -81,13 +87,8 @@ TEST_F(DatabaseCloseTest, ACloseAskedWhileOneRunsEndsTheProcessAskingAndTheFirst
     CloseDatabaseOrQuit(true);
     secondReturned = true;
   });
-  bool closeDone = false, proceeded = false;
-  SpawnLanguage([&] {
-    proceeded = CloseDatabaseOrQuit(true);
-    closeDone = true;
-    EndWithSmallRecord();
-  });
-  ASSERT_TRUE(PassUntil([&] { return closeDone; }, 5000));
+  bool proceeded = false;
+  ASSERT_NO_FATAL_FAILURE(CloseFromAProcess(&proceeded));
   EXPECT_TRUE(secondAsked);
   EXPECT_FALSE(secondReturned) << "the second close ended its own process";
   EXPECT_TRUE(proceeded) << "the asking process's record had ended: it counts as stopped";
@@ -124,13 +125,8 @@ TEST_F(DatabaseCloseTest, TheXmlDocumentsGoWithACloseThatProceeds) {
     bool ended = false;
     Lingering(0, &ended);
     if (!proceeds) Lingering(-1, &ended);
-    bool closeDone = false, proceeded = false;
-    SpawnLanguage([&] {
-      proceeded = CloseDatabaseOrQuit(true);
-      closeDone = true;
-      EndWithSmallRecord();
-    });
-    ASSERT_TRUE(PassUntil([&] { return closeDone; }, 5000));
+    bool proceeded = false;
+    ASSERT_NO_FATAL_FAILURE(CloseFromAProcess(&proceeded));
     EXPECT_EQ(proceeded, proceeds);
     EXPECT_EQ(CurrentXMLMgr().FindDocument(identity) == nullptr, proceeds) << "proceeds " << proceeds;
     Passes(3);

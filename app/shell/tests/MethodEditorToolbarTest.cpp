@@ -63,16 +63,23 @@ class MethodEditorToolbarTest : public DesignWindowFixture {
       return true;
     };
   }
+  // The editor with its window's content rectangle once its window is in front; null (and brought to
+  // the front) before.
+  MethodEditor* EditorInFront(TbRect* content) {
+    MethodEditor* editor = OpenEditorOf(alpha);
+    if (TbFrontWindow() != editor->GetNativeWindow()) {
+      editor->BringToFront();
+      return nullptr;
+    }
+    TbGetWindowContentRect(TbGetWindowList(), content);
+    return editor;
+  }
   // A click on the object as the user makes it, with the modifiers held.
   Step Click(const char* object, uint16_t modifiers = 0) {
     return [this, object, modifiers] {
-      MethodEditor* editor = OpenEditorOf(alpha);
-      if (TbFrontWindow() != editor->GetNativeWindow()) {
-        editor->BringToFront();
-        return false;
-      }
       TbRect content{};
-      TbGetWindowContentRect(TbGetWindowList(), &content);
+      MethodEditor* editor = EditorInFront(&content);
+      if (!editor) return false;
       const TbRect r = editor->GetObjectRect(object);
       const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2),
                             .h = int16_t(content.left + (r.left + r.right) / 2)};
@@ -84,13 +91,9 @@ class MethodEditorToolbarTest : public DesignWindowFixture {
   // The button pressed, and released on its pop-up's row of that item below the button.
   Step PopUpChoice(const char* button, int16_t item) {
     return [this, button, item] {
-      MethodEditor* editor = OpenEditorOf(alpha);
-      if (TbFrontWindow() != editor->GetNativeWindow()) {
-        editor->BringToFront();
-        return false;
-      }
       TbRect content{};
-      TbGetWindowContentRect(TbGetWindowList(), &content);
+      MethodEditor* editor = EditorInFront(&content);
+      if (!editor) return false;
       const TbRect r = editor->GetObjectRect(button);
       const DisplayPoint at{.v = int16_t(content.top + (r.top + r.bottom) / 2), .h = int16_t(content.left + r.left + 10)};
       DisplayInjectMouseDown(at);
