@@ -50,6 +50,7 @@
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -911,8 +912,7 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
   const TbPoint at = EntryWindowPlace(left, top);
   const TbRect bounds{at.v, at.h, int16_t(at.v + std::max<int16_t>(height, 1)), int16_t(at.h + std::max<int16_t>(width, 1))};
   unsigned char name[256];
-  name[0] = uint8_t(std::min<size_t>(title.size(), 255));
-  std::copy_n(title.begin(), name[0], name + 1);
+  ToPString(title, name);
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
   if (!window) return;
   RegisterWindowKind(window, kTableWindowKind);

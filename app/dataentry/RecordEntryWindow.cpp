@@ -46,6 +46,7 @@
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -385,10 +386,8 @@ bool RunEntry(RecordEntryContext& context) {
   TbWindowPtr window = own;
   if (!window) {
     const TbRect bounds = EntryWindowBounds(context);
-    const std::string title = EntryWindowTitle(context);
     unsigned char name[256];
-    name[0] = uint8_t(std::min<size_t>(title.size(), 255));
-    std::copy_n(title.begin(), name[0], name + 1);
+    ToPString(EntryWindowTitle(context), name);
     window = TbNewCWindow(nullptr, &bounds, name, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
     if (!window) return false;
     RegisterWindowKind(window, kProcessWindowKind);
