@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/DisplayNative.h"
@@ -58,14 +60,14 @@ constexpr ColorChooserGeometry kGeometry{
     .addCustom = {240, 12, 260, 220},
     .field = {12, 240, 140, 420},
     .valueBar = {12, 428, 140, 442},
+    .startSwatch = {150, 240, 182, 330},
+    .chosenSwatch = {150, 330, 182, 420},
     .numbers = {{192, 290, 210, 338}, {214, 290, 232, 338}, {236, 290, 254, 338}},
     .accept = {272, 370, 292, 448},
     .cancel = {272, 282, 292, 360},
 };
 constexpr TbRect kBasicLabel{8, 12, 26, 220};
 constexpr TbRect kCustomLabel{166, 12, 184, 220};
-constexpr TbRect kOldSwatch{150, 240, 182, 330};
-constexpr TbRect kNewSwatch{150, 330, 182, 420};
 constexpr TbRect kHexText{192, 348, 210, 448};
 constexpr TbRect kSwatches{8, 8, 262, 230};
 constexpr TbRect kFieldArea{8, 236, 186, 452};
@@ -339,9 +341,9 @@ void ColorChooser::DrawField() {
     TbMoveTo(int16_t(bar.right + 1 + i), int16_t(my - i));
     TbLineTo(int16_t(bar.right + 1 + i), int16_t(my + i));
   }
-  Paint(kOldSwatch, fStart);
-  Paint(kNewSwatch, fRgb);
-  FrameWith(TbRect{kOldSwatch.top, kOldSwatch.left, kNewSwatch.bottom, kNewSwatch.right}, kLookColorShadowEdge);
+  Paint(kGeometry.startSwatch, fStart);
+  Paint(kGeometry.chosenSwatch, fRgb);
+  FrameWith(TbRect{kGeometry.startSwatch.top, kGeometry.startSwatch.left, kGeometry.chosenSwatch.bottom, kGeometry.chosenSwatch.right}, kLookColorShadowEdge);
 }
 
 void ColorChooser::DrawNumbers() {
@@ -438,6 +440,7 @@ void ColorChooser::TrackField(TbPoint local, bool inBar) {
   const TbRect& field = kGeometry.field;
   const TbRect& bar = kGeometry.valueBar;
   fChosenBasic = -1;
+  bool released = false;
   for (bool first = true;; first = false) {
     if (inBar) {
       const int y = std::clamp<int>(local.v, bar.top, bar.bottom - 1) - bar.top;
@@ -452,11 +455,27 @@ void ColorChooser::TrackField(TbPoint local, bool inBar) {
     if (first) DrawSwatches();
     DrawField();
     DrawNumbers();
-    if (!TbStillDown()) break;
+    if (released) break;
     TbPoint now{};
-    {
+    if (TbStillDown()) {
       DialogDrawingPort port(fDialog);
       TbGetMouse(&now);
+    } else {
+      // The release ends the drag where it was made: at its event, else where the pointer now is.
+      TbEventRecord up{};
+      if (TbEventAvail(kTbMouseUpMask, &up) && up.what == kTbMouseUp) {
+        now = up.where;
+        TbPortGlobalToLocal(&fDialog->port, &now);
+      } else {
+        DialogDrawingPort port(fDialog);
+        TbGetMouse(&now);
+      }
+      released = true;
+    }
+    if (now.h == local.h && now.v == local.v) {
+      if (released) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // held still: no need to spin
+      continue;
     }
     local = now;
   }

@@ -31,6 +31,8 @@ struct ColorChooserGeometry {
   TbRect addCustom;
   TbRect field;       // hue left to right, saturation from the top (full) down
   TbRect valueBar;    // brightness from the top (full) down
+  TbRect startSwatch;   // the colour it started at
+  TbRect chosenSwatch;  // and the one chosen
   TbRect numbers[3];  // red, green, blue
   TbRect accept;
   TbRect cancel;
