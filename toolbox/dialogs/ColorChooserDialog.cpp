@@ -6,13 +6,13 @@
 #include "toolbox/dialogs/ColorChooserDialog.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
@@ -88,10 +88,10 @@ struct Hsv {
   int h, s, v;
 };
 
-Rgb OfColorRef(uint32_t c) { return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
-uint32_t ColorRefOf(Rgb c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16; }
+constexpr Rgb OfColorRef(uint32_t c) { return Rgb{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
+constexpr uint32_t ColorRefOf(Rgb c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16; }
 
-Rgb OfHsv(Hsv c) {
+constexpr Rgb OfHsv(Hsv c) {
   if (c.s == 0) return Rgb{c.v, c.v, c.v};
   const int sector = (c.h % 360) / 60;
   const int within = (c.h % 360) % 60;
@@ -135,23 +135,21 @@ void Paint(const TbRect& rect, Rgb c) {
 }
 
 // The basic colours: eight hues in five shades, then eight greys from black to white.
-std::vector<uint32_t> MakeBasicColors() {
+constexpr int kBasicCount = 48;
+constexpr std::array<uint32_t, kBasicCount> MakeBasicColors() {
   constexpr int kHues[kColumns] = {0, 30, 60, 120, 180, 210, 240, 300};
   constexpr Hsv kShades[5] = {{0, 112, 255}, {0, 255, 255}, {0, 255, 192}, {0, 255, 128}, {0, 255, 64}};
-  std::vector<uint32_t> colors;
+  std::array<uint32_t, kBasicCount> colors{};
+  int at = 0;
   for (const Hsv& shade : kShades)
-    for (int hue : kHues) colors.push_back(ColorRefOf(OfHsv(Hsv{hue, shade.s, shade.v})));
+    for (int hue : kHues) colors[size_t(at++)] = ColorRefOf(OfHsv(Hsv{hue, shade.s, shade.v}));
   for (int i = 0; i < kColumns; ++i) {
     const int grey = i * 255 / (kColumns - 1);
-    colors.push_back(ColorRefOf(Rgb{grey, grey, grey}));
+    colors[size_t(at++)] = ColorRefOf(Rgb{grey, grey, grey});
   }
   return colors;
 }
-
-const std::vector<uint32_t>& BasicColorTable() {
-  static const std::vector<uint32_t> table = MakeBasicColors();
-  return table;
-}
+constexpr std::array<uint32_t, kBasicCount> kBasicColors = MakeBasicColors();
 
 TbRect Cell(const TbRect& grid, int index) {
   const int16_t top = int16_t(grid.top + (index / kColumns) * kGeometry.cellHeight);
@@ -299,8 +297,7 @@ void ColorChooser::DrawSwatches() {
       FrameWith(cell, kLookColorSelection);
     }
   };
-  const std::vector<uint32_t>& basic = BasicColorTable();
-  for (int i = 0; i < int(basic.size()); ++i) drawCell(kGeometry.basic, i, basic[size_t(i)], i == fChosenBasic);
+  for (int i = 0; i < kBasicCount; ++i) drawCell(kGeometry.basic, i, kBasicColors[size_t(i)], i == fChosenBasic);
   for (int i = 0; i < kCustomCount; ++i) drawCell(kGeometry.custom, i, fCustom[i], i == fChosenCustom);
 }
 
@@ -402,11 +399,10 @@ bool ColorChooser::TakeMouse(const TbEventRecord& event) {
   if (TbFindWindow(event.where, &window) != kTbInContent || window != fDialog) return false;
   TbPoint local = event.where;
   TbPortGlobalToLocal(&fDialog->port, &local);
-  const std::vector<uint32_t>& basic = BasicColorTable();
-  if (const int basicCell = CellAt(kGeometry.basic, local, int(basic.size())); basicCell >= 0) {
+  if (const int basicCell = CellAt(kGeometry.basic, local, kBasicCount); basicCell >= 0) {
     fChosenBasic = basicCell;
     fChosenCustom = -1;
-    SetRgb(OfColorRef(basic[size_t(basicCell)]));
+    SetRgb(OfColorRef(kBasicColors[size_t(basicCell)]));
     DrawAll();
     return true;
   }
@@ -532,7 +528,7 @@ bool ColorChooser::TakeKey(const TbEventRecord& event) {
 
 const ColorChooserGeometry& GetColorChooserGeometry() { return kGeometry; }
 
-const uint32_t* BasicColors() { return BasicColorTable().data(); }
+const uint32_t* BasicColors() { return kBasicColors.data(); }
 
 TbRect ColorChooserBounds() {
   const DisplayRect screen = DisplayGetScreenBounds();
