@@ -340,7 +340,9 @@ void ColorChooser::DrawField() {
   }
   Paint(kGeometry.startSwatch, fStart);
   Paint(kGeometry.chosenSwatch, fRgb);
-  FrameWith(TbRect{kGeometry.startSwatch.top, kGeometry.startSwatch.left, kGeometry.chosenSwatch.bottom, kGeometry.chosenSwatch.right}, kLookColorShadowEdge);
+  const TbRect& start = kGeometry.startSwatch;
+  const TbRect& chosen = kGeometry.chosenSwatch;
+  FrameWith(TbRect{start.top, start.left, chosen.bottom, chosen.right}, kLookColorShadowEdge);
 }
 
 void ColorChooser::DrawNumbers() {
@@ -544,13 +546,16 @@ bool BrowseForColor(uint32_t* colour, uint32_t* customColours) {
 }
 
 bool ParseTypedColor(const std::string& text, uint32_t* colour) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  // Runs of spaces become one, none at the ends.
   std::string s;
   for (char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c)) || (!s.empty() && s.back() != ' ')) s += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    if (!isSpace(c) || (!s.empty() && s.back() != ' ')) s += isSpace(c) ? ' ' : c;
   while (!s.empty() && s.back() == ' ') s.pop_back();
   if (s.empty()) return false;
   std::string hex = s[0] == '#' ? s.substr(1) : s;
-  if (hex.size() == 6 && std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+  if (hex.size() == 6 && std::all_of(hex.begin(), hex.end(), isHex)) {
     const unsigned long value = std::stoul(hex, nullptr, 16);
     *colour = ColorRefOf(Rgb{int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF)});
     return true;
