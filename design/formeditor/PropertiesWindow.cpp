@@ -257,13 +257,17 @@ void RefreshPropertiesWindow() {
   else s.propertiesPanel->Refresh();
 }
 
+void PropertiesWindowIdle() {
+  if (VWindow* host = State().propertiesHost) host->IdleAll(false);
+}
+
 bool TakePropertiesWindowEvent(const TbEventRecord& event) {
   FormEditorState& s = State();
   if (!s.propertiesWindow || !s.propertiesHost) return false;
   switch (event.what) {
     case 0:
-      // Idle time: the rows made again after a change; the event stays the other windows' too.
-      s.propertiesHost->IdleAll(false);
+      // The event stays the other windows' too.
+      PropertiesWindowIdle();
       return false;
     case kTbMouseDown:
     case kTbMouseUp: {

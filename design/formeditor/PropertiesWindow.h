@@ -63,5 +63,7 @@ TbWindowPtr PropertiesWindow();
 PropertiesPanel* ThePropertiesPanel();
 // The list shown again for the editor's selection (after a selection or a change in the layout window).
 void RefreshPropertiesWindow();
+// Idle time: the rows made again after a change (the loops of the editor's processes call it).
+void PropertiesWindowIdle();
 // The window's presses, keys and updates; false for any other event.
 bool TakePropertiesWindowEvent(const TbEventRecord& event);
