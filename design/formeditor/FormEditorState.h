@@ -40,6 +40,7 @@ struct FormEditorState {
   TbWindowPtr propertiesWindow = nullptr;
   VWindow* propertiesHost = nullptr;
   PropertiesPanel* propertiesPanel = nullptr;
+  bool propertiesHasKeys = false;  // the last press was in the properties window
   // The property list's themes, folded or open, kept from one window to the next.
   std::vector<uint8_t> propertyListState;
 };

@@ -218,6 +218,7 @@ void ShowWindowFor(LayoutEditor* editor) {
   s.propertiesPanel->onChanged = [] { RefreshLayoutWindow(); };
   s.propertiesPanel->Refresh();
   s.propertiesHost->TakeFocus();
+  s.propertiesHasKeys = false;
   s.propertiesPanel->Invalidate(kRedrawLater);
 }
 
@@ -239,6 +240,7 @@ void ClosePropertiesWindow() {
   s.propertiesHost = nullptr;
   if (s.propertiesWindow && TbIsWindow(s.propertiesWindow)) TbDisposeWindow(s.propertiesWindow);
   s.propertiesWindow = nullptr;
+  s.propertiesHasKeys = false;
 }
 
 void TogglePropertiesWindow() {
@@ -273,6 +275,8 @@ bool TakePropertiesWindowEvent(const TbEventRecord& event) {
     case kTbMouseUp: {
       TbWindowPtr under = nullptr;
       const int16_t part = TbFindWindow(event.where, &under);
+      // The keyboard follows the last press: in this window, or in the editor's.
+      if (event.what == kTbMouseDown) s.propertiesHasKeys = under == s.propertiesWindow;
       if (under != s.propertiesWindow) return false;
       if (event.what == kTbMouseUp) {
         VClic clic(event, s.propertiesWindow);
@@ -295,7 +299,7 @@ bool TakePropertiesWindowEvent(const TbEventRecord& event) {
     }
     case kTbKeyDown:
     case kTbAutoKey: {
-      if (TbFrontWindow() != s.propertiesWindow) return false;
+      if (!s.propertiesHasKeys) return false;
       VKeySwitch key(event, 0);
       s.propertiesHost->HandleKey(key);
       return true;

@@ -15,7 +15,9 @@
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formobjects/PropertyList.h"
 #include "design/formobjects/PropertyNumbers.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/VArrayValue.h"
@@ -90,8 +92,16 @@ class PropertiesWindowTest : public ::testing::Test {
     host->HandleKey(key);
     host->IdleAll(false);  // as the event loop does between events
   }
+  // Typed as the screen gives keys: key events taken from the queue.
   void Type(const std::string& text) {
-    for (char c : text) Key(char16_t(uint8_t(c)), int16_t(uint8_t(c)));
+    for (char c : text) {
+      DisplayInjectKeyDown(uint8_t(c), 0x1A);
+      TbEventRecord event{};
+      ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+      VKeySwitch key(event, 0);
+      host->HandleKey(key);
+      host->IdleAll(false);
+    }
   }
   // The row of the property made current, its control given the keyboard.
   VControl* Edit(int32_t property) {
