@@ -27,6 +27,11 @@
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VWindow.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VEditBox.h"
+#include "toolbox/views/VEditFrame.h"
 
 namespace {
 
@@ -228,6 +233,34 @@ TEST_F(PropertiesWindowTest, ATypedValueLandsInEverySelectedObjectAndInTheStored
     EXPECT_EQ(static_cast<EditableObject*>(o)->font.style & 1, 1) << o->name;
     EXPECT_EQ(static_cast<EditableObject*>(o)->font.justification, 9) << o->name;
   }
+}
+
+TEST_F(PropertiesWindowTest, AClickOnAValueOpensItsEditorWithTheValueForTyping) {
+  Select({field});
+  TruePropertyDisplayer* row = List().RowOfProperty(kPropLeft);
+  ASSERT_TRUE(row && row->Row() > 0);
+  VCellScrolledView* pane = List().GetCellsPane();
+  int32_t x = 0, y = 0, ox = 0, oy = 0;
+  pane->GetWindowPosition(&x, &y);
+  pane->GetScrollOrigin(&ox, &oy);
+  x += List().GetColumnLeft(2, true) - ox + 30;
+  y += List().GetRowTop(row->Row(), true) - oy + 8;
+  VClic down(x, y, 0, false, false, false, false, false, 1, 0);
+  host->HandleClick(down);
+  VClic up(x, y, 0, true, false, false, false, false, 1, 0);
+  host->HandleClick(up);
+  EXPECT_EQ(List().CurrentRow(), row);
+  ASSERT_TRUE(row->GetControl()->IsFocused());
+  auto* box = dynamic_cast<VEditBox*>(row->GetControl());
+  ASSERT_TRUE(box && box->GetEditor());
+  VText text;
+  box->GetEditor()->GetText(text);
+  EXPECT_EQ(Text(text), "10");
+  Key(0, 138);  // Home and shift-End select the text
+  Key(0, 139, true);
+  Type("77");
+  Key(13, 13);
+  EXPECT_EQ(field->bounds.left, 77);
 }
 
 TEST_F(PropertiesWindowTest, TheNameOfTheFormAndOfAnObjectChangeThroughTheirRows) {
