@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,24 +214,26 @@ bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
 constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
 constexpr int16_t kRoleProperties = 1, kRoleColors = 10;
 constexpr int16_t kColorMenu = 108;
-const std::vector<int16_t>& ContextRoles(int16_t menu) {
-  // With nothing selected the colours go to the objects made next: one item more behind the others.
-  static const std::vector<int16_t> k554{1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-  static const std::vector<int16_t> k555{1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
-  static const std::vector<int16_t> k558{1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-  static const std::vector<int16_t> k559{1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
-  switch (menu) {
-    case 554: return k554;
-    case 555: return k555;
-    case 558: return k558;
-    default: return k559;
-  }
-}
+// With nothing selected the colours go to the objects made next: one item more behind the others.
+constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
+constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
+struct RoleTable {
+  int16_t menu;
+  const int16_t* roles;
+  size_t count;
+};
+constexpr RoleTable kRoleTables[] = {{554, kRoles554, std::size(kRoles554)},
+                                     {555, kRoles555, std::size(kRoles555)},
+                                     {558, kRoles558, std::size(kRoles558)},
+                                     {559, kRoles559, std::size(kRoles559)}};
 
 int16_t ItemOfRole(int16_t menu, int16_t role) {
-  const std::vector<int16_t>& roles = ContextRoles(menu);
-  for (size_t i = 0; i < roles.size(); ++i)
-    if (roles[i] == role) return int16_t(i + 1);
+  for (const RoleTable& table : kRoleTables)
+    if (table.menu == menu)
+      for (size_t i = 0; i < table.count; ++i)
+        if (table.roles[i] == role) return int16_t(i + 1);
   return 0;
 }
 

@@ -73,6 +73,7 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
   const FontAttributes* font = FontOf(object);
   int flag = 0;
   if (property >= kFirstThemeSwitch && property <= kLastThemeSwitch) {
+    if (!KindHasProperty(object.GetKind(), property)) return false;
     *value = PropertyValue::Number(TakesPartInTheme(object, property) ? 1 : 0);
     return true;
   }
@@ -192,6 +193,8 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
   return true;
 }
 
+// Only the themes the form's designer opened to users: the user-mode editor edits nothing else.
 bool TakesPartInTheme(const LayoutObject& object, int32_t switchProperty) {
-  return KindHasProperty(object.GetKind(), switchProperty);
+  return KindHasProperty(object.GetKind(), switchProperty) &&
+         std::find(object.themes.begin(), object.themes.end(), switchProperty) != object.themes.end();
 }

@@ -235,6 +235,23 @@ TEST_F(PropertiesWindowTest, ATypedValueLandsInEverySelectedObjectAndInTheStored
   }
 }
 
+TEST_F(PropertiesWindowTest, TheUserModeEditorShowsOnlyTheThemesTheDesignerOpenedToUsers) {
+  editor->SetUserMode(true);
+  field->themes = {473};  // the colours
+  Select({field});
+  EXPECT_TRUE(Shows("[Colours]"));
+  EXPECT_TRUE(Shows("Foreground colour"));
+  for (const char* closed : {"[Objects]", "Object name", "[Text]", "Bold", "[Coordinates]", "Left"})
+    EXPECT_FALSE(Shows(closed)) << closed;
+  // Both selected: only what every one of them opens.
+  Select({field, button});
+  EXPECT_FALSE(Shows("[Colours]"));
+  editor->SetUserMode(false);
+  Select({field, button});
+  EXPECT_TRUE(Shows("[Colours]"));
+  EXPECT_TRUE(Shows("Left"));
+}
+
 TEST_F(PropertiesWindowTest, AClickOnAValueOpensItsEditorWithTheValueForTyping) {
   Select({field});
   TruePropertyDisplayer* row = List().RowOfProperty(kPropLeft);
