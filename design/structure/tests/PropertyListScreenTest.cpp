@@ -1,8 +1,9 @@
 // The form editor's properties window on the SDL2 screen in a real X server: the property list program
 // (tests/programs/PropertyListProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool)
 // opens the properties window from the context menu of the right button on a field, released on its
-// first item, clicks the check box of the row "Bold", types the first letters of "Italic" to reach that
-// row and ticks its box with the space bar: the field takes both styles.
+// first item, clicks the value of the row "Left" and types a new one, which moves the field, clicks the
+// check box of the row "Bold", types the first letters of "Italic" to reach that row and ticks its box
+// with the space bar: the field takes both styles.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,7 +22,7 @@ const int kDisplay = FreeXDisplay();
 
 constexpr const char* kSteps = R"script(next
 read -r _ fx fy <<< "$last"
-wait_for "state props=0 bold=0 italic=0"
+wait_for "state props=0 left=10 bold=0 italic=0"
 id=$(xdotool search --sync --onlyvisible --name '^Q9 property list test$')
 xdotool windowfocus --sync "$id"
 # The right button on the field, released on the context menu's first item (18 pixels high).
@@ -30,22 +31,31 @@ sleep 0.2
 xdotool mousemove --window "$id" $((fx + 20)) $((fy + 9))
 sleep 0.2
 xdotool mouseup 3
-wait_for "state props=1 bold=0 italic=0 current="
-read -r _ _ _ _ _ _ cx cy <<< "$last"
-# A click on the row's check box makes it the current row and hands the box the click.
-xdotool mousemove --window "$id" "$cx" "$cy" click 1
-wait_for "state props=1 bold=1 italic=0 current=Bold"
+wait_for "state props=1 left=10 bold=0 italic=0 current="
+read -r _ _ _ _ _ _ _ bx by lx ly <<< "$last"
+# A click on the value of "Left" makes it the current row and opens its editor; a new value typed
+# and Return move the field.
+sleep 0.3
+xdotool mousemove --window "$id" "$lx" "$ly" click 1
+wait_for "state props=1 left=10 bold=0 italic=0 current=Left"
+xdotool key ctrl+a
+xdotool type --delay 60 "77"
+xdotool key Return
+wait_for "state props=1 left=77 bold=0 italic=0"
+# A click on the check box of "Bold" ticks it.
+xdotool mousemove --window "$id" "$bx" "$by" click 1
+wait_for "state props=1 left=77 bold=1 italic=0 current=Bold"
 # Letters typed in quick succession find the row whose name begins with them; space ticks its box.
 xdotool type --delay 40 "it"
-wait_for "state props=1 bold=1 italic=0 current=Italic"
+wait_for "state props=1 left=77 bold=1 italic=0 current=Italic"
 xdotool key space
-wait_for "state props=1 bold=1 italic=1 current=Italic"
+wait_for "state props=1 left=77 bold=1 italic=1 current=Italic"
 kill "$pid"
 wait "$pid"
 exit 0
 )script";
 
-TEST(PropertyListScreen, RealXInputOpensThePropertiesWindowAndSetsAFieldsStylesUnderXvfb) {
+TEST(PropertyListScreen, RealXInputOpensThePropertiesWindowAndEditsAFieldsPlaceAndStylesUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
   const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();

@@ -2,9 +2,9 @@
 // structure whose table has a form, opened in the layout window with a field and a button added, whose
 // events it is handed as the design loop does. It prints where the test is to press ("places": the
 // field's middle, in screen coordinates), then a "state" line whenever the properties window opens or
-// closes, the field's style changes or the list's current row moves, with, while the window is open,
-// the screen point of the value cell of the row "Bold"; it ends after 30 s without input or when it is
-// killed.
+// closes, the field's left edge or style changes or the list's current row moves, with, while the
+// window is open, the screen points of the value cells of the rows "Bold" and "Left"; it ends after 30 s
+// without input or when it is killed.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +30,7 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/text/RichEditStartUp.h"
 #include "toolbox/text/TextHooks.h"
 
 namespace {
@@ -64,7 +65,8 @@ TbPoint Global(TbPoint local) {
 std::string State(const LayoutObject* field) {
   const auto& font = static_cast<const EditableObject*>(field)->font;
   std::string line = "state props=" + std::string(IsPropertiesWindowShown() ? "1" : "0") +
-                     " bold=" + std::to_string(font.style & 1) + " italic=" + std::to_string((font.style >> 1) & 1);
+                     " left=" + std::to_string(field->bounds.left) + " bold=" + std::to_string(font.style & 1) +
+                     " italic=" + std::to_string((font.style >> 1) & 1);
   PropertiesPanel* panel = ThePropertiesPanel();
   TruePropertyDisplayer* row = panel ? panel->List()->RowOfProperty(kPropBold) : nullptr;
   if (!row || row->Row() == 0) return line;
@@ -75,9 +77,15 @@ std::string State(const LayoutObject* field) {
   int32_t x = 0, y = 0, ox = 0, oy = 0;
   pane->GetScreenPosition(&x, &y);
   pane->GetScrollOrigin(&ox, &oy);
-  x += list.GetColumnLeft(2, true) - ox + 8;
-  y += list.GetRowTop(row->Row(), true) - oy + list.GetRowHeight(row->Row(), true) / 2;
-  return line + " at " + std::to_string(x) + " " + std::to_string(y);
+  // The points of the check box of "Bold" and of the value of "Left".
+  const int32_t boldX = x + list.GetColumnLeft(2, true) - ox + 8;
+  const int32_t boldY = y + list.GetRowTop(row->Row(), true) - oy + list.GetRowHeight(row->Row(), true) / 2;
+  TruePropertyDisplayer* left = list.RowOfProperty(kPropLeft);
+  if (!left || left->Row() == 0) return line;
+  const int32_t leftX = x + list.GetColumnLeft(2, true) - ox + 30;
+  const int32_t leftY = y + list.GetRowTop(left->Row(), true) - oy + list.GetRowHeight(left->Row(), true) / 2;
+  return line + " at " + std::to_string(boldX) + " " + std::to_string(boldY) + " " + std::to_string(leftX) + " " +
+         std::to_string(leftY);
 }
 
 int ShowPropertyList(const std::filesystem::path& folder) {
@@ -85,7 +93,9 @@ int ShowPropertyList(const std::filesystem::path& folder) {
     std::printf("headless\n");
     return 1;
   }
-  InstallTextHooks();  // the edit boxes' editors, as the client has them
+  // The edit boxes' editors, as the client has them (the toolbox started before these hooks came).
+  InstallTextHooks();
+  StartRichEdit();
   SetProgramIsServer(true);  // a local structure: nothing is sent
   InitPseudoResources();
   TbFileSpec spec{};
