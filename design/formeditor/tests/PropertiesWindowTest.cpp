@@ -252,6 +252,46 @@ TEST_F(PropertiesWindowTest, TheUserModeEditorShowsOnlyTheThemesTheDesignerOpene
   EXPECT_TRUE(Shows("Left"));
 }
 
+// A press at a point of the list (its cell pane's content coordinates), and the release.
+void ClickInList(VWindow* host, PropertyList& list, int32_t cx, int32_t cy) {
+  VCellScrolledView* pane = list.GetCellsPane();
+  int32_t x = 0, y = 0, ox = 0, oy = 0;
+  pane->GetWindowPosition(&x, &y);
+  pane->GetScrollOrigin(&ox, &oy);
+  VClic down(x + cx - ox, y + cy - oy, 0, false, false, false, false, false, 1, 0);
+  host->HandleClick(down);
+  VClic up(x + cx - ox, y + cy - oy, 0, true, false, false, false, false, 1, 0);
+  host->HandleClick(up);
+}
+
+TEST_F(PropertiesWindowTest, AThemesSwitchOpensItToUsersOfTheSelectedObjectsAndItsArrowFoldsIt) {
+  Select({field, button});
+  PropertyDisplayer* colours = nullptr;
+  for (int16_t r = 1; r <= List().RowCount(); ++r)
+    if (List().RowAt(r) && List().RowAt(r)->GetName() == "Colours") colours = List().RowAt(r);
+  ASSERT_TRUE(colours);
+  auto* theme = static_cast<ThemePropertyDisplayer*>(colours);
+  EXPECT_EQ(theme->SwitchState(), 0);
+  const int32_t middle = List().GetRowTop(colours->Row(), true) + 9;
+  const int32_t right = List().GetColumnRight(2, true);
+  ClickInList(host, List(), right - 10, middle);
+  host->IdleAll(false);
+  EXPECT_EQ(field->themes, std::vector<int32_t>{473});
+  EXPECT_EQ(button->themes, std::vector<int32_t>{473});
+  EXPECT_EQ(theme->SwitchState(), 1);
+  EXPECT_TRUE(editor->Modified());
+  // A click on the row's left end folds it.
+  const int16_t all = List().RowCount();
+  ClickInList(host, List(), 8, middle);
+  EXPECT_FALSE(theme->Expanded());
+  EXPECT_EQ(List().RowCount(), all - 2);
+  // The switch again closes the theme.
+  ClickInList(host, List(), right - 10, List().GetRowTop(colours->Row(), true) + 9);
+  host->IdleAll(false);
+  EXPECT_TRUE(field->themes.empty());
+  EXPECT_TRUE(button->themes.empty());
+}
+
 TEST_F(PropertiesWindowTest, AClickOnAValueOpensItsEditorWithTheValueForTyping) {
   Select({field});
   TruePropertyDisplayer* row = List().RowOfProperty(kPropLeft);
