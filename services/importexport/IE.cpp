@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "design/structure/StructureWindow.h"
 #include "language/callback/TableCreationSelector.h"
 #include "language/commands/ACVCritArray.h"
 #include "language/commands/DatabaseAccess.h"
@@ -554,6 +555,7 @@ bool IE::CreateNewTable() {
   newTableBegun = false;
   newTableFields.clear();
   if (ProgramIsServer() || DescriptorTableCount() >= kMaxStructureTables) return false;
+  newTableByEditor = StructureEditorMakesImportTables();
   // Where the structure editor puts a new table, one step down and right of its first place.
   newTableBox[0] = int16_t(kNewTableTop + kNewTableStep);
   newTableBox[1] = int16_t(kNewTableLeft + kNewTableStep);
@@ -586,6 +588,17 @@ int16_t IE::CommitNewTable() {
   newTableBegun = false;
   const int16_t count = int16_t(newTableFields.size() / kFieldEntrySize);
   if (count == 0) return 0;
+  unsigned char name[32] = {0};
+  const std::string cut = settings.newTableName.substr(0, 31);
+  name[0] = uint8_t(cut.size());
+  std::memcpy(name + 1, cut.data(), cut.size());
+  if (newTableByEditor) {
+    int16_t error = 0;
+    const int16_t table = NewTableWithFields(newTableFields.data(), count, name, &error);
+    newTableFields.clear();
+    if (table < 1) ShowImportExportText("Error " + std::to_string(error) + ": the new table \"" + cut + "\" could not be made.");
+    return std::max<int16_t>(table, 0);
+  }
   // Past every table's box: right by the largest right side, down by the largest top.
   int16_t right = 0, top = 0;
   for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
@@ -598,10 +611,6 @@ int16_t IE::CommitNewTable() {
   }
   const int16_t box[4] = {int16_t(newTableBox[0] + top), int16_t(newTableBox[1] + right),
                           int16_t(newTableBox[0] + top + TableBoxHeight(count)), int16_t(newTableBox[3] + right)};
-  unsigned char name[32] = {0};
-  const std::string cut = settings.newTableName.substr(0, 31);
-  name[0] = uint8_t(cut.size());
-  std::memcpy(name + 1, cut.data(), cut.size());
   int16_t table = 0;
   const int16_t error = CreateTableOnServer(newTableFields.data(), count, name, &table);
   newTableFields.clear();

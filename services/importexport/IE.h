@@ -53,7 +53,8 @@ class IE {
   // The import's new table: begun with its box where the structure editor puts a new table (false
   // when the structure is full, and always on the server, which makes none); a field per column
   // added; then made on the server at once, named by the settings, its box moved past the others'
-  // and the structure published. The new table's number, 0 when none was made.
+  // and the structure published. In the design environment with its structure window open the
+  // window makes it, as it makes its own. The new table's number, 0 when none was made.
   bool CreateNewTable();
   void AddNewTableField(const std::string& name, uint8_t kind, int32_t width);
   int16_t CommitNewTable();
@@ -121,6 +122,7 @@ class IE {
   std::vector<uint8_t> newTableFields;  // the new table's 66-byte field descriptions
   int16_t newTableBox[4] = {0, 0, 0, 0};  // top, left, bottom, right
   bool newTableBegun = false;
+  bool newTableByEditor = false;  // the structure window makes it
   std::vector<int32_t> exportRecords;  // the records an export writes, in order
   std::vector<int32_t> imported;       // the records an import saved: its selection at the end
 };

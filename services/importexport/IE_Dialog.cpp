@@ -47,7 +47,9 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
@@ -81,6 +83,9 @@ constexpr char kNotImported[] = "Not imported";
 constexpr char kNotExported[] = "Not exported";
 constexpr char kDefaultFormat[] = "Default format";
 constexpr int16_t kPaneNameLineHeight = 15;
+constexpr int16_t kTypeIconBase = 1150;      // plus a field type code
+constexpr int16_t kMenuButtonIcon = 806;
+constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
 constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
@@ -893,6 +898,53 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
   RedrawPane();
 }
 
+int16_t IE_Dialog::ColumnTypeIcon(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return -1;
+  const IE_Field& c = *Columns()[size_t(column)];
+  return int16_t(kTypeIconBase + (c.item && c.item->field != 0 ? c.item->FieldType() : c.kind));
+}
+
+VIcon* IE_Dialog::PaneIcon(int16_t number) {
+  if (number < 0) return nullptr;
+  auto at = fIcons.find(number);
+  if (at == fIcons.end()) at = fIcons.emplace(number, std::make_unique<VIcon>(VIcon::VIconFromResource(nullptr, number))).first;
+  return at->second->GetData() ? at->second.get() : nullptr;
+}
+
+void IE_Dialog::AdjustPaneCursor() {
+  TbWindowPtr window = GetNativeWindow();
+  if (!window) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbPoint where{};
+  TbGetMouse(&where);
+  TbSetPort(saved);
+  const int32_t x = where.h - fPaneRect.left + fScroll;
+  const int16_t y = int16_t(where.v - fPaneRect.top);
+  bool edge = false;
+  if (where.h >= fPaneRect.left && where.h < fPaneRect.right && y >= 0 && y < HeaderHeight()) {
+    for (int32_t c = 0, left = 0; c < ColumnCount(); left += ColumnWidth(c), ++c) {
+      const int32_t width = ColumnWidth(c);
+      if (x < left || x >= left + width) continue;
+      const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
+      // The first column's left edge is the pane's own: nothing moves there.
+      edge = part == 1 || (part == 0 && c > 0);
+      break;
+    }
+  }
+  // The arrow comes back once when the mouse leaves an edge; elsewhere the cursor is the others'.
+  if (edge == fEdgeCursorShown) return;
+  fEdgeCursorShown = edge;
+  if (!edge) {
+    TbInitCursor();
+    return;
+  }
+  if (TbHandle resource = TbGetResource(TbFourCC("CURS"), kColumnEdgeCursor)) {
+    if (ReadCursorResource(resource, &fEdgeCursor)) TbSetCursor(&fEdgeCursor);
+    TbReleaseResource(resource);
+  }
+}
+
 std::string IE_Dialog::ColumnTitle(int32_t column) {
   if (column < 0 || column >= ColumnCount()) return {};
   const IE_Field& c = *Columns()[size_t(column)];
@@ -1572,6 +1624,8 @@ bool IE_Dialog::CanAccept(const std::string&, int16_t) {
 
 void IE_Dialog::CleanUp() {
   if (S().dialog == this) S().dialog = nullptr;
+  // The screen must not keep pointing at this dialog's cursor shape.
+  if (TbGetCurrentCursor() == &fEdgeCursor) TbInitCursor();
 }
 
 void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
@@ -1623,7 +1677,10 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
       }
       break;
     case kAreaIdle:
-    case kAreaMouseMovedEvent: dialog->TrackMouse(); break;
+    case kAreaMouseMovedEvent:
+      dialog->AdjustPaneCursor();
+      dialog->TrackMouse();
+      break;
     case kAreaWheel:
       // The wheel's lines, up positive, three rows a line.
       dialog->ScrollPaneRows(-3 * int32_t(event->message));
@@ -1752,10 +1809,16 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
       return int32_t(painter.GetTextWidth(MacText(t)));
     });
     painter.DrawTextInBox(MacText(title), 1, 0, left + 20, area.top + 4, std::max<int32_t>(w - 40, 0), kPaneNameLineHeight, true);
-    if (left + columnWidth - 20 < area.right && columnWidth >= 40) {
-      // The menu button: a small triangle pointing down.
-      const int32_t bx = left + columnWidth - 18, by = area.top + 9;
-      for (int32_t i = 0; i < 4; ++i) painter.PaintRectCoords(bx + i, by + i, 9 - 2 * i, 1);
+    // The type at the left, the menu button at the right (none in form mode: the form gives the columns).
+    if (VIcon* type = PaneIcon(ColumnTypeIcon(c)); type && left + 4 >= area.left && left + 20 <= area.right) {
+      type->VShape::SetPosition(left + 4, area.top + 4);
+      painter.DrawIcon(*type, 0);
+    }
+    if (left + columnWidth - 20 >= area.left && left + columnWidth - 4 <= area.right && columnWidth >= 40 && !fSettings.formOption) {
+      if (VIcon* button = PaneIcon(kMenuButtonIcon)) {
+        button->VShape::SetPosition(left + columnWidth - 20, area.top + 4);
+        painter.DrawIcon(*button, 0);
+      }
     }
     int32_t nameLeft = left + 2;
     if (fFixedWidth) {
@@ -2759,6 +2822,12 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
+  // A data source's column shows a type only once a field fills it.
+  int16_t ColumnTypeIcon(int32_t column) override {
+    if (column < 0 || column >= ColumnCount()) return -1;
+    const IE_Field& c = *Columns()[size_t(column)];
+    return c.item && c.item->field != 0 ? IE_Dialog::ColumnTypeIcon(column) : int16_t(-1);
+  }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
 

@@ -56,6 +56,13 @@
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/VFileDialogFilter.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include <cstring>
 
 namespace {
 
@@ -471,6 +478,70 @@ TEST_F(ImportExportDialogTest, AColumnsTipIsItsFieldsWholeTitle) {
   EXPECT_EQ(tip, "[People]Name");
   EXPECT_TRUE(titlesOn) << "the click after the tip reached the dialog";
   EXPECT_EQ(People(), "");
+}
+
+// A column's header shows its field's type at its left and its menu button at its right; over an
+// edge that a drag moves the cursor is the edge's, elsewhere the arrow.
+TEST_F(ImportExportDialogTest, ColumnsShowTheirTypeAndMenuButtonAndTheEdgeCursor) {
+  const std::string path = Csv("Ann,31\r\n");
+  std::vector<COLORREF> typePixels, buttonPixels;
+  std::vector<int16_t> icons;
+  std::optional<TbCursor> overEdge;
+  const void* overName = nullptr;
+  const void* overFirstLeft = nullptr;
+  auto pixel = [](int32_t column, int16_t x, int16_t y) {
+    const TbRect r = PaneColumn(column);
+    return GetPixel(TbGetPortHDCOf(&Dialog()->GetNativeWindow()->port), r.left + x, r.top + y);
+  };
+  auto moveTo = [](int32_t column, int16_t x, int16_t y) {
+    return [column, x, y] {
+      const TbRect r = PaneColumn(column);
+      DisplayMoveMouse(Global(int16_t(r.top + y), int16_t(r.left + x)));
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->ColumnTitle(0) == "Name"; }),
+           Expect([&] {
+             for (int32_t c = 0; c < 2; ++c) icons.push_back(Dialog()->ColumnTypeIcon(c));
+             // The alphanumeric icon's "A": blue at (5, 8) of the icon, white at (3, 8); the menu
+             // button's black arrow at (7, 5).
+             typePixels = {pixel(0, 4 + 5, 4 + 8), pixel(0, 4 + 3, 4 + 8)};
+             buttonPixels = {pixel(0, kPaneColumnWidth - 20 + 7, 4 + 5), pixel(1, kPaneColumnWidth - 20 + 7, 4 + 5)};
+             return true;
+           }),
+           moveTo(0, kPaneColumnWidth - 2, 20), Expect([&] {
+             // The shape is the dialog's: copied while it is open.
+             if (const void* shown = DisplayGetCursor(); shown && shown != TbArrowCursor())
+               overEdge = *static_cast<const TbCursor*>(shown);
+             return true;
+           }),
+           moveTo(0, 55, 17), Expect([&] {
+             overName = DisplayGetCursor();
+             return true;
+           }),
+           moveTo(0, 1, 20), Expect([&] {
+             overFirstLeft = DisplayGetCursor();
+             return true;
+           }),
+           Click("b_Cancel")});
+  ASSERT_EQ(icons.size(), 2u);
+  EXPECT_EQ(icons[0], 1150 + kFieldAlpha);
+  EXPECT_GE(icons[1], 1150);
+  // The first column is the current one, its header shown inverted.
+  auto inverted = [](COLORREF c) { return COLORREF(c ^ 0xFFFFFF); };
+  EXPECT_EQ(typePixels, (std::vector<COLORREF>{inverted(RGB(0x20, 0x40, 0xC0)), inverted(RGB(255, 255, 255))}));
+  EXPECT_EQ(buttonPixels, (std::vector<COLORREF>{inverted(RGB(0, 0, 0)), RGB(0, 0, 0)}));
+  // The edge's cursor is the 'CURS' 9008 of the program's resources.
+  TbHandle resource = TbGetResource(TbFourCC("CURS"), 9008);
+  TbCursor edge{};
+  ASSERT_TRUE(ReadCursorResource(resource, &edge));
+  ASSERT_TRUE(overEdge.has_value()) << "the cursor over the edge is not the arrow";
+  EXPECT_EQ(std::memcmp(overEdge->data, edge.data, sizeof edge.data), 0);
+  EXPECT_EQ(std::memcmp(overEdge->mask, edge.mask, sizeof edge.mask), 0);
+  EXPECT_EQ(overName, static_cast<const void*>(TbArrowCursor())) << "the name's cursor is the arrow";
+  EXPECT_EQ(overFirstLeft, static_cast<const void*>(TbArrowCursor())) << "the pane's own left edge does not move";
 }
 
 // Records in the form the programs keep them, which a table made during the test has too.
