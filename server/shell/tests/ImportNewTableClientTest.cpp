@@ -14,6 +14,8 @@
 #include "app/connection/ClientOpening.h"
 #include "app/connection/RecordForm.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/StructureState.h"
+#include "design/structure/StructureWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -191,6 +193,56 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   std::vector<int16_t> kept(4, 0);
   std::memcpy(kept.data(), r.data.data() + kBoxAt, 8);
   EXPECT_EQ(kept, box);
+}
+
+// Run in the design environment with the structure window open, the import's table is the window's:
+// at the window's next place (not past the other tables), shown there and selected, with its fields
+// and the file's rows.
+TEST_F(ImportNewTableClient, InTheDesignEnvironmentTheStructureWindowMakesTheTable) {
+  const std::string path = folder / "guests.txt";
+  std::ofstream(path, std::ios::binary) << "Ann\t31\r\nBob\t7\r\n";
+  bool ran = false, opened = false, shown = false, current = false;
+  int16_t table = 0;
+  std::vector<int16_t> box, expected;
+  std::vector<std::string> fields;
+  int32_t selected = 0;
+  RunInProcess([&](LanguageTask*) {
+    StructureState& state = CurrentStructureState();
+    state.designProcess = CurrentProcessNumber();
+    opened = OpenStructureWindow(TbRect{60, 20, 560, 820}, P("\x09" "Structure"));
+    if (!opened) return;
+    const TbPoint next{int16_t(state.view.lastNewBox.v + 25), int16_t(state.view.lastNewBox.h + 30)};
+    IE_Settings settings(1, false);
+    std::string error;
+    if (settings.OpenDataFile(path, false, &error) && settings.columns.size() == 2) {
+      settings.columns[1]->kind = kFieldLong;
+      settings.createTable = 1;
+      settings.newTableName = "Guests";
+      ran = settings.engine && settings.engine->RunImport();
+      table = settings.table;
+    }
+    if (TbHandle d = TableDescriptor(table)) {
+      box = Box(d);
+      // The window widens a box to its names as it draws it: only the least right side is fixed.
+      expected = {int16_t(next.v + 20), int16_t(next.h + 30), box[2], std::max<int16_t>(box[3], int16_t(next.h + 90))};
+      for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) fields.push_back(FieldName(d, f));
+      selected = SelectionSizeOf(table);
+    }
+    TableBox* made = BoxOfTable(table);
+    shown = made != nullptr;
+    current = made && state.view.current == made && state.view.selection == SelectionKind::kTable;
+    CloseStructureWindow();
+    state.designProcess = 0;
+  });
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(table, 3);
+  EXPECT_EQ(box, expected) << "the window's next place";
+  EXPECT_GT(box.size() > 2 ? box[2] : 0, box.empty() ? 0 : box[0]);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Field1", "Field2"}));
+  EXPECT_TRUE(shown) << "the window shows the new table";
+  EXPECT_TRUE(current) << "and selects it";
+  EXPECT_EQ(selected, 2);
 }
 
 }  // namespace
