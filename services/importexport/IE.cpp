@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "design/structure/DesignObjects.h"
 #include "design/structure/StructureWindow.h"
 #include "language/callback/TableCreationSelector.h"
 #include "language/commands/ACVCritArray.h"
@@ -15,6 +16,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/ClientSearchServices.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RecordNumberCodes.h"
 #include "language/core/RuntimeErrors.h"
@@ -630,9 +632,23 @@ int16_t IE::CommitNewTable() {
   return table;
 }
 
+namespace {
+
+// A table the import made has no form to show its records: it is given one of its fields, which
+// becomes its input and output form. A table with forms keeps them.
+void EnsureDefaultForms(int16_t table) {
+  TbHandle d = TableDescriptor(table);
+  if (!d || TableFormCount(TableFormList(d)) > 0 || UseTableDescriptor(d)) return;
+  if (NewFormOfTable(table, true, false) != 0) UpdatePseudoResFile(CurPseudoResFile());
+  ReleaseTableDescriptor(d);
+}
+
+}  // namespace
+
 bool IE::RunImport() {
   ImportExportState& state = CurrentImportExportState();
   bool result = true;
+  int16_t madeTable = 0;
   if (!settings.createTable && settings.importMode == kImportReplace && TableReachable(settings.table) &&
       !DeleteSelectionForReplace())
     return false;
@@ -646,6 +662,7 @@ bool IE::RunImport() {
       made = CommitNewTable();
     }
     if (made == 0) return false;
+    madeTable = made;
     settings.SetTable(made);
     for (size_t c = 0; c < settings.columns.size() && c < size_t(kMostNewTableFields); ++c) {
       const IE_Item item{made, int16_t(c + 1), ""};
@@ -692,5 +709,6 @@ bool IE::RunImport() {
   EndProgress();
   previewing = true;
   ForgetBlock();
+  if (madeTable != 0) EnsureDefaultForms(madeTable);
   return result;
 }

@@ -17,6 +17,8 @@
 #include "design/structure/StructureState.h"
 #include "design/structure/StructureWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "design/formeditor/TableForms.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/LanguageFixture.h"
@@ -122,6 +124,7 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   int16_t descriptorId = 0;
   bool enterable = true;
   std::vector<std::string> names;
+  int16_t forms = 0, inputPosition = 0, outputPosition = 0;
   RunInProcess([&](LanguageTask*) {
     tablesBefore = DescriptorTableCount();
     int16_t right = 0, top = 0;
@@ -155,6 +158,11 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
       enterable = enterable && (flags & kFlagEnterable) && (flags & kFlagModifiable);
     }
     box = Box(d);
+    if (TbHandle list = TableFormList(d)) {
+      forms = TableFormCount(list);
+      std::memcpy(&inputPosition, *list + kFormListInputPosition, 2);
+      std::memcpy(&outputPosition, *list + kFormListOutputPosition, 2);
+    }
     descriptorId = TableEntryWord(table, kEntryDescriptorId);
     expected = {int16_t(70 + top), int16_t(80 + right), box[2], int16_t(140 + right)};
     selected = SelectionSizeOf(table);
@@ -175,6 +183,9 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   EXPECT_TRUE(enterable) << "a new field takes entries and changes";
   EXPECT_EQ(box, expected);
   EXPECT_GT(box[2], box[0]);
+  EXPECT_EQ(forms, 1) << "the new table has a form to show its records";
+  EXPECT_EQ(inputPosition, 1);
+  EXPECT_EQ(outputPosition, 1);
   EXPECT_EQ(selected, 2);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob"}));
@@ -193,6 +204,20 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   std::vector<int16_t> kept(4, 0);
   std::memcpy(kept.data(), r.data.data() + kBoxAt, 8);
   EXPECT_EQ(kept, box);
+  // And its form list, with the one form.
+  int16_t listId = 0;
+  std::memcpy(&listId, r.data.data() + kDescriptorFieldListNumber, 2);
+  ASSERT_NE(listId, 0);
+  const Reply list = other.Send(kRequestGetResource, Fields()
+                                                         .L(gServerStructureRef)
+                                                         .L(int32_t(kFieldListType))
+                                                         .W(listId)
+                                                         .W(0));
+  ASSERT_EQ(list.status, 0);
+  ASSERT_GE(list.data.size(), size_t(2));
+  int16_t listed = 0;
+  std::memcpy(&listed, list.data.data(), 2);
+  EXPECT_EQ(listed, 1);
 }
 
 // Run in the design environment with the structure window open, the import's table is the window's:
