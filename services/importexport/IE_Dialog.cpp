@@ -2639,11 +2639,11 @@ class ODBCLoginDialog : public VDialQ9 {
     CurrentImportExportState().loginDialog = this;
     CODBCDatabase lister;
     lister.DataSourceNames(&fSources);
-    SetTextArray("a_DataSource", fSources);
-    SetVariableLong("a_DataSource", fSources.empty() ? 0 : 1);
+    SetTextArray("aODBCLogDSName", fSources);
+    SetVariableLong("aODBCLogDSName", fSources.empty() ? 0 : 1);
     // The entries hold texts from the start.
-    SetVariableText("v_UserName", "");
-    SetVariableText("v_Password", "");
+    SetVariableText("vODBCLogUserName", "");
+    SetVariableText("vODBCLogPassword", "");
     return true;
   }
   void CleanUp() override {
@@ -2651,19 +2651,19 @@ class ODBCLoginDialog : public VDialQ9 {
   }
 
   bool CanAccept(const std::string&, int16_t) override {
-    const int32_t element = GetVariableLong("a_DataSource");
+    const int32_t element = GetVariableLong("aODBCLogDSName");
     if (element < 1 || element > int32_t(fSources.size())) return false;
-    std::string password = TbMacRomanToUtf8(EntryText("v_Password"));
+    std::string password = TbMacRomanToUtf8(EntryText("vODBCLogPassword"));
     auto connection = std::make_unique<CODBCDatabase>();
     const int16_t failed =
-        connection->DriverConnect(fSources[size_t(element - 1)], TbMacRomanToUtf8(EntryText("v_UserName")), password);
+        connection->DriverConnect(fSources[size_t(element - 1)], TbMacRomanToUtf8(EntryText("vODBCLogUserName")), password);
     std::fill(password.begin(), password.end(), '\0');
     if (failed) {
       ShowImportExportText("Could not connect to the data source \"" + fSources[size_t(element - 1)] +
                            "\": " + connection->error.message);
       return false;
     }
-    SetVariableText("v_Password", "");
+    SetVariableText("vODBCLogPassword", "");
     fConnection = std::move(connection);
     return true;
   }

@@ -221,9 +221,8 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 // The extension stands for the file type: a file of one format's own extension is tried as that
-// format only; a text file as SYLK, then delimited text; any other file as every format, fixed
+// format only; a text file as XML, SYLK, then delimited text; any other file as every format, fixed
 // width and delimited text last. Delimited text fits every file, so it ends every list it is in.
-// The XML format is not built, so it is missing from the lists.
 bool IE_Settings::OpenDataFileAs(const std::string& path, uint8_t kind, std::string* error) {
   if (path.empty()) return false;
   if (path != dataFilePath || !stream.IsOpen()) {

@@ -745,8 +745,8 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   std::vector<std::string> tables;
   std::string shown;
   RunEntry({}, [] { RunODBCImportDialog(kCities, ""); },
-           {Click("b_BrowseDataSource"), login("v_UserName"), Type("ann"), login("v_Password"), Type("s3cret}x"),
-            login("b_OK"), Expect([&tables, &shown] {
+           {Click("b_BrowseDataSource"), login("vODBCLogUserName"), Type("ann"), login("vODBCLogPassword"), Type("s3cret}x"),
+            login("bOk"), Expect([&tables, &shown] {
               if (OpenODBCLoginDialog() || Dialog()->GetArraySize("a_TableName") < 2) return false;
               for (int16_t e = 1; e <= Dialog()->GetArraySize("a_TableName"); ++e)
                 tables.push_back(Dialog()->GetArrayElementText("a_TableName", e));
