@@ -9,6 +9,8 @@
 
 #include "design/structure/DesignObjects.h"
 #include "design/structure/StructureWindow.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormContext.h"
 #include "language/callback/TableCreationSelector.h"
 #include "language/commands/ACVCritArray.h"
 #include "language/commands/DatabaseAccess.h"
@@ -33,6 +35,7 @@
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
 #include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/graphics/ProgressHooks.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
@@ -286,11 +289,35 @@ int16_t IE::LoadExportBlock(int32_t first) {
   return r == kEndOfData ? 0 : r;
 }
 
+IE::IE(IE_Settings& settings) : settings(settings) {}
+
+IE::~IE() = default;
+
+void IE::OpenFormContext() {
+  formContext.reset();
+  if (!settings.formOption || settings.formName.empty() || !TableReachable(settings.table)) return;
+  auto context = std::make_unique<VFormContext>();
+  int16_t error = 0;
+  if (!context->LoadFormObjects(settings.table, settings.formName, &error)) return;
+  formContext = std::move(context);
+}
+
+void IE::CloseFormContext() { formContext.reset(); }
+
+void IE::RunFormEvent(int16_t event) {
+  if (!formContext) return;
+  uint8_t kept[3];
+  SaveVariableScopeFlags(kept, 0, 0, 0);
+  formContext->BroadcastFormEvent(event);
+  RestoreVariableScopeFlags(kept);
+}
+
 int16_t IE::LoadExportRecord() {
   if (currentRecord >= std::abs(recordCount) || size_t(currentRecord) >= exportRecords.size()) return kEndOfData;
   const int16_t table = settings.table;
   const int32_t record = exportRecords[size_t(currentRecord)];
   if (LoadCurrentRecord(record, table, false, true)) {
+    if (!previewing) RunFormEvent(kEventLoad);
     for (auto& item : settings.items) item->FetchValue(currentRecord - firstOfBlock);
     UnloadCurrentRecord(table);
   }
@@ -409,6 +436,7 @@ bool IE::RunExport() {
   BeginProgressSimple(title, 17);
   MeasureDelimiters();
   const WholeTableSelection whole(settings);
+  OpenFormContext();
   Rewind();
   previewing = false;
   ChooseTransferMode();
@@ -423,6 +451,7 @@ bool IE::RunExport() {
     UpdateProgress(i + 1, count);
   }
   if (headed) WriteTrailer();
+  CloseFormContext();
   EndProgress();
   // A run whose file could not be written whole (a full disk) is no success.
   const int fault = file.Close();
@@ -505,6 +534,7 @@ bool IE::ImportRecord(int32_t n) {
       StoreIntoVariable(column->item->text, element, *column);
     }
   }
+  RunFormEvent(kEventValidate);
   if (SaveRecord(table) != 0) {
     CurrentImportExportState().refusedSave = true;
     return false;
@@ -680,6 +710,7 @@ bool IE::RunImport() {
   imported.clear();
   EnsureBlock(0, BlockSize());
   EmptySelection(table);
+  OpenFormContext();
   UpdateProgress(0, std::abs(recordCount));
   int32_t done = 0;
   while (std::abs(recordCount) > 0 && !state.cancel && !state.error && !state.refusedSave) {
@@ -704,6 +735,7 @@ bool IE::RunImport() {
                          " imported.");
   }
   state.cancel = state.error = state.refusedSave = false;
+  CloseFormContext();
   UnloadCurrentRecord(table);
   SelectRecordList(table, imported);
   EndProgress();

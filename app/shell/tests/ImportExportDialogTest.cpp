@@ -378,6 +378,22 @@ class FormModeDialogTest : public ImportExportDialogTest {
     f.End();
     Replace(kFormResourceType, kEntryForm, f.bytes);
   }
+  // The form's method: those lines, run for the form's events.
+  void GiveFormMethod(const std::vector<std::string>& lines) {
+    static constexpr int16_t kFormMethod = 60;
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(Commands(l));
+    AddCode(kFormMethod, AssembleMethod(assembled));
+    TableFormEntry e;
+    e.name = "Entry";
+    e.formNumber = kEntryForm;
+    e.methodNumber = kFormMethod;
+    uint8_t bytes[kFormListEntrySize];
+    WriteTableFormEntry(e, bytes);
+    std::vector<uint8_t> list{1, 0, 1, 0, 1, 0};
+    list.insert(list.end(), bytes, bytes + kFormListEntrySize);
+    Replace(kTableFormListType, kFormList, list);
+  }
   // A click on the second tab of "t_Mode", right of the first.
   static Step ClickFormTab() {
     return [] {
@@ -423,6 +439,31 @@ TEST_F(FormModeDialogTest, AnExportWritesTheFormsValues) {
                                    Expect([] { return Dialog()->ColumnCount() == 3; }), Click("v_FileName"),
                                    Type(file.string()), Click("b_OK")});
   EXPECT_EQ(Contents(file), "Oslo\tAnn\t\r\n");
+}
+
+// Every record passes through the form: its method runs as an export loads each record, so that
+// what it computes is written, and as an import saves each one, so that what it sets is kept.
+TEST_F(FormModeDialogTest, RecordsPassThroughTheFormsMethod) {
+  GiveFormMethod({"vNote:=[1:1]+\"!\""});
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:5]:=\"Oslo\"", "%STORE CURRENT RECORD%([1])",
+            "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:5]:=\"Rome\"", "%STORE CURRENT RECORD%([1])"},
+           {});
+  const fs::path file = fFolder / "form.txt";
+  RunMenu(kApplicationExportItem, {Click("r_All"), ClickFormTab(), ClickFormLine(1),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), Click("v_FileName"),
+                                   Type(file.string()), Click("b_OK")});
+  const std::string written = Contents(file);
+  EXPECT_NE(written.find("Oslo\tAnn\tAnn!\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("Rome\tBob\tBob!\r\n"), std::string::npos) << written;
+
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  GiveFormMethod({"[1:7]:=vNote+\" checked\""});
+  const std::string path = Csv("Ann,Oslo,x\r\nBob,Rome,y\r\n");
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), ClickFormTab(),
+                                   ClickFormLine(1), Expect([] { return Dialog()->ColumnTitle(0) == "City"; }),
+                                   Click("b_OK")});
+  EXPECT_EQ(People(), "Oslo|0|Ann|x checked;Rome|0|Bob|y checked;");
 }
 
 // A file that is no data leaves OK disabled and Cancel imports nothing.
