@@ -86,6 +86,8 @@ constexpr int16_t kPaneNameLineHeight = 15;
 constexpr int16_t kTypeIconBase = 1150;      // plus a field type code
 constexpr int16_t kMenuButtonIcon = 806;
 constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
+constexpr int16_t kSourceNameLine = 17;       // the header's lower line, a data source column's name
+constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
 constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
@@ -539,10 +541,9 @@ void IE_Dialog::TrackMouse() {
     // Over the name or the rest of the header (not its edges or its menu button): the item's whole
     // title, its table with it.
     const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
-    const IE_Field& column = *Columns()[size_t(c)];
-    if ((part == 2 || part == 4) && column.item && column.item->field != 0) {
+    if (const std::string tip = ColumnTip(c, part, y); !tip.empty()) {
       unsigned char text[256] = {0};
-      ToPascal(column.item->GetTitle(true, false), text, 255);
+      ToPascal(tip, text, 255);
       const int16_t shownLeft = int16_t(std::max<int32_t>(fPaneRect.left, fPaneRect.left + left - fScroll));
       const int16_t shownRight = int16_t(std::min<int32_t>(fPaneRect.right, fPaneRect.left + left + width - fScroll));
       ShowHelpTip(text, TbRect{fPaneRect.top, shownLeft, int16_t(fPaneRect.top + HeaderHeight()), shownRight}, 0, 0);
@@ -896,6 +897,12 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
   if (kind != IE_EdgeDrag::kSplitFrame && fSettings.engine) fSettings.engine->Rewind();
   if (kind != IE_EdgeDrag::kSplitFrame) RefreshPane();
   RedrawPane();
+}
+
+std::string IE_Dialog::ColumnTip(int32_t column, int16_t part, int16_t) {
+  if (column < 0 || column >= ColumnCount() || (part != 2 && part != 4)) return {};
+  const IE_Field& c = *Columns()[size_t(column)];
+  return c.item && c.item->field != 0 ? c.item->GetTitle(true, false) : std::string();
 }
 
 int16_t IE_Dialog::ColumnTypeIcon(int32_t column) {
@@ -1833,7 +1840,7 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
       painter.SetFillRGB(RGB(230, 230, 230));
       nameLeft = left + box.right + 3;
     }
-    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, nameLeft, area.top + header - 17,
+    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, nameLeft, area.top + header - kSourceNameLine,
                           std::max<int32_t>(left + w - 2 - nameLeft, 0), 15, true);
     painter.FrameRectCoords(left + w - 1, area.top, 1, height);
     for (int32_t r = 0; r < rows; ++r) {
@@ -2831,6 +2838,21 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
 
+  // Over the data source's column name (the header's lower line): that name, with the size of a
+  // character column.
+  std::string ColumnTip(int32_t column, int16_t part, int16_t y) override {
+    if (part == 2 || part == 4) {
+      if (y >= HeaderHeight() - kSourceNameLine && column >= 0 && size_t(column) < fSourceColumns.size()) {
+        const ColumnsInfo& info = fSourceColumns[size_t(column)];
+        std::string name;
+        if (!TbUtf8ToMacRoman(info.name, &name)) name = info.name;
+        if (info.sqlType == kSqlChar || info.sqlType == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
+        return name;
+      }
+    }
+    return IE_ExportDialog::ColumnTip(column, part, y);
+  }
+
   bool AfterOpen() override {
     IE_ExportDialog::AfterOpen();
     fSource.ShowDataSources();
@@ -2845,6 +2867,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   void AddDataSourceColumns() {
     std::vector<std::unique_ptr<IE_Field>> kept = std::move(fSettings.items);
     fSettings.items.clear();
+    fSourceColumns.clear();
     CODBCDatabase* connection = fSource.Connection();
     std::string table = fSource.Table();
     if (connection && !table.empty()) {
@@ -2861,6 +2884,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
         else column = Unassigned();
         column->name = name.substr(0, 255);
         fSettings.items.push_back(std::move(column));
+        fSourceColumns.push_back(*info);
       }
     }
     fSelected.assign(size_t(ColumnCount()), false);
@@ -2987,6 +3011,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
 
  private:
   ODBCSource fSource;
+  std::vector<ColumnsInfo> fSourceColumns;  // the data source table's columns, in order
 };
 
 }  // namespace

@@ -43,6 +43,9 @@ class IE_Dialog : public VDialQ9 {
   std::string ColumnTitle(int32_t column);
   // The column's type icon: 1150 plus its field's type, else its own kind's; -1 for none.
   virtual int16_t ColumnTypeIcon(int32_t column);
+  // The tip at a point (x, y) of a column's header, part its part: the item's whole title over the
+  // name or the rest of the header of a column with a field; empty for none.
+  virtual std::string ColumnTip(int32_t column, int16_t part, int16_t y);
   // The cursor where the mouse is: the edge's over a column's edge that a drag moves, the arrow
   // again once it leaves one.
   void AdjustPaneCursor();

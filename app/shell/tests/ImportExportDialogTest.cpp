@@ -1475,6 +1475,36 @@ TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
   EXPECT_EQ(o.values["t"], "Ann=31@-;");
 }
 
+// Over a data source column's name its tip tells the name, with the size of a character column;
+// over the field's name the field's whole title.
+TEST_F(ODBCDialogTest, AnExportColumnsTipsTellTheDataSourceColumnAndTheField) {
+  std::vector<std::string> tips;
+  auto tipAt = [&tips](int32_t column, int16_t y) -> Step {
+    return [&tips, column, y] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      CurrentHelpTipState().delay = 0;
+      const TbRect r = PaneColumn(column);
+      DisplayMoveMouse(Global(int16_t(r.top + y), int16_t(r.left + 55)));
+      tips.push_back("");
+      return true;
+    };
+  };
+  auto readTip = [&tips]() -> Step {
+    return [&tips] {
+      if (!HelpTipShown()) return false;
+      const unsigned char* t = CurrentHelpTipState().text;
+      tips.back().assign(reinterpret_cast<const char*>(t + 1), t[0]);
+      HideHelpTip(false);
+      return true;
+    };
+  };
+  RunEntry(Sql({"CREATE TABLE people (who VARCHAR(20), years INTEGER)"}), [] { RunODBCExportDialog(kPeople, "people"); },
+           {Expect([] { return Dialog()->ColumnCount() == 2; }), DoubleClickField("Name"),
+            Expect([] { return Dialog()->ColumnTitle(0) == "Name"; }), tipAt(0, kPaneHeaderHeight - 8), readTip(),
+            tipAt(1, kPaneHeaderHeight - 8), readTip(), tipAt(0, 10), readTip(), Click("b_Cancel")});
+  EXPECT_EQ(tips, (std::vector<std::string>{"who (20)", "years", "[People]Name"}));
+}
+
 // The right button on an export column pops up the formats of its kind, the default first: the
 // format chosen is the column's and the file's.
 TEST_F(ImportExportDialogTest, TheRightButtonChoosesAnExportColumnsFormat) {
