@@ -88,6 +88,7 @@ constexpr int16_t kMenuButtonIcon = 806;
 constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
 constexpr int16_t kSourceNameLine = 17;       // the header's lower line, a data source column's name
 constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
+constexpr int16_t kLoginTexts = 1115;  // 'STR#': the data-source login's title
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
 constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
@@ -2637,7 +2638,12 @@ class IE_ExportDialog : public IE_Dialog {
 // The data source, user and password of a login; the password is wiped from the form once read.
 class ODBCLoginDialog : public VDialQ9 {
  public:
-  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) { SetWindowType(5, true, false, true); }
+  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) {
+    SetWindowType(5, true, false, true);
+    unsigned char title[256] = {0};
+    TbGetIndString(title, kLoginTexts, 1);
+    if (title[0]) SetTitle(std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+  }
   ~ODBCLoginDialog() override {
     if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
   }

@@ -773,10 +773,15 @@ TEST_F(ODBCDialogTest, ImportTakesTheRowsOfTheDataSourcesTable) {
 // and password typed: the data source's tables are offered, and the password is shown nowhere.
 TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   RunLines(Sql({"CREATE TABLE city (name TEXT, people INTEGER)", "INSERT INTO city VALUES ('Lyon', 513275)"}), {});
+  static std::string loginTitle;
+  loginTitle.clear();
   auto login = [](const char* variable) -> Step {
     return [variable] {
       VDialQ9* d = OpenODBCLoginDialog();
       if (!d || !d->IsOpen() || TbGetWindowList() != d->GetNativeWindow()) return false;
+      unsigned char title[256] = {0};
+      TbGetWTitle(d->GetNativeWindow(), title);
+      loginTitle.assign(reinterpret_cast<const char*>(title + 1), title[0]);
       VFormObject* object = static_cast<VFormContext*>(d->GetContext()->form)->FindFormObjectByVariable(variable);
       if (!object) return false;
       InjectClickInFrontWindow(object->GetRecord()->rect);
@@ -799,6 +804,7 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   EXPECT_NE(shown.find("Q9Test"), std::string::npos) << shown;
   EXPECT_NE(shown.find("ann"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password is never shown";
+  EXPECT_EQ(loginTitle, "Log In to a Data Source");
 }
 
 // For a new table a column's menu button gives the types of its field: the column's own under the
