@@ -2560,9 +2560,27 @@ class IE_ExportDialog : public IE_Dialog {
   void FormatChanged(uint8_t, uint8_t format) override {
     fSettings.format = format;
     if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
+    DropUnsupportedColumns();
     ShowDelimiters();
     ShowTitle();
     RefreshPane();
+  }
+  // Another format takes no pictures or BLOBs: their items go, a selected one deselected first.
+  void DropUnsupportedColumns() {
+    SyncSelection();
+    bool deselected = false, removed = false;
+    for (int32_t c = ColumnCount() - 1; c >= 0; --c) {
+      const IE_Field& item = *fSettings.items[size_t(c)];
+      const uint8_t type = item.item && item.item->field != 0 ? item.item->FieldType() : item.kind;
+      if (type != kFieldPicture && type != kFieldBlob) continue;
+      if (fSelected[size_t(c)]) deselected = true;
+      fSelected.erase(fSelected.begin() + c);
+      fSettings.items.erase(fSettings.items.begin() + c);
+      removed = true;
+    }
+    // The places after a removed column moved: the current column and the anchor are forgotten.
+    if (removed) fCurrent = fAnchor = -1;
+    if (deselected) NotifySelection();
   }
   // The form's values become the exported items: its fields and its variables, in order.
   void FillFromForm(const std::string& formName) override {

@@ -891,6 +891,39 @@ std::function<bool()> ChooseInPopup(const char* variable, int moves) {
   };
 }
 
+// Another export format takes no pictures or BLOBs: their items go, the others stay in order.
+TEST_F(ImportExportDialogTest, AnotherExportFormatDropsPicturesAndBlobs) {
+  std::vector<std::string> before, after;
+  auto titles = [](std::vector<std::string>* into) {
+    into->clear();
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) into->push_back(Dialog()->ColumnTitle(c));
+  };
+  RunMenu(kApplicationExportItem,
+          {DoubleClickField("Name"), Expect([] { return Dialog()->ColumnCount() == 1; }),
+           [] {
+             // A picture and a BLOB variable among the items, as settings loaded may hold them.
+             for (uint8_t kind : {kFieldPicture, kFieldBlob}) {
+               auto item = std::make_unique<IE_Field>(kind, "");
+               item->item = std::make_unique<IE_Item>(IE_Item{0, 0, kind == kFieldPicture ? "vPhoto" : "vBytes"});
+               Dialog()->Columns().push_back(std::move(item));
+             }
+             return true;
+           },
+           DoubleClickField("City"), Expect([&] {
+             if (Dialog()->ColumnCount() != 4) return false;
+             titles(&before);
+             return true;
+           }),
+           ChooseInPopup("a_Format", 2), Expect([&] {
+             if (Dialog()->Settings().format == kFormatDelimited) return false;
+             titles(&after);
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(before, (std::vector<std::string>{"Name", "vPhoto", "vBytes", "City"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"Name", "City"}));
+}
+
 // The texts of a delimiter in each display form, read back as the codes they name.
 TEST_F(ImportExportDialogTest, DelimiterTextsAreReadInTheirDisplayForm) {
   struct Case {
