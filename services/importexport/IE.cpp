@@ -628,8 +628,13 @@ int16_t IE::CommitNewTable() {
     int16_t error = 0;
     const int16_t table = NewTableWithFields(newTableFields.data(), count, name, &error);
     newTableFields.clear();
-    if (table < 1) ShowImportExportText("Error " + std::to_string(error) + ": the new table \"" + cut + "\" could not be made.");
-    return std::max<int16_t>(table, 0);
+    if (table < 1) {
+      ShowImportExportText("Error " + std::to_string(error) + ": the new table \"" + cut + "\" could not be made.");
+      return 0;
+    }
+    // The window's box goes to the server at once, as this run's own box does.
+    UpdatePseudoResFile(CurPseudoResFile());
+    return table;
   }
   // Past every table's box: right by the largest right side, down by the largest top.
   int16_t right = 0, top = 0;

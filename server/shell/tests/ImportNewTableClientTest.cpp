@@ -231,6 +231,7 @@ TEST_F(ImportNewTableClient, InTheDesignEnvironmentTheStructureWindowMakesTheTab
   std::vector<int16_t> box, expected;
   std::vector<std::string> fields;
   int32_t selected = 0;
+  int16_t descriptorId = 0;
   RunInProcess([&](LanguageTask*) {
     StructureState& state = CurrentStructureState();
     state.designProcess = CurrentProcessNumber();
@@ -252,6 +253,7 @@ TEST_F(ImportNewTableClient, InTheDesignEnvironmentTheStructureWindowMakesTheTab
       expected = {int16_t(next.v + 20), int16_t(next.h + 30), box[2], std::max<int16_t>(box[3], int16_t(next.h + 90))};
       for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) fields.push_back(FieldName(d, f));
       selected = SelectionSizeOf(table);
+      descriptorId = TableEntryWord(table, kEntryDescriptorId);
     }
     TableBox* made = BoxOfTable(table);
     shown = made != nullptr;
@@ -268,6 +270,21 @@ TEST_F(ImportNewTableClient, InTheDesignEnvironmentTheStructureWindowMakesTheTab
   EXPECT_TRUE(shown) << "the window shows the new table";
   EXPECT_TRUE(current) << "and selects it";
   EXPECT_EQ(selected, 2);
+
+  // The server's copy has the window's box.
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply r = other.Send(kRequestGetResource, Fields()
+                                                      .L(gServerStructureRef)
+                                                      .L(int32_t(kTableDescriptorType))
+                                                      .W(descriptorId)
+                                                      .W(0));
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GE(r.data.size(), size_t(kBoxAt + 8));
+  std::vector<int16_t> kept(4, 0);
+  std::memcpy(kept.data(), r.data.data() + kBoxAt, 8);
+  EXPECT_EQ(kept, box);
 }
 
 }  // namespace
