@@ -155,7 +155,7 @@ q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams tool
 # and the ODBC driver manager.
 q9_folder(services/importexport USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/graphics toolbox/grids toolbox/dialogs language/core language/callback language/commands server/engine design/formeditor
-          forms/runtime services/xml)
+          design/structure forms/runtime services/xml)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
         programs, benchmarks, tools and fuzz targets: over everything they start")
