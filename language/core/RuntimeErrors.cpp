@@ -131,7 +131,9 @@ void ShowRuntimeError(int16_t code, int16_t table, TbHandle line, int16_t positi
   RuntimeErrorMessage(code, table, syntaxCodes, count, message);
   unsigned char shown[256];
   const bool hasLine = ErrorLineText(line, position, shown) || (!line && CompiledPlaceText(shown));
-  const bool mayTrace = !CompiledCodeHook && Installed<MethodDebuggerServices>().mayTrace();
+  // Compiled code keeps no call chain to trace.
+  const bool mayTrace = !CompiledCodeHook && !Installed<CompiledCodeServices>().compiledCodeInUse() &&
+                        Installed<MethodDebuggerServices>().mayTrace();
   const bool mayEdit = mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext;
   const int16_t answer =
       Installed<LanguageDialogServices>().runRuntimeErrorDialog(message, hasLine ? shown : nullptr, mayTrace, mayEdit);

@@ -594,9 +594,10 @@ TEST_F(CompiledMethods, AParameterThatDoesNotFitItsDeclaredKindIsErrorEightWithT
 }
 
 // An error of compiled code is placed in the runtime-error dialog by the method whose native code
-// raised it, also when another compiled method called it natively; an address outside compiled code
-// names no method.
+// raised it, also when another compiled method called it natively, and offers no trace; an address
+// outside compiled code names no method.
 std::string gShownLine;
+bool gShownTrace = true;
 TEST_F(CompiledMethods, ACompiledErrorNamesTheMethodWhoseCodeRaisedIt) {
   AddMethod(1, "Main", {"result:=1", "result:=M:Down(3)", "result:=2"});
   AddMethod(2, "Down", {"If ($1>0)", "$0:=M:Down($1-1)", "Else", "#219($a;3)", "$a{5}:=2", "$0:=1", "End if"});
@@ -604,8 +605,9 @@ TEST_F(CompiledMethods, ACompiledErrorNamesTheMethodWhoseCodeRaisedIt) {
   ASSERT_EQ(LoadCompiledCode(), 0);
   const LanguageDialogServices saved = Installed<LanguageDialogServices>();
   LanguageDialogServices shown = saved;
-  shown.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char* line, bool, bool) -> int16_t {
+  shown.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char* line, bool mayTrace, bool) -> int16_t {
     gShownLine = line ? std::string(reinterpret_cast<const char*>(line + 1), line[0]) : "(none)";
+    gShownTrace = mayTrace;
     return kErrorDialogClosed;
   };
   InstallHook<LanguageDialogServices>(shown);
@@ -623,6 +625,7 @@ TEST_F(CompiledMethods, ACompiledErrorNamesTheMethodWhoseCodeRaisedIt) {
   EXPECT_EQ(gShownLine.substr(0, gShownLine.find('\r')), "In the compiled method Down");
   EXPECT_NE(gShownLine.find("\rat line "), std::string::npos) << gShownLine;
   EXPECT_FALSE(CompiledSegmentLoaded(2)) << "the method that raised it was called natively, not by the program";
+  EXPECT_FALSE(gShownTrace) << "compiled code is not traced";
 
   int16_t declared = 0;
   CompiledMethodEntry entry = LoadCodeSegment(1);
