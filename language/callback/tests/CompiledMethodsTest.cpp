@@ -519,6 +519,12 @@ TEST_F(CompiledMethods, UnloadedMethodsGiveTheSameResultsWhenLoadedAgain) {
   ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
   ASSERT_EQ(LoadCompiledCode(), 0);
   ASSERT_EQ(CompiledMethodCount(), 3);
+  auto stored = [] {
+    TbHandle h = Get1PseudoResource(kNativeCodeType, kNativeObjectId);
+    return h ? std::string(*h, size_t(TbGetHandleSize(h))) : std::string();
+  };
+  const std::string object = stored();
+  ASSERT_FALSE(object.empty());
   EXPECT_FALSE(CompiledSegmentLoaded(1)) << "nothing is loaded before its first call";
   EXPECT_TRUE(CompiledObjectLinked());
   EXPECT_EQ(Run("Main", {"result"}).values.at("result"), "659");
@@ -533,6 +539,7 @@ TEST_F(CompiledMethods, UnloadedMethodsGiveTheSameResultsWhenLoadedAgain) {
   EXPECT_FALSE(CompiledObjectLinked());
   EXPECT_EQ(Run("Main", {"result"}).values.at("result"), "659") << "linked again from the stored code";
   EXPECT_TRUE(CompiledObjectLinked());
+  EXPECT_EQ(stored(), object) << "linking and unloading never change the stored code";
 
   // A method that a call holds is never unloaded, nor the object under it.
   Installed<CompiledCodeServices>().holdCompiledMethod(1, 1);
