@@ -46,9 +46,11 @@ int32_t NothingFreed() { return 0; }
 
 void Undefine(LangValue* v) { *v = LangValue(); }
 
-// The stop flag follows the pending error after every service that can raise one.
+// The stop flag follows the pending error after every service that can raise one, and the copy of
+// the comparison level follows a command or method that set it.
 inline void Follow(CompiledEnv* env) {
   if (PendingRuntimeError() != 0) env->stop = 1;
+  env->epsilon = RealEpsilon();
 }
 inline void Raise(CompiledEnv* env, int16_t code) {
   RaiseMethodError(code);
