@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -455,6 +456,11 @@ bool ExplorerWindow::AfterOpen() {
   SetVariableLong("vlargeur", fExpanded.right - fExpanded.left);
   SetVariableLong("popup_value", 0);
   ApplyExplorerMode(fMode == kCollapsedMode);
+  // A place kept from a narrower window still shows every page button whole.
+  int16_t width = 0, height = 0;
+  GetWindowSize(&width, &height);
+  const int16_t buttons = int16_t(GetObjectRect(kPages[std::size(kPages) - 1].button).right + kCollapsedMargin);
+  if (width < buttons) ResizeWindow(buttons, height);
   // The page asked for, else the user's last one (none remembered: the groups).
   const int16_t asked = std::exchange(CurrentExplorerState().page, int16_t(0));
   const int16_t remembered = asked ? asked : stored.page;

@@ -40,6 +40,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/StoredTableForms.h"
@@ -183,6 +184,28 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
       Check([] {
         EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview").substr(0, 19), "Group : All Objects");
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewGroup"));
+      }),
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+}
+
+// Every page button (and every other title of the window) shows whole at the look's font; the page
+// buttons lie side by side, none covering the next, inside the window as it first opens.
+TEST_F(ExplorerWindowTest, EveryPageButtonShowsItsWholeTitle) {
+  RunExplorer(kPageGroups, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        for (const std::string& cut : TitlesThatDoNotFit(TheExplorer()->GetContext())) ADD_FAILURE() << cut;
+        TbRect content{};
+        TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+        int16_t right = 0;
+        for (const char* button : {"BtnExploGroups", "BtnExploTables", "BtnExploForms", "BtnExploMethods",
+                                   "BtnExploCommands", "BtnExploConstants", "BtnExploComponents", "BtnExploTrash"}) {
+          const TbRect r = TheExplorer()->GetObjectRect(button);
+          EXPECT_GE(r.left, right) << button << " covers the button before it";
+          right = r.right;
+        }
+        EXPECT_LE(right, content.right - content.left) << "the last page button lies inside the window";
       }),
       Check([] { TheExplorer()->Cancel(); }),
   });
