@@ -4,13 +4,17 @@
 // the test's folder.
 #pragma once
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,20 +93,65 @@ drawn toolbar 810 29 916 50
 settled shown
 )script";
 
-// In the explorer opened as above: its page buttons at its top, the list below them (the project
+// The explorer's objects where the client shows them: their rectangles read from the form's own
+// definition, the window centred across the frame's 1000 pixels (the form's width is its objects' right
+// side and a margin of 20) with the form's top 127 down.
+struct ExplorerObject {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+inline std::vector<std::pair<std::string, ExplorerObject>> ExplorerObjects() {
+  std::ifstream in(Q9_EXPLORER_FORM);
+  std::vector<std::pair<std::string, ExplorerObject>> objects;
+  const std::regex rect(R"re(rect (\d+) (\d+) (\d+) (\d+))re"), name(R"re(pstring even "([^"]+)")re");
+  std::string line;
+  ExplorerObject last;
+  bool pending = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("resource ", 0) == 0 && !objects.empty()) break;
+    std::smatch m;
+    if (std::regex_search(line, m, rect)) {
+      last = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+      pending = true;
+    } else if (pending && std::regex_search(line, m, name)) {
+      objects.emplace_back(m[1], last);
+      pending = false;
+    }
+  }
+  return objects;
+}
+inline ExplorerObject ExplorerObjectRect(const std::string& variable) {
+  for (const auto& [name, rect] : ExplorerObjects())
+    if (name == variable) return rect;
+  ADD_FAILURE() << "the explorer has no object " << variable;
+  return {};
+}
+inline int32_t ExplorerLeft() {
+  int32_t right = 0;
+  for (const auto& [name, rect] : ExplorerObjects()) right = std::max(right, rect.right);
+  return (1000 - (right + 20)) / 2;
+}
+constexpr int32_t kExplorerTop = 127;
+// "x y" in the frame of the point `h` across and `v` down from the object's top left corner; without
+// them, the object's middle.
+inline std::string ExplorerAt(const std::string& variable, int32_t h = -1, int32_t v = -1) {
+  const ExplorerObject r = ExplorerObjectRect(variable);
+  const int32_t x = h < 0 ? (r.left + r.right) / 2 : r.left + h, y = v < 0 ? (r.top + r.bottom) / 2 : r.top + v;
+  return std::to_string(ExplorerLeft() + x) + " " + std::to_string(kExplorerTop + y);
+}
+// A click at that point of the explorer, then the script's `settled` step with those words (a name,
+// then the dump it is compared with).
+inline std::string ExplorerClick(const std::string& at, const std::string& settled) {
+  return "xdotool mousemove --window \"$id\" " + at + " click 1\nsettled " + settled + "\n";
+}
+
+// In the explorer opened as above: its methods page button, the list below the buttons (the project
 // methods' folder on the methods page's second line), New under it and its pop-up's first item; the
 // new-method dialog's name entry has the keys, Return makes the method of that name.
 inline std::string DemoClientNewMethodScript(const std::string& name) {
-  return R"script(
-xdotool mousemove --window "$id" 455 145 click 1
-settled methods shown.xwd
-xdotool mousemove --window "$id" 260 192 click 1
-settled folder methods.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled popup folder.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled dialog popup.xwd
-xdotool key --delay 60 End
+  return "\n" + ExplorerClick(ExplorerAt("BtnExploMethods"), "methods shown.xwd") +
+         ExplorerClick(ExplorerAt("explo_lh_method", 72, 29), "folder methods.xwd") +
+         ExplorerClick(ExplorerAt("bNew"), "popup folder.xwd") +
+         ExplorerClick(ExplorerAt("bNew", 52, 29), "dialog popup.xwd") + R"script(xdotool key --delay 60 End
 for n in $(seq 12); do xdotool key --delay 40 BackSpace; done
 xdotool type --delay 60 ')script" + name + R"script('
 settled named dialog.xwd

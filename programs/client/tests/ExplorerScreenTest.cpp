@@ -92,25 +92,20 @@ const std::string kExplorerScript = DemoClientNewMethodScript("Shipping");
 // The explorer opened as above, then its tables page and New: the design process makes the table
 // while the explorer stays in front and answers; its list shows the new table on a line of its own,
 // the third (waited for until its text is drawn), after the demo's two tables.
-constexpr const char* kNewTableScript = R"script(
-xdotool mousemove --window "$id" 301 145 click 1
-settled tables shown.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-drawn line 208 203 480 217
-settled made tables.xwd
-
-)script";
+// The third line of the tables page's list, where a new table's name is drawn.
+std::string ThirdTableLine() {
+  const std::string from = ExplorerAt("explo_lh_file", 20, 40), to = ExplorerAt("explo_lh_file", 292, 54);
+  return "drawn line " + from + " " + to + "\n";
+}
+const std::string kNewTableScript = "\n" + ExplorerClick(ExplorerAt("BtnExploTables"), "tables shown.xwd") +
+                                    "xdotool mousemove --window \"$id\" " + ExplorerAt("bNew") + " click 1\n" +
+                                    ThirdTableLine() + "settled made tables.xwd\n\n";
 
 // The explorer opened as above, then its groups page (the first page button) and New: the new group's
 // line takes the keys that rename it, Return ends the editing.
-constexpr const char* kNewGroupScript = R"script(
-xdotool mousemove --window "$id" 224 145 click 1
-settled groups shown.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled new menu.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled made groups.xwd
-xdotool key --delay 60 End
+const std::string kNewGroupScript = "\n" + ExplorerClick(ExplorerAt("BtnExploGroups"), "groups shown.xwd") +
+                                    ExplorerClick(ExplorerAt("bNew"), "new menu.xwd") +
+                                    ExplorerClick(ExplorerAt("bNew", 52, 29), "made groups.xwd") + R"script(xdotool key --delay 60 End
 for n in $(seq 8); do xdotool key --delay 40 BackSpace; done
 xdotool type --delay 60 'Billing'
 xdotool key --delay 80 Return
@@ -175,19 +170,22 @@ TEST_F(ExplorerGroupsScreen, AGroupMadeAndRenamedInTheExplorerWithRealInputIsThe
   EXPECT_EQ(std::find(after.begin(), after.end(), "Group"), after.end()) << "one group made: " << listed;
 }
 
-// The explorer opened as above, then its splitter (the line between the buttons and the preview, 362
-// below the form's top, at 180 across and 127 down in the frame) pressed and dragged 40 pixels down.
-constexpr const char* kSplitterScript = R"script(
-xdotool mousemove --window "$id" 580 489 mousedown 1
+// The explorer opened as above, then its splitter (the line between the buttons and the preview)
+// pressed and dragged 40 pixels down.
+std::string SplitterScript() {
+  const ExplorerObject splitter = ExplorerObjectRect("explo_splitter");
+  const std::string x = std::to_string(ExplorerLeft() + 400), y = std::to_string(kExplorerTop + splitter.top + 2);
+  return "\nxdotool mousemove --window \"$id\" " + x + " " + y + R"script( mousedown 1
 sleep 0.4
 for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$id" 580 $((489 + step * 5))
+  xdotool mousemove --window "$id" )script" + x + " $((" + y + R"script( + step * 5))
   sleep 0.05
 done
 sleep 0.3
 xdotool mouseup 1
 settled dragged shown.xwd
 )script";
+}
 
 // Its own display and ports.
 class ExplorerSplitterScreen : public DemoClientScreenTest {
@@ -199,14 +197,15 @@ class ExplorerSplitterScreen : public DemoClientScreenTest {
 // first dump and the second one read `shift` rows lower.
 int32_t BandMismatch(const XwdImage& before, const XwdImage& after, int32_t shift) {
   int32_t differ = 0;
-  for (uint32_t y = 127 + 334; y < 127 + 372; ++y)
-    for (uint32_t x = 560; x < 600; ++x) differ += before.At(x, y) != after.At(x, y + uint32_t(shift));
+  const uint32_t left = uint32_t(ExplorerLeft());
+  for (uint32_t y = kExplorerTop + 334; y < kExplorerTop + 372; ++y)
+    for (uint32_t x = left + 380; x < left + 420; ++x) differ += before.At(x, y) != after.At(x, y + uint32_t(shift));
   return differ;
 }
 
 TEST_F(ExplorerSplitterScreen, TheSplitterDraggedByTheRealMouseMovesTheButtonsAndTheLowerPartDown) {
   TempFolder out;
-  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kSplitterScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + SplitterScript());
   XwdImage before, after;
   ASSERT_TRUE(ReadXwd(out / "shown.xwd", &before));
   ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &after));
@@ -218,7 +217,7 @@ TEST_F(ExplorerSplitterScreen, TheSplitterDraggedByTheRealMouseMovesTheButtonsAn
 // Design > Structure enters the design environment, whose band has its own menus (File, Edit, New, Open,
 // Explorer at 190, Design, Mode); its Explorer menu's Tables item opens the explorer on its tables page below the design toolbar, where New makes a table
 // whose line is drawn third.
-constexpr const char* kExplorerMenuScript = R"script(
+const std::string kExplorerMenuScript = R"script(
 xdotool mousemove --window "$id" 200 62 click 1
 drawn toolbar 810 29 916 50
 settled structure shown
@@ -226,11 +225,8 @@ xdotool mousemove --window "$id" 190 10 click 1
 settled explorer menu opened.xwd
 xdotool mousemove --window "$id" 200 48 click 1
 settled shown
-xdotool mousemove --window "$id" 231 475 click 1
-drawn line 208 203 480 217
-settled made tables.xwd
-
-)script";
+)script" + std::string("xdotool mousemove --window \"$id\" ") + ExplorerAt("bNew") + " click 1\n" + ThirdTableLine() +
+                                        "settled made tables.xwd\n\n";
 
 // Its own display and ports.
 class ExplorerMenuScreen : public DemoClientScreenTest {
@@ -255,28 +251,22 @@ TEST_F(ExplorerMenuScreen, TheExplorersMenuOpensTheTablesPageWhereNewMakesATable
 // expanded by a click on its node box and its picture selected: the preview below shows it. Then the
 // forms page's New and its pop-up's first item: the form wizard makes a form of the first table's
 // fields, which the form editor opens; its close box closes it.
-constexpr const char* kToolkitScript = R"script(
-xdotool mousemove --window "$id" 224 145 click 1
-settled groups shown.xwd
-xdotool mousemove --window "$id" 300 172 click 1
-settled first groups.xwd
-xdotool key --delay 80 End
+// (The list's scroll arrow lies 9 pixels inside its right side.)
+std::string ToolkitScript() {
+  const ExplorerObject list = ExplorerObjectRect("explo_lh_group");
+  return "\n" + ExplorerClick(ExplorerAt("BtnExploGroups"), "groups shown.xwd") +
+         ExplorerClick(ExplorerAt("explo_lh_group", 112, 9), "first groups.xwd") + R"script(xdotool key --delay 80 End
 settled last first.xwd
-xdotool mousemove --window "$id" 198 419 click 1
-settled expanded last.xwd
-for n in $(seq 8); do xdotool mousemove --window "$id" 791 429 click 1; sleep 0.1; done
+)script" + ExplorerClick(ExplorerAt("explo_lh_group", 10, 256), "expanded last.xwd") +
+         "for n in $(seq 8); do xdotool mousemove --window \"$id\" " +
+         ExplorerAt("explo_lh_group", list.right - list.left - 9, 266) + R"script( click 1; sleep 0.1; done
 settled scrolled expanded.xwd
-xdotool mousemove --window "$id" 243 400 click 1
-settled picture scrolled.xwd
-xdotool mousemove --window "$id" 378 145 click 1
-settled forms picture.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled popup forms.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled editor popup.xwd
-xdotool mousemove --window "$id" 52 103 click 1
+)script" + ExplorerClick(ExplorerAt("explo_lh_group", 55, 237), "picture scrolled.xwd") +
+         ExplorerClick(ExplorerAt("BtnExploForms"), "forms picture.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
+         ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") + R"script(xdotool mousemove --window "$id" 52 103 click 1
 settled closed editor.xwd
 )script";
+}
 
 // Its own display and ports.
 // The names of the forms of a structure file ('FOQ9').
@@ -322,15 +312,16 @@ class ExplorerToolkitScreen : public DemoClientScreenTest {
 
 TEST_F(ExplorerToolkitScreen, AGroupsPictureSelectedWithTheRealMouseIsShownInThePreview) {
   TempFolder out;
-  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kToolkitScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + ToolkitScript());
   XwdImage scrolled, shown;
   ASSERT_TRUE(ReadXwd(out / "scrolled.xwd", &scrolled));
   ASSERT_TRUE(ReadXwd(out / "picture.xwd", &shown));
   // The picture is a red rectangle of 60 by 40; the preview lies below the buttons.
   auto reds = [](const XwdImage& image) {
     int32_t count = 0;
-    for (uint32_t y = 127 + 362; y < 127 + 540; ++y)
-      for (uint32_t x = 190; x < 800; ++x) count += image.At(x, y) == 0xFF0000u;
+    const uint32_t left = uint32_t(ExplorerLeft()), right = left + uint32_t(ExplorerObjectRect("explo_preview").right);
+    for (uint32_t y = kExplorerTop + 362; y < kExplorerTop + 540; ++y)
+      for (uint32_t x = left + 10; x < right; ++x) count += image.At(x, y) == 0xFF0000u;
     return count;
   };
   EXPECT_EQ(reds(scrolled), 0) << "no picture before";
@@ -386,26 +377,15 @@ TEST_F(ExplorerBandScreen, TheDesignMenusStayInTheBandWhileTheExplorerIsOpen) {
 // opens in the form editor beside the explorer. The editor's close box closes it while the explorer
 // stays open; a second form made the same way is closed by Ctrl+W; then Ctrl+W, with the explorer in
 // front, closes the explorer.
-constexpr const char* kFormEditorBesideScript = R"script(
-xdotool mousemove --window "$id" 378 145 click 1
-settled forms shown.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled popup forms.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled editor popup.xwd
-xdotool mousemove --window "$id" 52 103 click 1
+const std::string kFormEditorBesideScript =
+    "\n" + ExplorerClick(ExplorerAt("BtnExploForms"), "forms shown.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
+    ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") + R"script(xdotool mousemove --window "$id" 52 103 click 1
 settled closed editor.xwd
-xdotool mousemove --window "$id" 600 300 click 1
-settled front closed.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled popup2 front.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled editor2 popup2.xwd
-xdotool key --delay 80 ctrl+w
+)script" + ExplorerClick(ExplorerAt("explo_lh_form", 412, 137), "front closed.xwd") +
+    ExplorerClick(ExplorerAt("bNew"), "popup2 front.xwd") + ExplorerClick(ExplorerAt("bNew", 52, 29), "editor2 popup2.xwd") +
+    R"script(xdotool key --delay 80 ctrl+w
 settled closed2 editor2.xwd
-xdotool mousemove --window "$id" 600 300 click 1
-settled front2 closed2.xwd
-xdotool key --delay 80 ctrl+w
+)script" + ExplorerClick(ExplorerAt("explo_lh_form", 412, 137), "front2 closed2.xwd") + R"script(xdotool key --delay 80 ctrl+w
 settled gone front2.xwd
 )script";
 
@@ -443,14 +423,9 @@ TEST_F(FormEditorBesideExplorerScreen, TheFormEditorClosesByItsCloseBoxAndCtrlWW
 
 // The explorer opened as above and a form opened in the form editor from it: the client, stopped by
 // SIGTERM with the editor open, ends as it does without it (the script's end waits for it).
-constexpr const char* kEditorOpenAtTheEndScript = R"script(
-xdotool mousemove --window "$id" 378 145 click 1
-settled forms shown.xwd
-xdotool mousemove --window "$id" 231 475 click 1
-settled popup forms.xwd
-xdotool mousemove --window "$id" 240 494 click 1
-settled editor popup.xwd
-)script";
+const std::string kEditorOpenAtTheEndScript = "\n" + ExplorerClick(ExplorerAt("BtnExploForms"), "forms shown.xwd") +
+                                              ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
+                                              ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd");
 
 // Its own display and ports.
 class FormEditorAtTermScreen : public DemoClientScreenTest {
