@@ -43,8 +43,14 @@ std::pair<int16_t, int16_t> StoredRelation(const std::string& structure, int16_t
 }
 
 // The explorer's tables page opened from its menu over the structure window; Orders' node box on its
-// list's second line, its field ID on the third; the Customers box's ID row at the window's top left.
-constexpr const char* kDropScript = R"script(
+// list's second line, its field ID on the third, dragged in ten steps to the Customers box's ID row at
+// the window's top left (70 across, 120 down).
+std::string DropScript() {
+  const ExplorerObject list = ExplorerObjectRect("explo_lh_file");
+  const int32_t fromX = ExplorerLeft() + list.left + 52, fromY = kExplorerTop + list.top + 47;
+  const std::string x = "$((" + std::to_string(fromX) + " - step * " + std::to_string(fromX - 70) + " / 10))";
+  const std::string y = "$((" + std::to_string(fromY) + " - step * " + std::to_string(fromY - 120) + " / 10))";
+  return R"script(
 xdotool mousemove --window "$id" 200 62 click 1
 drawn toolbar 810 29 916 50
 settled structure shown
@@ -52,12 +58,11 @@ xdotool mousemove --window "$id" 190 10 click 1
 settled explorer menu opened.xwd
 xdotool mousemove --window "$id" 200 48 click 1
 settled tables
-xdotool mousemove --window "$id" 198 191 click 1
-settled expanded tables.xwd
-xdotool mousemove --window "$id" 240 210 mousedown 1
+)script" + ExplorerClick(ExplorerAt("explo_lh_file", 10, 28), "expanded tables.xwd") +
+         "xdotool mousemove --window \"$id\" " + ExplorerAt("explo_lh_file", 52, 47) + R"script( mousedown 1
 sleep 0.3
 for step in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove --window "$id" $((240 - step * 17)) $((210 - step * 9))
+  xdotool mousemove --window "$id" )script" + x + " " + y + R"script(
   sleep 0.05
 done
 sleep 0.3
@@ -67,6 +72,7 @@ settled dropped over.xwd
 xdotool key --delay 80 Return
 settled accepted dropped.xwd
 )script";
+}
 
 class StructureDropScreen : public DemoClientScreenTest {
  protected:
@@ -78,7 +84,7 @@ class StructureDropScreen : public DemoClientScreenTest {
 
 TEST_F(StructureDropScreen, AFieldOfTheExplorerDroppedOnAFieldRowMakesTheRelation) {
   TempFolder out;
-  RunScript(out, std::string(kDemoClientDesignMenu) + kDropScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + DropScript());
   XwdImage expanded, over, dropped, accepted;
   for (auto [name, image] :
        {std::pair{"expanded", &expanded}, {"over", &over}, {"dropped", &dropped}, {"accepted", &accepted}})
