@@ -130,6 +130,7 @@ AStack* CurrentStack() {
     process.task = task;
   }
   state.lastStack = process.stack.get();
+  state.lastEntry = &process;
   state.lastProcess = n;
   state.lastTask = task;
   return process.stack.get();

@@ -19,6 +19,14 @@ namespace {
 
 bool Compiled() { return CompiledCodeRuns(); }
 
+// PushProjectMethod once compiled code is known not to run.
+int32_t PushInterpretedMethod(int16_t methodNumber) {
+  AStack* stack = CurrentStack();
+  if (!stack) return 0;
+  if (stack->Count() == 0) stack->IgnoreTrace() = false;
+  return stack->PushMethod(methodNumber);
+}
+
 int32_t PushDesc(ACodeDesc* code) {
   AStack* stack = CurrentStack();
   if (!stack || !code) {
@@ -57,7 +65,7 @@ void LeaveMethod(int32_t endMark) {
 
 void PushTraceList(int16_t methodNumber, const unsigned char* name) {
   if (Compiled()) return;
-  if (methodNumber > 0 || !name) PushProjectMethod(methodNumber);
+  if (methodNumber > 0 || !name) PushInterpretedMethod(methodNumber);
   else PushDesc(new AProcDesc(name));
 }
 
@@ -75,11 +83,16 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
+// Asked at every call: the chain's entry that CurrentStack found tells whether a window is shown.
 bool NothingToDo() {
-  ABreakManager& manager = TheBreakManager();
-  if (manager.Breakpoints().GetCount() > 0 || manager.Catches().GetCount() > 0 || DebuggerChecksEveryLine()) return false;
+  DebuggerState& state = CurrentDebuggerState();
+  if (ABreakManager* manager = state.breakManager.get();
+      manager && (manager->Breakpoints().GetCount() > 0 || manager->Catches().GetCount() > 0)) {
+    return false;
+  }
+  if (DebuggerChecksEveryLine()) return false;
   AStack* stack = CurrentStack();
-  return !stack || (stack->StopDepth() == 0 && !ShownDebugWindow(stack->Owner()));
+  return !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
 }
 
 // The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
@@ -89,10 +102,7 @@ void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, proce
 
 int32_t PushProjectMethod(int16_t methodNumber) {
   if (Compiled()) return 0;
-  AStack* stack = CurrentStack();
-  if (!stack) return 0;
-  if (stack->Count() == 0) stack->IgnoreTrace() = false;
-  return stack->PushMethod(methodNumber);
+  return PushInterpretedMethod(methodNumber);
 }
 
 void PopCall() {
