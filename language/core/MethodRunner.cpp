@@ -1562,6 +1562,22 @@ inline void LeaveLate(const LateEntry* late) {
   if (late) DebuggerPopTraceList();
 }
 
+// The frame of the walk entered with the debugger, the call's entry in its chain made first where the
+// call left it out (in one step); answers the id LeaveWithDebugger takes.
+int32_t EnterWithDebugger(Walk& w, const LateEntry* late, LanguageTask* task) {
+  if (!late) return DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
+  VQ9Variables* mine = task->localVariables;
+  task->localVariables = late->callerLocals;
+  const int32_t id = DebuggerEnterLateMethod(late->methodNumber, w.call, w.code.Code(), int16_t(w.lines + 1));
+  task->localVariables = mine;
+  return id;
+}
+
+inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
+  if (late) DebuggerLeaveLateMethod(id);
+  else DebuggerLeaveMethod(id);
+}
+
 // The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
 // stopped, and its walk gone on from there as RunCalleeDirect goes on from CalleeLines; written: the
 // batch's end was written already. Answers the table of locals the walk made. late: the entry in
@@ -1569,8 +1585,11 @@ inline void LeaveLate(const LateEntry* late) {
 [[gnu::noinline]] VQ9Variables* GoOnWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
                                                 const BatchAt& at, StraightEnd end, LanguageCoreState& state,
                                                 CompiledLines& compiled, bool written, const LateEntry* late) {
-  EnterLate(late, task);
   Walk w(call, code, EnterCallChain(task));
+  DebuggerSwitch debugger;
+  // The frame the debugger had nothing to do for may now stop or fail, and the lines left may call
+  // others: it is entered from here on.
+  const int32_t debuggerId = EnterWithDebugger(w, late, task);
   FastRun first;
   if (end == StraightEnd::kOther) {
     first = ContinueBatch(w, task, compiled, state, at);
@@ -1580,13 +1599,9 @@ inline void LeaveLate(const LateEntry* late) {
   } else {
     first = EndBatch(w, task, state, at, false);
   }
-  DebuggerSwitch debugger;
-  // The frame the debugger had nothing to do for may now stop or fail: it is entered from here on.
-  const int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
-  DebuggerLeaveMethod(debuggerId);
+  LeaveWithDebugger(late, debuggerId);
   task->callChain.pop_back();
-  LeaveLate(late);
   return w.locals;
 }
 

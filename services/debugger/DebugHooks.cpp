@@ -19,16 +19,28 @@ namespace {
 
 bool Compiled() { return CompiledCodeRuns(); }
 
+// The record every call's steps read, found once (a reset assigns into it).
+DebuggerState& gDebugger = CurrentDebuggerState();
+
+// CurrentStack, its answer taken without its calls when it is the last one's.
+inline AStack* Chain() {
+  const int16_t n = CurrentProcessNumber();
+  if (n > 0 && gDebugger.lastStack && gDebugger.lastProcess == n && gDebugger.lastTask == CurrentLanguageTask()) {
+    return gDebugger.lastStack;
+  }
+  return CurrentStack();
+}
+
 // PushProjectMethod once compiled code is known not to run.
 int32_t PushInterpretedMethod(int16_t methodNumber) {
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack) return 0;
   if (stack->Count() == 0) stack->IgnoreTrace() = false;
   return stack->PushMethod(methodNumber);
 }
 
 int32_t PushDesc(ACodeDesc* code) {
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack || !code) {
     delete code;
     return 0;
@@ -39,7 +51,7 @@ int32_t PushDesc(ACodeDesc* code) {
 // A call that no caller described (a form's method, a trigger) is described at its entry.
 int32_t EnterMethod(MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
   if (Compiled()) return 0;
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack) return 0;
   AStackDesc* top = stack->Top();
   if (!top || top->frame) {
@@ -55,12 +67,36 @@ int32_t EnterMethod(MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) 
 
 void LeaveMethod(int32_t endMark) {
   if (Compiled()) return;
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack || !stack->Top()) return;
   const bool pushedAtEntry = stack->Top()->pushedAtEntry;
   stack->LeaveCall();
   if (endMark > 0) DebugMethodEnd(int16_t(endMark));
   if (pushedAtEntry) stack->PopCall();
+}
+
+// PushTraceList and EnterMethod for a call described only once its frame was made whole: the
+// method's entry is pushed, so none is pushed at the entry.
+int32_t EnterLateMethod(int16_t methodNumber, MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
+  if (Compiled()) return 0;
+  AStack* stack = Chain();
+  if (!stack) return 0;
+  if (stack->Count() == 0) stack->IgnoreTrace() = false;
+  stack->PushMethod(methodNumber);
+  stack->EnterCall(frame, code, int16_t(lineCountPlusOne - 1));
+  AStackDesc* top = stack->Top();
+  top->endMark = GetEndMark(frame, lineCountPlusOne);
+  return top->endMark;
+}
+
+// LeaveMethod and PopTraceList after EnterLateMethod.
+void LeaveLateMethod(int32_t endMark) {
+  if (Compiled()) return;
+  AStack* stack = Chain();
+  if (!stack || !stack->Top()) return;
+  stack->LeaveCall();
+  if (endMark > 0) DebugMethodEnd(int16_t(endMark));
+  stack->PopCall();
 }
 
 void PushTraceList(int16_t methodNumber, const unsigned char* name) {
@@ -85,13 +121,13 @@ bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
 // Asked at every call: the chain's entry that CurrentStack found tells whether a window is shown.
 bool NothingToDo() {
-  DebuggerState& state = CurrentDebuggerState();
+  DebuggerState& state = gDebugger;
   if (ABreakManager* manager = state.breakManager.get();
       manager && (manager->Breakpoints().GetCount() > 0 || manager->Catches().GetCount() > 0)) {
     return false;
   }
   if (DebuggerChecksEveryLine()) return false;
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   return !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
 }
 
@@ -106,7 +142,7 @@ int32_t PushProjectMethod(int16_t methodNumber) {
 }
 
 void PopCall() {
-  if (AStack* stack = CurrentStack()) stack->PopCall();
+  if (AStack* stack = Chain()) stack->PopCall();
 }
 
 bool DebugCheckLine(MethodCall* frame, int16_t mark) {
@@ -180,6 +216,8 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
       .nothingToDo = NothingToDo,
+      .enterLateMethod = EnterLateMethod,
+      .leaveLateMethod = LeaveLateMethod,
   };
   return services;
 }
