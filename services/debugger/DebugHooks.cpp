@@ -19,14 +19,11 @@ namespace {
 
 bool Compiled() { return CompiledCodeRuns(); }
 
-// The record every call's steps read, found once (a reset assigns into it).
-DebuggerState& gDebugger = CurrentDebuggerState();
-
 // CurrentStack, its answer taken without its calls when it is the last one's.
-inline AStack* Chain() {
+inline AStack* Chain(const DebuggerState& state = CurrentDebuggerState()) {
   const int16_t n = CurrentProcessNumber();
-  if (n > 0 && gDebugger.lastStack && gDebugger.lastProcess == n && gDebugger.lastTask == CurrentLanguageTask()) {
-    return gDebugger.lastStack;
+  if (n > 0 && state.lastStack && state.lastProcess == n && state.lastTask == CurrentLanguageTask()) {
+    return state.lastStack;
   }
   return CurrentStack();
 }
@@ -121,13 +118,13 @@ bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
 // Asked at every call: the chain's entry that CurrentStack found tells whether a window is shown.
 bool NothingToDo() {
-  DebuggerState& state = gDebugger;
+  DebuggerState& state = CurrentDebuggerState();
   if (ABreakManager* manager = state.breakManager.get();
       manager && (manager->Breakpoints().GetCount() > 0 || manager->Catches().GetCount() > 0)) {
     return false;
   }
   if (DebuggerChecksEveryLine()) return false;
-  AStack* stack = Chain();
+  AStack* stack = Chain(state);
   return !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
 }
 
