@@ -1748,22 +1748,26 @@ template <bool inPlace>
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
                                            bool again = false, bool* loan = nullptr, bool late = false) {
   if (!code.code) return;
-  const LateEntry entry{code.methodNumber, task->localVariables};
-  const LateEntry* lateEntry = late ? &entry : nullptr;
+  // The entry the call left out, made on the roads below (the caller's locals still current).
+  const auto lateEntry = [&](LateEntry& entry) -> const LateEntry* {
+    entry = LateEntry{code.methodNumber, task->localVariables};
+    return late ? &entry : nullptr;
+  };
+  LateEntry entry{};
   if (!again && Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
     int16_t declared = 0;
     if (Installed<CompiledCodeServices>().findCompiledMethod(code.methodNumber, &declared)) {
       if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
-      EnterLate(lateEntry, task);
+      EnterLate(lateEntry(entry), task);
       RunCompiledMethodIfAny(caller, code.methodNumber, paramCount, params);
-      LeaveLate(lateEntry);
+      LeaveLate(late ? &entry : nullptr);
       return;
     }
   }
-  if (!again && LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
-    EnterLate(lateEntry, task);
+  if (!again && LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) [[unlikely]] {
+    EnterLate(lateEntry(entry), task);
     ShowStackOverflowAlert();
-    LeaveLate(lateEntry);
+    LeaveLate(late ? &entry : nullptr);
     return;
   }
   // Code not on loan is what the last call ran in this frame (see RunCallOfNumbers).
@@ -1781,7 +1785,7 @@ template <bool inPlace>
   TakeLateLoan(code, loan);
   // The general steps hand the block on: made here.
   if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
-  EnterLate(lateEntry, task);
+  EnterLate(lateEntry(entry), task);
   if (caller) {
     RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
                  caller->formData, caller->formEvent, paramCount, params, code.lines);
@@ -1789,7 +1793,7 @@ template <bool inPlace>
     RunInContext(0, nullptr, code.methodNumber, code.code, code.lineCount, nullptr, nullptr, 0, paramCount, params,
                  code.lines);
   }
-  LeaveLate(lateEntry);
+  LeaveLate(late ? &entry : nullptr);
 }
 
 }  // namespace
