@@ -454,3 +454,10 @@ MethodEditor* FindMethodEditor(int16_t methodNumber) {
     if (editor->Document().MethodNumber() == methodNumber) return editor;
   return nullptr;
 }
+
+bool IsMethodEditorWindow(TbWindowPtr window) {
+  if (!window) return false;
+  for (MethodEditor* editor : TheMethodEditorState().openEditors)
+    if (editor->GetNativeWindow() == window) return true;
+  return false;
+}
