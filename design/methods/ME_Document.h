@@ -123,10 +123,15 @@ class ME_Document : public VObject {
   void SaveWindowRect(const int16_t rect[4]) const;
   // Every line parsed: the text file form (lines joined by CR LF, no style runs, Macintosh set).
   std::string ExportText() const;
-  // The text form written to a file the user chooses, and to a path (whole or not at all); false with
-  // its alert when it could not be written.
-  void ExportToFile() const;
-  bool ExportToPath(const std::string& path) const;
+  // The text form, or the tokenised form of a method file, written to a file the user chooses, and to
+  // a path (whole or not at all); false with its alert when it could not be written, or with the
+  // unreadable line shown when a line has no tokenised form.
+  void ExportToFile();
+  bool ExportToPath(const std::string& path, bool methodFile = false);
+  // The method file's bytes: the lines tokenised and packed as the code resource is stored.
+  bool ExportMethodFile(std::string* bytes);
+  // A method file's tokenised lines as plain text joined by line ends; false when it is damaged.
+  bool ReadMethodFile(const std::string& bytes, std::u16string* text) const;
 
   // Text operations: offsets in code units of text; lines from 0.
   int32_t InsertText(int32_t offset, const std::u16string& inserted, int32_t* caret);
