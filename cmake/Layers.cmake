@@ -127,6 +127,11 @@ q9_folder(services/quickreport USES platform/state platform/porting toolbox/valu
 # or BLOB field, reaching the engine through the call-back entry.
 q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/dialogs language/core language/callback)
+# The chart component built into both programs: charts of areas, windows and the language, their plots
+# drawn through the porting layer; it reaches the engine through the call-back and is reached by the
+# command library through its hook.
+q9_folder(services/charts USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics language/core language/callback language/commands)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
@@ -162,7 +167,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit design/structure forms/runtime
           forms/printing app/dataentry services/debugger services/web services/xml services/importexport services/quickreport
-          services/oletools platform/state)
+          services/oletools services/charts platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

@@ -1,0 +1,4 @@
+// ChartsHooks: the chart component's entry installed as the command library's way to the component.
+#pragma once
+
+void InstallChartsHooks();
