@@ -23,6 +23,9 @@ struct ChartArray {
 struct ChartComponentServices {
   // (command, parameters, the component's data cell or null, result)
   void (*entry)(int32_t selector, void* parameters, int32_t* dataWord, void* result);
+  // A window of its own showing the chart of the table's selection: the language's chart type, the
+  // category field and the value fields (table in the high word, field in the low one).
+  void (*openTableChartWindow)(int16_t table, int32_t type, int16_t xField, const int32_t* yFields, int32_t count);
 };
 template <>
 const ChartComponentServices ServiceHook<ChartComponentServices>::kStandard;

@@ -3,4 +3,4 @@
 #include "language/commands/ChartComponentAccess.h"
 #include "services/charts/ChartComponent.h"
 
-void InstallChartsHooks() { InstallHook<ChartComponentServices>({ChartComponentEntry}); }
+void InstallChartsHooks() { InstallHook<ChartComponentServices>({.entry = ChartComponentEntry}); }
