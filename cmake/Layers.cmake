@@ -130,8 +130,8 @@ q9_folder(services/oletools USES platform/state platform/porting toolbox/values 
 # The chart component built into both programs: charts of areas, windows and the language, their plots
 # drawn through the porting layer; it reaches the engine through the call-back and is reached by the
 # command library through its hook.
-q9_folder(services/charts USES platform/state platform/porting toolbox/values toolbox/graphics language/callback
-          language/commands)
+q9_folder(services/charts USES platform/state platform/porting toolbox/values toolbox/system toolbox/graphics language/core
+          language/callback language/commands)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs

@@ -11,6 +11,7 @@
 #include "platform/porting/TbResources.h"
 #include "services/charts/ChartComponent.h"
 #include "services/charts/ChartPicture.h"
+#include "services/charts/ChartTableData.h"
 #include "services/charts/ChartsState.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 enum : int16_t {
   kDone = 0,
   kBadChart = 1,
+  kBadTable = 6,
   kBadObjectReference = 11,
   kNoSuchObject = 12,
   kWrongObjectKind = 13,
@@ -28,6 +30,7 @@ enum : int16_t {
   kCancelled = 20,
   kNoCategories = 27,
   kSizesDiffer = 29,
+  kArrayTooLong = 30,
   kRefusedType = 31,
   kBadCreationOption = 32,
   kBadUnit = 34,
@@ -117,6 +120,32 @@ int16_t CreateFromArrays(ChartRecord& chart, Parameters p, void* result) {
   plot.seriesNames = Labels(*series);
   for (size_t k = 0; k < s; ++k)
     plot.values.emplace_back(values->numbers.begin() + ptrdiff_t(k * n), values->numbers.begin() + ptrdiff_t((k + 1) * n));
+  plot.options = DefaultChartOptions(plot.type);
+  plot.number = chart.nextObjectNumber++;
+  chart.plots.push_back(std::move(plot));
+  Refresh(chart);
+  SetResult(result, chart.plots.back().number);
+  return kDone;
+}
+
+// Parameters after the chart: type, creation option, grouping flag, table, category field, array of
+// value fields (a field reference's table in the high word is ignored).
+int16_t CreateFromTable(ChartRecord& chart, Parameters p, void* result) {
+  SetResult(result, 0);
+  const int32_t type = Long(p, 2), option = Long(p, 3), table = Long(p, 5), categoryField = Long(p, 6);
+  const ChartArray* fields = Array(p, 7);
+  if (!IsCreatableType(type)) return kRefusedType;
+  if (option < 1 || option > 3) return kBadCreationOption;
+  if (table < 1 || table > 32767) return kBadTable;
+  if (!fields || !IsNumberArray(fields->type)) return kBadArrayType;
+  if (fields->numbers.size() >= 32768) return kArrayTooLong;
+  if (fields->numbers.empty()) return kSizesDiffer;
+  std::vector<int16_t> valueFields;
+  for (double f : fields->numbers) valueFields.push_back(int16_t(int32_t(f) & 0xFFFF));
+  ChartPlot plot;
+  plot.type = int16_t(type);
+  if (int16_t e = ReadTableSelection(int16_t(table), int16_t(categoryField), valueFields, Long(p, 4) != 0, &plot))
+    return e;
   plot.options = DefaultChartOptions(plot.type);
   plot.number = chart.nextObjectNumber++;
   chart.plots.push_back(std::move(plot));
@@ -337,7 +366,7 @@ int16_t RunOnChart(int32_t command, ChartRecord& chart, Parameters p, void* resu
       chart.editingAllowed = Long(p, 2) != 0;
       if (Long(p, 3) != 0) chart.compact = false;
       return kDone;
-    case 26: return kNotApplicable;
+    case 26: return CreateFromTable(chart, p, result);
     case 27: return CreateFromArrays(chart, p, result);
     case 32: return SetGrid(chart, p);
     case 41: return SetScale(chart, p, false);

@@ -6,7 +6,9 @@
 //   chart -> reference; 11 dispose of a hidden chart; 13 last error, its text in p1; 24 display
 //   option (1, 2, 3, 6, 9); 25 editing options; 27 a plot from arrays (type, creation option 1 to 3,
 //   categories, series names, values series after series) -> its object number, 0 for none;
-//   26 and 500, the plots from a table's records and the creation dialog, answer 55 and 20 here;
+//   26 a plot from the current selection of a table (type, creation option, grouping flag, table,
+//   category field, array of value fields) -> its object number; 500, the creation dialog, answers
+//   20 (cancelled) while the program has no chart editor;
 //   32 grid lines (plot, axis 0 to 2, kind 0 major or 1 minor, flag); 41 and 113 the value scale
 //   and an XY plot's horizontal scale (plot, four automatic flags, minimum, maximum, major and
 //   minor units as reals); 64 the object number at a position; 75 select; 86 and 87 the type's

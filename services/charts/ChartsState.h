@@ -16,6 +16,7 @@ struct ChartsState {
   int32_t currentChart = 0;
   int16_t nesting = 0;
   int16_t lastError = 0;
+  int32_t chartWindowCount = 0;  // raised by each chart window opened, for their places
 };
 
 ChartsState& CurrentChartsState();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/ChartComponentAccess.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "services/charts/ChartComponent.h"
 #include "services/charts/ChartDrawing.h"
@@ -36,6 +38,13 @@ class ChartMethods : public CommandFixture {
   const ChartPlot& Plot() { return FindChart(chart)->plots.at(0); }
   int32_t chart = 0;
 };
+
+// Runs a command of the chart and the reference alone.
+void Block(int32_t chart, int32_t command) {
+  int32_t c = chart, result = 0;
+  void* p[] = {&c};
+  ChartComponentEntry(command, p, nullptr, &result);
+}
 
 const std::vector<std::string> kSalesArrays = {
     "%DECLARE TEXT ARRAY%(aMonths;3)", "aMonths{1}:=\"Jan\"", "aMonths{2}:=\"Feb\"", "aMonths{3}:=\"Mar\"",
@@ -149,6 +158,57 @@ TEST_F(ChartMethods, ScalesGridLinesAndLabelsAreSetOnTheAreasChart) {
   ASSERT_EQ(RunLines(lines, {}).error, 0);
   EXPECT_EQ(Plot().type, kChartLine) << "back to lines, as the options joined the points";
   EXPECT_TRUE(Plot().valueScale.autoMinimum && Plot().valueScale.autoMaximum);
+}
+
+TEST_F(ChartMethods, APlotIsMadeFromATablesSelectionGroupedOrNot) {
+  std::vector<std::string> lines;
+  const char* names[] = {"Ann", "Bob", "Ann", "Cy"};
+  for (int i = 0; i < 4; ++i)
+    lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", std::string("[1:1]:=\"") + names[i] + "\"",
+                               "[1:2]:=" + std::to_string(10 * (i + 1)), "[1:3]:=" + std::to_string(i + 0.5),
+                               "%STORE CURRENT RECORD%([1])"});
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  struct Case {
+    const char* what;
+    int32_t grouped;
+    std::vector<std::string> categories;
+    std::vector<double> ages;
+    int32_t valueField;
+    int16_t error;
+  } cases[] = {
+      {"one category a record", 0, {"Ann", "Bob", "Ann", "Cy"}, {10, 20, 30, 40}, kSalary, 0},
+      {"equal categories summed", 1, {"Ann", "Bob", "Cy"}, {40, 20, 40}, kSalary, 0},
+      {"a text field cannot give values", 0, {}, {}, kNotes, 7},
+  };
+  for (const Case& k : cases) {
+    int32_t plot = -1;
+    int16_t error = -1;
+    RunInProcess([&](LanguageTask*) {
+      SelectEveryRecord(kPeople);
+      FinishSelectionChange(kPeople);
+      Block(chart, 4);
+      ChartArray fields;
+      fields.type = 16;
+      fields.numbers = {double((kPeople << 16) | kAge), double(k.valueField)};
+      int32_t c = chart, type = 2, option = 2, grouped = k.grouped, table = kPeople, category = kName;
+      void* p[] = {&c, &type, &option, &grouped, &table, &category, &fields};
+      ChartComponentEntry(26, p, nullptr, &plot);
+      unsigned char text[256];
+      void* q[] = {text};
+      int32_t code = 0;
+      ChartComponentEntry(13, q, nullptr, &code);
+      error = int16_t(code);
+    });
+    EXPECT_EQ(error, k.error) << k.what;
+    if (k.error != 0) {
+      EXPECT_EQ(plot, 0) << k.what;
+      continue;
+    }
+    ASSERT_EQ(plot, 1) << k.what;
+    EXPECT_EQ(Plot().categories, k.categories) << k.what;
+    EXPECT_EQ(Plot().values.at(0), k.ages) << k.what;
+    EXPECT_EQ(Plot().seriesNames, (std::vector<std::string>{"Age", "Salary"})) << k.what;
+  }
 }
 
 }  // namespace
