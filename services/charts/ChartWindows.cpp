@@ -49,6 +49,11 @@ void OffsetRect(TbRect* r, int16_t dh, int16_t dv) {
   r->top = int16_t(r->top + dv), r->bottom = int16_t(r->bottom + dv);
 }
 
+void InvalidateWindow(TbWindowPtr window) {
+  const TbRect everything{-32000, -32000, 32000, 32000};
+  TbInvalWindowRect(window, &everything);
+}
+
 }  // namespace
 
 TbRect NextChartWindowBounds() {
@@ -90,6 +95,7 @@ void OpenChartWindow(int16_t table, int32_t type, int16_t xField, const int32_t*
   const int32_t area = entry->areaData;
   if (!withData) {
     const int32_t answer = Block().L(area).L(table).Run(500, kNoAnswer);
+    InvalidateWindow(window);
     UpdatePluginWindow(window);
     if (answer != 0) {
       ClosePluginWindow(window, true);
@@ -117,5 +123,7 @@ void OpenChartWindow(int16_t table, int32_t type, int16_t xField, const int32_t*
     const unsigned char empty[1] = {0};
     Block().L(area).L(plot).L(1).L(2).L(0).T(empty).Run(109);
   }
+  // The chart changed after the window's first drawing: it is drawn again at once.
+  InvalidateWindow(window);
   UpdatePluginWindow(window);
 }
