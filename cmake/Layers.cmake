@@ -143,11 +143,12 @@ q9_folder(server/requests USES platform/state platform/host platform/porting too
           server/engine server/records app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;
+# chart areas shown as their charts' pictures, which the chart component draws;
 # pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
 # as pages of their forms; the request filter a plug-in gave through the call-back.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/commands language/callback app/network toolbox/graphics forms/runtime app/dataentry services/debugger
-          platform/state)
+          services/charts platform/state)
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs toolbox/grids language/core design/methods design/structure language/commands
