@@ -118,20 +118,20 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
 # runtime's form objects onto the print session's pages.
 q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
           language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
-# The quick report: a report's model, its computation over a table's selection into an output (the print
-# session of form printing, text, HTML), its document file and the language's commands.
-q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/text toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
-          forms/runtime forms/printing)
-# The object-container plug-in built into both programs: areas that keep one document in a picture
-# or BLOB field, reaching the engine through the call-back entry.
-q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/dialogs language/core language/callback)
 # The chart component built into both programs: charts of areas, windows and the language, their plots
 # drawn through the porting layer; it reaches the engine through the call-back and is reached by the
 # command library through its hook.
 q9_folder(services/charts USES platform/state platform/porting toolbox/values toolbox/system toolbox/graphics language/core
           language/callback language/commands)
+# The quick report: a report's model, its computation over a table's selection into an output (the print
+# session of form printing, text, HTML, a chart window), its document file and the language's commands.
+q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics toolbox/text toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
+          forms/runtime forms/printing services/charts)
+# The object-container plug-in built into both programs: areas that keep one document in a picture
+# or BLOB field, reaching the engine through the call-back entry.
+q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics toolbox/dialogs language/core language/callback)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs

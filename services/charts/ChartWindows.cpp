@@ -127,3 +127,41 @@ void OpenChartWindow(int16_t table, int32_t type, int16_t xField, const int32_t*
   InvalidateWindow(window);
   UpdatePluginWindow(window);
 }
+
+void OpenReportChartWindow(const std::vector<std::string>& categories, const std::vector<std::string>& series,
+                           const std::vector<double>& values, int32_t kind) {
+  SavedPort saved;
+  unsigned char areaName[32];
+  areaName[0] = uint8_t(sizeof kChartComponentName);
+  areaName[1] = '%';
+  std::copy(kChartComponentName, kChartComponentName + sizeof kChartComponentName - 1, areaName + 2);
+  const unsigned char title[1] = {0};
+  TbWindowPtr window = OpenPluginWindow(areaName, NextChartWindowBounds(), title, kChartWindowKind, true);
+  const PluginWindowEntry* entry = PluginWindowAt(FindPluginAreaIndex(window));
+  if (!entry) return;
+  ++CurrentChartsState().chartWindowCount;
+  const int32_t area = entry->areaData;
+  int32_t mapped = kind;
+  int16_t variant = 0;
+  MapChartType(&mapped, &variant);
+  ChartArray labels, names, numbers;
+  labels.type = names.type = 21;
+  labels.texts = categories;
+  names.texts = series;
+  numbers.type = 14;
+  numbers.numbers = values;
+  const int32_t plot = Block().L(area).L(mapped).L(2).A(&labels).A(&names).A(&numbers).Run(27);
+  if (plot != 0) Block().L(area).L(-1).L(-1).L(-1).L(0).Run(105);
+  if (plot != 0 && variant != 0) {
+    ChartArray options;
+    options.type = 16;
+    options.numbers = {0, double(variant), 100, 50};
+    Block().L(area).L(plot).A(&options).Run(87);
+  }
+  if (plot != 0 && mapped == 6) {
+    const unsigned char empty[1] = {0};
+    Block().L(area).L(plot).L(1).L(2).L(0).T(empty).Run(109);
+  }
+  InvalidateWindow(window);
+  UpdatePluginWindow(window);
+}

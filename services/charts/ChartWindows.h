@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
@@ -17,6 +19,10 @@ TbRect NextChartWindowBounds();
 // unless told not to.
 void OpenChartWindow(int16_t table, int32_t type, int16_t xField, const int32_t* yFields, int32_t count,
                      bool skipChecks);
+// The quick report's chart in a new window: its categories, series names and values (series after
+// series), of kind 1 (columns) or 100 (3-D columns).
+void OpenReportChartWindow(const std::vector<std::string>& categories, const std::vector<std::string>& series,
+                           const std::vector<double>& values, int32_t kind);
 // A new chart area's plain look: cleared, no editing, no menu bar, header, tools, scroll bars or
 // rulers, the chart's options at their defaults.
 void SetChartDefaults(int32_t area);

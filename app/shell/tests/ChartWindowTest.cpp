@@ -39,9 +39,11 @@ class ChartWindow : public ShellCommandFixture {
     ChartComponentEntry(-1, nullptr, nullptr, &result);
     std::vector<std::string> lines;
     const char* names[] = {"Ann", "Bob", "Cy"};
+    const char* cities[] = {"Lyon", "Oslo", "Lyon"};
     for (int i = 0; i < 3; ++i)
       lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", std::string("[1:1]:=\"") + names[i] + "\"",
-                                 "[1:2]:=" + std::to_string(10 * (i + 1)), "%STORE CURRENT RECORD%([1])"});
+                                 "[1:2]:=" + std::to_string(10 * (i + 1)), std::string("[1:5]:=\"") + cities[i] + "\"",
+                                 "[1:3]:=" + std::to_string(100 * (i + 1)), "%STORE CURRENT RECORD%([1])"});
     ASSERT_EQ(RunLines(lines, {}).error, 0);
   }
   void TearDown() override {
