@@ -83,6 +83,25 @@ enum : uint32_t {
   EM_SETSCROLLPOS = 0x04DE,
   EM_GETZOOM = 0x04E0,
   EM_SETZOOM = 0x04E1,
+  EM_SETBIDIOPTIONS = 0x04C8,
+  EM_GETBIDIOPTIONS = 0x04C9,
+};
+
+// The bidirectional options (EM_SETBIDIOPTIONS): the bit of the default paragraph direction, in the
+// mask and in the effects (set: right to left).
+constexpr uint16_t kBidiRightToLeft = 0x8;
+struct BIDIOPTIONS {
+  uint32_t cbSize;
+  uint16_t wMask;
+  uint16_t wEffects;
+};
+
+enum : uint32_t {  // the edit's window style bits it keeps without a window
+  WS_HSCROLL = 0x100000,
+  WS_VSCROLL = 0x200000,
+  WS_EX_RIGHT = 0x1000,
+  WS_EX_RTLREADING = 0x2000,
+  WS_EX_LEFTSCROLLBAR = 0x4000,
 };
 
 enum : uint32_t {  // virtual keys the services act on
@@ -177,6 +196,7 @@ enum : uint32_t {  // property bits the host answers (TxGetPropertyBits)
   TXTBIT_HIDESELECTION = 0x20,
   TXTBIT_SELBARCHANGE = 0x200,
   TXTBIT_WORDWRAP = 0x400,
+  TXTBIT_DISABLEDRAG = 0x1000,
   TXTBIT_VIEWINSETCHANGE = 0x2000,
   TXTBIT_BACKSTYLECHANGE = 0x4000,
   TXTBIT_MAXLENGTHCHANGE = 0x8000,

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "services/quickreport/QuickReportState.h"
+#include "toolbox/graphics/ShellHelperServices.h"
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
@@ -25,6 +27,10 @@ constexpr int16_t kColourNames = 14911;
 constexpr int32_t kBlack = 10;
 // The standard colour each pop-up item gives.
 constexpr int32_t kItemColours[] = {kBlack, 13, 12, 16, 11, 15, 14, 0};
+// The item after them runs the system's colour dialog.
+constexpr int32_t kOtherColourItem = 9;
+constexpr int16_t kDialogWaitParameter = 13;  // the time-out
+constexpr int32_t kDialogWaitValue = -43200;
 
 struct Box {
   const char* name;
@@ -182,8 +188,17 @@ int32_t CQRCellBorderDialog::StandardColour(int32_t code) {
 
 void CQRCellBorderDialog::ColourChosen() {
   const int32_t item = GetVariableLong(kColours);
-  // No colour dialog of the system is carried: "other" keeps the colour, as a cancelled one would.
-  if (item < 1 || item > int32_t(std::size(kItemColours)) || !fChooser) return;
+  if (!fChooser) return;
+  if (item == kOtherColourItem) {
+    // The process takes a long time-out while the dialog waits for the user.
+    DoDatabaseParameter(1, kDialogWaitParameter, kDialogWaitValue);
+    uint32_t colour = uint32_t(fChooser->Color()) & 0xFFFFFF;
+    if (!gVSystem || !gVSystem->ChooseColor(colour)) return;
+    fChooser->SetColor(int32_t(colour));
+    fChooser->Invalidate(0);
+    return;
+  }
+  if (item < 1 || item > int32_t(std::size(kItemColours))) return;
   fChooser->SetColor(StandardColour(kItemColours[item - 1]));
   fChooser->Invalidate(0);
 }

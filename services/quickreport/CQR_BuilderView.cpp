@@ -16,6 +16,7 @@
 #include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/VClic.h"
@@ -36,7 +37,9 @@ CQR_BuilderView::CQR_BuilderView(VFrame* owner, CQR_BuilderPlugin* area) : VScro
   if (!owner) return;
   const VRect place(1, 1, std::max(GetWidth() - 2, 1), std::max(GetHeight() - 2, 1));
   // The toolbox's entry takes keys only when enabled.
-  fEditor = new CQR_VFrameTextEdit(this, kQRCellEditOptions | kTextEditEnabled, &place);
+  // A script read right to left is edited so.
+  const uint32_t options = kQRCellEditOptions | kTextEditEnabled | (IsRightToLeftLocale(0) ? kTextEditRightToLeft : 0);
+  fEditor = new CQR_VFrameTextEdit(this, options, &place);
   fEditor->SetVisible(false);
 }
 

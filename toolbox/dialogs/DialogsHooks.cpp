@@ -3,6 +3,7 @@
 #include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/dialogs/ColorChooserDialog.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/ResourceListeners.h"
@@ -16,6 +17,7 @@
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/streams/ResourceListenerServices.h"
+#include "toolbox/system/ColorDialogServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/text/SpellingDialogServices.h"
 #include "toolbox/views/PlugInDialogServices.h"
@@ -70,6 +72,7 @@ void InstallDialogsHooks() {
   InstallHook<FileDialogServices>(
       {.runSaveDialog = ChoosePathToSave, .runOpenDialog = ChoosePathToOpen, .runFolderDialog = ChooseFolderPath});
   InstallHook<GridListServices>({.loadItems = LoadGridListItems});
+  InstallHook<ColorDialogServices>({.chooseColor = ChooseColorInDialog});
   InstallHook<SpellingDialogServices>({.runDialog = RunSpellingDialog});
   InstallHook<ToolbarsDialogServices>({.run = RunToolbarsUserDialog});
 }

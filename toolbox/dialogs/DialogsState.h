@@ -24,6 +24,7 @@
 #include "toolbox/dialogs/ResourceListeners.h"
 
 struct DialogContext;
+class ColorChooser;
 class FileBrowser;
 struct WindowFrameworkState;
 class VDialQ9;
@@ -84,6 +85,7 @@ struct DialogsState {
   uint32_t chainChanges = 0;
   TbWindowPtr programWindow = nullptr;  // the program's message window
   FileBrowser* fileBrowser = nullptr;   // the file browser whose modal loop runs, if one does
+  ColorChooser* colorChooser = nullptr; // the colour dialog whose modal loop runs, if one does
   VDialQ9* unicodeDebugDial = nullptr;  // the code-page diagnostics dialog while it is open
   std::unique_ptr<std::vector<ResourceListenerEntry>> listeners;  // made at the first registration
   std::unique_ptr<WindowFrameworkState> framework;  // the window framework's registries, made at its start

@@ -27,6 +27,7 @@
 #include "platform/porting/TbUserSettings.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogDrawing.h"
 #include "toolbox/dialogs/DialogItemList.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/FolderListing.h"
@@ -89,90 +90,7 @@ constexpr char kCharPageDown = 0x0C;
 constexpr char kCharHome = 0x01;
 constexpr char kCharEnd = 0x04;
 
-TbRGBColor LookColor(int32_t index, TbRGBColor fallback) {
-  const VLookHandler* handler = GetViewLookHandler(VEngine::GetFormLookKind());
-  const COLORREF color = handler ? handler->GetColorRef(index) : kNoLookColor;
-  if (color == kNoLookColor) return fallback;
-  TbRGBColor rgb;
-  ColorRefToRGB(color, &rgb);
-  return rgb;
-}
-
-std::u16string Utf16Of(const char* text) { return TbUtf8ToUtf16(text); }
-
-// Draws the text at the pen, cut with an ellipsis so that it stays within `width` pixels.
-void DrawFitted(std::u16string text, int16_t width) {
-  if (TbUnicodeTextWidth(text.data(), int32_t(text.size())) > width) {
-    const std::u16string ellipsis = u"\u2026";
-    while (!text.empty() && TbUnicodeTextWidth(text.data(), int32_t(text.size())) +
-                                    TbUnicodeTextWidth(ellipsis.data(), 1) > width)
-      text.pop_back();
-    text += ellipsis;
-  }
-  TbDrawUnicodeText(text.data(), int32_t(text.size()));
-}
-
-bool Inside(TbPoint point, const TbRect& rect) { return TbPtInRect(point, &rect); }
-
-class BrowserPort {
- public:
-  explicit BrowserPort(TbDialogPtr dialog) : fSaved(TbGetPort()), fClip(TbNewRgn()) {
-    TbSetPort(&dialog->port);
-    if (fClip) TbGetClip(fClip);
-    TbGetPortText(&dialog->port, &fFont, &fSize, &fFace);
-    TbGetForeColor(&fFore);
-    TbGetBackColor(&fBack);
-    TbTextFont(InterfaceFontNumber);
-    TbTextSize(InterfaceFontSize);
-    TbTextFace(0);
-  }
-  ~BrowserPort() {
-    TbRGBForeColor(&fFore);
-    TbRGBBackColor(&fBack);
-    TbTextFont(fFont);
-    TbTextSize(fSize);
-    TbTextFace(fFace);
-    if (fClip) {
-      TbSetClip(fClip);
-      TbDisposeRgn(fClip);
-    }
-    TbSetPort(fSaved);
-  }
-  BrowserPort(const BrowserPort&) = delete;
-  BrowserPort& operator=(const BrowserPort&) = delete;
-
- private:
-  TbPort* fSaved;
-  TbRegion* fClip;
-  int16_t fFont = 0;
-  int16_t fSize = 0;
-  uint8_t fFace = 0;
-  TbRGBColor fFore{};
-  TbRGBColor fBack{};
-};
-
-void FillWith(const TbRect& rect, int32_t lookColor, TbRGBColor fallback) {
-  const TbRGBColor color = LookColor(lookColor, fallback);
-  TbRGBForeColor(&color);
-  TbPaintRect(&rect);
-}
-
-void TextColor(int32_t lookColor) {
-  const TbRGBColor color = LookColor(lookColor, kRGBBlack);
-  TbRGBForeColor(&color);
-}
-
-void FrameWith(const TbRect& rect, int32_t lookColor) {
-  const TbRGBColor color = LookColor(lookColor, kRGBDarkGrey);
-  TbRGBForeColor(&color);
-  TbFrameRect(&rect);
-}
-
-int16_t Baseline(const TbRect& rect) {
-  TbFontInfo info;
-  TbGetFontInfo(&info);
-  return int16_t(rect.top + (rect.bottom - rect.top + info.ascent - info.descent) / 2);
-}
+using namespace dialog_drawing;
 
 }  // namespace
 
@@ -424,7 +342,7 @@ void FileBrowser::DrawAll() {
 }
 
 void FileBrowser::DrawLabels() {
-  BrowserPort port(fDialog);
+  DialogDrawingPort port(fDialog);
   FillWith(kLabel, kLookColorFace, kRGBLightGrey);
   TextColor(kLookColorText);
   TbMoveTo(kLabel.left, Baseline(kLabel));
@@ -441,7 +359,7 @@ void FileBrowser::DrawLabels() {
 // The root first, always at the left; then as many of the last segments as fit, after an ellipsis
 // that stands for (and climbs to) those left out.
 void FileBrowser::DrawPathBar() {
-  BrowserPort port(fDialog);
+  DialogDrawingPort port(fDialog);
   const TbRect& bar = kGeometry.pathBar;
   FillWith(bar, kLookColorFace, kRGBLightGrey);
   fSegments.clear();
@@ -480,7 +398,7 @@ void FileBrowser::DrawPathBar() {
 }
 
 void FileBrowser::DrawList() {
-  BrowserPort port(fDialog);
+  DialogDrawingPort port(fDialog);
   const TbRect& list = kGeometry.list;
   FillWith(list, kLookColorFieldBackground, kRGBWhite);
   FrameWith(list, kLookColorShadowEdge);
@@ -525,7 +443,7 @@ void FileBrowser::DrawList() {
 }
 
 void FileBrowser::DrawStatus() {
-  BrowserPort port(fDialog);
+  DialogDrawingPort port(fDialog);
   FillWith(kStatus, kLookColorFace, kRGBLightGrey);
   std::string text = fMessage;
   if (text.empty()) {
@@ -539,7 +457,7 @@ void FileBrowser::DrawStatus() {
 }
 
 void FileBrowser::DrawFilterChooser() {
-  BrowserPort port(fDialog);
+  DialogDrawingPort port(fDialog);
   const TbRect& box = kGeometry.filter;
   FillWith(box, kLookColorFace, kRGBLightGrey);
   if (fKind == FileBrowserKind::kFolder) return;
@@ -554,7 +472,7 @@ void FileBrowser::DrawFilterChooser() {
 
 // A button that Tab reached wears a ring; the name field shows its own insertion point.
 void FileBrowser::DrawFocus() {
-  BrowserPort port(fDialog);
+  DialogDrawingPort port(fDialog);
   for (int16_t item : {kAcceptItem, kCancelItem, kExtraItem}) {
     int16_t kind = 0;
     TbRect rect;

@@ -15,6 +15,7 @@
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/streams/SystemRandom.h"
+#include "toolbox/system/ColorDialogServices.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VIntlMgr.h"
 
@@ -163,4 +164,13 @@ int32_t VSystem::RandomBetween(int32_t a, int32_t b) { return SystemRandom(a, b)
 int32_t VSystem::GetOSKind() {
   if (SystemKind == kOSUnknown) SystemKind = DetermineOSKind();
   return SystemKind;
+}
+
+bool VSystem::ChooseColor(uint32_t& colour) {
+  uint32_t chosen = colour & 0xFFFFFF;
+  if (!Installed<ColorDialogServices>().chooseColor(&chosen, fCustomColors)) return false;
+  chosen &= 0xFFFFFF;
+  if (chosen == (colour & 0xFFFFFF)) return false;
+  colour = chosen;
+  return true;
 }

@@ -207,6 +207,10 @@ class VSystem : public VObject {
 
   int32_t GetOSKind();
   const uint32_t* GetCustomColors() const { return fCustomColors; }
+  // The colour dialog over the active window, starting at the colour (0x00BBGGRR) with the sixteen
+  // custom colours, which stay for the session. True only when the user confirmed another colour,
+  // which is then the argument's; a cancel or the same colour leaves it and answers false.
+  bool ChooseColor(uint32_t& colour);
   bool HasQuickTime() const { return fQuickTime != 0; }
 
   // Shows the text (its first 255 characters) in the engine's alert and returns when the user

@@ -76,6 +76,13 @@ void CTxtWinHost::SetTransparent(bool on) {
 
 void CTxtWinHost::SetSunkenBorder(bool on) { viewInset = fDefaultInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
 
+void CTxtWinHost::SetRightToLeft(bool on) {
+  constexpr uint32_t kReading = WS_EX_RIGHT | WS_EX_RTLREADING;
+  fExStyle = on ? fExStyle | kReading : fExStyle & ~kReading;
+  BIDIOPTIONS bidi{sizeof(BIDIOPTIONS), kBidiRightToLeft, uint16_t(on ? kBidiRightToLeft : 0)};
+  Send(EM_SETBIDIOPTIONS, 0, TxParam(&bidi));
+}
+
 COLORREF CTxtWinHost::TxGetSysColor(int index) {
   switch (index) {
     case kTxColorWindow: return fOwnerColour ? backgroundColour : kWhite;

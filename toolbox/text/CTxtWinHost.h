@@ -47,6 +47,19 @@ class CTxtWinHost final : public ITextHost {
   bool GetBit(uint32_t bit) const { return (fBits & bit) != 0; }
   void SetTransparent(bool on);
   void SetSunkenBorder(bool on);
+  // The window style bits the edit keeps for its owner, which draws its scroll bars: the vertical
+  // and horizontal bars, the bar on the left, and right-to-left reading (which the services also
+  // take as their paragraphs' direction).
+  void SetVerticalScrollBar(bool on) { fStyle = on ? fStyle | WS_VSCROLL : fStyle & ~uint32_t(WS_VSCROLL); }
+  void SetHorizontalScrollBar(bool on) { fStyle = on ? fStyle | WS_HSCROLL : fStyle & ~uint32_t(WS_HSCROLL); }
+  void SetLeftScrollBar(bool on) {
+    fExStyle = on ? fExStyle | WS_EX_LEFTSCROLLBAR : fExStyle & ~uint32_t(WS_EX_LEFTSCROLLBAR);
+  }
+  void SetRightToLeft(bool on);
+  uint32_t GetStyle() const { return fStyle; }
+  uint32_t GetExStyle() const { return fExStyle; }
+  // Whether the services may drag text within the edit: their disable-drag property is the opposite.
+  void SetDragDrop(bool on) { SetBit(TXTBIT_DISABLEDRAG, !on); }
   void SetModifiers(bool shift, bool control) { fShift = shift, fControl = control; }
   void SetInvalidated(bool invalid) { fInvalid = invalid; }
   bool IsInvalidated() const { return fInvalid; }
@@ -101,6 +114,8 @@ class CTxtWinHost final : public ITextHost {
   RECT viewInset{};
   RECT fDefaultInset{};
   uint32_t fOptions = 0;  // the option bits of the edit's style
+  uint32_t fStyle = 0;    // its scroll bars
+  uint32_t fExStyle = 0;  // its bar on the left and its reading order
   uint32_t fEventMask = 0;
   bool fAutoWordSelection = false;
   bool fInDialog = false;

@@ -14,8 +14,10 @@ enum : int16_t {  // the options, as numbered by the text-edit frame
   kOptionAutoVScroll = 3,
   kOptionHorizontalBar = 4,
   kOptionAutoHScroll = 5,
+  kOptionLeftScrollBar = 6,
   kOptionTransparent = 7,
   kOptionWantReturn = 8,
+  kOptionRightToLeft = 9,
   kOptionPassword = 10,
   kOptionReadOnly = 11,
   kOptionSunken = 12,
@@ -23,6 +25,7 @@ enum : int16_t {  // the options, as numbered by the text-edit frame
   kOptionEnabled = 18,
   kOptionWordWrap = 19,
   kOptionRichText = 21,
+  kOptionDragDrop = 22,
   kOptionNoRedraw = 23,
   kOptionCount = 23,
 };
@@ -73,9 +76,19 @@ int16_t NativeTextEdit::SetOption(int16_t option, int32_t value) {
   if (!fHost) return 0;
   switch (option) {
     case kOptionMultiLine:
-      if (!on) fStored[kOptionVerticalBar] = fStored[kOptionAutoVScroll] = fStored[kOptionHorizontalBar] = 0;
+      if (!on) {
+        fStored[kOptionVerticalBar] = fStored[kOptionAutoVScroll] = fStored[kOptionHorizontalBar] = 0;
+        fHost->SetVerticalScrollBar(false);
+        fHost->SetHorizontalScrollBar(false);
+        Send(EM_SETOPTIONS, ECOOP_AND, ~ECO_AUTOVSCROLL);
+      }
       fHost->SetMultiLine(on);
       break;
+    case kOptionVerticalBar: fHost->SetVerticalScrollBar(on); break;
+    case kOptionHorizontalBar: fHost->SetHorizontalScrollBar(on); break;
+    case kOptionLeftScrollBar: fHost->SetLeftScrollBar(on); break;
+    case kOptionRightToLeft: fHost->SetRightToLeft(on); break;
+    case kOptionDragDrop: fHost->SetDragDrop(on); break;
     case kOptionTransparent: fHost->SetTransparent(on); break;
     case kOptionPassword: fHost->SetPassword(on); break;
     case kOptionReadOnly: fHost->SetReadOnly(on); break;
@@ -94,6 +107,16 @@ int16_t NativeTextEdit::SetOption(int16_t option, int32_t value) {
 
 int32_t NativeTextEdit::GetOption(int16_t option) const {
   if (option < 1 || option > kOptionCount) return 1;
+  // The window style's options answer their bits.
+  if (fHost) {
+    switch (option) {
+      case kOptionVerticalBar: return int32_t(fHost->GetStyle() & WS_VSCROLL);
+      case kOptionHorizontalBar: return int32_t(fHost->GetStyle() & WS_HSCROLL);
+      case kOptionLeftScrollBar: return int32_t(fHost->GetExStyle() & WS_EX_LEFTSCROLLBAR);
+      case kOptionRightToLeft: return int32_t(fHost->GetExStyle() & (WS_EX_RIGHT | WS_EX_RTLREADING));
+      default: break;
+    }
+  }
   return int32_t(fStored[option]);
 }
 

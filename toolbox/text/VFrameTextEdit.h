@@ -170,8 +170,8 @@ class VNoDrawFrameTextEdit {
 };
 
 constexpr uint32_t kTextEditMultiLine = 0x1, kTextEditAutoVScroll = 0x4, kTextEditTransparent = 0x40,
-                   kTextEditWantReturn = 0x80, kTextEditPassword = 0x200, kTextEditReadOnly = 0x400,
-                   kTextEditSunken = 0x800, kTextEditNoOption = 0x2000, kTextEditKeepSelection = 0x4000,
+                   kTextEditWantReturn = 0x80, kTextEditRightToLeft = 0x100, kTextEditPassword = 0x200,
+                   kTextEditReadOnly = 0x400, kTextEditSunken = 0x800, kTextEditNoOption = 0x2000, kTextEditKeepSelection = 0x4000,
                    kTextEditEnabled = 0x20000, kTextEditVisible = 0x40000, kTextEditWordWrap = 0x80000,
                    kTextEditRichText = 0x200000, kTextEditDragDrop = 0x400000, kTextEditNoRedraw = 0x800000;
 

@@ -3,6 +3,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/text/VInputFilter.h"
@@ -55,7 +56,9 @@ VNatifEditFrame::VNatifEditFrame(VFrame* parent, const VShape* shape) : VEditFra
   if (!shape) SetSize(kMinimumSide, kMinimumSide, kRedrawNone);
   const VRect place(0, 0, GetWidth(), GetHeight());
   const VPoint margins(kInset, kInset);
-  fHolder = std::make_unique<VFrameTextEdit>(this, kHolderOptions, &place, &margins);
+  // A script read right to left is edited so.
+  const uint32_t options = kHolderOptions | (IsRightToLeftLocale(0) ? kTextEditRightToLeft : 0);
+  fHolder = std::make_unique<VFrameTextEdit>(this, options, &place, &margins);
   VNoDrawFrameTextEdit quiet(fHolder.get());
   if (VPainter* painter = GetPainter()) {
     painter->SetFontByNumber(kMessageFont);

@@ -196,7 +196,9 @@ PangoLayout* TextServices::Layout() {
     }
   }
   fBytes[text.size()] = int32_t(utf8.size());
+  pango_context_set_base_dir(fContext, fRightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
   fLayout = pango_layout_new(fContext);
+  pango_layout_set_auto_dir(fLayout, !fRightToLeft);
   pango_layout_set_text(fLayout, utf8.data(), int(utf8.size()));
   auto describe = [this](const TextFormat& f) {
     PangoFontDescription* d = pango_font_description_new();
@@ -243,11 +245,15 @@ PangoLayout* TextServices::Layout() {
   pango_attr_list_unref(attrs);
   pango_layout_set_width(fLayout, width < 0 ? -1 : width * PANGO_SCALE);
   pango_layout_set_wrap(fLayout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_alignment(fLayout, fAlignment == PFA_RIGHT    ? PANGO_ALIGN_RIGHT
+  // A paragraph read right to left begins at the right: its left and right are exchanged.
+  const PangoAlignment start = fRightToLeft ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+  const PangoAlignment end = fRightToLeft ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
+  pango_layout_set_alignment(fLayout, fAlignment == PFA_RIGHT    ? end
                                       : fAlignment == PFA_CENTER ? PANGO_ALIGN_CENTER
-                                                                 : PANGO_ALIGN_LEFT);
-  if (width < 0 && fAlignment != PFA_LEFT) {
-    // Without wrapping Pango aligns within the widest line; align within the box instead.
+                                                                 : start);
+  if (width < 0 && (fAlignment != PFA_LEFT || fRightToLeft)) {
+    // Without wrapping Pango aligns within the widest line (and starts a right-to-left one there);
+    // align within the box instead.
     RECT r = TextRect();
     pango_layout_set_width(fLayout, std::max<int32_t>(1, r.right - r.left) * PANGO_SCALE);
     pango_layout_set_wrap(fLayout, PANGO_WRAP_CHAR);
@@ -884,6 +890,19 @@ TxResult TextServices::Dispatch(uint32_t message, TxParam wParam, TxParam lParam
       }
       break;
     }
+    case EM_SETBIDIOPTIONS:
+      if (auto* bidi = reinterpret_cast<const BIDIOPTIONS*>(lParam); bidi && (bidi->wMask & kBidiRightToLeft)) {
+        fRightToLeft = (bidi->wEffects & kBidiRightToLeft) != 0;
+        Invalidate(true);
+        answer = 1;
+      }
+      break;
+    case EM_GETBIDIOPTIONS:
+      if (auto* bidi = reinterpret_cast<BIDIOPTIONS*>(lParam)) {
+        bidi->wMask = kBidiRightToLeft;
+        bidi->wEffects = fRightToLeft ? kBidiRightToLeft : 0;
+      }
+      break;
     case EM_GETPARAFORMAT:
       if (auto* pf = reinterpret_cast<PARAFORMAT*>(lParam)) {
         pf->dwMask = PFM_ALIGNMENT;

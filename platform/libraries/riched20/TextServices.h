@@ -85,6 +85,7 @@ class TextServices final : public ITextServices {
   bool fRedraw = true;
   bool fScrollPending = false;
   int32_t fAlignment = PFA_LEFT;
+  bool fRightToLeft = false;  // the paragraphs' direction; otherwise each takes its text's
   int32_t fScrollX = 0, fScrollY = 0;
   int32_t fLimit = 32767;
   bool fLimitSet = false;

@@ -49,6 +49,7 @@
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/system/ColorDialogServices.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/values/PictureValueServices.h"
@@ -508,9 +509,9 @@ TEST_F(QuickReportEditorTest, TheSurfacesScrollAndCommitTheirEntryAtTheNextIdleP
   EXPECT_TRUE(RunEditor(steps));
 }
 
-// The border dialog's colour pop-up: its items give the chooser the standard colours, "other" keeps
-// the colour (no colour dialog of the system is carried), Restore brings black back; the lines set
-// take the chosen colour and the cells keep it.
+// The border dialog's colour pop-up: its items give the chooser the standard colours, "other" the
+// colour the system's colour dialog confirms (a cancel keeps it), Restore brings black back; the
+// lines set take the chosen colour and the cells keep it.
 TEST_F(QuickReportEditorTest, TheBorderColourPopUpColoursTheLinesSet) {
   FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
   const int32_t red = 0x0000FF, blue = 0xFF0000;  // red + 256 green + 65536 blue
@@ -534,8 +535,22 @@ TEST_F(QuickReportEditorTest, TheBorderColourPopUpColoursTheLinesSet) {
            int32_t item, colour;
          } cases[] = {{2, blue}, {3, 0x00FF00}, {4, 0xFFFF00}, {5, red}, {6, 0xFF0FFF}, {7, 0x00FFFF}, {8, 0xFFFFFF}, {1, 0}};
          for (const auto& c : cases) EXPECT_EQ(choose(c.item), c.colour) << "item " << c.item;
+         // "Other" runs the system's colour dialog from the chooser's colour: what it confirms is taken,
+         // a cancel keeps the colour.
+         const ColorDialogServices saved = Installed<ColorDialogServices>();
+         static uint32_t gStartedAt = 0;
+         InstallHook<ColorDialogServices>({.chooseColor = [](uint32_t* colour, uint32_t*) {
+           gStartedAt = *colour;
+           *colour = 0x123456;
+           return true;
+         }});
          choose(5);
-         EXPECT_EQ(choose(9), red) << "another colour keeps the one chosen";
+         EXPECT_EQ(choose(9), 0x123456) << "another colour is the one the dialog confirmed";
+         EXPECT_EQ(gStartedAt, uint32_t(red)) << "the dialog starts at the chooser's colour";
+         InstallHook<ColorDialogServices>({.chooseColor = [](uint32_t*, uint32_t*) { return false; }});
+         choose(5);
+         EXPECT_EQ(choose(9), red) << "a cancelled colour dialog keeps the colour";
+         InstallHook<ColorDialogServices>(saved);
          PressIn(dialog(), "bRestore");
        },
        [&] { return dialog()->Chooser()->Color() == 0 && dialog()->GetVariableLong("arColors") == 1; },

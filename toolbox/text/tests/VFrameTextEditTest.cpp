@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/text/CTxtWinHost.h"
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/SpellCheckRun.h"
 #include "toolbox/text/VFrameTextEdit.h"
@@ -46,13 +48,13 @@ class VFrameTextEditTest : public ControlScreen {
     Click(at.h, at.v);
     Deliver();
   }
-  // How many pixels of the editor's area are dark (text drawn).
-  int DarkPixels(VFrameTextEdit* editor) {
+  // How many pixels of the editor's area (between the columns given) are dark (text drawn).
+  int DarkPixels(VFrameTextEdit* editor, int fromX = 0, int toX = -1) {
     editor->Invalidate(kRedrawNow);
     Deliver();
     int dark = 0;
     for (int y = 0; y < editor->GetHeight(); ++y)
-      for (int x = 0; x < editor->GetWidth(); ++x) {
+      for (int x = fromX; x < (toX < 0 ? editor->GetWidth() : toX); ++x) {
         const DisplayPoint at = At(*editor, x, y);
         uint32_t p = DisplayGetScreenPixel(at.h, at.v);
         if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
@@ -223,6 +225,63 @@ TEST_F(VFrameTextEditTest, OptionBitsMapOntoTheEditsOptions) {
     EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 1) << "the inner scope restores the outer state";
   }
   EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
+}
+
+// The scroll bars, the bar on the left and the reading order are the edit's window style, which
+// their options answer; right-to-left reading starts the text at the right; drag and drop allowed is
+// the services' disable-drag property turned round.
+TEST_F(VFrameTextEditTest, ScrollBarReadingOrderAndDragOptionsReachTheEdit) {
+  VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible | kTextEditMultiLine);
+  CTxtWinHost* host = editor->GetNativeEdit()->Host();
+  ASSERT_NE(host, nullptr);
+  struct Case {
+    uint32_t bit;
+    int32_t answer;  // what the option reads when on
+    std::function<bool()> onInHost;
+  } const kCases[] = {
+      {0x2, int32_t(WS_VSCROLL), [&] { return (host->GetStyle() & WS_VSCROLL) != 0; }},
+      {0x8, int32_t(WS_HSCROLL), [&] { return (host->GetStyle() & WS_HSCROLL) != 0; }},
+      {0x20, int32_t(WS_EX_LEFTSCROLLBAR), [&] { return (host->GetExStyle() & WS_EX_LEFTSCROLLBAR) != 0; }},
+      {0x100, int32_t(WS_EX_RIGHT | WS_EX_RTLREADING),
+       [&] {
+         BIDIOPTIONS bidi{sizeof(BIDIOPTIONS), 0, 0};
+         host->Send(EM_GETBIDIOPTIONS, 0, TxParam(&bidi));
+         return (bidi.wEffects & kBidiRightToLeft) != 0 && (host->GetExStyle() & WS_EX_RTLREADING) != 0;
+       }},
+      {kTextEditDragDrop, 1, [&] { return !host->GetBit(TXTBIT_DISABLEDRAG); }},
+  };
+  for (const Case& c : kCases) {
+    editor->SetOption(c.bit, 1);
+    EXPECT_EQ(editor->GetOption(c.bit), c.answer) << std::hex << c.bit;
+    EXPECT_TRUE(c.onInHost()) << std::hex << c.bit;
+    editor->SetOption(c.bit, 0);
+    EXPECT_EQ(editor->GetOption(c.bit), 0) << std::hex << c.bit;
+    EXPECT_FALSE(c.onInHost()) << std::hex << c.bit;
+  }
+  // One line only: the scroll bars go with the lines.
+  editor->SetOption(0x2, 1);
+  editor->SetOption(0x8, 1);
+  editor->SetOption(kTextEditMultiLine, 0);
+  EXPECT_EQ(editor->GetOption(0x2) | editor->GetOption(0x8), 0);
+  EXPECT_EQ(host->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u);
+  editor->SetOption(0x2, 1);
+  EXPECT_EQ(editor->GetOption(0x2), 0) << "a scroll bar needs several lines";
+}
+
+// A text read right to left starts at the editor's right edge.
+TEST_F(VFrameTextEditTest, RightToLeftReadingStartsTheTextAtTheRight) {
+  VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible);
+  VText text;
+  text.FromUniCString(u"abc");
+  editor->SetText(text, 0);
+  const int third = editor->GetWidth() / 3;
+  EXPECT_GT(DarkPixels(editor, 0, third), 0);
+  EXPECT_EQ(DarkPixels(editor, 2 * third), 0);
+  editor->SetOption(0x100, 1);
+  EXPECT_EQ(DarkPixels(editor, 0, third), 0);
+  EXPECT_GT(DarkPixels(editor, 2 * third), 0);
+  editor->SetOption(0x100, 0);
+  EXPECT_GT(DarkPixels(editor, 0, third), 0);
 }
 
 TEST_F(VFrameTextEditTest, StylesOfAPartlyBoldSelectionAreMixed) {
