@@ -9,12 +9,14 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/NumberResults.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/VDate.h"
 
 namespace {
@@ -28,10 +30,13 @@ enum : int16_t {
 enum : int16_t {
   kErrorWrongValueKind = 4,
   kErrorNoTable = 5,
+  kErrorNoSubtable = 6,
+  kErrorWrongFieldKind = 18,
   kErrorOtherTable = 22,
   kErrorNotNumericField = 28,
   kErrorNoFields = 45,
   kErrorBadLabelField = 47,
+  kErrorBadSubrecordField = 41,
   kErrorNoArea = 59,
 };
 constexpr int32_t kCreationOption = 2;
@@ -196,6 +201,74 @@ int16_t CollectArrays(CommandCall& call, const VariableValue& first, ChartData& 
   return 0;
 }
 
+bool IsFieldParameter(const CommandCall& call, int16_t n) {
+  return n <= call.paramCount && call.params[n - 1] && ParamIsReference(call, int16_t(n - 1)) &&
+         ParamReference(call, int16_t(n - 1))->kind == kReferenceField;
+}
+
+// The subfield of the subtable a field parameter names; 0 when it names none of that subtable.
+int16_t Subfield(CommandCall& call, int16_t n, SubrecordField* sub) {
+  const ValueReference& r = *ParamReference(call, int16_t(n - 1));
+  const int16_t table = r.field.table != 0 ? r.field.table : DefaultTableOf(call);
+  int16_t subfield = 0;
+  if (!ResolveSubtableField(r, table, sub, &subfield)) return 0;
+  return subfield;
+}
+
+std::string FieldValueText(const LangValue& v, size_t limit) {
+  unsigned char text[256] = {0};
+  GetValueText255(v, text);
+  std::string out = Text(text);
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
+
+// Subrecord form: the first field's values in the current record's subrecords are the labels,
+// each further field of the same subtable a series.
+int16_t CollectSubrecords(CommandCall& call, ChartData& d) {
+  SubrecordField sub;
+  const int16_t labelField = Subfield(call, 3, &sub);
+  if (labelField == 0) return kErrorBadSubrecordField;
+  if (!sub.subtable) return kErrorNoSubtable;
+  const uint8_t labelType = FieldType(sub.subtable, labelField);
+  const bool labelTexts = labelType == kFieldAlpha || labelType == kFieldText;
+  if (!labelTexts && labelType != kFieldReal && labelType != kFieldDate && labelType != kFieldInteger &&
+      labelType != kFieldLong && labelType != kFieldTime)
+    return kErrorBadSubrecordField;
+  std::vector<int16_t> valueFields;
+  for (int16_t n = 4; n <= call.paramCount; ++n) {
+    if (!IsFieldParameter(call, n)) return kErrorOtherTable;
+    SubrecordField other;
+    const int16_t field = Subfield(call, n, &other);
+    if (field == 0 || other.subtable != sub.subtable) return kErrorOtherTable;
+    if (n == 4) d.dateMode = FieldType(sub.subtable, field) == kFieldDate;
+    const uint8_t type = FieldType(sub.subtable, field);
+    if (d.dateMode ? type != kFieldDate : !(type == kFieldReal || type == kFieldInteger || type == kFieldLong))
+      return kErrorWrongFieldKind;
+    unsigned char name[256] = {0};
+    DescriptorFieldName(sub.subtable, field, name);
+    d.series.texts.push_back(Text(name));
+    valueFields.push_back(field);
+  }
+  if (d.dateMode) d.values.type = 17;
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  std::vector<std::vector<double>> bySeries(valueFields.size());
+  for (TbHandle s = AllSubrecordsHead(sub); s; s = SubrecordLink(s, kLinkAll)) {
+    LangValue label;
+    if (form.fieldValue(sub.subtable, s, labelField, &label)) d.labels.texts.push_back(FieldValueText(label, 80));
+    else d.labels.texts.emplace_back();
+    DisposeValue(label);
+    for (size_t k = 0; k < valueFields.size(); ++k) {
+      LangValue v;
+      const bool read = form.fieldValue(sub.subtable, s, valueFields[k], &v);
+      bySeries[k].push_back(!read ? 0 : v.tag == kLangDate ? DayNumber(v) : ValueToReal(v));
+      DisposeValue(v);
+    }
+  }
+  for (const auto& series : bySeries) d.values.numbers.insert(d.values.numbers.end(), series.begin(), series.end());
+  return 0;
+}
+
 void CmdChartFromData(CommandCall& call) {
   const int32_t area = AreaReference(call);
   if (area == 0) {
@@ -209,7 +282,9 @@ void CmdChartFromData(CommandCall& call) {
   ChartData d;
   d.labels.type = d.series.type = 21;
   int16_t error = 0;
-  if (call.paramCount >= 3 && IsVariableParameter(call, 3)) {
+  if (call.paramCount >= 3 && IsFieldParameter(call, 3)) {
+    error = CollectSubrecords(call, d);
+  } else if (call.paramCount >= 3 && IsVariableParameter(call, 3)) {
     const VariableValue first = ReadVariable(call, 3);
     if (IsNumberTag(first.tag)) error = CollectScalars(call, first, d);
     else if (IsLabelArrayTag(first.tag)) error = CollectArrays(call, first, d);

@@ -160,6 +160,35 @@ TEST_F(ChartMethods, ScalesGridLinesAndLabelsAreSetOnTheAreasChart) {
   EXPECT_TRUE(Plot().valueScale.autoMinimum && Plot().valueScale.autoMaximum);
 }
 
+TEST_F(ChartMethods, TheSubrecordsOfTheCurrentRecordGiveLabelsAndSeries) {
+  const std::vector<std::string> kids = {"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"",
+                                         "%APPEND SUBRECORD%([1:6])", "[1:6:1]:=\"Kim\"", "[1:6:2]:=4",
+                                         "%APPEND SUBRECORD%([1:6])", "[1:6:1]:=\"Lou\"", "[1:6:2]:=7", Area()};
+  struct Case {
+    const char* what;
+    std::string line;
+    int16_t error;
+  } cases[] = {
+      {"names and ages", "%CHART FROM DATA%(vArea;1;[1:6:1];[1:6:2])", 0},
+      {"a name as values", "%CHART FROM DATA%(vArea;1;[1:6:1];[1:6:1])", 18},
+      {"a field of no subtable", "%CHART FROM DATA%(vArea;1;[1:2];[1:6:2])", 41},
+      {"a field of the parent among the values", "%CHART FROM DATA%(vArea;1;[1:6:1];[1:2])", 22},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> lines = kids;
+    lines.push_back(k.line);
+    EXPECT_EQ(RunLines(lines, {}).error, k.error) << k.what;
+    if (k.error != 0) {
+      EXPECT_TRUE(FindChart(chart)->plots.empty()) << k.what;
+      continue;
+    }
+    ASSERT_EQ(FindChart(chart)->plots.size(), 1u);
+    EXPECT_EQ(Plot().categories, (std::vector<std::string>{"Kim", "Lou"}));
+    EXPECT_EQ(Plot().seriesNames, (std::vector<std::string>{"KidAge"}));
+    EXPECT_EQ(Plot().values, (std::vector<std::vector<double>>{{4, 7}}));
+  }
+}
+
 TEST_F(ChartMethods, APlotIsMadeFromATablesSelectionGroupedOrNot) {
   std::vector<std::string> lines;
   const char* names[] = {"Ann", "Bob", "Ann", "Cy"};
