@@ -81,8 +81,10 @@ q9_folder(language/callback USES platform/state platform/host platform/porting t
 
 q9_tier(runtime "the runtime, the services and the editors: over the commands, each a program's part that the
         shells start")
-# The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
-q9_folder(design/formobjects USES platform/porting)
+# The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types;
+# the property list that shows and edits their properties: a grid of the grids with the views' controls.
+q9_folder(design/formobjects USES platform/state platform/porting toolbox/values toolbox/streams toolbox/graphics toolbox/views
+          toolbox/grids)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser; and the editor itself, its views drawn by the painter in a dialog of the framework, its
 # comment pane and help tips over the views and the text editors.
@@ -159,7 +161,7 @@ q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams tool
 # and the ODBC driver manager.
 q9_folder(services/importexport USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/graphics toolbox/grids toolbox/dialogs language/core language/callback language/commands server/engine design/formeditor
-          forms/runtime services/xml)
+          design/structure forms/runtime services/xml)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
         programs, benchmarks, tools and fuzz targets: over everything they start")

@@ -342,6 +342,7 @@ int32_t ClientSelectAllRecords(int16_t table) {
   if (a.error != 0 || a.data.size() < 4) return -1;
   DropPages(*s);
   std::memcpy(&s->shared.count, a.data.data(), 4);
+  s->selectionKnown = true;
   s->shared.position = s->shared.count > 0 ? 0 : kBeforeFirst;
   return s->shared.count;
 }
@@ -354,6 +355,7 @@ bool ClientSelectSingleRecord(int16_t table, int32_t record) {
   DropPages(*s);
   s->shared.count = 1;
   s->shared.position = 0;
+  s->selectionKnown = true;
   return true;
 }
 
@@ -364,6 +366,7 @@ bool ClientSetSelectionSize(int16_t table, int32_t size) {
   f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(size));
   if (Ask(kRequestSetSelectionSize, f, 0, 0).error != 0) return false;
   s->shared.count = size;
+  s->selectionKnown = true;
   const size_t keep = size_t((size + kSelectionPageRecords - 1) / kSelectionPageRecords);
   if (s->pages.size() > keep) s->pages.resize(keep);
   if (!s->pages.empty() && size % kSelectionPageRecords != 0 && s->pages.size() == keep)
@@ -463,7 +466,26 @@ bool ClientRefreshSelectionInfo() {
     const int32_t size = Number<int32_t>(a.data, at + 6);
     if (s->shared.count != size) DropPages(*s);
     s->shared.count = size;
+    s->selectionKnown = true;
   }
+  return true;
+}
+
+bool ClientHoldsSelection(int16_t table) {
+  const ClientTableContext* s = ClientTable(table);
+  return s && s->selectionKnown;
+}
+
+bool ClientTakeServerSelection(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return false;
+  const Answer a = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
+  if (a.error != 0 || a.data.size() < 14 || Number<int16_t>(a.data, 0) != table) return false;
+  ClientUnloadCurrentRecord(table);
+  DropPages(*s);
+  s->shared.count = Number<int32_t>(a.data, 6);
+  s->shared.position = kBeforeFirst;
+  s->selectionKnown = true;
   return true;
 }
 

@@ -31,6 +31,9 @@ struct ClientTableContext {
   // The record was installed from a list's prefetched rows: its fields are answered from them, and
   // it is loaded (read-only) only when its buffer is asked for.
   bool cached = false;
+  // The process was told the table's selection (a selection made or asked for, a list's rows): until
+  // then the table has no selection of its own yet.
+  bool selectionKnown = false;
 };
 
 // The calling process's state of a table; null outside 1..32767.
@@ -45,6 +48,12 @@ void ReleaseClientProcess(int16_t process);
 // The server lost the sessions (the connection was opened again): every process's tables have no
 // current record and keep no page of record numbers.
 void ForgetServerStateOfTables();
+
+// Whether the calling process holds a selection of the table yet.
+bool ClientHoldsSelection(int16_t table);
+// The table's selection as the server keeps it for the process taken in (its size, the position
+// before its first record) and its current record released; false when the server did not answer.
+bool ClientTakeServerSelection(int16_t table);
 
 // A record number loads that record (locked unless another process holds it: then read-only);
 // -1 releases the current one; -3 makes a new empty record. True when a record is current.

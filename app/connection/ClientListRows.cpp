@@ -144,6 +144,7 @@ int16_t ClientFetchListRows(int16_t table, int32_t first, int32_t count, const s
     if (!s) continue;
     if (s->shared.count != values[1]) DropPages(*s);
     s->shared.count = values[1];
+    s->selectionKnown = true;
   }
   if (!read) {
     DisposeListRows(rows);

@@ -40,8 +40,7 @@ constexpr char kDesignerName[] = "Designer";
 constexpr char kStructureCacheName[] = "Structure.LOCQ";
 constexpr int16_t kTablesIncomplete = -9989;
 constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
-constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
-// The native code of this machine, beside the other machine's ('MX64', the compiler library's package).
+// The native code of this machine, beside the other machine's 'MX86' (the compiler library's package).
 constexpr TbTypeCode kThisMachineCodeType = TbFourCC("MX64");
 constexpr uint8_t kTabCharacter = 9;      // the import and export field delimiter at an opening
 constexpr uint8_t kReturnCharacter = 13;  // and the record delimiter
@@ -134,9 +133,10 @@ int16_t ConnectFirstProcess(const ServerChoice& choice) {
                                choice.encrypted);
 }
 
+// Another machine's code ('MX86') is kept but never run: beside compiled variables only this
+// machine's code counts, and without it the methods run interpreted.
 int16_t CheckCompiledCode() {
-  const bool native = StructureHas(kNativeCodeType, 0) || StructureHas(kThisMachineCodeType, 0);
-  return StructureHas(kCompiledVariablesType, 0) && !native ? kCompiledCodeMissing : 0;
+  return StructureHas(kCompiledVariablesType, 0) && !StructureHas(kThisMachineCodeType, 0) ? kCompiledCodeMissing : 0;
 }
 
 void InitOpeningVariables() {

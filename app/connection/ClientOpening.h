@@ -44,8 +44,9 @@ struct ClientDatabase {
   const char* failedStep = nullptr;  // what could not be read or done when the opening failed
 };
 
-// 4 when the structure holds compiled variables ('VART' 0) without their native code ('MX86' 0),
-// else 0; asked of the current structure's map, nothing fetched.
+// 4 when the structure holds compiled variables ('VART' 0) without native code this machine runs
+// ('MX64' 0; another machine's 'MX86' does not count), else 0; asked of the current structure's map,
+// nothing fetched.
 constexpr int16_t kCompiledCodeMissing = 4;
 int16_t CheckCompiledCode();
 // The interprocess long integers "OK" and "OKGS", made 0.

@@ -64,6 +64,7 @@ void SetSelection(int16_t table, int32_t count, int32_t position) {
     s->pages.clear();  // the selection changed on the server
     s->shared.count = count;
     s->shared.position = position;
+    s->selectionKnown = true;
   }
 }
 

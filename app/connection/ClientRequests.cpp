@@ -49,6 +49,7 @@ bool PutName(Fields& f, const std::string& name) {
 void SelectionReplaced(ClientTableContext& s, int32_t size, int32_t position) {
   DropPages(s);
   s.shared.count = size;
+  s.selectionKnown = true;
   s.shared.position = size > 0 && position >= 0 && position < size ? position : kBeforeFirst;
 }
 

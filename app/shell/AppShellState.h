@@ -32,6 +32,7 @@
 class CommentEditor;
 struct DialogContext;
 class LogBuild;
+class RecordEntryContext;
 class ToolBarQ9;
 class VFile;
 class VResourceFile;
@@ -88,6 +89,8 @@ struct InputFormState {
   int32_t x = 0, y = 0;
   bool closeAsked = false;
   int16_t menuBar = 0;  // the form's own bar, shown after the user's while the form is in front
+  RecordEntryContext* context = nullptr;  // the entry shown, while its loop runs
+  bool switchAsked = false;  // the table chooser switched the window to table and name above
 };
 
 struct LocalPreferencesState {

@@ -3,10 +3,15 @@
 // frame's document area (screen coordinates: the client area's origin plus the area's offset).
 // The form shows the table's first record in an entry: an accepted entry is saved on the server and
 // shown again as stored, a cancelled one shown again as it was; closing drops what was not accepted.
+// The table chooser of the process switches the window to another table: the record is saved first
+// when the user agrees to, and the new table's form opens where the window stood.
 #include "app/shell/InputFormWindow.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -15,6 +20,8 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "design/formeditor/TableForms.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/TableChooser.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/VTask.h"
@@ -25,6 +32,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -114,15 +122,28 @@ bool ZoomedByItsBox(const RecordEntryContext& context, VFormWindow& window, cons
   return true;
 }
 
+bool ChooserWindow(TbWindowPtr window) {
+  const VTableChooser* chooser = TheTableChooser();
+  return window && chooser && chooser->Window() == window;
+}
+
 void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, const TbEventRecord& event) {
   if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window.GetMacWindow()) {
     FollowWindowSize(window);
     PaintWindowUpdate(&window);
     return;
   }
+  // The table chooser this process opened from the bar draws itself.
+  if (event.what == kTbUpdateEvt && ChooserWindow(TbWindowFromMessage(event.message))) {
+    UpdateOtherWindow(TbWindowFromMessage(event.message));
+    return;
+  }
   // The bar's choices made over the form run in this process, the edit items as its focus allows.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   if (event.what == kTbMouseDown && (TakeMenuBarPress(&event) || TakeClipboardWindowPress(event))) return;
+  // A press on the table chooser, or a key while it is in front.
+  if ((event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) && TakeTableChooserEvent(event))
+    return;
   if (event.what == kTbMouseDown && ClosedByItsBox(window.GetMacWindow(), event)) {
     Input().closeAsked = true;  // the loop ends, and what was not accepted is dropped
     return;
@@ -151,29 +172,41 @@ void ShowFormMenuBars(int16_t formBar) {
   if (formBar != 0) SetCurrentMenuBar(formBar);
 }
 
-void RunInputForm() {
-  LanguageProcessStarted();
-  // The entry works on the server through a connection of its own: its record lock goes with it.
-  if (RecordsOnClient() && Installed<ClientRecordServices>().connectProcess() != 0) return;
-  LanguageTaskScope scope;
-  // The form's window is on the screen: methods its menu bar runs here may open windows and dialogs.
-  CurrentLanguageTask()->interfaceFlag = 1;
-  RecordEntryContext context(Input().table, FirstRecord(Input().table), true);
+// The record a table switched to shows: its current one, else the one at its selection's position
+// (the first when the position lies outside), else the first of the whole table, else a new one.
+int32_t RecordOfSwitchedTable(int16_t table) {
+  if (const int32_t current = CurrentRecordOf(table); current >= 0) return current;
+  const int32_t size = SelectionSizeOf(table);
+  if (size <= 0) return FirstRecord(table);
+  int32_t position = SelectionPositionOf(table);
+  if (position < 0 || position >= size) {
+    position = 0;
+    SetSelectionPosition(table, position);
+  }
+  return GetSelectionRecordNumber(position, table);
+}
+
+// The form shown on the record until the window closes or the table chooser switched it (true then:
+// the table and form to show next are in the state, and the window's place where it stood).
+bool ShowFormOnRecord(VTask& task, int32_t record) {
+  InputFormState& in = Input();
+  RecordEntryContext context(in.table, record, true);
   int16_t error = 0;
-  if (!context.LoadFormObjects(Input().table, Input().name, &error)) return;
-  VTask task(nullptr, 0, CurrentProcessNumber());  // the task of this process, which owns the window
-  auto window = std::make_unique<VFormWindow>(&task, &context, Input().x, Input().y, Input().name.c_str(), true);
-  if (!context.Open()) return;
-  ShowFormMenuBars(Input().menuBar);
+  if (!context.LoadFormObjects(in.table, in.name, &error)) return false;
+  auto window = std::make_unique<VFormWindow>(&task, &context, in.x, in.y, in.name.c_str(), true);
+  if (!context.Open()) return false;
+  in.context = &context;
+  ShowFormMenuBars(in.menuBar);
   PaintWindowUpdate(window.get());
   TellEntryNotice(context.Notice());  // the record-in-use text of a record another holds
   TbEventRecord event{};
   // A quit stops the process through its record (the close's stop mark), after the exit method ran.
-  while (!Input().closeAsked && !gCurrentTaskUser->fAbortRequested) {
+  while (!in.closeAsked && !in.switchAsked && !gCurrentTaskUser->fAbortRequested) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
       const std::string before = context.Notice();
       const int32_t refusals = context.Refusals();
       Dispatch(context, task, *window, event);
+      if (in.switchAsked) break;
       // A value refused as the area was left says why at once, each time it is refused.
       if (!context.Done() && (context.Notice() != before || context.Refusals() != refusals))
         TellEntryNotice(context.Notice());
@@ -186,12 +219,105 @@ void RunInputForm() {
     }
     PaintWindowUpdate(window.get());
   }
-  // What was typed and not accepted is dropped with the record, as an aborted entry is cancelled.
+  in.context = nullptr;
+  const bool switched = in.switchAsked && !in.closeAsked && !gCurrentTaskUser->fAbortRequested;
+  in.switchAsked = false;
+  if (switched) {
+    TbRect content{};
+    TbGetWindowContentRect(window->GetMacWindow(), &content);
+    in.x = content.left;
+    in.y = content.top;
+  }
+  // What was typed and not accepted is dropped with the record, as an aborted entry is cancelled (a
+  // switch saved it first, or found nothing changed).
   context.EndWith(kEntryActionCancel);
   FinishEntryStep(context);
   context.CloseForm();
   window.reset();
   ClearProcessMenuBars(CurrentProcessNumber());
+  return switched;
+}
+
+void RunInputForm() {
+  LanguageProcessStarted();
+  // The entry works on the server through a connection of its own: its record lock goes with it.
+  if (RecordsOnClient() && Installed<ClientRecordServices>().connectProcess() != 0) return;
+  LanguageTaskScope scope;
+  // The form's window is on the screen: methods its menu bar runs here may open windows and dialogs.
+  CurrentLanguageTask()->interfaceFlag = 1;
+  CurrentLanguageTask()->defaultTable = Input().table;
+  VTask task(nullptr, 0, CurrentProcessNumber());  // the task of this process, which owns the window
+  int32_t record = FirstRecord(Input().table);
+  while (ShowFormOnRecord(task, record)) record = RecordOfSwitchedTable(Input().table);
+  // The chooser belongs to the process that opened it: it goes with the window.
+  if (const VTableChooser* chooser = TheTableChooser(); chooser && chooser->Owner() == CurrentProcessNumber())
+    CloseTableChooser();
+}
+
+// The chooser's question before a switch: the record typed into saved, or the window left as it is.
+bool AgreeToSave(TbWindowPtr window, int16_t table) {
+  unsigned char name[256];
+  TableNameOf(table, name);
+  const std::string text = "Save the changes to this record before showing the table \"" +
+                           std::string(reinterpret_cast<const char*>(name + 1), name[0]) + "\"?";
+  unsigned char question[256];
+  question[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(question + 1, text.data(), question[0]);
+  return ShowConfirmDialog(window, question, reinterpret_cast<const unsigned char*>("\x04Save"), nullptr);
+}
+
+bool EntryWindowOpen(int16_t process, bool* displayMode) {
+  *displayMode = false;
+  if (process != Input().process || !Input().context) return false;
+  *displayMode = true;  // the window shows one record in its input form
+  return true;
+}
+
+// The switch of the window to the table's chosen input form: refused (the window left as it was)
+// while its entry ends, when the table has no form this user may open, when what was typed is not
+// taken, or when the user keeps it unsaved.
+bool SwitchEntryTable(int16_t process, int16_t table) {
+  InputFormState& in = Input();
+  if (process != in.process || !in.context || in.context->Done()) return false;
+  RecordEntryContext& context = *in.context;
+  std::unique_ptr<FormRecord> loaded;
+  const std::string name = TableChosenFormName(table, TableFormRole::kInput);
+  if (name.empty() || LoadTableChosenForm(table, TableFormRole::kInput, &loaded) != 0) {
+    unsigned char table_name[256];
+    TableNameOf(table, table_name);
+    TellEntryNotice("The table \"" + std::string(reinterpret_cast<const char*>(table_name + 1), table_name[0]) +
+                    "\" has no input form to show.");
+    return false;
+  }
+  TableFormEntry entry;
+  int32_t input = -1, output = -1;
+  for (const TableFormEntry& form : TableForms(table, &input, &output))
+    if (form.name == name) entry = form;
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) {
+    TellEntryNotice("The form " + name + " is for the members of a group this user is not in.");
+    return false;
+  }
+  if (table == context.EntryTable() && name == in.name) return true;
+  // The text being typed is taken into the record first, so that the question knows of it.
+  if (!ValidateFocusObject(context)) {
+    TellEntryNotice(context.Notice());
+    return false;
+  }
+  if (context.Modifiable() && HasRecordChanged(context)) {
+    TbWindowPtr window = context.FindWindow() ? context.FindWindow()->GetMacWindow() : nullptr;
+    if (!AgreeToSave(window, table)) return false;
+    context.EndWith(kEntryActionAccept);
+    if (!FinishEntryStep(context)) {
+      context.Resume();
+      TellEntryNotice(context.Notice());  // a refused save keeps what was typed
+      return false;
+    }
+  }
+  in.table = table;
+  in.name = name;
+  in.menuBar = entry.MenuBarActive() ? entry.MenuBarNumber() : int16_t(0);
+  in.switchAsked = true;
+  return true;
 }
 
 }  // namespace
@@ -224,6 +350,10 @@ bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* fail
 bool InputFormWindowOpen() { return Input().process > 0 && ProcessIsAlive(Input().process); }
 
 // The process may be asleep between its events: the passes wait with it, up to a bound in time.
+void InstallInputFormWindowHooks() {
+  InstallHook<TableChooserServices>({.entryWindowOpen = EntryWindowOpen, .switchEntryTable = SwitchEntryTable});
+}
+
 void CloseInputFormWindow() {
   Input().closeAsked = true;
   const auto limit = std::chrono::steady_clock::now() + kCloseWait;

@@ -15,6 +15,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/HelpMenu.h"
+#include "app/shell/InputFormWindow.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
@@ -78,6 +79,7 @@ void InstallShellHooks() {
   InstallToolkitHooks();
   InstallStructureHooks();
   InstallHelpMenuHooks();
+  InstallInputFormWindowHooks();
   InstallHook<ShellServices>(ShellServices{
       .preQuit = PrepareShellQuit,
       .cleanUp = CleanUpShell,

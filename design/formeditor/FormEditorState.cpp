@@ -1,6 +1,7 @@
 #include "design/formeditor/FormEditorState.h"
 
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
 #include "platform/state/ProgramState.h"
 
 namespace {
@@ -18,4 +19,6 @@ void ResetFormEditorState() {
   // A reset keeps nothing of an open form.
   if (TheFormEditorState().editor) TheFormEditorState().editor->SetModified(false);
   CloseLayoutWindow();
+  ClosePropertiesWindow();
+  TheFormEditorState().propertyListState.clear();
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
 #include "platform/porting/TbWindows.h"
+
+class PropertiesPanel;
+class VWindow;
 
 // The editor's preferences as read from their 'FOpt' resources (FormEditorSettings).
 struct FormEditorSettingsValues {
@@ -32,6 +36,13 @@ struct FormEditorState {
   FormEditorSettingsValues settings;
   // The colours of new objects, once the colour menu chose them with nothing selected.
   std::optional<int32_t> defaultForeColor, defaultBackColor;
+  // The properties window: its window, the frame tree's root over it and the panel (both owned).
+  TbWindowPtr propertiesWindow = nullptr;
+  VWindow* propertiesHost = nullptr;
+  PropertiesPanel* propertiesPanel = nullptr;
+  bool propertiesHasKeys = false;  // the last press was in the properties window
+  // The property list's themes, folded or open, kept from one window to the next.
+  std::vector<uint8_t> propertyListState;
 };
 
 FormEditorState& TheFormEditorState();

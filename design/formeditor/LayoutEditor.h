@@ -13,6 +13,7 @@
 #include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/ObjectProperties.h"
 
 constexpr int16_t kToolArrow = 10;
 
@@ -91,6 +92,18 @@ class LayoutEditor {
   // The selection's colours as the palette frames them: palette entries from 0, 1000 and 1001 for the
   // automatic ones, -1 for colours that differ or that the palette does not hold.
   void SummarizeColors(int16_t* foreground, int16_t* background) const;
+  // Properties, by the numbers the property list shows: the selected top-level objects of the current
+  // page (a group stands for its members), or the form itself with nothing selected.
+  int32_t CountSelectedObjects() const;
+  void ForEachSelectedObject(const std::function<void(LayoutObject&)>& visit) const;
+  int16_t GetFormPropertyState(int32_t property) const;
+  bool GetFormProperty(int32_t property, PropertyValue* value) const;
+  bool SetFormProperty(int32_t property, const PropertyValue& value);
+  // The selection's common value of the property; null when the objects differ.
+  PropertyValue GetPropertyOfSelection(int32_t property) const;
+  // The value given to every selected object that holds the property, or to the form with nothing
+  // selected; whether anything changed (the form is then marked modified).
+  bool SetPropertyOfSelection(int32_t property, const PropertyValue& value);
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);

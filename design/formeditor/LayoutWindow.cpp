@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -154,6 +159,7 @@ void Changed() {
   RefreshPreview();
   DrawLayoutWindow();
   DrawPalette();
+  RefreshPropertiesWindow();
 }
 
 TbPoint LocalMouse() {
@@ -203,25 +209,81 @@ bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
   return true;
 }
 
-// A contextual press: the object under it joins the selection, and the colour menu (the foreground
-// and background palette, the current colours framed) pops up there; the colour chosen goes to the
-// selection, or to new objects with nothing selected.
-void ChooseColorAt(LayoutEditor& e, TbPoint at, TbPoint global) {
-  constexpr int16_t kColorMenu = 108;
+// The context menus: by the editor's mode and whether objects are selected; the roles of their items
+// (0 for a separator or an item without one).
+constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
+constexpr int16_t kRoleProperties = 1, kRoleColors = 10;
+constexpr int16_t kColorMenu = 108;
+// With nothing selected the colours go to the objects made next: one item more behind the others.
+constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
+constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
+struct RoleTable {
+  int16_t menu;
+  const int16_t* roles;
+  size_t count;
+};
+constexpr RoleTable kRoleTables[] = {{554, kRoles554, std::size(kRoles554)},
+                                     {555, kRoles555, std::size(kRoles555)},
+                                     {558, kRoles558, std::size(kRoles558)},
+                                     {559, kRoles559, std::size(kRoles559)}};
+
+int16_t ItemOfRole(int16_t menu, int16_t role) {
+  for (const RoleTable& table : kRoleTables)
+    if (table.menu == menu)
+      for (size_t i = 0; i < table.count; ++i)
+        if (table.roles[i] == role) return int16_t(i + 1);
+  return 0;
+}
+
+// The program's own menu of that number, whatever file the process has current.
+TbMenuHandle ProgramMenu(int16_t number) {
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+  TbMenuHandle menu = MenuFromResource(number);
+  TbUseResFile(kept);
+  return menu;
+}
+
+// A contextual press: the object under it joins the selection, and the editor's context menu pops up
+// there: the properties window (marked while shown) and the colours, whose palette (the foreground and
+// background colours, the current ones framed) then pops up at the press; its choice goes to the
+// selection, or to the objects made next with nothing selected. Items the editor has no command for
+// stay disabled.
+void ContextMenuAt(LayoutEditor& e, TbPoint at, TbPoint global) {
   LayoutObject* hit = e.ObjectAt(at);
+  // The knobs show the new selection; the form itself is the same (the release is still to come).
   if (hit && !hit->selected) {
     e.SelectOnly(hit);
-    Changed();
   }
+  const int16_t menuNumber = kContextMenus[e.UserMode() ? 1 : 0][e.HasSelection() ? 1 : 0];
+  TbMenuHandle menu = ProgramMenu(menuNumber);
+  if (!menu) return;
+  const int16_t items = TbCountMenuItems(menu);
+  for (int16_t item = 1; item <= items; ++item) TbDisableMenuItem(menu, item);
+  const int16_t propertiesItem = ItemOfRole(menuNumber, kRoleProperties);
+  const int16_t colorsItem = ItemOfRole(menuNumber, kRoleColors);
+  if (propertiesItem) {
+    TbEnableMenuItem(menu, propertiesItem);
+    TbCheckMenuItem(menu, propertiesItem, IsPropertiesWindowShown());
+  }
+  if (colorsItem) TbEnableMenuItem(menu, colorsItem);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
+  TbDisposeMenu(menu);
+  const int16_t chosen = int16_t(choice & 0xFFFF);
+  if (chosen == 0 || int16_t(choice >> 16) != menuNumber) return;
+  if (chosen == propertiesItem) return TogglePropertiesWindow();
+  if (chosen != colorsItem) return;
   int16_t fore = 0, back = 0;
   e.SummarizeColors(&fore, &back);
   SetPaletteCurrentColors(fore, back);
-  TbMenuHandle menu = MakePaletteMenu(kColorMenu, kForeBackPalette);
-  if (!menu) return;
-  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
-  TbDisposeMenu(menu);
-  if ((choice & 0xFFFF) == 0) return;
-  e.ColorCommand((int32_t(kColorMenu) << 16) | (choice & 0xFFFF));
+  TbMenuHandle colors = MakePaletteMenu(kColorMenu, kForeBackPalette);
+  if (!colors) return;
+  const int32_t color = TbPopUpMenuSelect(colors, global.v, global.h, 0);
+  TbDisposeMenu(colors);
+  if ((color & 0xFFFF) == 0) return;
+  e.ColorCommand((int32_t(kColorMenu) << 16) | (color & 0xFFFF));
   Changed();
 }
 
@@ -234,7 +296,7 @@ void PressInForm(const TbEventRecord& event) {
   const TbPoint at = e.WindowToFormPoint(local);
   // A list box edited as a live grid has its own context menu.
   if (PressInListBox(e, at, event)) return;
-  if (event.modifiers & kTbControlKey) return ChooseColorAt(e, at, event.where);
+  if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
   const TbPoint to = e.WindowToFormPoint(release);
@@ -367,6 +429,7 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   RefreshPreview();
   DrawLayoutWindow();
   DrawPalette();
+  RefreshPropertiesWindow();
   return true;
 }
 
@@ -387,6 +450,8 @@ void CloseLayoutWindow() {
     if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
     *w = nullptr;
   }
+  // The properties window stays, empty until another form is edited.
+  if (PropertiesPanel* panel = ThePropertiesPanel(); panel && s.editor) panel->SetEditor(nullptr);
   s.editor.reset();
 }
 
@@ -425,6 +490,7 @@ void LayoutWindowEvent(const TbEventRecord& event) {
 }
 
 bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
+  if (TakePropertiesWindowEvent(event)) return true;
   switch (event.what) {
     case kTbMouseDown: {
       TbWindowPtr under = nullptr;
@@ -479,5 +545,6 @@ void DrawLayoutWindow() {
 }
 
 LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
+void RefreshLayoutWindow() { Changed(); }
 TbWindowPtr LayoutEditorWindow() { return State().window; }
 TbWindowPtr LayoutPaletteWindow() { return State().palette; }

@@ -31,6 +31,8 @@ void LayoutWindowEvent(const TbEventRecord& event);
 // title band, a key while one is in front, an update of one), handled; false for any other.
 bool TakeLayoutWindowsEvent(const TbEventRecord& event);
 void DrawLayoutWindow();
+// The form shown again after a change made elsewhere (the properties window), with the palette.
+void RefreshLayoutWindow();
 LayoutEditor* CurrentLayoutEditor();
 TbWindowPtr LayoutEditorWindow();
 TbWindowPtr LayoutPaletteWindow();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/UserFormsFile.h"
@@ -99,7 +100,10 @@ bool CUserFormEditorDlog::OpenEditor() {
   TbEventRecord event{};
   while (LayoutEditorWindow() == window && window && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kEditorWait)) Dispatch(event);
+    else PropertiesWindowIdle();
   }
+  // The properties window goes with the editor it served.
+  ClosePropertiesWindow();
   // Stopped or quitting: what was changed is kept.
   if (LayoutEditorWindow() == window) CloseLayoutWindow();
   return false;

@@ -7,3 +7,7 @@ target_link_libraries(q9_structure_screen_program PRIVATE ${target} q9_module_cl
 add_executable(q9_layout_grid_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/LayoutGridProgram.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_layout_grid_screen_program PRIVATE ${target} q9_module_client)
+# The form editor's properties window worked by real input, for tests/PropertyListScreenTest.cpp.
+add_executable(q9_property_list_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/PropertyListProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_property_list_screen_program PRIVATE ${target} q9_module_client)

@@ -12,6 +12,7 @@
 #include "app/connection/RecordLayout.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
@@ -177,6 +178,11 @@ bool DoDesignCommand(int32_t command) {
         return true;
       }
       return false;
+    case kFormEditorMenu:
+      if (item != kFormPropertiesItem) return false;
+      TogglePropertiesWindow();
+      UpdateDesignMenus();
+      return true;
     case kExplorerMenu: return ExplorerMenuCommand(item);
     case kDesignWindowMenu: return ActivateWindowsMenuItem(item);
     default: return false;
@@ -262,6 +268,25 @@ void UpdateDesignMenus() {
   }
   if (TbMenuHandle tools = own->GetMenuHandle(kDesignToolsMenu)) TbCheckMenuItem(tools, 3, structure);
   BuildWindowsMenu(own->GetMenuHandle(kDesignWindowMenu));
+  // The form menu shows while a form editor's windows are in front.
+  const bool formEditor = front && CurrentLayoutEditor() &&
+                          (IsLayoutWindow(front) || front == PropertiesWindow());
+  TbMenuHandle form = own->GetMenuHandle(kFormEditorMenu);
+  if (formEditor && !form) {
+    const int16_t kept = TbCurResFile();
+    if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+    form = MenuFromResource(kFormEditorMenu);
+    TbUseResFile(kept);
+    if (form) {
+      own->InsertMenu(form, kDesignWindowMenu);
+      TbDrawMenuBar();
+    }
+  } else if (!formEditor && form) {
+    own->DisposeMenu(kFormEditorMenu);
+    form = nullptr;
+    TbDrawMenuBar();
+  }
+  if (form) TbCheckMenuItem(form, kFormPropertiesItem, IsPropertiesWindowShown());
 }
 
 // Window sets

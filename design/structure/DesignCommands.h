@@ -50,6 +50,8 @@ enum : int16_t {
   kDesignWindowMenu = 1601,
   kDesignNewMenu = 141,
   kDesignOpenMenu = 142,
+  kFormEditorMenu = 289,  // the form editor's, while one is in front
+  kFormPropertiesItem = 2,
 };
 
 constexpr int16_t kDesignMenuBar = 265;

@@ -10,6 +10,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
 #include "design/structure/DesignCommands.h"
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
@@ -184,6 +185,7 @@ void DesignProcessMain() {
       TbEventRecord idle{};
       RouteEventToDialog(&idle);
       StructureWindowIdle();
+      PropertiesWindowIdle();
       UpdateDesignMenus();
     }
     RunPendingDesignCommand();

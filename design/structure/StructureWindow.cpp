@@ -14,6 +14,8 @@
 #include "design/structure/DesignCommands.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
+#include "design/structure/DesignEnvironment.h"
+#include "language/callback/TableCreationSelector.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -560,5 +562,39 @@ int16_t NewTable(const TbPoint* at, const unsigned char* name) {
   view.order.erase(std::remove(view.order.begin(), view.order.end(), table), view.order.end());
   view.order.push_back(table);
   SelectTable(BoxOfTable(table));
+  return table;
+}
+
+bool StructureEditorMakesImportTables() { return RunningInDesignProcess() && TheStructureView().window != nullptr; }
+
+int16_t NewTableWithFields(const uint8_t* descriptions, int16_t count, const unsigned char* name, int16_t* error) {
+  StructureView& view = TheStructureView();
+  *error = 0;
+  if (DescriptorTableCount() >= kMostTables) return 0;
+  int16_t table = 0;
+  if ((*error = CreateTableOnServer(descriptions, count, name, &table)) != 0 || table < 1) return 0;
+  // The box where the window puts its next table, as tall as the fields ask.
+  const TbPoint place{int16_t(view.lastNewBox.v + kNewBoxStepV), int16_t(view.lastNewBox.h + kNewBoxStepH)};
+  view.lastNewBox = place;
+  if (TbHandle descriptor = TableDescriptor(table)) {
+    const TbRect made = DescriptorBox(descriptor);
+    const int16_t height = std::max<int16_t>(int16_t(made.bottom - made.top), int16_t(2 + 9 * std::max<int16_t>(view.metrics.fontHeight, 1)));
+    if (LockTableDescriptor(descriptor)) {
+      SetDescriptorBox(descriptor, TbRect{int16_t(place.v + 20), int16_t(place.h + 30), int16_t(place.v + 20 + height),
+                                          int16_t(place.h + 90)});
+      MarkDescriptorChanged(descriptor);
+      UnlockTableDescriptor(descriptor);
+    }
+    TellListsOfTable(descriptor, true);
+  }
+  BumpStructureCounter();
+  RebuildTableBoxes();
+  view.order.erase(std::remove(view.order.begin(), view.order.end(), table), view.order.end());
+  view.order.push_back(table);
+  if (TableBox* box = BoxOfTable(table)) {
+    SelectTable(box);
+    ScrollToTable(*box);
+  }
+  InvalidateStructure();
   return table;
 }

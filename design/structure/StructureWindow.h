@@ -49,3 +49,8 @@ void ScrollToTable(const TableBox& box);
 // A new table at the point (structure coordinates) or, without one, 30 right and 25 down of the last;
 // its number, or 0 when none could be made.
 int16_t NewTable(const TbPoint* at, const unsigned char* name);
+// An import's new table is the structure editor's when the import runs in the design process while
+// the structure window is open: made with its fields (66-byte descriptions) at the window's next
+// place, then shown and selected there. Its number, or 0 with the refusal in *error.
+bool StructureEditorMakesImportTables();
+int16_t NewTableWithFields(const uint8_t* descriptions, int16_t count, const unsigned char* name, int16_t* error);

@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/ExplorerItems.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureState.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/StructureCache.h"
@@ -25,6 +27,7 @@
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
@@ -103,8 +106,11 @@ TbRect PlaceToOpen() {
   return r;
 }
 
+// The update is answered whole: a region left to update would bring it back at every wait.
 void UpdateHandler(TbWindowPtr window, int32_t) {
+  BeginWindowUpdate(window);
   if (VTableChooser* c = TheTableChooser(); c && c->Window() == window) c->Draw();
+  EndWindowUpdate(window);
 }
 
 TableCommandState* TableStateOf(int16_t table) {
@@ -114,6 +120,15 @@ TableCommandState* TableStateOf(int16_t table) {
 }
 
 }  // namespace
+
+template <>
+const TableChooserServices ServiceHook<TableChooserServices>::kStandard = {
+    .entryWindowOpen = [](int16_t, bool* displayMode) {
+      *displayMode = false;
+      return false;
+    },
+    .switchEntryTable = [](int16_t, int16_t) { return false; },
+};
 
 namespace {
 
@@ -161,12 +176,19 @@ void ReleaseTableFields() {
 VTableChooser::VTableChooser() : fList(AcquireTableFields()) {}
 
 VTableChooser::~VTableChooser() {
-  if (fWindow) {
+  if (WindowAlive()) {
     SaveRect();
     UnregisterWindow(fWindow);
     TbDisposeWindow(fWindow);
   }
   ReleaseTableFields();
+}
+
+bool VTableChooser::WindowAlive() const {
+  // The window goes with its process's windows when that process ends: once unregistered it is gone.
+  // A registered window at its address is read safely; the only one of the chooser's kind is its own.
+  const WindowEntry* entry = fWindow ? FindEntry(fWindow) : nullptr;
+  return entry && entry->owner == fOwner && fWindow->windowKind == kTableChooserWindowKind;
 }
 
 bool VTableChooser::Open() {
@@ -241,8 +263,11 @@ void VTableChooser::DrawRow(int32_t row, bool highlighted) {
   if (highlighted) {
     TbRGBBackColor(&kHighlightBack);
     TbRGBForeColor(&kHighlightText);
-    SetLookCodeForeColor(kLookHighlightText, nullptr);
-    SetLookCodeBackColor(kLookHighlightBack, nullptr);
+    // Indexes of the look's colour table (not colours of their own: read as such they are black).
+    if (VI_Handler* look = gLookManager ? gLookManager->GetHandler(0) : nullptr) {
+      look->SetForeColorFromTable(kLookHighlightText);
+      look->SetBackColorFromTable(kLookHighlightBack);
+    }
   } else {
     TbRGBBackColor(&kWhite);
     TbRGBForeColor(&kBlack);
@@ -380,11 +405,23 @@ void VTableChooser::ClickRow(int32_t row, TbPoint local, const TbEventRecord&) {
   } else {
     const uint32_t pressed = TbTickCount();
     while (TbStillDown() && TbTickCount() - pressed < kChooserNameHoldTicks) YieldToScheduler();
-    if (TbStillDown()) formsChanged = ChooseForm(row, 2);
+    // Held on the name: the input forms while a data-entry window shows a record, else the output forms.
+    bool displayMode = false;
+    const bool entryOpen = Installed<TableChooserServices>().entryWindowOpen(fOwner, &displayMode);
+    if (TbStillDown()) formsChanged = ChooseForm(row, entryOpen && displayMode ? 1 : 2);
   }
   if (LanguageTask* task = CurrentLanguageTask(); task && (task->defaultTable != table || formsChanged))
-    task->defaultTable = table;
+    ChangeDefaultTable(table);
   Draw();
+}
+
+void VTableChooser::ChangeDefaultTable(int16_t table) {
+  if (RecordsOnClient() && !ClientHoldsSelection(table)) ClientTakeServerSelection(table);
+  const TableChooserServices& entry = Installed<TableChooserServices>();
+  bool displayMode = false;
+  if (entry.entryWindowOpen(fOwner, &displayMode) && !entry.switchEntryTable(fOwner, table)) return;
+  // The window's switch may have run another process meanwhile: the owner's task is asked again.
+  if (LanguageTask* task = CurrentLanguageTask()) task->defaultTable = table;
 }
 
 void VTableChooser::MouseDown(const TbEventRecord& event) {
@@ -441,12 +478,20 @@ void VTableChooser::SaveRect() const {
   WritePlace(r);
 }
 
-VTableChooser* TheTableChooser() { return Chooser().get(); }
+VTableChooser* TheTableChooser() {
+  std::unique_ptr<VTableChooser>& chooser = Chooser();
+  // A chooser whose window closed with its process is dropped without touching the window.
+  if (chooser && !chooser->WindowAlive()) chooser.reset();
+  return chooser.get();
+}
 
-void CloseTableChooser() { Chooser().reset(); }
+void CloseTableChooser() {
+  TheTableChooser();
+  Chooser().reset();
+}
 
 void ToggleChooser() {
-  if (Chooser()) {
+  if (TheTableChooser()) {
     // A minimised chooser is brought back rather than closed.
     if (TbWindowPtr w = Chooser()->Window(); w && TbIsWindowMinimized(w)) {
       TbRestoreWindow(w);
@@ -467,7 +512,9 @@ bool TakeTableChooserEvent(const TbEventRecord& event) {
     TbFindWindow(event.where, &under);
     if (under != chooser->Window()) return false;
   } else if (event.what == kTbKeyDown || event.what == kTbAutoKey) {
-    if (TbFrontWindow() != chooser->Window()) return false;
+    // Only its one key: the others go on to the process's form, which the user types into.
+    if (TbFrontWindow() != chooser->Window() || (event.message & 0xFF) != ' ' || !(event.modifiers & kTbCmdKey))
+      return false;
   } else {
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct HierList;
 
@@ -21,6 +22,19 @@ constexpr int16_t kChooserScrollBarWidth = 16;
 constexpr int16_t kChooserMinimumHeight = 70;
 constexpr uint32_t kChooserNameHoldTicks = 45;
 constexpr char kHiddenFirstItemText[] = "doNotDisplay";
+
+// What the chooser asks of the data-entry window of the process that owns it.
+struct TableChooserServices {
+  // Whether the process shows a data-entry window; its display-mode flag (a record shown in its input
+  // form, rather than a list) in *displayMode.
+  bool (*entryWindowOpen)(int16_t process, bool* displayMode);
+  // The window asked to show the table in the table's current form of its mode instead: what was
+  // typed is saved or kept first. False when it refused; it then stays as it was.
+  bool (*switchEntryTable)(int16_t process, int16_t table);
+};
+// Without data entry no process shows a data-entry window.
+template <>
+const TableChooserServices ServiceHook<TableChooserServices>::kStandard;
 
 // The table list shared by those who show the tables: a hidden first item, then one item per table
 // (its number the item's reference), built at the first acquire and disposed at the last release.
@@ -40,6 +54,8 @@ class VTableChooser {
   // could not be made.
   bool Open();
   TbWindowPtr Window() const { return fWindow; }
+  // The window is still the chooser's: it closes with the windows of its process when that ends.
+  bool WindowAlive() const;
   int16_t Owner() const { return fOwner; }
 
   int32_t RowCount() const;
@@ -67,6 +83,10 @@ class VTableChooser {
   void ClickRow(int32_t row, TbPoint local, const TbEventRecord& event);
   // The forms menu of the icon (1 first, 2 second) at the row; true when a form was chosen.
   bool ChooseForm(int32_t row, int16_t icon);
+  // The table made the owning process's default one: a table it holds no selection of yet gets the
+  // server's, and an open data-entry window is asked to switch to it first (its refusal keeps the
+  // default table as it was).
+  void ChangeDefaultTable(int16_t table);
 
   HierList* fList = nullptr;
   TbWindowPtr fWindow = nullptr;

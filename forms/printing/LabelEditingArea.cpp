@@ -617,16 +617,19 @@ bool AddFieldToLabel(int16_t object, int16_t table, int16_t field, uint8_t type,
   o.fieldType = type;
   o.text = GetFieldObjectCaption(index, 0, 0);
   const int16_t line = LabelLineHeight(index);
-  const int16_t width = int16_t(CaptionWidth(o.text, o) * (defaultLook ? 3.0 : 1.2));
+  // A large font from a stored label can make a caption wider than the coordinates hold: the object then
+  // ends at their edge instead of wrapping round to the left.
+  const int32_t width = int32_t(std::min(CaptionWidth(o.text, o) * (defaultLook ? 3.0 : 1.2), 32767.0));
+  auto edge = [](int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); };
   if (isNew) {
     if (point) {
-      o.bounds = TbRect{point->v, point->h, int16_t(point->v + line), int16_t(point->h + width)};
+      o.bounds = TbRect{point->v, point->h, int16_t(point->v + line), edge(point->h + width)};
     } else {
       const TbPoint at = DefaultPlace();
-      o.bounds = TbRect{int16_t(at.v - line), at.h, at.v, int16_t(at.h + width)};
+      o.bounds = TbRect{int16_t(at.v - line), at.h, at.v, edge(at.h + width)};
     }
   } else if (o.bounds.bottom - o.bounds.top < 2 * line) {
-    o.bounds = TbRect{int16_t(o.bounds.bottom - line), o.bounds.left, o.bounds.bottom, int16_t(o.bounds.left + width)};
+    o.bounds = TbRect{int16_t(o.bounds.bottom - line), o.bounds.left, o.bounds.bottom, edge(o.bounds.left + width)};
     if (newLine) o.bounds.bottom = int16_t(o.bounds.bottom + line);
   } else if (newLine) {
     o.bounds.bottom = int16_t(o.bounds.bottom + line);

@@ -1,11 +1,14 @@
 // CompiledCodeLoader: the package read, checked and linked. The directory is bounded by the
 // resource's size before any entry is read; the object is handed to the native-code linker (loaded
 // by name from the extensions folder: LLVM's ORC JIT), which relocates it into memory of its own (the
-// stored bytes are never changed) and answers each method's entry once. The package lives in
-// CallBackState.
+// stored bytes are never changed) and answers each method's entry. The package lives in
+// CallBackState; its object stays in memory until a shortage unloads every method, and is linked
+// again from the stored bytes at the next call, so that the code run is always the stored code.
 #include "language/callback/CompiledCodeLoader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <execinfo.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,26 +16,50 @@
 
 #include "language/callback/CallBackState.h"
 #include "language/core/CompiledCodeServices.h"
+#include "language/core/CompiledRuntime.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MemoryShortage.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NumberResults.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/host/CompilerLibraryInterface.h"
 #include "platform/host/HostLibraries.h"
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VPath.h"
+#include "toolbox/values/LangValue.h"
 #include "toolbox/values/VEngine.h"
 
-struct NativeMethod {
-  CompiledMethodEntry entry;
-  int16_t declared;
+struct CompiledProcedure {
+  int16_t number = 0;
+  int16_t declared = 0;
+  uint8_t kinds[5] = {};  // the result's, then the first four parameters'
+  void* linked = nullptr;  // where the linker placed its entry, null while the object is not linked
+  CompiledMethodEntry entry = SegmentStub;  // the address entry
+  int16_t useCount = 0;
 };
 
-// The linked package: the linker's library, its package and the methods' entries; released with it.
+struct CodeExtent {
+  uintptr_t start = 0;
+  uintptr_t end = 0;
+  int16_t number = 0;
+};
+
+// The package: the linker's library, the stored object, the methods by their directory order and
+// where their code lies while linked; released with it.
 struct CompiledPackage {
   HMODULE linker = nullptr;
+  NativeLinkEntry link = nullptr;
   NativeReleaseEntry release = nullptr;
+  NativeExtentsEntry extents = nullptr;  // optional: without it no address names a method
   void* linked = nullptr;
-  std::map<int16_t, NativeMethod> methods;
-  bool rangeChecking = false;  // the compile's setting, the top bit of the directory's flags
+  std::vector<uint8_t> object;
+  std::vector<CompiledProcedure> procedures;
+  std::map<int16_t, size_t> byNumber;
+  std::vector<CodeExtent> code;  // sorted by start
+  bool rangeChecking = false;    // the compile's setting, the top bit of the directory's flags
   CompiledPackage() = default;
   CompiledPackage(const CompiledPackage&) = delete;
   CompiledPackage& operator=(const CompiledPackage&) = delete;
@@ -73,17 +100,96 @@ int16_t Fail(const std::string& why) {
   return -1;
 }
 
-CompiledMethodEntry FindNative(int16_t number, int16_t* declared) {
-  const CompiledPackage* package = State().compiledPackage.get();
+std::string EntrySymbol(int16_t number) { return "q9m" + std::to_string(number); }
+
+// Where each method's functions lie: a section's place follows from its methods' linked entries.
+void PlaceExtents(CompiledPackage& p) {
+  p.code.clear();
+  if (!p.extents) return;
+  const size_t capacity = p.procedures.size() * 4 + 16;
+  std::vector<NativeExtent> found(capacity);
+  const int32_t n = p.extents(p.object.data(), p.object.size(), found.data(), int32_t(capacity));
+  if (n <= 0) return;
+  std::map<uint64_t, uintptr_t> sectionStart;
+  for (int32_t i = 0; i < n; ++i) {
+    const NativeExtent& e = found[size_t(i)];
+    auto at = p.byNumber.find(e.number);
+    if (e.entry && at != p.byNumber.end() && p.procedures[at->second].linked)
+      sectionStart[e.section] = reinterpret_cast<uintptr_t>(p.procedures[at->second].linked) - uintptr_t(e.offset);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const NativeExtent& e = found[size_t(i)];
+    auto start = sectionStart.find(e.section);
+    if (start == sectionStart.end() || e.size == 0 || !p.byNumber.count(e.number)) continue;
+    const uintptr_t from = start->second + uintptr_t(e.offset);
+    p.code.push_back({from, from + uintptr_t(e.size), e.number});
+  }
+  std::sort(p.code.begin(), p.code.end(), [](const CodeExtent& a, const CodeExtent& b) { return a.start < b.start; });
+}
+
+// The object linked into executable memory and each method's place noted; false with the reason.
+bool Link(CompiledPackage& p) {
+  if (p.linked) return true;
+  std::vector<std::string> names;
+  std::vector<const char*> symbols;
+  for (const CompiledProcedure& c : p.procedures) names.push_back(EntrySymbol(c.number));
+  for (const std::string& n : names) symbols.push_back(n.c_str());
+  std::vector<void*> addresses(p.procedures.size(), nullptr);
+  char error[512] = {0};
+  p.linked = p.link(p.object.data(), p.object.size(), symbols.data(), int32_t(symbols.size()), addresses.data(), error,
+                    int32_t(sizeof error));
+  if (!p.linked) {
+    State().compiledLoadError = error;
+    return false;
+  }
+  for (size_t i = 0; i < p.procedures.size(); ++i) p.procedures[i].linked = addresses[i];
+  PlaceExtents(p);
+  return true;
+}
+
+CompiledProcedure* Procedure(int16_t number) {
+  CompiledPackage* package = State().compiledPackage.get();
   if (!package) return nullptr;
-  auto found = package->methods.find(number);
-  if (found == package->methods.end()) return nullptr;
-  *declared = found->second.declared;
-  return found->second.entry;
+  auto found = package->byNumber.find(number);
+  return found == package->byNumber.end() ? nullptr : &package->procedures[found->second];
+}
+
+CompiledMethodEntry FindNative(int16_t number, int16_t* declared) {
+  CompiledProcedure* c = Procedure(number);
+  if (!c) return nullptr;
+  *declared = c->declared;
+  return c->entry;
+}
+
+void Hold(int16_t number, int16_t delta) {
+  if (CompiledProcedure* c = Procedure(number)) c->useCount = int16_t(c->useCount + delta);
+}
+
+constexpr int kNamingFrames = 32;
+
+void NameOfMethod(int16_t number, unsigned char* name) {
+  name[0] = 0;
+  LoadMethodNameList();
+  if (const int16_t position = FindMethodPosition(number); position > 0) {
+    const ProjectMethodEntry entry = ProjectMethodAt(position);
+    std::memcpy(name, entry.name, size_t(entry.name[0]) + 1);
+  }
 }
 
 bool InUse() { return State().compiledPackage != nullptr; }
 bool RangeChecked() { return State().compiledPackage && State().compiledPackage->rangeChecking; }
+
+int32_t FreeForShortage() { return UnloadCompiledSegments(kUnloadEverySegment); }
+
+bool Fits(uint8_t kind, const LangValue& v) {
+  if (v.tag == kLangUndefined) return true;
+  switch (kind) {
+    case kNativeKindReal:
+    case kNativeKindLong: return IsNumberKind(v.tag);
+    case kNativeKindBoolean: return v.tag == kLangBoolean;
+    default: return true;
+  }
+}
 
 }  // namespace
 
@@ -99,35 +205,29 @@ int16_t LoadCompiledCode() {
   if (uint64_t(count) * kNativeDirectoryEntry > directory.size() - kNativeDirectoryHead)
     return Fail("the directory of the native code lists more methods than it holds");
   package->rangeChecking = BigEndian(directory.data() + 10, 2) != 0;
-  const std::vector<uint8_t> object = ResourceBytes(kNativeCodeType, kNativeObjectId);
-  if (object.empty()) return Fail("the native code is missing");
+  package->object = ResourceBytes(kNativeCodeType, kNativeObjectId);
+  if (package->object.empty()) return Fail("the native code is missing");
   const std::string folder = ExtensionsFolder();
   if (folder.empty()) return Fail("there is no extensions folder");
   package->linker = LoadLibraryA((folder + kNativeLinkerLibrary).c_str());
   if (!package->linker) return Fail(std::string("the native-code linker is missing: ") + kNativeLinkerLibrary);
-  auto link = reinterpret_cast<NativeLinkEntry>(GetProcAddress(package->linker, kNativeLinkEntryName));
+  package->link = reinterpret_cast<NativeLinkEntry>(GetProcAddress(package->linker, kNativeLinkEntryName));
   package->release = reinterpret_cast<NativeReleaseEntry>(GetProcAddress(package->linker, kNativeReleaseEntryName));
-  if (!link || !package->release) return Fail("the native-code linker lacks its entries");
-  std::vector<std::string> names;
-  std::vector<const char*> symbols;
-  std::vector<int16_t> numbers, declared;
+  package->extents = reinterpret_cast<NativeExtentsEntry>(GetProcAddress(package->linker, kNativeExtentsEntryName));
+  if (!package->link || !package->release) return Fail("the native-code linker lacks its entries");
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* e = directory.data() + kNativeDirectoryHead + size_t(i) * kNativeDirectoryEntry;
-    numbers.push_back(int16_t(BigEndian(e, 2)));
-    declared.push_back(int16_t(e[2]));
-    names.push_back("q9m" + std::to_string(numbers.back()));
+    CompiledProcedure c;
+    c.number = int16_t(BigEndian(e, 2));
+    c.declared = int16_t(e[2]);
+    std::memcpy(c.kinds, e + 3, sizeof c.kinds);
+    if (c.number <= 0 || package->byNumber.count(c.number)) return Fail("the directory of the native code is damaged");
+    package->byNumber[c.number] = package->procedures.size();
+    package->procedures.push_back(c);
   }
-  for (const std::string& n : names) symbols.push_back(n.c_str());
-  std::vector<void*> addresses(count, nullptr);
-  char error[512] = {0};
-  package->linked = link(object.data(), object.size(), symbols.data(), int32_t(count), addresses.data(), error,
-                         int32_t(sizeof error));
-  if (!package->linked) return Fail(error);
-  std::map<int16_t, NativeMethod> methods;
-  for (uint32_t i = 0; i < count; ++i)
-    methods[numbers[i]] = {reinterpret_cast<CompiledMethodEntry>(addresses[i]), declared[i]};
-  if (methods.empty()) return 0;
-  package->methods = std::move(methods);
+  if (package->procedures.empty()) return 0;
+  // Linked now so that a package that cannot run is known at the opening; the entries stay stubs.
+  if (!Link(*package)) return Fail(State().compiledLoadError);
   State().compiledPackage = std::move(package);
   State().compiledLoadError.clear();
   VEngine::ReadEnvironment();
@@ -142,7 +242,7 @@ void ReleaseCompiledCode() {
 
 bool CompiledCodeLoaded() { return State().compiledPackage != nullptr; }
 int32_t CompiledMethodCount() {
-  return State().compiledPackage ? int32_t(State().compiledPackage->methods.size()) : 0;
+  return State().compiledPackage ? int32_t(State().compiledPackage->procedures.size()) : 0;
 }
 const std::string& CompiledCodeLoadError() { return State().compiledLoadError; }
 
@@ -152,6 +252,118 @@ uint32_t CompiledNameHash(const unsigned char* name) {
   return hash;
 }
 
+CompiledMethodEntry LoadCodeSegment(int16_t methodNumber) {
+  CompiledPackage* package = State().compiledPackage.get();
+  CompiledProcedure* c = Procedure(methodNumber);
+  if (!package || !c) return nullptr;
+  ++c->useCount;
+  const bool linked = Link(*package);
+  --c->useCount;
+  if (!linked || !c->linked) return nullptr;
+  if (c->entry == SegmentStub) c->entry = reinterpret_cast<CompiledMethodEntry>(c->linked);
+  return c->entry;
+}
+
+void SegmentStub(CompiledEnv* env, void* block, int32_t count) {
+  const MethodCall* call = CurrentLanguageTask()->currentCall;
+  CompiledMethodEntry entry = call ? LoadCodeSegment(call->methodNumber) : nullptr;
+  if (!entry) {
+    RaiseMethodError(kTbMemFullErr);
+    env->stop = 1;
+    return;
+  }
+  entry(env, block, count);
+}
+
+int32_t UnloadCompiledSegments(int32_t fromNumber) {
+  CompiledPackage* package = State().compiledPackage.get();
+  if (!package) return 0;
+  bool anyLoaded = false;
+  for (CompiledProcedure& c : package->procedures) {
+    if ((fromNumber == kUnloadEverySegment || c.number >= fromNumber) && c.useCount == 0) c.entry = SegmentStub;
+    anyLoaded = anyLoaded || c.entry != SegmentStub || c.useCount != 0;
+  }
+  if (anyLoaded || !package->linked) return 0;
+  package->release(package->linked);
+  package->linked = nullptr;
+  package->code.clear();
+  for (CompiledProcedure& c : package->procedures) c.linked = nullptr;
+  return int32_t(std::min<size_t>(package->object.size(), INT32_MAX));
+}
+
+int16_t CompiledUseCount(int16_t methodNumber) {
+  const CompiledProcedure* c = Procedure(methodNumber);
+  return c ? c->useCount : int16_t(0);
+}
+bool CompiledSegmentLoaded(int16_t methodNumber) {
+  const CompiledProcedure* c = Procedure(methodNumber);
+  return c && c->entry != SegmentStub;
+}
+bool CompiledObjectLinked() { return State().compiledPackage && State().compiledPackage->linked; }
+
+int16_t CompiledProcedureAt(const void* address) {
+  const CompiledPackage* package = State().compiledPackage.get();
+  if (!package || package->code.empty()) return -1;
+  const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+  auto after = std::upper_bound(package->code.begin(), package->code.end(), a,
+                                [](uintptr_t x, const CodeExtent& e) { return x < e.start; });
+  if (after == package->code.begin()) return -1;
+  const CodeExtent& e = *(after - 1);
+  return a < e.end ? e.number : int16_t(-1);
+}
+
+uint8_t CompiledProcedureNameAt(const void* address, unsigned char* name) {
+  name[0] = 0;
+  const int16_t number = CompiledProcedureAt(address);
+  if (number <= 0) return kNameNotFound;
+  NameOfMethod(number, name);
+  if (name[0]) return kNameInMethodList;
+  const std::string symbol = EntrySymbol(number);
+  name[0] = uint8_t(symbol.size());
+  std::memcpy(name + 1, symbol.data(), symbol.size());
+  return kNameInSymbols;
+}
+
+// The first return address on the stack that lies in compiled code names the method: one that
+// another compiled method called natively is named, not its caller.
+bool RunningCompiledMethod(unsigned char* name, int16_t* line) {
+  name[0] = 0;
+  const MethodCall* call = CurrentLanguageTask()->currentCall;
+  *line = call ? call->lineNumber : int16_t(0);
+  if (!RangeChecked()) return false;
+  void* frames[kNamingFrames];
+  const int depth = backtrace(frames, kNamingFrames);
+  for (int i = 1; i < depth; ++i)
+    if (CompiledProcedureNameAt(frames[i], name) != kNameNotFound) return true;
+  if (call && call->methodNumber > 0) NameOfMethod(call->methodNumber, name);
+  return name[0] != 0;
+}
+
+void ReportCompiledCallError(int16_t methodNumber) {
+  unsigned char name[34] = {0};
+  NameOfMethod(methodNumber, name);
+  ReportCompiledError(kCompiledErrorCallKinds, name, 0);
+}
+
+bool FitCompiledParameters(int16_t methodNumber, const void* block, int32_t given) {
+  const CompiledProcedure* c = Procedure(methodNumber);
+  if (!c || !block) return true;
+  const LangValue* values = static_cast<const LangValue*>(block);
+  const int32_t typed = std::min<int32_t>(std::min<int32_t>(given, c->declared), 4);
+  for (int32_t k = 1; k <= typed; ++k) {
+    if (Fits(c->kinds[k], values[k])) continue;
+    ReportCompiledCallError(methodNumber);
+    return false;
+  }
+  return true;
+}
+
 CompiledCodeServices CompiledCodeLoaderServices() {
-  return {.findCompiledMethod = FindNative, .compiledCodeInUse = InUse, .rangeChecking = RangeChecked};
+  return {.findCompiledMethod = FindNative,
+          .compiledCodeInUse = InUse,
+          .rangeChecking = RangeChecked,
+          .holdCompiledMethod = Hold,
+          .fitParameters = FitCompiledParameters,
+          .runningMethod = RunningCompiledMethod,
+          .freeForShortage = FreeForShortage};
 }

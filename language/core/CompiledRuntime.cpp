@@ -35,12 +35,22 @@ namespace {
 
 CompiledMethodEntry NoCompiledMethod(int16_t, int16_t*) { return nullptr; }
 bool NotInUse() { return false; }
+void NoHold(int16_t, int16_t) {}
+bool AnyParameters(int16_t, const void*, int32_t) { return true; }
+bool NoRunningMethod(unsigned char* name, int16_t* line) {
+  name[0] = 0;
+  *line = 0;
+  return false;
+}
+int32_t NothingFreed() { return 0; }
 
 void Undefine(LangValue* v) { *v = LangValue(); }
 
-// The stop flag follows the pending error after every service that can raise one.
+// The stop flag follows the pending error after every service that can raise one, and the copy of
+// the comparison level follows a command or method that set it.
 inline void Follow(CompiledEnv* env) {
   if (PendingRuntimeError() != 0) env->stop = 1;
+  env->epsilon = RealEpsilon();
 }
 inline void Raise(CompiledEnv* env, int16_t code) {
   RaiseMethodError(code);
@@ -386,6 +396,10 @@ const CompiledCodeServices ServiceHook<CompiledCodeServices>::kStandard = {
     .findCompiledMethod = NoCompiledMethod,
     .compiledCodeInUse = NotInUse,
     .rangeChecking = NotInUse,
+    .holdCompiledMethod = NoHold,
+    .fitParameters = AnyParameters,
+    .runningMethod = NoRunningMethod,
+    .freeForShortage = NothingFreed,
 };
 
 void* const* CompiledServiceTable() { return reinterpret_cast<void* const*>(&kServices); }
@@ -497,6 +511,8 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
   CompiledMethodEntry entry = services.findCompiledMethod(methodNumber, &declared);
   if (!entry) return false;
   if (ProcessBeingStopped()) return true;
+  const int16_t given = params ? paramCount : int16_t(0);
+  if (given > 0 && !services.fitParameters(methodNumber, *params, given)) return true;
   LanguageTask* task = CurrentLanguageTask();
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -508,7 +524,6 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
     call.entryContext = caller->entryContext;
     call.formEvent = caller->formEvent;
   }
-  const int16_t given = params ? paramCount : int16_t(0);
   call.paramCount = given;
   call.params = params;
   call.methodNumber = methodNumber;
@@ -535,10 +550,12 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
                   uint8_t(services.rangeChecking() ? 1 : 0), 0, 0};
   CompiledEnv* outer = task->compiledContext;
   task->compiledContext = &env;
+  services.holdCompiledMethod(methodNumber, 1);
   {
     HandleStateSaver lock(block);
     entry(&env, *block, slots - 1);
   }
+  services.holdCompiledMethod(methodNumber, -1);
   task->compiledContext = outer;
   task->currentCall = saved;
   task->localVariables = callerLocals;

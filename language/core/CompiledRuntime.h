@@ -43,6 +43,7 @@ void RequestCompiledAbort(int16_t processNumber);
 
 // An error (code > 0: the pending runtime error becomes -(20000 + code)) or a warning (code < 0,
 // nothing pending) of compiled code, shown with message |code| of list 159, the method and line.
+// Without a name, the method the compiled code answers as running is named.
 // Nothing is shown while the process is being stopped.
 void ReportCompiledError(int16_t code, const unsigned char* methodName, int16_t line);
 constexpr int16_t kCompiledMessages = 159;
@@ -54,6 +55,7 @@ enum : int16_t {
   kCompiledWarningPosition = 5,
   kCompiledWarningEmptyCharacter = 6,
   kCompiledWarningKinds = 7,
+  kCompiledErrorCallKinds = 8,  // a parameter of a kind the method does not take
   kCompiledErrorDivision = 11,
   kCompiledErrorModulo = 12,
 };

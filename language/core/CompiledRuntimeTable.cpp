@@ -10,6 +10,7 @@
 #include "language/core/ArrayValues.h"
 #include "language/core/BinaryOperators.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/CompiledRuntime.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodRunner.h"
@@ -139,6 +140,12 @@ void RequestCompiledAbort(int16_t processNumber) {
 void ReportCompiledError(int16_t code, const unsigned char* methodName, int16_t line) {
   if (code > 0) PendingRuntimeError() = int16_t(-(20000 + code));
   if (ProcessBeingStopped()) return;
+  unsigned char found[256] = {0};
+  if (!methodName || !methodName[0]) {
+    int16_t at = 0;
+    Installed<CompiledCodeServices>().runningMethod(found, &at);
+    methodName = found;
+  }
   std::string text;
   if (methodName && methodName[0]) text.append(reinterpret_cast<const char*>(methodName + 1), methodName[0]).append(": ");
   std::string message = TbIndText(kCompiledMessages, int16_t(code < 0 ? -code : code));

@@ -1,5 +1,6 @@
 #include "language/core/MemoryShortage.h"
 
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -61,6 +62,10 @@ int32_t FreeMemoryForShortage(int32_t asked) {
   if (freed < wanted) freed += Installed<MemoryShortageServices>().iconCache();
   if (freed < wanted) freed += PurgePseudoResources(wanted - freed + kPseudoResourceSlack);
   if (freed < wanted && !server) freed += Installed<MemoryShortageServices>().localStructureCopy();
+  if (freed < wanted && CurPseudoResFile() != -1 && Installed<CompiledCodeServices>().compiledCodeInUse()) {
+    freed += Installed<CompiledCodeServices>().freeForShortage();
+    if (freed < wanted) freed += PurgePseudoResources(wanted - freed);
+  }
   if (freed < wanted) Installed<MemoryShortageServices>().webCaches();
   if (freed < wanted && CurPseudoResFile() != -1 && Installed<MemoryShortageServices>().plugins() > 0)
     freed = wanted + kEnoughFromPlugins;

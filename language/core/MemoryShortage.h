@@ -1,10 +1,11 @@
 // MemoryShortage: the steps by which the program frees memory when a request cannot be met, in
 // order, until enough is freed: the picture cache, the icon cache, purgeable pseudo-resources, the
-// client's local copy of the structure's resource file, the web server's caches, the plug-ins (asked
+// client's local copy of the structure's resource file, the compiled methods that no call holds
+// (CompiledCodeServices), the web server's caches, the plug-ins (asked
 // with the memory-shortage selector), the selection pages of every language process and the
 // debugger's caches; the emergency reserve goes last, with the low-memory alert. The caches belong to
 // the subsystems above; each sets its own step in the table installed before it and installs the
-// whole (a step nobody installed frees nothing). Compiled code never runs here, so its step does not exist.
+// whole (a step nobody installed frees nothing).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 #include "language/core/RuntimeErrors.h"
 
 #include <cstring>
+#include <string>
 
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTask.h"
@@ -27,6 +29,30 @@ constexpr int16_t kSyntaxTail = 4;
 constexpr int16_t kSyntaxSeparator = 5;
 constexpr int16_t kSyntaxNames = 143;
 constexpr int16_t kTraceMode = 2;
+constexpr int16_t kProgramMessages = 164;
+constexpr int16_t kCompiledPlaceHead = 3;  // its "^" the compiled method's name
+constexpr int16_t kCompiledPlaceLine = 4;
+
+// An error of compiled code has no line text: where the compiled code stands is shown instead.
+bool CompiledPlaceText(unsigned char* shown) {
+  unsigned char name[256], text[256], part[256];
+  int16_t line = 0;
+  if (!Installed<CompiledCodeServices>().compiledCodeInUse() ||
+      !Installed<CompiledCodeServices>().runningMethod(name, &line))
+    return false;
+  GetIndexedString(text, kProgramMessages, kCompiledPlaceHead);
+  ReplaceMarkerInPString(shown, text, name);
+  static const unsigned char kReturn[] = "\x01\r";
+  ConcatPString(shown, shown, kReturn);
+  GetIndexedString(part, kProgramMessages, kCompiledPlaceLine);
+  ConcatPString(shown, shown, part);
+  const std::string number = std::to_string(line);
+  unsigned char digits[16];
+  digits[0] = uint8_t(number.size());
+  std::memcpy(digits + 1, number.data(), number.size());
+  ConcatPString(shown, shown, digits);
+  return true;
+}
 
 // The method's line as the dialog shows it; false when the method editor gives none.
 bool ErrorLineText(TbHandle line, int16_t position, unsigned char* shown) {
@@ -104,8 +130,10 @@ void ShowRuntimeError(int16_t code, int16_t table, TbHandle line, int16_t positi
   unsigned char message[256];
   RuntimeErrorMessage(code, table, syntaxCodes, count, message);
   unsigned char shown[256];
-  const bool hasLine = ErrorLineText(line, position, shown);
-  const bool mayTrace = !CompiledCodeHook && Installed<MethodDebuggerServices>().mayTrace();
+  const bool hasLine = ErrorLineText(line, position, shown) || (!line && CompiledPlaceText(shown));
+  // Compiled code keeps no call chain to trace.
+  const bool mayTrace = !CompiledCodeHook && !Installed<CompiledCodeServices>().compiledCodeInUse() &&
+                        Installed<MethodDebuggerServices>().mayTrace();
   const bool mayEdit = mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext;
   const int16_t answer =
       Installed<LanguageDialogServices>().runRuntimeErrorDialog(message, hasLine ? shown : nullptr, mayTrace, mayEdit);

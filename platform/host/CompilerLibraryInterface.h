@@ -199,3 +199,16 @@ constexpr const char kNativeReleaseEntryName[] = "Q9NativeRelease";
 using NativeLinkEntry = void* (*)(const void* object, uint64_t size, const char* const* symbols, int32_t count,
                                   void** addresses, char* error, int32_t errorSize);
 using NativeReleaseEntry = void (*)(void* package);
+// Where each method's code lies in the object, for naming the method at a code address: one extent
+// per function of a method (its entry, "q9m", and its typed body, "q9t"), at an offset of its
+// section. Answers the number of extents (at most capacity), -1 when the object cannot be read.
+struct NativeExtent {
+  uint64_t section;  // the section's index in the object
+  uint64_t offset;   // from the section's start
+  uint64_t size;
+  int16_t number;    // the method's number
+  uint8_t entry;     // 1 for the method's entry symbol
+  uint8_t reserved[5];
+};
+constexpr const char kNativeExtentsEntryName[] = "Q9NativeExtents";
+using NativeExtentsEntry = int32_t (*)(const void* object, uint64_t size, NativeExtent* extents, int32_t capacity);

@@ -55,6 +55,9 @@ int16_t SettingsNumber() {
   return int16_t(user > 0 ? -user : -1);
 }
 
+// Compiled code keeps no breakpoints nor catches: only the watch and process pages are shown.
+bool PageShown(int16_t page) { return page <= kExplorerPageProcesses || !CompiledCodeRuns(); }
+
 struct ButtonSpec {
   int32_t command;
   const char* title;
@@ -217,6 +220,15 @@ TbPoint ARuntimeExplorer::ButtonPoint(int32_t command) const {
   return TbPoint{};
 }
 
+bool ARuntimeExplorer::ButtonShown(int32_t command) const {
+  for (const auto& [c, item] : fButtons)
+    if (c == command) {
+      AView* view = GetItem(item);
+      return view && view->IsVisible();
+    }
+  return false;
+}
+
 bool ARuntimeExplorer::ButtonEnabled(int32_t command) const {
   for (const auto& [c, item] : fButtons)
     if (c == command) {
@@ -229,7 +241,7 @@ bool ARuntimeExplorer::ButtonEnabled(int32_t command) const {
 // Only the buttons of the shown page are visible, and the process actions only when they apply.
 void ARuntimeExplorer::UpdateButtons() {
   for (const auto& [command, item] : fButtons)
-    if (command > kExplorerPageCommand) ShowItem(item, true);
+    if (command > kExplorerPageCommand) ShowItem(item, PageShown(int16_t(command - kExplorerPageCommand)));
   UpdateProcessButtons();
   UpdateBreakButtons();
   UpdateCatchButtons();
@@ -291,6 +303,7 @@ void ARuntimeExplorer::SetRefreshSpeed(int16_t speed) {
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
   if (page < kExplorerPageWatches || page > kExplorerPageCatches) return;
+  if (!PageShown(page)) page = kExplorerPageWatches;
   fPage = page;
   fList->Select(-1);
   Layout();

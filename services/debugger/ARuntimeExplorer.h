@@ -97,6 +97,7 @@ class ARuntimeExplorer : public AWindowDesc {
   int16_t Page() const { return fPage; }
   TbPoint ButtonPoint(int32_t command) const;
   bool ButtonEnabled(int32_t command) const;
+  bool ButtonShown(int32_t command) const;
   AExplorerList* List() const { return fList; }
   // The selected process's activity on the process page.
   TROscilloscope* Oscilloscope() const { return fScope; }

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "design/structure/DesignObjects.h"
+#include "design/structure/StructureWindow.h"
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormContext.h"
 #include "language/callback/TableCreationSelector.h"
 #include "language/commands/ACVCritArray.h"
 #include "language/commands/DatabaseAccess.h"
@@ -14,6 +18,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/ClientSearchServices.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RecordNumberCodes.h"
 #include "language/core/RuntimeErrors.h"
@@ -30,6 +35,7 @@
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
 #include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/graphics/ProgressHooks.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
@@ -283,11 +289,35 @@ int16_t IE::LoadExportBlock(int32_t first) {
   return r == kEndOfData ? 0 : r;
 }
 
+IE::IE(IE_Settings& settings) : settings(settings) {}
+
+IE::~IE() = default;
+
+void IE::OpenFormContext() {
+  formContext.reset();
+  if (!settings.formOption || settings.formName.empty() || !TableReachable(settings.table)) return;
+  auto context = std::make_unique<VFormContext>();
+  int16_t error = 0;
+  if (!context->LoadFormObjects(settings.table, settings.formName, &error)) return;
+  formContext = std::move(context);
+}
+
+void IE::CloseFormContext() { formContext.reset(); }
+
+void IE::RunFormEvent(int16_t event) {
+  if (!formContext) return;
+  uint8_t kept[3];
+  SaveVariableScopeFlags(kept, 0, 0, 0);
+  formContext->BroadcastFormEvent(event);
+  RestoreVariableScopeFlags(kept);
+}
+
 int16_t IE::LoadExportRecord() {
   if (currentRecord >= std::abs(recordCount) || size_t(currentRecord) >= exportRecords.size()) return kEndOfData;
   const int16_t table = settings.table;
   const int32_t record = exportRecords[size_t(currentRecord)];
   if (LoadCurrentRecord(record, table, false, true)) {
+    if (!previewing) RunFormEvent(kEventLoad);
     for (auto& item : settings.items) item->FetchValue(currentRecord - firstOfBlock);
     UnloadCurrentRecord(table);
   }
@@ -406,6 +436,7 @@ bool IE::RunExport() {
   BeginProgressSimple(title, 17);
   MeasureDelimiters();
   const WholeTableSelection whole(settings);
+  OpenFormContext();
   Rewind();
   previewing = false;
   ChooseTransferMode();
@@ -420,6 +451,7 @@ bool IE::RunExport() {
     UpdateProgress(i + 1, count);
   }
   if (headed) WriteTrailer();
+  CloseFormContext();
   EndProgress();
   // A run whose file could not be written whole (a full disk) is no success.
   const int fault = file.Close();
@@ -502,6 +534,7 @@ bool IE::ImportRecord(int32_t n) {
       StoreIntoVariable(column->item->text, element, *column);
     }
   }
+  RunFormEvent(kEventValidate);
   if (SaveRecord(table) != 0) {
     CurrentImportExportState().refusedSave = true;
     return false;
@@ -554,6 +587,7 @@ bool IE::CreateNewTable() {
   newTableBegun = false;
   newTableFields.clear();
   if (ProgramIsServer() || DescriptorTableCount() >= kMaxStructureTables) return false;
+  newTableByEditor = StructureEditorMakesImportTables();
   // Where the structure editor puts a new table, one step down and right of its first place.
   newTableBox[0] = int16_t(kNewTableTop + kNewTableStep);
   newTableBox[1] = int16_t(kNewTableLeft + kNewTableStep);
@@ -586,6 +620,22 @@ int16_t IE::CommitNewTable() {
   newTableBegun = false;
   const int16_t count = int16_t(newTableFields.size() / kFieldEntrySize);
   if (count == 0) return 0;
+  unsigned char name[32] = {0};
+  const std::string cut = settings.newTableName.substr(0, 31);
+  name[0] = uint8_t(cut.size());
+  std::memcpy(name + 1, cut.data(), cut.size());
+  if (newTableByEditor) {
+    int16_t error = 0;
+    const int16_t table = NewTableWithFields(newTableFields.data(), count, name, &error);
+    newTableFields.clear();
+    if (table < 1) {
+      ShowImportExportText("Error " + std::to_string(error) + ": the new table \"" + cut + "\" could not be made.");
+      return 0;
+    }
+    // The window's box goes to the server at once, as this run's own box does.
+    UpdatePseudoResFile(CurPseudoResFile());
+    return table;
+  }
   // Past every table's box: right by the largest right side, down by the largest top.
   int16_t right = 0, top = 0;
   for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
@@ -598,10 +648,6 @@ int16_t IE::CommitNewTable() {
   }
   const int16_t box[4] = {int16_t(newTableBox[0] + top), int16_t(newTableBox[1] + right),
                           int16_t(newTableBox[0] + top + TableBoxHeight(count)), int16_t(newTableBox[3] + right)};
-  unsigned char name[32] = {0};
-  const std::string cut = settings.newTableName.substr(0, 31);
-  name[0] = uint8_t(cut.size());
-  std::memcpy(name + 1, cut.data(), cut.size());
   int16_t table = 0;
   const int16_t error = CreateTableOnServer(newTableFields.data(), count, name, &table);
   newTableFields.clear();
@@ -621,9 +667,23 @@ int16_t IE::CommitNewTable() {
   return table;
 }
 
+namespace {
+
+// A table the import made has no form to show its records: it is given one of its fields, which
+// becomes its input and output form. A table with forms keeps them.
+void EnsureDefaultForms(int16_t table) {
+  TbHandle d = TableDescriptor(table);
+  if (!d || TableFormCount(TableFormList(d)) > 0 || UseTableDescriptor(d)) return;
+  if (NewFormOfTable(table, true, false) != 0) UpdatePseudoResFile(CurPseudoResFile());
+  ReleaseTableDescriptor(d);
+}
+
+}  // namespace
+
 bool IE::RunImport() {
   ImportExportState& state = CurrentImportExportState();
   bool result = true;
+  int16_t madeTable = 0;
   if (!settings.createTable && settings.importMode == kImportReplace && TableReachable(settings.table) &&
       !DeleteSelectionForReplace())
     return false;
@@ -637,6 +697,7 @@ bool IE::RunImport() {
       made = CommitNewTable();
     }
     if (made == 0) return false;
+    madeTable = made;
     settings.SetTable(made);
     for (size_t c = 0; c < settings.columns.size() && c < size_t(kMostNewTableFields); ++c) {
       const IE_Item item{made, int16_t(c + 1), ""};
@@ -654,6 +715,7 @@ bool IE::RunImport() {
   imported.clear();
   EnsureBlock(0, BlockSize());
   EmptySelection(table);
+  OpenFormContext();
   UpdateProgress(0, std::abs(recordCount));
   int32_t done = 0;
   while (std::abs(recordCount) > 0 && !state.cancel && !state.error && !state.refusedSave) {
@@ -678,10 +740,12 @@ bool IE::RunImport() {
                          " imported.");
   }
   state.cancel = state.error = state.refusedSave = false;
+  CloseFormContext();
   UnloadCurrentRecord(table);
   SelectRecordList(table, imported);
   EndProgress();
   previewing = true;
   ForgetBlock();
+  if (madeTable != 0) EnsureDefaultForms(madeTable);
   return result;
 }

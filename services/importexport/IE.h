@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class DataFileStream;
 class IE_Settings;
+class VFormContext;
 
 // What a reading or positioning operation answers beside 0: the end of the data.
 constexpr int16_t kEndOfData = -39;
@@ -40,8 +42,8 @@ constexpr int16_t kMostNewTableFields = 100;
 
 class IE {
  public:
-  explicit IE(IE_Settings& settings) : settings(settings) {}
-  virtual ~IE() = default;
+  explicit IE(IE_Settings& settings);
+  virtual ~IE();
   IE(const IE&) = delete;
   IE& operator=(const IE&) = delete;
 
@@ -53,10 +55,19 @@ class IE {
   // The import's new table: begun with its box where the structure editor puts a new table (false
   // when the structure is full, and always on the server, which makes none); a field per column
   // added; then made on the server at once, named by the settings, its box moved past the others'
-  // and the structure published. The new table's number, 0 when none was made.
+  // and the structure published. In the design environment with its structure window open the
+  // window makes it, as it makes its own. The new table's number, 0 when none was made.
   bool CreateNewTable();
   void AddNewTableField(const std::string& name, uint8_t kind, int32_t width);
   int16_t CommitNewTable();
+  // In form mode every record of a run passes through the run's form: its load event runs as an
+  // export loads a record, its validation as an import saves one. Nothing outside form mode or
+  // when the form cannot be had.
+  void OpenFormContext();
+  void CloseFormContext();
+  // The form's objects and form method told of the event, the process's variable scope plain
+  // meanwhile; nothing without a form context.
+  void RunFormEvent(int16_t event);
   virtual int16_t LoadExportRecord();
   int16_t NextRecord() { return IsImport() ? ReadRecord() : LoadExportRecord(); }
   // 0 when the file is of the object's format.
@@ -121,6 +132,8 @@ class IE {
   std::vector<uint8_t> newTableFields;  // the new table's 66-byte field descriptions
   int16_t newTableBox[4] = {0, 0, 0, 0};  // top, left, bottom, right
   bool newTableBegun = false;
+  bool newTableByEditor = false;  // the structure window makes it
+  std::unique_ptr<VFormContext> formContext;  // the run's form in form mode
   std::vector<int32_t> exportRecords;  // the records an export writes, in order
   std::vector<int32_t> imported;       // the records an import saved: its selection at the end
 };

@@ -47,7 +47,9 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
@@ -81,6 +83,12 @@ constexpr char kNotImported[] = "Not imported";
 constexpr char kNotExported[] = "Not exported";
 constexpr char kDefaultFormat[] = "Default format";
 constexpr int16_t kPaneNameLineHeight = 15;
+constexpr int16_t kTypeIconBase = 1150;      // plus a field type code
+constexpr int16_t kMenuButtonIcon = 806;
+constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
+constexpr int16_t kSourceNameLine = 17;       // the header's lower line, a data source column's name
+constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
+constexpr int16_t kLoginTexts = 1115;  // 'STR#': the data-source login's title
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
 constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
@@ -534,10 +542,9 @@ void IE_Dialog::TrackMouse() {
     // Over the name or the rest of the header (not its edges or its menu button): the item's whole
     // title, its table with it.
     const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
-    const IE_Field& column = *Columns()[size_t(c)];
-    if ((part == 2 || part == 4) && column.item && column.item->field != 0) {
+    if (const std::string tip = ColumnTip(c, part, y); !tip.empty()) {
       unsigned char text[256] = {0};
-      ToPascal(column.item->GetTitle(true, false), text, 255);
+      ToPascal(tip, text, 255);
       const int16_t shownLeft = int16_t(std::max<int32_t>(fPaneRect.left, fPaneRect.left + left - fScroll));
       const int16_t shownRight = int16_t(std::min<int32_t>(fPaneRect.right, fPaneRect.left + left + width - fScroll));
       ShowHelpTip(text, TbRect{fPaneRect.top, shownLeft, int16_t(fPaneRect.top + HeaderHeight()), shownRight}, 0, 0);
@@ -891,6 +898,59 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
   if (kind != IE_EdgeDrag::kSplitFrame && fSettings.engine) fSettings.engine->Rewind();
   if (kind != IE_EdgeDrag::kSplitFrame) RefreshPane();
   RedrawPane();
+}
+
+std::string IE_Dialog::ColumnTip(int32_t column, int16_t part, int16_t) {
+  if (column < 0 || column >= ColumnCount() || (part != 2 && part != 4)) return {};
+  const IE_Field& c = *Columns()[size_t(column)];
+  return c.item && c.item->field != 0 ? c.item->GetTitle(true, false) : std::string();
+}
+
+int16_t IE_Dialog::ColumnTypeIcon(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return -1;
+  const IE_Field& c = *Columns()[size_t(column)];
+  return int16_t(kTypeIconBase + (c.item && c.item->field != 0 ? c.item->FieldType() : c.kind));
+}
+
+VIcon* IE_Dialog::PaneIcon(int16_t number) {
+  if (number < 0) return nullptr;
+  auto at = fIcons.find(number);
+  if (at == fIcons.end()) at = fIcons.emplace(number, std::make_unique<VIcon>(VIcon::VIconFromResource(nullptr, number))).first;
+  return at->second->GetData() ? at->second.get() : nullptr;
+}
+
+void IE_Dialog::AdjustPaneCursor() {
+  TbWindowPtr window = GetNativeWindow();
+  if (!window) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbPoint where{};
+  TbGetMouse(&where);
+  TbSetPort(saved);
+  const int32_t x = where.h - fPaneRect.left + fScroll;
+  const int16_t y = int16_t(where.v - fPaneRect.top);
+  bool edge = false;
+  if (where.h >= fPaneRect.left && where.h < fPaneRect.right && y >= 0 && y < HeaderHeight()) {
+    for (int32_t c = 0, left = 0; c < ColumnCount(); left += ColumnWidth(c), ++c) {
+      const int32_t width = ColumnWidth(c);
+      if (x < left || x >= left + width) continue;
+      const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
+      // The first column's left edge is the pane's own: nothing moves there.
+      edge = part == 1 || (part == 0 && c > 0);
+      break;
+    }
+  }
+  // The arrow comes back once when the mouse leaves an edge; elsewhere the cursor is the others'.
+  if (edge == fEdgeCursorShown) return;
+  fEdgeCursorShown = edge;
+  if (!edge) {
+    TbInitCursor();
+    return;
+  }
+  if (TbHandle resource = TbGetResource(TbFourCC("CURS"), kColumnEdgeCursor)) {
+    if (ReadCursorResource(resource, &fEdgeCursor)) TbSetCursor(&fEdgeCursor);
+    TbReleaseResource(resource);
+  }
 }
 
 std::string IE_Dialog::ColumnTitle(int32_t column) {
@@ -1572,6 +1632,8 @@ bool IE_Dialog::CanAccept(const std::string&, int16_t) {
 
 void IE_Dialog::CleanUp() {
   if (S().dialog == this) S().dialog = nullptr;
+  // The screen must not keep pointing at this dialog's cursor shape.
+  if (TbGetCurrentCursor() == &fEdgeCursor) TbInitCursor();
 }
 
 void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
@@ -1623,7 +1685,10 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
       }
       break;
     case kAreaIdle:
-    case kAreaMouseMovedEvent: dialog->TrackMouse(); break;
+    case kAreaMouseMovedEvent:
+      dialog->AdjustPaneCursor();
+      dialog->TrackMouse();
+      break;
     case kAreaWheel:
       // The wheel's lines, up positive, three rows a line.
       dialog->ScrollPaneRows(-3 * int32_t(event->message));
@@ -1752,10 +1817,16 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
       return int32_t(painter.GetTextWidth(MacText(t)));
     });
     painter.DrawTextInBox(MacText(title), 1, 0, left + 20, area.top + 4, std::max<int32_t>(w - 40, 0), kPaneNameLineHeight, true);
-    if (left + columnWidth - 20 < area.right && columnWidth >= 40) {
-      // The menu button: a small triangle pointing down.
-      const int32_t bx = left + columnWidth - 18, by = area.top + 9;
-      for (int32_t i = 0; i < 4; ++i) painter.PaintRectCoords(bx + i, by + i, 9 - 2 * i, 1);
+    // The type at the left, the menu button at the right (none in form mode: the form gives the columns).
+    if (VIcon* type = PaneIcon(ColumnTypeIcon(c)); type && left + 4 >= area.left && left + 20 <= area.right) {
+      type->VShape::SetPosition(left + 4, area.top + 4);
+      painter.DrawIcon(*type, 0);
+    }
+    if (left + columnWidth - 20 >= area.left && left + columnWidth - 4 <= area.right && columnWidth >= 40 && !fSettings.formOption) {
+      if (VIcon* button = PaneIcon(kMenuButtonIcon)) {
+        button->VShape::SetPosition(left + columnWidth - 20, area.top + 4);
+        painter.DrawIcon(*button, 0);
+      }
     }
     int32_t nameLeft = left + 2;
     if (fFixedWidth) {
@@ -1770,7 +1841,7 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
       painter.SetFillRGB(RGB(230, 230, 230));
       nameLeft = left + box.right + 3;
     }
-    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, nameLeft, area.top + header - 17,
+    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, nameLeft, area.top + header - kSourceNameLine,
                           std::max<int32_t>(left + w - 2 - nameLeft, 0), 15, true);
     painter.FrameRectCoords(left + w - 1, area.top, 1, height);
     for (int32_t r = 0; r < rows; ++r) {
@@ -2489,9 +2560,27 @@ class IE_ExportDialog : public IE_Dialog {
   void FormatChanged(uint8_t, uint8_t format) override {
     fSettings.format = format;
     if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
+    DropUnsupportedColumns();
     ShowDelimiters();
     ShowTitle();
     RefreshPane();
+  }
+  // Another format takes no pictures or BLOBs: their items go, a selected one deselected first.
+  void DropUnsupportedColumns() {
+    SyncSelection();
+    bool deselected = false, removed = false;
+    for (int32_t c = ColumnCount() - 1; c >= 0; --c) {
+      const IE_Field& item = *fSettings.items[size_t(c)];
+      const uint8_t type = item.item && item.item->field != 0 ? item.item->FieldType() : item.kind;
+      if (type != kFieldPicture && type != kFieldBlob) continue;
+      if (fSelected[size_t(c)]) deselected = true;
+      fSelected.erase(fSelected.begin() + c);
+      fSettings.items.erase(fSettings.items.begin() + c);
+      removed = true;
+    }
+    // The places after a removed column moved: the current column and the anchor are forgotten.
+    if (removed) fCurrent = fAnchor = -1;
+    if (deselected) NotifySelection();
   }
   // The form's values become the exported items: its fields and its variables, in order.
   void FillFromForm(const std::string& formName) override {
@@ -2567,7 +2656,12 @@ class IE_ExportDialog : public IE_Dialog {
 // The data source, user and password of a login; the password is wiped from the form once read.
 class ODBCLoginDialog : public VDialQ9 {
  public:
-  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) { SetWindowType(5, true, false, true); }
+  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) {
+    SetWindowType(5, true, false, true);
+    unsigned char title[256] = {0};
+    TbGetIndString(title, kLoginTexts, 1);
+    if (title[0]) SetTitle(std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+  }
   ~ODBCLoginDialog() override {
     if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
   }
@@ -2576,11 +2670,11 @@ class ODBCLoginDialog : public VDialQ9 {
     CurrentImportExportState().loginDialog = this;
     CODBCDatabase lister;
     lister.DataSourceNames(&fSources);
-    SetTextArray("a_DataSource", fSources);
-    SetVariableLong("a_DataSource", fSources.empty() ? 0 : 1);
+    SetTextArray("aODBCLogDSName", fSources);
+    SetVariableLong("aODBCLogDSName", fSources.empty() ? 0 : 1);
     // The entries hold texts from the start.
-    SetVariableText("v_UserName", "");
-    SetVariableText("v_Password", "");
+    SetVariableText("vODBCLogUserName", "");
+    SetVariableText("vODBCLogPassword", "");
     return true;
   }
   void CleanUp() override {
@@ -2588,19 +2682,19 @@ class ODBCLoginDialog : public VDialQ9 {
   }
 
   bool CanAccept(const std::string&, int16_t) override {
-    const int32_t element = GetVariableLong("a_DataSource");
+    const int32_t element = GetVariableLong("aODBCLogDSName");
     if (element < 1 || element > int32_t(fSources.size())) return false;
-    std::string password = TbMacRomanToUtf8(EntryText("v_Password"));
+    std::string password = TbMacRomanToUtf8(EntryText("vODBCLogPassword"));
     auto connection = std::make_unique<CODBCDatabase>();
     const int16_t failed =
-        connection->DriverConnect(fSources[size_t(element - 1)], TbMacRomanToUtf8(EntryText("v_UserName")), password);
+        connection->DriverConnect(fSources[size_t(element - 1)], TbMacRomanToUtf8(EntryText("vODBCLogUserName")), password);
     std::fill(password.begin(), password.end(), '\0');
     if (failed) {
       ShowImportExportText("Could not connect to the data source \"" + fSources[size_t(element - 1)] +
                            "\": " + connection->error.message);
       return false;
     }
-    SetVariableText("v_Password", "");
+    SetVariableText("vODBCLogPassword", "");
     fConnection = std::move(connection);
     return true;
   }
@@ -2759,8 +2853,29 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
+  // A data source's column shows a type only once a field fills it.
+  int16_t ColumnTypeIcon(int32_t column) override {
+    if (column < 0 || column >= ColumnCount()) return -1;
+    const IE_Field& c = *Columns()[size_t(column)];
+    return c.item && c.item->field != 0 ? IE_Dialog::ColumnTypeIcon(column) : int16_t(-1);
+  }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
+
+  // Over the data source's column name (the header's lower line): that name, with the size of a
+  // character column.
+  std::string ColumnTip(int32_t column, int16_t part, int16_t y) override {
+    if (part == 2 || part == 4) {
+      if (y >= HeaderHeight() - kSourceNameLine && column >= 0 && size_t(column) < fSourceColumns.size()) {
+        const ColumnsInfo& info = fSourceColumns[size_t(column)];
+        std::string name;
+        if (!TbUtf8ToMacRoman(info.name, &name)) name = info.name;
+        if (info.sqlType == kSqlChar || info.sqlType == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
+        return name;
+      }
+    }
+    return IE_ExportDialog::ColumnTip(column, part, y);
+  }
 
   bool AfterOpen() override {
     IE_ExportDialog::AfterOpen();
@@ -2776,6 +2891,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   void AddDataSourceColumns() {
     std::vector<std::unique_ptr<IE_Field>> kept = std::move(fSettings.items);
     fSettings.items.clear();
+    fSourceColumns.clear();
     CODBCDatabase* connection = fSource.Connection();
     std::string table = fSource.Table();
     if (connection && !table.empty()) {
@@ -2792,6 +2908,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
         else column = Unassigned();
         column->name = name.substr(0, 255);
         fSettings.items.push_back(std::move(column));
+        fSourceColumns.push_back(*info);
       }
     }
     fSelected.assign(size_t(ColumnCount()), false);
@@ -2918,6 +3035,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
 
  private:
   ODBCSource fSource;
+  std::vector<ColumnsInfo> fSourceColumns;  // the data source table's columns, in order
 };
 
 }  // namespace

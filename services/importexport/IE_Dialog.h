@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
@@ -40,6 +41,14 @@ class IE_Dialog : public VDialQ9 {
   // What a column's header shows: the field it takes (with its table's name when that is not the
   // settings' table), else the import's "not imported" text; and its preview cells.
   std::string ColumnTitle(int32_t column);
+  // The column's type icon: 1150 plus its field's type, else its own kind's; -1 for none.
+  virtual int16_t ColumnTypeIcon(int32_t column);
+  // The tip at a point (x, y) of a column's header, part its part: the item's whole title over the
+  // name or the rest of the header of a column with a field; empty for none.
+  virtual std::string ColumnTip(int32_t column, int16_t part, int16_t y);
+  // The cursor where the mouse is: the edge's over a column's edge that a drag moves, the arrow
+  // again once it leaves one.
+  void AdjustPaneCursor();
   std::string ColumnName(int32_t column);
   const std::vector<std::vector<std::string>>& Preview() const { return fPreview; }
   // The column under a point of the pane (form coordinates), -1 when none.
@@ -234,6 +243,10 @@ class IE_Dialog : public VDialQ9 {
   std::vector<bool> fSelected;
   std::vector<std::vector<std::string>> fPreview;  // rows of cells
   TbRect fPaneRect{};
+  std::map<int16_t, std::unique_ptr<class VIcon>> fIcons;  // the pane's icons, loaded once each
+  class VIcon* PaneIcon(int16_t number);
+  bool fEdgeCursorShown = false;
+  TbCursor fEdgeCursor{};  // the shape shown, which the screen keeps pointing at
   bool fFileNameSeen = false;
   std::string fShownPath;
   std::string fShownPathText;  // the path as "v_FileName" shows it, shortened to fit

@@ -221,9 +221,8 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 // The extension stands for the file type: a file of one format's own extension is tried as that
-// format only; a text file as SYLK, then delimited text; any other file as every format, fixed
+// format only; a text file as XML, SYLK, then delimited text; any other file as every format, fixed
 // width and delimited text last. Delimited text fits every file, so it ends every list it is in.
-// The XML format is not built, so it is missing from the lists.
 bool IE_Settings::OpenDataFileAs(const std::string& path, uint8_t kind, std::string* error) {
   if (path.empty()) return false;
   if (path != dataFilePath || !stream.IsOpen()) {
@@ -348,8 +347,9 @@ void IE_Settings::ExportAllFields() {
     }
 }
 
-bool IE_Settings::MapImportFromForm(const std::string& formName) {
-  const std::vector<IE_Item> values = FormItems(table, formName);
+bool IE_Settings::MapImportFromForm(const std::string& name) {
+  const std::vector<IE_Item> values = FormItems(table, name);
+  formName = values.empty() ? std::string() : name;
   for (size_t c = 0; c < columns.size(); ++c) {
     const IE_Item item = c < values.size() ? values[c] : IE_Item{0, 0, ""};
     columns[c]->SetItem(&item, false);
@@ -357,9 +357,11 @@ bool IE_Settings::MapImportFromForm(const std::string& formName) {
   return !values.empty();
 }
 
-void IE_Settings::ExportFieldsFromForm(const std::string& formName) {
+void IE_Settings::ExportFieldsFromForm(const std::string& name) {
   items.clear();
-  for (const IE_Item& v : FormItems(table, formName)) {
+  const std::vector<IE_Item> values = FormItems(table, name);
+  formName = values.empty() ? std::string() : name;
+  for (const IE_Item& v : values) {
     std::unique_ptr<IE_Field> item;
     if (v.field) item = std::make_unique<IE_CritField>(v);
     else item = std::make_unique<IE_VarField>(v);

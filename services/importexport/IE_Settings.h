@@ -126,6 +126,7 @@ class IE_Settings {
   uint8_t format = kFormatDelimited;
   int16_t keptForm = 0;
   int16_t form = 1;
+  std::string formName;  // the form the columns or items came from in form mode
   uint8_t codeDisplay = 2;
   std::array<uint8_t, 4> alphaFill{' ', 0, 0, 0};
   std::array<uint8_t, 4> numberFill{' ', 0, 0, 0};

@@ -56,6 +56,13 @@
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/VFileDialogFilter.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include <cstring>
 
 namespace {
 
@@ -371,6 +378,22 @@ class FormModeDialogTest : public ImportExportDialogTest {
     f.End();
     Replace(kFormResourceType, kEntryForm, f.bytes);
   }
+  // The form's method: those lines, run for the form's events.
+  void GiveFormMethod(const std::vector<std::string>& lines) {
+    static constexpr int16_t kFormMethod = 60;
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(Commands(l));
+    AddCode(kFormMethod, AssembleMethod(assembled));
+    TableFormEntry e;
+    e.name = "Entry";
+    e.formNumber = kEntryForm;
+    e.methodNumber = kFormMethod;
+    uint8_t bytes[kFormListEntrySize];
+    WriteTableFormEntry(e, bytes);
+    std::vector<uint8_t> list{1, 0, 1, 0, 1, 0};
+    list.insert(list.end(), bytes, bytes + kFormListEntrySize);
+    Replace(kTableFormListType, kFormList, list);
+  }
   // A click on the second tab of "t_Mode", right of the first.
   static Step ClickFormTab() {
     return [] {
@@ -416,6 +439,31 @@ TEST_F(FormModeDialogTest, AnExportWritesTheFormsValues) {
                                    Expect([] { return Dialog()->ColumnCount() == 3; }), Click("v_FileName"),
                                    Type(file.string()), Click("b_OK")});
   EXPECT_EQ(Contents(file), "Oslo\tAnn\t\r\n");
+}
+
+// Every record passes through the form: its method runs as an export loads each record, so that
+// what it computes is written, and as an import saves each one, so that what it sets is kept.
+TEST_F(FormModeDialogTest, RecordsPassThroughTheFormsMethod) {
+  GiveFormMethod({"vNote:=[1:1]+\"!\""});
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:5]:=\"Oslo\"", "%STORE CURRENT RECORD%([1])",
+            "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:5]:=\"Rome\"", "%STORE CURRENT RECORD%([1])"},
+           {});
+  const fs::path file = fFolder / "form.txt";
+  RunMenu(kApplicationExportItem, {Click("r_All"), ClickFormTab(), ClickFormLine(1),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), Click("v_FileName"),
+                                   Type(file.string()), Click("b_OK")});
+  const std::string written = Contents(file);
+  EXPECT_NE(written.find("Oslo\tAnn\tAnn!\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("Rome\tBob\tBob!\r\n"), std::string::npos) << written;
+
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  GiveFormMethod({"[1:7]:=vNote+\" checked\""});
+  const std::string path = Csv("Ann,Oslo,x\r\nBob,Rome,y\r\n");
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), ClickFormTab(),
+                                   ClickFormLine(1), Expect([] { return Dialog()->ColumnTitle(0) == "City"; }),
+                                   Click("b_OK")});
+  EXPECT_EQ(People(), "Oslo|0|Ann|x checked;Rome|0|Bob|y checked;");
 }
 
 // A file that is no data leaves OK disabled and Cancel imports nothing.
@@ -471,6 +519,70 @@ TEST_F(ImportExportDialogTest, AColumnsTipIsItsFieldsWholeTitle) {
   EXPECT_EQ(tip, "[People]Name");
   EXPECT_TRUE(titlesOn) << "the click after the tip reached the dialog";
   EXPECT_EQ(People(), "");
+}
+
+// A column's header shows its field's type at its left and its menu button at its right; over an
+// edge that a drag moves the cursor is the edge's, elsewhere the arrow.
+TEST_F(ImportExportDialogTest, ColumnsShowTheirTypeAndMenuButtonAndTheEdgeCursor) {
+  const std::string path = Csv("Ann,31\r\n");
+  std::vector<COLORREF> typePixels, buttonPixels;
+  std::vector<int16_t> icons;
+  std::optional<TbCursor> overEdge;
+  const void* overName = nullptr;
+  const void* overFirstLeft = nullptr;
+  auto pixel = [](int32_t column, int16_t x, int16_t y) {
+    const TbRect r = PaneColumn(column);
+    return GetPixel(TbGetPortHDCOf(&Dialog()->GetNativeWindow()->port), r.left + x, r.top + y);
+  };
+  auto moveTo = [](int32_t column, int16_t x, int16_t y) {
+    return [column, x, y] {
+      const TbRect r = PaneColumn(column);
+      DisplayMoveMouse(Global(int16_t(r.top + y), int16_t(r.left + x)));
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->ColumnTitle(0) == "Name"; }),
+           Expect([&] {
+             for (int32_t c = 0; c < 2; ++c) icons.push_back(Dialog()->ColumnTypeIcon(c));
+             // The alphanumeric icon's "A": blue at (5, 8) of the icon, white at (3, 8); the menu
+             // button's black arrow at (7, 5).
+             typePixels = {pixel(0, 4 + 5, 4 + 8), pixel(0, 4 + 3, 4 + 8)};
+             buttonPixels = {pixel(0, kPaneColumnWidth - 20 + 7, 4 + 5), pixel(1, kPaneColumnWidth - 20 + 7, 4 + 5)};
+             return true;
+           }),
+           moveTo(0, kPaneColumnWidth - 2, 20), Expect([&] {
+             // The shape is the dialog's: copied while it is open.
+             if (const void* shown = DisplayGetCursor(); shown && shown != TbArrowCursor())
+               overEdge = *static_cast<const TbCursor*>(shown);
+             return true;
+           }),
+           moveTo(0, 55, 17), Expect([&] {
+             overName = DisplayGetCursor();
+             return true;
+           }),
+           moveTo(0, 1, 20), Expect([&] {
+             overFirstLeft = DisplayGetCursor();
+             return true;
+           }),
+           Click("b_Cancel")});
+  ASSERT_EQ(icons.size(), 2u);
+  EXPECT_EQ(icons[0], 1150 + kFieldAlpha);
+  EXPECT_GE(icons[1], 1150);
+  // The first column is the current one, its header shown inverted.
+  auto inverted = [](COLORREF c) { return COLORREF(c ^ 0xFFFFFF); };
+  EXPECT_EQ(typePixels, (std::vector<COLORREF>{inverted(RGB(0x20, 0x40, 0xC0)), inverted(RGB(255, 255, 255))}));
+  EXPECT_EQ(buttonPixels, (std::vector<COLORREF>{inverted(RGB(0, 0, 0)), RGB(0, 0, 0)}));
+  // The edge's cursor is the 'CURS' 9008 of the program's resources.
+  TbHandle resource = TbGetResource(TbFourCC("CURS"), 9008);
+  TbCursor edge{};
+  ASSERT_TRUE(ReadCursorResource(resource, &edge));
+  ASSERT_TRUE(overEdge.has_value()) << "the cursor over the edge is not the arrow";
+  EXPECT_EQ(std::memcmp(overEdge->data, edge.data, sizeof edge.data), 0);
+  EXPECT_EQ(std::memcmp(overEdge->mask, edge.mask, sizeof edge.mask), 0);
+  EXPECT_EQ(overName, static_cast<const void*>(TbArrowCursor())) << "the name's cursor is the arrow";
+  EXPECT_EQ(overFirstLeft, static_cast<const void*>(TbArrowCursor())) << "the pane's own left edge does not move";
 }
 
 // Records in the form the programs keep them, which a table made during the test has too.
@@ -661,10 +773,15 @@ TEST_F(ODBCDialogTest, ImportTakesTheRowsOfTheDataSourcesTable) {
 // and password typed: the data source's tables are offered, and the password is shown nowhere.
 TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   RunLines(Sql({"CREATE TABLE city (name TEXT, people INTEGER)", "INSERT INTO city VALUES ('Lyon', 513275)"}), {});
+  static std::string loginTitle;
+  loginTitle.clear();
   auto login = [](const char* variable) -> Step {
     return [variable] {
       VDialQ9* d = OpenODBCLoginDialog();
       if (!d || !d->IsOpen() || TbGetWindowList() != d->GetNativeWindow()) return false;
+      unsigned char title[256] = {0};
+      TbGetWTitle(d->GetNativeWindow(), title);
+      loginTitle.assign(reinterpret_cast<const char*>(title + 1), title[0]);
       VFormObject* object = static_cast<VFormContext*>(d->GetContext()->form)->FindFormObjectByVariable(variable);
       if (!object) return false;
       InjectClickInFrontWindow(object->GetRecord()->rect);
@@ -674,8 +791,8 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   std::vector<std::string> tables;
   std::string shown;
   RunEntry({}, [] { RunODBCImportDialog(kCities, ""); },
-           {Click("b_BrowseDataSource"), login("v_UserName"), Type("ann"), login("v_Password"), Type("s3cret}x"),
-            login("b_OK"), Expect([&tables, &shown] {
+           {Click("b_BrowseDataSource"), login("vODBCLogUserName"), Type("ann"), login("vODBCLogPassword"), Type("s3cret}x"),
+            login("bOk"), Expect([&tables, &shown] {
               if (OpenODBCLoginDialog() || Dialog()->GetArraySize("a_TableName") < 2) return false;
               for (int16_t e = 1; e <= Dialog()->GetArraySize("a_TableName"); ++e)
                 tables.push_back(Dialog()->GetArrayElementText("a_TableName", e));
@@ -687,6 +804,7 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   EXPECT_NE(shown.find("Q9Test"), std::string::npos) << shown;
   EXPECT_NE(shown.find("ann"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password is never shown";
+  EXPECT_EQ(loginTitle, "Log In to a Data Source");
 }
 
 // For a new table a column's menu button gives the types of its field: the column's own under the
@@ -771,6 +889,39 @@ std::function<bool()> ChooseInPopup(const char* variable, int moves) {
     DisplayInjectKeyDown('\r', 0x24);
     return true;
   };
+}
+
+// Another export format takes no pictures or BLOBs: their items go, the others stay in order.
+TEST_F(ImportExportDialogTest, AnotherExportFormatDropsPicturesAndBlobs) {
+  std::vector<std::string> before, after;
+  auto titles = [](std::vector<std::string>* into) {
+    into->clear();
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) into->push_back(Dialog()->ColumnTitle(c));
+  };
+  RunMenu(kApplicationExportItem,
+          {DoubleClickField("Name"), Expect([] { return Dialog()->ColumnCount() == 1; }),
+           [] {
+             // A picture and a BLOB variable among the items, as settings loaded may hold them.
+             for (uint8_t kind : {kFieldPicture, kFieldBlob}) {
+               auto item = std::make_unique<IE_Field>(kind, "");
+               item->item = std::make_unique<IE_Item>(IE_Item{0, 0, kind == kFieldPicture ? "vPhoto" : "vBytes"});
+               Dialog()->Columns().push_back(std::move(item));
+             }
+             return true;
+           },
+           DoubleClickField("City"), Expect([&] {
+             if (Dialog()->ColumnCount() != 4) return false;
+             titles(&before);
+             return true;
+           }),
+           ChooseInPopup("a_Format", 2), Expect([&] {
+             if (Dialog()->Settings().format == kFormatDelimited) return false;
+             titles(&after);
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(before, (std::vector<std::string>{"Name", "vPhoto", "vBytes", "City"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"Name", "City"}));
 }
 
 // The texts of a delimiter in each display form, read back as the codes they name.
@@ -1361,6 +1512,36 @@ TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
                         "%CLOSE ODBC CONNECTION%"},
                        {"t"});
   EXPECT_EQ(o.values["t"], "Ann=31@-;");
+}
+
+// Over a data source column's name its tip tells the name, with the size of a character column;
+// over the field's name the field's whole title.
+TEST_F(ODBCDialogTest, AnExportColumnsTipsTellTheDataSourceColumnAndTheField) {
+  std::vector<std::string> tips;
+  auto tipAt = [&tips](int32_t column, int16_t y) -> Step {
+    return [&tips, column, y] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      CurrentHelpTipState().delay = 0;
+      const TbRect r = PaneColumn(column);
+      DisplayMoveMouse(Global(int16_t(r.top + y), int16_t(r.left + 55)));
+      tips.push_back("");
+      return true;
+    };
+  };
+  auto readTip = [&tips]() -> Step {
+    return [&tips] {
+      if (!HelpTipShown()) return false;
+      const unsigned char* t = CurrentHelpTipState().text;
+      tips.back().assign(reinterpret_cast<const char*>(t + 1), t[0]);
+      HideHelpTip(false);
+      return true;
+    };
+  };
+  RunEntry(Sql({"CREATE TABLE people (who VARCHAR(20), years INTEGER)"}), [] { RunODBCExportDialog(kPeople, "people"); },
+           {Expect([] { return Dialog()->ColumnCount() == 2; }), DoubleClickField("Name"),
+            Expect([] { return Dialog()->ColumnTitle(0) == "Name"; }), tipAt(0, kPaneHeaderHeight - 8), readTip(),
+            tipAt(1, kPaneHeaderHeight - 8), readTip(), tipAt(0, 10), readTip(), Click("b_Cancel")});
+  EXPECT_EQ(tips, (std::vector<std::string>{"who (20)", "years", "[People]Name"}));
 }
 
 // The right button on an export column pops up the formats of its kind, the default first: the

@@ -29,6 +29,7 @@
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/PaletteMenus.h"
+#include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -185,21 +186,27 @@ TEST_F(LayoutWindowScreen, AFieldDeletedWithTheKeyTakesItsMethodAndTheListTakesT
   EXPECT_EQ(forms[0].name, "Customers Input");
 }
 
-// A contextual press, released on a point of the colour menu that pops up there (its top-left corner
-// at the press).
-void ContextPressChoosing(TbWindowPtr window, TbPoint local, TbPoint inMenu) {
+// A contextual press, released on the context menu's Colours item (its middle `colorsItemAt` pixels
+// below the press) while the menu follows the mouse, and then a point of the colour palette that pops
+// up there (its top-left corner at the press).
+void ContextPressChoosing(TbWindowPtr window, TbPoint local, TbPoint inMenu, int16_t colorsItemAt = 99) {
   TbPort* saved = TbGetPort();
   TbSetPort(&window->port);
   TbPoint global = local;
   TbLocalToGlobal(&global);
   TbSetPort(saved);
   DisplayInjectMouseDown(DisplayPoint{global.v, global.h}, kDisplayControlKey);
-  const DisplayPoint release{int16_t(global.v + inMenu.v), int16_t(global.h + inMenu.h)};
-  DisplayMoveMouse(release);
-  DisplayInjectMouseUp(release);
   TbEventRecord event{};
   ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  const DisplayPoint item{int16_t(global.v + colorsItemAt), int16_t(global.h + 20)};
+  const DisplayPoint cell{int16_t(global.v + inMenu.v), int16_t(global.h + inMenu.h)};
+  ScriptedInput input({[&] {
+    DisplayMoveMouse(item);
+    DisplayInjectMouseUp(item);
+    DisplayMoveMouse(cell);
+  }});
   LayoutWindowEvent(event);
+  EXPECT_EQ(input.Overrun(), 0u) << "the context menu stayed open";
 }
 
 // The colour of entry n (from 0) of the palette the colour menus show.
@@ -245,7 +252,7 @@ TEST_F(LayoutWindowScreen, TheColourPaletteColoursTheSelectionOrTheObjectsMadeNe
   editor->SelectOnly(nullptr);
   const TbPoint empty{60, 560};
   ASSERT_EQ(editor->ObjectAt(editor->WindowToFormPoint(empty)), nullptr);
-  ContextPressChoosing(window, empty, cell(1, false));
+  ContextPressChoosing(window, empty, cell(1, false), 107);  // the item behind the ten of nothing selected
   EXPECT_EQ(field->foreColor, PaletteEntry(19)) << "the field is left alone";
   LayoutObject* made = editor->CreateObject(kToolRect, TbRect{380, 400, 420, 460});
   ASSERT_NE(made, nullptr);

@@ -229,3 +229,23 @@ TEST_F(TableChooser, TheToggleRestoresAMinimisedChooserAndClosesAShownOne) {
 }
 
 }  // namespace
+
+// The window's update handler, which the process's wait runs for it, answers the update whole: an
+// update left pending would be handled again at every wait, and the process would never wait.
+// A window closed with its process's windows (unregistered and disposed) leaves no chooser behind.
+TEST_F(TableChooser, TheUpdateIsAnsweredWholeAndAWindowClosedWithItsProcessDropsTheChooser) {
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  TbWindowPtr window = chooser->Window();
+  TbInvalWindowRect(window, &window->port.portRect);
+  ASSERT_FALSE(TbEmptyRgn(window->updateRgn));
+  WindowEntry entry{};
+  ASSERT_TRUE(GetWindowEntry(window, &entry));
+  ASSERT_NE(entry.updateHandler, nullptr);
+  entry.updateHandler(window, entry.updateData);
+  EXPECT_TRUE(TbEmptyRgn(window->updateRgn)) << "nothing left to update";
+  EXPECT_TRUE(chooser->WindowAlive());
+  UnregisterWindow(window);
+  TbDisposeWindow(window);
+  EXPECT_EQ(TheTableChooser(), nullptr) << "its window is gone";
+}

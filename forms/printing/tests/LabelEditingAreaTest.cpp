@@ -204,6 +204,17 @@ TEST_F(LabelEditingAreaTest, FieldsMakeAFieldObjectWhoseCaptionNamesThem) {
   EXPECT_EQ(Label().objects[size_t(object)].fields.size(), 2u) << "backspace takes the last field first";
 }
 
+TEST_F(LabelEditingAreaTest, AFieldObjectInAHugeFontEndsAtTheCoordinatesEdge) {
+  const TbPoint at{40, 50};
+  ASSERT_TRUE(AddFieldToLabel(0, 1, kName, kFieldAlpha, false, false, &at));
+  const int16_t object = Label().ObjectCount();
+  Label().objects[size_t(object)].fontSize = 4000;
+  for (int16_t field : {kAge, kCity, kName, kAge, kCity}) ASSERT_TRUE(AddFieldToLabel(object, 1, field, kFieldAlpha, false, false, nullptr));
+  const TbRect& box = Label().objects[size_t(object)].bounds;
+  EXPECT_GT(box.right, box.left) << "the caption's width wrapped round";
+  EXPECT_EQ(box.left, 50);
+}
+
 TEST_F(LabelEditingAreaTest, SheetLengthsShowInTheUnitAndComeBackAsPoints) {
   EXPECT_NEAR(PointsToUnit(255, kUnitMillimetres), 89.9, 1e-9);
   EXPECT_EQ(UnitToPoints(89.9, kUnitMillimetres), 254);

@@ -12,11 +12,16 @@
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
+#include "language/core/CompiledRuntime.h"
 #include "language/core/LanguageCoreHooks.h"
+#include "language/core/LanguageDialogServices.h"
+#include "language/core/MemoryShortage.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -88,6 +93,10 @@ const Probe kProbes[] = {
     {"a method the interpreter keeps, called from compiled code",
      {{"Main", {"result:=M:Size(\"hello\")+1"}}, {"Size", {"$t:=$1", "$0:=#16($t)"}}},
      "6"},
+    {"a comparison level set by a command holds for the lines after it",
+     {{"Main", {"$x:=1.0005", "#623(0.001)", "$same:=($x=1.0)", "#623(0.000001)", "$apart:=($x=1.0)", "$n:=0",
+                "If ($same)", "$n:=$n+1", "End if", "If ($apart)", "$n:=$n+10", "End if", "result:=$n"}}},
+     "1"},
     {"a line of commands run inside compiled code",
      {{"Main", {"$x:=2", "result:=#16(\"abcd\")", "result:=result*$x"}}},
      "8"},
@@ -502,6 +511,164 @@ TEST_F(CompiledMethods, ALongCompiledLoopLetsOtherProcessesRun) {
   EXPECT_EQ(compiled.values.at("result"), "3000000");
   EXPECT_GT(otherTurns, 0);
   Pass([&] { return !ProcessIsAlive(other); });
+}
+
+// A method's address entry is the stub until its first call loads it; unloading puts the entries of
+// the methods that no call holds back to the stub and, once none is loaded, releases the linked
+// object; the next call links the stored code again and gives the same results.
+TEST_F(CompiledMethods, UnloadedMethodsGiveTheSameResultsWhenLoadedAgain) {
+  AddMethod(1, "Main", {"result:=M:Fib(15)+M:Square(7)"});
+  AddMethod(2, "Fib", {"If ($1<2)", "$0:=$1", "Else", "$0:=M:Fib($1-1)+M:Fib($1-2)", "End if"});
+  AddMethod(3, "Square", {"$0:=$1*$1"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  ASSERT_EQ(CompiledMethodCount(), 3);
+  auto stored = [] {
+    TbHandle h = Get1PseudoResource(kNativeCodeType, kNativeObjectId);
+    return h ? std::string(*h, size_t(TbGetHandleSize(h))) : std::string();
+  };
+  const std::string object = stored();
+  ASSERT_FALSE(object.empty());
+  EXPECT_FALSE(CompiledSegmentLoaded(1)) << "nothing is loaded before its first call";
+  EXPECT_TRUE(CompiledObjectLinked());
+  EXPECT_EQ(Run("Main", {"result"}).values.at("result"), "659");
+  EXPECT_TRUE(CompiledSegmentLoaded(1));
+  EXPECT_FALSE(CompiledSegmentLoaded(2)) << "a method called natively keeps its stub";
+  EXPECT_EQ(CompiledUseCount(1), 0) << "the call's hold ended with it";
+
+  EXPECT_EQ(UnloadCompiledSegments(2), 0) << "the first method stays loaded: the object stays";
+  EXPECT_TRUE(CompiledSegmentLoaded(1));
+  EXPECT_GT(UnloadCompiledSegments(kUnloadEverySegment), 0);
+  EXPECT_FALSE(CompiledSegmentLoaded(1));
+  EXPECT_FALSE(CompiledObjectLinked());
+  EXPECT_EQ(Run("Main", {"result"}).values.at("result"), "659") << "linked again from the stored code";
+  EXPECT_TRUE(CompiledObjectLinked());
+  EXPECT_EQ(stored(), object) << "linking and unloading never change the stored code";
+
+  // A method that a call holds is never unloaded, nor the object under it.
+  Installed<CompiledCodeServices>().holdCompiledMethod(1, 1);
+  EXPECT_EQ(UnloadCompiledSegments(kUnloadEverySegment), 0);
+  EXPECT_TRUE(CompiledSegmentLoaded(1));
+  EXPECT_TRUE(CompiledObjectLinked());
+  Installed<CompiledCodeServices>().holdCompiledMethod(1, -1);
+
+  // A memory shortage unloads them through the same step.
+  TbHandle reserve = MemoryReserveBlock;
+  MemoryReserveBlock = nullptr;
+  SetMemoryShortageReady(true);
+  FreeMemoryForShortage(1 << 30);
+  SetMemoryShortageReady(false);
+  MemoryReserveBlock = reserve;
+  EXPECT_FALSE(CompiledObjectLinked()) << "the shortage released the linked code";
+  EXPECT_EQ(Run("Main", {"result"}).values.at("result"), "659");
+}
+
+// The gate fits the given parameters to the kinds the method declares: a value that fits none is
+// error 8 of compiled code, shown with the method's name, and the method does not run.
+TEST_F(CompiledMethods, AParameterThatDoesNotFitItsDeclaredKindIsErrorEightWithTheMethodsName) {
+  AddMethod(1, "Ten", {"#283($1)", "result:=1", "$0:=$1*10"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  const struct {
+    LangValue given;
+    int16_t error;
+    const char* result;
+  } kCases[] = {
+      {[] { LangValue v; v.tag = kLangLong; v.longValue = 4; return v; }(), 0, "40"},
+      {[] { LangValue v; v.tag = kLangReal; v.real = 2.5; return v; }(), 0, "20"},
+      {[] { LangValue v; v.tag = kLangBoolean; v.boolean = 1; return v; }(), int16_t(-(20000 + kCompiledErrorCallKinds)), ""},
+  };
+  for (const auto& c : kCases) {
+    std::string result, shown;
+    int16_t error = 0;
+    testing::internal::CaptureStderr();
+    RunInProcess([&](LanguageTask*) {
+      TbHandle block = NewMemHandle(int32_t(sizeof(LangValue)) * 2);
+      LangValue* slots = reinterpret_cast<LangValue*>(*block);
+      slots[0] = LangValue();
+      slots[1] = c.given;
+      EXPECT_TRUE(RunCompiledMethodIfAny(nullptr, 1, 1, block));
+      error = PendingRuntimeError();
+      PendingRuntimeError() = 0;
+      const LangValue r = reinterpret_cast<LangValue*>(*block)[0];
+      if (r.tag == kLangLong) result = std::to_string(r.longValue);
+      else if (r.tag == kLangReal) result = std::to_string(int32_t(r.real));
+      DisposeMemHandle(block);
+    });
+    shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error, c.error) << c.result;
+    EXPECT_EQ(result, c.result);
+    if (c.error) {
+      EXPECT_NE(shown.find("Ten: A parameter of a kind the method does not take."), std::string::npos) << shown;
+    }
+  }
+}
+
+// An error of compiled code is placed in the runtime-error dialog by the method whose native code
+// raised it, also when another compiled method called it natively, and offers no trace; an address
+// outside compiled code names no method.
+std::string gShownLine;
+bool gShownTrace = true;
+TEST_F(CompiledMethods, ACompiledErrorNamesTheMethodWhoseCodeRaisedIt) {
+  AddMethod(1, "Main", {"result:=1", "result:=M:Down(3)", "result:=2"});
+  AddMethod(2, "Down", {"If ($1>0)", "$0:=M:Down($1-1)", "Else", "#219($a;3)", "$a{5}:=2", "$0:=1", "End if"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
+  LanguageDialogServices shown = saved;
+  shown.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char* line, bool mayTrace, bool) -> int16_t {
+    gShownLine = line ? std::string(reinterpret_cast<const char*>(line + 1), line[0]) : "(none)";
+    gShownTrace = mayTrace;
+    return kErrorDialogClosed;
+  };
+  InstallHook<LanguageDialogServices>(shown);
+  gShownLine.clear();
+  int16_t error = 0;
+  RunInProcess([&](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    bool started = false;
+    unsigned char name[] = "\x04Main";
+    RunMethodByName(name, &started);
+    error = PendingRuntimeError();
+  });
+  InstallHook<LanguageDialogServices>(saved);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(gShownLine.substr(0, gShownLine.find('\r')), "In the compiled method Down");
+  EXPECT_NE(gShownLine.find("\rat line "), std::string::npos) << gShownLine;
+  EXPECT_FALSE(CompiledSegmentLoaded(2)) << "the method that raised it was called natively, not by the program";
+  EXPECT_FALSE(gShownTrace) << "compiled code is not traced";
+
+  int16_t declared = 0;
+  CompiledMethodEntry entry = LoadCodeSegment(1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), entry);
+  const void* inside = reinterpret_cast<const uint8_t*>(reinterpret_cast<const void*>(entry)) + 1;
+  EXPECT_EQ(CompiledProcedureAt(inside), 1);
+  unsigned char name[256];
+  EXPECT_EQ(CompiledProcedureNameAt(inside, name), kNameInMethodList);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Main");
+  EXPECT_EQ(CompiledProcedureAt(reinterpret_cast<const void*>(&CompiledProcedureAt)), -1);
+  EXPECT_EQ(CompiledProcedureNameAt(reinterpret_cast<const void*>(&CompiledProcedureAt), name), kNameNotFound);
+  EXPECT_EQ(name[0], 0);
+}
+
+// Another machine's compiled code is kept in the structure and never run: beside compiled variables
+// it loads nothing, and every method runs interpreted.
+TEST_F(CompiledMethods, AnotherMachinesCodeIsKeptAndTheMethodsRunInterpreted) {
+  AddMethod(1, "Main", {"result:=6*7"});
+  const std::vector<uint8_t> foreign = {0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x08, 0xFE, 0xFD};
+  Replace(TbFourCC("MX86"), 0, foreign);
+  Replace(TbFourCC("MX86"), 1, foreign);
+  Replace(TbFourCC("VART"), 0, {0, 0, 0, 0});
+  EXPECT_EQ(LoadCompiledCode(), 0);
+  EXPECT_FALSE(CompiledCodeLoaded());
+  int16_t declared = 0;
+  EXPECT_EQ(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr);
+  EXPECT_EQ(Run("Main", {"result"}).values.at("result"), "42");
+  TbHandle kept = Get1PseudoResource(TbFourCC("MX86"), 1);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(TbGetHandleSize(kept), int32_t(foreign.size()));
+  EXPECT_EQ(std::memcmp(*kept, foreign.data(), foreign.size()), 0) << "its bytes as stored";
 }
 
 }  // namespace

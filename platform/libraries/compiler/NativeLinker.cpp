@@ -4,6 +4,8 @@
 // calls (memcpy, floor and the like): any other name it asks for leaves it unlinked.
 #include <llvm/ExecutionEngine/Orc/ExecutionUtils.h>
 #include <llvm/ExecutionEngine/Orc/LLJIT.h>
+#include <llvm/Object/ELFObjectFile.h>
+#include <llvm/Object/ObjectFile.h>
 #include <llvm/Support/MemoryBuffer.h>
 #include <llvm/Support/TargetSelect.h>
 
@@ -57,4 +59,38 @@ extern "C" __attribute__((visibility("default"))) void* Q9NativeLink(const void*
 
 extern "C" __attribute__((visibility("default"))) void Q9NativeRelease(void* package) {
   delete static_cast<llvm::orc::LLJIT*>(package);
+}
+
+// The object's own symbol table gives where each method's functions lie; the program adds the
+// section's place once its entry is linked.
+extern "C" __attribute__((visibility("default"))) int32_t Q9NativeExtents(const void* object, uint64_t size,
+                                                                         NativeExtent* extents, int32_t capacity) {
+  auto file = llvm::object::ObjectFile::createObjectFile(
+      llvm::MemoryBufferRef(llvm::StringRef(static_cast<const char*>(object), size_t(size)), "q9methods"));
+  if (!file) {
+    llvm::consumeError(file.takeError());
+    return -1;
+  }
+  const llvm::object::ObjectFile& o = **file;
+  int32_t count = 0;
+  for (const llvm::object::SymbolRef& symbol : o.symbols()) {
+    if (count >= capacity) break;
+    auto name = symbol.getName();
+    auto section = symbol.getSection();
+    auto value = symbol.getValue();
+    if (!name || !section || !value || *section == o.section_end()) {
+      if (!name) llvm::consumeError(name.takeError());
+      if (!section) llvm::consumeError(section.takeError());
+      if (!value) llvm::consumeError(value.takeError());
+      continue;
+    }
+    const llvm::StringRef n = *name;
+    const bool entry = n.startswith("q9m");
+    if (!entry && !n.startswith("q9t")) continue;
+    int32_t number = 0;
+    if (n.drop_front(3).getAsInteger(10, number) || number <= 0 || number > 32767) continue;
+    const uint64_t bytes = o.isELF() ? llvm::object::ELFSymbolRef(symbol).getSize() : 0;
+    extents[count++] = {(*section)->getIndex(), *value, bytes, int16_t(number), uint8_t(entry ? 1 : 0), {}};
+  }
+  return count;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -2239,6 +2240,71 @@ TEST(ClientProgram, OnADesktopFilePrintPrintsThroughTheFormChosenWithRealInput) 
   EXPECT_NE(printed.find("Hopper Instruments"), std::string::npos)
       << "the first customer's name on the page: " << printed << "\n" << lines << ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The table chooser over the demo's input form, worked by real X input: Windows > Tables (the band's
+// Windows title at 226, its Tables item at 70) opens it at the frame's right with a row per table
+// (Customers, then Orders, 25 pixels apart); a click on Orders switches the window to the Orders
+// input form on the first order. Text typed into its Item area, then a click on Customers, asks
+// whether to save: Escape keeps the window as it was, with the text; asked again, Return saves the
+// order and the window shows the Customers input form again.
+const std::string kChooserScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" 226 10 click 1
+settled pulled "$out/before.xwd"
+xdotool mousemove --window "$id" 233 70 click 1
+settled chooser "$out/pulled.xwd"
+xdotool mousemove --window "$id" 945 89 click 1
+settled orders "$out/chooser.xwd"
+xdotool mousemove --window "$id" $((x + 195)) $((y + 141)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 " Kit"
+settled typed "$out/orders.xwd"
+xdotool mousemove --window "$id" 945 64 click 1
+settled asked "$out/typed.xwd"
+xdotool key --delay 80 Escape
+settled kept "$out/asked.xwd"
+xdotool mousemove --window "$id" 945 64 click 1
+settled asked-again "$out/kept.xwd"
+xdotool key --delay 80 Return
+settled customers "$out/asked-again.xwd"
+)script" + kScriptEnd;
+
+TEST(FormWindows, OnADesktopTheTableChooserSwitchesTheInputFormAndAsksBeforeLeavingWhatWasTyped) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kChooserScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  std::map<std::string, XwdImage> shot;
+  for (const char* name : {"before", "chooser", "orders", "typed", "asked", "kept", "customers"})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), &shot[name])) << name;
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  // The Customers form's order rows lie below the Orders form's last area; its ID area is at the top.
+  const auto rows = [&](const char* name) { return DarkPixels(shot[name], x + 20, y + 191, x + 150, y + 200); };
+  EXPECT_GT(rows("before"), 100) << "the customer's orders show";
+  EXPECT_LT(rows("orders"), 20) << "the Orders form, shorter, shows instead";
+  EXPECT_GT(ChangedPixels(shot["chooser"], shot["orders"], x + 100, y + 40, x + 300, y + 150), 100)
+      << "the areas show the first order";
+  EXPECT_GT(ChangedPixels(shot["orders"], shot["typed"], x + 100, y + 130, x + 300, y + 150), 20) << "typed";
+  EXPECT_GT(ChangedPixels(shot["typed"], shot["asked"], 0, 0, 1000, 700), 500) << "the question shows";
+  EXPECT_EQ(ChangedPixels(shot["typed"], shot["kept"], x, y, x + 380, y + 210), 0)
+      << "declined, the window stays on the order as typed";
+  EXPECT_GT(rows("customers"), 100) << "saved, the Customers form shows again";
+  EXPECT_EQ(ChangedPixels(shot["before"], shot["customers"], x + 100, y + 30, x + 300, y + 130), 0)
+      << "on the first customer, as before";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  const std::vector<uint8_t> stored = test.RecordBytes(2, 0);
+  const std::string saved = "Oscilloscope Kit";
+  EXPECT_NE(std::search(stored.begin(), stored.end(), saved.begin(), saved.end()), stored.end())
+      << "the order is saved as typed: " << std::string(stored.begin(), stored.end());
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 

@@ -168,9 +168,10 @@ namespace {
 struct StructureExtras {
   int16_t methods = 0;  // entries of the project method list
   bool compiledVariables = false;
-  bool nativeCode = false;
+  bool nativeCode = false;  // this machine's ('MX64' 0)
   bool missingTableDefinition = false;
   bool alternate = false;  // an alternate file with one resource ('ALTx' 1)
+  bool otherMachineCode = false;  // 'MX86' 0, which is kept and never run
 };
 StructureExtras gExtras;
 const TbTypeCode kMenuTypes[] = {TbFourCC("BAQ9"), TbFourCC("MENQ"), TbFourCC("LIBA")};
@@ -191,7 +192,8 @@ void MakeStructureWithExtras(const std::string& folder) {
   }
   const uint8_t code[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   if (gExtras.compiledVariables) WriteNewPseudoResource(code, 8, TbFourCC("VART"), 0, 0);
-  if (gExtras.nativeCode) WriteNewPseudoResource(code, 8, TbFourCC("MX86"), 0, 0);
+  if (gExtras.nativeCode) WriteNewPseudoResource(code, 8, TbFourCC("MX64"), 0, 0);
+  if (gExtras.otherMachineCode) WriteNewPseudoResource(code, 8, TbFourCC("MX86"), 0, 0);
   if (gExtras.missingTableDefinition) RemovePseudoResourceByID(kTableDefinitionType, 102, true);
   for (TbTypeCode type : kMenuTypes) WriteNewPseudoResource("menus", 5, type, 1, 0);
   if (gExtras.alternate) {
@@ -248,6 +250,8 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
       {"compiled variables without native code", {1, true, false, false}, kOpenApplication, false, 0, 1,
        kCompiledCodeMissing, ""},
       {"compiled variables with their native code", {1, true, true, false}, kOpenApplication, true, 0, 1, 0, ""},
+      {"compiled variables with another machine's code only", {1, true, false, false, false, true}, kOpenApplication,
+       false, 0, 1, kCompiledCodeMissing, ""},
       {"a table definition missing", {0, false, false, true}, kOpenApplication, false, -9989, 0, 0,
        "the table definitions"},
   };

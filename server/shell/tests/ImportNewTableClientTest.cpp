@@ -14,7 +14,11 @@
 #include "app/connection/ClientOpening.h"
 #include "app/connection/RecordForm.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/StructureState.h"
+#include "design/structure/StructureWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "design/formeditor/TableForms.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/LanguageFixture.h"
@@ -120,6 +124,7 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   int16_t descriptorId = 0;
   bool enterable = true;
   std::vector<std::string> names;
+  int16_t forms = 0, inputPosition = 0, outputPosition = 0;
   RunInProcess([&](LanguageTask*) {
     tablesBefore = DescriptorTableCount();
     int16_t right = 0, top = 0;
@@ -153,6 +158,11 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
       enterable = enterable && (flags & kFlagEnterable) && (flags & kFlagModifiable);
     }
     box = Box(d);
+    if (TbHandle list = TableFormList(d)) {
+      forms = TableFormCount(list);
+      std::memcpy(&inputPosition, *list + kFormListInputPosition, 2);
+      std::memcpy(&outputPosition, *list + kFormListOutputPosition, 2);
+    }
     descriptorId = TableEntryWord(table, kEntryDescriptorId);
     expected = {int16_t(70 + top), int16_t(80 + right), box[2], int16_t(140 + right)};
     selected = SelectionSizeOf(table);
@@ -173,11 +183,95 @@ TEST_F(ImportNewTableClient, TheTableIsMadeOnTheServerWithAFieldPerColumn) {
   EXPECT_TRUE(enterable) << "a new field takes entries and changes";
   EXPECT_EQ(box, expected);
   EXPECT_GT(box[2], box[0]);
+  EXPECT_EQ(forms, 1) << "the new table has a form to show its records";
+  EXPECT_EQ(inputPosition, 1);
+  EXPECT_EQ(outputPosition, 1);
   EXPECT_EQ(selected, 2);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob"}));
 
   // The server's copy of the descriptor, as another client reads it, has the box.
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply r = other.Send(kRequestGetResource, Fields()
+                                                      .L(gServerStructureRef)
+                                                      .L(int32_t(kTableDescriptorType))
+                                                      .W(descriptorId)
+                                                      .W(0));
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GE(r.data.size(), size_t(kBoxAt + 8));
+  std::vector<int16_t> kept(4, 0);
+  std::memcpy(kept.data(), r.data.data() + kBoxAt, 8);
+  EXPECT_EQ(kept, box);
+  // And its form list, with the one form.
+  int16_t listId = 0;
+  std::memcpy(&listId, r.data.data() + kDescriptorFieldListNumber, 2);
+  ASSERT_NE(listId, 0);
+  const Reply list = other.Send(kRequestGetResource, Fields()
+                                                         .L(gServerStructureRef)
+                                                         .L(int32_t(kFieldListType))
+                                                         .W(listId)
+                                                         .W(0));
+  ASSERT_EQ(list.status, 0);
+  ASSERT_GE(list.data.size(), size_t(2));
+  int16_t listed = 0;
+  std::memcpy(&listed, list.data.data(), 2);
+  EXPECT_EQ(listed, 1);
+}
+
+// Run in the design environment with the structure window open, the import's table is the window's:
+// at the window's next place (not past the other tables), shown there and selected, with its fields
+// and the file's rows.
+TEST_F(ImportNewTableClient, InTheDesignEnvironmentTheStructureWindowMakesTheTable) {
+  const std::string path = folder / "guests.txt";
+  std::ofstream(path, std::ios::binary) << "Ann\t31\r\nBob\t7\r\n";
+  bool ran = false, opened = false, shown = false, current = false;
+  int16_t table = 0;
+  std::vector<int16_t> box, expected;
+  std::vector<std::string> fields;
+  int32_t selected = 0;
+  int16_t descriptorId = 0;
+  RunInProcess([&](LanguageTask*) {
+    StructureState& state = CurrentStructureState();
+    state.designProcess = CurrentProcessNumber();
+    opened = OpenStructureWindow(TbRect{60, 20, 560, 820}, P("\x09" "Structure"));
+    if (!opened) return;
+    const TbPoint next{int16_t(state.view.lastNewBox.v + 25), int16_t(state.view.lastNewBox.h + 30)};
+    IE_Settings settings(1, false);
+    std::string error;
+    if (settings.OpenDataFile(path, false, &error) && settings.columns.size() == 2) {
+      settings.columns[1]->kind = kFieldLong;
+      settings.createTable = 1;
+      settings.newTableName = "Guests";
+      ran = settings.engine && settings.engine->RunImport();
+      table = settings.table;
+    }
+    if (TbHandle d = TableDescriptor(table)) {
+      box = Box(d);
+      // The window widens a box to its names as it draws it: only the least right side is fixed.
+      expected = {int16_t(next.v + 20), int16_t(next.h + 30), box[2], std::max<int16_t>(box[3], int16_t(next.h + 90))};
+      for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) fields.push_back(FieldName(d, f));
+      selected = SelectionSizeOf(table);
+      descriptorId = TableEntryWord(table, kEntryDescriptorId);
+    }
+    TableBox* made = BoxOfTable(table);
+    shown = made != nullptr;
+    current = made && state.view.current == made && state.view.selection == SelectionKind::kTable;
+    CloseStructureWindow();
+    state.designProcess = 0;
+  });
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(table, 3);
+  EXPECT_EQ(box, expected) << "the window's next place";
+  EXPECT_GT(box.size() > 2 ? box[2] : 0, box.empty() ? 0 : box[0]);
+  EXPECT_EQ(fields, (std::vector<std::string>{"Field1", "Field2"}));
+  EXPECT_TRUE(shown) << "the window shows the new table";
+  EXPECT_TRUE(current) << "and selects it";
+  EXPECT_EQ(selected, 2);
+
+  // The server's copy has the window's box.
   TestClient other;
   ASSERT_EQ(other.Open(*server), 0);
   ASSERT_EQ(other.Session("Designer"), 0);

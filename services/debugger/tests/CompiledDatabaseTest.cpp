@@ -84,4 +84,25 @@ TEST_F(CompiledDatabase, TheDebuggerSeesHowTheDatabaseRuns) {
   EXPECT_FALSE(CompiledCodeRuns()) << "released, the database runs interpreted again";
 }
 
+// The runtime explorer of a database running compiled shows only its watch and process pages; the
+// break and catch pages come back once it runs interpreted again.
+TEST_F(CompiledDatabase, TheExplorerShowsOnlyTheWatchAndProcessPagesWhileCompiled) {
+  for (const bool compiled : {true, false}) {
+    SCOPED_TRACE(compiled ? "compiled" : "interpreted");
+    if (compiled) CompileAndLoad();
+    else ReleaseCompiledCode();
+    OpenRuntimeExplorerWindow(true);
+    ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+    ARuntimeExplorer* e = OpenExplorer();
+    EXPECT_TRUE(e->ButtonShown(kExplorerPageCommand + kExplorerPageWatches));
+    EXPECT_TRUE(e->ButtonShown(kExplorerPageCommand + kExplorerPageProcesses));
+    EXPECT_EQ(e->ButtonShown(kExplorerPageCommand + kExplorerPageBreakpoints), !compiled);
+    EXPECT_EQ(e->ButtonShown(kExplorerPageCommand + kExplorerPageCatches), !compiled);
+    e->ShowPage(kExplorerPageCatches);
+    EXPECT_EQ(e->Page(), compiled ? kExplorerPageWatches : kExplorerPageCatches);
+    e->SetDismissCode(kDismissClose);
+    ASSERT_TRUE(Drive([] { return OpenExplorer() == nullptr; }));
+  }
+}
+
 }  // namespace

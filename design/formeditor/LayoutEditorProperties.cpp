@@ -1,0 +1,99 @@
+// The layout editor's side of the property list: the selection's values by property number and
+// their changes, on the objects or on the form's header.
+#include <algorithm>
+
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formobjects/PropertyNumbers.h"
+#include "design/formobjects/PropertyTables.h"
+
+namespace {
+
+constexpr int16_t kFormKind = 0;
+
+void VisitSelected(LayoutObject* object, const std::function<void(LayoutObject&)>& visit) {
+  if (object->IsGroup()) {
+    for (LayoutObject* member = object->firstMember; member; member = member->next) VisitSelected(member, visit);
+    return;
+  }
+  visit(*object);
+}
+
+}  // namespace
+
+int32_t LayoutEditor::CountSelectedObjects() const {
+  int32_t count = 0;
+  ForEachSelectedObject([&](LayoutObject&) { ++count; });
+  return count;
+}
+
+void LayoutEditor::ForEachSelectedObject(const std::function<void(LayoutObject&)>& visit) const {
+  for (LayoutObject* o = fFirst; o; o = o->next)
+    if (o->selected) VisitSelected(o, visit);
+}
+
+int16_t LayoutEditor::GetFormPropertyState(int32_t property) const {
+  PropertyValue value;
+  return KindHasProperty(kFormKind, property) && GetFormProperty(property, &value) ? 1 : 0;
+}
+
+bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const {
+  const FormHeader& h = fHeader;
+  switch (property) {
+    case kPropFormTitle: *value = PropertyValue::Text(h.title); return true;
+    case kPropFormWidth: *value = PropertyValue::Number(h.width); return true;
+    case kPropFormHeight: *value = PropertyValue::Number(h.height); return true;
+    case kPropFormFixedWidth: *value = PropertyValue::Number(h.fixedWidth ? 1 : 0); return true;
+    case kPropFormFixedHeight: *value = PropertyValue::Number(h.fixedHeight ? 1 : 0); return true;
+    default: return false;
+  }
+}
+
+bool LayoutEditor::SetFormProperty(int32_t property, const PropertyValue& value) {
+  if (value.IsNull()) return false;
+  FormHeader& h = fHeader;
+  const int32_t n = value.number;
+  switch (property) {
+    case kPropFormTitle: h.title = value.text.substr(0, 255); return true;
+    case kPropFormWidth:
+    case kPropFormHeight:
+      if (n < 0 || n > 0x7FFF) return false;
+      (property == kPropFormWidth ? h.width : h.height) = int16_t(n);
+      return true;
+    case kPropFormFixedWidth: h.fixedWidth = n == 1; return true;
+    case kPropFormFixedHeight: h.fixedHeight = n == 1; return true;
+    default: return false;
+  }
+}
+
+PropertyValue LayoutEditor::GetPropertyOfSelection(int32_t property) const {
+  if (!HasSelection()) {
+    PropertyValue value;
+    return GetFormProperty(property, &value) ? value : PropertyValue();
+  }
+  bool first = true, differ = false;
+  PropertyValue common;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    PropertyValue value;
+    if (!GetProperty(object, property, &value)) return;
+    if (first) common = value;
+    else if (!(value == common)) differ = true;
+    first = false;
+  });
+  return differ ? PropertyValue() : common;
+}
+
+bool LayoutEditor::SetPropertyOfSelection(int32_t property, const PropertyValue& value) {
+  bool changed = false;
+  if (!HasSelection()) {
+    PropertyValue before;
+    if (GetFormProperty(property, &before) && !(before == value)) changed = SetFormProperty(property, value);
+  } else {
+    ForEachSelectedObject([&](LayoutObject& object) {
+      PropertyValue before;
+      if (!GetProperty(object, property, &before) || before == value) return;
+      if (SetProperty(object, property, value)) changed = true;
+    });
+  }
+  if (changed) SetModified();
+  return changed;
+}

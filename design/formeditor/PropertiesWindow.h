@@ -1,0 +1,69 @@
+// PropertiesWindow: the form editor's floating properties window. Its panel holds the commands of
+// the property rows (their titles the property names) and the property list, fills each shown
+// row's command with the selection's value (none when the selected objects differ) and turns the
+// commands the rows send up into changes of the selected objects, or of the form with nothing
+// selected. The window follows the layout editor's selection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "design/formobjects/PropertyEditingContext.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/views/VCommandMgr.h"
+#include "toolbox/views/VView.h"
+
+class LayoutEditor;
+class PropertyList;
+
+class PropertiesPanel : public VView, public PropertyEditingContext {
+ public:
+  PropertiesPanel(VFrame* parent, const VShape* shape, LayoutEditor* editor);
+  ~PropertiesPanel() override;
+
+  PropertyList* List() const { return fList; }
+  LayoutEditor* Editor() const { return fEditor; }
+  void SetEditor(LayoutEditor* editor);
+  // The rows shown for the selection as it now stands, with its values.
+  void Refresh();
+  // Called after a change of the form through the list.
+  std::function<void()> onChanged;
+
+  VCommand* GetCommand(int32_t number) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
+  void PrepareToClose() override;
+  void Idle(bool mouseDown) override;
+
+  int32_t CountSelectedObjects() const override;
+  void ForEachSelectedObject(const std::function<void(const LayoutObject&)>& visit) const override;
+  int16_t GetFormPropertyState(int32_t property) const override;
+  bool IsUserModeEditor() const override;
+  bool HasCurrentForm() const override { return fEditor != nullptr; }
+  bool CanEditForm() const override { return fEditor != nullptr; }
+  void HandlePropertyCommand(const VCommand& command) override;
+
+ private:
+  void LoadValues();
+  VCommandMgr fCommands;
+  PropertyList* fList = nullptr;  // a child
+  LayoutEditor* fEditor;
+  bool fLoading = false;
+  bool fRefreshPending = false;
+};
+
+// The window, shown beside the layout window; hidden again by the same call.
+void TogglePropertiesWindow();
+void OpenPropertiesWindow();
+void ClosePropertiesWindow();
+bool IsPropertiesWindowShown();
+TbWindowPtr PropertiesWindow();
+PropertiesPanel* ThePropertiesPanel();
+// The list shown again for the editor's selection (after a selection or a change in the layout window).
+void RefreshPropertiesWindow();
+// Idle time: the rows made again after a change (the loops of the editor's processes call it).
+void PropertiesWindowIdle();
+// The window's presses, keys and updates; false for any other event.
+bool TakePropertiesWindowEvent(const TbEventRecord& event);

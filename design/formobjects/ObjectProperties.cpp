@@ -1,0 +1,200 @@
+#include "design/formobjects/ObjectProperties.h"
+
+#include <algorithm>
+
+#include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/PropertyNumbers.h"
+#include "design/formobjects/PropertyTables.h"
+
+namespace {
+
+constexpr uint32_t kColorBits = 0x00FFFFFF;
+
+// The objects keep colours as 0xRRGGBB; the list shows them in the painter's form, 0xBBGGRR.
+int32_t Swapped(int32_t color) {
+  const uint32_t c = uint32_t(color) & kColorBits;
+  return int32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16));
+}
+
+int32_t ColorValue(int32_t color, int32_t automatic) {
+  return color == automatic ? int32_t(kAutomaticColorValue) : Swapped(color);
+}
+
+FontAttributes* FontOf(LayoutObject& object) {
+  if (object.IsText()) return &static_cast<TextObject&>(object).font;
+  if (object.IsEditable()) return &static_cast<EditableObject&>(object).font;
+  return nullptr;
+}
+
+const FontAttributes* FontOf(const LayoutObject& object) { return FontOf(const_cast<LayoutObject&>(object)); }
+
+// Justification codes as the choice positions: default, left, centre, right.
+int32_t JustificationChoice(int16_t code) {
+  switch (code) {
+    case 8: return 2;
+    case 11: return 3;
+    case 9: return 4;
+    default: return 1;
+  }
+}
+
+int16_t JustificationCode(int32_t choice) {
+  static constexpr int16_t kCodes[] = {0, 8, 11, 9};
+  return choice >= 1 && choice <= 4 ? kCodes[choice - 1] : 0;
+}
+
+constexpr int16_t kStyleBits[] = {1, 2, 4};  // bold, italic, underline
+constexpr int16_t kBorderStyles = 6;         // none and the five styles
+
+bool FlagProperty(int32_t property, int* flag) {
+  switch (property) {
+    case kPropEnterable: *flag = kObjectFlagEnterable; return true;
+    case kPropDraggable: *flag = kObjectFlagDraggable; return true;
+    case kPropDroppable: *flag = kObjectFlagDroppable; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int16_t GetPropertyState(const LayoutObject& object, int32_t property) {
+  if (!KindHasProperty(object.GetKind(), property)) return 0;
+  PropertyValue value;
+  if (!GetProperty(object, property, &value)) return 0;
+  // A field's drag and drop flags mean nothing while it cannot be entered.
+  if ((property == kPropDraggable || property == kPropDroppable) && object.IsField() &&
+      !static_cast<const EditableObject&>(object).flags[kObjectFlagEnterable])
+    return -1;
+  return 1;
+}
+
+bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* value) {
+  const TbRect& b = object.bounds;
+  const FontAttributes* font = FontOf(object);
+  int flag = 0;
+  if (property >= kFirstThemeSwitch && property <= kLastThemeSwitch) {
+    if (!KindHasProperty(object.GetKind(), property)) return false;
+    *value = PropertyValue::Number(TakesPartInTheme(object, property) ? 1 : 0);
+    return true;
+  }
+  switch (property) {
+    case kPropKindName: *value = PropertyValue::Text(KindName(object.GetKind())); return true;
+    case kPropObjectName: *value = PropertyValue::Text(object.name); return true;
+    case kPropLeft: *value = PropertyValue::Number(b.left); return true;
+    case kPropTop: *value = PropertyValue::Number(b.top); return true;
+    case kPropRight: *value = PropertyValue::Number(b.right); return true;
+    case kPropBottom: *value = PropertyValue::Number(b.bottom); return true;
+    case kPropWidth: *value = PropertyValue::Number(b.right - b.left); return true;
+    case kPropHeight: *value = PropertyValue::Number(b.bottom - b.top); return true;
+    case kPropBorder: *value = PropertyValue::Number(object.borderStyle + 1); return true;
+    case kPropBackColor: *value = PropertyValue::Number(ColorValue(object.backColor, kAutomaticBack)); return true;
+    case kPropForeColor: *value = PropertyValue::Number(ColorValue(object.foreColor, kAutomaticFore)); return true;
+    case kPropFontSize:
+      if (!font) return false;
+      *value = PropertyValue::Number(font->size);
+      return true;
+    case kPropBold:
+    case kPropItalic:
+    case kPropUnderline:
+      if (!font) return false;
+      *value = PropertyValue::Number((font->style & kStyleBits[property - kPropBold]) ? 1 : 0);
+      return true;
+    case kPropJustification:
+      if (!font) return false;
+      *value = PropertyValue::Number(JustificationChoice(font->justification));
+      return true;
+    case kPropVariableName:
+      if (!object.IsVariable()) return false;
+      *value = PropertyValue::Text(static_cast<const VarObject&>(object).variableName);
+      return true;
+    default:
+      if (FlagProperty(property, &flag) && object.IsEditable()) {
+        *value = PropertyValue::Number(static_cast<const EditableObject&>(object).flags[flag] ? 1 : 0);
+        return true;
+      }
+      return false;
+  }
+}
+
+bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& value) {
+  if (value.IsNull()) return false;
+  const int32_t n = value.number;
+  TbRect r = object.bounds;
+  FontAttributes* font = FontOf(object);
+  auto clamp = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); };
+  int flag = 0;
+  if (property >= kFirstThemeSwitch && property <= kLastThemeSwitch) {
+    auto found = std::find(object.themes.begin(), object.themes.end(), property);
+    if (n != 0 && found == object.themes.end()) object.themes.push_back(property);
+    if (n == 0 && found != object.themes.end()) object.themes.erase(found);
+    return true;
+  }
+  switch (property) {
+    case kPropObjectName:
+      object.SetName(value.text);
+      return true;
+    case kPropLeft: r.right = clamp(r.right + (n - r.left)); r.left = clamp(n); break;
+    case kPropTop: r.bottom = clamp(r.bottom + (n - r.top)); r.top = clamp(n); break;
+    case kPropRight:
+      if (n <= r.left) return false;
+      r.right = clamp(n);
+      break;
+    case kPropBottom:
+      if (n <= r.top) return false;
+      r.bottom = clamp(n);
+      break;
+    case kPropWidth:
+      if (n < 1) return false;
+      r.right = clamp(r.left + n);
+      break;
+    case kPropHeight:
+      if (n < 1) return false;
+      r.bottom = clamp(r.top + n);
+      break;
+    case kPropBorder:
+      if (n < 1 || n > kBorderStyles) return false;
+      object.borderStyle = int16_t(n - 1);
+      return true;
+    case kPropBackColor:
+      object.backColor = uint32_t(n) == kAutomaticColorValue ? kAutomaticBack : Swapped(n);
+      return true;
+    case kPropForeColor:
+      object.foreColor = uint32_t(n) == kAutomaticColorValue ? kAutomaticFore : Swapped(n);
+      return true;
+    case kPropFontSize:
+      if (!font || n < 1 || n > 255) return false;
+      font->size = int16_t(n);
+      return true;
+    case kPropBold:
+    case kPropItalic:
+    case kPropUnderline: {
+      if (!font) return false;
+      const int16_t bit = kStyleBits[property - kPropBold];
+      font->style = int16_t(n == 1 ? (font->style | bit) : (font->style & ~bit));
+      return true;
+    }
+    case kPropJustification:
+      if (!font) return false;
+      font->justification = JustificationCode(n);
+      return true;
+    case kPropVariableName:
+      if (!object.IsVariable()) return false;
+      static_cast<VarObject&>(object).variableName = value.text.substr(0, kLongestLayoutName);
+      return true;
+    default:
+      if (FlagProperty(property, &flag) && object.IsEditable()) {
+        static_cast<EditableObject&>(object).flags[flag] = n == 1;
+        return true;
+      }
+      return false;
+  }
+  object.SetBounds(r);
+  object.GroupBoundsChanged();
+  return true;
+}
+
+// Only the themes the form's designer opened to users: the user-mode editor edits nothing else.
+bool TakesPartInTheme(const LayoutObject& object, int32_t switchProperty) {
+  return KindHasProperty(object.GetKind(), switchProperty) &&
+         std::find(object.themes.begin(), object.themes.end(), switchProperty) != object.themes.end();
+}

@@ -1,0 +1,53 @@
+// PropertyNumbers: the numbers that name the properties the form editor shows; each is also the
+// command number of its row's control and of the command messages that carry its value.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+  // Form-level properties: applicable only while nothing is selected.
+  kFirstFormProperty = 60,
+  kLastFormProperty = 163,
+  kPropFormTitle = 101,
+  kPropFormWidth = 151,
+  kPropFormHeight = 152,
+  kPropFormFixedWidth = 155,
+  kPropFormFixedHeight = 156,
+  // Object properties.
+  kFirstObjectProperty = 170,
+  kPropKindName = 200,
+  kPropObjectName = 201,
+  kPropLeft = 210,
+  kPropTop = 211,
+  kPropRight = 212,
+  kPropBottom = 213,
+  kPropWidth = 214,
+  kPropHeight = 215,
+  kPropBorder = 221,
+  kPropBackColor = 222,
+  kPropForeColor = 224,
+  kPropFontSize = 232,
+  kPropBold = 233,
+  kPropItalic = 234,
+  kPropUnderline = 235,
+  kPropJustification = 237,
+  kPropVariableName = 241,
+  kPropEnterable = 247,
+  kPropDraggable = 249,
+  kPropDroppable = 250,
+  kPropShortcut = 253,
+  kPropShortcutButton = 254,
+  // Event flags: property n is bit n - 370 of the 64-bit event mask; the form's run to 415.
+  kFirstEventProperty = 370,
+  kLastFormEventProperty = 415,
+  kLastEventProperty = 433,
+  // The user-editable theme switches.
+  kFirstThemeSwitch = 470,
+  kLastThemeSwitch = 482,
+  kThemeSwitchCount = kLastThemeSwitch - kFirstThemeSwitch + 1,
+  // The least size of every kind's property set; messages 60 to this are property commands.
+  kLeastPropertySetSize = 521,
+};
+
+// The automatic colour of the colour properties.
+constexpr uint32_t kAutomaticColorValue = 0xFF000001;
