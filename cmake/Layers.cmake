@@ -120,11 +120,16 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
 # runtime's form objects onto the print session's pages.
 q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
           language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
+# The chart component built into both programs: charts of areas, windows and the language, their plots
+# drawn through the porting layer; it reaches the engine through the call-back and is reached by the
+# command library through its hook.
+q9_folder(services/charts USES platform/state platform/porting toolbox/values toolbox/system toolbox/graphics language/core
+          language/callback language/commands)
 # The quick report: a report's model, its computation over a table's selection into an output (the print
-# session of form printing, text, HTML), its document file and the language's commands.
+# session of form printing, text, HTML, a chart window), its document file and the language's commands.
 q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/text toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
-          forms/runtime forms/printing)
+          forms/runtime forms/printing services/charts)
 # The object-container plug-in built into both programs: areas that keep one document in a picture
 # or BLOB field, reaching the engine through the call-back entry.
 q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
@@ -140,11 +145,12 @@ q9_folder(server/requests USES platform/state platform/host platform/porting too
           server/engine server/records app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;
+# chart areas shown as their charts' pictures, which the chart component draws;
 # pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
 # as pages of their forms; the request filter a plug-in gave through the call-back.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/commands language/callback app/network toolbox/graphics forms/runtime app/dataentry services/debugger
-          platform/state)
+          services/charts platform/state)
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs toolbox/grids language/core design/methods design/structure language/commands
@@ -164,7 +170,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit design/structure forms/runtime
           forms/printing app/dataentry services/debugger services/web services/xml services/importexport services/quickreport
-          services/oletools platform/state)
+          services/oletools services/charts platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

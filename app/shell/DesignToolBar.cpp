@@ -13,6 +13,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "design/methods/GlobalSearch.h"
 #include "design/methods/ME_Find.h"
+#include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignToolbarMessages.h"
@@ -185,7 +186,7 @@ void DialQ9ToolBar::UpdateButtons(bool full) {
   if (!context) return;
   TbWindowPtr front = FrontDocumentBeside(Window());
   const int16_t owner = front ? GetWindowOwner(front) : 0;
-  const bool design = owner != 0 && owner == DesignProcessNumber();
+  const bool design = (owner != 0 && owner == DesignProcessNumber()) || IsMethodEditorWindow(front);
   if (full) {
     const int16_t wanted = design ? kDesignToolbarPage : owner == kFirstProcess ? kUserToolbarPage : 0;
     if (wanted != 0 && GetDialogPage(context) != wanted) GotoDialogPage(context, wanted);

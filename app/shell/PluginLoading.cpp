@@ -17,8 +17,10 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "services/charts/ChartComponent.h"
 #include "services/oletools/OleTools.h"
 #include "services/quickreport/CQuickReportPackage.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/ExtensionCodes.h"
 #include "toolbox/streams/FileTypeServices.h"
@@ -199,6 +201,7 @@ void CompleteRegistration(int16_t index) {
   RecordPluginResourceFile(e->name, e->resFile);
 }
 
+constexpr int16_t kErrorCodeTexts = 90, kMissingChartListText = 79;
 constexpr int16_t kQuickReportId = 14900;
 constexpr char kQuickReportName[] = "Q9 Quick Report";
 
@@ -206,6 +209,35 @@ unsigned char* PName(const char* text, unsigned char* out) {
   out[0] = uint8_t(std::strlen(text));
   std::memcpy(out + 1, text, out[0]);
   return out;
+}
+
+// The declarations of a built-in's string list as its commands.
+void AddListCommands(int16_t index, int16_t listId, TbHandle list) {
+  int16_t count = 0;
+  if (TbGetHandleSize(list) >= 2) std::memcpy(&count, *list, 2);
+  count = int16_t(std::clamp<int32_t>(count, 0, TbGetHandleSize(list) - 2));
+  for (int16_t item = 1; item <= count; ++item) {
+    unsigned char declaration[256];
+    TbGetListItem(declaration, list, item);
+    AddPluginCommand(listId, index, item, declaration);
+  }
+}
+
+// The chart component: its area from the program's list 14500; without the list the loading stops
+// with the alert of the missing plug-in list.
+bool RegisterChart() {
+  TbHandle list = TbGetResource(kTbTypeStringList, kChartCommandList);
+  if (!list || !*list) {
+    ShowAttentionAlert3(kErrorCodeTexts, kMissingChartListText, 0, 0);
+    return false;
+  }
+  unsigned char name[64];
+  if (FindDuplicatePlugin(kChartComponentId, PName(kChartComponentName, name))) return true;
+  const int16_t index = RegisterPlugin(PName(kChartComponentName, name), -1, kChartComponentId, kChartCommandList, 0,
+                                       nullptr, ChartComponentEntry);
+  if (index == 0) return true;
+  AddListCommands(index, kChartCommandList, list);
+  return true;
 }
 
 // The object-container plug-in: its commands from the program's list; without the list it is not
@@ -218,14 +250,7 @@ bool RegisterOleTools() {
   const int16_t index =
       RegisterPlugin(PName(kOleToolsName, name), -1, kOleToolsId, kOleToolsCommandList, 0, nullptr, OleToolsEntry);
   if (index == 0) return true;  // absent, as a plug-in that could not be registered
-  int16_t count = 0;
-  if (TbGetHandleSize(list) >= 2) std::memcpy(&count, *list, 2);
-  count = int16_t(std::clamp<int32_t>(count, 0, TbGetHandleSize(list) - 2));
-  for (int16_t item = 1; item <= count; ++item) {
-    unsigned char declaration[256];
-    TbGetListItem(declaration, list, item);
-    AddPluginCommand(kOleToolsCommandList, index, item, declaration);
-  }
+  AddListCommands(index, kOleToolsCommandList, list);
   return true;
 }
 
@@ -242,8 +267,7 @@ bool RegisterQuickReport() {
 
 bool RegisterBuiltInPlugins() {
   if (CurrentAppShellState().builtInPluginsLeftOut) return true;
-  // The chart comes first once the program carries charts.
-  return RegisterOleTools() && RegisterQuickReport();
+  return RegisterChart() && RegisterOleTools() && RegisterQuickReport();
 }
 
 int16_t RegisterPlugin(const unsigned char* name, int16_t resFile, int16_t id, int16_t commandList, int16_t folderKind,
@@ -353,6 +377,7 @@ void FinishClientPluginLoading() {
 void UnloadClientPluginTables() {
   int32_t result = 0;
   OleToolsEntry(-2, nullptr, nullptr, &result);
+  ChartComponentEntry(-2, nullptr, nullptr, &result);
   UnloadPlugins();
   ClearPluginMenuLists();
 }

@@ -7,9 +7,9 @@
 // registered for the language; one met again in a folder of the same group (kinds 0 and 3, or 1
 // and 5) is refused as a duplicate (-9983), which stops the loading; met in the other group it is
 // skipped. Below number 15000 the structure's 'grac' of its number names the group that may call it.
-// The plug-ins built into the program come first: the OLE tools ("Ole Tools", its commands from the
-// program's list 14950) and the quick report ("Q9 Quick Report", whose commands are the language's
-// own); the chart joins them once the program carries charts. A plug-in is native code run inside the program: only what lies in a plug-in folder is
+// The plug-ins built into the program come first: the chart component ("Q9 Chart", its area from the
+// program's list 14500), the OLE tools ("Ole Tools", its commands from the program's list 14950) and
+// the quick report ("Q9 Quick Report", whose commands are the language's own). A plug-in is native code run inside the program: only what lies in a plug-in folder is
 // loaded, by names the folder's own listing gives, and a library or resource file whose real place
 // (links followed) is outside that folder is refused.
 #pragma once

@@ -64,6 +64,7 @@
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/grids/GridsHooks.h"
 #include "services/importexport/ImportExportHooks.h"
+#include "services/charts/ChartsHooks.h"
 #include "services/quickreport/QuickReportHooks.h"
 #include "toolbox/system/SystemColors.h"
 
@@ -90,6 +91,7 @@ void InstallProgramHooks() {
   InstallXmlHooks();
   InstallImportExportHooks();
   InstallQuickReportHooks();
+  InstallChartsHooks();
   InstallShellHooks();
 }
 

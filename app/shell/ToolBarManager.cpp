@@ -9,6 +9,7 @@
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/MainFrame.h"
+#include "design/methods/MethodEditor.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/ExplorerWindow.h"
 #include "platform/host/HostIniFile.h"
@@ -126,7 +127,7 @@ void ToolBarQ9::ChooseMode() {
 }
 
 // The design toolbar while the front window is a design window (the strip itself and palettes left
-// out), the icon toolbar for any other.
+// out), the icon toolbar for any other. A method editor runs in a process of its own.
 int16_t ToolBarQ9::FrontWindowMode() const {
   const int16_t design = DesignProcessNumber();
   TbWindowPtr front = FrontDocumentBeside(fWindow);
@@ -134,7 +135,7 @@ int16_t ToolBarQ9::FrontWindowMode() const {
   // The explorer is a design window whichever process runs it (the Design menu's runs in the menu's).
   const ExplorerWindow* explorer = TheExplorer();
   const bool explorerInFront = explorer && explorer->GetNativeWindow() == front;
-  return explorerInFront || GetWindowOwner(front) == design ? kDesignMode : kIconMode;
+  return explorerInFront || GetWindowOwner(front) == design || IsMethodEditorWindow(front) ? kDesignMode : kIconMode;
 }
 
 bool ToolBarQ9::ShowDesignToolbar() {

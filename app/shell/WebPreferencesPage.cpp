@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 
@@ -36,7 +38,7 @@ constexpr int16_t kCharacterSetNames = 874;
 constexpr int16_t kIncomingTableLabel = 12, kOutgoingTableLabel = 11;
 constexpr int32_t kNeverPosition = 50;
 constexpr int32_t kTicksPerMinute = 3600;
-constexpr int16_t kSecureFilesMissingText = 33, kRestartFailedText = 34;
+constexpr int16_t kSecureFilesMissingText = 33, kRestartFailedText = 34, kHomePageOutsideText = 35;
 
 DialogContext*& OpenPage() { return CurrentAppShellState().openWebPage; }
 
@@ -78,6 +80,53 @@ void ListenWhereApplied(const WebSettings& chosen, const WebSettings& shown) {
     return;
   StopWebServer();
   if (!StartWebServer(false)) TellWithText(kRestartFailedText, "port " + std::to_string(chosen.port));
+}
+
+// The folder the page's web folder field names now, resolved as the server resolves it; empty
+// when it names none.
+std::string ShownWebFolder(DialogContext* c) {
+  WebSettings s;
+  s.folderSetting = DialogVariableString(c, "WebPath");
+  PrepareWebFolder(s, false);
+  return s.folder;
+}
+
+// The web folder chosen in the folder dialog, starting where the field points.
+void BrowseWebFolder(DialogContext* c) {
+  FileDialogRequest request;
+  const std::string shown = ShownWebFolder(c);
+  request.initialFolder = shown.empty() ? GetDefaultFolder() : shown;
+  FileDialogAnswer answer;
+  if (RunFolderDialog(request, &answer) != 0 || answer.path.empty()) return;
+  std::string path = answer.path;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  SetDialogVariableString(c, "WebPath", path);
+}
+
+// The home page chosen in the open dialog, in the web folder. The server serves it from the web
+// folder, so it is kept as its path there; a document elsewhere could never be served and is
+// refused with a word, the field left as it was.
+void BrowseHomePage(DialogContext* c) {
+  const std::string folder = ShownWebFolder(c);
+  FileDialogRequest request;
+  request.initialFolder = folder.empty() ? GetDefaultFolder() : folder;
+  FileDialogFilter all;
+  all.allFiles = true;
+  request.filters.push_back(all);
+  FileDialogAnswer answer;
+  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::weakly_canonical(answer.path, error);
+  std::string inside;
+  if (!error && !folder.empty()) {
+    const std::filesystem::path relative = real.lexically_relative(folder);
+    if (!relative.empty() && *relative.begin() != ".." && relative != ".") inside = relative.generic_string();
+  }
+  if (inside.empty()) {
+    TellWithText(kHomePageOutsideText, folder.empty() ? DialogVariableString(c, "WebPath") : folder);
+    return;
+  }
+  SetDialogVariableString(c, "WebHomePage", inside);
 }
 
 }  // namespace
@@ -149,7 +198,7 @@ void KeepEditedTables(WebSettings* chosen, const WebCharacterSet& edited) {
 // A client shows the page and changes nothing.
 void DisablePage(DialogContext* c) {
   DisablePageObjects(c, {"bweb",         "TCPport",        "sslport",     "WebSSL",         "ipaddrlist",   "WebGenUser",
-                         "WebPath",      "WebHomePage",    "WebVars",     "WebExtChars",    "WebLog",       "WebJSControl",
+                         "WebPath",      "BtnBrowse1",     "WebHomePage", "BtnBrowse2",     "WebVars",     "WebExtChars",    "WebLog",       "WebJSControl",
                          "WebUseKeepAlive", "WebKAMax",    "WebKATimeout", "WebPriority",   "WebMaxTasks",  "ReuseContext",
                          "WebNoContext", "bAllowWebCache", "WebCache",    "WebCacheClear",  "xtimeoutw",    "WebRemoveSlash",
                          "WebDvPass",    "WebQ9Pass",      "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet",
@@ -313,6 +362,8 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       } else if (name == "WebFIn" && !readOnly) EditCharacterMap(CharacterMapKind::kWebIncoming, tables.incoming);
       else if (name == "WebFOut" && !readOnly) EditCharacterMap(CharacterMapKind::kWebOutgoing, tables.outgoing);
       else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
+      else if (name == "BtnBrowse1" && !readOnly) BrowseWebFolder(c);
+      else if (name == "BtnBrowse2" && !readOnly) BrowseHomePage(c);
       else if (name == "b_PageBackup" || name == "b_PagePub") {
         end = name == "b_PagePub" ? WebPageEnd::kPublicationPage : WebPageEnd::kBackupPages;
         done = true;

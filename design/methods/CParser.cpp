@@ -127,6 +127,7 @@ int16_t CParser::Parse(TbHandle defaultTable, const VSharedUniString& text, bool
   fStyled.MakeEmpty();
   fError = 0;
   fLineTooLong = false;
+  fTextLeftOpen = false;
   fSymbols = TwoByteScript() ? std::make_unique<SymbolIndex>() : nullptr;
   while (!fLex->AtEnd()) Step();
   if (fLineTooLong) fError = kParseLineTooLong;
@@ -305,7 +306,8 @@ void CParser::Step() {
 void CParser::ScanText() {
   unsigned char text[256] = {0};
   char16_t c;
-  while (fLex->Next(&c) && c != u'"') {
+  bool closed = false;
+  while (fLex->Next(&c) && !(closed = c == u'"')) {
     if (c == u'\\') {
       char16_t e;
       if (fLex->Peek(&e)) {
@@ -331,6 +333,7 @@ void CParser::ScanText() {
     }
     AddMac(text, c, kConstantLimit);
   }
+  if (!closed) fTextLeftOpen = true;
   Emit(TextConstant(text), fTokenStart);
 }
 

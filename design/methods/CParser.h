@@ -77,6 +77,8 @@ class CParser : public VObject {
   // parsed again from the text so written. False, the line unchanged, when there is nothing to swap.
   bool SwapAssignment();
   bool LineTooLong() const { return fLineTooLong; }
+  // A text whose closing quote was not typed yet: it ran to the end of the line.
+  bool TextLeftOpen() const { return fTextLeftOpen; }
 
   // The whole text is one word of the language.
   static bool IsSingleName(const std::u16string& text);
@@ -112,6 +114,7 @@ class CParser : public VObject {
   int32_t fTokenStart = 0;
   int16_t fError = 0;
   bool fLineTooLong = false;  // a token was dropped from the stream
+  bool fTextLeftOpen = false;
   CTokenArray fTokens;
   bool fContinuation = false;
   const NameTranslation* fTranslation = nullptr;

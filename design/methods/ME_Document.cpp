@@ -441,6 +441,9 @@ ME_Document::ParsedLine ME_Document::ParseLine(const std::u16string& source, boo
   VSharedUniString check;
   bool hasSyntax = false;
   if (CheckLine(parser, check, 0, &hasSyntax, false)) parsed.check = PlainMacText(check);
+  // The line the caret is on while one of its texts still waits for its closing quote: its normal
+  // form would close the text there, before what the user goes on typing into it.
+  if (caret && parser.TextLeftOpen()) normalise = false;
   VSharedUniString text;
   if (parsed.error != 0 || !normalise) {
     // The line as typed, in its styled form: nothing of it is lost, and the save refuses it.

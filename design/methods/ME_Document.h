@@ -52,6 +52,9 @@ struct ME_Line {
   uint8_t visible = 1;
 };
 static_assert(sizeof(ME_Line) == 12);
+// A document's line records in line order, and the views that show it (not owned).
+using VME_LineArray = std::vector<ME_Line>;
+using ME_EditorViewArray = std::vector<ME_EditorView*>;
 
 struct ME_Selection {
   int32_t start = 0;
@@ -120,10 +123,15 @@ class ME_Document : public VObject {
   void SaveWindowRect(const int16_t rect[4]) const;
   // Every line parsed: the text file form (lines joined by CR LF, no style runs, Macintosh set).
   std::string ExportText() const;
-  // The text form written to a file the user chooses, and to a path (whole or not at all); false with
-  // its alert when it could not be written.
-  void ExportToFile() const;
-  bool ExportToPath(const std::string& path) const;
+  // The text form, or the tokenised form of a method file, written to a file the user chooses, and to
+  // a path (whole or not at all); false with its alert when it could not be written, or with the
+  // unreadable line shown when a line has no tokenised form.
+  void ExportToFile();
+  bool ExportToPath(const std::string& path, bool methodFile = false);
+  // The method file's bytes: the lines tokenised and packed as the code resource is stored.
+  bool ExportMethodFile(std::string* bytes);
+  // A method file's tokenised lines as plain text joined by line ends; false when it is damaged.
+  bool ReadMethodFile(const std::string& bytes, std::u16string* text) const;
 
   // Text operations: offsets in code units of text; lines from 0.
   int32_t InsertText(int32_t offset, const std::u16string& inserted, int32_t* caret);
@@ -202,7 +210,7 @@ class ME_Document : public VObject {
   void RemoveView(ME_EditorView* view);
   ME_EditorView* ActiveView() const { return fActiveView; }
   void SetActiveView(ME_EditorView* view) { fActiveView = view; }
-  const std::vector<ME_EditorView*>& Views() const { return fViews; }
+  const ME_EditorViewArray& Views() const { return fViews; }
   // Measures the lines not measured yet and gives every view its new content size; redrawn all of them
   // (redrawCurrent) or all but the current one.
   void Relayout(bool measure, bool redrawCurrent);
@@ -215,8 +223,8 @@ class ME_Document : public VObject {
 
   // State.
   const std::u16string& Text() const { return fText; }
-  const std::vector<ME_Line>& Lines() const { return fLines; }
-  std::vector<ME_Line>& MutableLines() { return fLines; }
+  const VME_LineArray& Lines() const { return fLines; }
+  VME_LineArray& MutableLines() { return fLines; }
   int32_t LineCount() const { return int32_t(fLines.size()); }
   ME_Selection& Selection() { return fSelection; }
   const ME_Selection& Selection() const { return fSelection; }
@@ -275,7 +283,7 @@ class ME_Document : public VObject {
   ME_DocumentOwner* fEditor;
   std::string fName;
   std::u16string fText;
-  std::vector<ME_Line> fLines;
+  VME_LineArray fLines;
   TbHandle fContext;
   bool fDirty = false;
   bool fLocked = false;
@@ -286,7 +294,7 @@ class ME_Document : public VObject {
   bool fChangeReported = false;  // the change on the server was reported once: the next save overwrites
   std::vector<char> fLoadedImage;  // the stored code when it was read or last written
   ME_Selection fSelection;
-  std::vector<ME_EditorView*> fViews;
+  ME_EditorViewArray fViews;
   ME_EditorView* fActiveView = nullptr;
   ME_Undo fUndo;
   std::vector<std::pair<int32_t, int32_t>> fSelectionHistory;

@@ -350,6 +350,14 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
     default:
       break;
   }
+  // Alt with a digit types nothing.
+  if (!command && key.IsOption() && type >= '0' && type <= '9') return kKeyHandled;
+  return TypeKey(key, type, shift, command);
+}
+
+// A key that is neither a move nor an editing key: with Control a clipboard slot or a shortcut,
+// without it a character typed.
+int16_t ME_EditorView::TypeKey(VKeySwitch& key, int16_t type, bool shift, bool command) {
   const char16_t c = key.GetCharacter();
   if (command) {
     // Control with a digit: the clipboard slots (Shift stores, without it pastes).
@@ -376,7 +384,6 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
       }
     return kKeyNotHandled;
   }
-  if (key.IsOption() && type >= '0' && type <= '9') return kKeyHandled;
   if (c < 32) return kKeyNotHandled;
   TypeCharacter(c);
   return kKeyHandled;

@@ -2,6 +2,7 @@
 // help of F1, a file's text imported and the method exported, the context menu with the clipboard
 // history, the clipboard slots and the macros, and a selection dragged to another place of the text.
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "design/methods/CompilerWindow.h"
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/CParser.h"
+#include "design/methods/CTokens2Text.h"
 #include "design/methods/LineCheck.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
@@ -22,6 +24,7 @@
 #include "language/core/CommandCatalogue.h"
 #include "language/core/CommandMenus.h"
 #include "language/core/MethodCode.h"
+#include "language/core/MethodCodeServices.h"
 #include "platform/host/HostIniFile.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFileNames.h"
@@ -33,10 +36,13 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/SwapWalker.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/values/VSharedUniString.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VClic.h"
@@ -45,7 +51,10 @@ namespace {
 
 constexpr int16_t kBeep = 1;
 constexpr int16_t kContextMenuId = 6600, kContextTexts = 6600, kRequestTexts = 6601, kCommandsItem = 19;
-enum : int16_t { kGoToLinePrompt = 1, kFileNotRead = 2, kFileNotWritten = 3, kTextFilesName = 4 };
+enum : int16_t { kGoToLinePrompt = 1, kFileNotRead = 2, kFileNotWritten = 3, kTextFilesName = 4, kMethodFilesName = 5 };
+// The tokenised form of a method written to a file, as its code resource is stored.
+constexpr TbTypeCode kMethodFileType = TbFourCC("CCQ9");
+constexpr char kMethodFileExtension[] = "CQ9";
 constexpr int32_t kFlashPhases = 8, kFlashTicks = 15;
 constexpr size_t kMenuEntryLength = 40;
 constexpr int64_t kLargestImport = 64 * 1024 * 1024;
@@ -319,6 +328,80 @@ void ME_EditorView::ExplainError() {
 
 // ---- files ----
 
+namespace {
+
+// A path whose name ends with the method files' extension, in either case.
+bool IsMethodFilePath(const std::string& path) {
+  const std::string ending = std::string(".") + kMethodFileExtension;
+  if (path.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(path[path.size() - ending.size() + i])) != ending[i]) return false;
+  return true;
+}
+
+FileDialogFilter MethodFilesFilter() {
+  return {TbIndText(kRequestTexts, kMethodFilesName), kMethodFileExtension, kMethodFileType, false};
+}
+
+}  // namespace
+
+bool ME_Document::ReadMethodFile(const std::string& bytes, std::u16string* text) const {
+  text->clear();
+  if (bytes.size() > size_t(INT32_MAX)) return false;
+  std::vector<char> image(bytes.begin(), bytes.end());
+  if (!SwapResourceByType(kSwapToHost, kMethodFileType, int32_t(image.size()), image.data())) return false;
+  TbHandle code = nullptr;
+  int16_t count = 0;
+  if (!ReadMethodCode(image.data(), int32_t(image.size()), &code, &count, nullptr)) return false;
+  const int32_t n = count < 0 ? -int32_t(count) : count;
+  for (int32_t i = 0; i < n; ++i) {
+    TbHandle line = nullptr;
+    std::memcpy(&line, *code + int64_t(i) * int64_t(sizeof(TbHandle)), sizeof line);
+    if (i > 0) *text += kLineEnd;
+    CTokens2Text writer(line, fContext);
+    VSharedUniString styled;
+    writer.GetText(styled);
+    std::u16string rendered = ME_PlainText(std::u16string(styled.GetText(), size_t(styled.GetLength())));
+    rendered.erase(std::remove(rendered.begin(), rendered.end(), kLineEnd), rendered.end());
+    *text += rendered;
+    TbDisposeHandle(line);
+  }
+  if (code) TbDisposeHandle(code);
+  return true;
+}
+
+bool ME_Document::ExportMethodFile(std::string* bytes) {
+  bytes->clear();
+  const int32_t n = std::min<int32_t>(LineCount(), kMaxMethodLines);
+  std::vector<TbHandle> blocks;
+  int32_t unreadable = 0;
+  int16_t error = 0;
+  for (int32_t i = 0; i < n && unreadable == 0; ++i) {
+    CParser parser;
+    const std::u16string plain = ME_PlainText(GetLineText(i, false));
+    error = parser.Parse(fContext, VSharedUniString(plain.data(), int32_t(plain.size())), true, nullptr);
+    if (plain.find(kNotText) != std::u16string::npos) error = kLineNotText;
+    if (error != 0) {
+      unreadable = i + 1;
+      break;
+    }
+    FinishLineStream(parser.Stream());
+    blocks.push_back(parser.TakeStream());
+  }
+  std::vector<char> image;
+  const bool packed = unreadable == 0 && PackMethodCode(blocks.data(), int16_t(-n), nullptr, &image);
+  for (TbHandle block : blocks) TbDisposeHandle(block);
+  if (unreadable != 0) {
+    // A line the tokeniser cannot read has no tokenised form: it is shown, as a save shows it.
+    SetErrorText(UnreadableLineText(unreadable, error));
+    SelectLine(unreadable);
+    return false;
+  }
+  if (!packed || !SwapResourceByType(kSwapFromHost, kMethodFileType, int32_t(image.size()), image.data())) return false;
+  bytes->assign(image.begin(), image.end());
+  return true;
+}
+
 bool ME_EditorView::ImportPath(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes;
@@ -329,9 +412,19 @@ bool ME_EditorView::ImportPath(const std::string& path) {
     if (size >= 0 && size <= kLargestImport) bytes.assign(std::istreambuf_iterator<char>(in), {});
     else in.setstate(std::ios::failbit);
   }
-  if (!in && !in.eof()) {
+  std::u16string methodText;
+  const bool methodFile = IsMethodFilePath(path);
+  if ((!in && !in.eof()) || (methodFile && !fDocument.ReadMethodFile(bytes, &methodText))) {
     Alert(TbIndText(kRequestTexts, kFileNotRead));
     return false;
+  }
+  if (methodFile) {
+    // Tokenised lines come in as typed at the caret, one typing step of their own.
+    fDocument.EndTypingRun();
+    if (!methodText.empty()) fDocument.InsertTyped(methodText);
+    fDocument.EndTypingRun();
+    Invalidate(kRedrawLater);
+    return true;
   }
   // UTF-8 when it reads as such, else the Macintosh set the exported files are written in.
   std::u16string text = TbUtf8ToUtf16(bytes);
@@ -348,26 +441,31 @@ void ME_EditorView::ImportFile() {
   }
   FileDialogRequest request;
   request.filters.push_back({TbIndText(kRequestTexts, kTextFilesName), "TXT", TbFourCC("TEXT"), false});
+  request.filters.push_back(MethodFilesFilter());
   request.filters.push_back({std::string(), std::string(), 0, true});
   FileDialogAnswer answer;
   if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return;
   ImportPath(answer.path);
 }
 
-bool ME_Document::ExportToPath(const std::string& path) const {
-  if (HostReplaceFile(path, ExportText())) return true;
+bool ME_Document::ExportToPath(const std::string& path, bool methodFile) {
+  std::string bytes;
+  if (!methodFile) bytes = ExportText();
+  else if (!ExportMethodFile(&bytes)) return false;
+  if (HostReplaceFile(path, bytes)) return true;
   Alert(TbIndText(kRequestTexts, kFileNotWritten));
   return false;
 }
 
-void ME_Document::ExportToFile() const {
+void ME_Document::ExportToFile() {
   if (fText.empty()) return;
   FileDialogRequest request;
   request.filters.push_back({TbIndText(kRequestTexts, kTextFilesName), "TXT", TbFourCC("TEXT"), false});
+  request.filters.push_back(MethodFilesFilter());
   if (!fContext) request.proposedName = fName + ".txt";
   FileDialogAnswer answer;
   if (VSystem::SelectFileToSave(request, &answer) != 0 || answer.path.empty()) return;
-  ExportToPath(answer.path);
+  ExportToPath(answer.path, answer.chosenFilter == 2 || IsMethodFilePath(answer.path));
 }
 
 // ---- a selection dragged ----

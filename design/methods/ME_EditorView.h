@@ -135,6 +135,8 @@ class ME_EditorView : public VScrolledView {
   // Keys and commands.
   void TypeCharacter(char16_t c);
   void DeleteKey(bool forward);
+  // A key typed (not a move nor an editing key): a clipboard slot, a shortcut or a character.
+  int16_t TypeKey(VKeySwitch& key, int16_t type, bool shift, bool command);
   // A menu command (menu * 65536 + item); false when the editor does not answer it.
   bool DoCommand(int32_t command);
   // The band of a line redrawn, across the view.

@@ -34,6 +34,7 @@ constexpr char kFormName[] = "method_editor";
 constexpr char kAreaName[] = "editor";
 constexpr char kErrorVariable[] = "vError";
 constexpr char kLockVariable[] = "me_lock";
+constexpr char kRunLockVariable[] = "me_lock_run";
 constexpr char kRunButton[] = "me_tb_1";
 constexpr char kRunKind[] = "me_tb_run";
 constexpr char kSearchField[] = "me_SearchFieldW";
@@ -189,8 +190,11 @@ bool MethodEditor::AfterOpen() {
   ShowSlotTexts();
   ShowMacroNames();
   SetVariableLong(kLockVariable, fDocument.IsLocked() ? 0 : 1);
-  // A form or object method runs with its form: it has no run button of its own.
-  EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
+  // A form or object method runs with its form, a database method or a trigger when its event comes:
+  // none of them has a run of its own ("me_lock_run" tells the form's objects so).
+  const bool runnable = fDocument.Context() == nullptr && fDocument.HasProjectName();
+  SetVariableLong(kRunLockVariable, runnable ? 0 : 1);
+  EnableObject(kRunButton, runnable);
   EnableObject("me_tb_19", fDocument.HasProjectName());
   SetVariableText(kErrorVariable, fDocument.ErrorText());
   if (fListsShown) ReadSettings();
@@ -453,4 +457,11 @@ MethodEditor* FindMethodEditor(int16_t methodNumber) {
   for (MethodEditor* editor : TheMethodEditorState().openEditors)
     if (editor->Document().MethodNumber() == methodNumber) return editor;
   return nullptr;
+}
+
+bool IsMethodEditorWindow(TbWindowPtr window) {
+  if (!window) return false;
+  for (MethodEditor* editor : TheMethodEditorState().openEditors)
+    if (editor->GetNativeWindow() == window) return true;
+  return false;
 }

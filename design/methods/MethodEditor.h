@@ -204,3 +204,5 @@ int16_t OpenMethodEditor(int16_t methodNumber, int32_t line = 0);
 bool SaveOpenMethodEditors();
 // The open editor of the method, null when none.
 MethodEditor* FindMethodEditor(int16_t methodNumber);
+// Whether the window is an open method editor's: a design window, whichever process runs it.
+bool IsMethodEditorWindow(TbWindowPtr window);

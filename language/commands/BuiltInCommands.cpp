@@ -4,6 +4,7 @@
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/ArrayElementCommands.h"
 #include "language/commands/BlobCommands.h"
+#include "language/commands/ChartLanguageCommands.h"
 #include "language/commands/BlobCompressionCommands.h"
 #include "language/commands/BlobImageCommands.h"
 #include "language/commands/CharacterSetCommands.h"
@@ -110,4 +111,5 @@ void RegisterBuiltInCommands() {
   RegisterMenuBarCommands();
   RegisterPreferencesPageCommand();
   RegisterFormulaCommands();
+  RegisterChartLanguageCommands();
 }

@@ -81,6 +81,13 @@ class AProcDesc : public ACodeDesc {
   ACodeDesc* Clone() const override { return new AProcDesc(*this); }
   // The method's code resource, copied into the code handle; false when the structure has none.
   bool LoadCode();
+  // Describes method number instead, as a descriptor made by number is, where nothing was resolved
+  // or loaded for the one it describes; false, with nothing changed, otherwise.
+  bool Renumber(int16_t number) {
+    if (fResolved || fCode) return false;
+    fCodeNumber = number;
+    return true;
+  }
 
  private:
   unsigned char fName[32] = {0};

@@ -680,8 +680,10 @@ void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, con
   // RunProjectMethodCall's road for a caller outside any form, the numbers left where they lie.
   LentCode code = StartCallOfNumbersInPlace(task, number, count, flag);
   NumberParameters numbers(values, count);
-  CallLentMethodOfNumbers(call, code, numbers, operand, task,
-                          [&](NumberParameters& given) { RunLentMethodCodeOfNumbers(call, code, given); });
+  const bool late = DebuggerMayEnterLate(task);
+  CallLentMethodOfNumbers(
+      call, code, numbers, operand, task, [&](NumberParameters& given) { RunLentMethodCodeOfNumbers(call, code, given, late); },
+      nullptr, late);
 }
 
 }  // namespace

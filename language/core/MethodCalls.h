@@ -48,19 +48,26 @@ inline LentCode StartCallOfNumbers(LanguageTask* task, int16_t number, const Com
   *params = NewParameterBlockOfNumbers(values, count);
   return code;
 }
+// Whether a call may leave its entry in the debugger's chain to the moment its frame is made whole:
+// the debugger is installed with nothing to do for the call and no trace is asked for. Without the
+// debugger there is no chain to keep.
+inline bool DebuggerMayEnterLate(const LanguageTask* task) {
+  return !DebuggerAbsent() && !task->traceMode && !task->traceRequest && DebuggerIdle();
+}
 // CallLentProjectMethod for a call of numbers, run(numbers) running the callee: the same steps, the
 // block given back only when a line of the callee made one.
 // onLoan: false while the code is not on loan (the caller's compiled call running it again, see
-// the runner), set by run when it takes the loan.
+// the runner), set by run when it takes the loan. late: the callee's entry in the debugger's chain
+// is left to run, which makes it (and takes it away again) once anything may look at the chain.
 template <typename Run>
 inline void CallLentMethodOfNumbers(MethodCall* caller, LentCode& code, NumberParameters& numbers, LangValue& result,
-                                    LanguageTask* task, Run run, const bool* onLoan = nullptr) {
+                                    LanguageTask* task, Run run, const bool* onLoan = nullptr, bool late = false) {
   if (PendingRuntimeError() == 0) {
     void* self = task->selfObject;
     task->selfObject = nullptr;
-    DebuggerPushTraceList(code.methodNumber, nullptr);
+    if (!late) DebuggerPushTraceList(code.methodNumber, nullptr);
     run(numbers);
-    DebuggerPopTraceList();
+    if (!late) DebuggerPopTraceList();
     task->selfObject = self;
   }
   task->reachedThroughMethod = 1;

@@ -78,9 +78,10 @@ TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32
   return code;
 }
 
-bool SaveMethodCode(int16_t* methodNumber, const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4]) {
+bool PackMethodCode(const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4], std::vector<char>* out) {
   const int32_t count = negativeCount < 0 ? -int32_t(negativeCount) : negativeCount;
-  std::vector<char> image(kMethodCodeLinesOffset, 0);
+  std::vector<char>& image = *out;
+  image.assign(kMethodCodeLinesOffset, 0);
   if (rectangle) std::memcpy(image.data(), rectangle, kMethodCodeHeadSize);
   std::memcpy(image.data() + kMethodCodeCountOffset, &negativeCount, 2);
   for (int32_t i = 0; i < count; ++i) {
@@ -96,6 +97,12 @@ bool SaveMethodCode(int16_t* methodNumber, const TbHandle* lines, int16_t negati
     std::memcpy(image.data() + at, &length, 2);
     std::memcpy(image.data() + at + 2, *line, size_t(length));
   }
+  return true;
+}
+
+bool SaveMethodCode(int16_t* methodNumber, const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4]) {
+  std::vector<char> image;
+  if (!PackMethodCode(lines, negativeCount, rectangle, &image)) return false;
   int16_t number = *methodNumber;
   TbHandle resource = number != 0 ? Get1PseudoResource(kMethodCodeType, number) : nullptr;
   const int32_t bytes = int32_t(image.size());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/ServiceHook.h"
@@ -33,4 +34,7 @@ TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32
 // 16-bit length and its bytes. A number of 0, or of a resource that does not exist, gets a new
 // unused number, answered in *methodNumber. False with the error in LastMemError (a line longer
 // than a length word holds, no memory, or the resource not written).
+// The code resource's bytes as SaveMethodCode writes them (a method file holds the same); false with
+// the error in LastMemError when a line is empty or longer than a length word holds.
+bool PackMethodCode(const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4], std::vector<char>* image);
 bool SaveMethodCode(int16_t* methodNumber, const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4]);

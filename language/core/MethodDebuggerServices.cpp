@@ -23,6 +23,7 @@ void PushTrace(int16_t, const unsigned char*) {}
 void Forget(TbHandle) {}
 bool No() { return false; }
 bool Yes() { return true; }
+int32_t EnterLate(int16_t, MethodCall*, TbHandle, int16_t) { return 0; }
 void Request(int16_t, int16_t) {}
 
 }  // namespace
@@ -44,6 +45,8 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .openForInterrupt = Nothing,
     .registerMethodCode = Register,
     .nothingToDo = Yes,
+    .enterLateMethod = EnterLate,
+    .leaveLateMethod = Leave,
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }

@@ -35,6 +35,11 @@ struct MethodDebuggerServices {
   // armed, no step pending, no debugger window): a call may leave its entry and exit to the moment
   // its frame is made whole.
   bool (*nothingToDo)();
+  // pushTraceList and enterMethod in one step, for a call that left its entry in the chain out until
+  // its frame was made whole (the caller's locals current); leaveLateMethod is leaveMethod and
+  // popTraceList in one.
+  int32_t (*enterLateMethod)(int16_t methodNumber, MethodCall* call, TbHandle code, int16_t lineCountPlusOne);
+  void (*leaveLateMethod)(int32_t id);
 };
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
@@ -52,6 +57,14 @@ inline int32_t DebuggerEnterMethod(MethodCall* call, TbHandle code, int16_t line
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.enterMethod == ServiceHook<MethodDebuggerServices>::kStandard.enterMethod) return 0;
   return d.enterMethod(call, code, lineCountPlusOne);
+}
+inline int32_t DebuggerEnterLateMethod(int16_t methodNumber, MethodCall* call, TbHandle code,
+                                       int16_t lineCountPlusOne) {
+  if (DebuggerAbsent()) return 0;
+  return Installed<MethodDebuggerServices>().enterLateMethod(methodNumber, call, code, lineCountPlusOne);
+}
+inline void DebuggerLeaveLateMethod(int32_t id) {
+  if (!DebuggerAbsent()) Installed<MethodDebuggerServices>().leaveLateMethod(id);
 }
 inline void DebuggerRegisterMethodCode(int16_t methodNumber, TbHandle code) {
   if (DebuggerAbsent() || !code) return;

@@ -1542,13 +1542,54 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 
 namespace {
 
+// A callee's entry in the debugger's chain, left out while the debugger had nothing to do for the
+// call (see DebuggerMayEnterLate): made when the frame is made whole, as the call would have made it
+// before the callee ran (its caller's locals current), and taken away when the frame ends.
+struct LateEntry {
+  int16_t methodNumber;
+  VQ9Variables* callerLocals;
+};
+
+void EnterLate(const LateEntry* late, LanguageTask* task) {
+  if (!late) return;
+  VQ9Variables* mine = task->localVariables;
+  task->localVariables = late->callerLocals;
+  DebuggerPushTraceList(late->methodNumber, nullptr);
+  task->localVariables = mine;
+}
+
+inline void LeaveLate(const LateEntry* late) {
+  if (late) DebuggerPopTraceList();
+}
+
+// The frame of the walk entered with the debugger, the call's entry in its chain made first where the
+// call left it out (in one step); answers the id LeaveWithDebugger takes.
+int32_t EnterWithDebugger(Walk& w, const LateEntry* late, LanguageTask* task) {
+  if (!late) return DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
+  VQ9Variables* mine = task->localVariables;
+  task->localVariables = late->callerLocals;
+  const int32_t id = DebuggerEnterLateMethod(late->methodNumber, w.call, w.code.Code(), int16_t(w.lines + 1));
+  task->localVariables = mine;
+  return id;
+}
+
+inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
+  if (late) DebuggerLeaveLateMethod(id);
+  else DebuggerLeaveMethod(id);
+}
+
 // The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
 // stopped, and its walk gone on from there as RunCalleeDirect goes on from CalleeLines; written: the
-// batch's end was written already. Answers the table of locals the walk made.
+// batch's end was written already. Answers the table of locals the walk made. late: the entry in
+// the debugger's chain the call left out, made here.
 [[gnu::noinline]] VQ9Variables* GoOnWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
                                                 const BatchAt& at, StraightEnd end, LanguageCoreState& state,
-                                                CompiledLines& compiled, bool written) {
+                                                CompiledLines& compiled, bool written, const LateEntry* late) {
   Walk w(call, code, EnterCallChain(task));
+  DebuggerSwitch debugger;
+  // The frame the debugger had nothing to do for may now stop or fail, and the lines left may call
+  // others: it is entered from here on.
+  const int32_t debuggerId = EnterWithDebugger(w, late, task);
   FastRun first;
   if (end == StraightEnd::kOther) {
     first = ContinueBatch(w, task, compiled, state, at);
@@ -1558,20 +1599,22 @@ namespace {
   } else {
     first = EndBatch(w, task, state, at, false);
   }
-  DebuggerSwitch debugger;
-  // The frame the debugger had nothing to do for may now stop or fail: it is entered from here on.
-  const int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
-  DebuggerLeaveMethod(debuggerId);
+  LeaveWithDebugger(late, debuggerId);
   task->callChain.pop_back();
   return w.locals;
 }
 
-// The callee's frame whole from its start, as RunLentFrame makes it without the debugger.
-[[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task) {
+// The callee's frame whole from its start, as RunLentFrame makes it without the debugger; late as
+// for GoOnWholeCallee. apart: begun outside the caller's batch.
+[[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                               const LateEntry* late, bool apart = false) {
+  EnterLate(late, task);
   Walk w(call, code, EnterCallChain(task));
-  RunCalleeDirect(w, task, !DebuggerAbsent());
+  if (apart) RunStructuredDirect(w, task);
+  else RunCalleeDirect(w, task, !DebuggerAbsent());
   task->callChain.pop_back();
+  LeaveLate(late);
   return w.locals;
 }
 
@@ -1594,7 +1637,8 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
 // again: the same call line ran this callee alone last (see RunLent), which it did only past these
 // tests, which only other code changes the answers of.
 [[gnu::always_inline]] inline bool RunLightCallee(const LentCode& lent, MethodCall* call, LanguageTask* task,
-                                                  VQ9Variables** locals, bool again, bool* loan) {
+                                                  VQ9Variables** locals, bool again, bool* loan,
+                                                  const LateEntry* late) {
   MethodLines& code = *lent.lines;
   LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = code.Compiled();
@@ -1620,18 +1664,20 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
     }
   }
   TakeLateLoan(lent, loan);
-  *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written);
+  *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written, late);
   return true;
 }
 
 // RunInContext and RunMethodLines in one frame for structured lines lent without breakpoint markers
 // (no error method starting): the call record, the call chain's entry and the debugger's steps as
 // there, the walk begun by the fast lane.
-// inBatch: the callee of a compiled call, begun in the caller's batch.
+// inBatch: the callee of a compiled call, begun in the caller's batch. late: the call left its entry
+// in the debugger's chain out (see DebuggerMayEnterLate); the frame runs light and makes the entry
+// when it is made whole.
 template <bool inBatch>
 [[gnu::always_inline]] inline void RunLentFrame(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                                 TbHandle params, LanguageTask* task, NumberParameters* numbers,
-                                                bool again = false, bool* loan = nullptr) {
+                                                bool again = false, bool* loan = nullptr, bool late = false) {
   if (ProcessBeingStopped()) return;
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1650,13 +1696,20 @@ template <bool inBatch>
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
   call.methodNumber = code.methodNumber;
-  const bool withDebugger = !inBatch || task->traceMode || task->traceRequest || !DebuggerIdle();
-  if (inBatch && !withDebugger) {
-    // The light frame: nothing in it reads the call chain or the walk until they are made.
+  const bool withDebugger =
+      !late && (!inBatch || task->traceMode || task->traceRequest || !DebuggerIdle());
+  if (!withDebugger) {
+    // The light frame: nothing in it reads the call chain or the walk until they are made. Apart
+    // from a batch, the lines begin one as the fast lane would begin it for the first line.
+    const LateEntry entry{code.methodNumber, callerLocals};
+    const LateEntry* lateEntry = late ? &entry : nullptr;
     VQ9Variables* locals = nullptr;
-    if (task->linesUntilChecks <= 1 || !RunLightCallee(code, &call, task, &locals, again, loan)) {
+    const bool mayBegin = inBatch || (numbers && PendingRuntimeError() == 0 && !task->debuggerPending &&
+                                      !CompiledCodeHook);
+    if (task->linesUntilChecks <= 1 || !mayBegin ||
+        !RunLightCallee(code, &call, task, &locals, again, loan, lateEntry)) {
       TakeLateLoan(code, loan);
-      locals = RunWholeCallee(*code.lines, &call, task);
+      locals = RunWholeCallee(*code.lines, &call, task, lateEntry, !inBatch);
     }
     task->localVariables = callerLocals;
     if (locals) GiveBackLocalTable(locals);
@@ -1679,8 +1732,8 @@ template <bool inBatch>
 // The frame apart from its caller: a recursion through the general calls holds one frame per level,
 // kept small.
 [[gnu::noinline]] void RunLentFrameApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
-                                         TbHandle params, LanguageTask* task, NumberParameters* numbers) {
-  RunLentFrame<false>(caller, code, paramCount, params, task, numbers);
+                                         TbHandle params, LanguageTask* task, NumberParameters* numbers, bool late) {
+  RunLentFrame<false>(caller, code, paramCount, params, task, numbers, false, nullptr, late);
 }
 
 // inPlace: the frame made in the caller's, its lines begun in the caller's batch (the compiled calls); else apart.
@@ -1688,22 +1741,33 @@ template <bool inBatch>
 // this callee alone last, in this batch, with nothing but plain lines run since (see
 // RunCallOfNumbers): what only other code changes is as it was then (no compiled code, the same
 // stack, no breakpoint marker, no error method starting, no debugger checking every line). loan:
-// see TakeLateLoan.
+// see TakeLateLoan. late: the call left its entry in the debugger's chain out; every road but the
+// light frame's makes it first.
 template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
-                                           bool again = false, bool* loan = nullptr) {
+                                           bool again = false, bool* loan = nullptr, bool late = false) {
   if (!code.code) return;
+  // The entry the call left out, made on the roads below (the caller's locals still current).
+  const auto lateEntry = [&](LateEntry& entry) -> const LateEntry* {
+    entry = LateEntry{code.methodNumber, task->localVariables};
+    return late ? &entry : nullptr;
+  };
+  LateEntry entry{};
   if (!again && Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
     int16_t declared = 0;
     if (Installed<CompiledCodeServices>().findCompiledMethod(code.methodNumber, &declared)) {
       if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
+      EnterLate(lateEntry(entry), task);
       RunCompiledMethodIfAny(caller, code.methodNumber, paramCount, params);
+      LeaveLate(late ? &entry : nullptr);
       return;
     }
   }
-  if (!again && LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
+  if (!again && LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) [[unlikely]] {
+    EnterLate(lateEntry(entry), task);
     ShowStackOverflowAlert();
+    LeaveLate(late ? &entry : nullptr);
     return;
   }
   // Code not on loan is what the last call ran in this frame (see RunCallOfNumbers).
@@ -1711,16 +1775,17 @@ template <bool inPlace>
                code.lines->Count() == -code.lineCount &&
                (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine())))) {
     if (inPlace) {
-      RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again, loan);
+      RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again, loan, late);
       return;
     }
     TakeLateLoan(code, loan);
-    RunLentFrameApart(caller, code, paramCount, params, task, numbers);
+    RunLentFrameApart(caller, code, paramCount, params, task, numbers, late);
     return;
   }
   TakeLateLoan(code, loan);
   // The general steps hand the block on: made here.
   if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
+  EnterLate(lateEntry(entry), task);
   if (caller) {
     RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
                  caller->formData, caller->formEvent, paramCount, params, code.lines);
@@ -1728,6 +1793,7 @@ template <bool inPlace>
     RunInContext(0, nullptr, code.methodNumber, code.code, code.lineCount, nullptr, nullptr, 0, paramCount, params,
                  code.lines);
   }
+  LeaveLate(late ? &entry : nullptr);
 }
 
 }  // namespace
@@ -1736,8 +1802,8 @@ void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCo
   RunLent<false>(caller, code, paramCount, params, CurrentLanguageTask());
 }
 
-void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers) {
-  RunLent<false>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers);
+void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers, bool late) {
+  RunLent<false>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers, false, nullptr, late);
 }
 
 namespace {
@@ -1802,12 +1868,13 @@ namespace {
     }
     kept = code.kept;
     NumberParameters numbers(values, count);
+    const bool late = DebuggerMayEnterLate(task);
     CallLentMethodOfNumbers(
         call, code, numbers, value, task,
         [&](NumberParameters& given) {
-          RunLent<true>(call, code, given.count, nullptr, task, &given, again, onLoan ? nullptr : &onLoan);
+          RunLent<true>(call, code, given.count, nullptr, task, &given, again, onLoan ? nullptr : &onLoan, late);
         },
-        &onLoan);
+        &onLoan, late);
     alone = numbers.ranAlone;
   }
   if (assign && PendingRuntimeError() == 0) {
@@ -1870,7 +1937,10 @@ struct AloneTurn {
     TakeLateLoan(code, &loan);
     LanguageCoreState& state = CurrentLanguageCoreState();
     MethodLines& lines = *code.lines;
-    locals = GoOnWholeCallee(lines, &t.frame, task, at, end, state, lines.Compiled(), written);
+    // The turns left the callee's entry in the debugger's chain out (see RunAloneTurns).
+    const LateEntry entry{t.number, t.callerLocals};
+    locals = GoOnWholeCallee(lines, &t.frame, task, at, end, state, lines.Compiled(), written,
+                             DebuggerAbsent() ? nullptr : &entry);
   }
   task->localVariables = t.callerLocals;
   if (locals) GiveBackLocalTable(locals);
@@ -1949,9 +2019,13 @@ bool RunAloneTurns(Walk& w, int16_t start, int16_t endFor, LanguageTask* task, C
   KeptCode* const kept = gLastLentCode.kept;
   if (site.ofParameter || site.foundAtMark != compiled.QuietMark() ||
       site.foundAtStamp != PseudoResourceChangeStamp() || !kept || kept != site.foundKept ||
-      gLastLentCode.handOuts != PseudoResourceHandOuts() || !DebuggerAbsent() || !kept->lines) {
+      gLastLentCode.handOuts != PseudoResourceHandOuts() || !kept->lines) {
     return false;
   }
+  // With the debugger installed, the turns run while it has nothing to do, each leaving its entry in
+  // the chain out. Asked once: the turns run only straight lines, which neither yield nor change
+  // what it has to do, and a turn that runs more is the last.
+  if (!DebuggerAbsent() && !DebuggerMayEnterLate(task)) return false;
   LanguageCoreState& state = CurrentLanguageCoreState();
   MethodLines& lines = *kept->lines;
   CompiledLines& callee = lines.Compiled();

@@ -34,8 +34,10 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
 void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params);
 // The same with numbers read by compiled lines, the block made only when a line of the callee needs
 // it (first, when the callee runs by the general steps; not run when memory is short for it).
+// late: the call left the callee's entry in the debugger's chain out (DebuggerMayEnterLate).
 struct NumberParameters;
-void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers);
+void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers,
+                                bool late = false);
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
                      TbHandle params, int16_t methodNumber, MethodLines* lent = nullptr);
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,

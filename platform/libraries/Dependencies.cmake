@@ -87,8 +87,11 @@ target_compile_definitions(q9compiler PRIVATE ${LLVM_DEFINITIONS})
 target_link_libraries(q9compiler PRIVATE LLVM)
 # The linker of compiled packages, loaded only when a database runs compiled.
 add_library(q9nativecode SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/NativeLinker.cpp)
+# C++17: this LLVM's object-file headers do not build as C++20 with clang (an incomplete type in a
+# vector its JSON header uses).
 set_target_properties(q9nativecode PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "Q9 Native Code"
-                      CXX_VISIBILITY_PRESET hidden LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/Q9 Extensions")
+                      CXX_VISIBILITY_PRESET hidden LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/Q9 Extensions"
+                      CXX_STANDARD 17)
 target_include_directories(q9nativecode PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(q9nativecode SYSTEM PRIVATE ${LLVM_INCLUDE_DIRS})
 target_compile_definitions(q9nativecode PRIVATE ${LLVM_DEFINITIONS})

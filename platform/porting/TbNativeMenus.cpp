@@ -3,6 +3,7 @@
 #include "platform/porting/TbNativeMenus.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,10 @@ class TbNativeMenuTracker {
     fBar = bar;
     if (!OpenLevel(menu, where)) return kTbTrackDismissed;
     if (selectFirst) Step(1);
+    // A pop-up opened at the mouse: the release of the click that opened it is no choice, so a plain
+    // click leaves the menu open for the next one; a release after the mouse moved away chooses.
+    fAnchored = !bar;
+    fAnchor = where;
     DisplayPoint lastMouse = DisplayGetMouse();
     for (;;) {
       TbEventRecord quit{};
@@ -84,6 +89,7 @@ class TbNativeMenuTracker {
       }
       const DisplayPoint mouse = DisplayGetMouse();
       if (mouse.h != lastMouse.h || mouse.v != lastMouse.v) {
+        if (!NearAnchor(TbFromDisplay(mouse))) fAnchored = false;
         const int32_t outcome = Hover(TbFromDisplay(mouse));
         if (outcome != kGoOn) return outcome;
       }
@@ -333,6 +339,7 @@ class TbNativeMenuTracker {
     int16_t index = 0;
     switch (input.what) {
       case kTbMouseDown:
+        fAnchored = false;
         if (!Find(where, &depth, &index)) {
           // A press on the bar's title that is open closes the menu; on another title it switches.
           const int32_t to = TitleSwitch(where);
@@ -340,6 +347,10 @@ class TbNativeMenuTracker {
         }
         return Hover(where);
       case kTbMouseUp:
+        if (fAnchored && NearAnchor(where)) {
+          fAnchored = false;
+          return kGoOn;
+        }
         if (!Find(where, &depth, &index)) return kGoOn;
         // The owner of a drawn item follows the mouse on idle passes: it sees the release's place
         // before the choice, however quickly the release came.
@@ -393,8 +404,15 @@ class TbNativeMenuTracker {
     }
   }
 
+  bool NearAnchor(TbPoint at) const {
+    constexpr int kSlop = 3;
+    return std::abs(at.h - fAnchor.h) <= kSlop && std::abs(at.v - fAnchor.v) <= kSlop;
+  }
+
   const TbNativeMenuOwner& fOwner;
   TbPort* fSavedPort;
+  bool fAnchored = false;
+  TbPoint fAnchor{};
   const TbMenuBarTracking* fBar = nullptr;
   std::vector<Level> fLevels;
 };

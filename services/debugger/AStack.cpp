@@ -32,9 +32,12 @@ int32_t AStack::PushMethod(int16_t methodNumber) {
   }
   AProcDesc* code = fSpares.back();
   fSpares.pop_back();
-  // Made again in its own storage: what the last call resolved (its code) goes with the old one.
-  std::destroy_at(code);
-  std::construct_at(code, methodNumber, true);
+  // Made again in its own storage where the last call resolved it: what it resolved (its name, its
+  // code) goes with the old one.
+  if (!code->Renumber(methodNumber)) {
+    std::destroy_at(code);
+    std::construct_at(code, methodNumber, true);
+  }
   const int32_t changes = PushCall(code);
   fEntries.back().spare = true;
   return changes;
@@ -130,6 +133,7 @@ AStack* CurrentStack() {
     process.task = task;
   }
   state.lastStack = process.stack.get();
+  state.lastEntry = &process;
   state.lastProcess = n;
   state.lastTask = task;
   return process.stack.get();

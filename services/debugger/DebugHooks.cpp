@@ -19,8 +19,25 @@ namespace {
 
 bool Compiled() { return CompiledCodeRuns(); }
 
+// CurrentStack, its answer taken without its calls when it is the last one's.
+inline AStack* Chain(const DebuggerState& state = CurrentDebuggerState()) {
+  const int16_t n = CurrentProcessNumber();
+  if (n > 0 && state.lastStack && state.lastProcess == n && state.lastTask == CurrentLanguageTask()) {
+    return state.lastStack;
+  }
+  return CurrentStack();
+}
+
+// PushProjectMethod once compiled code is known not to run.
+int32_t PushInterpretedMethod(int16_t methodNumber) {
+  AStack* stack = Chain();
+  if (!stack) return 0;
+  if (stack->Count() == 0) stack->IgnoreTrace() = false;
+  return stack->PushMethod(methodNumber);
+}
+
 int32_t PushDesc(ACodeDesc* code) {
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack || !code) {
     delete code;
     return 0;
@@ -31,7 +48,7 @@ int32_t PushDesc(ACodeDesc* code) {
 // A call that no caller described (a form's method, a trigger) is described at its entry.
 int32_t EnterMethod(MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
   if (Compiled()) return 0;
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack) return 0;
   AStackDesc* top = stack->Top();
   if (!top || top->frame) {
@@ -47,7 +64,7 @@ int32_t EnterMethod(MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) 
 
 void LeaveMethod(int32_t endMark) {
   if (Compiled()) return;
-  AStack* stack = CurrentStack();
+  AStack* stack = Chain();
   if (!stack || !stack->Top()) return;
   const bool pushedAtEntry = stack->Top()->pushedAtEntry;
   stack->LeaveCall();
@@ -55,9 +72,33 @@ void LeaveMethod(int32_t endMark) {
   if (pushedAtEntry) stack->PopCall();
 }
 
+// PushTraceList and EnterMethod for a call described only once its frame was made whole: the
+// method's entry is pushed, so none is pushed at the entry.
+int32_t EnterLateMethod(int16_t methodNumber, MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
+  if (Compiled()) return 0;
+  AStack* stack = Chain();
+  if (!stack) return 0;
+  if (stack->Count() == 0) stack->IgnoreTrace() = false;
+  stack->PushMethod(methodNumber);
+  stack->EnterCall(frame, code, int16_t(lineCountPlusOne - 1));
+  AStackDesc* top = stack->Top();
+  top->endMark = GetEndMark(frame, lineCountPlusOne);
+  return top->endMark;
+}
+
+// LeaveMethod and PopTraceList after EnterLateMethod.
+void LeaveLateMethod(int32_t endMark) {
+  if (Compiled()) return;
+  AStack* stack = Chain();
+  if (!stack || !stack->Top()) return;
+  stack->LeaveCall();
+  if (endMark > 0) DebugMethodEnd(int16_t(endMark));
+  stack->PopCall();
+}
+
 void PushTraceList(int16_t methodNumber, const unsigned char* name) {
   if (Compiled()) return;
-  if (methodNumber > 0 || !name) PushProjectMethod(methodNumber);
+  if (methodNumber > 0 || !name) PushInterpretedMethod(methodNumber);
   else PushDesc(new AProcDesc(name));
 }
 
@@ -75,11 +116,16 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
+// Asked at every call: the chain's entry that CurrentStack found tells whether a window is shown.
 bool NothingToDo() {
-  ABreakManager& manager = TheBreakManager();
-  if (manager.Breakpoints().GetCount() > 0 || manager.Catches().GetCount() > 0 || DebuggerChecksEveryLine()) return false;
-  AStack* stack = CurrentStack();
-  return !stack || (stack->StopDepth() == 0 && !ShownDebugWindow(stack->Owner()));
+  DebuggerState& state = CurrentDebuggerState();
+  if (ABreakManager* manager = state.breakManager.get();
+      manager && (manager->Breakpoints().GetCount() > 0 || manager->Catches().GetCount() > 0)) {
+    return false;
+  }
+  if (DebuggerChecksEveryLine()) return false;
+  AStack* stack = Chain(state);
+  return !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
 }
 
 // The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
@@ -89,14 +135,11 @@ void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, proce
 
 int32_t PushProjectMethod(int16_t methodNumber) {
   if (Compiled()) return 0;
-  AStack* stack = CurrentStack();
-  if (!stack) return 0;
-  if (stack->Count() == 0) stack->IgnoreTrace() = false;
-  return stack->PushMethod(methodNumber);
+  return PushInterpretedMethod(methodNumber);
 }
 
 void PopCall() {
-  if (AStack* stack = CurrentStack()) stack->PopCall();
+  if (AStack* stack = Chain()) stack->PopCall();
 }
 
 bool DebugCheckLine(MethodCall* frame, int16_t mark) {
@@ -170,6 +213,8 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
       .nothingToDo = NothingToDo,
+      .enterLateMethod = EnterLateMethod,
+      .leaveLateMethod = LeaveLateMethod,
   };
   return services;
 }

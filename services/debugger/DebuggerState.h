@@ -52,6 +52,7 @@ struct DebuggerState {
   // The chain CurrentStack answered last and whose it was; an entry of processes is never removed,
   // only replaced by CurrentStack itself.
   AStack* lastStack = nullptr;
+  ProcessDebugState* lastEntry = nullptr;  // the entry of processes that holds lastStack
   int16_t lastProcess = 0;
   LanguageTask* lastTask = nullptr;
   TbRect lastWindowRect{50, 50, 600, 600};

@@ -542,8 +542,7 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
     case 2007:
       return fReport->ColumnCount() > 0 && fReport->Output() && fReport->Output()->KindCode() == kQRPrinterOutput;
     case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
-    case 2502:
-    case 2503: return false;  // the graph needs the charts, the spreadsheet area its plug-in: neither is carried
+    case 2503: return false;  // the spreadsheet area needs its plug-in, which is not carried
     case kQRListKindCommand: return fReport->ReportKind() != kQRListReport;
     case kQRCrossKindCommand: return fReport->ReportKind() != kQRCrossTable;
     default:
@@ -622,6 +621,7 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
     case 2008: done = r.Run(); break;
     case kQRPrinterOutput:
     case kQRFileOutput:
+    case kQRGraphOutput:
     case kQRHTMLOutput: r.SetOutput(NewOutputOfKind(command, r)), done = true; break;
     case kQRListKindCommand:
     case kQRCrossKindCommand:

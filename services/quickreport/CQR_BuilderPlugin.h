@@ -63,8 +63,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   void ShowSurfaceForKind(int32_t kind);
   int32_t ShownKind() const { return fShownKind; }
   int32_t Changes() const { return fChanges; }
-  // The graph output needs the charts, which this program does not carry.
-  bool AcceptsOutputKind(int32_t kind) const { return kind != kQRGraphOutput; }
+  // Every output kind the report can be given runs: the chart output through the built-in charts.
+  bool AcceptsOutputKind(int32_t) const { return true; }
   static bool SpreadsheetOutputAvailable() { return false; }
 
   // The method the area calls for its events and its editor's commands (at most 63 characters).

@@ -2,6 +2,7 @@
 
 #include "platform/porting/TbMemory.h"
 #include "services/quickreport/CQR_Document.h"
+#include "services/quickreport/CQR_Graph_Output.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/QRTextOutputs.h"
 #include "services/quickreport/QuickReportCodes.h"
@@ -27,6 +28,7 @@ CQR_Output* NewOutputOfKind(int32_t kind, CQR_Document& report) {
     case kQRPrinterOutput: return new CQR_Printer_Output(report, false);
     case kQRFileOutput: return new CQR_FileOutput(report, std::string());
     case kQRHTMLOutput: return new CQR_HTML_Output(report, std::string());
+    case kQRGraphOutput: return new CQR_Graph_Output(report);
     default: return nullptr;
   }
 }

@@ -22,6 +22,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_Graph_Output.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -584,6 +585,7 @@ void CmdSetReportDestination(CommandCall& call) {
     }
     case kDestinationFile: output = new CQR_FileOutput(r, NativePath(path)); break;
     case kDestinationHTML: output = new CQR_HTML_Output(r, NativePath(path)); break;
+    case kDestinationGraph: output = new CQR_Graph_Output(r); break;
     default: return ReportAreaParameterError(call, 2);
   }
   r.SetOutput(output);

@@ -38,6 +38,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTime.h"
+#include "services/charts/ChartComponent.h"
 #include "services/web/WebContextLinks.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebPaths.h"
@@ -96,6 +97,31 @@ bool IsVariableArea(const RuntimeObjectRecord& o) {
 bool IsCheckBox(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveCheckBox; }
 bool IsPluginArea(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActivePluginArea; }
 bool IsRadio(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveRadio; }
+bool IsChartArea(const RuntimeObjectRecord& o) { return o.type == kRecordActive && o.kind == kActiveGraph; }
+
+// The chart reference a chart area's variable holds; 0 for none.
+int32_t ChartReferenceOf(const RuntimeObjectRecord& o) {
+  LangValue value;
+  if (!o.runtime || !o.runtime->GetValue(value)) return 0;
+  const int32_t reference = value.tag == kLangLong ? value.longValue : 0;
+  DisposeValue(value);
+  return reference;
+}
+
+// The chart's picture, drawn by the chart component: its objects all, with the chart's data.
+std::vector<uint8_t> ChartPicture(int32_t reference) {
+  std::vector<uint8_t> bytes;
+  if (reference == 0) return bytes;
+  int32_t chart = reference, objects = -1;
+  void* parameters[] = {&chart, &objects};
+  TbHandle picture = nullptr;
+  ChartComponentEntry(9, parameters, nullptr, &picture);
+  if (picture && TbIsHandle(picture) && *picture)
+    bytes.assign(reinterpret_cast<const uint8_t*>(*picture),
+                 reinterpret_cast<const uint8_t*>(*picture) + std::max<int32_t>(0, TbGetHandleSize(picture)));
+  if (picture) TbDisposeHandle(picture);
+  return bytes;
+}
 bool IsArrayList(const RuntimeObjectRecord& o) {
   if (o.type != kRecordActive) return false;
   switch (o.kind) {
@@ -133,8 +159,7 @@ bool IsObjectRendered(const RuntimeObjectRecord& o, bool positioned) {
     case kRecordPicture2: return true;
     case kRecordRect: return positioned;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
-    // A chart needs the chart component, which the pages do not reach: it is left out.
-    case kRecordActive: return IsRenderedActiveKind(o.kind) && o.kind != kActiveGraph;
+    case kRecordActive: return IsRenderedActiveKind(o.kind);
     default: return false;
   }
 }
@@ -772,9 +797,20 @@ void WriteButtonElement(const RuntimeObjectRecord& o, std::string& out) {
   WriteFontColorEnd(out, color);
 }
 
+// A chart area: the picture of the chart its variable names, which the context answers when the
+// browser asks for it; a variable of no chart gives the serial 0.
+void WriteChartElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
+                       std::string& out) {
+  const int32_t serial = ChartReferenceOf(o) == 0 ? 0 : NextPictureSerial();
+  out += "<IMG Src=\"" +
+         links.Picture("/Q9img/" + WebHtml(VariableInputName(o)) + "/" + std::to_string(serial) + links.Counter(), links.marker) +
+         "\"" + WriteAlignAttribute(entry, o) + ">" + kLineEnd;
+}
+
 void WriteActiveObjectElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
                               std::string& out) {
   if (IsPluginArea(o)) WriteAreaElement(entry, o, links, out);
+  else if (IsChartArea(o)) WriteChartElement(entry, o, links, out);
   else if (IsTabControl(o)) WriteTabControl(entry, o, links, out);
   else if (IsVariableArea(o) || IsChoice(o)) WriteVariableElement(entry, o, links, out);
   else if (IsButton(o)) WriteButtonElement(o, out);
@@ -1371,6 +1407,10 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
   if (StartsWithNoCase(name, kVariablePrefix)) {
     const std::string input = name.substr(0, name.find('/'));
     for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+      if (IsChartArea(*o) && input == VariableInputName(*o)) {
+        *picture = ChartPicture(ChartReferenceOf(*o));
+        return !picture->empty();
+      }
       if (IsPluginArea(*o) && input == VariableInputName(*o)) {
         auto* area = dynamic_cast<VFormObject_Plugin*>(o->runtime);
         if (!area) return false;

@@ -15,11 +15,13 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/UnicodeDebugDialPluginArea.h"
 #include "toolbox/dialogs/UnicodeProjectFiles.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/DialectTable.h"
+#include "toolbox/system/IntlLocaleNames.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VIntlMgr.h"
@@ -183,6 +185,7 @@ const CodePageLabel kCodePageTable[kCodePageCount] = {
 namespace {
 
 constexpr char kFormName[] = "Unicode DebugDial";
+constexpr char kDisplayArea[] = "plugdisplay";
 constexpr int32_t kStatisticsTicks = 60;
 constexpr int16_t kDebugDialWindowType = 5;
 
@@ -288,7 +291,56 @@ bool UnicodeDebugDial::AfterOpen() {
   FillDialectRows();
   FillCodePageLists();
   RefreshDialectPopup();
+  FillFontList();
+  ShowSystemLanguage();
   return true;
+}
+
+bool UnicodeDebugDial::BindAreas() {
+  BindAreaCallback(kDisplayArea);
+  return true;
+}
+
+VPlugIn* UnicodeDebugDial::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != kDisplayArea) return nullptr;
+  return new UnicodeDebugDialPluginArea(this, data ? data->name : nullptr, data);
+}
+
+// Found among the dialog's panels each time: the form deletes its areas' panels when it closes them.
+UnicodeDebugDialPluginArea* UnicodeDebugDial::GetDisplayArea() const {
+  for (VPlugIn* panel : GetPlugIns())
+    if (auto* area = dynamic_cast<UnicodeDebugDialPluginArea*>(panel)) return area;
+  return nullptr;
+}
+
+void UnicodeDebugDial::ShowCharacter(char16_t unit) {
+  if (UnicodeDebugDialPluginArea* area = GetDisplayArea()) area->SetCharacter(unit);
+}
+
+// The installed faces, none chosen: the area draws in the painter's own face until one is.
+void UnicodeDebugDial::FillFontList() {
+  ClearTextArray("UniFontList");
+  if (gVSystem) {
+    const VArrayString& fonts = gVSystem->GetFontList(true);
+    for (int32_t i = 1; i <= fonts.GetCount() && i < INT16_MAX; ++i) {
+      VStr<255> face;
+      fonts.GetString(face, nullptr, i);
+      char text[256] = {};
+      face.ToCString(text, sizeof text, kCharSetMac);
+      SetArrayElementText("UniFontList", int16_t(i), text);
+    }
+  }
+  SetVariableLong("UniFontList", 0);
+}
+
+void UnicodeDebugDial::ShowSystemLanguage() {
+  SetVariableLong("vSysScript", GetSystemScript());
+  SetVariableLong("vSysLang", GetSystemLanguage());
+  VStr<255> name;
+  GetSystemLanguageName(name);
+  char text[256] = {};
+  name.ToCString(text, sizeof text, kCharSetMac);
+  SetVariableText("vSysLangText", text);
 }
 
 void UnicodeDebugDial::FillDialectRows() {
@@ -708,9 +760,17 @@ void UnicodeDebugDial::ShowConverted(const std::string& name, uint16_t unit) {
     SetVariableText("udd_mac", FormatHex(SideCode(bytes, entry->GetWidth())));
   }
   if (!Named(name, "udd_char")) SetVariableText("udd_char", MacRomanText(unit));
+  ShowCharacter(unit);
 }
 
 void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
+  if (Named(name, "UniFontList")) {
+    const int32_t chosen = GetVariableLong("UniFontList");
+    if (chosen < 1 || chosen > GetArraySize("UniFontList")) return;
+    if (UnicodeDebugDialPluginArea* area = GetDisplayArea())
+      area->SetFontName(GetArrayElementText("UniFontList", int16_t(chosen)));
+    return;
+  }
   const int32_t chosen = GetVariableLong("vscriptpop");
   const int32_t codePage =
       chosen >= 1 && chosen <= kCodePageCount ? GetArrayElementNumber("vscriptpop_code", int16_t(chosen)) : 0;
@@ -724,6 +784,7 @@ void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
       const bool converted = open && converter.FromUnit(unit, bytes, &count);
       const uint32_t code = !converted ? 0 : count == 1 ? bytes[0] : count == 2 ? bytes[0] + 256u * bytes[1] : 0;
       SetVariableText("udd_sys_mac", FormatHex(code));
+      ShowCharacter(unit);
     } else {
       // Above 254 the code is two bytes, low byte first, as the page has always read it.
       const uint32_t value = uint16_t(ParseNumber(GetVariableText("udd_sys_mac")));
@@ -731,6 +792,7 @@ void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
       char16_t unit = 0;
       if (!open || !converter.ToUnit(bytes, value <= 254 ? 1 : 2, &unit)) unit = 0;
       SetVariableText("udd_sys_uni", FormatHex(unit));
+      ShowCharacter(unit);
     }
     return;
   }

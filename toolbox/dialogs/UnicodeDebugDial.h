@@ -20,6 +20,7 @@ struct CodePageLabel {
 extern const CodePageLabel kCodePageTable[kCodePageCount];
 
 struct UnicodeDumpNames;
+class UnicodeDebugDialPluginArea;
 
 class UnicodeDebugDial : public VDialQ9 {
  public:
@@ -33,6 +34,8 @@ class UnicodeDebugDial : public VDialQ9 {
   ~UnicodeDebugDial() override;
 
   bool AfterOpen() override;
+  bool BindAreas() override;
+  VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   void TimerFired(int16_t page) override;
 
@@ -48,9 +51,14 @@ class UnicodeDebugDial : public VDialQ9 {
   // The folder the ".uni" files are saved in: the language-support folder of the program.
   void SetTableFolder(const std::string& folder) { fTableFolder = folder; }
   const std::string& GetOutputText() const { return fOutputText; }
+  // The display area the tested character is drawn in; null until the form has opened it.
+  UnicodeDebugDialPluginArea* GetDisplayArea() const;
 
  private:
   void InitVariables();
+  void FillFontList();
+  void ShowSystemLanguage();
+  void ShowCharacter(char16_t unit);
   void FillDialectRows();
   void FillCodePageLists();
   void RefreshDialectPopup();

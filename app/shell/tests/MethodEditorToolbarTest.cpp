@@ -18,6 +18,7 @@
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/VObjectsLists.h"
+#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "design/structure/DesignObjects.h"
 #include "toolbox/values/ServiceHook.h"
@@ -234,6 +235,7 @@ TEST_F(MethodEditorToolbarTest, TheRunButtonRunsAsItsPopUpSays) {
   steps.push_back(Do([](MethodEditor& e) {
     ASSERT_EQ(e.GetArraySize("me_tb_run"), 4) << "the four kinds of run";
     EXPECT_EQ(e.GetVariableLong("me_tb_run"), 1) << "a plain run first";
+    EXPECT_EQ(e.GetVariableLong("me_lock_run"), 0) << "a project method runs from its editor";
   }));
   for (const Case& c : kCases) {
     steps.push_back(Do([c](MethodEditor& e) { e.SetVariableLong("me_tb_run", c.kind); }));
@@ -246,6 +248,20 @@ TEST_F(MethodEditorToolbarTest, TheRunButtonRunsAsItsPopUpSays) {
     EXPECT_EQ(gRuns[i].first, kCases[i].message) << "kind " << kCases[i].kind;
     EXPECT_EQ(gRuns[i].second, FindMethodPosition(alpha)) << "kind " << kCases[i].kind;
   }
+}
+
+// A method outside the project methods' list (a database method, a form's or an object's, a trigger)
+// runs when its event comes: its editor's run button is off and the form is told so.
+TEST_F(MethodEditorToolbarTest, AMethodThatRunsOnlyOnItsEventHasNoRunButton) {
+  int16_t other = 0;
+  ASSERT_TRUE(SaveMethodCode(&other, nullptr, 0, nullptr));
+  RunMethodEditorSteps(other, {[other] {
+                             MethodEditor& e = *OpenEditorOf(other);
+                             EXPECT_EQ(e.GetVariableLong("me_lock_run"), 1);
+                             EXPECT_FALSE(e.IsObjectEnabled("me_tb_1"));
+                             e.Close(false);
+                             return true;
+                           }});
 }
 
 }  // namespace

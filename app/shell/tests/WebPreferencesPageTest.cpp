@@ -195,6 +195,16 @@ class WebPreferencesPageTest : public LanguageProcessFixture {
       return true;
     };
   }
+  // Answers the file dialog that opens over the page with the path, typed over what it offers.
+  static Step AnswerPageDialog(const std::string& path) {
+    return [path] {
+      if (TbGetWindowList() == DialogWindow(Page())) return false;
+      for (int n = 0; n < 300; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char k : path) DisplayInjectKeyDown(uint8_t(k), 0);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
   static Step Wait(std::function<bool()> until) { return until; }
   // Once an alert shows over the page: its message kept, Return closes it.
   static Step AnswerAlert(std::string* message) {
@@ -433,6 +443,47 @@ TEST_F(WebPreferencesPageTest, AClientShowsThePageWithoutChangingIt) {
   EXPECT_FALSE(applied);
 }
 
+
+// The two Browse buttons: the folder chosen becomes the web folder; a document chosen in it becomes
+// the home page as its path there, and one outside it, which the server could not serve, is refused
+// with a word and the home page kept. Apply stores both; a client cannot use the buttons.
+TEST_F(WebPreferencesPageTest, BrowseButtonsChooseTheWebFolderAndItsHomePage) {
+  namespace fs = std::filesystem;
+  const std::string site = fs::canonical(folder.Path()).string() + "/site";
+  fs::create_directories(site + "/docs");
+  std::ofstream(site + "/docs/start.html") << "<html></html>";
+  std::ofstream(folder / "outside.html") << "<html></html>";
+  WebSettings s;
+  s.homePage = "index.html";
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  std::string told;
+  const bool applied = RunDialog(
+      0, {Click("BtnBrowse1"), AnswerPageDialog(site), Check([&](DialogContext* c) {
+            EXPECT_EQ(Text(c, "WebPath"), site);
+          }),
+          Click("BtnBrowse2"), AnswerPageDialog(site + "/docs/start.html"), Check([](DialogContext* c) {
+            EXPECT_EQ(Text(c, "WebHomePage"), "docs/start.html");
+          }),
+          Click("BtnBrowse2"), AnswerPageDialog(folder / "outside.html"), AnswerAlert(&told),
+          Check([](DialogContext* c) { EXPECT_EQ(Text(c, "WebHomePage"), "docs/start.html"); }), Click("Apply")});
+  EXPECT_TRUE(applied);
+  EXPECT_NE(told.find("web folder"), std::string::npos) << told;
+  EXPECT_NE(told.find(site), std::string::npos) << told;
+  const WebSettings stored = LoadWebSettings(false);
+  EXPECT_EQ(stored.folderSetting, site);
+  EXPECT_EQ(stored.homePage, "docs/start.html");
+
+  SetProgramIsServer(false);
+  const bool again = RunDialog(kWebPreferencesPage, {Check([](DialogContext*) {
+                                                       EXPECT_TRUE(Object("BtnBrowse1")->IsDisabled());
+                                                       EXPECT_TRUE(Object("BtnBrowse2")->IsDisabled());
+                                                     }),
+                                                     [] {
+                                                       DisplayInjectKeyDown(0x1B, 0);
+                                                       return true;
+                                                     }});
+  EXPECT_FALSE(again);
+}
 
 // Own tables: the two Edit buttons open the table editor on the incoming and the outgoing table; a
 // row clicked shows its code, a code typed replaces it (its low byte), OK keeps it; Apply stores

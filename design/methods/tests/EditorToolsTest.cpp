@@ -18,6 +18,7 @@
 #include "language/core/CommandCatalogue.h"
 #include "language/core/CommandMenus.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTextConversion.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
 #include "language/core/MethodLookup.h"
@@ -289,6 +290,42 @@ TEST_F(EditorToolsTest, AFilesTextIsImportedAsOneUndoStepAndTheMethodExportedWho
   gDialogPath = folder / "missing.txt";
   EXPECT_FALSE(fView->ImportPath(gDialogPath));
   EXPECT_EQ(fDocument->LineCount(), 3);
+}
+
+// A method file holds the tokenised lines, packed as the code resource is stored: read back by the
+// import it gives the lines in their normal form, typed in at the caret as one undo step; a file cut
+// short is refused with nothing inserted.
+TEST_F(EditorToolsTest, AMethodFileHoldsTheTokenisedLinesAndImportsAsTyped) {
+  TokenisedMethod(3, "files", {"vA:=1", "If (vA=1)", "vB:=length(\"é\")", "End if"});
+  Open(3);
+  TempFolder folder;
+  gDialogPath = folder / "method.Cq9";
+  fView->DoCommand(MenuCommand(kMethodMenu, 23));
+  std::ifstream in(gDialogPath, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(written.size(), 10u);
+  EXPECT_EQ(written.find("LENGTH"), std::string::npos) << "tokens, not text";
+  std::u16string text;
+  ASSERT_TRUE(fDocument->ReadMethodFile(written, &text));
+  EXPECT_EQ(TbUtf16ToUtf8(text), "vA:=1\rIf (vA=1)\rvB:=LENGTH(\"é\")\rEnd if ");
+  const std::vector<std::string> lines = {"vA:=1", "If (vA=1)", "vB:=LENGTH(\"é\")", "End if "};
+  fDocument->SetSelection(int32_t(fDocument->Text().size()), int32_t(fDocument->Text().size()));
+  Key(13, kReturn);
+  const std::vector<std::string> before = Lines();
+  fView->DoCommand(MenuCommand(kMethodMenu, 22));
+  std::vector<std::string> twice = lines;
+  twice.insert(twice.end(), lines.begin(), lines.end());
+  EXPECT_EQ(Lines(), twice) << "typed in at the caret";
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), before) << "one undo step";
+  // Cut short: refused, nothing inserted.
+  {
+    std::ofstream cut(gDialogPath, std::ios::binary | std::ios::trunc);
+    cut << written.substr(0, written.size() - 3);
+  }
+  EXPECT_FALSE(fDocument->ReadMethodFile(written.substr(0, written.size() - 3), &text));
+  EXPECT_FALSE(fView->ImportPath(gDialogPath));
+  EXPECT_EQ(Lines(), before);
 }
 
 TEST_F(EditorToolsTest, TextDroppedFromAnotherProgramIsPastedWhereItFell) {

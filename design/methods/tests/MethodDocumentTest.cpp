@@ -135,6 +135,50 @@ TEST_F(MethodDocumentTest, TheCaretStaysAfterTheCharacterItFollowedThroughTheNor
   EXPECT_EQ(BeforeCaret(d), "vAb") << "the caret follows the pasted letter";
 }
 
+// A text whose closing quote is still to come stays open while the caret is on its line, whatever
+// put the characters there: the normal form closes it only once the line is finished.
+TEST_F(MethodDocumentTest, ATextStillOpenOnTheCaretsLineIsNotClosedByAPasteOrADeletion) {
+  struct Case {
+    const char* typed;    // typed on the empty line
+    int32_t caretBack;    // then the caret moved this many characters left, on the same line
+    const char* pasted;   // then this pasted
+    const char* shown;    // the line after the paste
+    const char* before;   // the line's characters before the caret
+    const char* finish;   // typed next
+    const char* done;     // the line then (in its normal form when a line end ended it)
+  };
+  const Case kCases[] = {
+      {"vT:=\"", 0, "Hello", "vT:=\"Hello", "vT:=\"Hello", " world\"\n", "vT:=\"Hello world\""},
+      {"vA:=Length(\")", 1, "abc", "vA:=Length(\"abc)", "vA:=Length(\"abc", "\"", "vA:=Length(\"abc\")"},
+      {"vT:=\"a\"+\"", 0, "b\\\"", "vT:=\"a\"+\"b\\\"", "vT:=\"a\"+\"b\\\"", "c\"\n", "vT:=\"a\"+\"b\\\"c\""},
+  };
+  for (const Case& c : kCases) {
+    TokenisedMethod(kNumber, "open", {});
+    ME_Document d(nullptr, nullptr, false);
+    ASSERT_TRUE(d.Load(kNumber));
+    Type(d, c.typed);
+    PlaceCaret(d, 0, int32_t(U(c.typed).size()) - c.caretBack);
+    d.Paste(U(c.pasted), kUndoPaste);
+    EXPECT_EQ(Lines(d)[0], c.shown) << c.typed;
+    EXPECT_EQ(BeforeCaret(d), c.before) << c.typed;
+    Type(d, c.finish);
+    EXPECT_EQ(Lines(d)[0], c.done) << c.typed;
+  }
+  // A deletion that takes the closing quote away leaves the text open too.
+  TokenisedMethod(kNumber, "open", {"vT:=\"ab\""});
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(kNumber));
+  PlaceCaret(d, 0, 7);
+  d.DeleteRangeTyped(d.Selection().start, d.Selection().start + 1);
+  EXPECT_EQ(Lines(d)[0], "vT:=\"ab");
+  Type(d, "c\"\n");
+  EXPECT_EQ(Lines(d)[0], "vT:=\"abc\"");
+  // A finished line still takes its normal form at once.
+  PlaceCaret(d, 0, 9);
+  d.Paste(U("+length(\"d\")"), kUndoPaste);
+  EXPECT_EQ(Lines(d)[0], "vT:=\"abc\"+LENGTH(\"d\")");
+}
+
 TEST_F(MethodDocumentTest, TypingUndoneAndRedoneGivesBackEachState) {
   TokenisedMethod(kNumber, "undo", {"vA:=1", "vB:=2"});
   ME_Document d(nullptr, nullptr, false);

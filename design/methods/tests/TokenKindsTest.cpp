@@ -96,6 +96,77 @@ TEST_F(TokenKinds, EdgeCasesGiveTheirTokens) {
   }
 }
 
+// Every character that makes a token of its own or starts one, read by both tokenisers: the editor's
+// from the line's text, the runtime's from its bytes; "bytes" only where the runtime reads otherwise.
+TEST_F(TokenKinds, EachCharacterClassGivesItsTokenInBothTokenisers) {
+  struct ClassCase {
+    std::string text;
+    std::string tokens;
+    std::string bytes;  // empty: the same as tokens
+  };
+  const ClassCase cases[] = {
+      {"a+b", "9:a 0:0 9:b", ""},
+      {"a-b", "9:a 0:1 9:b", ""},
+      {"a/b", "9:a 0:2 9:b", ""},
+      {"a*b", "9:a 0:3 9:b", ""},
+      {"a<b", "9:a 0:4 9:b", ""},
+      {"a>b", "9:a 0:5 9:b", ""},
+      {"a=b", "9:a 0:6 9:b", ""},
+      {"a#b", "9:a 0:7 9:b", ""},
+      {"a&b", "9:a 0:8 9:b", ""},
+      {"a|b", "9:a 0:9 9:b", ""},
+      {"a^b", "9:a 0:10 9:b", ""},
+      {"a<=b", "9:a 0:11 9:b", ""},
+      {"a>=b", "9:a 0:12 9:b", ""},
+      {"a±b", "9:a 0:13 9:b", ""},
+      {"a*+b", "9:a 0:14 9:b", ""},
+      {"a*/b", "9:a 0:15 9:b", ""},
+      {"a\\b", "9:a 0:16 9:b", ""},
+      {"a%b", "9:a 0:17 9:b", ""},
+      {"a^|b", "9:a 0:18 9:b", ""},
+      {"a~b", "9:a 0:19 9:b", ""},
+      {"a>>b", "9:a 0:20 9:b", ""},
+      {"a//b", "9:a 0:20 9:b", ""},
+      {"a<<b", "9:a 0:21 9:b", ""},
+      {"a\\\\b", "9:a 0:21 9:b", ""},
+      {"a?+b", "9:a 0:22 9:b", ""},
+      {"a?-b", "9:a 0:23 9:b", ""},
+      {"a??b", "9:a 0:24 9:b", ""},
+      {"a†+b", "9:a 0:22 9:b", ""},
+      {"a†-b", "9:a 0:23 9:b", ""},
+      {"a††b", "9:a 0:24 9:b", ""},
+      {"(a;b)", "4 9:a 6 9:b 5", ""},
+      {"a:=b", "9:a 7 9:b", ""},
+      {"§", "12", ""},
+      {"a{1}", "9:a 24 2:c1 25", ""},
+      {"a->b", "9:a 28 9:b", ""},
+      {"»a", "28 9:a", ""},
+      {"≤a≥", "33 9:a 34", ""},
+      {"◊a", "35:a", ""},
+      {"$a", "26:a", ""},
+      {"$7", "13:7", ""},
+      {"\"t\"", "2:c0/1", ""},
+      {"`t", "23:t", ""},
+      {"!2024-01-05!", "2:c4", ""},
+      {"†12:30:05†", "2:c11", ""},
+      {"_a", "9:_a", ""},
+      {"a b", "9:a b", ""},
+      {"0x1f", "2:c9=31", ""},
+      {"12", "2:c1", ""},
+      {"[People]Age", "3:1.2", ""},
+      {"Age", "3:0.2", ""},
+      {"?", "", "0:24"},
+      {"1e+5", "9:1e+5", "2:c1"},
+  };
+  for (const ClassCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(KindsOf(Parse(c.text, People()).records), c.tokens);
+    TbHandle line = ByteLine(c.text, kPeople);
+    EXPECT_EQ(KindsOf(Records(line)), c.bytes.empty() ? c.tokens : c.bytes) << "bytes";
+    TbDisposeHandle(line);
+  }
+}
+
 TEST_F(TokenKinds, AnEmptyLineHasNoTokenAnEmptyStreamAndAnEmptyStyledText) {
   CParser parser;
   EXPECT_EQ(parser.Parse(People(), Uni(""), false, nullptr), 0);

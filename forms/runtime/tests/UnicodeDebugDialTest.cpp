@@ -5,6 +5,7 @@
 // What the dialog shows is read when it is closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +15,8 @@
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/UnicodeDebugDial.h"
+#include "toolbox/dialogs/UnicodeDebugDialPluginArea.h"
+#include "toolbox/system/IntlLocaleNames.h"
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VIntlManagerRoot.h"
@@ -38,12 +41,29 @@ class WatchedDebugDial : public UnicodeDebugDial {
       std::map<std::string, std::string>& seen = shown.emplace_back();
       for (const char* name : {"udd_mac", "udd_win", "udd_uni", "udd_char", "udd_sys_uni", "udd_sys_mac"})
         seen[name] = GetVariableText(name);
+      if (UnicodeDebugDialPluginArea* area = GetDisplayArea()) drawn.push_back(area->GetCharacter());
     }
+    // The first face offered chosen, then one more character shown in it.
+    fonts = GetArraySize("UniFontList");
+    if (UnicodeDebugDialPluginArea* area = GetDisplayArea(); area && fonts > 0) {
+      SetVariableLong("UniFontList", 1);
+      ClickObject("UniFontList", page);
+      offered = GetArrayElementText("UniFontList", 1);
+      SetVariableText("udd_uni", "66");
+      ClickObject("udd_uni", page);
+      face = area->GetFontName();
+      drawn.push_back(area->GetCharacter());
+    }
+    systemScript = GetVariableLong("vSysScript");
+    areaOpen = GetDisplayArea() != nullptr;
     return true;
   }
   std::vector<Step> steps;
   std::vector<std::map<std::string, std::string>> shown;
-  int32_t dialects = -1;
+  std::vector<char16_t> drawn;  // the display area's character after each step
+  int32_t dialects = -1, fonts = -1, systemScript = -1;
+  std::string offered, face;
+  bool areaOpen = false;
 };
 
 class UnicodeDebugDialTest : public DialogProcessFixture {
@@ -71,6 +91,9 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
   FreshIntlManagers managers(0x0409);
   const std::filesystem::path folder = managers.LanguageSupport();
   WatchedDebugDial* seen = nullptr;
+  VSystem system;
+  system.EnumerateFonts();
+  gVSystem = &system;
   RunWithEvents([&] {
     // Build (every dialect is checked), Save, then Escape.
     Type(" \t \x1B");
@@ -100,9 +123,22 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
       for (const Expected& e : kExpected[i])
         EXPECT_EQ(dialog->shown[i][e.field], e.value) << "after " << dialog->steps[i].field << " = "
                                                       << dialog->steps[i].typed << ": " << e.field;
+    // Every step draws the character it reached in the display area: the unit of the typed code,
+    // the system fields' unit too.
+    const std::vector<char16_t> kDrawn = {u'A', 0x20AC, 0xE4, 0xE4, 0xE9, 0, 0xFE};
+    std::vector<char16_t> drawn(dialog->drawn.begin(), dialog->drawn.begin() + std::min(dialog->drawn.size(), kDrawn.size()));
+    EXPECT_EQ(drawn, kDrawn) << "the area shows each character";
+    EXPECT_TRUE(dialog->areaOpen) << "the form's area is open while the dialog is";
+    EXPECT_GT(dialog->fonts, 0) << "the installed faces are offered";
+    if (dialog->fonts > 0) {
+      EXPECT_EQ(dialog->face, dialog->offered) << "the face chosen draws the characters after it";
+      EXPECT_EQ(dialog->drawn.back(), u'B');
+    }
+    EXPECT_EQ(dialog->systemScript, GetSystemScript());
     seen = nullptr;
   });
   EXPECT_EQ(seen, nullptr);
+  gVSystem = nullptr;
   // One file per table set; the Western one is what the managers convert with.
   unsigned char name[256] = {};
   int32_t mac = 0, windows = 0;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/tests/PortingScreen.h"
 
@@ -133,6 +135,34 @@ TEST_F(TbNativeMenusTest, TheMouseChoosesOnReleaseOverAnEnabledItem) {
       DisplayInjectMouseDown(p);
       DisplayInjectMouseUp(p);
     }
+    EXPECT_EQ(Track(), c.chosen) << c.name;
+  }
+}
+
+TEST_F(TbNativeMenusTest, TheReleaseOfTheClickThatOpenedAPopUpAtTheMouseIsNoChoice) {
+  // The menu opens at (100, 50), its first item under that point.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<bool, DisplayPoint>> input;  // true a press, false a release
+    uint16_t chosen;
+  };
+  const std::vector<Case> cases = {
+      {"a release where it opened, then a click on Open", {{false, {51, 101}}, {true, {55, 110}}, {false, {55, 110}}}, 1},
+      {"a release where it opened, then a click outside", {{false, {50, 100}}, {true, {300, 600}}, {false, {300, 600}}}, 0},
+      {"a release after the mouse moved to More", {{false, {100, 104}}}, 0},
+      {"a release after the mouse moved down Open", {{false, {60, 110}}}, 1},
+  };
+  for (const Case& c : cases) {
+    DisplayClearInput();
+    // The first release's press was the one that asked for the menu: the window took it before.
+    DisplayInjectMouseDown(c.input.front().second);
+    for (const auto& [press, p] : c.input) {
+      if (press) DisplayInjectMouseDown(p);
+      else DisplayInjectMouseUp(p);
+    }
+    TbFlushEvents(kTbMouseDownMask, kTbMouseUpMask);
+    // A menu still open when the input is read is closed from the idle pass.
+    owner.idle = [](void*) { Keys({kEscape, kEscape}); };
     EXPECT_EQ(Track(), c.chosen) << c.name;
   }
 }

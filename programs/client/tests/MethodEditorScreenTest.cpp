@@ -715,23 +715,24 @@ constexpr uint16_t kPlainRunFirstPort = 28300, kPlainRunLastPort = 28399;
 const int kPlainRunDisplay = FreeXDisplay();
 
 // In the design environment the explorer makes a method, which opens in its editor at the default
-// place of a new method's window (its content's top at y 41), its text area's first line at y 106.
+// place of a new method's window, its content at (60, 60) below the design toolbar, which stays while
+// the editor is in front; its text area's first line at y 126.
 // The method counts its runs in a process variable (an unassigned variable times 1 is 1, so the first
 // run counts 2) and takes the semaphore named by the count; the run button (its centre 14 pixels
 // below the content's top, 34 from its left) is clicked twice, the second time once the test has seen
 // the first run.
 std::string PlainRunsScript() {
   return std::string(kDemoClientDesignMenu) + kDemoClientExplorerOpening + DemoClientNewMethodScript("Counting") +
-         R"script(xdotool mousemove --window "$id" 300 106 click 1
+         R"script(xdotool mousemove --window "$id" 300 126 click 1
 xdotool type --delay 40 'vRuns:=vRuns*1+1'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("run "+to text(vRuns))'
 settled typed
-xdotool mousemove --window "$id" 94 55 click 1
+xdotool mousemove --window "$id" 94 75 click 1
 for n in $(seq 600); do [ -e "$out/first" ] && break; sleep 0.1; done
-xdotool mousemove --window "$id" 94 55 click 1
+xdotool mousemove --window "$id" 94 75 click 1
 for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 )script";
 }

@@ -3933,3 +3933,36 @@ TEST_F(WebServerRootedInTheDatabaseFolder, TellsTheDatabaseFolder) {
   const Reply reply = Ask(Get("/Q9ACTION/RootFolder"));
   EXPECT_EQ(reply.body, std::filesystem::canonical(folder.Path() + "/q9/Demo").string() + "/ ok 1");
 }
+
+// "Customers Input" with a chart area beside the name: its variable holds the chart the built-in
+// chart component made for the area, and the page shows the chart's picture, which the context
+// answers as an image.
+class WebServerWithChart : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    FormBytes f;
+    f.Head(1);
+    f.Field(30, 100, 50, 300, 1, 2);
+    f.Active(kActiveGraph, 60, 10, 160, 210, "vChart", "%Q9 Chart");
+    f.End();
+    ASSERT_TRUE(WriteCustomersInput(f));
+  }
+};
+
+TEST_F(WebServerWithChart, ShowsAChartAreaAsItsChartsPicture) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply page = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(page.status, 200) << page.head;
+  const std::string tag = "<IMG Src=\"/Q9img/Q9Var.vChart/";
+  const size_t at = page.body.find(tag);
+  ASSERT_NE(at, std::string::npos) << page.body;
+  const std::string path = page.body.substr(at + 10, page.body.find('"', at + 10) - at - 10);
+  EXPECT_EQ(path.find("/Q9img/Q9Var.vChart/0"), std::string::npos) << "a chart's serial is not 0: " << path;
+  const Reply picture = Ask(Get(path));
+  ASSERT_EQ(picture.status, 200) << path << "\n" << picture.head;
+  EXPECT_EQ(WebPeer::Field(picture.head, "Content-Type"), "image/jpeg");
+  EXPECT_EQ(picture.body.substr(0, 2), "\xFF\xD8") << "a JPEG";
+}

@@ -314,21 +314,21 @@ TEST_F(ServerPluginsTest, ThemesGroupAPluginsCommandsAndItsCommandsLeaveTheUnthe
 
 namespace {
 
-// The built-ins come before the folders' plug-ins: the OLE tools with the commands of the program's
-// list 14950, then the quick report, whose commands are the language's own and whose entry makes its
+// The built-ins come before the folders' plug-ins: the chart with its area from the program's list
+// 14500, the OLE tools with the commands of the program's list 14950, then the quick report, whose commands are the language's own and whose entry makes its
 // package.
 TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithTheirCommands) {
   CurrentAppShellState().builtInPluginsLeftOut = false;
   PutFile(Plugins(), "Sample", kSample);
   ASSERT_TRUE(LoadServerPlugins());
-  ASSERT_EQ(PluginTableCount(), 3);
+  ASSERT_EQ(PluginTableCount(), 4);
   struct Case {
     const char* name;
     int16_t number;
     bool entry;
   };
-  const Case kCases[] = {{"Ole Tools", 14950, true}, {"Q9 Quick Report", 14900, true}};
-  for (int16_t i = 1; i <= 2; ++i) {
+  const Case kCases[] = {{"Q9 Chart", 14500, true}, {"Ole Tools", 14950, true}, {"Q9 Quick Report", 14900, true}};
+  for (int16_t i = 1; i <= 3; ++i) {
     const PluginEntry* e = PluginTableAt(i);
     EXPECT_EQ(Name(e), kCases[i - 1].name);
     EXPECT_EQ(e->number, kCases[i - 1].number);
@@ -338,13 +338,15 @@ TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithThe
     EXPECT_EQ(e->library, nullptr);
     EXPECT_EQ(e->entry != nullptr, kCases[i - 1].entry) << e->number;
   }
-  EXPECT_EQ(Name(PluginTableAt(3)), "Sample") << "the folders' plug-ins follow";
-  EXPECT_EQ(PluginTableAt(3)->firstCommand, 6);
+  EXPECT_EQ(Name(PluginTableAt(4)), "Sample") << "the folders' plug-ins follow";
+  EXPECT_EQ(PluginTableAt(4)->firstCommand, 7);
   const PluginServices& services = Installed<PluginServices>();
-  ASSERT_EQ(services.routineCount(), 9);
-  const PluginRoutineEntry* area = services.routineAt(1);
+  ASSERT_EQ(services.routineCount(), 10);
+  const PluginRoutineEntry* chartArea = services.routineAt(1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(chartArea->name + 1), chartArea->name[0]), "%Q9 Chart");
+  const PluginRoutineEntry* area = services.routineAt(2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(area->name + 1), area->name[0]), "%_OLE Tools");
-  const PluginRoutineEntry* insert = services.routineAt(2);
+  const PluginRoutineEntry* insert = services.routineAt(3);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(insert->name + 1), insert->name[0]), "OLE INSERT FILE");
   EXPECT_EQ(insert->paramCount, 2);
   EXPECT_EQ(insert->paramKinds[0], 2);
@@ -353,12 +355,12 @@ TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithThe
   int32_t unknownArea = 77, result = 5;
   unsigned char name[] = "\x05x.txt";
   void* blocks[] = {&unknownArea, name};
-  services.callPluginEntry(2, blocks, 2, &result);
+  services.callPluginEntry(3, blocks, 2, &result);
   EXPECT_EQ(result, 5) << "a command for an area it does not hold does nothing";
 
   UnloadPlugins();
   ASSERT_TRUE(LoadServerPlugins());
-  EXPECT_EQ(PluginTableCount(), 3) << "registered again at the next opening, once";
+  EXPECT_EQ(PluginTableCount(), 4) << "registered again at the next opening, once";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "language/core/ArrayValues.h"
+#include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/NamedVariables.h"
 #include "services/debugger/AWatchItems.h"
@@ -45,6 +46,8 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(11, "inner", {"a:=1", "c:=3"});
     AddMethod(13, "calltrace", {"For (i;1;3)", "M:inner", "End for", "M:traced", "c:=5"});
     AddMethod(12, "spin", {"For (i;1;20000000)", "M:inner", "End for", "done:=1"});
+    AddMethod(14, "errchain", {"$x:=5", "M:failing", "done:=$x"});
+    AddMethod(15, "failing", {"a:=1", "c:=zzz+1", "b:=2"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -576,6 +579,40 @@ TEST_F(DebuggerSession, ACalleeThatStopsAfterItsStraightLinesIsShownUnderItsCall
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["c"], "5");
+}
+
+// A runtime error in a callee begun without the debugger's steps, traced from the error dialog: the
+// debugger stops in the callee at the line after the error, shown under its caller, whose level
+// keeps its locals.
+TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCaller) {
+  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
+  LanguageDialogServices tracing = saved;
+  tracing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
+    return kErrorDialogTrace;
+  };
+  InstallHook<LanguageDialogServices>(tracing);
+  Outcome outcome;
+  const int16_t n = Spawn([&outcome](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    bool started = false;
+    unsigned char name[32];
+    CStringToPString("errchain", name);
+    RunMethodByName(name, &started);
+    outcome.error = PendingRuntimeError();
+  });
+  ADebugWindow* w = Stopped(n, 3, "failing");
+  EXPECT_NE(w, nullptr) << "the traced error stops before the callee's next line; error " << outcome.error;
+  if (w) {
+    EXPECT_EQ(Levels(w), (std::vector<std::string>{"failing", "errchain"}));
+    const AStack* stack = StackOfProcess(n);
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->Count(), 2);
+    EXPECT_NE(stack->Entry(0)->locals, nullptr) << "the caller's level holds the locals it called with";
+    EXPECT_NE(stack->Entry(1)->frame, nullptr) << "the callee's frame is entered";
+  }
+  Command('k');
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  InstallHook<LanguageDialogServices>(saved);
 }
 
 }  // namespace

@@ -938,7 +938,9 @@ TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport
     area.EnableCommand(506, false);
     view.Selection() = CQR_CellRange{3, 3, 3, 3};
     EXPECT_FALSE(area.DoCommand(506)) << "a disabled command is refused";
-    EXPECT_FALSE(area.CanRunCommand(kQRGraphOutput)) << "the graph output waits for the charts";
+    EXPECT_TRUE(area.DoCommand(kQRGraphOutput)) << "the chart output can be chosen";
+    ASSERT_NE(r.Output(), nullptr);
+    EXPECT_EQ(r.Output()->KindCode(), kQRGraphOutput);
   });
 }
 
