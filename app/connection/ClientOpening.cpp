@@ -10,6 +10,7 @@
 #include "app/connection/ConnectionState.h"
 #include "app/connection/DatabaseLooks.h"
 #include "app/connection/ServerRequestSender.h"
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
@@ -227,8 +228,14 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   Session().openMode = choice.openMode;
   const int16_t longPoll = 1;
   if (TbHandle h = ClientSendServerRequest(kRequestPoll, &longPoll, 2, kTemplateWord, 0)) TbDisposeHandle(h);
-  gPseudoResPollInterval = CompiledCodeHook ? kPseudoResCompiledPollTicks : kPseudoResPollTicks;
+  ChooseStructurePollInterval();
   return 0;
+}
+
+// Compiled code reads no method text, so a compiled database asks for structure changes less often.
+void ChooseStructurePollInterval() {
+  const bool compiled = CompiledCodeHook || Installed<CompiledCodeServices>().compiledCodeInUse();
+  gPseudoResPollInterval = compiled ? kPseudoResCompiledPollTicks : kPseudoResPollTicks;
 }
 
 void CloseStructureFiles(ClientDatabase& database) {

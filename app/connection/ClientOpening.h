@@ -86,3 +86,6 @@ void CloseStructureFiles(ClientDatabase& database);
 void CloseStructureAfterFailure(ClientDatabase& database);
 // The mirrors closed (their caches written), the plug-ins released, the connections ended, the poll interval the usual.
 void CloseClientDatabase(ClientDatabase& database);
+// The interval of the client's structure polls: the longer one while the database runs compiled.
+// The opening chooses it, and so does whoever starts or stops the compiled code after it.
+void ChooseStructurePollInterval();

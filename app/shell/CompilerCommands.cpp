@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/connection/ClientOpening.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationBuilder.h"
 #include "app/shell/PreferencesDialog.h"
@@ -52,6 +53,7 @@ void AlertOfList(int16_t item) {
 
 std::string StartCompiledCodeIfAsked() {
   const std::string failure = ShouldRunCompiled() && LoadCompiledCode() != 0 ? CompiledCodeLoadError() : std::string();
+  ChooseStructurePollInterval();
   UpdateModeSwitchItems();
   return failure;
 }

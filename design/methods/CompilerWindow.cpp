@@ -213,6 +213,19 @@ void ACompilerWindow::ListEvent() {
   error->GoTo();
 }
 
+bool CompilerErrorToGoTo(bool next) {
+  ACompiler* compiler = GetCompiler();
+  if (!compiler || !compiler->IsCompilerIdle()) return false;
+  return (next ? compiler->errors.NextError() : compiler->errors.PreviousError()) != nullptr;
+}
+
+void GoToCompilerError(bool next) {
+  if (!CompilerErrorToGoTo(next)) return;
+  ACompiler* compiler = GetCompiler();
+  if (!(next ? compiler->GoToNextError() : compiler->GoToPreviousError())) return;
+  if (ACompilerWindow* window = OpenCompilerWindow(); IsDialogOpen(window)) window->ShowTree();
+}
+
 void ACompilerWindow::ShowResult() {
   ACompiler* compiler = GetCompiler();
   if (!compiler || compiler->lastResultMessage == fShownResult) return;

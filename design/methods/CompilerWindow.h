@@ -27,6 +27,8 @@ class ACompilerWindow : public VDialQ9 {
   bool Expanded() const { return fExpanded; }
   // What the timer does, also called by the tests.
   void TimerTick();
+  // The error tree shown again (the current error among it).
+  void ShowTree();
 
  protected:
   bool BeforeOpen() override;
@@ -38,7 +40,6 @@ class ACompilerWindow : public VDialQ9 {
   void CleanUp() override;
 
  private:
-  void ShowTree();
   void ListEvent();
   void ShowResult();
 
@@ -77,6 +78,10 @@ void ForgetCompilerMessageWindow();
 void ShowCompilerMessage(const std::string& message);
 // The counts, the thermometer and the result emptied.
 void ResetCompilerWindowCounters();
+// The method editor's next (or previous) error: whether there is one to go to (the compiler
+// exists and is idle), and the going, which selects it in the compiler window when that is open.
+bool CompilerErrorToGoTo(bool next);
+void GoToCompilerError(bool next);
 // The open windows, null when closed.
 ACompilerWindow* OpenCompilerWindow();
 ACompilerMsgWindow* OpenCompilerMessageWindow();

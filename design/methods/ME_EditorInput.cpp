@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "design/methods/CStaticWordBreak.h"
+#include "design/methods/CompilerWindow.h"
 #include "design/methods/ME_BreakManager.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
@@ -437,6 +438,10 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kMethodMenu, 15):
       if (fDocument.SwapSelectedAssignments()) ShowSelection(0);
+      return true;
+    case MenuCommand(kMethodMenu, 5):
+    case MenuCommand(kMethodMenu, 6):
+      GoToCompilerError(command == MenuCommand(kMethodMenu, 5));
       return true;
     case MenuCommand(kMethodMenu, 3):
       GoToLineDialog();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include "design/methods/CompilerWindow.h"
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/CParser.h"
 #include "design/methods/CTokens2Text.h"
@@ -584,6 +585,8 @@ bool ME_EditorView::CommandEnabled(int32_t command) const {
     case MenuCommand(kMethodMenu, 15):
     case MenuCommand(kMethodMenu, 22): return editable;
     case MenuCommand(kMethodMenu, 23): return !fDocument.Text().empty();
+    case MenuCommand(kMethodMenu, 5): return CompilerErrorToGoTo(true);
+    case MenuCommand(kMethodMenu, 6): return CompilerErrorToGoTo(false);
     default: return true;
   }
 }

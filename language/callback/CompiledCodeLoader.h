@@ -5,6 +5,10 @@
 // holds SegmentStub until its first call loads it; a memory shortage unloads the methods that no
 // call holds, and the linked object itself once none is loaded. 'MX86' holds another machine's
 // code: it is kept in the structure and never run.
+// The language core's CompiledCodeHook cell stays empty under this code: its methods keep their
+// locals where the interpreter reaches them (lent by name to the lines it runs) and some methods run
+// interpreted beside them, so none of the forms the interpreter keys off that cell apply. Whether
+// the database runs compiled is CompiledCodeServices::compiledCodeInUse.
 #pragma once
 
 #include <cstdint>

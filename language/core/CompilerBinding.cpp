@@ -359,6 +359,18 @@ void ACompiler::RunRequest(bool full) {
   task->pauseRequested = task->stopRequested = 0;
 }
 
+namespace {
+bool GoToError(ACompilerErrorList& list, const ACompilerError* error) {
+  if (!error) return false;
+  error->GoTo();
+  list.SetCurrent(error);
+  return true;
+}
+}  // namespace
+
+bool ACompiler::GoToNextError() { return GoToError(errors, errors.NextError()); }
+bool ACompiler::GoToPreviousError() { return GoToError(errors, errors.PreviousError()); }
+
 void ACompiler::CleanCompiledCode() {
   if (structureFile == -1) structureFile = CurPseudoResFile();
   const int16_t previous = CurPseudoResFile();

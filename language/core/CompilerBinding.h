@@ -89,6 +89,10 @@ class ACompiler {
   bool GenerateDeclarations();
   bool StartRequest(ICompilerOptions* options, bool notify);
   void CleanCompiledCode();
+  // The method editor's next and previous error: its method opened at its line and the error made
+  // current; false when there is none.
+  bool GoToNextError();
+  bool GoToPreviousError();
   void WriteErrorFileIfWanted();
 
   ICompilerOptions* DefaultOptions();

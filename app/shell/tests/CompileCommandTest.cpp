@@ -13,6 +13,7 @@
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserModeWindow.h"
 #include "design/methods/CompilerWindow.h"
+#include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "language/core/CompiledState.h"
@@ -241,6 +242,47 @@ TEST_F(CompileCommandTest, TheCheckOfTheSyntaxFromTheWindowListsTheErrors) {
           {Compiler, CheckLines({"Faulty", "2: the variable $x is Long integer and here Text"})},
           {Compiler, Check([] { EXPECT_EQ(OpenCompilerWindow()->GetVariableText("vCompilResult"), CompilerText(42)); })},
           {Compiler, Click(Compiler, "bClose")}});
+}
+
+// From an error chosen in the compiler window, the method editor's Next and Previous Error open
+// the following and the preceding errors at their lines, across methods, and are disabled past the ends.
+TEST_F(CompileCommandTest, TheEditorGoesToTheNextAndThePreviousError) {
+  Methods({{"Good", {"$x:=1"}},
+           {"Faulty", {"$x:=1", "$y:=1", "$x:=\"a\"", "$y:=\"b\""}},
+           {"Other", {"$z:=1", "$z:=\"c\""}}});
+  Choose(kDesignCompileItem, {{Compiler, DoubleClickRow(2)}, {Compiler, Click(Compiler, "bClose")}});
+  ASSERT_EQ(gOpened.method, 2);
+  ASSERT_EQ(gOpened.line, 3);
+  ASSERT_GT(OpenMethodEditor(1), 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(FindMethodEditor(1) && FindMethodEditor(1)->IsOpen()) && std::chrono::steady_clock::now() < limit)
+    RunSchedulerPass(true);
+  ASSERT_NE(FindMethodEditor(1), nullptr);
+  ME_EditorView* view = FindMethodEditor(1)->ActiveView();
+  ASSERT_NE(view, nullptr);
+  const int32_t next = MenuCommand(kMethodMenu, 5), previous = MenuCommand(kMethodMenu, 6);
+  struct Step {
+    int32_t command;
+    int16_t method;
+    int32_t line;
+    bool nextAfter, previousAfter;
+  };
+  EXPECT_FALSE(view->CommandEnabled(previous)) << "the first error has none before it";
+  for (const Step& s : {Step{next, 2, 4, true, true}, Step{next, 3, 2, false, true}, Step{previous, 2, 4, true, true},
+                        Step{previous, 2, 3, true, false}}) {
+    SCOPED_TRACE(s.line);
+    ASSERT_TRUE(view->CommandEnabled(s.command));
+    gOpened = {};
+    EXPECT_TRUE(view->DoCommand(s.command));
+    EXPECT_EQ(gOpened.method, s.method);
+    EXPECT_EQ(gOpened.line, s.line);
+    EXPECT_EQ(view->CommandEnabled(next), s.nextAfter);
+    EXPECT_EQ(view->CommandEnabled(previous), s.previousAfter);
+  }
+  DeleteCompiler();
+  EXPECT_FALSE(view->CommandEnabled(next)) << "without a compiler";
+  FindMethodEditor(1)->Close(false);
+  while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
 TEST_F(CompileCommandTest, WhatAnOpenEditorShowsIsStoredAndCompiled) {

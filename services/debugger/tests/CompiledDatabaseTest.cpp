@@ -3,6 +3,7 @@
 // and the variables of the watch list are left out, as they are not while it runs interpreted.
 #include <gtest/gtest.h>
 
+#include "app/connection/ClientOpening.h"
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
@@ -10,6 +11,8 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/Scheduler.h"
 
 namespace {
@@ -103,6 +106,21 @@ TEST_F(CompiledDatabase, TheExplorerShowsOnlyTheWatchAndProcessPagesWhileCompile
     e->SetDismissCode(kDismissClose);
     ASSERT_TRUE(Drive([] { return OpenExplorer() == nullptr; }));
   }
+}
+
+// The client asks the server for structure changes less often while the database runs compiled,
+// whether the code was loaded by the opening or later, and at the usual pace once it is released.
+TEST_F(CompiledDatabase, ACompiledDatabaseIsPolledLessOften) {
+  const int32_t saved = gPseudoResPollInterval;
+  ChooseStructurePollInterval();
+  EXPECT_EQ(gPseudoResPollInterval, kPseudoResPollTicks) << "interpreted";
+  CompileAndLoad();
+  ChooseStructurePollInterval();
+  EXPECT_EQ(gPseudoResPollInterval, kPseudoResCompiledPollTicks) << "compiled";
+  ReleaseCompiledCode();
+  ChooseStructurePollInterval();
+  EXPECT_EQ(gPseudoResPollInterval, kPseudoResPollTicks) << "released";
+  gPseudoResPollInterval = saved;
 }
 
 }  // namespace
