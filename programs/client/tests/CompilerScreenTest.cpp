@@ -94,7 +94,8 @@ pid=$CLIENT_PID
 // The menu band's Design title and the menu's first item (Compile); the compiler's window opens at
 // its form's place, the error tree at its top; the Warnings box under it hides the warnings (the
 // demo's own methods give some), leaving the method on the tree's first line and its error on the
-// second.
+// second. The editor opens on its first line and then goes to the error's: on a loaded machine the
+// first can look settled, so the look is taken a second after the double click.
 constexpr const char* kCompileScript = R"script(log=lines
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -107,6 +108,7 @@ settled compiled menu.xwd
 xdotool mousemove --window "$id" 680 389 click 1
 settled filtered compiled.xwd
 xdotool mousemove --window "$id" 430 183 click --repeat 2 --delay 120 1
+sleep 1
 settled editor filtered.xwd
 )script";
 
