@@ -94,8 +94,8 @@ pid=$CLIENT_PID
 // The menu band's Design title and the menu's first item (Compile); the compiler's window opens at
 // its form's place, the error tree at its top; the Warnings box under it hides the warnings (the
 // demo's own methods give some), leaving the method on the tree's first line and its error on the
-// second. The editor opens on its first line and then goes to the error's: on a loaded machine the
-// first can look settled, so the look is taken a second after the double click.
+// second. The editor's look is taken a second after the double click: a starved client can look
+// settled before the editor shows the error's line.
 constexpr const char* kCompileScript = R"script(log=lines
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
