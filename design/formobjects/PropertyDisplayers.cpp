@@ -152,6 +152,20 @@ void TruePropertyDisplayer::DrawValue(VPainter& painter, PropertyList&, int32_t 
   DrawBottomLine(painter, x, y, width, height);
 }
 
+VCommand* TruePropertyDisplayer::BeginSampleCell(VPainter& painter, int32_t x, int32_t y, int32_t width,
+                                                 int32_t height) {
+  if (DrawDisabledValue(painter, x, y, width, height)) return nullptr;
+  if (fControl && fControl->IsVisible()) return nullptr;
+  FillCell(painter, x, y, width, height);
+  DrawBottomLine(painter, x, y, width, height);
+  VCommand* command = fControl ? fControl->GetCommand() : nullptr;
+  if (!command || HoldsNoValue(*command)) {
+    DrawHollow(painter, x, y, width, height);
+    return nullptr;
+  }
+  return command;
+}
+
 void TruePropertyDisplayer::SetActive(PropertyList& list, bool active) {
   if (!fControl) return;
   if (active) {
@@ -205,12 +219,8 @@ LinePropertyDisplayer::LinePropertyDisplayer(PropertyList& list, VPainter* paint
 
 void LinePropertyDisplayer::DrawValue(VPainter& painter, PropertyList&, int32_t x, int32_t y, int32_t width,
                                       int32_t height, bool) {
-  if (DrawDisabledValue(painter, x, y, width, height)) return;
-  if (fControl && fControl->IsVisible()) return;
-  FillCell(painter, x, y, width, height);
-  DrawBottomLine(painter, x, y, width, height);
-  VCommand* command = fControl ? fControl->GetCommand() : nullptr;
-  if (!command || HoldsNoValue(*command)) return DrawHollow(painter, x, y, width, height);
+  VCommand* command = BeginSampleCell(painter, x, y, width, height);
+  if (!command) return;
   const int32_t value = command->GetLong();
   if (value > 0) {
     const int32_t thickness = std::min(value, kThickestSample);
@@ -267,12 +277,8 @@ ColorPropertyDisplayer::ColorPropertyDisplayer(PropertyList& list, VPainter* pai
 
 void ColorPropertyDisplayer::DrawValue(VPainter& painter, PropertyList&, int32_t x, int32_t y, int32_t width,
                                        int32_t height, bool) {
-  if (DrawDisabledValue(painter, x, y, width, height)) return;
-  if (fControl && fControl->IsVisible()) return;
-  FillCell(painter, x, y, width, height);
-  DrawBottomLine(painter, x, y, width, height);
-  VCommand* command = fControl ? fControl->GetCommand() : nullptr;
-  if (!command || HoldsNoValue(*command)) return DrawHollow(painter, x, y, width, height);
+  VCommand* command = BeginSampleCell(painter, x, y, width, height);
+  if (!command) return;
   const uint32_t value = uint32_t(command->GetLong());
   if (value <= kColorBits) {
     painter.SetFillRGB(COLORREF(value));

@@ -73,6 +73,9 @@ class TruePropertyDisplayer : public PropertyDisplayer {
   void FillCell(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawBottomLine(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height);
   void DrawHollow(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height);
+  // A sample's cell (a line, a colour) made ready: the command whose value is to be drawn, or null
+  // when the cell is drawn already (disabled, its control shown, or hollow for no single value).
+  VCommand* BeginSampleCell(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height);
 
   int32_t fProperty;
   VControl* fControl;
