@@ -8,7 +8,7 @@
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/PluginLoading.h"
-#include "app/shell/tests/ShellCommandFixture.h"
+#include "app/shell/tests/ChartPeopleFixture.h"
 #include "language/commands/DatabaseAccess.h"
 #include "services/charts/ChartComponent.h"
 #include "services/charts/ChartsState.h"
@@ -20,27 +20,10 @@
 
 namespace {
 
-class ChartReport : public ShellCommandFixture {
+class ChartReport : public ChartPeopleFixture {
  protected:
-  void SetUp() override {
-    ShellCommandFixture::SetUp();
-    CurrentAppShellState().builtInPluginsLeftOut = false;
-    ASSERT_TRUE(RegisterBuiltInPlugins());
-    int32_t result = 0;
-    ChartComponentEntry(-1, nullptr, nullptr, &result);
-    std::vector<std::string> lines;
-    const char* names[] = {"Ann", "Bob", "Cy"};
-    const char* cities[] = {"Lyon", "Oslo", "Lyon"};
-    for (int i = 0; i < 3; ++i)
-      lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", std::string("[1:1]:=\"") + names[i] + "\"",
-                                 "[1:2]:=" + std::to_string(10 * (i + 1)), std::string("[1:5]:=\"") + cities[i] + "\"",
-                                 "[1:3]:=" + std::to_string(100 * (i + 1)), "%STORE CURRENT RECORD%([1])"});
-    ASSERT_EQ(RunLines(lines, {}).error, 0);
-  }
   void TearDown() override {
-    int32_t result = 0;
-    ChartComponentEntry(-2, nullptr, nullptr, &result);
-    UnloadPlugins();
+    EndCharts();
     ShellCommandFixture::TearDown();
   }
 };
