@@ -317,11 +317,7 @@ void VTableChooser::Draw() {
   const TbRect bar = BarRect();
   TbRGBForeColor(&kBarColour);
   TbPaintRect(&bar);
-  if (ScrollMaximum() > 0) {
-    const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
-    const int16_t at = int16_t(bar.top + kChooserScrollBarWidth + track * fFirstRow / (ScrollMaximum() + 1));
-    const TbRect thumb{at, int16_t(bar.left + 2), int16_t(at + std::max<int32_t>(track / (ScrollMaximum() + 1), 8)),
-                       int16_t(bar.right - 2)};
+  if (const TbRect thumb = ThumbRect(); thumb.bottom > thumb.top) {
     TbRGBForeColor(&kThumbColour);
     TbPaintRect(&thumb);
   }
@@ -336,10 +332,44 @@ void VTableChooser::ScrollTo(int32_t first) {
   Draw();
 }
 
-void VTableChooser::ClickBar(TbPoint local) {
+TbRect VTableChooser::ThumbRect() const {
   const TbRect bar = BarRect();
   const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
-  if (local.v < bar.top + kChooserScrollBarWidth) ScrollTo(fFirstRow - 1);
+  if (ScrollMaximum() <= 0 || track <= 0) return TbRect{};
+  const int16_t at = int16_t(bar.top + kChooserScrollBarWidth + track * fFirstRow / (ScrollMaximum() + 1));
+  return TbRect{at, int16_t(bar.left + 2), int16_t(at + std::max<int32_t>(track / (ScrollMaximum() + 1), 8)),
+                int16_t(bar.right - 2)};
+}
+
+int32_t VTableChooser::RowAtThumbTop(int16_t top) const {
+  const TbRect bar = BarRect();
+  const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
+  if (track <= 0) return fFirstRow;
+  // The inverse of the thumb's place, to the nearest row.
+  const int32_t from = top - (bar.top + kChooserScrollBarWidth);
+  return (from * (ScrollMaximum() + 1) + track / 2) / track;
+}
+
+void VTableChooser::DragThumb(TbPoint press) {
+  const int16_t grip = int16_t(press.v - ThumbRect().top);
+  TbPort* saved = TbGetPort();
+  for (;;) {
+    const bool down = TbStillDown();
+    TbSetPort(&fWindow->port);
+    TbPoint p{};
+    TbGetMouse(&p);
+    ScrollTo(RowAtThumbTop(int16_t(p.v - grip)));
+    TbSetPort(saved);
+    if (!down) return;
+    YieldToScheduler();
+  }
+}
+
+void VTableChooser::ClickBar(TbPoint local) {
+  const TbRect bar = BarRect(), thumb = ThumbRect();
+  const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
+  if (thumb.bottom > thumb.top && local.v >= thumb.top && local.v < thumb.bottom) DragThumb(local);
+  else if (local.v < bar.top + kChooserScrollBarWidth) ScrollTo(fFirstRow - 1);
   else if (local.v >= bar.bottom - kChooserScrollBarWidth) ScrollTo(fFirstRow + 1);
   else if (track > 0) {
     // The track: a page towards the press, the thumb's place the row it stands for.

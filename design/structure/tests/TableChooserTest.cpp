@@ -185,6 +185,56 @@ TEST_F(TableChooser, ScrollingStopsAtTheLastPage) {
   EXPECT_EQ(chooser->FirstRow(), 0);
 }
 
+// The thumb dragged by the mouse: the rows follow it, to the last page at the track's end and back
+// to the first at its top, and the thumb is drawn where it was dropped.
+TEST_F(TableChooser, TheThumbDraggedSetsTheFirstRowWhereItIsDropped) {
+  for (int n = 0; n < 40; ++n) Table("More" + std::to_string(n));
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_GT(chooser->ScrollMaximum(), 10);
+  const TbRect content = Content(chooser);
+  const int16_t width = int16_t(content.right - content.left), height = int16_t(content.bottom - content.top);
+  const int16_t barMiddle = int16_t(width - kChooserScrollBarWidth / 2);
+  auto drag = [&](int16_t fromV, int16_t toV) {
+    const DisplayPoint press{int16_t(content.top + fromV), int16_t(content.left + barMiddle)};
+    const DisplayPoint release{int16_t(content.top + toV), int16_t(content.left + barMiddle)};
+    DisplayInjectMouseDown(press);
+    DisplayMoveMouse(release);
+    DisplayInjectMouseUp(release);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    EXPECT_TRUE(TakeTableChooserEvent(event));
+  };
+  struct Case {
+    const char* what;
+    int16_t to;  // where the thumb's top is dropped, from the track's top
+    int32_t first;
+  };
+  const int16_t track = int16_t(height - 2 * kChooserScrollBarWidth);
+  const int32_t most = chooser->ScrollMaximum();
+  const Case cases[] = {
+      {"past the track's end: the last page", int16_t(track + 40), most},
+      {"the middle of the track", int16_t(track / 2), int32_t((track / 2 * (most + 1) + track / 2) / track)},
+      {"above the track: the first row", -30, 0},
+  };
+  for (const Case& c : cases) {
+    const TbRect thumb = chooser->ThumbRect();
+    ASSERT_GT(thumb.bottom, thumb.top) << c.what;
+    const int16_t grip = 2;  // pressed 2 pixels into the thumb
+    drag(int16_t(thumb.top + grip), int16_t(kChooserScrollBarWidth + c.to + grip));
+    EXPECT_EQ(chooser->FirstRow(), c.first) << c.what;
+    const TbRect now = chooser->ThumbRect();
+    EXPECT_EQ(DisplayGetScreenPixel(content.left + (now.left + now.right) / 2, content.top + now.top + 1), 0x999999u)
+        << c.what << ": the thumb drawn at its new place";
+    EXPECT_EQ(chooser->TableOfRow(chooser->FirstRow()), chooser->FirstRow() + 1) << c.what;
+  }
+  // A press on the track beside the thumb still moves a page, not the thumb to the press.
+  chooser->ScrollTo(0);
+  const int32_t page = chooser->VisibleRows();
+  drag(int16_t(height - kChooserScrollBarWidth - 3), int16_t(height - kChooserScrollBarWidth - 3));
+  EXPECT_EQ(chooser->FirstRow(), page);
+}
+
 TEST_F(TableChooser, APlaceOffEveryScreenGivesWayToTheDefaultAndTheClosingPlaceIsKept) {
   VTableChooser* chooser = Open();
   ASSERT_NE(chooser, nullptr);
