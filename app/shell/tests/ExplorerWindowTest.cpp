@@ -49,6 +49,7 @@
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -214,7 +215,7 @@ TEST_F(ExplorerWindowTest, EveryPageButtonShowsItsWholeTitle) {
 // A method's preview is its first lines drawn as the editor draws them: its comment in the comments'
 // colour, on the screen inside the method pane.
 TEST_F(ExplorerWindowTest, AMethodsPreviewDrawsItsLinesInTheirKindsColours) {
-  ASSERT_EQ(CreateMethodFromText("Gamma", "If (True)\r` a note of the method\rEnd if\r", false), kMethodMade);
+  ASSERT_EQ(CreateProjectMethodFromText("Gamma", "If (True)\r` a note of the method\rEnd if\r", false), kMethodMade);
   ME_Appearance& look = TheMethodEditorState().appearance;
   look.read = true;
   look.styles[kStyleComment] = ME_Style{.red = 255, .green = 0, .blue = 0, .face = 0};
@@ -233,6 +234,42 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewDrawsItsLinesInTheirKindsColours) {
           }
         return red > 10;
       },
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+}
+
+// A method made from a text (as the web-services wizard makes its proxies) is listed by the open
+// explorer at once; a second text under the same name is refused and the first method keeps its code;
+// a name of 31 characters is cut to 30.
+TEST_F(ExplorerWindowTest, AMethodMadeFromATextIsListedAndNeverReplacesOneOfItsName) {
+  static int16_t gamma = 0;
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        ASSERT_EQ(CreateProjectMethodFromText("Gamma", "ALERT(\"one\")\r", false), kMethodMade);
+        unsigned char name[32];
+        ToPString("Gamma", name);
+        MethodSite site;
+        const int16_t position = FindProjectMethod(name, site);
+        ASSERT_GT(position, 0);
+        gamma = ProjectMethodAt(position).number;
+      }),
+      [] { return LineText(TheExplorer()->CurrentList(), 5) == "Gamma"; },
+      Check([] {
+        TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), gamma);
+        ASSERT_NE(code, nullptr);
+        const int32_t size = TbGetHandleSize(code);
+        EXPECT_EQ(CreateProjectMethodFromText("Gamma", "ALERT(\"two\")\rALERT(\"three\")\r", false), kMethodNotMade);
+        EXPECT_EQ(TbGetHandleSize(Get1PseudoResource(TbFourCC("CCQ9"), gamma)), size) << "the first code kept";
+        EXPECT_EQ(CreateProjectMethodFromText("", "ALERT(\"x\")\r", false), kMethodNotMade);
+        EXPECT_EQ(CreateProjectMethodFromText("Empty", "", false), kMethodNotMade);
+        const std::string longName(31, 'L');
+        ASSERT_EQ(CreateProjectMethodFromText(longName, "ALERT(\"x\")\r", false), kMethodMade);
+        unsigned char cut[32];
+        ToPString(std::string(30, 'L'), cut);
+        MethodSite site;
+        EXPECT_GT(FindProjectMethod(cut, site), 0) << "cut to 30 characters";
+      }),
       Check([] { TheExplorer()->Cancel(); }),
   });
 }
