@@ -416,6 +416,13 @@ void GroupMgr::RenameMethodById(int16_t methodNumber, const unsigned char* name)
   methodsChanged = true;
 }
 
+void GroupMgr::RenameFormById(int16_t formNumber, const unsigned char* name) {
+  if (ObjectQ9* item = FindByKindAndId(kItemForm, formNumber)) {
+    item->Rename(name, true);
+    formsChanged = true;
+  }
+}
+
 void GroupMgr::RenameTableItem(int16_t tableIndex, const unsigned char* name) {
   if (ObjectQ9* item = FindByKindAndId(kItemTable, tableIndex + 1)) item->Rename(name);
   for (ObjectQ9* form : fForms)

@@ -69,6 +69,8 @@ class GroupMgr : public VObject {
   void AddMethod(int16_t listIndex, int16_t methodNumber, bool notify);
   void RemoveMethod(int16_t methodNumber);
   void RenameMethodById(int16_t methodNumber, const unsigned char* name);
+  // The form's item takes the name and its sorted place in the lists.
+  void RenameFormById(int16_t formNumber, const unsigned char* name);
   void RenameTableItem(int16_t tableIndex, const unsigned char* name);
 
   // The lines of the groups page: top-level tables, forms, methods and groups with theirs beneath.
