@@ -165,7 +165,7 @@ bool ObjectQ9::SetInTrash(bool, bool) { return true; }
 std::string ObjectQ9::DrawPreview() {
   unsigned char name[256] = {0};
   GetName(name);
-  return KindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  return GetKindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
 bool ObjectQ9::StrippedTrashName(const unsigned char* name, unsigned char* out) {

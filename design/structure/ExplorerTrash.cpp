@@ -64,7 +64,7 @@ class NameConflictDialog : public VDialQ9 {
 
 }  // namespace
 
-std::string KindLabel(int16_t kind, bool singular) {
+std::string GetKindLabel(int16_t kind, bool singular) {
   const std::string label = Indexed(kKindLabels, kind);
   std::string out;
   bool inParentheses = false;
@@ -88,7 +88,7 @@ std::string SubstituteCarets(const std::string& message, const std::vector<std::
 }
 
 std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name) {
-  return SubstituteCarets(Indexed(kTrashTexts, item), {KindLabel(kind, true), Text(name)});
+  return SubstituteCarets(Indexed(kTrashTexts, item), {GetKindLabel(kind, true), Text(name)});
 }
 
 int16_t AskNameConflict(const std::string& message) {
@@ -220,7 +220,7 @@ bool ConfirmEmptyTrash(void* ownerWindow) {
   if (methods == 0 && groups == 0) return false;
   std::string message = Indexed(kTrashTexts, kEmptyTrashHead) + "\r";
   for (auto [count, kind] : {std::pair{methods, kItemMethod}, {groups, kItemGroup}})
-    if (count > 0) message += "     " + std::to_string(count) + " " + KindLabel(kind, count == 1) + "\r";
+    if (count > 0) message += "     " + std::to_string(count) + " " + GetKindLabel(kind, count == 1) + "\r";
   message += Indexed(kTrashTexts, kEmptyTrashTail);
   unsigned char text[256];
   ToPString(message, text);

@@ -232,16 +232,21 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
   }
 }
 
+// A line of a group's preview: the kind's label, singular for one, and the count.
+std::string DrawKindCountLine(int16_t kind, size_t count) {
+  return GetKindLabel(kind, count == 1) + " : " + std::to_string(count);
+}
+
 std::string PreviewText(ObjectQ9* item) {
   if (!item) return {};
   std::string text = item->DrawPreview();
   if (item->GetKind() == kItemGroup) {
     auto* group = static_cast<ObjectQ9Group*>(item);
     const int32_t members = group->CountMembers();
-    if (members > 0) text += " : " + std::to_string(members) + " " + KindLabel(kMembersLabel, members == 1);
+    if (members > 0) text += " : " + std::to_string(members) + " " + GetKindLabel(kMembersLabel, members == 1);
     for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup}) {
       const size_t count = group->GetKindList(kind)->size();
-      if (count > 0) text += "\r" + KindLabel(kind, count == 1) + " : " + std::to_string(count);
+      if (count > 0) text += "\r" + DrawKindCountLine(kind, count);
     }
   }
   return text;

@@ -67,7 +67,7 @@ int32_t LongAt(const uint8_t* data, int32_t at, bool reversed) {
 }
 
 void Label(int16_t item, unsigned char* out) {
-  const std::string label = KindLabel(item, false);
+  const std::string label = GetKindLabel(item, false);
   out[0] = uint8_t(std::min<size_t>(label.size(), kLongestObjectName));
   std::memcpy(out + 1, label.data(), out[0]);
 }
@@ -97,7 +97,7 @@ void BuildGroupMgr(bool skipDefaultGroups) {
   }
   if (!Get1PseudoResource(kGroupType, 0)) {
     unsigned char name[32];
-    const std::string label = KindLabel(kTrashLabel, true);
+    const std::string label = GetKindLabel(kTrashLabel, true);
     name[0] = uint8_t(std::min<size_t>(label.size(), kLongestObjectName));
     std::memcpy(name + 1, label.data(), name[0]);
     mgr->CreateGroup(name, false, 0);
