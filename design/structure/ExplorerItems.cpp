@@ -449,7 +449,10 @@ ObjectQ9Group::~ObjectQ9Group() { DeleteToolkitMembers(); }
 
 void ObjectQ9Group::DeleteToolkitMembers() {
   for (auto* list : {&fChoiceLists, &fMenuBars, &fMenus, &fTips, &fStringLists, &fFilters, &fPictures, &fStyleSheets}) {
-    for (ObjectQ9* member : *list) delete member;
+    for (ObjectQ9* member : *list) {
+      if (fOwner) fOwner->ForgetLines(member);
+      delete member;
+    }
     list->clear();
   }
 }

@@ -122,6 +122,9 @@ void ReleaseGroupMgr() {
 }
 
 GroupMgr::~GroupMgr() {
+  // The lists are not filled again: the items' deletions have no lines to tell.
+  fLists.clear();
+  fTrashList = nullptr;
   DeleteAll(fTables);
   DeleteAll(fForms);
   DeleteAll(fMethods);
@@ -407,6 +410,7 @@ void GroupMgr::RemoveMethod(int16_t methodNumber) {
   if (!gone) return;
   if (gone->parent) gone->parent->RemoveMember(gone);
   RemoveFromList(fMethods, gone);
+  ForgetLines(gone);
   delete gone;
   methodsChanged = true;
 }
@@ -582,6 +586,22 @@ void GroupMgr::SaveExpandedState(HierList* list) {
       else object->stateA &= uint8_t(~kStateExpanded);
     }
     for (HierItem child = Fields(item)->firstChild; child; child = Fields(child)->next) pending.push_back(child);
+  }
+}
+
+void GroupMgr::ForgetLines(const ObjectQ9* item) {
+  std::vector<HierList*> lists = fLists;
+  if (fTrashList) lists.push_back(fTrashList);
+  for (HierList* list : lists) {
+    if (!IsValidHierList(list)) continue;
+    std::vector<HierItem> pending;
+    for (HierItem line = list->firstItem; line; line = Fields(line)->next) pending.push_back(line);
+    while (!pending.empty()) {
+      HierItem line = pending.back();
+      pending.pop_back();
+      if (Fields(line)->data == item) Fields(line)->data = nullptr;
+      for (HierItem child = Fields(line)->firstChild; child; child = Fields(child)->next) pending.push_back(child);
+    }
   }
 }
 

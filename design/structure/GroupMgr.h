@@ -80,6 +80,9 @@ class GroupMgr : public VObject {
   void UnregisterList(HierList* list);
   void SetTrashList(HierList* list) { fTrashList = list; }
   void RefreshLists();
+  // The lines of the lists that show the item let go of it: it is about to be deleted, and the lists
+  // read their lines' items when they are filled again.
+  void ForgetLines(const ObjectQ9* item);
   void SaveExpandedState(HierList* list);
   // Whether the design object ('FIQ9' a table by number, 'FOQ9' a form, 'CCQ9' a method) is out of the
   // trash; true while no model is built.

@@ -22,6 +22,7 @@
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
+#include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/MethodFromText.h"
 #include "design/structure/StructureRecords.h"
@@ -455,6 +456,49 @@ class ExplorerFormsTest : public ExplorerWindowTest {
   }
   int16_t listNumber = 0;
 };
+
+// Emptying the trash deletes its forms for good: the entry leaves the table's form list, the later
+// form moves up with the output position that names it, the layout is gone, and the explorer lists
+// the form left. A table's input form put into the trash with its table stays there.
+TEST_F(ExplorerFormsTest, EmptyingTheTrashDeletesItsFormsButNotTheTablesInputForm) {
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        TbHandle forms = TableFormList(GetTableDescriptor(1));
+        const int16_t output = 2;
+        std::memcpy(*forms + kFormListOutputPosition, &output, 2);
+        GroupMgr* mgr = TheGroupMgr();
+        ASSERT_NE(mgr, nullptr);
+        ObjectQ9* entry = mgr->FindByKindAndId(kItemForm, 77);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->CanMoveToTrash());
+        MoveItemsToTrash({entry});
+        ASSERT_TRUE(entry->InTrash());
+        EmptyTrash();
+        EXPECT_EQ(mgr->FindByKindAndId(kItemForm, 77), nullptr) << "its item is gone";
+        forms = TableFormList(GetTableDescriptor(1));
+        ASSERT_EQ(TableFormCount(forms), 1);
+        EXPECT_EQ(TableFormAt(forms, 1).number, 78);
+        EXPECT_EQ(HeadWord(kFormListOutputPosition), 1) << "the output form moved up with its entry";
+        EXPECT_EQ(HeadWord(kFormListInputPosition), 0);
+        EXPECT_EQ(Get1PseudoResource(TbFourCC("FOQ9"), 77), nullptr) << "the layout is gone";
+        EXPECT_NE(Get1PseudoResource(TbFourCC("FOQ9"), 78), nullptr);
+        auto* listing = static_cast<ObjectQ9Form*>(mgr->FindByKindAndId(kItemForm, 78));
+        ASSERT_NE(listing, nullptr);
+        EXPECT_EQ(listing->FormIndex(), 0);
+        EXPECT_EQ(Name(listing), "[Customers]Listing");
+        // The input form goes into the trash only with its table, and emptying leaves it there.
+        const int16_t input = 1;
+        std::memcpy(*forms + kFormListInputPosition, &input, 2);
+        ASSERT_TRUE(listing->SetInTrash(true, false));
+        EmptyTrash();
+        EXPECT_EQ(TableFormCount(TableFormList(GetTableDescriptor(1))), 1) << "the input form stays";
+        EXPECT_EQ(mgr->FindByKindAndId(kItemForm, 78), listing);
+        EXPECT_TRUE(listing->InTrash());
+      }),
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+}
 
 TEST_F(ExplorerFormsTest, TheOutputBoxMakesTheSelectedFormTheTablesOutputFormAndUncheckingItChangesNothing) {
   RunExplorer(kPageForms, {
