@@ -590,6 +590,8 @@ void GroupMgr::SaveExpandedState(HierList* list) {
 }
 
 void GroupMgr::ForgetLines(const ObjectQ9* item) {
+  for (ObjectQ9Group** current : {&fCurrentGroup, &fCurrentTableGroup, &fCurrentMethodGroup, &fCurrentFormGroup})
+    if (*current == item) *current = nullptr;
   std::vector<HierList*> lists = fLists;
   if (fTrashList) lists.push_back(fTrashList);
   for (HierList* list : lists) {
@@ -670,6 +672,43 @@ void GroupMgr::SendItemNotice(uint8_t code, int16_t word, int32_t first, int32_t
     TbDisposeHandle(reply);
 }
 
+void GroupMgr::DropDeletedMembers() {
+  // Out of its group's list without saving the group: the client that deleted it saved it already.
+  auto drop = [this](std::vector<ObjectQ9*>& list, ObjectQ9* item) {
+    if (item->parent)
+      if (std::vector<ObjectQ9*>* members = item->parent->GetKindList(item->GetKind()))
+        RemoveFromList(*members, item);
+    RemoveFromList(list, item);
+    ForgetLines(item);
+    delete item;
+  };
+  const std::vector<ObjectQ9*> methods = fMethods;
+  for (ObjectQ9* method : methods)
+    if (FindMethodPosition(int16_t(method->Number())) <= 0) drop(fMethods, method);
+  // A form still listed takes its new place: the forms after a deleted one moved up.
+  const std::vector<ObjectQ9*> forms = fForms;
+  for (ObjectQ9* item : forms) {
+    auto* form = static_cast<ObjectQ9Form*>(item);
+    const int16_t position = FindTableForm(TableFormList(TableDescriptor(int16_t(form->TableIndex() + 1))),
+                                           int16_t(form->Number()));
+    if (position <= 0) {
+      drop(fForms, form);
+    } else if (position - 1 != form->FormIndex()) {
+      form->SetFormIndex(int16_t(position - 1));
+      form->RefreshName();
+    }
+  }
+  // A group of the trash emptied and removed there.
+  const std::vector<ObjectQ9*> groups = fGroups;
+  for (ObjectQ9* item : groups) {
+    auto* group = static_cast<ObjectQ9Group*>(item);
+    if (!group->InTrash() || group->CountMembers() != 0 || Get1PseudoResource(kGroupType, int16_t(group->Number())))
+      continue;
+    drop(fGroups, group);
+  }
+  methodsChanged = formsChanged = true;
+}
+
 void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
   const ServerConnection* connection = CurrentServerConnection();
   const bool reversed = connection && connection->reversed;
@@ -736,6 +775,7 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
       }
       break;
     }
+    case kNoticeTrashEmptied: DropDeletedMembers(); break;
     default: break;
   }
   // The sorted lists follow names that changed elsewhere.

@@ -80,9 +80,12 @@ class GroupMgr : public VObject {
   void UnregisterList(HierList* list);
   void SetTrashList(HierList* list) { fTrashList = list; }
   void RefreshLists();
-  // The lines of the lists that show the item let go of it: it is about to be deleted, and the lists
-  // read their lines' items when they are filled again.
+  // The lines of the lists that show the item let go of it, and so do the current groups: it is about
+  // to be deleted, and the lists read their lines' items when they are filled again.
   void ForgetLines(const ObjectQ9* item);
+  // After another designer emptied the trash: the items of the methods and forms that are gone, and
+  // the trash's groups that went with them, dropped; the forms left take their places in their lists.
+  void DropDeletedMembers();
   void SaveExpandedState(HierList* list);
   // Whether the design object ('FIQ9' a table by number, 'FOQ9' a form, 'CCQ9' a method) is out of the
   // trash; true while no model is built.
