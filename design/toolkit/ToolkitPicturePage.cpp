@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
 
 #include "design/toolkit/DesignToolkitState.h"
 #include "design/toolkit/IconEditorArea.h"
@@ -16,7 +18,9 @@
 #include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbScrap.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
@@ -24,8 +28,10 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/PictureValueServices.h"
+#include "toolbox/values/VValue.h"
 #include "toolbox/views/VCommand.h"
 
 namespace {
@@ -42,7 +48,8 @@ constexpr int32_t kCellViewCommand = 919;
 constexpr int16_t kDefaultGrid = 3;
 constexpr int16_t kListItemKind = 0;
 constexpr int16_t kNameLimit = 31;
-constexpr int16_t kPageTexts = 1552, kPictureTakenItem = 1;
+constexpr int16_t kPageTexts = 1552, kPictureTakenItem = 1, kDeleteQuestionItem = 2, kFromClipboardItem = 3;
+constexpr int32_t kPropertiesCommand = 2001, kFromClipboardCommand = 1004;
 
 int16_t PrefsNumber() {
   const int16_t user = Installed<UserCommandServices>().currentUser();
@@ -248,6 +255,7 @@ void ToolKitPictLibWindow::ShowEditorState(bool busy) {
   EnableObject("bat_bResize", fData != nullptr && !busy);
   EnableObject("bat_bCells", fData != nullptr && fCellView && !busy);
   for (const char* name : {"bat_bInsert", "bat_bRemove"}) EnableObject(name, fData && fData->IsMatrixOn() && !busy);
+  ShowButtons();
   TbHandle picture = fStore->GetPicture(fEditedIndex);
   const int32_t kilobytes = picture ? TbGetHandleSize(picture) / 1024 : 0;
   if (VCommand* command = area->GetCommand(kEditorFileSizeText)) {
@@ -300,9 +308,11 @@ void ToolKitPictLibWindow::SelectionCycle(bool force) {
     return;
   }
   if (GetVariableLong("doubleclicklist") != 0) {
-    // The picture's properties belong to the page's commands.
     SetVariableLong("doubleclicklist", 0);
-    return;
+    if (selected == fEditedIndex) {
+      ShowProperties();
+      return;
+    }
   }
   if (selected == fEditedIndex && !force) {
     if (fStore->Count() == 0) DropEditor();
@@ -589,6 +599,20 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bNew") NewPicture();
   else if (name == "bat_bInsert") ChangeCells(true);
   else if (name == "bat_bRemove") ChangeCells(false);
+  else if (name == "bat_bDel") DeletePicture();
+  else if (name == "bat_bInfo") ShowProperties();
+}
+
+void ToolKitPictLibWindow::FocusGained(const std::string& name, int16_t) { fFocus = name; }
+
+// Copy from the list puts the picture alone; the editor's own copy is the editor's.
+void ToolKitPictLibWindow::DoCopy() {
+  if (fFocus == kList) CopyPicture();
+}
+
+// The list stands for the chooser, whose paste makes a new picture of the clipboard's.
+void ToolKitPictLibWindow::DoPaste() {
+  if (fFocus == kList) NewPictureFromClipboard();
 }
 
 // The editor losing the focus stores its edits and shows the picture as stored; the list losing it
@@ -637,6 +661,8 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     return true;
   }
   if (code == kMsgEditorEditText) return EditSelectionText(GetView(), parameter);
+  if (code == kPropertiesCommand) ShowProperties();
+  if (code == kFromClipboardCommand) NewPictureFromClipboard();
   if (VIconEditorArea* area = GetArea(); area && IsEditorPanelCommand(code)) area->HandleCommand(sender, code, parameter);
   return false;
 }
@@ -668,26 +694,208 @@ void ToolKitPictLibWindow::Changed(TbTypeCode type, int16_t number, int16_t chan
     else if (busy) fData->SetReadOnly(true);
     ShowEditorState(busy);
   } else if (change == kRemoved && index >= 0) {
-    int16_t selected = SelectedIndex();
-    const bool wasSelected = index == selected;
-    const std::vector<int16_t> order = ListedIndexes();
-    const auto at = std::find(order.begin(), order.end(), index);
-    int16_t neighbour = -1;
-    if (at + 1 != order.end()) neighbour = *(at + 1);
-    else if (at != order.begin()) neighbour = *(at - 1);
+    const int16_t selected = SelectedIndex(), neighbour = NeighbourOf(index);
     fStore->RemoveEntryOfNumber(number);
-    // The entries after the removed one move down by one.
-    if (neighbour > index) --neighbour;
-    if (selected > index) --selected;
-    if (wasSelected) {
-      DropEditor();
-      fEditedIndex = -1;
-    } else if (fEditedIndex > index) {
-      --fEditedIndex;
-    }
-    FillList(wasSelected ? neighbour : selected);
-    if (wasSelected) SelectionCycle(false);
+    FollowRemoval(index, selected, neighbour);
   }
+}
+
+int16_t ToolKitPictLibWindow::NeighbourOf(int16_t index) const {
+  const std::vector<int16_t> order = ListedIndexes();
+  const auto at = std::find(order.begin(), order.end(), index);
+  if (at == order.end()) return -1;
+  if (at + 1 != order.end()) return *(at + 1);
+  return at != order.begin() ? *(at - 1) : int16_t(-1);
+}
+
+void ToolKitPictLibWindow::FollowRemoval(int16_t index, int16_t selected, int16_t neighbour) {
+  const bool wasSelected = index == selected;
+  // The entries after the removed one move down by one.
+  if (neighbour > index) --neighbour;
+  if (selected > index) --selected;
+  if (wasSelected) {
+    DropEditor();
+    fEditedIndex = -1;
+  } else if (fEditedIndex > index) {
+    --fEditedIndex;
+  }
+  FillList(wasSelected ? neighbour : selected);
+  if (wasSelected) SelectionCycle(false);
+  ShowButtons();
+}
+
+// ---- deleting, properties and the clipboard ----
+
+void ToolKitPictLibWindow::ShowButtons() {
+  const int16_t selected = SelectedIndex();
+  EnableObject("bat_bDel", fStore->Count() > 0 && fData && !fData->IsReadOnly());
+  if (fStore->Count() > 0) EnableObject("bat_bInfo", selected >= 0);
+}
+
+bool ToolKitPictLibWindow::ConfirmDeletion(const std::string& name) {
+  unsigned char text[256], message[256], shown[32];
+  GetIndexedString(text, kPageTexts, kDeleteQuestionItem);
+  shown[0] = uint8_t(std::min<size_t>(name.size(), kNameLimit));
+  std::memcpy(shown + 1, name.data(), shown[0]);
+  ReplaceMarkerInPString(message, text, shown);
+  return ShowConfirmDialog(nullptr, message);
+}
+
+void ToolKitPictLibWindow::DeletePicture() {
+  const int16_t selected = SelectedIndex();
+  if (selected < 0) return;
+  if (fStore->IsBusy(selected)) {
+    if (fData) fData->SetReadOnly(true);
+    ShowEditorState(true);
+    return;
+  }
+  if (!ConfirmDeletion(SelectedName())) return;
+  // Edits waiting in the editor are stored first, as for any other change of the selection.
+  SelectionCycle(true);
+  const int16_t index = SelectedIndex(), neighbour = NeighbourOf(index);
+  const int16_t before = fStore->Count();
+  UnregisterResourceListener(kLibraryPictureType, ResourceChanged);
+  UnregisterResourceListener(kPictureIndexType, ResourceChanged);
+  fStore->Delete(index);
+  RegisterResourceListener(kLibraryPictureType, ResourceChanged);
+  RegisterResourceListener(kPictureIndexType, ResourceChanged);
+  // Another user changes the library: nothing was deleted.
+  if (fStore->Count() == before) return;
+  FollowRemoval(index, index, neighbour);
+  if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+}
+
+bool ToolKitPictLibWindow::AskPictureDescription(NewPictureInfo* description, bool isNew, bool readOnly) {
+  VDU_NewPicture dialog(nullptr, isNew ? nullptr : description, *fStore);
+  if (isNew) dialog.Propose(*description);
+  dialog.SetReadOnly(readOnly);
+  if (!dialog.Open(0, 1) || readOnly) return false;
+  *description = dialog.Description();
+  return true;
+}
+
+void ToolKitPictLibWindow::ShowProperties() {
+  const int16_t index = fEditedIndex;
+  VIconEditorView* view = GetView();
+  if (!fData || index < 0 || index != SelectedIndex()) return;
+  NewPictureInfo was;
+  was.name = SelectedName();
+  was.number = fStore->GetNumberAt(index);
+  was.width = fData->GetFullWidth();
+  was.height = fData->GetFullHeight();
+  was.cellFlag = fData->IsMatrixOn();
+  fData->GetMatrixInfo(&was.columns, &was.rows, true);
+  const bool held = fStore->IsLocked(index);
+  const bool readOnly = !held && !fStore->Lock(index);
+  NewPictureInfo now = was;
+  if (AskPictureDescription(&now, false, readOnly)) {
+    if (TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType)) {
+      PictureCellInfo cells = ReadPictureCellInfo(info);
+      cells.cellFlag = now.cellFlag ? 1 : 0;
+      cells.columns = now.columns;
+      cells.rows = now.rows;
+      WritePictureCellInfo(info, cells);
+    }
+    if (now.name != was.name) {
+      unsigned char name[32];
+      name[0] = uint8_t(std::min<size_t>(now.name.size(), kNameLimit));
+      std::memcpy(name + 1, now.name.data(), name[0]);
+      fStore->Rename(name, index);
+    }
+    if (now.cellFlag != was.cellFlag) {
+      fData->SetMatrixSettings(now.cellFlag, was.columns, was.rows);
+      if (!now.cellFlag && fCellView) {
+        fData->ApplyMatrixSettings(0);
+        fCellView = false;
+      }
+    }
+    const bool resized = now.width != was.width || now.height != was.height;
+    if (now.cellFlag) {
+      if (now.columns != was.columns || now.rows != was.rows) {
+        fData->SetMatrixSettings(true, now.columns, now.rows);
+        if (fCellView) {
+          fData->ApplyMatrixSettings(1);
+          fData->GoToCell(0, 0, false);
+        }
+      }
+      fSavedGrid[0] = now.columns;
+      fSavedGrid[1] = now.rows;
+      fSavedGrid[2] = fSavedGrid[3] = 0;
+      if (resized && view && view->RequestEdit() != 0) {
+        constexpr int16_t kCellsCentred = 12;
+        if (!fCellView) fData->ApplyMatrixSettings(1);
+        fData->Resize(now.width / std::max<int16_t>(1, now.columns), now.height / std::max<int16_t>(1, now.rows),
+                      kCellsCentred);
+        if (!fCellView) fData->ApplyMatrixSettings(0);
+      }
+    } else if (resized && view && view->RequestEdit() != 0) {
+      constexpr int16_t kWholeScaled = 1;
+      if (fCellView) {
+        fData->ApplyMatrixSettings(0);
+        fCellView = false;
+      }
+      fData->Resize(now.width, now.height, kWholeScaled);
+    }
+    FillList(index);
+    if (view) {
+      view->ApplyContentSize();
+      view->UpdatePictureSize();
+    }
+    if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+  }
+  // The lock taken for the dialog goes back unless edits wait to be stored under it.
+  if (!held && !fData->IsEditing() && fStore->IsLocked(index)) fStore->Unlock(index);
+  ShowEditorState(fData->IsReadOnly());
+}
+
+// Put beside what the clipboard holds, as the list's copy always did.
+void ToolKitPictLibWindow::CopyPicture() {
+  TbHandle picture = fStore->GetPicture(SelectedIndex());
+  if (picture && *picture) TbPutScrap(TbGetHandleSize(picture), kLibraryPictureType, *picture);
+}
+
+void ToolKitPictLibWindow::NewPictureFromClipboard() {
+  int32_t offset = 0;
+  TbHandle picture = TbNewHandle(0);
+  if (!picture) return;
+  if (TbGetScrap(picture, kLibraryPictureType, &offset) <= 0 || TbGetHandleSize(picture) <= 0) {
+    TbDisposeHandle(picture);
+    return;
+  }
+  NewPictureInfo proposal;
+  unsigned char name[256];
+  GetIndexedString(name, kPageTexts, kFromClipboardItem);
+  proposal.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+  // The size the picture's frame gives, read as the language reads a picture.
+  const int32_t size = TbGetHandleSize(picture);
+  if (TbHandle language = TbNewHandleClear(size + kPictureTrailerSize)) {
+    std::memcpy(*language, *picture, size_t(size));
+    std::unique_ptr<VValue> value(PictureValueFromHandle(language, size + kPictureTrailerSize, false, false));
+    TbDisposeHandle(language);
+    if (auto* image = dynamic_cast<VImageData*>(value.get())) {
+      value.release();
+      VPicture frame(image);
+      proposal.width = int16_t(std::clamp<int32_t>(frame.GetWidth(), 1, 4096));
+      proposal.height = int16_t(std::clamp<int32_t>(frame.GetHeight(), 1, 4096));
+    }
+  }
+  if (TbHandle info = TbNewHandle(0)) {
+    offset = 0;
+    if (TbGetScrap(info, kPictureCellInfoType, &offset) > 0 && NormalizePictureCellInfo(info)) {
+      const PictureCellInfo cells = ReadPictureCellInfo(info);
+      proposal.cellFlag = cells.cellFlag != 0;
+      proposal.columns = std::max<int16_t>(1, cells.columns);
+      proposal.rows = std::max<int16_t>(1, cells.rows);
+    }
+    TbDisposeHandle(info);
+  }
+  if (!AskPictureDescription(&proposal, true, false)) {
+    TbDisposeHandle(picture);
+    return;
+  }
+  SaveEdits(-1, true);
+  fEditedIndex = -1;
+  AddPicture(proposal, picture, 0);
 }
 
 std::unique_ptr<ToolKitWindow> NewPicturePage() { return std::make_unique<ToolKitPictLibWindow>(); }
