@@ -656,6 +656,12 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     if (answer && *answer == 0) ShowEditorState(true);
     return true;
   }
+  // The user declined to edit a picture the editor would convert: the lock taken for it goes back.
+  if (code == kMsgEditorDeclined) {
+    if (fEditedIndex >= 0 && fStore->IsLocked(fEditedIndex) && !(fData && fData->IsEditing()))
+      fStore->Unlock(fEditedIndex);
+    return true;
+  }
   if (code == kCellViewCommand) {
     SetCellView(!fCellView);
     return true;

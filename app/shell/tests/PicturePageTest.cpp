@@ -827,6 +827,17 @@ TEST_F(PicturePageTest, TheEditsOfAPictureDeletedAreNotStoredIntoItsNeighbour) {
   }); });
 }
 
+TEST_F(PicturePageTest, DecliningToEditAPictureGivesItsLockBack) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    page.Select(2);  // never edited as pixels: the editor asks, and the user says no
+    SetAlertsAllowed(true);
+    DisplayInjectKeyDown(kEscape, kEscapeCode);
+    EXPECT_EQ(page.GetView()->RequestEdit(), 0);
+    SetAlertsAllowed(false);
+    EXPECT_FALSE(page.Store().IsLocked(page.Store().IndexOfNumber(2))) << "other users may edit it";
+  }); });
+}
+
 TEST_F(PicturePageTest, ThePropertiesRenameAndRegridThePicture) {
   RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
     page.Select(2);
