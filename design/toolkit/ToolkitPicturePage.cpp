@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "design/toolkit/DesignToolkitState.h"
 #include "design/toolkit/IconEditorArea.h"
@@ -22,12 +23,16 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/PictureImport.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/SystemFileDialogs.h"
 #include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/PictureValueServices.h"
@@ -49,7 +54,8 @@ constexpr int16_t kDefaultGrid = 3;
 constexpr int16_t kListItemKind = 0;
 constexpr int16_t kNameLimit = 31;
 constexpr int16_t kPageTexts = 1552, kPictureTakenItem = 1, kDeleteQuestionItem = 2, kFromClipboardItem = 3;
-constexpr int32_t kPropertiesCommand = 2001, kFromClipboardCommand = 1004;
+constexpr int32_t kPropertiesCommand = 2001, kFromClipboardCommand = 1004, kImportCommand = 1002;
+constexpr size_t kPictFileHead = 512, kPictHeader = 10;
 
 int16_t PrefsNumber() {
   const int16_t user = Installed<UserCommandServices>().currentUser();
@@ -601,6 +607,7 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bRemove") ChangeCells(false);
   else if (name == "bat_bDel") DeletePicture();
   else if (name == "bat_bInfo") ShowProperties();
+  else if (name == "bat_bOpen") ImportPicture();
 }
 
 void ToolKitPictLibWindow::FocusGained(const std::string& name, int16_t) { fFocus = name; }
@@ -669,6 +676,7 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
   if (code == kMsgEditorEditText) return EditSelectionText(GetView(), parameter);
   if (code == kPropertiesCommand) ShowProperties();
   if (code == kFromClipboardCommand) NewPictureFromClipboard();
+  if (code == kImportCommand) ImportPicture();
   if (VIconEditorArea* area = GetArea(); area && IsEditorPanelCommand(code)) area->HandleCommand(sender, code, parameter);
   return false;
 }
@@ -858,6 +866,74 @@ void ToolKitPictLibWindow::ShowProperties() {
 void ToolKitPictLibWindow::CopyPicture() {
   TbHandle picture = fStore->GetPicture(SelectedIndex());
   if (picture && *picture) TbPutScrap(TbGetHandleSize(picture), kLibraryPictureType, *picture);
+}
+
+VFile* ToolKitPictLibWindow::ChooseImportFile() {
+  std::unique_ptr<VGetFileDialogFilter> settings = OpenSettingsOf({{"Pictures", "*"}}, "Import a picture", nullptr);
+  return settings ? ShowOpenFileDialog(*settings, nullptr) : nullptr;
+}
+
+namespace {
+
+// A picture file holds a 512-byte head, then the picture with its 10-byte header big-endian and its
+// version opcode after it.
+bool IsPictureFile(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kPictFileHead + kPictHeader + 4) return false;
+  const uint8_t* p = bytes.data() + kPictFileHead + kPictHeader;
+  return (p[0] == 0x11 && p[1] == 0x01) || (p[0] == 0x00 && p[1] == 0x11 && p[2] == 0x02 && p[3] == 0xFF);
+}
+
+TbHandle PictureOfPictureFile(const std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size() - kPictFileHead;
+  TbHandle picture = TbNewHandle(int32_t(size));
+  if (!picture) return nullptr;
+  std::memcpy(*picture, bytes.data() + kPictFileHead, size);
+  for (size_t at = 0; at < kPictHeader; at += 2) {
+    const uint16_t big = uint16_t(bytes[kPictFileHead + at] << 8 | bytes[kPictFileHead + at + 1]);
+    std::memcpy(*picture + at, &big, 2);
+  }
+  return picture;
+}
+
+}  // namespace
+
+void ToolKitPictLibWindow::ImportPicture() {
+  std::unique_ptr<VFile> file(ChooseImportFile());
+  std::vector<uint8_t> bytes;
+  if (!file || !ReadWholeFile(*file, &bytes) || bytes.empty()) return;
+  const bool pictureFile = ImageKindFromContent(bytes.data(), int32_t(bytes.size())) == 0;
+  if (pictureFile && !IsPictureFile(bytes)) return;
+  TbHandle picture = pictureFile ? PictureOfPictureFile(bytes) : PictureFromFileBytes(bytes.data(), int32_t(bytes.size()));
+  int32_t width = 0, height = 0;
+  if (!picture || !PictureSize(picture, &width, &height) || width < 1 || height < 1) {
+    if (picture) TbDisposeHandle(picture);
+    return;
+  }
+  NewPictureInfo proposal;
+  VStr<255> name;
+  file->GetName(name);
+  char chars[256] = {};
+  name.ToCString(chars, sizeof chars, kCharSetMac);  // the library keeps Macintosh names
+  std::string text = chars;
+  if (const size_t dot = text.rfind('.'); dot != std::string::npos && dot > 0) text.resize(dot);
+  proposal.name = text.substr(0, kNameLimit);
+  proposal.width = int16_t(std::min<int32_t>(width, 4096));
+  proposal.height = int16_t(std::min<int32_t>(height, 4096));
+  if (!AskPictureDescription(&proposal, true, false)) {
+    TbDisposeHandle(picture);
+    return;
+  }
+  SaveEdits(-1, true);
+  fEditedIndex = -1;
+  if (pictureFile) {
+    // Drawn at its own size from the top left into a picture of the size chosen.
+    const RECT own{0, 0, width, height};
+    TbHandle redrawn = RedrawPicture(picture, proposal.width, proposal.height, own, 32);
+    TbDisposeHandle(picture);
+    if (!redrawn) return;
+    picture = redrawn;
+  }
+  AddPicture(proposal, picture, pictureFile ? 0 : 1);
 }
 
 void ToolKitPictLibWindow::NewPictureFromClipboard() {

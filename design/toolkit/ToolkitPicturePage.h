@@ -17,6 +17,7 @@
 #include "design/toolkit/ToolkitWindow.h"
 #include "toolbox/grids/HierLists.h"
 
+class VFile;
 class VIconEditorArea;
 class VIconEditorPictData;
 class VIconEditorView;
@@ -82,6 +83,9 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void CopyPicture();
   // A new picture from the clipboard's 'PICT' (command 1004), its grid proposed from a 'PIWZ' beside it.
   void NewPictureFromClipboard();
+  // A new picture of a file (command 1002): a picture file (its 512-byte head skipped) drawn again at
+  // the size chosen, or an image of a kind the importers read kept as read.
+  void ImportPicture();
 
   VResLib& Store() { return *fStore; }
   VIconEditorPictData* GetData() const { return fData.get(); }
@@ -121,6 +125,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
                                int16_t* row, bool* cellView);
   // The new-picture dialog over a proposal (a new picture) or a picture's properties; false when cancelled.
   virtual bool AskPictureDescription(NewPictureInfo* description, bool isNew, bool readOnly);
+  // The file a picture is imported from; null when the user cancelled.
+  virtual VFile* ChooseImportFile();
   // The question before a deletion; true when the user agrees.
   virtual bool ConfirmDeletion(const std::string& name);
   void FocusGained(const std::string& name, int16_t page) override;

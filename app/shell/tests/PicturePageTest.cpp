@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
@@ -25,10 +29,12 @@
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogArrays.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VValue.h"
 
@@ -755,6 +761,10 @@ class LibraryPage : public ScriptedPage {
     return true;
   }
   void Press(const char* button) { ObjectClicked(button, 1); }
+  std::string importPath;  // empty: the user cancels
+  VFile* ChooseImportFile() override {
+    return importPath.empty() ? nullptr : new VFile(importPath.c_str(), kCharSetUtf8, TbFourCC("????"), 0, 0);
+  }
   void CopyFrom(const char* object) {
     FocusGained(object, 1);
     DoCopy();
@@ -903,6 +913,69 @@ TEST_F(PicturePageTest, CopyFromTheListAndPasteIntoItMakeANewPictureOfTheClipboa
     page.PasteInto("Variable5");
     EXPECT_EQ(page.Store().Count(), 4) << "no picture on the clipboard: nothing";
   }); });
+}
+
+}  // namespace
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A picture file: a 512-byte head, then the picture with its header big-endian.
+std::string PictureFileBytes(int32_t width, int32_t height) {
+  TbHandle picture = StoredPicture(width, height);
+  std::string bytes(*picture, size_t(TbGetHandleSize(picture)));
+  TbDisposeHandle(picture);
+  for (size_t at = 0; at < 10; at += 2) std::swap(bytes[at], bytes[at + 1]);
+  return std::string(512, '\0') + bytes;
+}
+
+TEST_F(PicturePageTest, AnImportedPictureFileIsDrawnAtTheChosenSizeAndAnImageKeptAsRead) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("q9-import-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string pict = (folder / "Sunset.pct").string(), png = (folder / "Badge.png").string(),
+                    text = (folder / "Notes.pct").string();
+  WriteFile(pict, PictureFileBytes(64, 48));
+  TbHandle drawn = StoredPicture(20, 12);
+  TbHandle pngBytes = PictureToFileBytes(drawn, TbFourCC("PNGf"));
+  TbDisposeHandle(drawn);
+  ASSERT_NE(pngBytes, nullptr);
+  WriteFile(png, std::string(*pngBytes, size_t(TbGetHandleSize(pngBytes))));
+  TbDisposeHandle(pngBytes);
+  WriteFile(text, std::string(600, 'x'));
+  RunWithEvents([&] { OpenLibraryPage([&](LibraryPage& page) {
+    page.importPath = pict;
+    page.answer = NewPictureInfo{"Sunset", 30, 100, 100, false, 1, 1};
+    page.Press("bat_bOpen");
+    EXPECT_TRUE(page.shownNew);
+    EXPECT_EQ(page.shown.name, "Sunset") << "the file's name without its extension";
+    EXPECT_EQ(std::make_pair(page.shown.width, page.shown.height), std::make_pair(int16_t(64), int16_t(48)));
+    EXPECT_EQ(page.SelectedNumber(), 30);
+    EXPECT_EQ(StoredSize(30), std::make_pair(100, 100)) << "drawn into the size chosen";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 30, true)).editMark, 0);
+
+    page.importPath = png;
+    page.answer = NewPictureInfo{"Badge", 31, 100, 100, false, 1, 1};
+    page.Press("bat_bOpen");
+    EXPECT_EQ(std::make_pair(page.shown.width, page.shown.height), std::make_pair(int16_t(20), int16_t(12)));
+    EXPECT_EQ(StoredSize(31), std::make_pair(20, 12)) << "an image kept as it was read";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 31, true)).editMark, 1);
+
+    const int16_t count = page.Store().Count();
+    for (const std::string& refused : {text, std::string()}) {
+      page.importPath = refused;
+      page.Press("bat_bOpen");
+      EXPECT_EQ(page.Store().Count(), count) << refused << ": no picture in it, or cancelled";
+    }
+    page.importPath = pict;
+    page.accept = false;
+    page.Press("bat_bOpen");
+    EXPECT_EQ(page.Store().Count(), count) << "the dialog cancelled";
+  }); });
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
