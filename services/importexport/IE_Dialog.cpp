@@ -2431,8 +2431,9 @@ class IE_ExportDialog : public IE_Dialog {
   }
 
   void ShowRecords() {
-    SetVariableLong("r_All", fSettings.allRecords != 0);
-    SetVariableLong("r_Select", fSettings.allRecords == 0);
+    // The radio buttons "r_All" and "r_Select" keep their values under these names.
+    SetVariableLong("r_all", fSettings.allRecords != 0);
+    SetVariableLong("r_select", fSettings.allRecords == 0);
     if (fSettings.engine) fSettings.engine->Rewind();
     const int32_t count = fSettings.engine ? std::abs(fSettings.engine->recordCount) : 0;
     SetVariableText("v_SelRec", std::to_string(count) + (count == 1 ? " record" : " records"));
@@ -2624,7 +2625,7 @@ class IE_ExportDialog : public IE_Dialog {
       fCurrent = -1;
       RefreshPane();
     } else if (name == "r_All" || name == "r_Select") {
-      fSettings.allRecords = name == "r_All" ? 1 : 0;
+      fSettings.allRecords = GetVariableLong("r_all") != 0 ? 1 : 0;
       ShowRecords();
       RefreshPane();
     } else if (name == "a_Table") {
@@ -2897,6 +2898,8 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     if (connection && !table.empty()) {
       ListColumn list(connection, &table);
       const int16_t count = list.GetColumnCount();
+      if (count == 0 && !connection->SupportsColumns())
+        ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
       for (int16_t n = 1; n <= count; ++n) {
         const ColumnsInfo* info = list.GetColumnInfo(n);
         if (!info) continue;

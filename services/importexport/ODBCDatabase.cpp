@@ -232,6 +232,12 @@ bool CODBCDatabase::SupportsDescribeParam() {
   return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLDESCRIBEPARAM, &supported)) && supported == SQL_TRUE;
 }
 
+bool CODBCDatabase::SupportsColumns() {
+  if (!connected || connection == nullptr) return false;
+  SQLUSMALLINT supported = SQL_FALSE;
+  return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLCOLUMNS, &supported)) && supported != SQL_FALSE;
+}
+
 int16_t CODBCDatabase::GetIdentifierQuoteChar(char* quote) {
   *quote = 0;
   if (!connected || connection == nullptr) return 1;

@@ -44,6 +44,8 @@ class CODBCDatabase {
   std::string GetConnectionText() const;
   // The driver describes a statement's parameters.
   bool SupportsDescribeParam();
+  // The driver lists a table's columns.
+  bool SupportsColumns();
   // The driver's identifier quote (a blank when it has none); 1 when it could not say.
   int16_t GetIdentifierQuoteChar(char* quote);
 

@@ -111,6 +111,11 @@ bool CODBC_IE::WriteHeader() {
   fExport->SetTableName(fTable);
   ListColumn list(&fConnection, &fTable);
   const int16_t count = list.GetColumnCount();
+  // Without the listing no item could find its column: say why rather than name a missing one.
+  if (count == 0 && !fConnection.SupportsColumns()) {
+    fFault = "The driver of the data source cannot list the columns of \"" + fTable + "\"";
+    return false;
+  }
   for (size_t i = 0; i < settings.items.size(); ++i) {
     const IE_Field& item = *settings.items[i];
     if (!item.item || !item.item->field) continue;
