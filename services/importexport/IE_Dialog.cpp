@@ -2443,6 +2443,7 @@ class IE_ExportDialog : public IE_Dialog {
     FileDialogRequest request;
     request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
     request.parent = GetNativeWindow();
+    request.prompt = fSettings.ExportFileTitle();
     request.proposedName = TableName(fSettings.table) + ".txt";
     FileDialogAnswer answer;
     if (VSystem::SelectFileToSave(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
