@@ -1872,9 +1872,23 @@ class IE_ImportDialog : public IE_Dialog {
     ShowMode();
     ShowNewTable();
     ShowValidation();
-    if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
+    if (fSettings.loadedFromBlob && fSettings.engine && !fSettings.columns.empty()) ShowOpenedFile();
+    else if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
     UpdateOKButton();
     return true;
+  }
+
+  // Settings a command read from its BLOB come with their file open and their columns mapped: they
+  // are shown as they are, not mapped afresh.
+  void ShowOpenedFile() {
+    ShowPath(fSettings.dataFilePath);
+    ShowFormat();
+    ShowOptions();
+    EnableObject("a_Format", true);
+    fPreview.clear();
+    fCurrent = -1;
+    RefreshPane();
+    SetCurrentColumn(0);
   }
 
   // A file of one of the formats its shape tells (DIF, SYLK, DBF, the exchange format, XML) names
@@ -3062,6 +3076,16 @@ bool RunImportDialog(int16_t table) {
   }
   settings.CloseDataFile();
   return ok;
+}
+
+bool OpenImportDialogOn(IE_Settings& settings) {
+  IE_ImportDialog dialog(settings);
+  return dialog.Open(0, kDialogModal);
+}
+
+bool OpenExportDialogOn(IE_Settings& settings) {
+  IE_ExportDialog dialog(settings);
+  return dialog.Open(0, kDialogModal);
 }
 
 bool RunExportDialog(int16_t table) {
