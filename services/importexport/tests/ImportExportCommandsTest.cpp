@@ -198,7 +198,8 @@ TEST_F(ImportExportCommandsTest, TheServerRefusesTheDialogsAndTheFileDialogs) {
   const fs::path file = fFolder / "in.txt";
   std::ofstream(file) << "Ann\r";
   const std::string calls[] = {"%IMPORT DATA%(" + Quoted(file) + ";*)", "%EXPORT DATA%(" + Quoted(file) + ";*)",
-                               "%EXPORT DATA%(\"\";$n)", "%IMPORT DATA%(\"\";$n)"};
+                               "%EXPORT DATA%(\"\";$n)", "%IMPORT DATA%(\"\";$n)", "%IMPORT ODBC%(\"t\";*)",
+                               "%EXPORT ODBC%(\"t\";*)"};
   for (const std::string& call : calls) {
     Outcome o = RunLines({"%DEFAULT TABLE%([2])", "$n:=0", call}, {});
     EXPECT_EQ(o.error, kErrorNotAvailable) << call;
