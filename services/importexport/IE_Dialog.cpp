@@ -2670,23 +2670,21 @@ class IE_ExportDialog : public IE_Dialog {
 // connection while it is open, else one of the settings' own, made without a password), and the
 // tables its catalog lists in "a_TableName", whose first element chooses none.
 // The data source, user and password of a login; the password is wiped from the form once read.
-class ODBCLoginDialog : public VDialQ9 {
+class DriverConnectDialog : public VDialQ9 {
  public:
-  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) {
+  DriverConnectDialog() : VDialQ9(nullptr, "ODBC Login", true) {
     SetWindowType(5, true, false, true);
     unsigned char title[256] = {0};
     TbGetIndString(title, kLoginTexts, 1);
     if (title[0]) SetTitle(std::string(reinterpret_cast<const char*>(title + 1), title[0]));
   }
-  ~ODBCLoginDialog() override {
+  ~DriverConnectDialog() override {
     if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
   }
 
   bool AfterOpen() override {
     CurrentImportExportState().loginDialog = this;
-    CODBCDatabase lister;
-    lister.DataSourceNames(&fSources);
-    SetTextArray("aODBCLogDSName", fSources);
+    FillDataSources(true);
     SetVariableLong("aODBCLogDSName", fSources.empty() ? 0 : 1);
     // The entries hold texts from the start.
     SetVariableText("vODBCLogUserName", "");
@@ -2695,6 +2693,19 @@ class ODBCLoginDialog : public VDialQ9 {
   }
   void CleanUp() override {
     if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
+  }
+
+  void ClearList() {
+    fSources.clear();
+    SetTextArray("aODBCLogDSName", fSources);
+  }
+  // "aODBCLogDSName" lists the user's data sources, and with all the system's too.
+  int16_t FillDataSources(bool all) {
+    ClearList();
+    CODBCDatabase lister;
+    const int16_t r = lister.DataSourceNames(&fSources, all);
+    SetTextArray("aODBCLogDSName", fSources);
+    return r;
   }
 
   bool CanAccept(const std::string&, int16_t) override {
@@ -3102,7 +3113,7 @@ bool RunExportDialog(int16_t table) {
 }
 
 std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
-  ODBCLoginDialog dialog;
+  DriverConnectDialog dialog;
   if (!dialog.Open(0, kDialogModal)) return nullptr;
   return std::move(dialog.fConnection);
 }

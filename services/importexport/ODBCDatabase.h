@@ -36,8 +36,8 @@ class CODBCDatabase {
   int16_t GetAsyncEnable(bool* on);
   // 0 none, 1 per connection, 2 per statement.
   int16_t GetAsyncMode();
-  // The names of the data sources the driver manager knows (the user's, then the system's).
-  int16_t DataSourceNames(std::vector<std::string>* names);
+  // The names of the data sources the driver manager knows: the user's, then with all the system's.
+  int16_t DataSourceNames(std::vector<std::string>* names, bool all = true);
   // The tables and views of the connected data source, as its catalog lists them.
   int16_t TableNames(std::vector<std::string>* names);
   // "DSN=name;UID=user": never the password.
