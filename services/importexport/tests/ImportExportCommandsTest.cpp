@@ -198,6 +198,7 @@ TEST_F(ImportExportCommandsTest, TheServerRefusesTheDialogsAndTheFileDialogs) {
   const fs::path file = fFolder / "in.txt";
   std::ofstream(file) << "Ann\r";
   const std::string calls[] = {"%IMPORT DATA%(" + Quoted(file) + ";*)", "%EXPORT DATA%(" + Quoted(file) + ";*)",
+                               "%IMPORT DATA%(" + Quoted(file) + ";$n;*)", "%EXPORT DATA%(" + Quoted(file) + ";$n;*)",
                                "%EXPORT DATA%(\"\";$n)", "%IMPORT DATA%(\"\";$n)", "%IMPORT ODBC%(\"t\";*)",
                                "%EXPORT ODBC%(\"t\";*)"};
   for (const std::string& call : calls) {
