@@ -2850,7 +2850,8 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 
   // Without a source table there is nothing to show.
   std::string EmptyPaneText() override {
-    return fSource.Connection() && !fSource.Table().empty() ? std::string() : "Choose a data source and one of its tables.";
+    const auto* source = dynamic_cast<const CODBC_IE*>(fODBC.engine.get());
+    return fSource.Connection() && source && source->HasTable() ? std::string() : "Choose a data source and one of its tables.";
   }
 
   bool Handle(const std::string& name) override {
