@@ -52,6 +52,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VResourceFile.h"
@@ -776,6 +777,52 @@ TEST_F(ImportExportDialogTest, TheExportCommandsDialogWritesTheDocument) {
            },
            {Click("r_All"), DoubleClickField("Age"), DoubleClickField("Name"), Click("b_OK")});
   EXPECT_EQ(Contents(file), "31\tAnn\r\n");
+}
+
+// Without a document the commands ask for the file: the export's save dialog is titled by the
+// format the settings give, and the file chosen is written; the import reads the file chosen.
+TEST_F(ImportExportDialogTest, TheCommandsWithoutADocumentAskForTheFile) {
+  static FileDialogRequest asked;
+  static std::string answer;
+  const FileDialogServices before = Installed<FileDialogServices>();
+  auto choose = [](const FileDialogRequest& request, FileDialogAnswer* chosen) -> TbOSErr {
+    asked = request;
+    chosen->path = answer;
+    return 0;
+  };
+  InstallHook<FileDialogServices>({.runSaveDialog = choose, .runOpenDialog = choose, .runFolderDialog = choose});
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  IE_Settings dbf(kPeople, false);
+  dbf.format = kFormatDbf;
+  dbf.DefaultDelimiters();
+  dbf.CreateEngine();
+  dbf.ExportAllFields();
+  SettingsBytes out;
+  dbf.Save(out);
+  std::vector<uint8_t> blob = out.Bytes();
+  answer = fFolder / "chosen.dbf";
+  RunEntry({"%SELECT WHOLE TABLE%([1])"},
+           [&blob] {
+             ImportExportCommandArguments arguments;
+             arguments.settings = &blob;
+             RunExportCommand(kPeople, arguments);
+           },
+           {});
+  EXPECT_EQ(asked.prompt, "Export DBF");
+  const std::string written = Contents(answer);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written[0], 3) << "a DBF file";
+
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  answer = Csv("Bob\t7\r\n");
+  RunEntry({"$x:=1"},
+           [] {
+             ImportExportCommandArguments arguments;
+             RunImportCommand(kPeople, arguments);
+           },
+           {});
+  InstallHook<FileDialogServices>(before);
+  EXPECT_EQ(People(), "Bob|7||;");
 }
 
 // A data source of the SQLite driver, named in files of the test's own folder.
