@@ -61,7 +61,7 @@ struct BarCommand {
 constexpr BarCommand kBarCommands[] = {
     {500, "Bold"},       {501, "Italic"},    {502, "Underline"}, {503, "Align left"}, {504, "Centre"},
     {505, "Align right"}, {506, "Sum"},      {507, "Average"},   {508, "Minimum"},    {509, "Maximum"},
-    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2005, "Headers and footers..."},
+    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2004, "Revert"}, {2005, "Headers and footers..."}, {2006, "Page setup..."},
     {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2502, "Graph"}, {2503, "Spreadsheet"}, {2504, "HTML"},
     {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2611, "Automatic formatting..."}, {2610, "Spacing..."}, {3002, "Move left"},
     {3003, "Move right"}, {kQRListKindCommand, "List"}, {kQRCrossKindCommand, "Cross table"},
@@ -544,6 +544,8 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
       return fReport->ColumnCount() > 0 && fReport->Output() && fReport->Output()->KindCode() == kQRPrinterOutput;
     case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
     case kQRSpreadsheetOutput: return SpreadsheetAreaAvailable();
+    case 2005: return fReport->Output() && fReport->Output()->OffersHeadersFooters();
+    case 2006: return fReport->Output() && fReport->Output()->OffersPageSetup();
     case kQRListKindCommand: return fReport->ReportKind() != kQRListReport;
     case kQRCrossKindCommand: return fReport->ReportKind() != kQRCrossTable;
     default:

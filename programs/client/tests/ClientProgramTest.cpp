@@ -1837,8 +1837,11 @@ xdotool mouseup 1
 settled dragged "$out/editor.xwd"
 )script";
 
-// Print on the editor's first toolbar (no printer: a PDF in the documents folder), then OK.
+// Print on the editor's first toolbar, its print dialog taken by Return (no printer: a PDF in the
+// documents folder), then OK.
 const std::string kQuickReportPrintAndClose = std::string(R"script(xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+sleep 1
+xdotool key Return
 for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
 sleep 1
 settled printed

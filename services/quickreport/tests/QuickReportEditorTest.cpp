@@ -941,6 +941,11 @@ TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport
     EXPECT_TRUE(area.DoCommand(kQRGraphOutput)) << "the chart output can be chosen";
     ASSERT_NE(r.Output(), nullptr);
     EXPECT_EQ(r.Output()->KindCode(), kQRGraphOutput);
+    EXPECT_FALSE(area.CanRunCommand(2006)) << "a chart has no page set-up";
+    EXPECT_FALSE(area.CanRunCommand(2005)) << "nor headers and footers";
+    EXPECT_TRUE(area.DoCommand(kQRPrinterOutput));
+    EXPECT_TRUE(area.CanRunCommand(2006)) << "the printer's page set-up";
+    EXPECT_TRUE(area.CanRunCommand(2005)) << "the printer's headers and footers";
   });
 }
 
