@@ -199,6 +199,9 @@ void CQR_BuilderPlugin::RefreshCommands() {
       const int32_t checked = IsCommandChecked(n) ? 1 : 0;
       if (command->GetLong() != checked) command->SetLong(nullptr, checked, kRedrawLater);
     }
+  // The output commands show which output the report has.
+  const int32_t output = fReport->Output() ? fReport->Output()->KindCode() : 0;
+  for (int32_t n = kQRPrinterOutput; n <= kQRHTMLOutput; ++n) SetCommandState(n, n == output ? 1 : 0);
   // The format commands show what the selected cells share: the font, the size (its command
   // checked), the colours.
   CQR_FontInfo font;
