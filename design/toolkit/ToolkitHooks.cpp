@@ -1,6 +1,8 @@
 #include "design/toolkit/ToolkitHooks.h"
 
+#include "design/formobjects/StyleSheetServices.h"
 #include "design/toolkit/PictureEditorDialogs.h"
+#include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleTextBox.h"
 #include "design/toolkit/ToolkitWindow.h"
 #include "language/callback/PictureEditorServices.h"
@@ -11,4 +13,10 @@ void InstallToolkitHooks() {
   InstallHook<TextBoxServices>(TextBoxServices{.drawMultiLineTextBox = DrawStyleTextBox});
   InstallHook<ToolkitCommandServices>(ToolkitCommandServices{.openToolkit = OpenToolkit});
   InstallHook<PictureEditorServices>(PictureEditorServices{.editPicture = EditPictureStandalone});
+  InstallHook<StyleSheetServices>(StyleSheetServices{.styleSheetFont = GetStyleFont,
+                                                     .styleSheetLineHeight = StyleLineHeight,
+                                                     .applyStyleSheetFont = ApplyStyleFont,
+                                                     .styleSheetAt = StyleIdAtListPosition,
+                                                     .styleSheetPlace = StyleListPosition,
+                                                     .styleSheetNames = ListStyleNames});
 }
