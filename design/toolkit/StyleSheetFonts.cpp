@@ -61,7 +61,7 @@ void ApplyStyleFontScaled(int16_t number, int16_t extraFace, double factor) {
   uint8_t face = 0;
   GetStyleFont(number, &font, &size, &face);
   TbTextFont(font);
-  TbTextSize(int16_t(std::clamp(double(size) * factor, 1.0, 32000.0)));
+  TbTextSize(int16_t(std::clamp(double(size) * factor, 0.0, 32000.0)));
   TbTextFace(uint8_t(face | extraFace));
 }
 

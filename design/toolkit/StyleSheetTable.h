@@ -44,7 +44,7 @@ TbHandle LoadStyleSheets();
 // the last look-up.
 bool GetStyleFont(int16_t number, int16_t* font, int16_t* size, uint8_t* face);
 // The current port's font, size and face from the style, its face ored with the extra bits; the
-// scaled one multiplies the size by the factor (truncated, at least 1).
+// scaled one multiplies the size by the factor (truncated).
 void ApplyStyleFont(int16_t number, int16_t extraFace);
 void ApplyStyleFontScaled(int16_t number, int16_t extraFace, double factor);
 // Ascent, descent and leading of the style's font plus 1, measured in a port of its own when there is
