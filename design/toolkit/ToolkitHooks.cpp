@@ -7,6 +7,7 @@
 #include "design/toolkit/ToolkitWindow.h"
 #include "language/callback/PictureEditorServices.h"
 #include "language/commands/ToolkitCommandServices.h"
+#include "toolbox/grids/GridStyleSheetServices.h"
 #include "toolbox/graphics/TextBoxServices.h"
 
 void InstallToolkitHooks() {
@@ -19,4 +20,5 @@ void InstallToolkitHooks() {
                                                      .styleSheetAt = StyleIdAtListPosition,
                                                      .styleSheetPlace = StyleListPosition,
                                                      .styleSheetNames = ListStyleNames});
+  InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = GetStyleFont});
 }
