@@ -773,6 +773,33 @@ TEST_F(DatabasePropertiesTest, TheTimeOutSliderAndTheSchedulerPresets) {
   SetSchedulerTimeSharing(0, 0, 2048);
 }
 
+TEST_F(DatabasePropertiesTest, ATimeOutBetweenTheSlidersStepsIsKeptUnlessTheSliderMoves) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ASSERT_EQ(WriteResourceLong(TbFourCC("tim!"), 0, 120), 0);
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "xtimeout"), 40);
+                      EXPECT_EQ(DialogVariableString(c, "timeout"), "120") << "the minutes stored";
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(ReadResourceLong(TbFourCC("tim!"), 0, -1), 120) << "kept, not the step below it";
+  ChooseProperties({ClickPage("Connection"), OnPage(7), [] {
+                      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
+                      VFormObject* slider = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable("xtimeout");
+                      if (!slider) return false;
+                      // A click at the near end of the slider.
+                      ObjectRect r = slider->GetRecord()->rect;
+                      r.right = int16_t(r.left + 1);
+                      InjectClickInFrontWindow(r);
+                      return true;
+                    },
+                    Check([](DialogContext* c) {
+                      EXPECT_LT(GetDialogVariableLong(c, "xtimeout"), 10);
+                      EXPECT_EQ(DialogVariableString(c, "timeout"), "1");
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(ReadResourceLong(TbFourCC("tim!"), 0, -1), 1) << "the slider's own minutes once it moved";
+}
+
 TEST_F(DatabasePropertiesTest, TheStylesPageKeepsTheNamedStylesInTheStructure) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
   ChooseProperties({ClickPage("Styles"), OnPage(11), Check([](DialogContext* c) {
@@ -839,14 +866,23 @@ TEST(NamedStyles, ACountBeyondTheBytesReadsOnlyTheEntriesThereAreAndLongTextsAre
   EXPECT_TRUE(ReadNamedStyles(bytes.data(), 1).empty());
 }
 
-TEST(TimeOutSlider, NoTimeOutSitsAtTheFarEnd) {
+TEST(TimeOutSlider, TheScaleIsFinerForShortTimeOutsAndNoTimeOutSitsAtTheFarEnd) {
   const struct {
     int32_t minutes, place;
-  } kCases[] = {{0, 50}, {1, 1}, {2, 2}, {49, 49}, {120, 49}};
-  for (const auto& k : kCases) EXPECT_EQ(TimeOutSliderPlace(k.minutes), k.place) << k.minutes;
-  EXPECT_EQ(TimeOutMinutes(50), 0);
-  EXPECT_EQ(TimeOutMinutes(0), 1);
-  EXPECT_EQ(TimeOutMinutes(17), 17);
+  } kPlaces[] = {{1, 0}, {2, 2}, {4, 7}, {5, 10}, {14, 19}, {15, 20}, {30, 30}, {60, 40}, {1356, 49}},
+    kMinutes[] = {{1, 0}, {1, 2}, {3, 7}, {5, 10}, {14, 19}, {15, 20}, {30, 30}, {60, 40}, {1356, 49}};
+  for (const auto& k : kPlaces) EXPECT_EQ(TimeoutToSlider(k.minutes, false), k.place) << k.minutes;
+  for (const auto& k : kMinutes) {
+    bool never = true;
+    EXPECT_EQ(SliderToTimeout(k.place, &never), k.minutes) << k.place;
+    EXPECT_FALSE(never) << k.place;
+  }
+  EXPECT_EQ(TimeoutToSlider(120, false), 40) << "between two steps: the lower";
+  EXPECT_EQ(TimeoutToSlider(100000, false), 49) << "a time-out is never shown as none";
+  EXPECT_EQ(TimeoutToSlider(3, true), 50);
+  bool never = false;
+  SliderToTimeout(50, &never);
+  EXPECT_TRUE(never);
 }
 
 }  // namespace
