@@ -47,6 +47,11 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
 #include "app/shell/tests/PropertiesDialogSteps.h"
+#include "app/shell/ApplicationFolders.h"
+#include "app/shell/CommandHelpPages.h"
+#include "app/shell/DocumentationSettings.h"
+#include "language/core/StoredResources.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
@@ -326,6 +331,58 @@ TEST_F(DatabasePropertiesTest, TheMethodEditorPageKeepsTheStylesAndSwitchesInThe
                       EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face407"), 1);
                       EXPECT_EQ(DialogVariableString(c, "vME_Color"), "36");
                       EXPECT_EQ(GetDialogVariableLong(c, "vCBME_NoTypeAhead"), 1);
+                    }),
+                    Click("bCancel")});
+}
+
+TEST(DocumentationFolder, AFolderInsideTheProgramsIsKeptRelativeAndATooLongOneNotAtAll) {
+  const struct {
+    const char* chosen;
+    const char* kept;
+  } kCases[] = {{"/opt/q9/Help/", "./Help"},
+                {"/opt/q9/", "."},
+                {"/opt/q9x/Help/", "/opt/q9x/Help"},
+                {"/srv/docs/", "/srv/docs"}};
+  for (const auto& k : kCases) EXPECT_EQ(KeptDocumentationFolder(k.chosen, "/opt/q9/"), k.kept) << k.chosen;
+  EXPECT_EQ(KeptDocumentationFolder("/" + std::string(256, 'd'), "/opt/q9"), "");
+  EXPECT_EQ(KeptDocumentationFolder("/" + std::string(254, 'd'), "/opt/q9").size(), 255u);
+}
+
+TEST_F(DatabasePropertiesTest, TheDocumentationRowsChooseWhereTheCommandHelpPagesAreRead) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  const FileDialogServices dialogs = Installed<FileDialogServices>();
+  static std::string answered;
+  answered = GetApplicationFolderPath(kApplicationProgramFolder, 0) + "/Help Pages/";
+  InstallHook<FileDialogServices>({.runFolderDialog = [](const FileDialogRequest&, FileDialogAnswer* answer) -> TbOSErr {
+    answer->path = answered;
+    return 0;
+  }});
+  ChooseProperties({ClickPage("Design"), OnPage(2), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocURL"), kDefaultHelpWebBase);
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocFolder"), kDefaultHelpFolderBase);
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseLocalHTMLDoc"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseRemoteHTMLDoc"), 0);
+                    }),
+                    Click("bBrowseHTMLDocFolder"), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocFolder"), "./Help Pages") << "beside the program";
+                    }),
+                    Click("hUseRemoteHTMLDoc"), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseLocalHTMLDoc"), 0) << "one of the two";
+                    }),
+                    Click("Apply")});
+  InstallHook<FileDialogServices>(dialogs);
+  unsigned char kept[256] = {0};
+  ReadResourcePString(kDocumentationType, kDocumentationFolderId, kept);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept + 1), kept[0]), "./Help Pages");
+  ReadResourcePString(kDocumentationType, kDocumentationWebId, kept);
+  EXPECT_EQ(kept[0], 0) << "the address nobody changed is not written";
+  EXPECT_EQ(ReadResourceLong(kDocumentationType, kDocumentationFromWebId, -1), 1);
+  // The command help now reads the pages from the web, and the folder is the one chosen.
+  EXPECT_TRUE(HelpPagesFromWeb());
+  EXPECT_EQ(GetHelpFolderBase(), "./Help Pages/");
+  ChooseProperties({ClickPage("Design"), OnPage(2), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseRemoteHTMLDoc"), 1);
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocFolder"), "./Help Pages");
                     }),
                     Click("bCancel")});
 }
