@@ -10,6 +10,7 @@
 #include "app/connection/DatabaseLooks.h"
 #include "app/network/NetworkOptions.h"
 #include "app/shell/DatabaseInfoRecord.h"
+#include "app/shell/ToolBarManager.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserPopups.h"
 #include "language/core/StoredResources.h"
@@ -176,6 +177,9 @@ void LoadInterfacePages(DialogContext* c, const DatabaseInfoRecord& record, Inte
   LoadChoices(c, "afgenmode", kGenerationTexts, 1, kGenerationChoices,
               ReadResourceLong(kGenerationType, kGenerationId, kDefaultGeneration));
   for (const Switch& s : kSwitches) SetDialogVariableLong(c, s.variable, ReadSwitch(s) == s.onValue);
+  // The two tool bars as the strip shows them now.
+  SetDialogVariableLong(c, "cbShowTool", ReadResourceLong(kShowToolbarInDesign, kToolbarSettingNumber, 1) != 0);
+  SetDialogVariableLong(c, "cbShowTool2", ReadResourceLong(kShowToolbarInApplication, kToolbarSettingNumber, 0) != 0);
 
   LoadGroupPopup(c, "xq9open", record.Word(kDesignGroupWord));
   LoadGroupPopup(c, "xstructpriv", record.Word(kStructureGroupWord));
@@ -262,6 +266,14 @@ int16_t SaveInterfacePages(DialogContext* c, const InterfacePagesOpened& opened)
     const int32_t value = GetDialogVariableLong(c, s.variable) != 0 ? s.onValue : s.offValue;
     if (value != ReadSwitch(s)) keep(WriteSwitch(s, value));
   }
+  const bool design = GetDialogVariableLong(c, "cbShowTool") != 0;
+  const bool application = GetDialogVariableLong(c, "cbShowTool2") != 0;
+  const bool designWas = ReadResourceLong(kShowToolbarInDesign, kToolbarSettingNumber, 1) != 0;
+  const bool applicationWas = ReadResourceLong(kShowToolbarInApplication, kToolbarSettingNumber, 0) != 0;
+  if (design != designWas) ToolBar().SetShowInDesign(design, true);
+  if (application != applicationWas) ToolBar().SetShowInApplication(application, true);
+  // The strip follows at once: shown, hidden or switched to the mode the front window asks for.
+  if (design != designWas || application != applicationWas) ToolBar().ChooseMode();
   if (CurrentUserHasDesignAccess()) {
     const int16_t group = GetChosenGroup(c, "xusermodepriv");
     if (group != ReadResourceLong(kUserModeGroupType, -1, 0)) keep(WriteResourceLong(kUserModeGroupType, -1, group));

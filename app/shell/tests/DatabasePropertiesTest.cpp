@@ -50,6 +50,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/CommandHelpPages.h"
 #include "app/shell/DocumentationSettings.h"
+#include "app/shell/tests/ToolBarShown.h"
 #include "language/core/StoredResources.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "tests/DialogClicks.h"
@@ -828,6 +829,26 @@ TEST_F(DatabasePropertiesTest, TheTimeOutSliderAndTheSchedulerPresets) {
   EXPECT_EQ(SchedulerPresetOf(ticks, shortest, longest), kSchedulerPresetFast) << "the first choice";
   EXPECT_EQ(GetSchedulerSettings().ticksBetween, 5) << "the session runs as the third mode says";
   SetSchedulerTimeSharing(0, 0, 2048);
+}
+
+TEST_F(DatabasePropertiesTest, TheInterfacePageShowsAndHidesTheTwoToolBars) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool"), 1) << "the design tool bar shows by default";
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool2"), 0);
+                    }),
+                    Click("cbShowTool"), Click("cbShowTool2"), Click("Apply")});
+  EXPECT_FALSE(DesignToolBarShown()) << "at once";
+  EXPECT_TRUE(MenuToolBarShown());
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("TBa2"), -128)), 0) << "in the structure";
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("TBar"), -128)), 1);
+  ResetToolBarShown();  // the strip would stand in front of the dialog
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool"), 0);
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool2"), 1);
+                    }),
+                    Click("bCancel")});
+  ResetToolBarShown();
 }
 
 TEST_F(DatabasePropertiesTest, ATimeOutBetweenTheSlidersStepsIsKeptUnlessTheSliderMoves) {
