@@ -642,6 +642,38 @@ TEST_F(DatabasePropertiesTest, TheConnectionAndMemoryPagesKeepTheirSettingsInThe
   EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 0);
 }
 
+TEST_F(DatabasePropertiesTest, TheTemporaryFolderIsChosenInTheFolderDialogOnlyWhileAFolderOfItsOwnIsAsked) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  const FileDialogServices dialogs = Installed<FileDialogServices>();
+  static std::string answered;
+  InstallHook<FileDialogServices>({.runFolderDialog = [](const FileDialogRequest&, FileDialogAnswer* answer) -> TbOSErr {
+    answer->path = answered;
+    return 0;
+  }});
+  answered = "/var/tmp/q9 work/";
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      VFormObject* browse = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable("tempbrowse");
+                      ASSERT_NE(browse, nullptr);
+                      EXPECT_TRUE(browse->IsDisabled()) << "the system's folder is asked";
+                    }),
+                    Click("u_tempuser"), Check([](DialogContext* c) {
+                      EXPECT_FALSE(static_cast<VFormContext*>(c->form)->FindFormObjectByVariable("tempbrowse")->IsDisabled());
+                    }),
+                    Click("tempbrowse"), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "temploc"), "/var/tmp/q9 work");
+                      answered = "/" + std::string(300, 'x') + "/";
+                    }),
+                    Click("tempbrowse"), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "temploc"), "/var/tmp/q9 work") << "too long to keep whole";
+                    }),
+                    Click("Apply")});
+  InstallHook<FileDialogServices>(dialogs);
+  const std::vector<uint8_t> folder = Stored(TbFourCC("tmpf"), -1);
+  ASSERT_EQ(folder.size(), 256u);
+  EXPECT_EQ(std::string(folder.begin() + 1, folder.begin() + 1 + folder[0]), "/var/tmp/q9 work");
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 1);
+}
+
 // The default user at connection is chosen among the database's users, after a first "no user" choice.
 TEST_F(DatabasePropertiesTest, TheDefaultUserAtConnectionIsChosenAmongTheUsers) {
   UsersAndGroups& lists = CurrentUsersAndGroups();
