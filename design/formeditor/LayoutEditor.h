@@ -104,6 +104,9 @@ class LayoutEditor {
   // The value given to every selected object that holds the property, or to the form with nothing
   // selected; whether anything changed (the form is then marked modified).
   bool SetPropertyOfSelection(int32_t property, const PropertyValue& value);
+  // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
+  // several variables are selected.
+  bool EditShortcutOfVariable();
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/ShortcutDialog.h"
+#include "platform/porting/TbOptions.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+
+template <>
+const ShortcutDialogServices ServiceHook<ShortcutDialogServices>::kStandard = {
+    .captureShortcut = [](uint8_t*, uint8_t*, uint16_t*) { return false; },
+};
 
 namespace {
 
@@ -96,4 +103,26 @@ bool LayoutEditor::SetPropertyOfSelection(int32_t property, const PropertyValue&
   }
   if (changed) SetModified();
   return changed;
+}
+
+bool LayoutEditor::EditShortcutOfVariable() {
+  VarObject* variable = nullptr;
+  int32_t variables = 0;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    if (!object.IsVariable()) return;
+    ++variables;
+    variable = static_cast<VarObject*>(&object);
+  });
+  // One shortcut for several variables would be ambiguous.
+  if (variables > 1) TbSysBeep(0);
+  if (variables != 1) return false;
+  // The key code in the first byte, the character in the second, the modifiers in the word.
+  uint8_t keyCode = variable->shortcutModifiers[0], character = variable->shortcutModifiers[1];
+  uint16_t modifiers = uint16_t(variable->shortcutKey);
+  if (!Installed<ShortcutDialogServices>().captureShortcut(&character, &keyCode, &modifiers)) return false;
+  variable->shortcutModifiers[0] = keyCode;
+  variable->shortcutModifiers[1] = character;
+  variable->shortcutKey = int16_t(modifiers);
+  SetModified();
+  return true;
 }

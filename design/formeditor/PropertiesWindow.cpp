@@ -159,6 +159,12 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   PropertyValue value;
   VStr<255> text;
   command.GetValueText(text);
+  if (property == kPropShortcutButton) {
+    const bool changed = fEditor->EditShortcutOfVariable();
+    fRefreshPending = true;
+    if (changed && onChanged) onChanged();
+    return;
+  }
   if (HoldsNoValue(command)) {
     return;
   } else if (row && dynamic_cast<DropDownPropertyDisplayer*>(row)) {

@@ -111,6 +111,34 @@ class LinePropertyDisplayer : public TruePropertyDisplayer {
                  bool current) override;
 };
 
+class PatternPropertyDisplayer : public TruePropertyDisplayer {
+ public:
+  PatternPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file, int16_t resource,
+                           int32_t property);
+  void DrawValue(VPainter& painter, PropertyList& list, int32_t x, int32_t y, int32_t width, int32_t height,
+                 bool current) override;
+};
+
+// The keyboard shortcut's row: its editor is bound to the shortcut's command and its button to the
+// command that asks for a new shortcut; the row draws the shortcut's text.
+class KeySwitchPropertyDisplayer : public TruePropertyDisplayer {
+ public:
+  KeySwitchPropertyDisplayer(PropertyList& list, VPainter* painter);
+  void DrawValue(VPainter& painter, PropertyList& list, int32_t x, int32_t y, int32_t width, int32_t height,
+                 bool current) override;
+};
+
+// A drop-down with a "..." button; it opens as the drop-down row does, asked of its drop-down.
+class DropDownEditorPropertyDisplayer : public TruePropertyDisplayer {
+ public:
+  DropDownEditorPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file, int16_t resource,
+                                  int32_t property);
+  void SetActive(PropertyList& list, bool active) override;
+
+ private:
+  bool fOpensWithoutChoices = false;
+};
+
 class CheckBoxPropertyDisplayer : public TruePropertyDisplayer {
  public:
   CheckBoxPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file, int16_t resource,

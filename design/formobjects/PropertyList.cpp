@@ -487,9 +487,9 @@ void PropertyList::CellClicked(VCellScrolledView*, int32_t column, int32_t row, 
     Update(fContext, true, false);
     return;
   }
-  if (!d->Enabled() || d == fCurrent || fPassingClick) return;
-  SelectRow(int16_t(row), false, 1);
-  // The click goes on to the control now in the cell.
+  if (!d->Enabled() || fPassingClick) return;
+  if (d != fCurrent) SelectRow(int16_t(row), false, 1);
+  // The click goes on to the control now in the cell (the cells' pane gives its clicks to the list).
   if (VControl* control = d->GetControl(); control && control->IsVisible() && control->GetParent() && column == 2) {
     fPassingClick = true;
     VClic inControl(clic);
