@@ -43,6 +43,7 @@ struct FormEditorState {
   bool propertiesHasKeys = false;  // the last press was in the properties window
   // The property list's themes, folded or open, kept from one window to the next.
   std::vector<uint8_t> propertyListState;
+  bool propertyListStateRead = false;
 };
 
 FormEditorState& TheFormEditorState();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
@@ -74,7 +75,7 @@ PropertiesPanel::PropertiesPanel(VFrame* parent, const VShape* shape, LayoutEdit
   const VRect place(0, 0, std::max<int32_t>(GetWidth(), 1), std::max<int32_t>(GetHeight(), 1));
   fList = new PropertyList(this, &place);
   fList->ShowAllThemes(kDisplayApplicable);
-  fList->ApplyStateBlock(State().propertyListState);
+  fList->ApplyStateBlock(GetPropertyListState());
   fList->SetVisible(true);
   fList->RequestFocus();
 }
@@ -83,7 +84,7 @@ PropertiesPanel::~PropertiesPanel() { PropertiesPanel::PrepareToClose(); }
 
 // Closing deletes the children: the list's state is kept first.
 void PropertiesPanel::PrepareToClose() {
-  if (fList) State().propertyListState = fList->StateBlock();
+  if (fList) SetPropertyListState(fList->StateBlock(GetPropertyListState()));
   fList = nullptr;
   VView::PrepareToClose();
 }

@@ -500,8 +500,9 @@ void PropertyList::CellClicked(VCellScrolledView*, int32_t column, int32_t row, 
   Invalidate(kRedrawLater);
 }
 
-std::vector<uint8_t> PropertyList::StateBlock() const {
-  std::vector<uint8_t> block(kStateBlockHead, 0);
+std::vector<uint8_t> PropertyList::StateBlock(const std::vector<uint8_t>& previous) const {
+  std::vector<uint8_t> block(previous.begin(), previous.begin() + std::min(previous.size(), kStateBlockHead));
+  block.resize(kStateBlockHead, 0);
   for (ThemePropertyDisplayer* theme : fShownThemes) block.push_back(theme->Expanded() ? 1 : 0);
   return block;
 }
