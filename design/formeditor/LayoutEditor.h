@@ -45,6 +45,8 @@ class LayoutEditor {
   // The form's entry in its table's form list, copied at load, written back after a save.
   void UpdateTableFormEntry();
   bool HasFormEntry() const { return fHasFormEntry; }
+  // The form's name from its entry; empty without one.
+  std::string FormName() const;
   // The comment robot on the form's comment, once the form was saved with changes.
   void ConvertFormComment();
   // The window rectangle of the current user's settings of the form (20, 20, 20, 20 without them),

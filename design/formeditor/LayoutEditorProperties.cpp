@@ -4,6 +4,7 @@
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/ShortcutDialog.h"
+#include "design/formeditor/TableForms.h"
 #include "platform/porting/TbOptions.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
@@ -125,4 +126,10 @@ bool LayoutEditor::EditShortcutOfVariable() {
   variable->shortcutKey = int16_t(modifiers);
   SetModified();
   return true;
+}
+
+std::string LayoutEditor::FormName() const {
+  TableFormEntry entry;
+  if (!fHasFormEntry || !ReadTableFormEntry(fFormEntry.data(), int64_t(fFormEntry.size()), &entry)) return {};
+  return entry.name;
 }
