@@ -62,7 +62,7 @@ VStr<255> MacText(const std::string& s) {
 
 bool IsTextProperty(int32_t property) {
   return property == kPropFormTitle || property == kPropKindName || property == kPropObjectName ||
-         property == kPropVariableName;
+         property == kPropVariableName || property == kPropFont;
 }
 
 // A whole number typed into an edit row; false for anything else.
@@ -295,6 +295,11 @@ void PropertiesPanel::LoadValues() {
     const PropertyValue value = fEditor ? fEditor->GetPropertyOfSelection(row->GetPropertyNumber()) : PropertyValue();
     if (value.IsNull()) {
       command->ClearValue(nullptr, kRedrawLater);
+    } else if (value.kind == PropertyValue::Kind::kText && dynamic_cast<DropDownPropertyDisplayer*>(row)) {
+      // A choice named by its text (a font): the entry of that text is the one shown.
+      command->SetText(nullptr, MacText(value.text), kRedrawLater);
+      if (VArrayValue* choices = command->GetValueArray())
+        choices->SetCurrentElement(std::max<int32_t>(command->FindChoiceIndex(nullptr), 0));
     } else if (dynamic_cast<DropDownPropertyDisplayer*>(row)) {
       if (VArrayValue* choices = command->GetValueArray()) choices->SetCurrentElement(value.number);
       command->SelectChoice(nullptr, value.number, kRedrawLater);
@@ -324,12 +329,12 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   }
   if (HoldsNoValue(command)) {
     return;
+  } else if (IsTextProperty(property)) {
+    value = PropertyValue::Text(Std(text));
   } else if (row && dynamic_cast<DropDownPropertyDisplayer*>(row)) {
     const int32_t choice = command.FindChoiceIndex(nullptr);
     if (choice <= 0) return;
     value = PropertyValue::Number(choice);
-  } else if (IsTextProperty(property)) {
-    value = PropertyValue::Text(Std(text));
   } else if (row && dynamic_cast<EditPropertyDisplayer*>(row)) {
     int32_t number = 0;
     if (!ParseNumber(Std(text), &number)) {

@@ -1,10 +1,13 @@
 #include "design/formobjects/ObjectProperties.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/views/PatternList.h"
 
 namespace {
@@ -85,6 +88,28 @@ int32_t PatternIndex(const uint8_t* pattern) {
   return 0;
 }
 
+std::string FontName(int16_t number) {
+  unsigned char name[256] = {};
+  TbGetFontName(number, name);
+  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+}
+
+// The number of an installed font's name; false for a name no font has (the layer answers 0, which
+// is also a font's number, for it).
+bool FontNumber(const std::string& name, int16_t* number) {
+  if (name.empty() || name.size() > 255) return false;
+  unsigned char pascal[256];
+  pascal[0] = uint8_t(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  TbGetFontNumber(pascal, number);
+  return SameName(FontName(*number), name);
+}
+
 }  // namespace
 
 int16_t GetPropertyState(const LayoutObject& object, int32_t property) {
@@ -138,6 +163,10 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
     case kPropBorder: *value = PropertyValue::Number(object.borderStyle + 1); return true;
     case kPropBackColor: *value = PropertyValue::Number(ColorValue(object.backColor, kAutomaticBack)); return true;
     case kPropForeColor: *value = PropertyValue::Number(ColorValue(object.foreColor, kAutomaticFore)); return true;
+    case kPropFont:
+      if (!font) return false;
+      *value = PropertyValue::Text(FontName(font->font));
+      return true;
     case kPropFontSize:
       if (!font) return false;
       *value = PropertyValue::Number(font->size);
@@ -238,6 +267,12 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     case kPropForeColor:
       object.foreColor = uint32_t(n) == kAutomaticColorValue ? kAutomaticFore : Swapped(n);
       return true;
+    case kPropFont: {
+      int16_t number = 0;
+      if (!font || !FontNumber(value.text, &number)) return false;
+      font->font = number;
+      return true;
+    }
     case kPropFontSize:
       if (!font || n < 1 || n > 255) return false;
       font->size = int16_t(n);

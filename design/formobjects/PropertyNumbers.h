@@ -29,6 +29,7 @@ enum : int32_t {
   kPropForeColor = 224,
   kPropLinePattern = 225,
   kPropLineWidth = 226,
+  kPropFont = 231,
   kPropFontSize = 232,
   kPropBold = 233,
   kPropItalic = 234,

@@ -19,6 +19,9 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/values/VStrInMem.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VArrayValue.h"
 #include "toolbox/views/PatternList.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
@@ -164,6 +167,57 @@ TEST_F(PropertyRowKindsTest, AStaticTextsFillPatternIsItsOwn) {
   Choose(kPropFillPattern, 1);
   EXPECT_FALSE(t->fillShown);
   EXPECT_EQ(CommandOf(kPropFillPattern)->GetLong(), 1);
+}
+
+TEST_F(PropertyRowKindsTest, TheFontRowOffersTheInstalledFontsAndTakesOneByItsName) {
+  VSystem system;
+  gVSystem = &system;
+  system.EnumerateFonts();
+  auto* t = static_cast<TextObject*>(text);
+  t->font.font = TbGetAppFont();
+  Select({text});
+  unsigned char name[256] = {};
+  TbGetFontName(TbGetAppFont(), name);
+  const std::string appFont(reinterpret_cast<const char*>(name + 1), name[0]);
+  ASSERT_FALSE(appFont.empty());
+  VCommand* font = CommandOf(kPropFont);
+  ASSERT_TRUE(font && font->GetValueArray());
+  VStr<255> shown;
+  font->GetValueText(shown);
+  char buffer[256] = {};
+  shown.ToCString(buffer, sizeof buffer, kCharSetMac);
+  EXPECT_EQ(buffer, appFont);
+  // Another installed font chosen from the list lands in the text by its number.
+  VArrayValue* fonts = font->GetValueArray();
+  ASSERT_GE(fonts->GetCount(), 2);
+  int32_t other = 1;
+  VStr<255> candidate;
+  fonts->GetString(candidate, nullptr, other);
+  candidate.ToCString(buffer, sizeof buffer, kCharSetMac);
+  if (std::string(buffer) == appFont) {
+    other = 2;
+    fonts->GetString(candidate, nullptr, other);
+    candidate.ToCString(buffer, sizeof buffer, kCharSetMac);
+  }
+  const std::string chosen = buffer;
+  TruePropertyDisplayer* row = List().RowOfProperty(kPropFont);
+  ASSERT_TRUE(row && row->Row() > 0);
+  List().SelectRow(row->Row(), true, 1);
+  font->SetText(row->GetControl(), candidate, 0);
+  panel->SendMessage(row->GetControl(), kPropFont, 0);
+  host->IdleAll(false);
+  TbGetFontName(t->font.font, name);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), chosen);
+  EXPECT_NE(t->font.font, TbGetAppFont());
+  // A name no font has changes nothing.
+  const int16_t kept = t->font.font;
+  VStr<255> unknown;
+  unknown.FromCString("No such font here", kCharSetMac);
+  font->SetText(row->GetControl(), unknown, 0);
+  panel->SendMessage(row->GetControl(), kPropFont, 0);
+  host->IdleAll(false);
+  EXPECT_EQ(t->font.font, kept);
+  gVSystem = nullptr;
 }
 
 TEST(ShortcutTextTest, AShortcutReadsAsItsModifiersThenItsKey) {
