@@ -109,6 +109,12 @@ class LayoutEditor {
   // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
   // several variables are selected.
   bool EditShortcutOfVariable();
+  // The kind names the selection's objects may take (the family of their convertible kinds), empty
+  // when they are of different families or of none.
+  std::vector<std::string> KindChoicesOfSelection() const;
+  // The object replaced by a new one of the kind of that name, in its place and selected; null (and
+  // the object left as it was) when it cannot become that kind.
+  LayoutObject* ChangeObjectKind(LayoutObject* object, const std::string& kindName);
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);

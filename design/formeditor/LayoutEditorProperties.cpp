@@ -133,3 +133,48 @@ std::string LayoutEditor::FormName() const {
   if (!fHasFormEntry || !ReadTableFormEntry(fFormEntry.data(), int64_t(fFormEntry.size()), &entry)) return {};
   return entry.name;
 }
+
+std::vector<std::string> LayoutEditor::KindChoicesOfSelection() const {
+  const int16_t* family = nullptr;
+  bool same = true;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    const int16_t* kinds = object.GetConvertibleKinds();
+    if (!family) family = kinds;
+    else if (kinds != family) same = false;
+  });
+  std::vector<std::string> names;
+  if (!family || !same) return names;
+  for (const int16_t* k = family; *k != -1; ++k) names.push_back(KindName(*k));
+  return names;
+}
+
+LayoutObject* LayoutEditor::ChangeObjectKind(LayoutObject* object, const std::string& kindName) {
+  if (!object || object->IsGroup() || kindName.empty()) return nullptr;
+  int16_t kind = 0;
+  for (int16_t k = 1; k < kKindPropertySetCount && !kind; ++k)
+    if (KindName(k) == kindName) kind = k;
+  if (!kind) return nullptr;
+  std::unique_ptr<LayoutObject> made = object->ConvertedToKind(kind);
+  if (!made) return nullptr;
+  LayoutObject* fresh = made.release();
+  fresh->selected = true;
+  fresh->next = object->next;
+  fresh->previous = object->previous;
+  fresh->group = object->group;
+  fresh->firstMember = fresh->lastMember = nullptr;
+  // The new object takes the old one's place among its neighbours, in its group or on the page.
+  if (LayoutObject* holder = object->group) {
+    if (holder->firstMember == object) holder->firstMember = fresh;
+    if (holder->lastMember == object) holder->lastMember = fresh;
+  } else {
+    if (fFirst == object) fFirst = fresh;
+    if (fLast == object) fLast = fresh;
+  }
+  if (fresh->previous) fresh->previous->next = fresh;
+  if (fresh->next) fresh->next->previous = fresh;
+  object->next = object->previous = object->group = nullptr;
+  delete object;
+  StoreChain();
+  SetModified();
+  return fresh;
+}

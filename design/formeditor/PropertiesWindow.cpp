@@ -292,6 +292,13 @@ void PropertiesPanel::LoadValues() {
     if (!row->Shown() || !row->GetControl()) continue;
     VCommand* command = row->GetControl()->GetCommand();
     if (!command) continue;
+    // The type's choices: the kinds the selection may become.
+    if (row->GetPropertyNumber() == kPropKindName) {
+      auto* kinds = new VArrayString(0);
+      if (fEditor)
+        for (const std::string& name : fEditor->KindChoicesOfSelection()) kinds->AppendString(MacText(name), false);
+      command->SetValueArray(kinds, false);
+    }
     const PropertyValue value = fEditor ? fEditor->GetPropertyOfSelection(row->GetPropertyNumber()) : PropertyValue();
     if (value.IsNull()) {
       command->ClearValue(nullptr, kRedrawLater);
@@ -327,6 +334,10 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
     if (changed && onChanged) onChanged();
     return;
   }
+  if (property == kPropKindName && !HoldsNoValue(command)) {
+    ChangeKindOfSelection(Std(text));
+    return;
+  }
   if (HoldsNoValue(command)) {
     return;
   } else if (IsTextProperty(property)) {
@@ -349,6 +360,23 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   }
   const bool changed = fEditor->SetPropertyOfSelection(property, value);
   // The rows are made again at the next idle pass: the control that sent the change is still at work.
+  fRefreshPending = true;
+  if (changed && onChanged) onChanged();
+}
+
+// Every selected object of another kind becomes one of that kind; the first that cannot stops it.
+void PropertiesPanel::ChangeKindOfSelection(const std::string& kindName) {
+  std::vector<LayoutObject*> objects;
+  fEditor->ForEachSelectedObject([&](LayoutObject& object) { objects.push_back(&object); });
+  bool changed = false;
+  for (LayoutObject* object : objects) {
+    if (KindName(object->GetKind()) == kindName) continue;
+    if (!fEditor->ChangeObjectKind(object, kindName)) {
+      TbSysBeep(0);
+      break;
+    }
+    changed = true;
+  }
   fRefreshPending = true;
   if (changed && onChanged) onChanged();
 }

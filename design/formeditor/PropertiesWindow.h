@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "design/formeditor/PropertiesChoosers.h"
@@ -79,6 +80,7 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   void MakeControls();
   void LayOut(int32_t width, int32_t height);
   void FillChooser();
+  void ChangeKindOfSelection(const std::string& kindName);
   VCommandMgr fCommands;
   VTextDropDown* fChooser = nullptr;  // the controls are children
   VPushButton *fPrevious = nullptr, *fNext = nullptr;

@@ -1,6 +1,7 @@
-// The property list's rows of patterns, line widths and keyboard shortcuts: which objects show them,
-// the values they read, a choice landing in the object and in the form as it is written, the texts
-// a shortcut reads as, and the shortcut row's "..." button asking for a new shortcut.
+// The property list's rows of patterns, line widths, typefaces, keyboard shortcuts and types: which
+// objects show them, the values they read, a choice landing in the object and in the form as it is
+// written, the texts a shortcut reads as, the shortcut row's "..." button asking for a new shortcut,
+// and the type row changing an object into another kind of its family.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -301,6 +302,88 @@ TEST_F(PropertyRowKindsTest, TheShortcutsButtonTakesANewShortcutForTheOneSelecte
   EXPECT_EQ(DisplayBeepCount(), beeps + 1);
   EXPECT_EQ(static_cast<VarObject*>(button2)->shortcutKey, 0);
   EXPECT_FALSE(editor->Modified());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> ChoiceTexts(VCommand* command) {
+  std::vector<std::string> out;
+  VArrayValue* choices = command ? command->GetValueArray() : nullptr;
+  for (int32_t i = 1; choices && i <= choices->GetCount(); ++i) {
+    VStr<255> text;
+    choices->GetString(text, nullptr, i);
+    char buffer[256] = {};
+    text.ToCString(buffer, sizeof buffer, kCharSetMac);
+    out.push_back(buffer);
+  }
+  return out;
+}
+
+TEST_F(PropertyRowKindsTest, TheTypeRowOffersTheKindsAnObjectMayBecomeAndChangesIt) {
+  static_cast<DrawingObject*>(rect)->fillShown = false;
+  rect->name = "Frame";
+  rect->foreColor = 0x123456;
+  Select({rect});
+  EXPECT_EQ(ChoiceTexts(CommandOf(kPropKindName)),
+            (std::vector<std::string>{"Rectangle", "Rounded rectangle", "Oval", "Matrix"}));
+  Select({button});
+  const std::vector<std::string> buttons = ChoiceTexts(CommandOf(kPropKindName));
+  ASSERT_EQ(buttons.size(), 11u);
+  EXPECT_EQ(buttons[0], "Button");
+  EXPECT_EQ(buttons[6], "Check box");
+  // Objects of different families offer nothing.
+  Select({rect, button});
+  EXPECT_TRUE(ChoiceTexts(CommandOf(kPropKindName)).empty());
+
+  // The rectangle becomes an oval in its place, with its name, colours and fill.
+  Select({rect});
+  LayoutObject* before = rect->previous;
+  LayoutObject* after = rect->next;
+  VCommand* type = CommandOf(kPropKindName);
+  VStr<255> oval;
+  oval.FromCString("Oval", kCharSetMac);
+  type->SetText(nullptr, oval, 0);
+  panel->SendMessage(List().RowOfProperty(kPropKindName)->GetControl(), kPropKindName, 0);
+  host->IdleAll(false);
+  LayoutObject* made = after ? after->previous : nullptr;
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetKind(), kKindOval);
+  EXPECT_EQ(made->previous, before);
+  EXPECT_TRUE(made->selected);
+  EXPECT_EQ(made->name, "Frame");
+  EXPECT_EQ(made->foreColor, 0x123456);
+  EXPECT_FALSE(static_cast<DrawingObject*>(made)->fillShown);
+  EXPECT_TRUE(editor->Modified());
+  EXPECT_EQ(ChoiceTexts(CommandOf(kPropKindName)).size(), 4u);
+
+  // A button becomes a check box: one class, another object type; the form keeps it.
+  Select({button});
+  VStr<255> check;
+  check.FromCString("Check box", kCharSetMac);
+  CommandOf(kPropKindName)->SetText(nullptr, check, 0);
+  panel->SendMessage(List().RowOfProperty(kPropKindName)->GetControl(), kPropKindName, 0);
+  host->IdleAll(false);
+  int kinds20 = 0;
+  for (LayoutObject* o = editor->GetLayoutObjectAt(-1); o; o = o->next) kinds20 += o->GetKind() == 20;
+  EXPECT_EQ(kinds20, 1);
+  const std::unique_ptr<LayoutEditor> stored = Stored();
+  int storedChecks = 0, storedOvals = 0;
+  for (LayoutObject* o = stored->GetLayoutObjectAt(-1); o; o = o->next) {
+    storedChecks += o->GetKind() == 20;
+    storedOvals += o->GetKind() == kKindOval;
+  }
+  EXPECT_EQ(storedChecks, 1);
+  EXPECT_EQ(storedOvals, 1);
+  // A kind of another family is refused with a beep and changes nothing.
+  Select({text});
+  const int beeps = DisplayBeepCount();
+  CommandOf(kPropKindName)->SetText(nullptr, oval, 0);
+  panel->SendMessage(List().RowOfProperty(kPropKindName)->GetControl(), kPropKindName, 0);
+  host->IdleAll(false);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 1);
+  EXPECT_EQ(text->GetKind(), kKindText);
 }
 
 }  // namespace
