@@ -377,6 +377,8 @@ void PropertiesPanel::ChangeKindOfSelection(const std::string& kindName) {
     }
     changed = true;
   }
+  // The chooser lets go of the objects replaced at once; the rows are made again at the next idle pass.
+  if (changed) FillChooser();
   fRefreshPending = true;
   if (changed && onChanged) onChanged();
 }

@@ -233,22 +233,6 @@ void DropDownPropertyDisplayer::SetActive(PropertyList& list, bool active) {
   TruePropertyDisplayer::SetActive(list, active);
 }
 
-DropDownEditorPropertyDisplayer::DropDownEditorPropertyDisplayer(PropertyList& list, VPainter* painter,
-                                                                 VResourceFile* file, int16_t resource,
-                                                                 int32_t property)
-    : TruePropertyDisplayer(property, new DropDownEditor(&list, painter, file, resource, property)) {
-  const ControlTemplate data(file, TbFourCC("XDRE"), resource);
-  // The drop-down's own description is named at byte 8.
-  if (data.IsFound()) fOpensWithoutChoices = OpensWithoutChoices(file, data.GetShort(8));
-  Settle();
-}
-
-void DropDownEditorPropertyDisplayer::SetActive(PropertyList& list, bool active) {
-  auto* editor = static_cast<DropDownEditor*>(fControl);
-  if (active && editor && !HasChoices(editor->DropDown()) && !fOpensWithoutChoices) return;
-  TruePropertyDisplayer::SetActive(list, active);
-}
-
 PatternPropertyDisplayer::PatternPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file,
                                                    int16_t resource, int32_t property)
     : TruePropertyDisplayer(property, new VPatternChooser(&list, painter, file, resource, property)) {
@@ -387,8 +371,6 @@ std::unique_ptr<TruePropertyDisplayer> MakePropertyDisplayer(TbTypeCode kind, Pr
     case TbFourCC("XCCH"): return std::make_unique<ColorPropertyDisplayer>(list, painter, file, resource, property);
     case TbFourCC("XPCH"): return std::make_unique<PatternPropertyDisplayer>(list, painter, file, resource, property);
     case TbFourCC("KSED"): return std::make_unique<KeySwitchPropertyDisplayer>(list, painter);
-    case TbFourCC("XDRE"):
-      return std::make_unique<DropDownEditorPropertyDisplayer>(list, painter, file, resource, property);
     default: return nullptr;
   }
 }

@@ -124,19 +124,10 @@ class PatternPropertyDisplayer : public TruePropertyDisplayer {
 class KeySwitchPropertyDisplayer : public TruePropertyDisplayer {
  public:
   KeySwitchPropertyDisplayer(PropertyList& list, VPainter* painter);
+  // Its editor takes no keys: the keyboard stays the list's.
+  int16_t HandleKey(PropertyList&, VKeySwitch&) override { return 1; }
   void DrawValue(VPainter& painter, PropertyList& list, int32_t x, int32_t y, int32_t width, int32_t height,
                  bool current) override;
-};
-
-// A drop-down with a "..." button; it opens as the drop-down row does, asked of its drop-down.
-class DropDownEditorPropertyDisplayer : public TruePropertyDisplayer {
- public:
-  DropDownEditorPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file, int16_t resource,
-                                  int32_t property);
-  void SetActive(PropertyList& list, bool active) override;
-
- private:
-  bool fOpensWithoutChoices = false;
 };
 
 class CheckBoxPropertyDisplayer : public TruePropertyDisplayer {

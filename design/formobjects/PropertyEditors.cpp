@@ -6,18 +6,15 @@
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/values/KeyCodes.h"
 #include "toolbox/values/VStrInMem.h"
-#include "toolbox/views/ControlTemplate.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VPushButton.h"
-#include "toolbox/views/VTextDropDown.h"
 
 namespace {
 
 constexpr int16_t kKeyNames = 9000;
 enum : int16_t { kCommandName = 2, kOptionName = 3, kShiftName = 4 };
 constexpr uint32_t kCommandBit = 0x100, kShiftBit = 0x200, kOptionBit = 0x800;
-constexpr int32_t kButtonCommandAt = 0, kDropCommandAt = 4, kDropResourceAt = 8;
 
 VPushButton* MakeEllipsisButton(VFrame* parent, VPainter* painter, int32_t command) {
   VStr<8> title;
@@ -58,45 +55,6 @@ void KeySwitchEditor::SetSize(int32_t width, int32_t height, int16_t mode) {
 void KeySwitchEditor::SetEnabled(bool enabled) {
   VControl::SetEnabled(enabled);
   if (fButton) fButton->SetEnabled(enabled);
-}
-
-DropDownEditor::DropDownEditor(VFrame* parent, VPainter* painter, VResourceFile* file, int16_t resource,
-                               int32_t property)
-    : VControl(parent, property) {
-  const ControlTemplate data(file, TbFourCC("XDRE"), resource);
-  if (!data.IsFound() || data.GetSize() < kDropResourceAt + 2) return;
-  fDropDown = new VTextDropDown(this, painter, file, data.GetShort(kDropResourceAt), data.GetLong(kDropCommandAt));
-  fDropDown->SetVisible(true);
-  fButton = MakeEllipsisButton(this, painter, data.GetLong(kButtonCommandAt));
-  Layout();
-}
-
-void DropDownEditor::Layout() {
-  const int32_t height = std::max<int32_t>(GetHeight(), 1);
-  if (fDropDown) {
-    fDropDown->SetPosition(0, 0, kRedrawNone);
-    fDropDown->SetSize(std::max<int32_t>(GetWidth() - kEditorButtonWidth, 1), height, kRedrawNone);
-  }
-  if (fButton) {
-    fButton->SetPosition(std::max<int32_t>(GetWidth() - kEditorButtonWidth, 0), 0, kRedrawNone);
-    fButton->SetSize(kEditorButtonWidth, height, kRedrawNone);
-  }
-}
-
-void DropDownEditor::SetSize(int32_t width, int32_t height, int16_t mode) {
-  VControl::SetSize(width, height, mode);
-  Layout();
-}
-
-void DropDownEditor::SetEnabled(bool enabled) {
-  VControl::SetEnabled(enabled);
-  if (fDropDown) fDropDown->SetEnabled(enabled);
-  if (fButton) fButton->SetEnabled(enabled);
-}
-
-void DropDownEditor::GetValueText(VString& text) {
-  text.Empty();
-  if (fDropDown) fDropDown->GetValueText(text);
 }
 
 std::string ShortcutText(int32_t value) {
