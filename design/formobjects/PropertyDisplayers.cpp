@@ -6,6 +6,7 @@
 #include "design/formobjects/PropertyList.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/streams/ProgramResourceFile.h"
@@ -379,7 +380,13 @@ ThemePropertyDisplayer::ThemePropertyDisplayer(PropertyList&, const std::string&
                                                int16_t theme)
     : fName(name), fIcon(icon), fMenu(menu), fSwitchProperty(ThemeSwitchProperty(theme)), fTheme(theme) {
   fSwitchState = fSwitchProperty ? 0 : 2;
+  if (icon != 0) {
+    fIconImage = std::make_unique<VIcon>(VIcon::VIconFromResource(ProgramResourceFile(), icon));
+    if (fIconImage->GetWidth() <= 0) fIconImage.reset();
+  }
 }
+
+ThemePropertyDisplayer::~ThemePropertyDisplayer() = default;
 
 int32_t ThemePropertyDisplayer::UpdateRows(int8_t* table, bool hide, int16_t mode) {
   if (hide) {

@@ -24,6 +24,7 @@
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VArrayValue.h"
 #include "toolbox/views/PatternList.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
@@ -219,6 +220,15 @@ TEST_F(PropertyRowKindsTest, TheFontRowOffersTheInstalledFontsAndTakesOneByItsNa
   host->IdleAll(false);
   EXPECT_EQ(t->font.font, kept);
   gVSystem = nullptr;
+}
+
+TEST_F(PropertyRowKindsTest, EveryThemeRowHasItsIconFromTheProgramsResources) {
+  ASSERT_FALSE(List().ShownThemes().empty());
+  for (ThemePropertyDisplayer* theme : List().ShownThemes()) {
+    ASSERT_TRUE(theme->Icon()) << theme->GetName();
+    EXPECT_EQ(theme->Icon()->GetWidth(), 16) << theme->GetName();
+    EXPECT_EQ(theme->Icon()->GetHeight(), 16) << theme->GetName();
+  }
 }
 
 TEST(ShortcutTextTest, AShortcutReadsAsItsModifiersThenItsKey) {
