@@ -416,6 +416,81 @@ int16_t KindOfObjectType(uint32_t t) {
 
 int16_t VarObject::GetKind() const { return KindOfObjectType(objectType); }
 
+// Events 4 to 8, 19, 20 and 23, which a variable of any type starts with.
+constexpr uint32_t kDefaultVariableEvents = 0x009801F0;
+
+uint32_t ObjectTypeOfKind(int16_t kind) {
+  static constexpr struct {
+    int16_t kind;
+    uint8_t type;
+  } kTypes[] = {{14, 2},  {15, 18}, {16, 7},  {17, 8},  {18, 27}, {19, 22}, {20, 4},  {21, 19}, {22, 3},
+                {23, 20}, {24, 9},  {25, 6},  {26, 23}, {27, 25}, {28, 26}, {29, 17}, {30, 24}, {31, 16},
+                {32, 14}, {33, 12}, {34, 13}, {35, 10}, {36, 29}, {38, 30}, {39, 31}};
+  if (kind >= 100) return 11;
+  for (const auto& t : kTypes)
+    if (t.kind == kind) return t.type;
+  return 0;
+}
+
+void VarObject::SetKind(int16_t kind) {
+  const uint32_t type = ObjectTypeOfKind(kind);
+  if (type == objectType) return;
+  objectType = type;
+  choiceData.clear();
+  // The data type the new kind can show.
+  if (kind >= 100) {
+    dataType = 9;
+  } else if (kind == 13 || kind == 25 || kind == 27 || kind == 28 || kind == 30) {
+    if (dataType == 5 || dataType == 7 || (dataType >= 10 && dataType != 11)) dataType = 0;
+  } else if (kind == 26 || kind == 31) {
+    if (dataType != 0 && dataType != 2) dataType = 0;
+  } else if (kind == 29) {
+    dataType = 3;
+  } else if (kind == 35) {
+    dataType = 10;
+  } else if (kind >= 13 && kind <= 36) {
+    dataType = 9;
+  }
+  events[0] = kDefaultVariableEvents;
+  events[1] = 0;
+}
+
+std::unique_ptr<LayoutObject> LayoutObject::ConvertedToKind(int16_t kind) const {
+  const int16_t* kinds = GetConvertibleKinds();
+  if (IsGroup() || !kinds || kind == GetKind()) return nullptr;
+  bool listed = false;
+  for (const int16_t* k = kinds; *k != -1; ++k) listed = listed || *k == kind;
+  if (!listed) return nullptr;
+  // The variable kinds are one class: the copy takes the kind's object type.
+  if (IsVariable()) {
+    std::unique_ptr<LayoutObject> copy = kind >= 13 && kind != kKindListBox ? Clone() : nullptr;
+    if (copy) static_cast<VarObject&>(*copy).SetKind(kind);
+    return copy;
+  }
+  static constexpr struct {
+    int16_t kind;
+    TbTypeCode chunk;
+  } kClasses[] = {{kKindRect, TbFourCC("RECT")},    {kKindRoundRect, TbFourCC("RRCT")}, {kKindOval, TbFourCC("OVAL")},
+                  {kKindMatrix, TbFourCC("GRID")},  {kKindText, TbFourCC("TEXT")},      {kKindGroupBox, TbFourCC("GRPB")}};
+  std::unique_ptr<LayoutObject> made;
+  for (const auto& c : kClasses)
+    if (c.kind == kind) made = NewObjectOfChunk(c.chunk, editor);
+  if (!made) return nullptr;
+  if (const auto* drawing = dynamic_cast<const DrawingObject*>(this)) {
+    auto* to = dynamic_cast<DrawingObject*>(made.get());
+    if (!to) return nullptr;
+    LayoutObject::CopyFieldsTo(*to);
+    to->TakeAttributes(drawing->Attributes());
+    return made;
+  }
+  // A static text and a group box share the text's fields.
+  if (IsText() && made->IsText()) {
+    CopyFieldsTo(*made);
+    return made;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<LayoutObject> NewObjectOfChunk(TbTypeCode chunk, LayoutEditor* editor) {
   switch (chunk) {
     case TbFourCC("RECT"): return std::make_unique<RectObject>(editor);

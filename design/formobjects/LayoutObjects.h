@@ -89,6 +89,10 @@ class LayoutObject {
   virtual void UpgradeFromVersion(int16_t) {}
   // A copy of the object, unlinked, with copies of what it owns (a group's members).
   std::unique_ptr<LayoutObject> Clone() const;
+  // A new object of another kind of its convertible kinds with what the two kinds share: the variable
+  // kinds among themselves, the drawings, the static text and the group box. Null for a kind it cannot
+  // become.
+  std::unique_ptr<LayoutObject> ConvertedToKind(int16_t kind) const;
 
   virtual bool IsGroup() const { return false; }
   virtual bool IsText() const { return false; }
@@ -477,6 +481,9 @@ class VarObject : public EditableObject {
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
   void UpgradeFromVersion(int16_t version) override;
+  // The object type of the kind; a new type drops the choice data, takes the data type of the kind and
+  // the default events.
+  void SetKind(int16_t kind);
 
   std::string variableName;
   uint32_t objectType = 0;
@@ -519,5 +526,7 @@ class VLayoutGrid : public EditableObject {
 
 // The variable object's kind for an object type (0 for the types with none).
 int16_t KindOfObjectType(uint32_t objectType);
+// The object type a variable of the kind has; 0 for a kind of none.
+uint32_t ObjectTypeOfKind(int16_t kind);
 // An empty object of the kind that a chunk identifier names, or null for one no reader knows.
 std::unique_ptr<LayoutObject> NewObjectOfChunk(TbTypeCode chunk, LayoutEditor* editor);
