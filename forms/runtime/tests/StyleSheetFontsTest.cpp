@@ -423,6 +423,12 @@ TEST_F(StyledFormEditing, AStyleChosenInThePropertiesGivesATextItsFontAndKeepsIt
   EXPECT_EQ(editor->SetPropertyOfSelection(kPropFontSize, PropertyValue::Number(14)), true);
   EXPECT_EQ(field->font.styleSheet, kNoStyleSheet);
   EXPECT_EQ(field->font.size, 14);
+  // And so does a typeface of its own.
+  Choose(2);
+  ASSERT_EQ(field->font.styleSheet, 9);
+  EXPECT_EQ(editor->SetPropertyOfSelection(kPropFont, PropertyValue::Text("Courier")), true);
+  EXPECT_EQ(field->font.styleSheet, kNoStyleSheet);
+  EXPECT_EQ(field->font.font, FontNumber("Courier"));
 
   // The stored form keeps the style, and the runtime shows its font with both faces.
   std::vector<uint8_t> bytes;
