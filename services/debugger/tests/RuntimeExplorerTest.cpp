@@ -8,6 +8,7 @@
 #include "app/network/NetworkCounters.h"
 
 #include "server/engine/EngineStatistics.h"
+#include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
@@ -129,16 +130,95 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_NE(e, nullptr);
   Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
-  ASSERT_EQ(e->List()->Lines().size(), 1u) << "a temporary breakpoint is not listed";
-  EXPECT_EQ(e->List()->Lines()[0], "(*) short line 1  ");
+  ABreakListView* list = e->Breaks();
+  ASSERT_EQ(list->RowSerials(), std::vector<int32_t>{kept}) << "a temporary breakpoint is not listed";
+  EXPECT_EQ(list->RowText(kept), "short line 1");
+  EXPECT_EQ(list->RowCondition(kept), "");
+  EXPECT_EQ(list->RowPicture(kept), kPictureBreakpoint);
   EXPECT_FALSE(e->ButtonEnabled(kListToggle)) << "toggle and delete wait for a chosen row";
   EXPECT_FALSE(e->ButtonEnabled(kListDelete));
   EXPECT_TRUE(e->ButtonEnabled(kListClear));
-  Click(e, e->List()->PointOfRow(0));
+  TbPoint picture{}, text{};
+  ASSERT_TRUE(list->PointsOfSerial(kept, &picture, &text));
+  Click(e, text);
   ASSERT_TRUE(Drive([&] { return e->ButtonEnabled(kListToggle); }));
   Click(e, e->ButtonPoint(kListToggle));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
-  EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+  EXPECT_EQ(list->RowPicture(kept), kPictureBreakpointDisabled);
+  EXPECT_EQ(list->SelectedSerial(), kept) << "the row stays chosen";
+}
+
+// A click on a row's picture enables or disables its breakpoint in place, without a refill; a
+// breakpoint set elsewhere shows up at the list's next idle time, and Delete removes the chosen one.
+TEST_F(RuntimeExplorer, TheBreakListFollowsTheManagerAndTogglesOnItsPicture) {
+  const int32_t first = Break(2, 1);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  ABreakListView* list = e->Breaks();
+  TbPoint picture{}, text{};
+  ASSERT_TRUE(list->PointsOfSerial(first, &picture, &text));
+  Click(e, picture);
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(first)->IsDisabled(); }));
+  EXPECT_EQ(list->RowPicture(first), kPictureBreakpointDisabled);
+  EXPECT_FALSE(list->RefillPending()) << "its own change is not heard back";
+  Click(e, picture);
+  ASSERT_TRUE(Drive([&] { return !TheBreakManager().FindBreakpoint(first)->IsDisabled(); }));
+  EXPECT_EQ(list->RowPicture(first), kPictureBreakpoint);
+
+  const int32_t second = Break(2, 2);
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 2; })) << "set in the method editor, listed at the next idle";
+  EXPECT_EQ(list->RowText(second), "short line 2");
+  ASSERT_TRUE(list->PointsOfSerial(second, &picture, &text));
+  Click(e, text);
+  ASSERT_TRUE(Drive([&] { return list->SelectedSerial() == second; }));
+  TbWindowPtr w = e->GetWindowRecord();
+  TbSelectWindow(w);
+  DisplayInjectKeyDown(8, 0x33);  // Backspace
+  DisplayInjectKeyUp(8, 0x33);
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(second) == nullptr; })) << "Delete removes the chosen one";
+  ASSERT_TRUE(Drive([&] { return list->RowSerials() == std::vector<int32_t>{first}; }));
+  Click(e, e->ButtonPoint(kListClear));
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().empty(); }));
+  EXPECT_EQ(TheBreakManager().FindBreakpoint(first), nullptr);
+}
+
+// The catch page's Add button adds a catch on command 41; a double click below the rows adds
+// another; the picture disables one, Delete on the button removes the chosen one.
+TEST_F(RuntimeExplorer, TheCatchPageAddsTogglesAndDeletesCatchCommands) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
+  ACatchListView* list = e->Catches();
+  EXPECT_TRUE(list->RowSerials().empty());
+  EXPECT_FALSE(e->ButtonEnabled(kListClear));
+  Click(e, e->ButtonPoint(kListAddCatch));
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 1; }));
+  const int32_t added = list->RowSerials()[0];
+  ACatchDesc* c = TheBreakManager().FindCatch(added);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetKind(), kCatchKindCommand);
+  EXPECT_EQ(list->RowText(added), c->GetText());
+  EXPECT_EQ(list->SelectedSerial(), added) << "a new row is chosen";
+  // Two clicks below the last row.
+  TbPoint picture{}, text{};
+  ASSERT_TRUE(list->PointsOfSerial(added, &picture, &text));
+  const TbPoint below{.v = int16_t(text.v + 60), .h = text.h};
+  Click(e, below);
+  Click(e, below);
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 2; })) << "a double click away from the rows";
+  ASSERT_TRUE(list->PointsOfSerial(added, &picture, &text));
+  Click(e, picture);
+  ASSERT_TRUE(Drive([&] { return c->IsDisabled(); }));
+  EXPECT_EQ(list->RowPicture(added), kPictureBreakpointDisabled);
+  Click(e, text);
+  ASSERT_TRUE(Drive([&] { return list->SelectedSerial() == added && e->ButtonEnabled(kListDelete); }));
+  Click(e, e->ButtonPoint(kListDelete));
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindCatch(added) == nullptr; }));
+  EXPECT_EQ(list->RowSerials().size(), 1u);
+  EXPECT_EQ(TheBreakManager().Catches().GetCount(), 1);
 }
 
 TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {

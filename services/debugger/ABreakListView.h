@@ -1,0 +1,96 @@
+// ABreakListView and ACatchListView: the runtime explorer's lists of the persistent breakpoints and
+// of the catch commands, flat rows of the window framework's tree list, each row a descriptor: its
+// picture (a click on it enables or disables the descriptor), its text and its condition. Both work
+// directly on the break manager. The breakpoint list follows the manager's changes at its next idle
+// time; a change it makes itself causes no refill.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolbox/dialogs/ATreeListView.h"
+
+class ATraceDesc;
+
+// The commands the explorer's buttons send the lists.
+enum : int32_t {
+  kTraceListClear = 12,
+  kTraceListDelete = 21,
+  kTraceListToggle = 22,
+  kTraceListAddCatch = 23,
+};
+// The command a catch added from the list stops on, until the user names another.
+constexpr int16_t kNewCatchCommand = 41;
+
+class ATraceListView : public ATreeListView {
+ public:
+  ATraceListView();
+  ~ATraceListView() override;
+  bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
+  void DrawContent() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  bool KeyDown(uint8_t character, uint16_t modifiers) override;
+  bool CanFocus() override { return true; }
+
+  // The rows afresh from the manager, in its order.
+  void Fill();
+  // The serial numbers of the rows, top to bottom; the selected row's (0: none).
+  std::vector<int32_t> RowSerials() const;
+  int32_t SelectedSerial() const;
+  bool SelectSerial(int32_t serial);
+  std::string RowText(int32_t serial) const;
+  std::string RowCondition(int32_t serial) const;
+  int16_t RowPicture(int32_t serial) const;
+  // Where the row's picture and its text are drawn, when the row is shown.
+  bool PointsOfSerial(int32_t serial, TbPoint* picture, TbPoint* text) const;
+
+ protected:
+  virtual std::vector<ATraceDesc*> Descriptors() const = 0;
+  virtual void Toggle(int32_t serial) = 0;
+  // The row's pictures made again after its descriptor changed here.
+  void RefreshRow(int32_t row);
+  int32_t RowOfSerial(int32_t serial) const;
+  ATraceDesc* DescriptorOf(int32_t serial) const;
+
+ private:
+  static bool Notice(ATreeViewNotice* block, ATreeView* tree, int16_t code, ATreeViewNotice* same);
+  int32_t InsertRow(const ATraceDesc& desc, int32_t after);
+  // The row whose picture lies under the point, -1 when none.
+  int32_t PictureHit(TbPoint point) const;
+};
+
+class ABreakListView : public ATraceListView {
+ public:
+  ~ABreakListView() override;
+  bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
+  void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
+  bool ReceiveMessage(VObject* sender, int32_t message, intptr_t parameter, intptr_t data) override;
+  bool Idle() override;
+  bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
+  // The method editor opened at the selected breakpoint's method and line.
+  bool DoubleClick(TbPoint point, uint16_t modifiers) override;
+  bool RefillPending() const { return fRefillPending; }
+
+ protected:
+  std::vector<ATraceDesc*> Descriptors() const override;
+  void Toggle(int32_t serial) override;
+
+ private:
+  bool fListening = false;
+  bool fRefillPending = false;
+};
+
+class ACatchListView : public ATraceListView {
+ public:
+  void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
+  bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
+  // A double click away from the rows adds a catch command.
+  bool DoubleClick(TbPoint point, uint16_t modifiers) override;
+  // A catch on the command added after the last row, selected.
+  int32_t AddCatchRow(int16_t command);
+
+ protected:
+  std::vector<ATraceDesc*> Descriptors() const override;
+  void Toggle(int32_t serial) override;
+};
