@@ -8,6 +8,7 @@
 #include "app/network/NetworkCounters.h"
 
 #include "server/engine/EngineStatistics.h"
+#include "language/core/MethodEditorServices.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
@@ -148,6 +149,8 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   EXPECT_EQ(list->SelectedSerial(), kept) << "the row stays chosen";
 }
 
+std::pair<int16_t, int32_t> gOpenedAt;
+
 // A click on a row's picture enables or disables its breakpoint in place, without a refill; a
 // breakpoint set elsewhere shows up at the list's next idle time, and Delete removes the chosen one.
 TEST_F(RuntimeExplorer, TheBreakListFollowsTheManagerAndTogglesOnItsPicture) {
@@ -170,9 +173,23 @@ TEST_F(RuntimeExplorer, TheBreakListFollowsTheManagerAndTogglesOnItsPicture) {
   const int32_t second = Break(2, 2);
   ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 2; })) << "set in the method editor, listed at the next idle";
   EXPECT_EQ(list->RowText(second), "short line 2");
+  // A double click opens the method editor at the breakpoint.
+  const MethodEditorServices saved = Installed<MethodEditorServices>();
+  MethodEditorServices editor = saved;
+  editor.openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
+    gOpenedAt = {method, line};
+    return true;
+  };
+  InstallHook<MethodEditorServices>(editor);
+  gOpenedAt = {};
   ASSERT_TRUE(list->PointsOfSerial(second, &picture, &text));
   Click(e, text);
   ASSERT_TRUE(Drive([&] { return list->SelectedSerial() == second; }));
+  Click(e, text);
+  const bool opened = Drive([&] { return gOpenedAt.first != 0; });
+  InstallHook<MethodEditorServices>(saved);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(gOpenedAt, (std::pair<int16_t, int32_t>{2, 2}));
   TbWindowPtr w = e->GetWindowRecord();
   TbSelectWindow(w);
   DisplayInjectKeyDown(8, 0x33);  // Backspace
