@@ -18,7 +18,8 @@ constexpr int32_t kTraceTreeKind = 2;
 constexpr uint32_t kTraceTreeStyle = 203;  // flat rows with pictures, two columns
 constexpr int16_t kBreakTitle = 21, kConditionTitle = 22, kCatchTitle = 24;
 constexpr int16_t kPictureRoom = 20;  // the tree's room for a row's picture, left of its text
-constexpr uint8_t kBackspace = 8, kDelete = 127;
+constexpr uint8_t kBackspace = 8, kDelete = 127, kReturn = 13, kEnter = 3, kEscape = 27;
+constexpr size_t kMostTyped = 255;
 
 void Title(int16_t item, unsigned char* to, int16_t room) {
   unsigned char text[256];
@@ -203,22 +204,87 @@ void ATraceListView::DrawContent() {
     else TbPaintOval(&disc);
   }
   TbRGBForeColor(&fore);
+  TbRect cell{};
+  if (fEditSerial == 0 || !CellRect(fEditSerial, fEditCondition, &cell)) return;
+  TbEraseRect(&cell);
+  TbFrameRect(&cell);
+  TbMoveTo(int16_t(cell.left + 3), int16_t(cell.bottom - 3));
+  TbDrawText(fEditText.data(), 0, int16_t(std::min(fEditText.size(), kMostTyped)));
+}
+
+bool ATraceListView::CellRect(int32_t serial, bool condition, TbRect* rect) const {
+  ATreeView_Mac* tree = MacTree(this);
+  TbPoint picture{}, text{};
+  if (!tree || !PointsOfSerial(serial, &picture, &text)) return false;
+  int16_t first = 0, divider = 0, second = 0, right = 0;
+  tree->GetColumnPositions(&first, &divider, &second, &right);
+  const int16_t half = int16_t(tree->GetLineHeight() / 2);
+  *rect = TbRect{int16_t(text.v - half), condition ? second : int16_t(text.h - 2), int16_t(text.v + half),
+                 condition ? right : divider};
+  return rect->right > rect->left;
+}
+
+bool ATraceListView::BeginEdit(int32_t serial, bool condition) {
+  if (!DescriptorOf(serial) || (!condition && !MayEditText())) return false;
+  EndEdit(true);
+  fEditSerial = serial;
+  fEditCondition = condition;
+  fEditText = condition ? RowCondition(serial) : RowText(serial);
+  fEditFresh = true;
+  if (fWindow) fWindow->SetFocus(this);
+  Invalidate();
+  return true;
+}
+
+bool ATraceListView::EndEdit(bool keep) {
+  if (fEditSerial == 0) return false;
+  const int32_t serial = fEditSerial;
+  std::string text = fEditText.substr(0, kMostTyped);
+  fEditSerial = 0;
+  Invalidate();
+  if (!keep || !StoreText(serial, fEditCondition, &text)) return false;
+  RefreshRow(RowOfSerial(serial));
+  return true;
 }
 
 void ATraceListView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
-  if (!mouseUp && !(modifiers & kTbControlKey)) {
+  ATreeView* tree = GetTreeView();
+  if (!mouseUp && !(modifiers & kTbControlKey) && tree) {
+    TbRect cell{};
+    if (fEditSerial != 0 && CellRect(fEditSerial, fEditCondition, &cell) && TbPtInRect(point, &cell)) return;
+    EndEdit(true);
     const int32_t row = PictureHit(point);
     ATreeViewItemInfo info;
-    if (row != -1 && GetTreeView()->GetItemInfo(row, &info)) {
+    if (row != -1 && tree->GetItemInfo(row, &info)) {
       Toggle(info.userValue);
       RefreshRow(row);
       return;
     }
+    // A click on the text or the condition of the row already chosen opens it for typing.
+    int16_t part = kTreePartNone;
+    const int32_t hit = tree->HitTest(point, &part);
+    if (hit != -1 && hit == tree->GetNextItem(-1, kTreeSelected) && tree->GetItemInfo(hit, &info) &&
+        (part == kTreePartText || part == kTreePartSecondText) && BeginEdit(info.userValue, part == kTreePartSecondText))
+      return;
   }
   ATreeListView::Click(point, modifiers, mouseUp);
 }
 
 bool ATraceListView::KeyDown(uint8_t character, uint16_t modifiers) {
+  if (fEditSerial != 0) {
+    if (character == kReturn || character == kEnter) return EndEdit(true) || true;
+    if (character == kEscape) return EndEdit(false) || true;
+    // The first key typed replaces the whole text, as a selected text is replaced.
+    if (fEditFresh && character != kBackspace) fEditText.clear();
+    fEditFresh = false;
+    if (character == kBackspace || character == kDelete) {
+      if (!fEditText.empty()) fEditText.pop_back();
+    } else if (character >= 32 && fEditText.size() < kMostTyped) {
+      fEditText.push_back(char(character));
+    }
+    Invalidate();
+    return true;
+  }
   if (ATreeListView::KeyDown(character, modifiers)) return true;
   if (character == kBackspace || character == kDelete) return DoCommand(kTraceListDelete, 0, 0);
   return false;
@@ -273,6 +339,10 @@ void ABreakListView::Toggle(int32_t serial) {
   if (fListening) manager.AddListener(this);
 }
 
+bool ABreakListView::StoreText(int32_t serial, bool condition, std::string* text) {
+  return condition && TheBreakManager().SetBreakpointCondition(serial, text);
+}
+
 bool ABreakListView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
   const int32_t serial = SelectedSerial();
   switch (command) {
@@ -314,6 +384,23 @@ std::vector<ATraceDesc*> ACatchListView::Descriptors() const {
 }
 
 void ACatchListView::Toggle(int32_t serial) { TheBreakManager().ToggleCatch(serial); }
+
+bool ACatchListView::StoreText(int32_t serial, bool condition, std::string* text) {
+  ABreakManager& manager = TheBreakManager();
+  if (condition) return manager.SetCatchCondition(serial, text);
+  if (!manager.FindCatch(serial)) return false;
+  if (ACatchDesc* made = NewCatchFromText(*text)) manager.ReplaceCatch(serial, made);
+  // The row shows what the catch now stops on: the new catch's text, or the old one's.
+  const int32_t row = RowOfSerial(serial);
+  ATreeViewItemInfo info;
+  if (ATreeView* tree = GetTreeView(); row != -1 && tree->GetItemInfo(row, &info)) {
+    const std::string shown = manager.FindCatch(serial)->GetText().substr(0, 255);
+    info.text = reinterpret_cast<const unsigned char*>(shown.data());
+    info.textLength = int16_t(shown.size());
+    tree->SetItemInfo(row, info);
+  }
+  return true;
+}
 
 int32_t ACatchListView::AddCatchRow(int16_t command) {
   ACatchDesc* added = TheBreakManager().AddCatchCommand(command);

@@ -44,10 +44,19 @@ class ATraceListView : public ATreeListView {
   int16_t RowPicture(int32_t serial) const;
   // Where the row's picture and its text are drawn, when the row is shown.
   bool PointsOfSerial(int32_t serial, TbPoint* picture, TbPoint* text) const;
+  // Typing over a row's text or condition: a click on the chosen row's cell opens it, Return stores
+  // what was typed, Escape leaves the row as it was.
+  bool BeginEdit(int32_t serial, bool condition);
+  bool EndEdit(bool keep);
+  int32_t EditedSerial() const { return fEditSerial; }
+  const std::string& EditedText() const { return fEditText; }
 
  protected:
   virtual std::vector<ATraceDesc*> Descriptors() const = 0;
   virtual void Toggle(int32_t serial) = 0;
+  virtual bool MayEditText() const { return false; }
+  // The typed text stored: false when no descriptor has that serial number.
+  virtual bool StoreText(int32_t serial, bool condition, std::string* text) = 0;
   // The row's pictures made again after its descriptor changed here.
   void RefreshRow(int32_t row);
   int32_t RowOfSerial(int32_t serial) const;
@@ -58,6 +67,12 @@ class ATraceListView : public ATreeListView {
   int32_t InsertRow(const ATraceDesc& desc, int32_t after);
   // The row whose picture lies under the point, -1 when none.
   int32_t PictureHit(TbPoint point) const;
+  bool CellRect(int32_t serial, bool condition, TbRect* rect) const;
+
+  int32_t fEditSerial = 0;
+  bool fEditCondition = false;
+  bool fEditFresh = false;
+  std::string fEditText;
 };
 
 class ABreakListView : public ATraceListView {
@@ -75,6 +90,7 @@ class ABreakListView : public ATraceListView {
  protected:
   std::vector<ATraceDesc*> Descriptors() const override;
   void Toggle(int32_t serial) override;
+  bool StoreText(int32_t serial, bool condition, std::string* text) override;
 
  private:
   bool fListening = false;
@@ -93,4 +109,8 @@ class ACatchListView : public ATraceListView {
  protected:
   std::vector<ATraceDesc*> Descriptors() const override;
   void Toggle(int32_t serial) override;
+  bool MayEditText() const override { return true; }
+  // The name retyped: a catch made from the text takes the row's place and its serial number; a text
+  // that makes none leaves the catch as it was.
+  bool StoreText(int32_t serial, bool condition, std::string* text) override;
 };

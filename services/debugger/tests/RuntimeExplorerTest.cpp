@@ -147,6 +147,18 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
   EXPECT_EQ(list->RowPicture(kept), kPictureBreakpointDisabled);
   EXPECT_EQ(list->SelectedSerial(), kept) << "the row stays chosen";
+  // The chosen row's condition typed in place; its text is not retyped.
+  TbSelectWindow(e->GetWindowRecord());
+  Click(e, text);
+  for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
+  EXPECT_EQ(list->EditedSerial(), 0) << "a breakpoint's place is not typed";
+  Click(e, TbPoint{.v = text.v, .h = int16_t(list->GetBounds().right - 40)});
+  ASSERT_TRUE(Drive([&] { return list->EditedSerial() == kept; }));
+  for (char c : std::string("1=1")) DisplayInjectKeyDown(uint8_t(c), 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return list->EditedSerial() == 0; }));
+  EXPECT_NE(TheBreakManager().FindBreakpoint(kept)->GetConditionText(), "");
+  EXPECT_EQ(list->RowCondition(kept), TheBreakManager().FindBreakpoint(kept)->GetConditionText());
 }
 
 std::pair<int16_t, int32_t> gOpenedAt;
@@ -235,6 +247,53 @@ TEST_F(RuntimeExplorer, TheCatchPageAddsTogglesAndDeletesCatchCommands) {
   Click(e, e->ButtonPoint(kListDelete));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindCatch(added) == nullptr; }));
   EXPECT_EQ(list->RowSerials().size(), 1u);
+  EXPECT_EQ(TheBreakManager().Catches().GetCount(), 1);
+}
+
+// A catch's name retyped in place becomes the catch the text names, keeping its serial number: a
+// process variable's name a variable catch, several tokens an expression catch; a text that names
+// nothing leaves it as it was; a condition typed is the catch's condition.
+TEST_F(RuntimeExplorer, ACatchRetypedInPlaceBecomesWhatItsTextNames) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
+  ACatchListView* list = e->Catches();
+  Click(e, e->ButtonPoint(kListAddCatch));
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 1; }));
+  const int32_t serial = list->RowSerials()[0];
+  TbSelectWindow(e->GetWindowRecord());
+  auto retype = [&](bool condition, const std::string& text) {
+    TbPoint picture{}, name{};
+    if (!list->PointsOfSerial(serial, &picture, &name)) return false;
+    TbPoint at = name;
+    if (condition) {
+      const TbRect b = list->GetBounds();
+      at.h = int16_t(b.right - 40);
+    }
+    Click(e, at);
+    if (!Drive([&] { return list->EditedSerial() == serial; })) return false;
+    for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
+    DisplayInjectKeyDown(13, 0x24);
+    return Drive([&] { return list->EditedSerial() == 0; });
+  };
+  const struct {
+    bool condition;
+    const char* typed;
+    TbTypeCode kind;
+  } kCases[] = {{false, "total", kCatchKindVariable},
+                {false, "1+2", kCatchKindExpression},
+                {false, ")", kCatchKindExpression},
+                {true, "1=1", kCatchKindExpression}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(retype(c.condition, c.typed)) << c.typed;
+    ACatchDesc* now = TheBreakManager().FindCatch(serial);
+    ASSERT_NE(now, nullptr) << c.typed << ": the serial number is kept";
+    EXPECT_EQ(now->GetKind(), c.kind) << c.typed;
+    EXPECT_EQ(list->RowText(serial), now->GetText()) << c.typed;
+    EXPECT_EQ(list->RowCondition(serial), now->GetConditionText()) << c.typed;
+  }
+  EXPECT_NE(TheBreakManager().FindCatch(serial)->GetConditionText(), "") << "the condition typed";
   EXPECT_EQ(TheBreakManager().Catches().GetCount(), 1);
 }
 
