@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/core/CommandMenus.h"
 #include "language/core/MethodEditorServices.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "services/debugger/ABreakManager.h"
@@ -20,6 +23,7 @@ constexpr int16_t kBreakTitle = 21, kConditionTitle = 22, kCatchTitle = 24;
 constexpr int16_t kPictureRoom = 20;  // the tree's room for a row's picture, left of its text
 constexpr uint8_t kBackspace = 8, kDelete = 127, kReturn = 13, kEnter = 3, kEscape = 27;
 constexpr size_t kMostTyped = 255;
+constexpr int16_t kListMenuID = 3878;  // the lists' own pop-up menu
 
 void Title(int16_t item, unsigned char* to, int16_t room) {
   unsigned char text[256];
@@ -290,6 +294,53 @@ bool ATraceListView::KeyDown(uint8_t character, uint16_t modifiers) {
   return false;
 }
 
+void ATraceListView::ContextClick(TbPoint point) {
+  EndEdit(true);
+  const unsigned char noTitle[1] = {0};
+  TbMenuHandle menu = TbNewMenu(kListMenuID, noTitle);
+  if (!menu) return;
+  const std::vector<int32_t> commands = MenuCommands();
+  for (int16_t entry = 1; entry <= int16_t(commands.size()); ++entry) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, MenuList(), entry);
+    if (text[0] == 0) text[0] = 1, text[1] = '-';
+    TbAppendMenuItem(menu, text);
+  }
+  const bool chosen = SelectedSerial() != 0;
+  for (int16_t entry = 1; entry <= int16_t(commands.size()); ++entry)
+    if (commands[size_t(entry - 1)] == kTraceListToggle && !chosen) TbDisableMenuItem(menu, entry);
+  // The last item opens the language's commands by theme.
+  CommandMenus themes;
+  TbMenuHandle themesMenu = nullptr;
+  if (OffersCommands()) {
+    BuildCommandMenus(themes);
+    themesMenu = NewCommandThemesMenu(themes);
+  }
+  if (themesMenu) {
+    TbInsertMenu(themesMenu, kTbHierarchicalMenu);
+    TbSetMenuItemCommand(menu, int16_t(commands.size()), kTbHierarchicalCommand);
+    TbSetMenuItemMark(menu, int16_t(commands.size()), kThemeMenuOffset);
+  }
+  TbInsertMenu(menu, kTbHierarchicalMenu);
+  TbPoint global = point;
+  TbLocalToGlobal(&global);
+  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v + 2), int16_t(global.h + 2), 1);
+  TbDeleteMenu(kListMenuID);
+  TbDisposeMenu(menu);
+  if (themesMenu) {
+    TbDeleteMenu(kThemeMenuOffset);
+    TbDisposeMenu(themesMenu);
+  }
+  TakeMenuChoice(choice);
+}
+
+bool ATraceListView::TakeMenuChoice(int32_t choice) {
+  const int16_t from = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  const std::vector<int32_t> commands = MenuCommands();
+  if (from != kListMenuID || item < 1 || item > int16_t(commands.size()) || commands[size_t(item - 1)] == 0) return false;
+  return DoCommand(commands[size_t(item - 1)], 0, 0);
+}
+
 ABreakListView::~ABreakListView() {
   if (fListening) TheBreakManager().RemoveListener(this);
 }
@@ -408,6 +459,15 @@ int32_t ACatchListView::AddCatchRow(int16_t command) {
   Fill();
   SelectSerial(added->GetSerial());
   return added->GetSerial();
+}
+
+bool ACatchListView::TakeMenuChoice(int32_t choice) {
+  const int16_t from = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+  if (from > kThemeMenuOffset && from != kListMenuID) {
+    const int16_t command = CommandOfMenuItem(true, from, item);
+    return command > 0 && AddCatchRow(command) != 0;
+  }
+  return ATraceListView::TakeMenuChoice(choice);
 }
 
 bool ACatchListView::DoCommand(int32_t command, intptr_t value, intptr_t data) {

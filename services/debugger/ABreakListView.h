@@ -32,6 +32,10 @@ class ATraceListView : public ATreeListView {
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
+  // The list's menu at the point (a control-click); the choice acted on.
+  void ContextClick(TbPoint point) override;
+  // A choice of that menu (its menu in the high word, its item in the low).
+  virtual bool TakeMenuChoice(int32_t choice);
 
   // The rows afresh from the manager, in its order.
   void Fill();
@@ -54,6 +58,10 @@ class ATraceListView : public ATreeListView {
  protected:
   virtual std::vector<ATraceDesc*> Descriptors() const = 0;
   virtual void Toggle(int32_t serial) = 0;
+  // The menu's texts (a string list) and the command of each item, 0 for none.
+  virtual int16_t MenuList() const = 0;
+  virtual std::vector<int32_t> MenuCommands() const = 0;
+  virtual bool OffersCommands() const { return false; }
   virtual bool MayEditText() const { return false; }
   // The typed text stored: false when no descriptor has that serial number.
   virtual bool StoreText(int32_t serial, bool condition, std::string* text) = 0;
@@ -91,6 +99,8 @@ class ABreakListView : public ATraceListView {
   std::vector<ATraceDesc*> Descriptors() const override;
   void Toggle(int32_t serial) override;
   bool StoreText(int32_t serial, bool condition, std::string* text) override;
+  int16_t MenuList() const override { return 857; }
+  std::vector<int32_t> MenuCommands() const override { return {kTraceListClear, kTraceListToggle}; }
 
  private:
   bool fListening = false;
@@ -105,11 +115,16 @@ class ACatchListView : public ATraceListView {
   bool DoubleClick(TbPoint point, uint16_t modifiers) override;
   // A catch on the command added after the last row, selected.
   int32_t AddCatchRow(int16_t command);
+  // A command chosen in the menu's commands adds a catch on it.
+  bool TakeMenuChoice(int32_t choice) override;
 
  protected:
   std::vector<ATraceDesc*> Descriptors() const override;
   void Toggle(int32_t serial) override;
   bool MayEditText() const override { return true; }
+  int16_t MenuList() const override { return 858; }
+  std::vector<int32_t> MenuCommands() const override { return {kTraceListAddCatch, kTraceListClear, kTraceListToggle, 0, 0}; }
+  bool OffersCommands() const override { return true; }
   // The name retyped: a catch made from the text takes the row's place and its serial number; a text
   // that makes none leaves the catch as it was.
   bool StoreText(int32_t serial, bool condition, std::string* text) override;

@@ -9,6 +9,7 @@
 
 #include "server/engine/EngineStatistics.h"
 #include "language/core/MethodEditorServices.h"
+#include "platform/porting/TbMenus.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
@@ -295,6 +296,48 @@ TEST_F(RuntimeExplorer, ACatchRetypedInPlaceBecomesWhatItsTextNames) {
   }
   EXPECT_NE(TheBreakManager().FindCatch(serial)->GetConditionText(), "") << "the condition typed";
   EXPECT_EQ(TheBreakManager().Catches().GetCount(), 1);
+}
+
+// The lists' menus: on the catch list Add, Delete all and Enable or disable, on the break list
+// Delete all and Enable or disable, each the button's command.
+TEST_F(RuntimeExplorer, TheListsMenusGiveTheButtonsCommands) {
+  const int32_t kept = Break(2, 1);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  auto choose = [&](ATraceListView* list, int16_t entry) {
+    const TbRect b = list->GetBounds();
+    TbPoint at{.v = int16_t(b.top + 40), .h = int16_t(b.left + 60)};
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbPoint global = at;
+    TbLocalToGlobal(&global);
+    DisplayMoveMouse(DisplayPoint{.v = int16_t(global.v + 2 + (entry - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                  .h = int16_t(global.h + 20)});
+    list->ContextClick(at);
+    TbSetPort(saved);
+  };
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
+  choose(e->Catches(), 1);
+  ASSERT_EQ(e->Catches()->RowSerials().size(), 1u) << "Add catch command";
+  const int32_t added = e->Catches()->RowSerials()[0];
+  choose(e->Catches(), 3);
+  EXPECT_TRUE(TheBreakManager().FindCatch(added)->IsDisabled()) << "the new row is chosen: enabled or disabled";
+  choose(e->Catches(), 2);
+  EXPECT_TRUE(e->Catches()->RowSerials().empty()) << "Delete all";
+  EXPECT_EQ(TheBreakManager().Catches().GetCount(), 0);
+
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  ABreakListView* breaks = e->Breaks();
+  choose(breaks, 2);
+  EXPECT_FALSE(TheBreakManager().FindBreakpoint(kept)->IsDisabled()) << "nothing chosen: nothing toggled";
+  ASSERT_TRUE(breaks->SelectSerial(kept));
+  choose(breaks, 2);
+  EXPECT_TRUE(TheBreakManager().FindBreakpoint(kept)->IsDisabled());
+  choose(breaks, 1);
+  EXPECT_EQ(TheBreakManager().FindBreakpoint(kept), nullptr) << "Delete all";
+  EXPECT_TRUE(Drive([&] { return breaks->RowSerials().empty(); }));
 }
 
 TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {
