@@ -375,6 +375,7 @@ void ARuntimeExplorer::RefreshProcesses() {
     row.load = int32_t((used - row.ticksUsed) / elapsed);
     row.ticksUsed = used;
     row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
+    row.recorded = std::min<int32_t>(row.recorded + 1, kActivityHistory);
     row.states[size_t(row.historyIndex)] = row.state;
     row.loads[size_t(row.historyIndex)] = row.load;
   }
@@ -444,7 +445,7 @@ void ARuntimeExplorer::FeedGauges() {
     fLed->SetValue(0, total, 0);
     return;
   }
-  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds);
+  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds, row->recorded, row->process);
   const ProcessEntry* entry = ProcessTableEntry(process);
   fLed->SetValue(row->load, total, entry ? int16_t(entry->paused) : 0);
 }

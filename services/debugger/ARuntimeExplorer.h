@@ -56,6 +56,7 @@ struct ExplorerProcessRow {
   uint32_t ticksUsed = 0;       // at the last refresh
   int32_t load = 0;             // ticks used per second since the last refresh
   int16_t historyIndex = 0;     // 1 to kActivityHistory, wrapping
+  int32_t recorded = 0;         // samples taken, at most the history's
   std::vector<int16_t> states;  // by history index
   std::vector<int32_t> loads;
 };
