@@ -455,6 +455,7 @@ void ARuntimeExplorer::Idle() {
   if (TbTickCount() - fLastRefresh >= fRefreshTicks) Refresh();
   // The watch page refreshes itself at its own idle, which the window gives only its focused view.
   if (fWatches && fPage == kExplorerPageWatches && GetFocusedItem() != fWatches) fWatches->Idle();
+  if (fLed && fPage == kExplorerPageProcesses) fLed->Idle();
   // The break list follows the changes the manager told it of.
   if (fBreaks && fPage == kExplorerPageBreakpoints && GetFocusedItem() != fBreaks) fBreaks->Idle();
   UpdateBreakButtons();

@@ -10,7 +10,11 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -201,6 +205,42 @@ void TRLed::SetValue(int32_t value, int32_t totalLoad, int16_t stateWord) {
     fPeakHeld = 0;
   }
   ++fPeakHeld;
+  Invalidate();
+}
+
+bool TRLed::Idle() {
+  TbPort* port = GetPortOfWindow();
+  if (!port || !IsVisible()) return false;
+  TbPort* saved = TbGetPort();
+  TbSetPort(port);
+  TbPoint mouse{};
+  TbGetMouse(&mouse);
+  const bool inside = TbPtInRect(mouse, &fBounds);
+  const uint32_t now = TbTickCount(), delay = uint32_t(VSystem::GetTipDelay());
+  if (!inside) {
+    if (fTip == kTipShown && HelpTipShown()) HideHelpTip(false);
+    fTip = kTipNone;
+  } else if (fTip == kTipNone) {
+    fTip = kTipWaiting;
+    // With no tip on screen the first one comes at once.
+    fTipStart = HelpTipShown() ? now : now - delay;
+  } else if (fTip == kTipWaiting && now - fTipStart >= delay) {
+    static const unsigned char kTipText[] = "\x09" "CPU Usage";
+    ShowHelpTip(kTipText, fBounds, 0, 0);
+    fTip = kTipShown;
+    fTipStart = now;
+  } else if (fTip == kTipShown && now - fTipStart >= 10 * delay) {
+    if (HelpTipShown()) HideHelpTip(false);
+    fTip = kTipExpired;
+  }
+  TbSetPort(saved);
+  return false;
+}
+
+void TRLed::Click(TbPoint, uint16_t, bool mouseUp) {
+  if (mouseUp) return;
+  fTip = kTipShown;
+  fTipStart = TbTickCount();
   Invalidate();
 }
 

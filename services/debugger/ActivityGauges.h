@@ -87,7 +87,16 @@ class TRLed : public AView {
   int16_t PeakPair() const { return fPeak; }
   int32_t Percent() const;
 
+  // The tip "CPU Usage" over the gauge: waiting once the mouse comes in, shown after the system's
+  // tip delay (at once when no tip is on screen), hidden when the mouse leaves or after ten delays.
+  enum TipState : uint8_t { kTipNone = 0, kTipWaiting = 1, kTipShown = 2, kTipExpired = 3 };
+  bool Idle() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  TipState Tip() const { return fTip; }
+
  private:
+  TipState fTip = kTipNone;
+  uint32_t fTipStart = 0;
   int32_t fValue = 0;
   int32_t fFullScale = 60;
   int16_t fStateWord = 0;

@@ -13,6 +13,7 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/ActivityGauges.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -176,6 +177,30 @@ TEST_F(ActivityGauges, ADragOverTheOscilloscopeReadsThePastStates) {
   EXPECT_EQ(scope->Dragger()->SamplesBack(), 31) << "a move out of the range is ignored";
   DisplayInjectMouseUp(global(int16_t(r.right + 40)));
   EXPECT_TRUE(Drive([&] { return scope->Dragger() == nullptr; }, 200)) << "the release ends the drag";
+}
+
+// The mouse resting on the gauge brings its tip "CPU Usage" (at once, no other tip being shown);
+// leaving the gauge hides it.
+TEST_F(ActivityGauges, TheGaugesTipComesWithTheMouseAndGoesWhenItLeaves) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  TRLed* led = e->Gauge();
+  const TbRect r = led->GetBounds();
+  auto global = [&](int16_t v, int16_t h) {
+    TbPoint p{.v = v, .h = h};
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbLocalToGlobal(&p);
+    TbSetPort(saved);
+    return DisplayPoint{.v = p.v, .h = p.h};
+  };
+  DisplayMoveMouse(global(int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)));
+  ASSERT_TRUE(Drive([&] { return HelpTipShown(); }, 300)) << "the tip over the gauge";
+  const HelpTipState& tip = CurrentHelpTipState();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), "CPU Usage");
+  EXPECT_EQ(led->Tip(), TRLed::kTipShown);
+  DisplayMoveMouse(global(int16_t(r.top - 30), int16_t(r.left - 60)));
+  EXPECT_TRUE(Drive([&] { return !HelpTipShown() && led->Tip() == TRLed::kTipNone; }, 300)) << "gone with the mouse";
 }
 
 }  // namespace
