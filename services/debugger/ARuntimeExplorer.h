@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "services/debugger/ABreakListView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 class TROscilloscope;
 class TRLed;
 class AWatchTreeView;
-class ABreakListView;
-class ACatchListView;
 
 enum : int32_t {
   kProcessPause = 27,
@@ -37,12 +36,12 @@ enum : int16_t {
   kExplorerPageCatches = 4,
 };
 
-// The list commands of the break and catch pages.
+// The list commands of the break and catch pages' buttons, the lists' own.
 enum : int32_t {
-  kListClear = 12,
-  kListDelete = 21,
-  kListToggle = 22,
-  kListAddCatch = 23,
+  kListClear = kTraceListClear,
+  kListDelete = kTraceListDelete,
+  kListToggle = kTraceListToggle,
+  kListAddCatch = kTraceListAddCatch,
   kExplorerPageCommand = 100,  // + the page number
 };
 
