@@ -12,6 +12,7 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -191,8 +192,29 @@ class GridWatch : public UnicodeDebugDial {
     text.FromCString(s, kCharSetMac);
     return text;
   }
+  // Once the window is drawn: the dark pixels of a cell of the first row, then Esc.
+  void TimerFired(int16_t) override {
+    StopTimer();
+    if (VFormGridView* grid = Grid()) {
+      int32_t x = 0, y = 0;
+      grid->GetCellsPane()->GetScreenPosition(&x, &y);
+      const int32_t top = grid->GetRowTop(1, true), bottom = top + grid->GetRowHeight(1, true);
+      for (const char* column : {"check", "autocheck", "maccp"}) {
+        const int32_t n = grid->FindColumnByName(Text(column));
+        int32_t dark = 0;
+        for (int32_t v = top + 2; v < bottom - 2; ++v)
+          for (int32_t h = grid->GetColumnLeft(n, true) + 2; h < grid->GetColumnRight(n, true) - 2; ++h) {
+            const uint32_t pixel = DisplayGetScreenPixel(x + h, y + v);
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x60) ++dark;
+          }
+        darkPixels[column] = dark;
+      }
+    }
+    TbPostEvent(kTbKeyDown, 27);
+  }
   bool AfterOpen() override {
     UnicodeDebugDial::AfterOpen();
+    SetTimer(30, 0);
     opened = {Shown("maccp", 1), Shown("wincp", 1)};
     if (VFormGridView* grid = Grid()) {
       checkBoxes = grid->GetColumn(grid->FindColumnByName(Text("check")))->ShowsCheckBoxes();
@@ -250,6 +272,7 @@ class GridWatch : public UnicodeDebugDial {
   int32_t rows = -1, chosen = -1, built = -1, firstShown = -1;
   bool checkBoxes = false, popUps = false;
   std::string after;
+  std::map<std::string, int32_t> darkPixels;
 };
 
 TEST_F(UnicodeDebugDialTest, TheDialectsGridShowsAndTakesTheCodePagesByTheirLabels) {
@@ -262,12 +285,15 @@ TEST_F(UnicodeDebugDialTest, TheDialectsGridShowsAndTakesTheCodePagesByTheirLabe
   RunWithEvents([&] {
     GridWatch dialog;
     dialog.SetTableFolder(std::string());
-    Type("\x1B");
     dialog.Open(0, 1);
     DisplayClearInput();
     EXPECT_EQ(dialog.rows, kDialectCount) << "a row per dialect";
     EXPECT_TRUE(dialog.checkBoxes) << "the Build column ticks";
     EXPECT_TRUE(dialog.popUps) << "both code-page columns pop up";
+    // The row is checked for the build and not for the automatic check: a tick and an empty box; the
+    // code page's label is drawn as text.
+    EXPECT_GT(dialog.darkPixels["check"], dialog.darkPixels["autocheck"] + 15) << "the tick";
+    EXPECT_GT(dialog.darkPixels["maccp"], 40) << "the label";
     ASSERT_EQ(dialog.opened.size(), 2u);
     EXPECT_EQ(dialog.opened[0], kCodePageTable[macPosition - 1].label);
     EXPECT_EQ(dialog.opened[1], kCodePageTable[UnicodeDebugDial::CodePagePosition(windows) - 1].label);
