@@ -108,7 +108,7 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/values too
 # The structure editor and the design process of the client: the structure's records changed under the
 # language core's edit locks, sent as changed resources through the connection, drawn in a window; its colours
 # chosen in the views' palette menus.
-q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(design/structure USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs toolbox/graphics app/network app/connection language/core language/commands language/callback
           server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods design/toolkit design/formwizard)
 

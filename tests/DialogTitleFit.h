@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/ObjectBestSize.h"

@@ -9,6 +9,7 @@
 
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/ME_EditorView.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/VPainter.h"
@@ -34,6 +35,8 @@
 #include "platform/porting/TbTextConversion.h"
 
 namespace {
+
+constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;  // a tracking loop's look at the mouse
 
 constexpr TbTypeCode kSettingsType = TbFourCC("LPME");
 constexpr TbTypeCode kNamesType = TbFourCC("MEPL");
@@ -131,7 +134,10 @@ class SplitterBar : public VView {
     // The press, in the window as the mouse is read: the panel's place and the click within it.
     const TbPoint from{int16_t(fPanel->GetWindowY() + clic.GetY()), int16_t(fPanel->GetWindowX() + clic.GetX())};
     TbPoint at = from;
-    while (TbStillDown()) TbGetMouse(&at);
+    while (TbStillDown()) {
+      TbGetMouse(&at);
+      HostWaitForDescriptors(kTickNanoseconds);
+    }
     TbGetMouse(&at);
     TbSetPort(saved);
     fEditor.SplitterMoved(fSplitter, int16_t(at.v - from.v), int16_t(at.h - from.h));

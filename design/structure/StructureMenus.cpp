@@ -19,6 +19,7 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -42,10 +43,11 @@ TbMenuHandle BuildMenu(int16_t id, int16_t items) {
   return menu;
 }
 
+constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
+
 // Waits for the release, then the item under the mouse.
 int16_t Choose(TbMenuHandle menu, TbPoint global) {
-  while (TbStillDown()) {
-  }
+  while (TbStillDown()) HostWaitForDescriptors(kTickNanoseconds);
   const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
   TbDisposeMenu(menu);
   return int16_t(choice & 0xFFFF);

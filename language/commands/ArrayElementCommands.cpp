@@ -125,6 +125,13 @@ int16_t InsertOrDeleteArrayElements(LangValue& array, int32_t count, bool insert
   return insert ? Insert(array, count, position) : Delete(array, count, position);
 }
 
+int16_t DeleteParamArrayElements(LangValue& array, int32_t count, bool insert, const VariableRef& token, int32_t first) {
+  if (!IsArrayTag(array.tag)) return 0;
+  const int16_t r = insert || array.array.count > 0 ? InsertOrDeleteArrayElements(array, count, insert, first) : 0;
+  SetReferencedVariable(token, array);
+  return r;
+}
+
 void RegisterArrayElementCommands() {
   RegisterCommandRoutine(kCmdInsertElement, CmdInsertOrDeleteArrayElements);
   RegisterCommandRoutine(kCmdDeleteElement, CmdInsertOrDeleteArrayElements);

@@ -11,4 +11,9 @@
 // below 1; 0, 53 for a delete starting past the last element, or 62 when memory ran out (reported).
 int16_t InsertOrDeleteArrayElements(LangValue& array, int32_t count, bool insert, int32_t position);
 
+struct VariableRef;
+// The same for another command's array parameter, which is then written back through its reference:
+// a count of INT32_MAX from element 1 empties the array. Deleting from an empty array changes nothing.
+int16_t DeleteParamArrayElements(LangValue& array, int32_t count, bool insert, const VariableRef& token, int32_t first);
+
 void RegisterArrayElementCommands();

@@ -58,6 +58,7 @@ bool Open() {
   if (x.display) return true;
   x.display = XOpenDisplay(nullptr);
   if (!x.display) return false;
+  DisplayStopOnConnectionLoss(x.display);
   x.window = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(x.display, x.window, PropertyChangeMask);
   x.clipboard = XInternAtom(x.display, "CLIPBOARD", False);

@@ -55,6 +55,8 @@ void DisplayStopScreen() {
 
 DisplayKind DisplayScreenKind() { return Started().kind; }
 
+bool DisplayConnectionLost() { return Started().connectionLost; }
+
 void DisplaySetNativeTitle(const char* title) {
   Started().title = title ? title : "";
   if (Started().kind == DisplayKind::kSdl) DisplaySdlSetTitle(Started().title.c_str());

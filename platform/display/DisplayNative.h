@@ -14,6 +14,9 @@ enum class DisplayKind { kHeadless, kSdl };
 DisplayKind DisplayStartScreen(const char* programName);
 void DisplayStopScreen();  // back to the headless screen; the native window goes
 DisplayKind DisplayScreenKind();
+// Whether the desktop's connection went while the program ran (it then runs headless, and no
+// input can come again).
+bool DisplayConnectionLost();
 
 // The title of the native window: the program's name until the program gives its own, kept also on
 // the headless screen so that it can be read back.

@@ -150,6 +150,7 @@ bool DisplaySdlStart(const char* title, std::string* reason) {
     return false;
   }
   screen->descriptor = DisplaySdlConnectionDescriptor(screen->window);
+  DisplaySdlStopOnConnectionLoss(screen->window);
   screen->shownChanges = DisplayScreenChangeCount() - 1;  // shown at the first pump
   Sdl() = screen;
   DisplaySdlResetInput();

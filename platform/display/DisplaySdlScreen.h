@@ -26,6 +26,10 @@ int DisplaySdlConnectionDescriptor(SDL_Window* window);
 // What SDL queued for the X server sent now: the clipboard's pictures go through a connection of
 // their own, whose requests must come after SDL's (a text SDL put on the clipboard just before).
 void DisplaySdlFlushConnection(SDL_Window* window);
+// Makes the loss of the X server's connection (the SDL2 screen's, given by its window, or the
+// clipboard's) stop the program in order instead of ending it where the loss was seen.
+void DisplaySdlStopOnConnectionLoss(SDL_Window* window);
+void DisplayStopOnConnectionLoss(void* xDisplay);
 // The SDL2 screen's window, null when it does not run.
 SDL_Window* DisplaySdlWindow();
 

@@ -25,6 +25,7 @@ struct DisplayXClipboard;
 // What the start chose and opened once; a reset keeps it.
 struct DisplayStartedState {
   DisplayKind kind = DisplayKind::kHeadless;
+  bool connectionLost = false;        // the X server went: the screen turned headless for good
   std::string title;                  // the native window's
   SdlScreen* sdl = nullptr;           // the SDL2 screen, when it is the one
   DisplayXClipboard* xClipboard = nullptr;  // the pictures' clipboard on the desktop, opened at first use

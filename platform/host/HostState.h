@@ -46,6 +46,7 @@ struct HostStartedState {
   std::map<std::pair<int32_t, uint32_t>, std::unique_ptr<UCollator, HostCollatorCloser>> collators;
   int stopPipe[2] = {-1, -1};         // the stop signals' self-pipe
   HostStopProc stopProc = nullptr;
+  uint32_t stopsAsked = 0;            // the stop signals answered so far
 };
 
 struct HostGdiSlotHeader;

@@ -26,8 +26,10 @@ void OnSignal(int signalNumber) {
 void OnPipeReadable(int fd, short, void*) {
   unsigned char bytes[16];
   const ssize_t n = read(fd, bytes, sizeof bytes);
-  for (ssize_t i = 0; i < n; ++i)
+  for (ssize_t i = 0; i < n; ++i) {
+    ++Started().stopsAsked;
     if (Started().stopProc) Started().stopProc(bytes[i]);
+  }
 }
 
 void SetAction(void (*handler)(int)) {
@@ -53,6 +55,8 @@ bool HostCatchStopSignals(HostStopProc proc) {
   SetAction(OnSignal);
   return true;
 }
+
+uint32_t HostStopsAsked() { return Started().stopsAsked; }
 
 void HostReleaseStopSignals() {
   SetAction(SIG_DFL);

@@ -4,9 +4,14 @@
 // routine given here; a wait in progress ends at once.
 #pragma once
 
+#include <cstdint>
+
 using HostStopProc = void (*)(int signalNumber);
 
 // False when the pipe cannot be made; catching again replaces the routine.
 bool HostCatchStopSignals(HostStopProc proc);
+// How many stop requests were answered: a loop of its own that the program's stop cannot reach
+// (a menu being tracked) ends when this changes.
+uint32_t HostStopsAsked();
 // The signals' default actions back; the pipe closed.
 void HostReleaseStopSignals();

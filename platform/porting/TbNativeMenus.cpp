@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostStopSignals.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
@@ -78,9 +80,12 @@ class TbNativeMenuTracker {
     fAnchored = !bar;
     fAnchor = where;
     DisplayPoint lastMouse = DisplayGetMouse();
+    // The program's stop waits for the processes, and this loop holds the one that opened the menu.
+    const uint32_t stops = HostStopsAsked();
     for (;;) {
       TbEventRecord quit{};
       if (TbOwnEventAvail(kTbHighLevelEventMask, &quit)) return kTbTrackDismissed;  // left queued for the program
+      if (HostStopsAsked() != stops || DisplayConnectionLost()) return kTbTrackDismissed;
       TbEventRecord input{};
       if (TbOwnGetNextEvent(kInputMask, &input)) {
         int32_t outcome = Handle(input);

@@ -41,8 +41,12 @@ DBF_IE::DBF_IE(IE_Settings& s) : IE(s) {
     uint8_t* destination = &to;
     MacToAnsi(&source, &destination, &to + 1, 1);
     toFile[size_t(i)] = to;
-    fromFile[size_t(i)] = uint8_t(i);
   }
+  BuildDBFImportTable();
+}
+
+void DBF_IE::BuildDBFImportTable() {
+  for (int i = 0; i < 256; ++i) fromFile[size_t(i)] = uint8_t(i);
   for (int i = 0; i < 256; ++i) fromFile[toFile[size_t(i)]] = uint8_t(i);
 }
 

@@ -43,6 +43,10 @@ class DBF_IE : public IE {
   std::string ReadMapped(int32_t count);
   std::string ReadBytes(int32_t count);
 
+  // The import's table made the inverse of the export's, in memory: the program's resources are
+  // not written while it runs.
+  void BuildDBFImportTable();
+
   std::array<uint8_t, 256> toFile{};    // the export's table
   std::array<uint8_t, 256> fromFile{};  // its inverse, the import's
   std::vector<FieldShape> fields;       // an import file's, in record order

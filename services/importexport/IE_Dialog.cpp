@@ -1872,9 +1872,23 @@ class IE_ImportDialog : public IE_Dialog {
     ShowMode();
     ShowNewTable();
     ShowValidation();
-    if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
+    if (fSettings.loadedFromBlob && fSettings.engine && !fSettings.columns.empty()) ShowOpenedFile();
+    else if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
     UpdateOKButton();
     return true;
+  }
+
+  // Settings a command read from its BLOB come with their file open and their columns mapped: they
+  // are shown as they are, not mapped afresh.
+  void ShowOpenedFile() {
+    ShowPath(fSettings.dataFilePath);
+    ShowFormat();
+    ShowOptions();
+    EnableObject("a_Format", true);
+    fPreview.clear();
+    fCurrent = -1;
+    RefreshPane();
+    SetCurrentColumn(0);
   }
 
   // A file of one of the formats its shape tells (DIF, SYLK, DBF, the exchange format, XML) names
@@ -2431,8 +2445,9 @@ class IE_ExportDialog : public IE_Dialog {
   }
 
   void ShowRecords() {
-    SetVariableLong("r_All", fSettings.allRecords != 0);
-    SetVariableLong("r_Select", fSettings.allRecords == 0);
+    // The radio buttons "r_All" and "r_Select" keep their values under these names.
+    SetVariableLong("r_all", fSettings.allRecords != 0);
+    SetVariableLong("r_select", fSettings.allRecords == 0);
     if (fSettings.engine) fSettings.engine->Rewind();
     const int32_t count = fSettings.engine ? std::abs(fSettings.engine->recordCount) : 0;
     SetVariableText("v_SelRec", std::to_string(count) + (count == 1 ? " record" : " records"));
@@ -2442,6 +2457,7 @@ class IE_ExportDialog : public IE_Dialog {
     FileDialogRequest request;
     request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
     request.parent = GetNativeWindow();
+    request.prompt = fSettings.ExportFileTitle();
     request.proposedName = TableName(fSettings.table) + ".txt";
     FileDialogAnswer answer;
     if (VSystem::SelectFileToSave(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
@@ -2624,7 +2640,7 @@ class IE_ExportDialog : public IE_Dialog {
       fCurrent = -1;
       RefreshPane();
     } else if (name == "r_All" || name == "r_Select") {
-      fSettings.allRecords = name == "r_All" ? 1 : 0;
+      fSettings.allRecords = GetVariableLong("r_all") != 0 ? 1 : 0;
       ShowRecords();
       RefreshPane();
     } else if (name == "a_Table") {
@@ -2654,23 +2670,21 @@ class IE_ExportDialog : public IE_Dialog {
 // connection while it is open, else one of the settings' own, made without a password), and the
 // tables its catalog lists in "a_TableName", whose first element chooses none.
 // The data source, user and password of a login; the password is wiped from the form once read.
-class ODBCLoginDialog : public VDialQ9 {
+class DriverConnectDialog : public VDialQ9 {
  public:
-  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) {
+  DriverConnectDialog() : VDialQ9(nullptr, "ODBC Login", true) {
     SetWindowType(5, true, false, true);
     unsigned char title[256] = {0};
     TbGetIndString(title, kLoginTexts, 1);
     if (title[0]) SetTitle(std::string(reinterpret_cast<const char*>(title + 1), title[0]));
   }
-  ~ODBCLoginDialog() override {
+  ~DriverConnectDialog() override {
     if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
   }
 
   bool AfterOpen() override {
     CurrentImportExportState().loginDialog = this;
-    CODBCDatabase lister;
-    lister.DataSourceNames(&fSources);
-    SetTextArray("aODBCLogDSName", fSources);
+    FillDataSources(true);
     SetVariableLong("aODBCLogDSName", fSources.empty() ? 0 : 1);
     // The entries hold texts from the start.
     SetVariableText("vODBCLogUserName", "");
@@ -2679,6 +2693,19 @@ class ODBCLoginDialog : public VDialQ9 {
   }
   void CleanUp() override {
     if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
+  }
+
+  void ClearList() {
+    fSources.clear();
+    SetTextArray("aODBCLogDSName", fSources);
+  }
+  // "aODBCLogDSName" lists the user's data sources, and with all the system's too.
+  int16_t FillDataSources(bool all) {
+    ClearList();
+    CODBCDatabase lister;
+    const int16_t r = lister.DataSourceNames(&fSources, all);
+    SetTextArray("aODBCLogDSName", fSources);
+    return r;
   }
 
   bool CanAccept(const std::string&, int16_t) override {
@@ -2823,7 +2850,8 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 
   // Without a source table there is nothing to show.
   std::string EmptyPaneText() override {
-    return fSource.Connection() && !fSource.Table().empty() ? std::string() : "Choose a data source and one of its tables.";
+    const auto* source = dynamic_cast<const CODBC_IE*>(fODBC.engine.get());
+    return fSource.Connection() && source && source->HasTable() ? std::string() : "Choose a data source and one of its tables.";
   }
 
   bool Handle(const std::string& name) override {
@@ -2897,6 +2925,8 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     if (connection && !table.empty()) {
       ListColumn list(connection, &table);
       const int16_t count = list.GetColumnCount();
+      if (count == 0 && !connection->SupportsColumns())
+        ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
       for (int16_t n = 1; n <= count; ++n) {
         const ColumnsInfo* info = list.GetColumnInfo(n);
         if (!info) continue;
@@ -3060,6 +3090,16 @@ bool RunImportDialog(int16_t table) {
   return ok;
 }
 
+bool OpenImportDialogOn(IE_Settings& settings) {
+  IE_ImportDialog dialog(settings);
+  return dialog.Open(0, kDialogModal);
+}
+
+bool OpenExportDialogOn(IE_Settings& settings) {
+  IE_ExportDialog dialog(settings);
+  return dialog.Open(0, kDialogModal);
+}
+
 bool RunExportDialog(int16_t table) {
   if (table <= 0) return false;
   IE_Settings settings(table, false);
@@ -3074,7 +3114,7 @@ bool RunExportDialog(int16_t table) {
 }
 
 std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
-  ODBCLoginDialog dialog;
+  DriverConnectDialog dialog;
   if (!dialog.Open(0, kDialogModal)) return nullptr;
   return std::move(dialog.fConnection);
 }

@@ -301,6 +301,10 @@ std::string NewFieldName(const IE_Settings& settings, int32_t column);
 // dialog was accepted and the run succeeded.
 bool RunImportDialog(int16_t table);
 bool RunExportDialog(int16_t table);
+// The import or the export dialog on settings that IMPORT DATA or EXPORT DATA made; true when the
+// user accepted it (the settings then hold what was chosen).
+bool OpenImportDialogOn(IE_Settings& settings);
+bool OpenExportDialogOn(IE_Settings& settings);
 // The import of a data source's table and the export into one, through the process's ODBC connection
 // or one the dialog makes with the data source chosen there; the table given is shown chosen.
 bool RunODBCImportDialog(int16_t table, const std::string& source);

@@ -584,9 +584,17 @@ std::string ChosenFile(bool save, const char* prompt) {
 
 }  // namespace
 
-std::string IE_Settings::ChooseExportFile() const {
-  const char* title = format == kFormatDif ? "Export DIFF" : format == kFormatSylk ? "Export SYLK" : "Export TEXT";
-  return ChosenFile(true, title);
+std::string IE_Settings::ExportFileTitle() const {
+  switch (format) {
+    case kFormatDif: return "Export DIFF";
+    case kFormatSylk: return "Export SYLK";
+    case kFormatDbf: return "Export DBF";
+    case kFormatOwn: return "Export Q9";
+    case kFormatXml: return "WriteXML";
+    default: return "Export TEXT";
+  }
 }
+
+std::string IE_Settings::ChooseExportFile() const { return ChosenFile(true, ExportFileTitle().c_str()); }
 
 std::string IE_Settings::ChooseImportFile() const { return ChosenFile(false, ""); }

@@ -84,6 +84,8 @@ class IE_Settings {
   // The plain save-file dialog titled by the export's format, and the open-file dialog of an
   // import: the chosen file's native path, empty when none was chosen.
   std::string ChooseExportFile() const;
+  // The save dialog's title for the data file of the format.
+  std::string ExportFileTitle() const;
   std::string ChooseImportFile() const;
   // Opens an import's data file and recognises its format; false, with no format object, when it
   // could not be opened or no format fits (`error` then says why).

@@ -6,9 +6,12 @@
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
+#include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -23,10 +26,6 @@ void WriteSettings(const IE_Settings& settings, std::vector<uint8_t>* blob) {
   *blob = out.Bytes();
 }
 
-// The file dialogs of the import and the export wait for the desktop's file dialog: where a run
-// asks for a file or for its dialog, it ends as one the user cancelled.
-bool DialogAsked(const ImportExportCommandArguments& arguments) { return arguments.showDialog; }
-
 }  // namespace
 
 void PublishDocument(const IE_Settings& settings, bool ok) {
@@ -40,7 +39,9 @@ void PublishDocument(const IE_Settings& settings, bool ok) {
 
 bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments) {
   IE_Settings settings(table, false);
-  if (arguments.document.empty() || !settings.OpenDataFile(arguments.document, false, nullptr)) {
+  // Without a document the file is chosen in the open-file dialog.
+  const std::string document = arguments.document.empty() ? settings.ChooseImportFile() : arguments.document;
+  if (document.empty() || !settings.OpenDataFile(document, false, nullptr)) {
     PublishDocument(settings, false);
     return true;
   }
@@ -59,11 +60,17 @@ bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments) {
     settings.dataFilePath = opened;
     settings.loadedFromBlob = 1;
   }
-  if (DialogAsked(arguments)) {
-    PublishDocument(settings, false);
-    return true;
+  if (arguments.showDialog) {
+    // Cancelled, nothing runs and the BLOB keeps what it held.
+    if (!OpenImportDialogOn(settings)) {
+      PublishDocument(settings, false);
+      settings.CloseDataFile();
+      return true;
+    }
+    if (arguments.settings) WriteSettings(settings, arguments.settings);
+  } else if (!withBlob) {
+    settings.MapImportToFields();
   }
-  if (!withBlob) settings.MapImportToFields();
   const bool ok = settings.engine && settings.engine->RunImport();
   if (arguments.settings) WriteSettings(settings, arguments.settings);
   PublishDocument(settings, ok);
@@ -80,11 +87,19 @@ bool RunExportCommand(int16_t table, ImportExportCommandArguments& arguments) {
     settings.loadedFromBlob = 1;
   }
   if (!arguments.document.empty()) settings.SetDataFile(arguments.document);
-  if (DialogAsked(arguments) || settings.dataFilePath.empty()) {
+  if (arguments.showDialog) {
+    if (!OpenExportDialogOn(settings)) {
+      PublishDocument(settings, false);
+      return true;
+    }
+    if (arguments.settings) WriteSettings(settings, arguments.settings);
+  } else if (!arguments.settings || arguments.settings->empty()) {
+    settings.ExportAllFields();
+  }
+  if (!settings.engine) {
     PublishDocument(settings, false);
     return true;
   }
-  if (!arguments.settings || arguments.settings->empty()) settings.ExportAllFields();
   settings.engine->Rewind();
   bool ok = false;
   if (settings.engine->recordCount == 0) {
@@ -92,8 +107,11 @@ bool RunExportCommand(int16_t table, ImportExportCommandArguments& arguments) {
     message[0] = uint8_t(std::strlen(kNoRecordsMessage));
     std::memcpy(message + 1, kNoRecordsMessage, message[0]);
     ShowAttentionAlert(message);
-  } else if (settings.CreateExportEngine()) {
-    ok = settings.engine->RunExport();
+  } else {
+    // Without a document the file is chosen in the save-file dialog, titled by the format.
+    if (settings.dataFilePath.empty())
+      if (const std::string path = settings.ChooseExportFile(); !path.empty()) settings.SetDataFile(path);
+    if (!settings.dataFilePath.empty() && settings.CreateExportEngine()) ok = settings.engine->RunExport();
   }
   PublishDocument(settings, ok);
   return true;
@@ -110,6 +128,12 @@ void CmdImportExportData(CommandCall& call) {
   const int16_t table = DefaultTableOf(call);
   if (table == 0 || !DatabaseReachable(call)) {
     SetOK(false);
+    return;
+  }
+  // The server has no desktop for a file dialog or the import and export dialogs.
+  if (ProgramIsServer() && (arguments.document.empty() || arguments.showDialog)) {
+    SetOK(false);
+    RaiseCommandError(kErrorNotAvailable, call);
     return;
   }
   const bool done = call.command == kCmdImportData ? RunImportCommand(table, arguments) : RunExportCommand(table, arguments);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/commands/ArrayElementCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "platform/porting/TbMemory.h"
 #include "language/commands/DatabaseAccess.h"
@@ -342,7 +343,7 @@ void CmdLastError(CommandCall& call) {
   if (!o) return;
   unsigned char text[256];
   SetVariableParamLong(call, 1, o->lastError);
-  ToPascal(TbUtf8ToMacRomanApproximately(o->message), text);
+  ToPascal(o->message, text);
   SetVariableParamText(call, 2, text);
   ToPascal(o->sqlState, text);
   SetVariableParamText(call, 3, text);
@@ -421,10 +422,9 @@ uint8_t BindQ9Variable::ValueType() {
 }
 
 void BindQ9Variable::EmptyArray() {
-  const uint8_t tag = ValueType();
-  if (!IsLangArrayType(tag)) return;
-  LangValue empty;
-  if (DeclareArray(empty, tag, 0, true, stringCapacity, true)) SetReferencedVariable(variable, empty);
+  LangValue array = Current();
+  if (!IsLangArrayType(array.tag)) return ClearFetchedValue(variable, array);
+  DeleteParamArrayElements(array, INT32_MAX, false, variable, 1);
 }
 
 int16_t BindQ9Variable::StoreFetched(CODBCBind& column) {
@@ -444,10 +444,13 @@ int16_t BindQ9Variable::StoreFetched(CODBCBind& column) {
 }
 
 void BindQ9Variable::FinishLoad() {
-  const uint8_t tag = ValueType();
-  if (!IsLangArrayType(tag)) return;
-  LangValue array;
-  if (!DeclareArray(array, tag, int32_t(rows.size()), true, stringCapacity, true)) return;
+  LangValue array = Current();
+  if (!IsLangArrayType(array.tag)) return ClearFetchedValue(variable, array);
+  // The elements become the rows fetched since the statement ran; element 0 and the array's
+  // declaration stay as they were.
+  const int32_t count = int32_t(rows.size());
+  if (array.array.count > 0 && InsertOrDeleteArrayElements(array, array.array.count, false, 1) != 0) return;
+  if (count > 0 && InsertOrDeleteArrayElements(array, count, true, 1) != 0) return SetReferencedVariable(variable, array);
   for (size_t i = 0; i < rows.size(); ++i) {
     SetElementContext(variable.scope, int32_t(i + 1), -1);
     SetArrayElement(array, rows[i]);
@@ -774,17 +777,19 @@ void ODBCCommands::SetODBCError(int16_t code, const CODBCError* error) {
   SetOK(false);
   if (code == 0) return;
   if (code == kOdbcDriverError && error && error->kind == 2) code = kOdbcNoMemory;
+  // The message is kept in Macintosh characters, as the report and GET LAST ODBC ERROR give it.
+  message.clear();
   if (code == kOdbcDriverError && error && error->kind == 1) {
-    message = error->message;
-    sqlState = error->sqlState;
+    error->GetMessageText(&message);
+    char state[6] = {0};
+    error->GetSqlState(state, sizeof state);
+    sqlState.assign(state, strnlen(state, sizeof state - 1));
     nativeError = error->nativeError;
   } else {
     message = MessageOf(code);
   }
   lastError = code;
-  // The report is the error dialog (or the process's error method), in Macintosh characters.
-  std::string text = TbUtf8ToMacRomanApproximately(message);
-  ReportODBCError(code, &text, TbUtf8ToMacRomanApproximately(sqlState), nativeError);
+  ReportODBCError(code, &message, sqlState, nativeError);
   SetErrorVariable(code);
 }
 

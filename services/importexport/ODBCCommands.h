@@ -147,7 +147,7 @@ class ODBCCommands {
   int32_t rowsLeft = 0;  // rows still to send one by one (the driver takes no rows of parameters)
   int16_t fieldColumns = 0;
   int16_t lastError = 0;
-  std::string message;
+  std::string message;  // Macintosh characters
   std::string sqlState;
   int32_t nativeError = 0;
   int16_t fieldTable = 0;

@@ -45,13 +45,13 @@ int16_t CODBCDatabase::AllocateHandles() {
   return 0;
 }
 
-int16_t CODBCDatabase::DataSourceNames(std::vector<std::string>* names) {
+int16_t CODBCDatabase::DataSourceNames(std::vector<std::string>* names, bool all) {
   names->clear();
   if (AllocateHandles() != 0) return 1;
   SQLCHAR name[SQL_MAX_DSN_LENGTH + 1] = {0};
   SQLCHAR description[256] = {0};
   SQLSMALLINT nameLength = 0, descriptionLength = 0;
-  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  SQLUSMALLINT direction = all ? SQL_FETCH_FIRST : SQL_FETCH_FIRST_USER;
   for (;;) {
     const SQLRETURN r = SQLDataSources(environment, direction, name, sizeof name, &nameLength, description,
                                        sizeof description, &descriptionLength);
@@ -230,6 +230,12 @@ bool CODBCDatabase::SupportsDescribeParam() {
   if (!connected || connection == nullptr) return false;
   SQLUSMALLINT supported = SQL_FALSE;
   return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLDESCRIBEPARAM, &supported)) && supported == SQL_TRUE;
+}
+
+bool CODBCDatabase::SupportsColumns() {
+  if (!connected || connection == nullptr) return false;
+  SQLUSMALLINT supported = SQL_FALSE;
+  return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLCOLUMNS, &supported)) && supported != SQL_FALSE;
 }
 
 int16_t CODBCDatabase::GetIdentifierQuoteChar(char* quote) {

@@ -36,14 +36,16 @@ class CODBCDatabase {
   int16_t GetAsyncEnable(bool* on);
   // 0 none, 1 per connection, 2 per statement.
   int16_t GetAsyncMode();
-  // The names of the data sources the driver manager knows (the user's, then the system's).
-  int16_t DataSourceNames(std::vector<std::string>* names);
+  // The names of the data sources the driver manager knows: the user's, then with all the system's.
+  int16_t DataSourceNames(std::vector<std::string>* names, bool all = true);
   // The tables and views of the connected data source, as its catalog lists them.
   int16_t TableNames(std::vector<std::string>* names);
   // "DSN=name;UID=user": never the password.
   std::string GetConnectionText() const;
   // The driver describes a statement's parameters.
   bool SupportsDescribeParam();
+  // The driver lists a table's columns.
+  bool SupportsColumns();
   // The driver's identifier quote (a blank when it has none); 1 when it could not say.
   int16_t GetIdentifierQuoteChar(char* quote);
 

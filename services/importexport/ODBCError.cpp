@@ -4,9 +4,10 @@
 #include <sqlext.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <vector>
+
+#include "platform/porting/TbTextConversion.h"
 
 int16_t CODBCError::GatherDiagnostics(OdbcHandle handle, int16_t type) {
   std::vector<SQLCHAR> text(256);
@@ -31,4 +32,16 @@ void CODBCError::Clear() {
   std::memset(sqlState, 0, sizeof sqlState);
   message.clear();
   nativeError = 0;
+}
+
+int16_t CODBCError::GetMessageText(std::string* out) const {
+  if (!out || message.empty()) return 1;
+  *out = TbUtf8ToMacRomanApproximately(message);
+  return 0;
+}
+
+int16_t CODBCError::GetSqlState(char* buffer, int32_t size) const {
+  if (!buffer || size <= 0) return 0;
+  std::memcpy(buffer, sqlState, size_t(std::min<int32_t>(size, sizeof sqlState)));
+  return size > int32_t(sizeof sqlState) ? 2 : 0;
 }

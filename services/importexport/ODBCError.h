@@ -15,6 +15,12 @@ class CODBCError {
   // 1 when no diagnostic could be read: the previous message stays.
   int16_t GatherDiagnostics(OdbcHandle handle, int16_t type);
   void Clear();
+  // The driver's text in the program's Macintosh characters, replacing out's; 1 without an out
+  // text or a message (an error of kind 2 has none).
+  int16_t GetMessageText(std::string* out) const;
+  // At most six bytes of the SQLSTATE (its five characters and the terminator), fewer into a
+  // smaller buffer; 2 when the buffer is larger than six bytes, else 0.
+  int16_t GetSqlState(char* buffer, int32_t size) const;
 
   int16_t kind = 0;
   char sqlState[6] = {0};

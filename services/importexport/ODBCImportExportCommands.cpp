@@ -5,6 +5,7 @@
 #include "language/commands/ParameterStorage.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "toolbox/system/ProgramKind.h"
@@ -33,9 +34,14 @@ void CmdImportExportOdbc(CommandCall& call) {
       TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(read.document + 1), read.document[0]));
   const int16_t table = DefaultTableOf(call);
   // A call that asks for the dialog (no second parameter, or a last "*") opens it on the table named;
-  // the server has no desktop to show it and ends such a call as one cancelled.
+  // the server has no desktop to show it and refuses such a call.
   const bool dialogAsked = read.showDialog;
-  if (table != 0 && dialogAsked && !ProgramIsServer() && DatabaseReachable(call)) {
+  if (table != 0 && dialogAsked && ProgramIsServer()) {
+    SetOK(false);
+    RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
+  if (table != 0 && dialogAsked && DatabaseReachable(call)) {
     SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name) : RunODBCExportDialog(table, name));
     return;
   }

@@ -21,12 +21,33 @@
 #include "language/core/RuntimeErrors.h"
 
 CODBC_IE::CODBC_IE(IE_Settings& owner, CODBCDatabase& connection, bool importing, std::string table)
-    : IE(owner), fConnection(connection), fImporting(importing), fTable(std::move(table)) {
+    : IE(owner), fConnection(connection), fImporting(importing) {
   if (fImporting) fImport = std::make_unique<ImportTable>(&fConnection);
   else fExport = std::make_unique<ExportTable>(&fConnection);
+  SetTable(table);
 }
 
 CODBC_IE::~CODBC_IE() = default;
+
+void CODBC_IE::SetTable(const std::string& name) {
+  fColumns.reset();
+  fTable = name.substr(0, 255);
+  if (!fTable.empty()) fColumns = std::make_unique<ListColumn>(&fConnection, &fTable);
+}
+
+int16_t CODBC_IE::ColumnCount() { return fColumns ? fColumns->GetColumnCount() : int16_t(-1); }
+
+const ColumnsInfo* CODBC_IE::ColumnInfo(int16_t n) { return fColumns ? fColumns->GetColumnInfo(n) : nullptr; }
+
+std::string CODBC_IE::ColumnName(int16_t n) {
+  const ColumnsInfo* info = ColumnInfo(n);
+  return info ? info->name : std::string();
+}
+
+int16_t CODBC_IE::SetColumn(int16_t column, uint8_t kind, int16_t size) {
+  if (fImport) fImport->SetColumn(column, kind, size);
+  return 0;
+}
 
 std::string CODBC_IE::QuotedName(const std::string& name) const {
   return QuoteIdentifier(name, IdentifierQuote(fConnection));
@@ -65,7 +86,7 @@ int16_t CODBC_IE::Rewind() {
   for (size_t i = 0; i < fColumnKinds.size(); ++i) {
     const IE_Field* column = i < settings.columns.size() ? settings.columns[i].get() : nullptr;
     const uint8_t type = column && column->item && column->item->field ? column->item->FieldType() : fColumnKinds[i];
-    fImport->SetColumn(int16_t(i + 1), ValueKindOfFieldType(type) == kLangBlob ? uint8_t(kLangBlob) : type, 0);
+    SetColumn(int16_t(i + 1), ValueKindOfFieldType(type) == kLangBlob ? uint8_t(kLangBlob) : type, 0);
   }
   if (fImport->SetTable(fTable) != 0 || fImport->Open(int16_t(fColumnKinds.size())) != 0) {
     fFault = "The table \"" + fTable + "\" could not be read: " + fImport->RecordSet().GetError().message;
@@ -109,15 +130,19 @@ bool CODBC_IE::WriteHeader() {
   fFieldItems.clear();
   fExport = std::make_unique<ExportTable>(&fConnection);
   fExport->SetTableName(fTable);
-  ListColumn list(&fConnection, &fTable);
-  const int16_t count = list.GetColumnCount();
+  const int16_t count = std::max<int16_t>(ColumnCount(), 0);
+  // Without the listing no item could find its column: say why rather than name a missing one.
+  if (count == 0 && !fConnection.SupportsColumns()) {
+    fFault = "The driver of the data source cannot list the columns of \"" + fTable + "\"";
+    return false;
+  }
   for (size_t i = 0; i < settings.items.size(); ++i) {
     const IE_Field& item = *settings.items[i];
     if (!item.item || !item.item->field) continue;
     const std::string title = TbMacRomanToUtf8(item.name.empty() ? item.GetTitle(false, false) : item.name);
     int16_t column = 0;
     for (int16_t n = 1; n <= count && column == 0; ++n)
-      if (strcasecmp(list.GetColumnInfo(n)->name.c_str(), title.c_str()) == 0) column = n;
+      if (strcasecmp(ColumnName(n).c_str(), title.c_str()) == 0) column = n;
     if (column == 0) {
       fFault = "\"" + fTable + "\" has no column \"" + title + "\"";
       return false;
@@ -128,8 +153,8 @@ bool CODBC_IE::WriteHeader() {
     const bool characters = ValueKindToCType(type) == ValueKindToCType(kLangShortString);
     fExport->AddParam(column, type, type == kFieldAlpha ? std::max<int16_t>(item.item->AlphaLength(), 1) : characters ? 255 : 0);
   }
-  if (fFieldItems.empty()) return false;
-  if (fExport->Prepare(list) != 0) {
+  if (fFieldItems.empty() || !fColumns) return false;
+  if (fExport->Prepare(*fColumns) != 0) {
     const std::string reason = fExport->errorText.empty() ? fExport->RecordSet().GetError().message : fExport->errorText;
     fFault = "Rows cannot be added to \"" + fTable + "\": " + reason;
     return false;

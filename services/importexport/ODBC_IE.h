@@ -14,6 +14,8 @@
 class CODBCDatabase;
 class ExportTable;
 class ImportTable;
+class ListColumn;
+struct ColumnsInfo;
 
 constexpr uint8_t kFormatOdbc = 7;
 
@@ -36,8 +38,19 @@ class CODBC_IE : public IE {
   // The name in the connection's identifier quotes, a quote in it doubled.
   std::string QuotedName(const std::string& name) const;
 
+  // The data source's table of the run and its columns, as the dialogs and the header ask them.
+  bool HasTable() const { return !fTable.empty(); }
+  void SetTable(const std::string& name);
+  // -1 without a column list; the column's description and name (none and empty without one).
+  int16_t ColumnCount();
+  const ColumnsInfo* ColumnInfo(int16_t n);
+  std::string ColumnName(int16_t n);
+  // The kind and size in which the reader reads a column of the table.
+  int16_t SetColumn(int16_t column, uint8_t kind, int16_t size);
+
  private:
   CODBCDatabase& fConnection;
+  std::unique_ptr<ListColumn> fColumns;
   std::unique_ptr<ImportTable> fImport;
   std::unique_ptr<ExportTable> fExport;
   bool fImporting;

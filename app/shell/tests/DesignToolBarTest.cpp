@@ -13,6 +13,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -107,7 +108,9 @@ TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButto
     EXPECT_EQ(strip->port.portRect.bottom - strip->port.portRect.top, kDesignToolbarHeight);
     EXPECT_EQ(ToolBar().Design()->Page(), kDesignToolbarPage);
 
-    // The buttons lie 80 pixels apart from the left (New first, Structure sixth, Explorer seventh); each
+    // Every title shows whole (Structure's button is wider than the five before it).
+    for (const std::string& cut : TitlesThatDoNotFit(ToolBar().Design()->GetContext())) ADD_FAILURE() << cut;
+    // The buttons lie side by side from the left (New first, Structure sixth, Explorer seventh); each
     // press reaches the design process.
     struct Button {
       int16_t h;

@@ -43,6 +43,7 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_PaneWidths.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ImportExportState.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -51,6 +52,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VResourceFile.h"
@@ -717,6 +719,110 @@ TEST_F(ImportExportDialogTest, AValidatedXMLImportReadsTheAlternateDTDChosen) {
            Click("b_OK")});
   SetAlertsAllowed(false);
   EXPECT_EQ(People(), "Ann|31||;Bob|7||;");
+}
+
+// IMPORT DATA asking for its dialog opens it on the command's document; accepted, the import runs
+// as mapped there and the BLOB keeps the settings, by which the next call runs without the dialog;
+// a dialog opened on the BLOB's settings shows their columns as they were mapped, and cancelled
+// imports nothing and leaves the BLOB as it was.
+TEST_F(ImportExportDialogTest, TheImportCommandsDialogKeepsItsSettingsInTheBlob) {
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  std::vector<uint8_t> blob;
+  auto import = [&blob, &path](bool dialog) {
+    return [&blob, &path, dialog] {
+      ImportExportCommandArguments arguments;
+      arguments.document = path;
+      arguments.settings = &blob;
+      arguments.showDialog = dialog;
+      RunImportCommand(kPeople, arguments);
+    };
+  };
+  RunEntry({"$x:=1"}, import(true),
+           {Click("v_EndField"), Type("44"),
+            Expect([] { return Dialog()->ColumnCount() == 3 && Dialog()->Preview().size() == 2; }), ClickColumn(2),
+            DoubleClickField("Notes"), Click("b_OK")});
+  EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
+  EXPECT_FALSE(blob.empty());
+
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  RunEntry({"$x:=1"}, import(false), {});
+  EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
+
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  const std::vector<uint8_t> kept = blob;
+  std::string third;
+  RunEntry({"$x:=1"}, import(true),
+           {Expect([&third] {
+              if (Dialog()->ColumnCount() != 3) return false;
+              third = Dialog()->ColumnTitle(2);
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(third, "Notes");
+  EXPECT_EQ(People(), "");
+  EXPECT_EQ(blob, kept);
+}
+
+// EXPORT DATA asking for its dialog writes the command's document with the fields chosen there.
+TEST_F(ImportExportDialogTest, TheExportCommandsDialogWritesTheDocument) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "command.txt";
+  RunEntry({"$x:=1"},
+           [&file] {
+             ImportExportCommandArguments arguments;
+             arguments.document = file.string();
+             arguments.showDialog = true;
+             RunExportCommand(kPeople, arguments);
+           },
+           {Click("r_All"), DoubleClickField("Age"), DoubleClickField("Name"), Click("b_OK")});
+  EXPECT_EQ(Contents(file), "31\tAnn\r\n");
+}
+
+// Without a document the commands ask for the file: the export's save dialog is titled by the
+// format the settings give, and the file chosen is written; the import reads the file chosen.
+TEST_F(ImportExportDialogTest, TheCommandsWithoutADocumentAskForTheFile) {
+  static FileDialogRequest asked;
+  static std::string answer;
+  const FileDialogServices before = Installed<FileDialogServices>();
+  auto choose = [](const FileDialogRequest& request, FileDialogAnswer* chosen) -> TbOSErr {
+    asked = request;
+    chosen->path = answer;
+    return 0;
+  };
+  InstallHook<FileDialogServices>({.runSaveDialog = choose, .runOpenDialog = choose, .runFolderDialog = choose});
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  IE_Settings dbf(kPeople, false);
+  dbf.format = kFormatDbf;
+  dbf.DefaultDelimiters();
+  dbf.CreateEngine();
+  dbf.ExportAllFields();
+  SettingsBytes out;
+  dbf.Save(out);
+  std::vector<uint8_t> blob = out.Bytes();
+  answer = fFolder / "chosen.dbf";
+  RunEntry({"%SELECT WHOLE TABLE%([1])"},
+           [&blob] {
+             ImportExportCommandArguments arguments;
+             arguments.settings = &blob;
+             RunExportCommand(kPeople, arguments);
+           },
+           {});
+  EXPECT_EQ(asked.prompt, "Export DBF");
+  const std::string written = Contents(answer);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written[0], 3) << "a DBF file";
+
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  answer = Csv("Bob\t7\r\n");
+  RunEntry({"$x:=1"},
+           [] {
+             ImportExportCommandArguments arguments;
+             RunImportCommand(kPeople, arguments);
+           },
+           {});
+  InstallHook<FileDialogServices>(before);
+  EXPECT_EQ(People(), "Bob|7||;");
 }
 
 // A data source of the SQLite driver, named in files of the test's own folder.

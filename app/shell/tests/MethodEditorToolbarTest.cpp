@@ -26,6 +26,7 @@
 #include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/DialogClicks.h"
 
 namespace {
@@ -193,6 +194,16 @@ TEST_F(MethodEditorToolbarTest, TheSearchFieldFindsWhatIsTypedAndListsTheTextsLo
 
 // The toolbar's lists of the macros and of the clipboard history hold what their buttons offer: a
 // copy is listed at once, its item pastes it, and a macro's item runs that macro.
+// Every toolbar button shows its whole title at the look's font (Clipboard was cut on the desktop).
+TEST_F(MethodEditorToolbarTest, EveryToolbarButtonShowsItsWholeTitle) {
+  RunEditor({
+      Do([](MethodEditor& e) {
+        for (const std::string& cut : TitlesThatDoNotFit(e.GetContext())) ADD_FAILURE() << cut;
+        e.Close(false);
+      }),
+  });
+}
+
 TEST_F(MethodEditorToolbarTest, TheMacroAndClipboardButtonsOfferTheirLists) {
   LoadMacros();
   ME_MacroArray* macros = TheDesignMethodsState().macros.get();

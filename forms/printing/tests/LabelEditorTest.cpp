@@ -20,6 +20,7 @@
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "tests/DialogTitleFit.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
@@ -104,6 +105,11 @@ LabelRecord& Label() { return *ProgramLabel(); }
 
 TEST_F(LabelEditorTest, TheEditorOpensOnTheTableAndPrintAcceptsIt) {
   const bool accepted = RunEditor({{[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+                                   {[] {
+                                      for (const std::string& cut : TitlesThatDoNotFit(LabelEditorDialog()))
+                                        ADD_FAILURE() << cut;
+                                    },
+                                    Always, "every title shows whole"},
                                    {[] { Click("b_LabelsPrint"); }, [] { return LabelEditorDialog() == nullptr; },
                                     "Print accepts the dialog"}});
   EXPECT_TRUE(accepted);

@@ -92,4 +92,48 @@ TEST_F(StructureScreen, AFieldAddedThroughTheTableMenusNewFieldWithRealInputIsTh
   EXPECT_EQ(FieldNames(fStructure, 3), expected) << "the new table's one field, on the server";
 }
 
+// The structure window's field menu open, then the program told to stop: by the X server killed under
+// it while the right button holds the menu, or by SIGTERM once the menu stays open after a click.
+// Either way the client stops in order (its stop reaches past the menu's own loop), instead of ending
+// inside Xlib, whose exit tore the program's state down under the menu, or waiting for the menu.
+std::string MenuOpenThenStopScript(const std::string& press, const std::string& stop) {
+  return R"script(
+xdotool mousemove --window "$id" 197 62 click 1
+settled structure menu.xwd
+xdotool mousemove --window "$id" 200 190 )script" + press + R"script(
+settled held structure.xwd
+)script" + stop + R"script(
+for n in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then echo "still running" > "$out/ended"; kill -KILL "$pid"; fi
+wait "$pid"
+echo $? >> "$out/ended"
+while IFS= read -r -t 5 line <&3; do echo "$line" >> "$out/lines"; done
+exit 0
+)script";
+}
+
+TEST_F(StructureScreen, AClientWhoseDisplayGoesOrThatIsStoppedWhileAMenuIsOpenStopsInOrder) {
+  struct Case {
+    const char* what;
+    std::string press, stop, said;
+  };
+  const Case cases[] = {
+      {"the display lost", "mousedown 3", "pkill -f \"^Xvfb $DISPLAY \"",
+       "Q9Client: the connection to the display is lost; the program stops"},
+      {"SIGTERM", "mousedown 3 sleep 0.12 mouseup 3", "kill -TERM \"$pid\"", ""},
+  };
+  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
+  for (const Case& c : cases) {
+    for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
+    TempFolder out;
+    RunDemoClientScript(out, fFolder.Path(), fAddress, kDisplay,
+                        std::string(kDemoClientDesignMenu) + MenuOpenThenStopScript(c.press, c.stop));
+    const std::string why = std::string(c.what) + "\n" + ReadText(out / "lines") + ReadText(out / "stderr");
+    EXPECT_EQ(ReadText(out / "ended"), "0\n") << why;
+    EXPECT_NE(ReadText(out / "stderr").find(c.said), std::string::npos) << why;
+    EXPECT_NE(ReadText(out / "lines").find("Q9Client: stopped"), std::string::npos) << why;
+  }
+  EXPECT_EQ(fServer->Stop(SIGTERM).exitCode, 0);
+}
+
 }  // namespace

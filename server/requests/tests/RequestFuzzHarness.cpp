@@ -76,6 +76,15 @@ bool DrainReplies(int16_t code, const std::vector<uint8_t>& request) {
     std::vector<uint8_t> data(size_t(h.length));
     if (NetReceiveBytes(1, gClientEnd, data.data(), h.length) != 0) return false;
     if (h.word == kReplyChangeNotices || h.word == kReplyDesignNotices || h.word == kReplyShutDownNotice) continue;
+    // A map image longer than one piece: its first word counts the raw bytes that follow the reply.
+    if (code == kRequestResourceMap && h.word == 0 && h.length >= 4) {
+      int32_t rest = 0;
+      std::memcpy(&rest, data.data(), 4);
+      if (rest == 0) return true;
+      if (rest < 0 || rest > kMaxReplyBytes) return false;
+      std::vector<uint8_t> after(static_cast<size_t>(rest));
+      return NetReceiveBytes(1, gClientEnd, after.data(), rest) == 0;
+    }
     int32_t trailing = h.word == 0 && h.length == 0 ? TrailingBytes(code, request) : 0;
     if (trailing == kCounted && NetReceiveBytes(1, gClientEnd, &trailing, 4) != 0) return false;
     if (trailing == 0) return true;

@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 
+#include "platform/porting/TbMemory.h"
 #include "server/requests/tests/RequestFuzzHarness.h"
 #include "tests/ForkedServer.h"
+#include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -63,6 +67,38 @@ TEST(RequestFuzzSmoke, DamagedRequestsAreAnsweredWellFramedWithoutCrashing) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "the smoke run crashed (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "runs whose replies were not well framed";
+}
+
+// A structure whose map image is longer than one reply piece: the rest follows the reply raw, and
+// the harness must read it, or the next request's reply is read from the middle of the image.
+int RunLargeMap() {
+  StartRequestFuzzing();
+  for (int16_t id = 1000; id < 3500; ++id) {
+    TbHandle text = TbNewHandle(1);
+    **text = 'x';
+    AddPseudoResource(text, TbFourCC("TEXT"), id);
+  }
+  std::vector<uint8_t> map;
+  for (const std::vector<uint8_t>& seed : RequestFuzzSeeds()) {
+    int16_t code = 0;
+    std::memcpy(&code, seed.data(), 2);
+    if (code == kRequestResourceMap) map = seed;
+  }
+  int bad = map.empty() ? 1 : 0;
+  for (int round = 0; round < 2 && !bad; ++round)
+    for (const std::vector<uint8_t>& seed : RequestFuzzSeeds())
+      if (!RunRequestBytes(seed.data(), seed.size())) ++bad;
+  StopRequestFuzzing();
+  return bad;
+}
+
+TEST(RequestFuzzSmoke, AMapImageOfSeveralPiecesIsReadWholeAndTheNextRepliesStayFramed) {
+  const pid_t child = ForkEndingWithTest();
+  if (child == 0) _exit(std::min(RunLargeMap(), 100));
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the run crashed (signal " << WTERMSIG(status) << ")";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "runs whose replies were not well framed";
 }
 

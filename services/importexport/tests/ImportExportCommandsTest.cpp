@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "language/commands/tests/CommandFixture.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "services/importexport/IE_Settings.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -188,6 +190,21 @@ TEST_F(ImportExportCommandsTest, AFileThatCannotBeReadOrWrittenLeavesOkZero) {
   EXPECT_EQ(o.error, 0);
   EXPECT_EQ(o.values["read"], "0");
   EXPECT_EQ(o.values["out"], "0");
+}
+
+// The server shows no dialog: a call that asks for the import or export dialog, or for a file
+// chosen in a file dialog, stops the method with the error of a thing not available here.
+TEST_F(ImportExportCommandsTest, TheServerRefusesTheDialogsAndTheFileDialogs) {
+  const fs::path file = fFolder / "in.txt";
+  std::ofstream(file) << "Ann\r";
+  const std::string calls[] = {"%IMPORT DATA%(" + Quoted(file) + ";*)", "%EXPORT DATA%(" + Quoted(file) + ";*)",
+                               "%IMPORT DATA%(" + Quoted(file) + ";$n;*)", "%EXPORT DATA%(" + Quoted(file) + ";$n;*)",
+                               "%EXPORT DATA%(\"\";$n)", "%IMPORT DATA%(\"\";$n)", "%IMPORT ODBC%(\"t\";*)",
+                               "%EXPORT ODBC%(\"t\";*)"};
+  for (const std::string& call : calls) {
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "$n:=0", call}, {});
+    EXPECT_EQ(o.error, kErrorNotAvailable) << call;
+  }
 }
 
 }  // namespace

@@ -202,6 +202,34 @@ TEST_F(ODBCRecordSetTest, CatalogListsTablesAndColumns) {
   EXPECT_EQ(empty.GetColumnCount(), 0);
 }
 
+// A driver's failure is read back as the driver said it: the SQLSTATE into a buffer of any size and
+// the message in the program's characters; an error without a driver's diagnostic has no message.
+TEST_F(ODBCRecordSetTest, ADriversErrorIsReadBackWhole) {
+  EXPECT_TRUE(fDb.SupportsColumns());
+  CODBCRecordSet s(&fDb);
+  EXPECT_NE(s.Prepare("SELECT * FROM caf\xC3\xA9"), 0);
+  const CODBCError& error = s.GetError();
+  ASSERT_EQ(error.kind, 1);
+  std::string text = "before";
+  ASSERT_EQ(error.GetMessageText(&text), 0);
+  EXPECT_NE(text.find("caf\x8E"), std::string::npos) << text;
+  EXPECT_EQ(error.GetMessageText(nullptr), 1);
+  char wide[10];
+  std::memset(wide, 'x', sizeof wide);
+  EXPECT_EQ(error.GetSqlState(wide, sizeof wide), 2);
+  EXPECT_EQ(std::strlen(wide), 5u);
+  EXPECT_EQ(wide[6], 'x') << "six bytes at most";
+  char exact[6];
+  EXPECT_EQ(error.GetSqlState(exact, sizeof exact), 0);
+  EXPECT_STREQ(exact, wide);
+  char shorter[3] = {'x', 'x', 'x'};
+  EXPECT_EQ(error.GetSqlState(shorter, sizeof shorter), 0);
+  EXPECT_EQ(std::string(shorter, 3), std::string(wide, 3));
+  CODBCError memory;
+  memory.kind = 2;
+  EXPECT_EQ(memory.GetMessageText(&text), 1);
+}
+
 TEST_F(ODBCRecordSetTest, TablesMoveWholeThroughImportAndExport) {
   Run("CREATE TABLE \"odd \"\"name\" (a TEXT, b INTEGER, c BLOB)");
   const std::string table = "odd \"name";

@@ -71,6 +71,24 @@ TEST_F(ODBCCommandsTest, RowsGoToVariablesArraysAndFields) {
   EXPECT_EQ(o.values["field"], "Lyon=513275");
 }
 
+// An array target loses its elements before the rows come, whatever it held; its element 0 stays.
+TEST_F(ODBCCommandsTest, AnArrayTargetIsEmptiedBeforeTheRows) {
+  Outcome o = RunLines(
+      Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE t (name TEXT)\")", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO t VALUES ('one')\")", "%CANCEL ODBC LOAD%",
+                 "%DECLARE TEXT ARRAY%($names;4)", "$names{0}:=\"zero\"", "$names{4}:=\"four\"",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT name FROM t\";$names)", "%LOAD ODBC RECORDS%(-1)",
+                 "rows:=%ARRAY SIZE%($names)", "first:=$names{1}", "zero:=$names{0}", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT name FROM t WHERE name = 'none'\";$names)",
+                 "%LOAD ODBC RECORDS%(-1)", "none:=%ARRAY SIZE%($names)", "%CANCEL ODBC LOAD%"}),
+      {"rows", "first", "zero", "none"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["rows"], "1");
+  EXPECT_EQ(o.values["first"], "one");
+  EXPECT_EQ(o.values["zero"], "zero");
+  EXPECT_EQ(o.values["none"], "0");
+}
+
 TEST_F(ODBCCommandsTest, ErrorsAreReadBackAndCommandsOutOfOrderRefused) {
   Outcome o = RunLines(
       {"%LOAD ODBC RECORDS%", "notOpen:=OK", "%GET LAST ODBC ERROR%($code;$message;$state;$native)",
