@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/formobjects/StyleSheetServices.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 
@@ -16,9 +17,13 @@ void MeasureFont(const FontAttributes& font, int16_t* lineHeight, int16_t* basel
   int16_t savedFont = 0, savedSize = 0;
   uint8_t savedFace = 0;
   if (port) TbGetPortText(port, &savedFont, &savedSize, &savedFace);
-  TbTextFont(font.font);
-  TbTextSize(font.size);
-  TbTextFace(uint8_t(font.style));
+  if (font.styleSheet != kNoStyleSheet) {
+    Installed<StyleSheetServices>().applyStyleSheetFont(font.styleSheet, font.style);
+  } else {
+    TbTextFont(font.font);
+    TbTextSize(font.size);
+    TbTextFace(uint8_t(font.style));
+  }
   TbFontInfo info{};
   TbGetFontInfo(&info);
   *baseline = int16_t(info.ascent + info.leading);
@@ -45,6 +50,26 @@ void AtLeastOne(int16_t* width, int16_t* height) {
 void SnapToLines(int16_t* height, int16_t line) {
   if (line <= 0) return;
   *height = *height < line ? line : int16_t(line * (*height / line));
+}
+
+// A text whose line height goes from `before` to `after` keeps its number of lines and what is left over.
+void KeepWholeLines(TbRect* bounds, int16_t before, int16_t after) {
+  if (before <= 0 || after <= 0) return;
+  const int32_t h = bounds->bottom - bounds->top;
+  bounds->bottom = int16_t(std::clamp<int32_t>(bounds->top + (h / before) * after + h % before, -32000, 32000));
+}
+
+// The style sheet's font and size taken by a text (its own face stays); the style sheet's line
+// height, 0 when it names none.
+int16_t TakeStyleSheet(FontAttributes& font, int16_t styleSheet) {
+  const StyleSheetServices& sheets = Installed<StyleSheetServices>();
+  font.styleSheet = styleSheet;
+  int16_t number = 1, size = 0;
+  uint8_t face = 0;
+  if (!sheets.styleSheetFont(styleSheet, &number, &size, &face)) return 0;
+  font.font = number;
+  if (size > 0) font.size = size;
+  return sheets.styleSheetLineHeight(styleSheet);
 }
 
 constexpr int16_t kShapeKinds[] = {kKindRect, kKindRoundRect, kKindOval, kKindMatrix, -1};
@@ -452,6 +477,22 @@ void TextObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const {
   MeasureFont(font, lineHeight, baseline);
 }
 
+void TextObject::SetStyleSheet(int16_t styleSheet) {
+  int16_t before = font.lineHeight, baseline = 0;
+  if (font.styleSheet == kNoStyleSheet || before <= 0) GetTextMetrics(&before, &baseline);
+  const int16_t after = TakeStyleSheet(font, styleSheet);
+  if (after > 0) {
+    // A group box's title is one line whatever its height.
+    if (GetKind() != kKindGroupBox && after != before) {
+      TbRect r = bounds;
+      KeepWholeLines(&r, before, after);
+      SetBounds(r);
+    }
+    font.lineHeight = after;
+  }
+  FitToContent();
+}
+
 void TextObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {
   AtLeastOne(width, height);
   if (!snap) return;
@@ -475,6 +516,26 @@ void SubFormObject::ConstrainSize(int16_t* width, int16_t* height, bool) const {
 
 void EditableObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const {
   MeasureFont(font, lineHeight, baseline);
+}
+
+bool EditableObject::FollowsStyleLines() const {
+  if (IsField()) return true;
+  return IsVariable() && static_cast<const VarObject*>(this)->objectType <= 1;
+}
+
+void EditableObject::SetStyleSheet(int16_t styleSheet) {
+  int16_t before = font.lineHeight, baseline = 0;
+  if (font.styleSheet == kNoStyleSheet || before <= 0) GetTextMetrics(&before, &baseline);
+  const int16_t after = TakeStyleSheet(font, styleSheet);
+  if (after > 0 && FollowsStyleLines()) {
+    if (after != before) {
+      TbRect r = bounds;
+      KeepWholeLines(&r, before, after);
+      SetBounds(r);
+    }
+    font.lineHeight = after;
+  }
+  FitToContent();
 }
 
 void EditableObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {

@@ -111,8 +111,12 @@ class LayoutObject {
   void FitToContent();
   // The kinds the object may be changed into, ended by -1; null for none.
   virtual const int16_t* GetConvertibleKinds() const;
-  // The line height and baseline offset of the object's font in the current port; -1, -1 without text.
+  // The line height and baseline offset of the object's font in the current port (a style sheet's
+  // font with the object's own face added); -1, -1 without text.
   virtual void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const;
+  // Texts take the style sheet's font and size (their own face stays) and keep their number of lines
+  // in its line height; others have no text to style.
+  virtual void SetStyleSheet(int16_t) {}
   virtual void MoveBy(int16_t dh, int16_t dv);
   virtual void SetBounds(const TbRect& r);
   bool ContainsPoint(TbPoint p) const;
@@ -307,6 +311,7 @@ class TextObject : public LayoutObject {
   bool IsText() const override { return true; }
   void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
+  void SetStyleSheet(int16_t styleSheet) override;
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
 
@@ -409,6 +414,9 @@ class EditableObject : public LayoutObject {
   TbRect GetOuterBounds() const override;
   void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
+  void SetStyleSheet(int16_t styleSheet) override;
+  // Whether the object's height follows a style sheet's lines: fields and text or number variables.
+  bool FollowsStyleLines() const;
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};

@@ -5,6 +5,7 @@
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+#include "design/formobjects/StyleSheetServices.h"
 
 namespace {
 
@@ -89,6 +90,13 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
     case kPropBorder: *value = PropertyValue::Number(object.borderStyle + 1); return true;
     case kPropBackColor: *value = PropertyValue::Number(ColorValue(object.backColor, kAutomaticBack)); return true;
     case kPropForeColor: *value = PropertyValue::Number(ColorValue(object.foreColor, kAutomaticFore)); return true;
+    case kPropStyleSheet:
+      // The style sheet's place among those offered, from 1; 0 for none.
+      if (!font) return false;
+      *value = PropertyValue::Number(font->styleSheet == kNoStyleSheet
+                                         ? 0
+                                         : Installed<StyleSheetServices>().styleSheetPlace(font->styleSheet) + 1);
+      return true;
     case kPropFontSize:
       if (!font) return false;
       *value = PropertyValue::Number(font->size);
@@ -161,9 +169,19 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     case kPropForeColor:
       object.foreColor = uint32_t(n) == kAutomaticColorValue ? kAutomaticFore : Swapped(n);
       return true;
+    case kPropStyleSheet: {
+      if (!font) return false;
+      const int16_t styleSheet = Installed<StyleSheetServices>().styleSheetAt(n - 1);
+      if (styleSheet < 0) return false;
+      object.SetStyleSheet(styleSheet);
+      object.GroupBoundsChanged();
+      return true;
+    }
     case kPropFontSize:
+      // A size of its own leaves the style sheet.
       if (!font || n < 1 || n > 255) return false;
       font->size = int16_t(n);
+      font->styleSheet = kNoStyleSheet;
       return true;
     case kPropBold:
     case kPropItalic:

@@ -1,9 +1,13 @@
 #include "design/formobjects/PropertyDisplayers.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "design/formobjects/PropertyList.h"
+#include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+#include "design/formobjects/StyleSheetServices.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/VArrayString.h"
@@ -201,6 +205,14 @@ DropDownPropertyDisplayer::DropDownPropertyDisplayer(PropertyList& list, VPainte
     : TruePropertyDisplayer(property, new VTextDropDown(&list, painter, file, resource, property)) {
   const ControlTemplate data(file, TbFourCC("XDRP"), resource);
   fOpensWithoutChoices = (data.GetByte(kDropFlagsAt) & kOpensWithoutChoices) != 0;
+  // The style sheets are the database's: offered as they stand when the row is made.
+  if (VCommand* command = fControl->GetCommand(); command && property == kPropStyleSheet) {
+    std::vector<std::string> names;
+    Installed<StyleSheetServices>().styleSheetNames(&names);
+    auto* choices = new VArrayString(0);
+    for (const std::string& name : names) choices->AppendString(MacText(name), false);
+    command->SetValueArray(choices, false);
+  }
   Settle();
 }
 

@@ -26,6 +26,7 @@ enum : int32_t {
   kPropBorder = 221,
   kPropBackColor = 222,
   kPropForeColor = 224,
+  kPropStyleSheet = 230,
   kPropFontSize = 232,
   kPropBold = 233,
   kPropItalic = 234,
