@@ -1,11 +1,9 @@
 #include "design/toolkit/IconPictChooserPlugIn.h"
 
-#include <cstdlib>
-
 #include "design/toolkit/ToolkitPicturePage.h"
-#include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/ToolboxText.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/views/DropFrameLocatorQ9.h"
 #include "toolbox/views/FrameMessages.h"
@@ -18,8 +16,8 @@
 namespace {
 
 constexpr char kAreaName[] = "ext_ListImage";
+constexpr int16_t kPanelCommands = 550;
 constexpr char16_t kLibraryFlavour[] = u"__OBJECT_LIBRARY__";
-constexpr uint64_t kDragWaitNanoseconds = 2000000;
 constexpr int32_t kFeedbackColor = 10, kFeedbackPattern = 3, kFeedbackPen = 3;
 
 bool IsPageMessage(int32_t code) { return code == 1 || code == 3 || code == 4 || code == 5 || code == 7; }
@@ -33,10 +31,32 @@ class PictureDragger : public VDragDropDragger {
     SetProperties(offered);
     SetSourceObject(kAreaName, -1);
     SetDropLocator(new DropFrameLocatorQ9);
+    source->GetScreenPosition(&fSourceX, &fSourceY);
+  }
+
+  // The painter of the drag is placed at the source's corner on the screen.
+  void DrawFeedback(VPainter& painter, bool erase) override {
+    if (fWidth <= 0 || fHeight <= 0 || erase != fShown) return;
+    if (!erase) {
+      const VPoint mouse = MouseOnScreen();
+      fLeft = mouse.GetX() - fSourceX - fWidth / 2;
+      fTop = mouse.GetY() - fSourceY - fHeight / 2;
+    }
+    painter.FrameRectXor(fLeft, fTop, fWidth, fHeight);
+    fShown = !erase;
+  }
+  void TrackFeedback(VPainter& painter, VFrame* previous, VFrame* now, int32_t dx, int32_t dy,
+                     int32_t* result) override {
+    DrawFeedback(painter, true);
+    VDragDropDragger::TrackFeedback(painter, previous, now, dx, dy, result);
+    DrawFeedback(painter, false);
   }
 
  private:
   int32_t fWidth, fHeight;
+  int32_t fSourceX = 0, fSourceY = 0;
+  int32_t fLeft = 0, fTop = 0;
+  bool fShown = false;
 };
 
 }  // namespace
@@ -51,9 +71,15 @@ VIconPictChooserPlugIn1::VIconPictChooserPlugIn1(VObject* dialog, const unsigned
     fProperties.AddType(true, true, kLibraryFlavour);
     fProperties.AddType(true, false, kObjectFlavour);
   }
-  VStr<63> sort;
-  sort.FromCString("Sort", kCharSetMac);
-  MakeCommand(kSortCommand, sort);
+  if (VResourceFile* file = ProgramResourceFile()) {
+    LoadCommands(*file, kPanelCommands);
+    LoadShortcuts(*file, kPanelCommands);
+  }
+  if (!GetCommand(kSortCommand)) {
+    VStr<63> sort;
+    sort.FromCString("Sort", kCharSetMac);
+    MakeCommand(kSortCommand, sort);
+  }
   auto* scroller = new VViewScroller(nullptr, true, false, false);
   SetContent(scroller);
   fChooser = new XPictLibChooser1(scroller, kCellWidth, kCellHeight, items, store, kSelectionCommand, kOpenCommand);
@@ -62,6 +88,7 @@ VIconPictChooserPlugIn1::VIconPictChooserPlugIn1(VObject* dialog, const unsigned
 }
 
 intptr_t VIconPictChooserPlugIn1::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kSortCommand && sender != this) return HandleCommand(sender, code, parameter);
   // The chooser's edit messages go to the page, never back down to the focus, which is the chooser.
   if (fChooser && (IsPageMessage(code) || (sender == fChooser && code >= 1 && code <= 7))) {
     if (GetDialog()) return Installed<PlugInDialogServices>().handleCommand(GetDialog(), fChooser, code, parameter);
@@ -95,7 +122,7 @@ void VIconPictChooserPlugIn1::DrawDropFeedback(VDragger*, int32_t state, int32_t
 }
 
 bool VIconPictChooserPlugIn1::MovedFarEnough(int32_t pressX, int32_t pressY, int32_t x, int32_t y) {
-  return std::abs(x - pressX) >= kDragStartDistance || std::abs(y - pressY) >= kDragStartDistance;
+  return VDragger::MovedToDrag(pressX, pressY, x, y, kDragStartDistance);
 }
 
 bool VIconPictChooserPlugIn1::MouseDown(VClic& clic) {
@@ -103,14 +130,7 @@ bool VIconPictChooserPlugIn1::MouseDown(VClic& clic) {
   if (!item || item->protectedMark) return true;
   int16_t pressX = 0, pressY = 0;
   VSystem::GetMouseScreenPosition(&pressX, &pressY);
-  bool moved = false;
-  while (VSystem::IsMouseButtonDown()) {
-    int16_t x = 0, y = 0;
-    VSystem::GetMouseScreenPosition(&x, &y);
-    if ((moved = MovedFarEnough(pressX, pressY, x, y))) break;
-    HostWaitForDescriptors(kDragWaitNanoseconds);
-  }
-  if (!moved) return true;
+  if (!VDragger::WaitForDragStart(pressX, pressY, kDragStartDistance)) return true;
   int16_t rows = 1, columns = 1, width = 0, height = 0;
   if (auto* page = dynamic_cast<ToolKitPictLibWindow*>(GetDialog()))
     page->CellGeometry(item->index, &rows, &columns, &width, &height);

@@ -964,6 +964,14 @@ TEST_F(PicturePageTest, TheChooserSelectsLoadsCopiesAndSortsThePictures) {
     EXPECT_EQ(chooser->GetLabelMode(), 1);
     EXPECT_EQ(page.SelectedNumber(), 9) << "the selection stays on its picture";
     EXPECT_EQ(chooser->GetSelectedItem(), 3);
+    // The page's display choice, applied, switches the chooser between rows and thumbnails.
+    for (int32_t mode : {0, 1}) {
+      page.SetVariableLong("bat_pl_mode_affichage", mode);
+      page.Press("bat_bMode");
+      EXPECT_EQ(chooser->GetDisplayMode(), mode);
+      EXPECT_EQ(chooser->GetCellWidth(), mode == 1 ? chooser->GetWidth() : 80);
+      EXPECT_EQ(chooser->GetContentHeight(), mode == 1 ? 3 * 18 : chooser->GetRows() * 82);
+    }
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 104, 100));
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 100, 96));
     EXPECT_FALSE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 103, 97));
