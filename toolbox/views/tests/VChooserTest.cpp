@@ -15,6 +15,7 @@
 #include "toolbox/values/VObject.h"
 #include "toolbox/views/VChooser.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VDragger.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/tests/ControlScreen.h"
@@ -167,6 +168,33 @@ TEST_F(VChooserTest, EachCellIsDrawnWhereTheLayoutPutsItAndScrolledIntoViewByThe
   EXPECT_EQ(oy, 4 * 82 - 164) << "the last row scrolled into view";
   EXPECT_EQ(Pixel(wx + 90, wy + 163), RGB(0, 0, 255)) << "item 11 at the bottom";
   EXPECT_EQ(Pixel(wx + 10, wy + 163), RGB(100, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The drag of a chooser's item starts only once the held mouse went the distance along one axis.
+TEST_F(VChooserTest, AHeldMouseStartsADragAtFourPixelsAndAReleaseBeforeStartsNothing) {
+  struct Case {
+    std::vector<DisplayPoint> path;  // after the press at (100, 100); the release comes at the end
+    bool starts;
+  };
+  const Case cases[] = {
+      {{{101, 101}, {103, 97}, {97, 103}}, false},
+      {{{101, 100}, {100, 104}}, true},
+      {{{104, 100}}, true},
+      {{{96, 100}}, true},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    DisplayMoveMouse({100, 100});
+    DisplayInjectMouseDown({100, 100});
+    ScriptedMouse mouse(c.path);
+    EXPECT_EQ(VDragger::WaitForDragStart(100, 100, 4), c.starts) << c.path.size() << " moves";
+    if (DisplayIsButtonDown()) DisplayInjectMouseUp(DisplayGetMouse());
+    DisplayClearInput();
+  }
 }
 
 }  // namespace
