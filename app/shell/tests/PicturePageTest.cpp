@@ -32,6 +32,7 @@
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -972,6 +973,16 @@ TEST_F(PicturePageTest, TheChooserSelectsLoadsCopiesAndSortsThePictures) {
       EXPECT_EQ(chooser->GetCellWidth(), mode == 1 ? chooser->GetWidth() : 80);
       EXPECT_EQ(chooser->GetContentHeight(), mode == 1 ? 3 * 18 : chooser->GetRows() * 82);
     }
+    // Another user's change of a picture drops its thumbnail; the idle pass draws it again.
+    chooser->SetDisplayMode(0);
+    XPictLibChooserItem1* mango = page.ChooserItems().GetNth(3);
+    ASSERT_EQ(mango->number, 9);
+    VOffscreenPainter cell(80, 82, 32);
+    chooser->DrawItem(cell, 3, false, true);
+    ASSERT_NE(mango->thumbnail, nullptr);
+    ToolKitPictLibWindow::ResourceChanged(kLibraryPictureType, 9, 1);
+    EXPECT_EQ(mango->thumbnail, nullptr);
+    EXPECT_TRUE(chooser->IsRedrawPending());
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 104, 100));
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 100, 96));
     EXPECT_FALSE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 103, 97));
