@@ -684,7 +684,7 @@ void ToolKitPictLibWindow::DoPaste() {
   if (fFocus == kList) NewPictureFromClipboard();
 }
 
-// The editor losing the focus stores its edits and shows the picture as stored; the list losing it
+// The editor losing the focus stores its edits and shows the picture as stored; the chooser losing it
 // shows a picture another user took meanwhile as read-only.
 void ToolKitPictLibWindow::FocusLost(const std::string& name, int16_t) {
   if (name == kEditorArea) {
@@ -700,7 +700,7 @@ void ToolKitPictLibWindow::FocusLost(const std::string& name, int16_t) {
       std::copy(std::begin(grid), std::end(grid), std::begin(fSavedGrid));
       SetCellView(true);
     }
-  } else if (name == kList && fData && fStore->IsBusy(SelectedIndex())) {
+  } else if ((name == kList || name == kChooserArea) && fData && fStore->IsBusy(SelectedIndex())) {
     fData->SetReadOnly(true);
     ShowEditorState(true);
   }
