@@ -135,6 +135,11 @@ TbHandle VResLib::GetPicture(int16_t i) const {
   return number < 0 ? nullptr : GetPseudoResource(fPictureType, number, true);
 }
 
+bool VResLib::IsProtected(int16_t i) const {
+  const int16_t number = GetNumberAt(i);
+  return number >= 0 && GetPseudoResource(fPictureType, number, true) && !GetPseudoResource(fPictureType, number, false);
+}
+
 TbHandle VResLib::GetCompanion(int16_t i, TbTypeCode type) const {
   if (i < 0 || i >= Count()) return nullptr;
   return GetPseudoResource(type, GetNumberAt(i), true);

@@ -46,6 +46,8 @@ class VResLib {
   int16_t IndexOfNumber(int16_t number) const;
   void GetName(int16_t i, unsigned char* name) const;  // length-prefixed, at most 31; empty when absent
   TbHandle GetPicture(int16_t i) const;  // the resource layer's
+  // The picture is a protected component's: it can be seen, never edited.
+  bool IsProtected(int16_t i) const;
   TbHandle GetCompanion(int16_t i, TbTypeCode type) const;
 
   // The picture and its companions fetched with their edit locks; false when another user holds it.

@@ -12,6 +12,7 @@
 
 #include "design/toolkit/DesignToolkitState.h"
 #include "design/toolkit/IconEditorArea.h"
+#include "design/toolkit/IconPictChooserPlugIn.h"
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/PictureEditorDialogs.h"
@@ -44,6 +45,9 @@ namespace {
 constexpr char kForm[] = "BAT_Dialog_4";
 constexpr char kEditorArea[] = "r_edit";
 constexpr char kList[] = "Variable5";
+constexpr char kChooserArea[] = "ext_ListImage";
+constexpr int32_t kChooserSelect = 325, kChooserSelectOther = 326, kChooserOpen = 327, kSortCommand = 4010;
+constexpr int32_t kChooserCopy = 4, kChooserPaste = 5;
 constexpr char kDisplayMode[] = "bat_pl_mode_affichage";
 constexpr char kSortMode[] = "bat_pl_mode_tri";
 constexpr int32_t kPrefsSize = 20;
@@ -69,6 +73,7 @@ ToolKitPictLibWindow* Page() { return TheDesignToolkitState().currentPicturePage
 ToolKitPictLibWindow::ToolKitPictLibWindow() : ToolKitWindow(kForm, "Pictures") {
   TheDesignToolkitState().currentPicturePage = this;
   InitHierList(&fList, false, kNameLimit);
+  fItems = std::make_unique<PictLibChooserItems>();
   fStore = std::make_unique<VResLib>(kPictureIndexType, kPictureIndexNumber, kLibraryPictureType);
   fStore->AddCompanionType(kPictureCellInfoType);
   RegisterResourceListener(kLibraryPictureType, ResourceChanged);
@@ -85,6 +90,11 @@ ToolKitPictLibWindow::~ToolKitPictLibWindow() {
   UnregisterResourceListener(kPictureIndexType, ResourceChanged);
   // Leaving the page by another page's button ends it without a cancel: its edits are kept all the same.
   SaveEdits(-1, true);
+  if (XPictLibChooser1* chooser = GetChooser()) {
+    chooser->SetList(nullptr);
+    chooser->SetStore(nullptr);
+  }
+  fItems.reset();
   fStore.reset();
   DisposeHierList(&fList);
   if (!fPrefsWritten) WritePrefs();
@@ -150,29 +160,45 @@ void ToolKitPictLibWindow::WritePrefs() {
 // ---- the list ----
 
 std::vector<int16_t> ToolKitPictLibWindow::ListedIndexes() const {
-  std::vector<int16_t> order(size_t(fStore->Count()));
-  std::iota(order.begin(), order.end(), int16_t(0));
-  std::stable_sort(order.begin(), order.end(), [this](int16_t a, int16_t b) {
-    if (fPrefs.sortMode == 1) return fStore->GetNumberAt(a) < fStore->GetNumberAt(b);
-    unsigned char na[32], nb[32];
-    fStore->GetName(a, na);
-    fStore->GetName(b, nb);
-    return CompareNames(na, nb) == 2;  // a before b
-  });
+  PictLibChooserItems items;
+  for (int16_t index = 0; index < fStore->Count(); ++index) {
+    unsigned char name[32];
+    fStore->GetName(index, name);
+    items.Add(new XPictLibChooserItem1(fStore->GetNumberAt(index), index, false, name));
+  }
+  SortPictLibChooserItems(items, fPrefs.sortMode == 1);
+  std::vector<int16_t> order;
+  for (int32_t i = 1; i <= items.GetCount(); ++i) order.push_back(items.GetNth(i)->index);
   return order;
 }
 
+// The chooser's items made again in the list's order; the thumbnails of the pictures still there are
+// kept.
 void ToolKitPictLibWindow::FillList(int16_t selectIndex) {
+  std::vector<std::pair<int16_t, VPicture*>> thumbnails;
+  for (int32_t i = 1; i <= fItems->GetCount(); ++i) {
+    XPictLibChooserItem1* item = fItems->GetNth(i);
+    if (item->thumbnail) thumbnails.emplace_back(item->number, item->thumbnail);
+    item->thumbnail = nullptr;
+  }
+  if (XPictLibChooser1* chooser = GetChooser()) chooser->SetList(nullptr);
+  fItems->DeleteAll(false);
   ClearHierList(&fList);
   for (int16_t index : ListedIndexes()) {
     unsigned char name[32];
     fStore->GetName(index, name);
+    auto* entry = new XPictLibChooserItem1(fStore->GetNumberAt(index), index, fStore->IsProtected(index), name);
+    for (auto& [number, picture] : thumbnails)
+      if (picture && number == entry->number) std::swap(entry->thumbnail, picture);
+    fItems->Add(entry);
     HierItem item = AppendHierListTopItem(&fList, name, kListItemKind);
     if (!item) continue;
     SetHierListItemReference(item, index + 1);
     if (index == selectIndex) SelectHierListItem(&fList, item, false, nullptr);
   }
+  for (auto& [number, picture] : thumbnails) delete picture;
   SetVariableLong(kList, int32_t(HierListReference(&fList)));
+  ShowInChooser();
 }
 
 void ToolKitPictLibWindow::SelectInList(int16_t index) {
@@ -180,6 +206,30 @@ void ToolKitPictLibWindow::SelectInList(int16_t index) {
     SelectHierListItem(&fList, item, false, nullptr);
     SetVariableLong(kList, int32_t(HierListReference(&fList)));
   }
+  if (XPictLibChooser1* chooser = GetChooser()) chooser->SelectIndex(index);
+}
+
+XPictLibChooser1* ToolKitPictLibWindow::GetChooser() const {
+  for (VPlugIn* panel : GetPlugIns())
+    if (panel == fChooserPanel) return fChooserPanel->GetChooser();
+  return nullptr;
+}
+
+void ToolKitPictLibWindow::ShowInChooser() {
+  XPictLibChooser1* chooser = GetChooser();
+  if (!chooser) return;
+  chooser->SetList(fItems.get());
+  chooser->SetDisplayMode(fPrefs.displayMode);
+  chooser->SetLabelMode(int16_t(fPrefs.sortMode));
+  chooser->SelectIndex(SelectedIndex());
+  chooser->Invalidate(kRedrawLater);
+}
+
+// A picture changed: its thumbnail is made again at the chooser's next idle redraw.
+void ToolKitPictLibWindow::DropThumbnail(int16_t number) {
+  for (int32_t i = 1; i <= fItems->GetCount(); ++i)
+    if (XPictLibChooserItem1* item = fItems->GetNth(i); item->number == number) item->SetThumbnail(nullptr);
+  if (XPictLibChooser1* chooser = GetChooser()) chooser->SetRedrawPending();
 }
 
 int16_t ToolKitPictLibWindow::SelectedIndex() const {
@@ -238,10 +288,15 @@ VIconEditorView* ToolKitPictLibWindow::GetView() const {
 
 bool ToolKitPictLibWindow::BindAreas() {
   BindAreaCallback(kEditorArea);
+  BindAreaCallback(kChooserArea);
   return true;
 }
 
 VPlugIn* ToolKitPictLibWindow::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName == kChooserArea) {
+    fChooserPanel = new VIconPictChooserPlugIn1(this, data ? data->name : nullptr, data, fItems.get(), fStore.get());
+    return fChooserPanel;
+  }
   if (areaName != kEditorArea) return nullptr;
   fArea = new VIconEditorArea(this, data ? data->name : nullptr, data);
   return fArea;
@@ -352,6 +407,7 @@ void ToolKitPictLibWindow::SaveEdits(int16_t index, bool close) {
       if (*picture && TbGetHandleSize(picture) == size) {
         std::memcpy(*picture, *result.handle, size_t(size));
         ChangedPseudoResource(picture);
+        DropThumbnail(fStore->GetNumberAt(index));
       }
       if (TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType)) {
         PictureCellInfo cells = ReadPictureCellInfo(info);
@@ -591,7 +647,13 @@ bool ToolKitPictLibWindow::AfterOpen() {
   FillList(fStore->IndexOfNumber(0));
   fEditedIndex = -1;
   SelectionCycle(false);
-  FocusObject(kList);
+  if (XPictLibChooser1* chooser = GetChooser()) {
+    chooser->SetReady(true);
+    chooser->Invalidate(kRedrawLater);
+    FocusObject(kChooserArea);
+  } else {
+    FocusObject(kList);
+  }
   return ToolKitWindow::AfterOpen();
 }
 
@@ -622,7 +684,7 @@ void ToolKitPictLibWindow::DoPaste() {
   if (fFocus == kList) NewPictureFromClipboard();
 }
 
-// The editor losing the focus stores its edits and shows the picture as stored; the list losing it
+// The editor losing the focus stores its edits and shows the picture as stored; the chooser losing it
 // shows a picture another user took meanwhile as read-only.
 void ToolKitPictLibWindow::FocusLost(const std::string& name, int16_t) {
   if (name == kEditorArea) {
@@ -638,7 +700,7 @@ void ToolKitPictLibWindow::FocusLost(const std::string& name, int16_t) {
       std::copy(std::begin(grid), std::end(grid), std::begin(fSavedGrid));
       SetCellView(true);
     }
-  } else if (name == kList && fData && fStore->IsBusy(SelectedIndex())) {
+  } else if ((name == kList || name == kChooserArea) && fData && fStore->IsBusy(SelectedIndex())) {
     fData->SetReadOnly(true);
     ShowEditorState(true);
   }
@@ -673,6 +735,37 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     SetCellView(!fCellView);
     return true;
   }
+  if (XPictLibChooser1* chooser = GetChooser()) {
+    if (code == kChooserSelect || code == kChooserSelectOther) {
+      SelectInList(chooser->GetSelectedIndex());
+      SelectionCycle(false);
+      return false;
+    }
+    if (code == kChooserOpen) {
+      const XPictLibChooserItem1* item = chooser->GetSelected();
+      if (item && item->protectedMark) TbSysBeep(1);
+      else if (item) ShowProperties();
+      return false;
+    }
+    if (sender == chooser && code == kChooserCopy) {
+      CopyPictureWithCells();
+      return false;
+    }
+    if (sender == chooser && code == kChooserPaste) {
+      NewPictureFromClipboard();
+      return false;
+    }
+  }
+  if (code == kSortCommand) {
+    const int32_t mode = parameter == 2 ? 1 : 0;
+    if (mode != fPrefs.sortMode) {
+      SetVariableLong(kSortMode, mode);
+      fPrefs.sortMode = mode;
+      FillList(SelectedIndex());
+    }
+    if (XPictLibChooser1* chooser = GetChooser()) chooser->Invalidate(kRedrawLater);
+    return false;
+  }
   if (code == kMsgEditorEditText) return EditSelectionText(GetView(), parameter);
   if (code == kPropertiesCommand) ShowProperties();
   if (code == kFromClipboardCommand) NewPictureFromClipboard();
@@ -702,6 +795,7 @@ void ToolKitPictLibWindow::Changed(TbTypeCode type, int16_t number, int16_t chan
   }
   if (type != kLibraryPictureType) return;
   const int16_t index = fStore->IndexOfNumber(number);
+  if (change == kChangedByOther) DropThumbnail(number);
   if (change == kChangedByOther && index >= 0 && index == SelectedIndex()) {
     const bool busy = fStore->IsBusy(index);
     if (!fData || !fData->IsEditing()) LoadPicture(index, busy);
@@ -866,6 +960,17 @@ void ToolKitPictLibWindow::ShowProperties() {
 void ToolKitPictLibWindow::CopyPicture() {
   TbHandle picture = fStore->GetPicture(SelectedIndex());
   if (picture && *picture) TbPutScrap(TbGetHandleSize(picture), kLibraryPictureType, *picture);
+}
+
+// The chooser's copy: the clipboard holds the picture alone, with its cell description when it has one.
+void ToolKitPictLibWindow::CopyPictureWithCells() {
+  const int16_t index = SelectedIndex();
+  TbHandle picture = fStore->GetPicture(index);
+  if (!picture || !*picture) return;
+  TbZeroScrap();
+  TbPutScrap(TbGetHandleSize(picture), kLibraryPictureType, *picture);
+  if (TbHandle cells = fStore->GetCompanion(index, kPictureCellInfoType); cells && *cells)
+    TbPutScrap(TbGetHandleSize(cells), kPictureCellInfoType, *cells);
 }
 
 VFile* ToolKitPictLibWindow::ChooseImportFile() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "design/toolkit/PictLibChooser.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/ToolkitWindow.h"
@@ -19,6 +20,7 @@
 
 class VFile;
 class VIconEditorArea;
+class VIconPictChooserPlugIn1;
 class VIconEditorPictData;
 class VIconEditorView;
 
@@ -91,6 +93,9 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   VIconEditorPictData* GetData() const { return fData.get(); }
   VIconEditorView* GetView() const;
   VIconEditorArea* GetArea() const;
+  // The chooser of the form's area "ext_ListImage", null while the form shows none.
+  XPictLibChooser1* GetChooser() const;
+  PictLibChooserItems& ChooserItems() { return *fItems; }
   int16_t EditedIndex() const { return fEditedIndex; }
   bool InCellView() const { return fCellView; }
   const PictureLibraryPrefs& Prefs() const { return fPrefs; }
@@ -150,10 +155,16 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void FollowRemoval(int16_t index, int16_t selected, int16_t neighbour);
   int16_t NeighbourOf(int16_t index) const;
   void ShowButtons();
+  // The chooser told of the list: its items, the selection, the display and label modes.
+  void ShowInChooser();
+  void DropThumbnail(int16_t number);
+  void CopyPictureWithCells();
 
   std::unique_ptr<VResLib> fStore;
   std::unique_ptr<VIconEditorPictData> fData;
   VIconEditorArea* fArea = nullptr;  // the form area's
+  VIconPictChooserPlugIn1* fChooserPanel = nullptr;  // the form area's
+  std::unique_ptr<PictLibChooserItems> fItems;
   HierList fList{};
   PictureLibraryPrefs fPrefs;
   int16_t fEditedIndex = -1;

@@ -3,6 +3,8 @@
 // coordinates. The loop polls the mouse; while nothing changes it waits at the host's wait point.
 #include "toolbox/views/VDragger.h"
 
+#include <cstdlib>
+
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostSystemParameters.h"
 #include "platform/host/HostWaitPoint.h"
@@ -230,6 +232,20 @@ void VDragger::TrackStep(VPainter& painter, int32_t x, int32_t y, int32_t* resul
   LocateDropFrame();
   painter.PopClip();
   TrackFeedback(painter, previous, fDropFrame, fMouseX - previousX, fMouseY - previousY, result);
+}
+
+bool VDragger::MovedToDrag(int32_t pressX, int32_t pressY, int32_t x, int32_t y, int32_t distance) {
+  return std::abs(x - pressX) >= distance || std::abs(y - pressY) >= distance;
+}
+
+bool VDragger::WaitForDragStart(int32_t pressX, int32_t pressY, int32_t distance) {
+  while (VSystem::IsMouseButtonDown()) {
+    int16_t x = 0, y = 0;
+    VSystem::GetMouseScreenPosition(&x, &y);
+    if (MovedToDrag(pressX, pressY, x, y, distance)) return true;
+    HostWaitForDescriptors(kIdleWaitNanoseconds);
+  }
+  return false;
 }
 
 int32_t VDragger::Track() {

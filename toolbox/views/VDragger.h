@@ -51,6 +51,11 @@ class VDragger : public VObject {
 
   // Runs the drag until the button is released; answers what the feedback left in its result.
   int32_t Track();
+  // A drag starts once the mouse is the distance from the press along one axis (screen points).
+  static bool MovedToDrag(int32_t pressX, int32_t pressY, int32_t x, int32_t y, int32_t distance);
+  // Waits while the button stays down for the mouse to move that far from the press; false when the
+  // button was released first.
+  static bool WaitForDragStart(int32_t pressX, int32_t pressY, int32_t distance);
 
   void SetDropLocator(VDropFrameLocator* locator);
   VDropFrameLocator* GetDropLocator() const { return fDropLocator; }

@@ -4,13 +4,15 @@
 // pencil across one row of its pixels, clicks the Cell view button, then the page's Close button,
 // which stores the drawing into the library's picture without a question and marks it edited and
 // shown as cells. The dump (xwd) is saved as
-// screenshots/picture-page.png.
+// screenshots/picture-page.png. On a library of three red pictures, a real click on the third
+// thumbnail of the chooser selects it, and the thumbnails show in the window's pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/TempFolder.h"
 #include "tests/XvfbTools.h"
@@ -69,6 +71,65 @@ TEST(PicturePageScreen, ADrawingByRealInputIsStoredWhenTheCloseButtonIsClicked) 
   ASSERT_TRUE(ReadXwd(out / "page.xwd", &shown)) << "no window dump";
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(shown, folder / "screenshots" / "picture-page.png"));
+}
+
+constexpr const char* kChooserBody = R"script(wait_for close
+set -- $(grep '^item ' "$out/lines" | tail -1)
+ix=$2 iy=$3
+set -- $last
+cx=$2 cy=$3
+id=$(xdotool search --sync --onlyvisible --name '^Q9 picture page test$')
+xdotool windowfocus --sync "$id"
+sleep 0.5
+xdotool mousemove --window "$id" "$ix" "$iy" click 1
+sleep 0.5
+xwd -id "$id" -silent > "$out/chooser.xwd"
+xdotool mousemove --window "$id" "$cx" "$cy" click 1
+wait_for selected
+wait "$pid"
+)script";
+
+TEST(PicturePageScreen, AClickOnAThumbnailOfTheChooserSelectsItsPicture) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_shell_picture_page_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kChooserBody;
+  std::filesystem::create_directories(out / "config");
+  const std::string command = "Q9_PICTURE_CHOOSER=1 Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 " +
+                              XvfbRun() + " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" +
+                              program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::vector<std::string> lines = TextLines(ReadText(out / "lines"));
+  ASSERT_GE(lines.size(), 3u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
+                              << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(lines.back(), "selected 2") << "Gamma, the third thumbnail";
+  EXPECT_EQ(status, 0) << ReadText(out / "stderr");
+
+  XwdImage shown;
+  ASSERT_TRUE(ReadXwd(out / "chooser.xwd", &shown)) << "no window dump";
+  std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(shown, folder / "screenshots" / "picture-chooser.png"));
+  // The 40 x 30 picture sits in the middle of its 69 x 60 box, from (14, 15) of it.
+  uint32_t left = 0, top = 0;
+  bool found = false;
+  for (uint32_t y = 0; y < shown.height && !found; ++y)
+    for (uint32_t x = 0; x < shown.width && !found; ++x)
+      if ((shown.At(x, y) & 0xFFFFFF) == 0xFF0000) {
+        left = x;
+        top = y;
+        found = true;
+      }
+  ASSERT_TRUE(found) << "no thumbnail shows";
+  // The first red pixel is the first thumbnail's top-left corner: 40 x 30 of red from there.
+  EXPECT_EQ(shown.At(left + 39, top + 29) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NE(shown.At(left + 40, top + 10) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NE(shown.At(left + 10, top + 30) & 0xFFFFFF, 0xFF0000u);
+  // The second thumbnail beside it, one cell of 80 to the right; the third one cell of 82 below.
+  EXPECT_EQ(shown.At(left + 80 + 20, top + 15) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shown.At(left + 20, top + 82 + 15) & 0xFFFFFF, 0xFF0000u);
 }
 
 }  // namespace

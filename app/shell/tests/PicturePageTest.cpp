@@ -18,6 +18,7 @@
 
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
+#include "design/toolkit/IconPictChooserPlugIn.h"
 #include "design/toolkit/IconSelection.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/PictureLibrary.h"
@@ -31,12 +32,17 @@
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VValue.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VKeySwitch.h"
 
 namespace {
 
@@ -912,6 +918,74 @@ TEST_F(PicturePageTest, CopyFromTheListAndPasteIntoItMakeANewPictureOfTheClipboa
     TbZeroScrap();
     page.PasteInto("Variable5");
     EXPECT_EQ(page.Store().Count(), 4) << "no picture on the clipboard: nothing";
+  }); });
+}
+
+// The chooser in the area "ext_ListImage": its keys and clicks select and load a picture, its copy
+// takes the grid along, its sort command reorders it and labels by number.
+TEST_F(PicturePageTest, TheChooserSelectsLoadsCopiesAndSortsThePictures) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    XPictLibChooser1* chooser = page.GetChooser();
+    ASSERT_NE(chooser, nullptr) << "the form's area hosts the chooser";
+    EXPECT_TRUE(chooser->IsReady());
+    EXPECT_EQ(chooser->GetDisplayMode(), page.Prefs().displayMode);
+    auto numbers = [&page] {
+      std::vector<int16_t> out;
+      for (int32_t i = 1; i <= page.ChooserItems().GetCount(); ++i) out.push_back(page.ChooserItems().GetNth(i)->number);
+      return out;
+    };
+    EXPECT_EQ(numbers(), std::vector<int16_t>({5, 9, 2})) << "apple, Mango, Zebra";
+    constexpr int16_t kEndKey = 139, kHomeKey = 138;
+    VKeySwitch end(0, kEndKey, false, false, false);
+    chooser->HandleKey(end);
+    EXPECT_EQ(page.SelectedNumber(), 2);
+    EXPECT_EQ(page.EditedIndex(), page.Store().IndexOfNumber(2)) << "the chosen picture is in the editor";
+    VKeySwitch home(0, kHomeKey, false, false, false);
+    chooser->HandleKey(home);
+    EXPECT_EQ(page.SelectedNumber(), 5);
+    // Mango, the second item, clicked in the list's second row.
+    chooser->SetDisplayMode(1);
+    VClic click(10, XPictLibChooser1::kRowHeight + 3, 0, false, false, false, false, false, 1, 0);
+    chooser->MouseDown(click);
+    EXPECT_EQ(page.SelectedNumber(), 9);
+    EXPECT_EQ(page.EditedIndex(), page.Store().IndexOfNumber(9));
+    TbZeroScrap();
+    chooser->SendMessage(chooser, 4, 0);
+    TbHandle stored = GetPseudoResource(kLibraryPictureType, 9, true);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Scrap(kLibraryPictureType), std::string(*stored, size_t(TbGetHandleSize(stored))));
+    EXPECT_EQ(Scrap(kPictureCellInfoType).size(), size_t(kPictureCellInfoSize)) << "the chooser's copy takes the grid";
+    VIconPictChooserPlugIn1* panel = nullptr;
+    for (VFrame* f = chooser; f && !panel; f = f->GetParent()) panel = dynamic_cast<VIconPictChooserPlugIn1*>(f);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetCommand(4010), nullptr);
+    panel->GetCommand(4010)->SetLong(panel, 2, kRedrawNone);
+    panel->HandleCommand(panel, 4010, 0);
+    EXPECT_EQ(numbers(), std::vector<int16_t>({2, 5, 9})) << "sorted by number";
+    EXPECT_EQ(chooser->GetLabelMode(), 1);
+    EXPECT_EQ(page.SelectedNumber(), 9) << "the selection stays on its picture";
+    EXPECT_EQ(chooser->GetSelectedItem(), 3);
+    // The page's display choice, applied, switches the chooser between rows and thumbnails.
+    for (int32_t mode : {0, 1}) {
+      page.SetVariableLong("bat_pl_mode_affichage", mode);
+      page.Press("bat_bMode");
+      EXPECT_EQ(chooser->GetDisplayMode(), mode);
+      EXPECT_EQ(chooser->GetCellWidth(), mode == 1 ? chooser->GetWidth() : 80);
+      EXPECT_EQ(chooser->GetContentHeight(), mode == 1 ? 3 * 18 : chooser->GetRows() * 82);
+    }
+    // Another user's change of a picture drops its thumbnail; the idle pass draws it again.
+    chooser->SetDisplayMode(0);
+    XPictLibChooserItem1* mango = page.ChooserItems().GetNth(3);
+    ASSERT_EQ(mango->number, 9);
+    VOffscreenPainter cell(80, 82, 32);
+    chooser->DrawItem(cell, 3, false, true);
+    ASSERT_NE(mango->thumbnail, nullptr);
+    ToolKitPictLibWindow::ResourceChanged(kLibraryPictureType, 9, 1);
+    EXPECT_EQ(mango->thumbnail, nullptr);
+    EXPECT_TRUE(chooser->IsRedrawPending());
+    EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 104, 100));
+    EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 100, 96));
+    EXPECT_FALSE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 103, 97));
   }); });
 }
 

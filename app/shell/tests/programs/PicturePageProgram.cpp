@@ -3,8 +3,12 @@
 // 40 x 30 numbered 0 (loaded at once) zoomed by 4, and says "shown X Y" with the screen point of the
 // middle of pixel (0, 0), "grid X Y" and "close X Y" with the middles of the page's Cell view and
 // Close buttons; once the page has closed it says "mark N cells F" with the picture's edit mark and
-// cell flag and "dark" followed by each dark pixel's "x,y" of the picture stored.
+// cell flag and "dark" followed by each dark pixel's "x,y" of the picture stored. With
+// Q9_PICTURE_CHOOSER=1 the library holds three red pictures instead, shown as thumbnails in the chooser;
+// the program says "item X Y" with the middle of the third thumbnail's cell, "close X Y", and
+// "selected N" with the number selected when the page closes.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <memory>
@@ -49,6 +53,32 @@ void MakeLibrary() {
   CreatePictureCellInfo(0, 1, 0, 1, 1);
 }
 
+bool ChooserMode() {
+  const char* mode = std::getenv("Q9_PICTURE_CHOOSER");
+  return mode && std::strcmp(mode, "1") == 0;
+}
+
+// Three red pictures of 40 x 30, numbered 0 to 2: Alpha, Beta and Gamma.
+void MakeRedLibrary() {
+  constexpr const char* kNames[] = {"\x05" "Alpha", "\x04" "Beta", "\x05" "Gamma"};
+  TbHandle index = TbNewHandleClear(2 + 34 * 3);
+  const int16_t count = 3;
+  std::memcpy(*index, &count, 2);
+  for (int16_t n = 0; n < 3; ++n) {
+    VPictureRecorder recorder(nullptr, 0, 0, kWidth, kHeight, true);
+    recorder.SetFillRGB(0x0000FF);  // red
+    recorder.FillRectCoords(0, 0, kWidth, kHeight);
+    std::unique_ptr<VPicture> picture(recorder.EndRecordingAsPicture());
+    TbHandle stored = PictureValueToHandle(*picture->GetPicture());
+    TbSetHandleSize(stored, TbGetHandleSize(stored) - kTrailer);
+    AddPseudoResource(stored, kLibraryPictureType, n);
+    std::memcpy(*index + 2 + 34 * n, kNames[n], size_t(kNames[n][0]) + 1);
+    std::memcpy(*index + 2 + 34 * n + 32, &n, 2);
+    CreatePictureCellInfo(n, 1, 0, 1, 1);
+  }
+  AddPseudoResource(index, kPictureIndexType, kPictureIndexNumber);
+}
+
 class ShownPage : public ToolKitPictLibWindow {
  public:
   bool AfterOpen() override {
@@ -60,6 +90,7 @@ class ShownPage : public ToolKitPictLibWindow {
   void TimerFired(int16_t page) override {
     if (fShown) return ToolKitPictLibWindow::TimerFired(page);
     fShown = true;
+    if (ChooserMode()) return ShowChooser();
     VIconEditorView* view = GetView();
     if (!view) return;
     int32_t x = 0, y = 0;
@@ -74,7 +105,26 @@ class ShownPage : public ToolKitPictLibWindow {
     }
   }
 
+  bool CanCancel(const std::string& name, int16_t page) override {
+    if (ChooserMode()) ProgramLine("selected " + std::to_string(SelectedNumber()));
+    return ToolKitPictLibWindow::CanCancel(name, page);
+  }
+
  private:
+  void ShowChooser() {
+    XPictLibChooser1* chooser = GetChooser();
+    if (!chooser) return ProgramLine("no chooser");
+    int32_t x = 0, y = 0, cx = 0, cy = 0;
+    chooser->GetScreenPosition(&x, &y);
+    chooser->GetCellOrigin(3, &cx, &cy);
+    ProgramLine("item " + std::to_string(x + cx + chooser->GetCellWidth() / 2) + " " +
+                std::to_string(y + cy + chooser->GetCellHeight() / 2));
+    const TbRect window = GetWindowBounds();
+    const TbRect button = GetObjectRect("bCancel");
+    ProgramLine("close " + std::to_string(window.left + (button.left + button.right) / 2) + " " +
+                std::to_string(window.top + (button.top + button.bottom) / 2));
+  }
+
   bool fShown = false;
 };
 
@@ -107,12 +157,13 @@ void RunPage() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
   TemporaryStructure structure;
-  MakeLibrary();
+  if (ChooserMode()) MakeRedLibrary();
+  else MakeLibrary();
   {
     ShownPage page;
     page.Open(0, 1);
   }
-  Report();
+  if (!ChooserMode()) Report();
   gDone = true;
 }
 
