@@ -26,7 +26,8 @@ namespace title_fit {
 
 // The room a check box's or radio button's box and the gap after it take in the widest look.
 constexpr int32_t kBoxRoom = 20;
-// A push button's title is laid out 3 pixels in from each side of the button.
+// A push button's title is laid out in the themed button's content rectangle, 3 pixels in from each side; the
+// other looks leave it as much room or more.
 constexpr int32_t kButtonTitleRoom = 6;
 
 struct Measured {
