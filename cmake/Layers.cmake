@@ -101,9 +101,10 @@ q9_folder(design/formeditor USES platform/state platform/porting toolbox/values 
 q9_folder(design/formwizard USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
           design/formobjects design/formeditor)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
-# tell the other clients of their changes through the connection; the stand-alone picture editor of the call-back.
+# tell the other clients of their changes through the connection; the stand-alone picture editor of the call-back;
+# the style sheets the layout objects measure and draw with.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/grids
-          toolbox/views toolbox/dialogs app/network app/connection language/commands language/callback)
+          toolbox/views toolbox/dialogs app/network app/connection language/commands language/callback design/formobjects)
 
 # The structure editor and the design process of the client: the structure's records changed under the
 # language core's edit locks, sent as changed resources through the connection, drawn in a window; its colours

@@ -9,13 +9,15 @@
 
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
+#include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 
 namespace {
 
-constexpr TbTypeCode kDocumentationType = TbFourCC("DOCH");
-constexpr int16_t kWebBaseResource = 2, kFolderBaseResource = 3, kUseWebResource = 4;
+constexpr int16_t kWebBaseResource = kDocumentationWebId, kFolderBaseResource = kDocumentationFolderId,
+                  kUseWebResource = kDocumentationFromWebId;
+constexpr int32_t kNotInSettings = -1;
 constexpr int16_t kHelpPagesList = 875, kWebBaseItem = 1, kFolderBaseItem = 2, kCommandFormatItem = 3;
 constexpr const char* kDefaultFormats[] = {"CMF/CMF%05d.HTM", "V6U/V6U%05d.HTM"};
 
@@ -27,8 +29,12 @@ std::string ListText(int16_t item) {
   return Text(pascal);
 }
 
-// The length-prefixed string of the resource, else the item of the list, else empty.
+// The length-prefixed string of the resource (the settings file's, else the program's), else the
+// item of the list, else empty.
 std::string Setting(int16_t resource, int16_t item) {
+  unsigned char kept[256] = {0};
+  ReadResourcePString(kDocumentationType, resource, kept);
+  if (kept[0] > 0) return Text(kept);
   if (TbHandle h = TbGetResource(kDocumentationType, resource)) {
     const int32_t size = TbGetHandleSize(h);
     const auto* bytes = reinterpret_cast<const unsigned char*>(*h);
@@ -41,6 +47,8 @@ std::string Setting(int16_t resource, int16_t item) {
 }
 
 bool UsesWeb() {
+  if (const int32_t kept = ReadResourceLong(kDocumentationType, kUseWebResource, kNotInSettings); kept != kNotInSettings)
+    return kept != 0;
   TbHandle h = TbGetResource(kDocumentationType, kUseWebResource);
   if (!h) return false;
   int32_t value = 0;
@@ -85,6 +93,8 @@ std::string GetHelpFolderBase() {
   if (base.back() != '/') base += '/';
   return base;
 }
+
+bool HelpPagesFromWeb() { return UsesWeb(); }
 
 std::string CommandHelpPageName(int32_t number, int16_t kind) {
   const int16_t which = kind == 1 ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/AutoCommentArea.h"
 #include "app/shell/DatabaseInfoRecord.h"
+#include "app/shell/DocumentationSettings.h"
 #include "app/shell/EditorPropertiesPages.h"
 #include "app/shell/InterfacePropertiesPages.h"
 #include "app/shell/PreferencesDialog.h"
@@ -84,6 +85,7 @@ struct OpenPages {
   HierList* list = nullptr;
   bool designPages = false;
   MethodEditorPage methodEditor;
+  DocumentationShown documentation;
   std::vector<std::string> fonts;
   ShortcutKeys* keys = nullptr;
   InterfacePagesOpened interface;
@@ -105,6 +107,7 @@ void LoadPages(DialogContext* c, OpenPages& pages, const DatabaseInfoRecord& rec
   LoadShortcutKeys(c, keys);
   if (pages.designPages) {
     LoadMethodEditorPage(c, &pages.methodEditor);
+    LoadDocumentationRows(c, &pages.documentation);
     LoadFormEditorPage(c);
   }
   LoadTextSettings(c);
@@ -149,6 +152,7 @@ int16_t SavePages(DialogContext* c, OpenPages& pages, ShortcutKeys* keys) {
   if (const int16_t e = SaveShortcutKeys(c, keys); error == 0) error = e;
   if (pages.designPages) {
     SaveMethodEditorPage(c, &pages.methodEditor);
+    if (const int16_t e = SaveDocumentationRows(c, pages.documentation); error == 0) error = e;
     SaveFormEditorPage(c);
   }
   for (int16_t e : {SaveTextSettings(c), SaveAllowDenyPage(c), SaveFontsPage(c, pages.fonts), SaveStoredPropertiesPages(c),
@@ -170,7 +174,10 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
       HierItem chosen = GetHierListSelectedItem(pages.list);
       if (chosen) GoToPage(c, pages, PropertiesPageOfItem(pages.list, chosen));
     }
-    if (pages.designPages) MethodEditorPageEvent(c, &pages.methodEditor, name);
+    if (pages.designPages) {
+      MethodEditorPageEvent(c, &pages.methodEditor, name);
+      DocumentationRowEvent(c, name);
+    }
     AllowDenyPageEvent(c, name);
     StoredPropertiesPageEvent(c, name.c_str());
     InterfacePageEvent(c, name, &pages.interface);

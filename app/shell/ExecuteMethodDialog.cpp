@@ -15,6 +15,10 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/StoredResources.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
 #include "services/debugger/DebugHooks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "language/commands/LanguageProcessCommands.h"
@@ -46,6 +50,8 @@ constexpr int32_t kMethodProcessSlice = 4;
 constexpr int16_t kMethodProcessStackKind = 3;
 constexpr uint8_t kHiddenMethod = 1 << 0;
 constexpr int16_t kListTextLimit = 31;  // a method name's longest
+constexpr TbTypeCode kPlaceType = TbFourCC("rex1");  // where each user left the dialog
+constexpr int16_t kShownTitle = 24;                  // of the window kept on the screen
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openExecuteMethod; }
 
@@ -58,6 +64,30 @@ std::string ListText(int16_t item) {
 }
 
 bool DebuggerAvailable() { return !DebuggerAbsent() && Installed<MethodDebuggerServices>().mayTrace(); }
+
+// The dialog where the user left it; enough of it kept on the screen to be taken back.
+void PlaceDialog(DialogContext* c) {
+  TbWindowPtr window = DialogWindow(c);
+  TbRect saved{};
+  ReadUserRect(kPlaceType, &saved);
+  if (!window || saved.right <= saved.left || saved.bottom <= saved.top) return;
+  const DisplayRect screen = DisplayGetScreenBounds();
+  const int16_t left = int16_t(std::clamp<int32_t>(saved.left, screen.left, std::max<int32_t>(screen.left, screen.right - 4 * kShownTitle)));
+  const int16_t top = int16_t(std::clamp<int32_t>(saved.top, screen.top + kShownTitle, std::max<int32_t>(screen.top + kShownTitle, screen.bottom - kShownTitle)));
+  TbMoveWindow(window, left, top, false);
+}
+
+// Written only when it moved: the place is part of the structure.
+void KeepDialogPlace(DialogContext* c) {
+  TbWindowPtr window = DialogWindow(c);
+  if (!window) return;
+  TbPoint topLeft{window->port.portRect.top, window->port.portRect.left};
+  TbPortLocalToGlobal(&window->port, &topLeft);
+  TbRect saved{};
+  ReadUserRect(kPlaceType, &saved);
+  if (saved.top == topLeft.v && saved.left == topLeft.h && saved.bottom > saved.top) return;
+  WriteUserRect(kPlaceType, window);
+}
 
 // Here, on the server, then each client registered with it; the clients' names.
 std::vector<std::string> FillPlaces(DialogContext* c) {
@@ -221,10 +251,12 @@ void RunExecuteMethodDialog() {
         RetainDialog(c);
         SetDialogVariableLong(c, kListObject, int32_t(HierListReference(&list)));
         const std::vector<std::string> clients = FillPlaces(c);
+        PlaceDialog(c);
         ReleaseDialog(c);
         OpenDialogNow() = c;
         chosen = RunLoop(c, &list, clients, &place);
         OpenDialogNow() = nullptr;
+        KeepDialogPlace(c);
       }
       ClosePreferencesPageForm(c, savedPort);
     }

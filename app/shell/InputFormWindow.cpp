@@ -4,7 +4,8 @@
 // The form shows the table's first record in an entry: an accepted entry is saved on the server and
 // shown again as stored, a cancelled one shown again as it was; closing drops what was not accepted.
 // The table chooser of the process switches the window to another table: the record is saved first
-// when the user agrees to, and the new table's form opens where the window stood.
+// when the user agrees to, and the new table's form opens where the window stood. An entry a method
+// runs is asked too, and keeps its table.
 #include "app/shell/InputFormWindow.h"
 
 #include <algorithm>
@@ -266,11 +267,24 @@ bool AgreeToSave(TbWindowPtr window, int16_t table) {
   return ShowConfirmDialog(window, question, reinterpret_cast<const unsigned char*>("\x04Save"), nullptr);
 }
 
+// The desktop's input form window, else an entry a method runs in the process: each shows one record in
+// its input form.
 bool EntryWindowOpen(int16_t process, bool* displayMode) {
   *displayMode = false;
-  if (process != Input().process || !Input().context) return false;
-  *displayMode = true;  // the window shows one record in its input form
+  if ((process != Input().process || !Input().context) && !RunningEntryOfProcess(process)) return false;
+  *displayMode = true;
   return true;
+}
+
+// An entry a method runs keeps its table: the method's command is on that table's record, and a
+// default table changed under it would change what the method's next commands work on.
+bool SwitchMethodEntryTable(RecordEntryContext& entry, int16_t table) {
+  if (entry.EntryTable() == table) return true;
+  unsigned char name[256];
+  TableNameOf(entry.EntryTable(), name);
+  TellEntryNotice("The entry of the table \"" + std::string(reinterpret_cast<const char*>(name + 1), name[0]) +
+                  "\" stays on its table until it ends.");
+  return false;
 }
 
 // The switch of the window to the table's chosen input form: refused (the window left as it was)
@@ -278,7 +292,11 @@ bool EntryWindowOpen(int16_t process, bool* displayMode) {
 // taken, or when the user keeps it unsaved.
 bool SwitchEntryTable(int16_t process, int16_t table) {
   InputFormState& in = Input();
-  if (process != in.process || !in.context || in.context->Done()) return false;
+  if (process != in.process || !in.context) {
+    RecordEntryContext* entry = RunningEntryOfProcess(process);
+    return entry && SwitchMethodEntryTable(*entry, table);
+  }
+  if (in.context->Done()) return false;
   RecordEntryContext& context = *in.context;
   std::unique_ptr<FormRecord> loaded;
   const std::string name = TableChosenFormName(table, TableFormRole::kInput);

@@ -10,6 +10,7 @@
 #include "app/connection/DatabaseLooks.h"
 #include "app/network/NetworkOptions.h"
 #include "app/shell/DatabaseInfoRecord.h"
+#include "app/shell/ToolBarManager.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserPopups.h"
 #include "language/core/StoredResources.h"
@@ -123,18 +124,40 @@ void EnableSchedulerPopups(DialogContext* c) {
   for (const char* name : kSchedulerPopups) EnableDialogObject(c, name, !customised);
 }
 
-void ShowTimeOut(DialogContext* c) {
-  SetDialogVariableString(c, "timeout", std::to_string(TimeOutMinutes(GetDialogVariableLong(c, "xtimeout"))));
+// 0 minutes stands for no time-out in the settings file.
+int32_t PlaceOfStoredTimeOut(int32_t minutes) { return TimeoutToSlider(minutes, minutes <= 0); }
+
+int32_t StoredTimeOutOfPlace(int32_t place) {
+  bool never = false;
+  const int32_t minutes = SliderToTimeout(place, &never);
+  return never ? 0 : minutes;
 }
+
+void ShowTimeOut(DialogContext* c, int32_t minutes) { SetDialogVariableString(c, "timeout", std::to_string(minutes)); }
 
 }  // namespace
 
-int32_t TimeOutSliderPlace(int32_t minutes) {
-  return minutes <= 0 ? kTimeOutSliderNever : std::min(minutes, kTimeOutSliderNever - 1);
+int32_t TimeoutToSlider(int32_t minutes, bool never) {
+  if (never) return kTimeOutSliderNever;
+  const int32_t v = std::max(minutes, int32_t(1));
+  int32_t place = 0;
+  if (v < 5) place = (10 * v - 10) / 4;
+  else if (v < 15) place = v + 5;
+  else if (v < 30) place = (10 * v - 150) / 15 + 20;
+  else if (v < 60) place = (10 * v - 300) / 30 + 30;
+  else place = int32_t(std::min<int64_t>((10 * int64_t(v) - 600) / 1440 + 40, kTimeOutSliderNever - 1));
+  return place;
 }
 
-int32_t TimeOutMinutes(int32_t place) {
-  return place >= kTimeOutSliderNever ? 0 : std::max(place, int32_t(1));
+int32_t SliderToTimeout(int32_t place, bool* never) {
+  *never = place >= kTimeOutSliderNever;
+  const int32_t p = std::max(place, int32_t(0));
+  if (p < 10) return 4 * p / 10 + 1;
+  if (p < 20) return p - 5;
+  if (p < 30) return (15 * p - 300) / 10 + 15;
+  if (p < 40) return (30 * p - 900) / 10 + 30;
+  if (p < 50) return (1440 * p - 57600) / 10 + 60;
+  return 0;
 }
 
 void LoadInterfacePages(DialogContext* c, const DatabaseInfoRecord& record, InterfacePagesOpened* opened) {
@@ -154,6 +177,9 @@ void LoadInterfacePages(DialogContext* c, const DatabaseInfoRecord& record, Inte
   LoadChoices(c, "afgenmode", kGenerationTexts, 1, kGenerationChoices,
               ReadResourceLong(kGenerationType, kGenerationId, kDefaultGeneration));
   for (const Switch& s : kSwitches) SetDialogVariableLong(c, s.variable, ReadSwitch(s) == s.onValue);
+  // The two tool bars as the strip shows them now.
+  SetDialogVariableLong(c, "cbShowTool", ReadResourceLong(kShowToolbarInDesign, kToolbarSettingNumber, 1) != 0);
+  SetDialogVariableLong(c, "cbShowTool2", ReadResourceLong(kShowToolbarInApplication, kToolbarSettingNumber, 0) != 0);
 
   LoadGroupPopup(c, "xq9open", record.Word(kDesignGroupWord));
   LoadGroupPopup(c, "xstructpriv", record.Word(kStructureGroupWord));
@@ -165,8 +191,11 @@ void LoadInterfacePages(DialogContext* c, const DatabaseInfoRecord& record, Inte
   // Who may not design may change neither who designs nor how texts compare.
   for (const char* name : {"xq9open", "xstructpriv", "xusermodepriv", "bstrcomp"}) EnableDialogObject(c, name, designer);
 
-  SetDialogVariableLong(c, "xtimeout", TimeOutSliderPlace(ReadResourceLong(kTimeOutType, kTimeOutId, kDefaultTimeOutMinutes)));
-  ShowTimeOut(c);
+  const int32_t timeOut = ReadResourceLong(kTimeOutType, kTimeOutId, kDefaultTimeOutMinutes);
+  opened->timeOutPlace = PlaceOfStoredTimeOut(timeOut);
+  SetDialogVariableLong(c, "xtimeout", opened->timeOutPlace);
+  // The minutes stored, which the scale's steps may not show exactly.
+  ShowTimeOut(c, std::max(timeOut, int32_t(0)));
   EnableDialogObject(c, "timeout", false);
 
   int16_t presets[kSchedulerPresets] = {};
@@ -237,6 +266,14 @@ int16_t SaveInterfacePages(DialogContext* c, const InterfacePagesOpened& opened)
     const int32_t value = GetDialogVariableLong(c, s.variable) != 0 ? s.onValue : s.offValue;
     if (value != ReadSwitch(s)) keep(WriteSwitch(s, value));
   }
+  const bool design = GetDialogVariableLong(c, "cbShowTool") != 0;
+  const bool application = GetDialogVariableLong(c, "cbShowTool2") != 0;
+  const bool designWas = ReadResourceLong(kShowToolbarInDesign, kToolbarSettingNumber, 1) != 0;
+  const bool applicationWas = ReadResourceLong(kShowToolbarInApplication, kToolbarSettingNumber, 0) != 0;
+  if (design != designWas) ToolBar().SetShowInDesign(design, true);
+  if (application != applicationWas) ToolBar().SetShowInApplication(application, true);
+  // The strip follows at once: shown, hidden or switched to the mode the front window asks for.
+  if (design != designWas || application != applicationWas) ToolBar().ChooseMode();
   if (CurrentUserHasDesignAccess()) {
     const int16_t group = GetChosenGroup(c, "xusermodepriv");
     if (group != ReadResourceLong(kUserModeGroupType, -1, 0)) keep(WriteResourceLong(kUserModeGroupType, -1, group));
@@ -244,9 +281,11 @@ int16_t SaveInterfacePages(DialogContext* c, const InterfacePagesOpened& opened)
     if (comparison != opened.comparison) keep(WriteResourceLong(kComparisonType, kComparisonChosen, comparison));
   }
 
-  const int32_t minutes = TimeOutMinutes(GetDialogVariableLong(c, "xtimeout"));
-  if (minutes != ReadResourceLong(kTimeOutType, kTimeOutId, kDefaultTimeOutMinutes))
-    keep(WriteResourceLong(kTimeOutType, kTimeOutId, minutes));
+  // A slider left where it was keeps the minutes stored, even those between two of its steps.
+  const int32_t place = GetDialogVariableLong(c, "xtimeout");
+  const int32_t stored = ReadResourceLong(kTimeOutType, kTimeOutId, kDefaultTimeOutMinutes);
+  const int32_t minutes = place == opened.timeOutPlace ? stored : StoredTimeOutOfPlace(place);
+  if (minutes != stored) keep(WriteResourceLong(kTimeOutType, kTimeOutId, minutes));
   // No time-out keeps the component's own.
   if (minutes > 0) SetNetworkOption(kNetOptionTimeOut, minutes * 60);
 
@@ -265,6 +304,6 @@ int16_t SaveInterfacePages(DialogContext* c, const InterfacePagesOpened& opened)
 void InterfacePageEvent(DialogContext* c, const std::string& name, InterfacePagesOpened* opened) {
   if (name == "xinterf") EnableLooks(c);
   else if (name == "vcusto_sched") EnableSchedulerPopups(c);
-  else if (name == "xtimeout") ShowTimeOut(c);
+  else if (name == "xtimeout") ShowTimeOut(c, StoredTimeOutOfPlace(GetDialogVariableLong(c, "xtimeout")));
   else if (name == "bstrcomp") opened->comparisonChosen = GetDialogVariableLong(c, "bstrcomp") != 0 ? 1 : 0;
 }

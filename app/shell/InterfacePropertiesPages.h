@@ -22,6 +22,7 @@ struct InterfacePagesOpened {
   int32_t comparison = 0;                             // the one stored for the next opening
   int32_t comparisonInForce = 0, comparisonChosen = 0;  // the one in force, the one the user last chose
   bool scheduleCustomised = false;
+  int32_t timeOutPlace = 0;  // the slider's place as shown at the opening
 };
 
 void LoadInterfacePages(DialogContext* c, const DatabaseInfoRecord& record, InterfacePagesOpened* opened);
@@ -33,7 +34,9 @@ bool ConfirmInterfacePages(DialogContext* c, const InterfacePagesOpened& opened)
 int16_t SaveInterfacePages(DialogContext* c, const InterfacePagesOpened& opened);
 void InterfacePageEvent(DialogContext* c, const std::string& name, InterfacePagesOpened* opened);
 
-// The slider's place for a time-out of minutes (0, no time-out, at the far end) and back.
+// The time-out scale: 0 to 50, finer for short time-outs (a minute a step up to 15 minutes, a day's
+// worth of minutes by 49), 50 for none. The place of minutes (or of none), and the minutes of a place
+// (never set: none).
 constexpr int32_t kTimeOutSliderNever = 50;
-int32_t TimeOutSliderPlace(int32_t minutes);
-int32_t TimeOutMinutes(int32_t place);
+int32_t TimeoutToSlider(int32_t minutes, bool never);
+int32_t SliderToTimeout(int32_t place, bool* never);

@@ -27,6 +27,7 @@
 #include "app/shell/PluginLoading.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/ShortcutKeys.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UnicodeProject.h"
 #include "toolbox/dialogs/UnicodeProjectFiles.h"
@@ -80,6 +81,7 @@ void InstallShellHooks() {
   InstallStructureHooks();
   InstallHelpMenuHooks();
   InstallInputFormWindowHooks();
+  InstallShortcutKeysHooks();
   InstallHook<ShellServices>(ShellServices{
       .preQuit = PrepareShellQuit,
       .cleanUp = CleanUpShell,

@@ -6,6 +6,7 @@
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
+#include "design/formeditor/ShortcutDialog.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -171,4 +172,16 @@ int16_t SaveShortcutKeys(DialogContext* c, ShortcutKeys* keys) {
   const int16_t error = WriteResourceData(kKeysType, kStructureKeysId, w, int32_t(sizeof w), true);
   if (error == 0) SetEntryShortcutKeys(*keys);
   return error;
+}
+
+void InstallShortcutKeysHooks() {
+  InstallHook<ShortcutDialogServices>({.captureShortcut = [](uint8_t* character, uint8_t* keyCode,
+                                                             uint16_t* modifiers) {
+    ShortcutKey key{*character, *keyCode, *modifiers};
+    if (!RunGetKeysDialog(&key)) return false;
+    *character = key.character;
+    *keyCode = key.keyCode;
+    *modifiers = key.modifiers;
+    return true;
+  }});
 }

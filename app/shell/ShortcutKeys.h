@@ -27,6 +27,9 @@ bool RunGetKeysDialog(ShortcutKey* key);
 // The capture dialog open now, for the tests that drive it; null when none.
 DialogContext* OpenGetKeysDialog();
 
+// The capture dialog as the form editor's shortcut dialog.
+void InstallShortcutKeysHooks();
+
 // Takes the modifier check boxes back into the keys and writes 'KEYS' -1, then hands them to data
 // entry: 0 or the resource error.
 int16_t SaveShortcutKeys(DialogContext* c, ShortcutKeys* keys);

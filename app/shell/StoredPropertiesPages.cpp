@@ -16,6 +16,7 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/CachePreferences.h"
 
 namespace {
@@ -133,6 +134,7 @@ void LoadStoredPropertiesPages(DialogContext* c) {
   if (chosen) ReadTemporaryFolder(folder);
   SetDialogVariableText(c, "temploc", folder);
   EnableDialogObject(c, "temploc", chosen);
+  EnableDialogObject(c, "tempbrowse", chosen);
   SetDialogVariableString(c, "NouveauCache", std::to_string(GetConfiguredCacheSize() >> kMegabyteShift));
   SetDialogVariableString(c, "memoirePhysique", std::to_string(GetPhysicalMemory() >> kMegabyteShift));
   EnableDialogObject(c, "NouveauCache", false);
@@ -183,7 +185,17 @@ void StoredPropertiesPageEvent(DialogContext* c, const char* name) {
   if (used == "u_tempauto" || used == "u_tempuser") {
     const bool chosen = GetDialogVariableLong(c, "u_tempuser") != 0;
     EnableDialogObject(c, "temploc", chosen);
+    EnableDialogObject(c, "tempbrowse", chosen);
     if (!chosen) SetDialogVariableString(c, "temploc", std::string());
+  } else if (used == "tempbrowse") {
+    FileDialogRequest request;
+    request.initialFolder = DialogVariableString(c, "temploc");
+    FileDialogAnswer answer;
+    if (RunFolderDialog(request, &answer) != 0 || answer.path.empty()) return;
+    std::string path = answer.path;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // A path the setting cannot hold whole is not taken: a cut one would name another folder.
+    if (path.size() < kTemporaryFolderBytes) SetDialogVariableString(c, "temploc", path);
   } else if (used == "bCalCacheAuto") {
     EnableCacheFields(c);
   }

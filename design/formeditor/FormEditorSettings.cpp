@@ -3,7 +3,10 @@
 #include "design/formeditor/FormEditorSettings.h"
 
 #include "design/formeditor/FormEditorState.h"
+#include <algorithm>
+
 #include "language/core/StoredResources.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -16,6 +19,11 @@ enum : int16_t {
   kFirstDisplayOptionId = 1005,
   kDisplayFilterId = 1021,
 };
+constexpr TbTypeCode kPropertyListType = TbFourCC("PRLA");
+constexpr int16_t kPropertyListId = 0;
+constexpr int32_t kPropertyListHead = 12;
+// More than any list of themes needs: a damaged block costs no more than this.
+constexpr int32_t kLongestPropertyListState = 4096;
 
 uint8_t ReadByte(int16_t id, uint8_t fallback) {
   uint8_t value = fallback;
@@ -115,4 +123,29 @@ int16_t SetDefaultDisplayFilter(int16_t filter) {
   return previous;
 }
 
-void ForgetFormEditorSettings() { TheFormEditorState().settings.read = false; }
+const std::vector<uint8_t>& GetPropertyListState() {
+  FormEditorState& state = TheFormEditorState();
+  if (state.propertyListStateRead) return state.propertyListState;
+  state.propertyListStateRead = true;
+  state.propertyListState.assign(kPropertyListHead, 0);
+  TbHandle stored = nullptr;
+  if (GetStoredResource(kPropertyListType, kPropertyListId, &stored, false) == 0 && stored) {
+    const int32_t size = std::min(TbGetHandleSize(stored), kLongestPropertyListState);
+    if (size >= kPropertyListHead)
+      state.propertyListState.assign(reinterpret_cast<const uint8_t*>(*stored),
+                                     reinterpret_cast<const uint8_t*>(*stored) + size);
+    TbDisposeHandle(stored);
+  }
+  return state.propertyListState;
+}
+
+void SetPropertyListState(const std::vector<uint8_t>& block) {
+  if (block == GetPropertyListState()) return;
+  TheFormEditorState().propertyListState = block;
+  WriteResourceData(kPropertyListType, kPropertyListId, block.data(), int32_t(block.size()), false);
+}
+
+void ForgetFormEditorSettings() {
+  TheFormEditorState().settings.read = false;
+  TheFormEditorState().propertyListStateRead = false;
+}

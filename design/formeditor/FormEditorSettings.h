@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
@@ -24,5 +25,10 @@ bool GetDefaultDisplayOption(int16_t option);
 bool SetDefaultDisplayOption(int16_t option, bool on);
 int16_t GetDefaultDisplayFilter();
 int16_t SetDefaultDisplayFilter(int16_t filter);  // the previous filter
+// The property list's state block ('PRLA' 0 of the settings file): six bytes of options, six
+// reserved, then one byte per theme shown, open or folded. Read once per run (twelve zero bytes when
+// missing); written only when it changed.
+const std::vector<uint8_t>& GetPropertyListState();
+void SetPropertyListState(const std::vector<uint8_t>& block);
 // Every setting read again at its next use.
 void ForgetFormEditorSettings();

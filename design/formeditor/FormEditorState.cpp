@@ -21,4 +21,5 @@ void ResetFormEditorState() {
   CloseLayoutWindow();
   ClosePropertiesWindow();
   TheFormEditorState().propertyListState.clear();
+  TheFormEditorState().propertyListStateRead = false;
 }

@@ -10,6 +10,7 @@
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
+#include "design/formeditor/PropertiesChoosers.h"
 #include "platform/porting/TbWindows.h"
 
 class PropertiesPanel;
@@ -43,6 +44,13 @@ struct FormEditorState {
   bool propertiesHasKeys = false;  // the last press was in the properties window
   // The property list's themes, folded or open, kept from one window to the next.
   std::vector<uint8_t> propertyListState;
+  bool propertyListStateRead = false;
+  // The properties window's tabs, read once, and what the window shows: the current tab (from 0) and
+  // its chooser's options (data objects by their data source, names sorted).
+  std::vector<CCustomThemeList> themeLists;
+  bool themeListsLoaded = false;
+  size_t currentThemeList = 0;
+  bool chooserWithSource = true, chooserSorted = true;
 };
 
 FormEditorState& TheFormEditorState();

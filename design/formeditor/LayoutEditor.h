@@ -45,6 +45,8 @@ class LayoutEditor {
   // The form's entry in its table's form list, copied at load, written back after a save.
   void UpdateTableFormEntry();
   bool HasFormEntry() const { return fHasFormEntry; }
+  // The form's name from its entry; empty without one.
+  std::string FormName() const;
   // The comment robot on the form's comment, once the form was saved with changes.
   void ConvertFormComment();
   // The window rectangle of the current user's settings of the form (20, 20, 20, 20 without them),
@@ -104,6 +106,15 @@ class LayoutEditor {
   // The value given to every selected object that holds the property, or to the form with nothing
   // selected; whether anything changed (the form is then marked modified).
   bool SetPropertyOfSelection(int32_t property, const PropertyValue& value);
+  // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
+  // several variables are selected.
+  bool EditShortcutOfVariable();
+  // The kind names the selection's objects may take (the family of their convertible kinds), empty
+  // when they are of different families or of none.
+  std::vector<std::string> KindChoicesOfSelection() const;
+  // The object replaced by a new one of the kind of that name, in its place and selected; null (and
+  // the object left as it was) when it cannot become that kind.
+  LayoutObject* ChangeObjectKind(LayoutObject* object, const std::string& kindName);
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);

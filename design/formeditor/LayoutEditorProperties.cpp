@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/ShortcutDialog.h"
+#include "design/formeditor/TableForms.h"
+#include "platform/porting/TbOptions.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+
+template <>
+const ShortcutDialogServices ServiceHook<ShortcutDialogServices>::kStandard = {
+    .captureShortcut = [](uint8_t*, uint8_t*, uint16_t*) { return false; },
+};
 
 namespace {
 
@@ -96,4 +104,77 @@ bool LayoutEditor::SetPropertyOfSelection(int32_t property, const PropertyValue&
   }
   if (changed) SetModified();
   return changed;
+}
+
+bool LayoutEditor::EditShortcutOfVariable() {
+  VarObject* variable = nullptr;
+  int32_t variables = 0;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    if (!object.IsVariable()) return;
+    ++variables;
+    variable = static_cast<VarObject*>(&object);
+  });
+  // One shortcut for several variables would be ambiguous.
+  if (variables > 1) TbSysBeep(0);
+  if (variables != 1) return false;
+  // The key code in the first byte, the character in the second, the modifiers in the word.
+  uint8_t keyCode = variable->shortcutModifiers[0], character = variable->shortcutModifiers[1];
+  uint16_t modifiers = uint16_t(variable->shortcutKey);
+  if (!Installed<ShortcutDialogServices>().captureShortcut(&character, &keyCode, &modifiers)) return false;
+  variable->shortcutModifiers[0] = keyCode;
+  variable->shortcutModifiers[1] = character;
+  variable->shortcutKey = int16_t(modifiers);
+  SetModified();
+  return true;
+}
+
+std::string LayoutEditor::FormName() const {
+  TableFormEntry entry;
+  if (!fHasFormEntry || !ReadTableFormEntry(fFormEntry.data(), int64_t(fFormEntry.size()), &entry)) return {};
+  return entry.name;
+}
+
+std::vector<std::string> LayoutEditor::KindChoicesOfSelection() const {
+  const int16_t* family = nullptr;
+  bool same = true;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    const int16_t* kinds = object.GetConvertibleKinds();
+    if (!family) family = kinds;
+    else if (kinds != family) same = false;
+  });
+  std::vector<std::string> names;
+  if (!family || !same) return names;
+  for (const int16_t* k = family; *k != -1; ++k) names.push_back(KindName(*k));
+  return names;
+}
+
+LayoutObject* LayoutEditor::ChangeObjectKind(LayoutObject* object, const std::string& kindName) {
+  if (!object || object->IsGroup() || kindName.empty()) return nullptr;
+  int16_t kind = 0;
+  for (int16_t k = 1; k < kKindPropertySetCount && !kind; ++k)
+    if (KindName(k) == kindName) kind = k;
+  if (!kind) return nullptr;
+  std::unique_ptr<LayoutObject> made = object->ConvertedToKind(kind);
+  if (!made) return nullptr;
+  LayoutObject* fresh = made.release();
+  fresh->selected = true;
+  fresh->next = object->next;
+  fresh->previous = object->previous;
+  fresh->group = object->group;
+  fresh->firstMember = fresh->lastMember = nullptr;
+  // The new object takes the old one's place among its neighbours, in its group or on the page.
+  if (LayoutObject* holder = object->group) {
+    if (holder->firstMember == object) holder->firstMember = fresh;
+    if (holder->lastMember == object) holder->lastMember = fresh;
+  } else {
+    if (fFirst == object) fFirst = fresh;
+    if (fLast == object) fLast = fresh;
+  }
+  if (fresh->previous) fresh->previous->next = fresh;
+  if (fresh->next) fresh->next->previous = fresh;
+  object->next = object->previous = object->group = nullptr;
+  delete object;
+  StoreChain();
+  SetModified();
+  return fresh;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
@@ -22,7 +23,11 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/views/VCheckRadioButton.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/VPushButton.h"
+#include "toolbox/views/VTextDropDown.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VWindow.h"
@@ -32,6 +37,14 @@ namespace {
 constexpr int16_t kDocumentProc = 8;
 constexpr int32_t kPropertiesWindowReference = -31;
 constexpr int16_t kWindowWidth = 280, kWindowHeight = 420;
+constexpr int32_t kStripHeight = 20, kStripGap = 2, kStepButtonWidth = 18;
+enum : int16_t {
+  kChooserTemplate = 2040,
+  kPreviousTemplate = 2041,
+  kNextTemplate = 2042,
+  kSourceTemplate = 2043,
+  kSortTemplate = 2044,
+};
 
 FormEditorState& State() { return TheFormEditorState(); }
 
@@ -49,7 +62,7 @@ VStr<255> MacText(const std::string& s) {
 
 bool IsTextProperty(int32_t property) {
   return property == kPropFormTitle || property == kPropKindName || property == kPropObjectName ||
-         property == kPropVariableName;
+         property == kPropVariableName || property == kPropFont;
 }
 
 // A whole number typed into an edit row; false for anything else.
@@ -73,8 +86,17 @@ PropertiesPanel::PropertiesPanel(VFrame* parent, const VShape* shape, LayoutEdit
   if (VResourceFile* file = ProgramResourceFile()) fCommands.Load(*file, kPropertyCommandSet);
   const VRect place(0, 0, std::max<int32_t>(GetWidth(), 1), std::max<int32_t>(GetHeight(), 1));
   fList = new PropertyList(this, &place);
-  fList->ShowAllThemes(kDisplayApplicable);
-  fList->ApplyStateBlock(State().propertyListState);
+  MakeControls();
+  const std::vector<CCustomThemeList>& lists = LoadThemeLists();
+  if (State().currentThemeList >= lists.size()) State().currentThemeList = 0;
+  if (lists.empty()) {
+    fList->ShowAllThemes(kDisplayApplicable);
+  } else {
+    const CCustomThemeList& list = lists[State().currentThemeList];
+    fList->SetThemeList(std::vector<int16_t>(list.themes.begin(), list.themes.end()), int16_t(list.displayMode));
+  }
+  fList->ApplyStateBlock(GetPropertyListState());
+  LayOut(GetWidth(), GetHeight());
   fList->SetVisible(true);
   fList->RequestFocus();
 }
@@ -83,7 +105,7 @@ PropertiesPanel::~PropertiesPanel() { PropertiesPanel::PrepareToClose(); }
 
 // Closing deletes the children: the list's state is kept first.
 void PropertiesPanel::PrepareToClose() {
-  if (fList) State().propertyListState = fList->StateBlock();
+  if (fList) SetPropertyListState(fList->StateBlock(GetPropertyListState()));
   fList = nullptr;
   VView::PrepareToClose();
 }
@@ -95,7 +117,141 @@ void PropertiesPanel::SetEditor(LayoutEditor* editor) {
 
 void PropertiesPanel::SetSize(int32_t width, int32_t height, int16_t mode) {
   VView::SetSize(width, height, mode);
-  if (fList) fList->SetSize(width, height, mode);
+  LayOut(width, height);
+}
+
+// The chooser and its steps on top, the tabs under them, the list, the chooser's options below.
+void PropertiesPanel::LayOut(int32_t width, int32_t height) {
+  const int32_t stepWidth = kStepButtonWidth * 2;
+  if (fChooser) {
+    fChooser->SetPosition(0, 0, kRedrawLater);
+    fChooser->SetSize(std::max<int32_t>(width - stepWidth, 1), kStripHeight, kRedrawLater);
+  }
+  if (fPrevious) {
+    fPrevious->SetPosition(std::max<int32_t>(width - stepWidth, 0), 0, kRedrawLater);
+    fPrevious->SetSize(kStepButtonWidth, kStripHeight, kRedrawLater);
+  }
+  if (fNext) {
+    fNext->SetPosition(std::max<int32_t>(width - kStepButtonWidth, 0), 0, kRedrawLater);
+    fNext->SetSize(kStepButtonWidth, kStripHeight, kRedrawLater);
+  }
+  const int32_t tabsTop = kStripHeight + kStripGap;
+  for (size_t i = 0; i < fTabs.size(); ++i) {
+    const int32_t left = int32_t(i) * width / int32_t(fTabs.size());
+    const int32_t right = int32_t(i + 1) * width / int32_t(fTabs.size());
+    fTabs[i]->SetPosition(left, tabsTop, kRedrawLater);
+    fTabs[i]->SetSize(std::max<int32_t>(right - left, 1), kStripHeight, kRedrawLater);
+  }
+  const int32_t listTop = tabsTop + (fTabs.empty() ? 0 : kStripHeight + kStripGap);
+  const int32_t optionsTop = std::max<int32_t>(height - kStripHeight, listTop + 1);
+  if (fWithSource) {
+    fWithSource->SetPosition(2, optionsTop, kRedrawLater);
+    fWithSource->SetSize(std::max<int32_t>(width / 2 - 2, 1), kStripHeight, kRedrawLater);
+  }
+  if (fSorted) {
+    fSorted->SetPosition(width / 2, optionsTop, kRedrawLater);
+    fSorted->SetSize(std::max<int32_t>(width - width / 2, 1), kStripHeight, kRedrawLater);
+  }
+  if (fList) {
+    fList->SetPosition(0, listTop, kRedrawLater);
+    fList->SetSize(std::max<int32_t>(width, 1), std::max<int32_t>(optionsTop - kStripGap - listTop, 1), kRedrawLater);
+  }
+}
+
+void PropertiesPanel::MakeControls() {
+  VResourceFile* file = ProgramResourceFile();
+  fChooser = new VTextDropDown(this, nullptr, file, kChooserTemplate, kObjectChooserCommand);
+  fPrevious = new VPushButton(this, nullptr, file, kPreviousTemplate, kPreviousObjectCommand);
+  fNext = new VPushButton(this, nullptr, file, kNextTemplate, kNextObjectCommand);
+  fWithSource = new VCheckBox(this, nullptr, file, kSourceTemplate, kChooserSourceCommand);
+  fSorted = new VCheckBox(this, nullptr, file, kSortTemplate, kChooserSortCommand);
+  if (VCommand* c = GetCommand(kChooserSourceCommand)) c->SetLong(nullptr, State().chooserWithSource ? 1 : 0, kRedrawNone);
+  if (VCommand* c = GetCommand(kChooserSortCommand)) c->SetLong(nullptr, State().chooserSorted ? 1 : 0, kRedrawNone);
+  const std::vector<CCustomThemeList>& lists = LoadThemeLists();
+  // One tab a list; the tabs share one group command, holding the command of the tab chosen.
+  if (lists.size() > 1 && fCommands.GetCommand(kThemeTabsCommand)) {
+    for (size_t i = 0; i < lists.size(); ++i) {
+      const int32_t number = kFirstThemeTabCommand + int32_t(i);
+      VStr<255> title = MacText(lists[i].name);
+      if (!fCommands.GetCommand(number)) fCommands.MakeCommand(number, title);
+      auto* tab = new VPushButton(this, nullptr, nullptr, &title, number);
+      fTabs.push_back(tab);
+    }
+    VCommand* group = fCommands.GetCommand(kThemeTabsCommand);
+    group->SetLong(nullptr, kFirstThemeTabCommand + int32_t(State().currentThemeList), kRedrawNone);
+    for (VPushButton* tab : fTabs) tab->SetGroupCommand(kThemeTabsCommand);
+    for (size_t i = 0; i < fTabs.size(); ++i)
+      if (VCommand* own = fTabs[i]->GetCommand()) own->SetLong(nullptr, i == State().currentThemeList ? 1 : 0, kRedrawNone);
+  }
+  for (VFrame* control : std::initializer_list<VFrame*>{fChooser, fPrevious, fNext, fWithSource, fSorted})
+    control->SetVisible(true);
+  for (VPushButton* tab : fTabs) tab->SetVisible(true);
+}
+
+void PropertiesPanel::FillChooser() {
+  fChoices = fEditor ? BuildObjectChoices(*fEditor, State().chooserWithSource, State().chooserSorted)
+                     : std::vector<ObjectChoice>{};
+  VCommand* command = GetCommand(kObjectChooserCommand);
+  if (!command) return;
+  auto* names = new VArrayString(0);
+  for (const ObjectChoice& choice : fChoices) names->AppendString(MacText(choice.text), false);
+  command->SetValueArray(names, false);
+  // One object selected: its entry; several: none; nothing selected: the form.
+  int32_t shown = 0;
+  if (fEditor && !fEditor->HasSelection()) shown = 1;
+  else if (fEditor && fEditor->CountSelectedObjects() == 1)
+    fEditor->ForEachSelectedObject([&](LayoutObject& object) {
+      for (size_t i = 0; i < fChoices.size(); ++i)
+        if (fChoices[i].object == &object) shown = int32_t(i + 1);
+    });
+  names->SetCurrentElement(shown);
+  if (shown > 0) command->SelectChoice(nullptr, shown, kRedrawLater);
+  else command->ClearValue(nullptr, kRedrawLater);
+}
+
+int32_t PropertiesPanel::ChosenObject() const {
+  VCommand* command = const_cast<PropertiesPanel*>(this)->GetCommand(kObjectChooserCommand);
+  VArrayValue* names = command ? command->GetValueArray() : nullptr;
+  return names ? names->GetCurrentElement() : 0;
+}
+
+void PropertiesPanel::ChooseObject(int32_t element) {
+  if (!fEditor || element < 1 || element > int32_t(fChoices.size())) return;
+  const ObjectChoice& choice = fChoices[size_t(element - 1)];
+  if (element > 1 && !choice.object) return;  // a separator
+  fEditor->SelectOnly(element == 1 ? nullptr : choice.object);
+  Refresh();
+  if (onSelectionChanged) onSelectionChanged();
+}
+
+void PropertiesPanel::StepObject(int32_t delta) {
+  const int32_t current = ChosenObject();
+  int32_t target = current + delta;
+  if (target >= 1 && target <= int32_t(fChoices.size()) && fChoices[size_t(target - 1)].text == "-")
+    target = current + 2 * delta;
+  if (target < 1 || target > int32_t(fChoices.size())) {
+    TbSysBeep(5);
+    return;
+  }
+  const bool keys = fList && fList->IsFocused();
+  ChooseObject(target);
+  if (keys && fList) fList->RequestFocus();
+}
+
+void PropertiesPanel::ChooseThemeList(size_t index) {
+  const std::vector<CCustomThemeList>& lists = LoadThemeLists();
+  if (index >= lists.size() || !fList) return;
+  State().currentThemeList = index;
+  const CCustomThemeList& list = lists[index];
+  fList->SetThemeList(std::vector<int16_t>(list.themes.begin(), list.themes.end()), int16_t(list.displayMode));
+  Refresh();
+}
+
+void PropertiesPanel::SetChooserOptions(bool withSource, bool sorted) {
+  State().chooserWithSource = withSource;
+  State().chooserSorted = sorted;
+  FillChooser();
+  if (fChooser) fChooser->Invalidate(kRedrawLater);
 }
 
 VCommand* PropertiesPanel::GetCommand(int32_t number) {
@@ -124,6 +280,7 @@ void PropertiesPanel::Refresh() {
   fRefreshPending = false;
   if (!fList) return;
   fLoading = true;
+  FillChooser();
   fList->Update(this, true, false);
   LoadValues();
   fLoading = false;
@@ -135,9 +292,21 @@ void PropertiesPanel::LoadValues() {
     if (!row->Shown() || !row->GetControl()) continue;
     VCommand* command = row->GetControl()->GetCommand();
     if (!command) continue;
+    // The type's choices: the kinds the selection may become.
+    if (row->GetPropertyNumber() == kPropKindName) {
+      auto* kinds = new VArrayString(0);
+      if (fEditor)
+        for (const std::string& name : fEditor->KindChoicesOfSelection()) kinds->AppendString(MacText(name), false);
+      command->SetValueArray(kinds, false);
+    }
     const PropertyValue value = fEditor ? fEditor->GetPropertyOfSelection(row->GetPropertyNumber()) : PropertyValue();
     if (value.IsNull()) {
       command->ClearValue(nullptr, kRedrawLater);
+    } else if (value.kind == PropertyValue::Kind::kText && dynamic_cast<DropDownPropertyDisplayer*>(row)) {
+      // A choice named by its text (a font): the entry of that text is the one shown.
+      command->SetText(nullptr, MacText(value.text), kRedrawLater);
+      if (VArrayValue* choices = command->GetValueArray())
+        choices->SetCurrentElement(std::max<int32_t>(command->FindChoiceIndex(nullptr), 0));
     } else if (dynamic_cast<DropDownPropertyDisplayer*>(row)) {
       if (VArrayValue* choices = command->GetValueArray()) choices->SetCurrentElement(value.number);
       command->SelectChoice(nullptr, value.number, kRedrawLater);
@@ -159,14 +328,24 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   PropertyValue value;
   VStr<255> text;
   command.GetValueText(text);
+  if (property == kPropShortcutButton) {
+    const bool changed = fEditor->EditShortcutOfVariable();
+    fRefreshPending = true;
+    if (changed && onChanged) onChanged();
+    return;
+  }
+  if (property == kPropKindName && !HoldsNoValue(command)) {
+    ChangeKindOfSelection(Std(text));
+    return;
+  }
   if (HoldsNoValue(command)) {
     return;
+  } else if (IsTextProperty(property)) {
+    value = PropertyValue::Text(Std(text));
   } else if (row && dynamic_cast<DropDownPropertyDisplayer*>(row)) {
     const int32_t choice = command.FindChoiceIndex(nullptr);
     if (choice <= 0) return;
     value = PropertyValue::Number(choice);
-  } else if (IsTextProperty(property)) {
-    value = PropertyValue::Text(Std(text));
   } else if (row && dynamic_cast<EditPropertyDisplayer*>(row)) {
     int32_t number = 0;
     if (!ParseNumber(Std(text), &number)) {
@@ -185,7 +364,44 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   if (changed && onChanged) onChanged();
 }
 
+// Every selected object of another kind becomes one of that kind; the first that cannot stops it.
+void PropertiesPanel::ChangeKindOfSelection(const std::string& kindName) {
+  std::vector<LayoutObject*> objects;
+  fEditor->ForEachSelectedObject([&](LayoutObject& object) { objects.push_back(&object); });
+  bool changed = false;
+  for (LayoutObject* object : objects) {
+    if (KindName(object->GetKind()) == kindName) continue;
+    if (!fEditor->ChangeObjectKind(object, kindName)) {
+      TbSysBeep(0);
+      break;
+    }
+    changed = true;
+  }
+  // The chooser lets go of the objects replaced at once; the rows are made again at the next idle pass.
+  if (changed) FillChooser();
+  fRefreshPending = true;
+  if (changed && onChanged) onChanged();
+}
+
 intptr_t PropertiesPanel::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (!fLoading && AsControl(sender)) {
+    switch (code) {
+      case kObjectChooserCommand: ChooseObject(ChosenObject()); return 1;
+      case kPreviousObjectCommand: StepObject(-1); return 1;
+      case kNextObjectCommand: StepObject(1); return 1;
+      case kChooserSourceCommand:
+      case kChooserSortCommand: {
+        VCommand* source = GetCommand(kChooserSourceCommand);
+        VCommand* sort = GetCommand(kChooserSortCommand);
+        SetChooserOptions(source && source->GetLong() == 1, sort && sort->GetLong() == 1);
+        return 1;
+      }
+      case kThemeTabsCommand:
+        if (parameter >= kFirstThemeTabCommand) ChooseThemeList(size_t(parameter - kFirstThemeTabCommand));
+        return 1;
+      default: break;
+    }
+  }
   if (code >= kFirstFormProperty && code <= kLeastPropertySetSize && !fLoading && AsControl(sender)) {
     if (VCommand* command = GetCommand(code)) HandlePropertyCommand(*command);
     return 1;
@@ -216,6 +432,7 @@ void ShowWindowFor(LayoutEditor* editor) {
   s.propertiesPanel->SetSize(kWindowWidth, kWindowHeight, kRedrawNone);
   s.propertiesPanel->SetVisible(true);
   s.propertiesPanel->onChanged = [] { RefreshLayoutWindow(); };
+  s.propertiesPanel->onSelectionChanged = [] { RefreshLayoutWindow(); };
   s.propertiesPanel->Refresh();
   s.propertiesHost->TakeFocus();
   s.propertiesHasKeys = false;

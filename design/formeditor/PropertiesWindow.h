@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "design/formeditor/PropertiesChoosers.h"
 #include "design/formobjects/PropertyEditingContext.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
@@ -17,6 +19,20 @@
 
 class LayoutEditor;
 class PropertyList;
+class VCheckBox;
+class VPushButton;
+class VTextDropDown;
+
+// The commands of the window's own controls, above the property numbers.
+enum : int32_t {
+  kObjectChooserCommand = 530,
+  kPreviousObjectCommand = 531,
+  kNextObjectCommand = 532,
+  kChooserSourceCommand = 533,
+  kChooserSortCommand = 534,
+  kThemeTabsCommand = 540,
+  kFirstThemeTabCommand = 541,
+};
 
 class PropertiesPanel : public VView, public PropertyEditingContext {
  public:
@@ -26,10 +42,24 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   PropertyList* List() const { return fList; }
   LayoutEditor* Editor() const { return fEditor; }
   void SetEditor(LayoutEditor* editor);
+  // The object chooser: its entries (the form first) and the one shown; 0 for several objects.
+  const std::vector<ObjectChoice>& ObjectChoices() const { return fChoices; }
+  int32_t ChosenObject() const;
+  // Element n of the chooser chosen: the form (1) or an object, then shown in the list.
+  void ChooseObject(int32_t element);
+  // The element delta steps away, over the separators; a beep past either end.
+  void StepObject(int32_t delta);
+  // The tab of that theme list (from 0) chosen: its themes in its display mode.
+  void ChooseThemeList(size_t index);
+  void SetChooserOptions(bool withSource, bool sorted);
+  VTextDropDown* Chooser() const { return fChooser; }
+  const std::vector<VPushButton*>& Tabs() const { return fTabs; }
   // The rows shown for the selection as it now stands, with its values.
   void Refresh();
   // Called after a change of the form through the list.
   std::function<void()> onChanged;
+  // Called after the chooser changed the editor's selection.
+  std::function<void()> onSelectionChanged;
 
   VCommand* GetCommand(int32_t number) override;
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
@@ -47,7 +77,16 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
 
  private:
   void LoadValues();
+  void MakeControls();
+  void LayOut(int32_t width, int32_t height);
+  void FillChooser();
+  void ChangeKindOfSelection(const std::string& kindName);
   VCommandMgr fCommands;
+  VTextDropDown* fChooser = nullptr;  // the controls are children
+  VPushButton *fPrevious = nullptr, *fNext = nullptr;
+  std::vector<VPushButton*> fTabs;
+  VCheckBox *fWithSource = nullptr, *fSorted = nullptr;
+  std::vector<ObjectChoice> fChoices;
   PropertyList* fList = nullptr;  // a child
   LayoutEditor* fEditor;
   bool fLoading = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/formobjects/StyleSheetServices.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 
@@ -16,9 +17,13 @@ void MeasureFont(const FontAttributes& font, int16_t* lineHeight, int16_t* basel
   int16_t savedFont = 0, savedSize = 0;
   uint8_t savedFace = 0;
   if (port) TbGetPortText(port, &savedFont, &savedSize, &savedFace);
-  TbTextFont(font.font);
-  TbTextSize(font.size);
-  TbTextFace(uint8_t(font.style));
+  if (font.styleSheet != kNoStyleSheet) {
+    Installed<StyleSheetServices>().applyStyleSheetFont(font.styleSheet, font.style);
+  } else {
+    TbTextFont(font.font);
+    TbTextSize(font.size);
+    TbTextFace(uint8_t(font.style));
+  }
   TbFontInfo info{};
   TbGetFontInfo(&info);
   *baseline = int16_t(info.ascent + info.leading);
@@ -45,6 +50,26 @@ void AtLeastOne(int16_t* width, int16_t* height) {
 void SnapToLines(int16_t* height, int16_t line) {
   if (line <= 0) return;
   *height = *height < line ? line : int16_t(line * (*height / line));
+}
+
+// A text whose line height goes from `before` to `after` keeps its number of lines and what is left over.
+void KeepWholeLines(TbRect* bounds, int16_t before, int16_t after) {
+  if (before <= 0 || after <= 0) return;
+  const int32_t h = bounds->bottom - bounds->top;
+  bounds->bottom = int16_t(std::clamp<int32_t>(bounds->top + (h / before) * after + h % before, -32000, 32000));
+}
+
+// The style sheet's font and size taken by a text (its own face stays); the style sheet's line
+// height, 0 when it names none.
+int16_t TakeStyleSheet(FontAttributes& font, int16_t styleSheet) {
+  const StyleSheetServices& sheets = Installed<StyleSheetServices>();
+  font.styleSheet = styleSheet;
+  int16_t number = 1, size = 0;
+  uint8_t face = 0;
+  if (!sheets.styleSheetFont(styleSheet, &number, &size, &face)) return 0;
+  font.font = number;
+  if (size > 0) font.size = size;
+  return sheets.styleSheetLineHeight(styleSheet);
 }
 
 constexpr int16_t kShapeKinds[] = {kKindRect, kKindRoundRect, kKindOval, kKindMatrix, -1};
@@ -391,6 +416,81 @@ int16_t KindOfObjectType(uint32_t t) {
 
 int16_t VarObject::GetKind() const { return KindOfObjectType(objectType); }
 
+// Events 4 to 8, 19, 20 and 23, which a variable of any type starts with.
+constexpr uint32_t kDefaultVariableEvents = 0x009801F0;
+
+uint32_t ObjectTypeOfKind(int16_t kind) {
+  static constexpr struct {
+    int16_t kind;
+    uint8_t type;
+  } kTypes[] = {{14, 2},  {15, 18}, {16, 7},  {17, 8},  {18, 27}, {19, 22}, {20, 4},  {21, 19}, {22, 3},
+                {23, 20}, {24, 9},  {25, 6},  {26, 23}, {27, 25}, {28, 26}, {29, 17}, {30, 24}, {31, 16},
+                {32, 14}, {33, 12}, {34, 13}, {35, 10}, {36, 29}, {38, 30}, {39, 31}};
+  if (kind >= 100) return 11;
+  for (const auto& t : kTypes)
+    if (t.kind == kind) return t.type;
+  return 0;
+}
+
+void VarObject::SetKind(int16_t kind) {
+  const uint32_t type = ObjectTypeOfKind(kind);
+  if (type == objectType) return;
+  objectType = type;
+  choiceData.clear();
+  // The data type the new kind can show.
+  if (kind >= 100) {
+    dataType = 9;
+  } else if (kind == 13 || kind == 25 || kind == 27 || kind == 28 || kind == 30) {
+    if (dataType == 5 || dataType == 7 || (dataType >= 10 && dataType != 11)) dataType = 0;
+  } else if (kind == 26 || kind == 31) {
+    if (dataType != 0 && dataType != 2) dataType = 0;
+  } else if (kind == 29) {
+    dataType = 3;
+  } else if (kind == 35) {
+    dataType = 10;
+  } else if (kind >= 13 && kind <= 36) {
+    dataType = 9;
+  }
+  events[0] = kDefaultVariableEvents;
+  events[1] = 0;
+}
+
+std::unique_ptr<LayoutObject> LayoutObject::ConvertedToKind(int16_t kind) const {
+  const int16_t* kinds = GetConvertibleKinds();
+  if (IsGroup() || !kinds || kind == GetKind()) return nullptr;
+  bool listed = false;
+  for (const int16_t* k = kinds; *k != -1; ++k) listed = listed || *k == kind;
+  if (!listed) return nullptr;
+  // The variable kinds are one class: the copy takes the kind's object type.
+  if (IsVariable()) {
+    std::unique_ptr<LayoutObject> copy = kind >= 13 && kind != kKindListBox ? Clone() : nullptr;
+    if (copy) static_cast<VarObject&>(*copy).SetKind(kind);
+    return copy;
+  }
+  static constexpr struct {
+    int16_t kind;
+    TbTypeCode chunk;
+  } kClasses[] = {{kKindRect, TbFourCC("RECT")},    {kKindRoundRect, TbFourCC("RRCT")}, {kKindOval, TbFourCC("OVAL")},
+                  {kKindMatrix, TbFourCC("GRID")},  {kKindText, TbFourCC("TEXT")},      {kKindGroupBox, TbFourCC("GRPB")}};
+  std::unique_ptr<LayoutObject> made;
+  for (const auto& c : kClasses)
+    if (c.kind == kind) made = NewObjectOfChunk(c.chunk, editor);
+  if (!made) return nullptr;
+  if (const auto* drawing = dynamic_cast<const DrawingObject*>(this)) {
+    auto* to = dynamic_cast<DrawingObject*>(made.get());
+    if (!to) return nullptr;
+    LayoutObject::CopyFieldsTo(*to);
+    to->TakeAttributes(drawing->Attributes());
+    return made;
+  }
+  // A static text and a group box share the text's fields.
+  if (IsText() && made->IsText()) {
+    CopyFieldsTo(*made);
+    return made;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<LayoutObject> NewObjectOfChunk(TbTypeCode chunk, LayoutEditor* editor) {
   switch (chunk) {
     case TbFourCC("RECT"): return std::make_unique<RectObject>(editor);
@@ -452,6 +552,22 @@ void TextObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const {
   MeasureFont(font, lineHeight, baseline);
 }
 
+void TextObject::SetStyleSheet(int16_t styleSheet) {
+  int16_t before = font.lineHeight, baseline = 0;
+  if (font.styleSheet == kNoStyleSheet || before <= 0) GetTextMetrics(&before, &baseline);
+  const int16_t after = TakeStyleSheet(font, styleSheet);
+  if (after > 0) {
+    // A group box's title is one line whatever its height.
+    if (GetKind() != kKindGroupBox && after != before) {
+      TbRect r = bounds;
+      KeepWholeLines(&r, before, after);
+      SetBounds(r);
+    }
+    font.lineHeight = after;
+  }
+  FitToContent();
+}
+
 void TextObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {
   AtLeastOne(width, height);
   if (!snap) return;
@@ -475,6 +591,26 @@ void SubFormObject::ConstrainSize(int16_t* width, int16_t* height, bool) const {
 
 void EditableObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const {
   MeasureFont(font, lineHeight, baseline);
+}
+
+bool EditableObject::FollowsStyleLines() const {
+  if (IsField()) return true;
+  return IsVariable() && static_cast<const VarObject*>(this)->objectType <= 1;
+}
+
+void EditableObject::SetStyleSheet(int16_t styleSheet) {
+  int16_t before = font.lineHeight, baseline = 0;
+  if (font.styleSheet == kNoStyleSheet || before <= 0) GetTextMetrics(&before, &baseline);
+  const int16_t after = TakeStyleSheet(font, styleSheet);
+  if (after > 0 && FollowsStyleLines()) {
+    if (after != before) {
+      TbRect r = bounds;
+      KeepWholeLines(&r, before, after);
+      SetBounds(r);
+    }
+    font.lineHeight = after;
+  }
+  FitToContent();
 }
 
 void EditableObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {

@@ -89,6 +89,10 @@ class LayoutObject {
   virtual void UpgradeFromVersion(int16_t) {}
   // A copy of the object, unlinked, with copies of what it owns (a group's members).
   std::unique_ptr<LayoutObject> Clone() const;
+  // A new object of another kind of its convertible kinds with what the two kinds share: the variable
+  // kinds among themselves, the drawings, the static text and the group box. Null for a kind it cannot
+  // become.
+  std::unique_ptr<LayoutObject> ConvertedToKind(int16_t kind) const;
 
   virtual bool IsGroup() const { return false; }
   virtual bool IsText() const { return false; }
@@ -111,8 +115,12 @@ class LayoutObject {
   void FitToContent();
   // The kinds the object may be changed into, ended by -1; null for none.
   virtual const int16_t* GetConvertibleKinds() const;
-  // The line height and baseline offset of the object's font in the current port; -1, -1 without text.
+  // The line height and baseline offset of the object's font in the current port (a style sheet's
+  // font with the object's own face added); -1, -1 without text.
   virtual void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const;
+  // Texts take the style sheet's font and size (their own face stays) and keep their number of lines
+  // in its line height; others have no text to style.
+  virtual void SetStyleSheet(int16_t) {}
   virtual void MoveBy(int16_t dh, int16_t dv);
   virtual void SetBounds(const TbRect& r);
   bool ContainsPoint(TbPoint p) const;
@@ -307,6 +315,7 @@ class TextObject : public LayoutObject {
   bool IsText() const override { return true; }
   void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
+  void SetStyleSheet(int16_t styleSheet) override;
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
 
@@ -409,6 +418,9 @@ class EditableObject : public LayoutObject {
   TbRect GetOuterBounds() const override;
   void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
+  void SetStyleSheet(int16_t styleSheet) override;
+  // Whether the object's height follows a style sheet's lines: fields and text or number variables.
+  bool FollowsStyleLines() const;
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};
@@ -469,6 +481,9 @@ class VarObject : public EditableObject {
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
   void UpgradeFromVersion(int16_t version) override;
+  // The object type of the kind; a new type drops the choice data, takes the data type of the kind and
+  // the default events.
+  void SetKind(int16_t kind);
 
   std::string variableName;
   uint32_t objectType = 0;
@@ -511,5 +526,7 @@ class VLayoutGrid : public EditableObject {
 
 // The variable object's kind for an object type (0 for the types with none).
 int16_t KindOfObjectType(uint32_t objectType);
+// The object type a variable of the kind has; 0 for a kind of none.
+uint32_t ObjectTypeOfKind(int16_t kind);
 // An empty object of the kind that a chunk identifier names, or null for one no reader knows.
 std::unique_ptr<LayoutObject> NewObjectOfChunk(TbTypeCode chunk, LayoutEditor* editor);

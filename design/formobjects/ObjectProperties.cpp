@@ -1,10 +1,15 @@
 #include "design/formobjects/ObjectProperties.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+#include "design/formobjects/StyleSheetServices.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/views/PatternList.h"
 
 namespace {
 
@@ -45,6 +50,7 @@ int16_t JustificationCode(int32_t choice) {
 
 constexpr int16_t kStyleBits[] = {1, 2, 4};  // bold, italic, underline
 constexpr int16_t kBorderStyles = 6;         // none and the five styles
+constexpr int32_t kWidestLine = 255;
 
 bool FlagProperty(int32_t property, int* flag) {
   switch (property) {
@@ -53,6 +59,56 @@ bool FlagProperty(int32_t property, int* flag) {
     case kPropDroppable: *flag = kObjectFlagDroppable; return true;
     default: return false;
   }
+}
+
+// The fill of drawings, texts and group boxes, and the line of drawings: whether it is shown and its
+// pattern. Null for an object without it.
+struct PatternSlot {
+  bool* shown = nullptr;
+  uint8_t* pattern = nullptr;
+};
+
+PatternSlot PatternOf(LayoutObject& object, int32_t property) {
+  if (auto* drawing = dynamic_cast<DrawingObject*>(&object)) {
+    if (property == kPropFillPattern) return {&drawing->fillShown, drawing->fillPattern};
+    return {&drawing->lineShown, drawing->linePattern};
+  }
+  if (property == kPropFillPattern && object.IsText()) {
+    auto& text = static_cast<TextObject&>(object);
+    return {&text.fillShown, text.fillPattern};
+  }
+  return {};
+}
+
+// The position (from 1) of the pattern in the pattern list; 0 when it is not there, so that it reads
+// as no fill.
+int32_t PatternIndex(const uint8_t* pattern) {
+  const std::vector<FillPattern> list = ReadPatternList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (std::equal(list[i].begin(), list[i].end(), pattern)) return int32_t(i + 1);
+  return 0;
+}
+
+std::string FontName(int16_t number) {
+  unsigned char name[256] = {};
+  TbGetFontName(number, name);
+  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+}
+
+// The number of an installed font's name; false for a name no font has (the layer answers 0, which
+// is also a font's number, for it).
+bool FontNumber(const std::string& name, int16_t* number) {
+  if (name.empty() || name.size() > 255) return false;
+  unsigned char pascal[256];
+  pascal[0] = uint8_t(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  TbGetFontNumber(pascal, number);
+  return SameName(FontName(*number), name);
 }
 
 }  // namespace
@@ -77,7 +133,26 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
     *value = PropertyValue::Number(TakesPartInTheme(object, property) ? 1 : 0);
     return true;
   }
+  if (property == kPropFillPattern || property == kPropLinePattern) {
+    const PatternSlot slot = PatternOf(const_cast<LayoutObject&>(object), property);
+    if (!slot.shown) return false;
+    *value = PropertyValue::Number(*slot.shown ? PatternIndex(slot.pattern) + 1 : 1);
+    return true;
+  }
   switch (property) {
+    case kPropLineWidth: {
+      const auto* drawing = dynamic_cast<const DrawingObject*>(&object);
+      if (!drawing) return false;
+      *value = PropertyValue::Number(drawing->hairline ? 0 : drawing->lineWidth);
+      return true;
+    }
+    case kPropShortcut: {
+      if (!object.IsVariable()) return false;
+      const auto& v = static_cast<const VarObject&>(object);
+      *value = PropertyValue::Number(int32_t(uint32_t(v.shortcutModifiers[0]) << 24 |
+                                             uint32_t(v.shortcutModifiers[1]) << 16 | uint16_t(v.shortcutKey)));
+      return true;
+    }
     case kPropKindName: *value = PropertyValue::Text(KindName(object.GetKind())); return true;
     case kPropObjectName: *value = PropertyValue::Text(object.name); return true;
     case kPropLeft: *value = PropertyValue::Number(b.left); return true;
@@ -89,6 +164,17 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
     case kPropBorder: *value = PropertyValue::Number(object.borderStyle + 1); return true;
     case kPropBackColor: *value = PropertyValue::Number(ColorValue(object.backColor, kAutomaticBack)); return true;
     case kPropForeColor: *value = PropertyValue::Number(ColorValue(object.foreColor, kAutomaticFore)); return true;
+    case kPropStyleSheet:
+      // The style sheet's place among those offered, from 1; 0 for none.
+      if (!font) return false;
+      *value = PropertyValue::Number(font->styleSheet == kNoStyleSheet
+                                         ? 0
+                                         : Installed<StyleSheetServices>().styleSheetPlace(font->styleSheet) + 1);
+      return true;
+    case kPropFont:
+      if (!font) return false;
+      *value = PropertyValue::Text(FontName(font->font));
+      return true;
     case kPropFontSize:
       if (!font) return false;
       *value = PropertyValue::Number(font->size);
@@ -129,7 +215,35 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     if (n == 0 && found != object.themes.end()) object.themes.erase(found);
     return true;
   }
+  if (property == kPropFillPattern || property == kPropLinePattern) {
+    const PatternSlot slot = PatternOf(object, property);
+    if (!slot.shown) return false;
+    if (n <= 1) {
+      *slot.shown = false;
+      return true;
+    }
+    // Only a pattern of the list: a position beyond it changes nothing.
+    const std::vector<FillPattern> list = ReadPatternList();
+    if (size_t(n - 1) > list.size()) return false;
+    std::copy(list[size_t(n - 2)].begin(), list[size_t(n - 2)].end(), slot.pattern);
+    *slot.shown = true;
+    return true;
+  }
   switch (property) {
+    case kPropLineWidth: {
+      auto* drawing = dynamic_cast<DrawingObject*>(&object);
+      if (!drawing || n < 0 || n > kWidestLine) return false;
+      drawing->SetLineWidth(int16_t(n), int16_t(n));
+      return true;
+    }
+    case kPropShortcut: {
+      if (!object.IsVariable()) return false;
+      auto& v = static_cast<VarObject&>(object);
+      v.shortcutModifiers[0] = uint8_t(uint32_t(n) >> 24);
+      v.shortcutModifiers[1] = uint8_t(uint32_t(n) >> 16);
+      v.shortcutKey = int16_t(uint16_t(uint32_t(n)));
+      return true;
+    }
     case kPropObjectName:
       object.SetName(value.text);
       return true;
@@ -161,9 +275,27 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     case kPropForeColor:
       object.foreColor = uint32_t(n) == kAutomaticColorValue ? kAutomaticFore : Swapped(n);
       return true;
+    case kPropStyleSheet: {
+      if (!font) return false;
+      const int16_t styleSheet = Installed<StyleSheetServices>().styleSheetAt(n - 1);
+      if (styleSheet < 0) return false;
+      object.SetStyleSheet(styleSheet);
+      object.GroupBoundsChanged();
+      return true;
+    }
+    case kPropFont: {
+      int16_t number = 0;
+      if (!font || !FontNumber(value.text, &number)) return false;
+      // A typeface of its own leaves the style sheet, as a size does.
+      font->font = number;
+      font->styleSheet = kNoStyleSheet;
+      return true;
+    }
     case kPropFontSize:
+      // A size of its own leaves the style sheet.
       if (!font || n < 1 || n > 255) return false;
       font->size = int16_t(n);
+      font->styleSheet = kNoStyleSheet;
       return true;
     case kPropBold:
     case kPropItalic:

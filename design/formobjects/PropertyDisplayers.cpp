@@ -1,11 +1,19 @@
 #include "design/formobjects/PropertyDisplayers.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "design/formobjects/PropertyEditors.h"
 #include "design/formobjects/PropertyList.h"
+#include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
+#include "design/formobjects/StyleSheetServices.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/streams/ProgramResourceFile.h"
+#include "toolbox/streams/VResourceFile.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VValue.h"
@@ -16,7 +24,9 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VEditBox.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/PatternList.h"
 #include "toolbox/views/VLineWidthChooser.h"
+#include "toolbox/views/VPatternChooser.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VTextDropDown.h"
 
@@ -29,9 +39,28 @@ constexpr int32_t kShownText = 40;
 constexpr uint32_t kColorBits = 0x00FFFFFF;
 constexpr int32_t kThickestSample = 10;
 constexpr int32_t kThirdState = 2;
+constexpr int16_t kPlainPattern = 6;
 // The top bit of byte 63 of an 'XDRP' description: the drop-down opens without choices.
 constexpr int32_t kDropFlagsAt = 63;
 constexpr uint8_t kOpensWithoutChoices = 0x80;
+constexpr int16_t kNoPatternText = 9016;
+constexpr int32_t kPatternColor = 22;
+
+bool OpensWithoutChoices(VResourceFile* file, int16_t resource) {
+  const ControlTemplate data(file, TbFourCC("XDRP"), resource);
+  return (data.GetByte(kDropFlagsAt) & kOpensWithoutChoices) != 0;
+}
+
+bool HasChoices(VControl* control) {
+  VCommand* command = control ? control->GetCommand() : nullptr;
+  return command && command->GetValueArray() && command->GetValueArray()->GetCount() > 0;
+}
+
+void DrawCellText(VPainter& painter, const VString& text, int32_t x, int32_t y, int32_t width, int32_t height) {
+  painter.SetFontByNumber(kListFont);
+  painter.SetTextColor(kValueColor);
+  painter.DrawTextInRect(text, 0, 1, VRect(x + 2, y, width - 3, height - 1), true);
+}
 
 VStr<255> MacText(const std::string& s) {
   VStr<255> text;
@@ -199,16 +228,67 @@ ButtonPropertyDisplayer::ButtonPropertyDisplayer(PropertyList& list, VPainter* p
 DropDownPropertyDisplayer::DropDownPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file,
                                                      int16_t resource, int32_t property)
     : TruePropertyDisplayer(property, new VTextDropDown(&list, painter, file, resource, property)) {
-  const ControlTemplate data(file, TbFourCC("XDRP"), resource);
-  fOpensWithoutChoices = (data.GetByte(kDropFlagsAt) & kOpensWithoutChoices) != 0;
+  fOpensWithoutChoices = OpensWithoutChoices(file, resource);
+  // The style sheets are the database's: offered as they stand when the row is made.
+  if (VCommand* command = fControl->GetCommand(); command && property == kPropStyleSheet) {
+    std::vector<std::string> names;
+    Installed<StyleSheetServices>().styleSheetNames(&names);
+    auto* choices = new VArrayString(0);
+    for (const std::string& name : names) choices->AppendString(MacText(name), false);
+    command->SetValueArray(choices, false);
+  }
   Settle();
 }
 
 void DropDownPropertyDisplayer::SetActive(PropertyList& list, bool active) {
-  VCommand* command = fControl ? fControl->GetCommand() : nullptr;
-  const bool hasChoices = command && command->GetValueArray() && command->GetValueArray()->GetCount() > 0;
-  if (active && !hasChoices && !fOpensWithoutChoices) return;
+  if (active && !HasChoices(fControl) && !fOpensWithoutChoices) return;
   TruePropertyDisplayer::SetActive(list, active);
+}
+
+PatternPropertyDisplayer::PatternPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file,
+                                                   int16_t resource, int32_t property)
+    : TruePropertyDisplayer(property, new VPatternChooser(&list, painter, file, resource, property)) {
+  Settle();
+}
+
+void PatternPropertyDisplayer::DrawValue(VPainter& painter, PropertyList&, int32_t x, int32_t y, int32_t width,
+                                         int32_t height, bool) {
+  VCommand* command = BeginSampleCell(painter, x, y, width, height);
+  if (!command) return;
+  const int32_t value = command->GetLong();
+  if (value == 1) {
+    VStr<255> text;
+    if (VResourceFile* file = ProgramResourceFile()) file->GetIndString(text, kNoPatternText, 0);
+    DrawCellText(painter, text, x, y, width, height);
+    return;
+  }
+  // A value below 1 or beyond the list names no pattern: the cell stays empty.
+  const std::vector<FillPattern> patterns = ReadPatternList();
+  if (value < 2 || size_t(value - 1) > patterns.size()) return;
+  painter.SetFillPatternBits(patterns[size_t(value - 2)].data());
+  painter.SetFillColor(kPatternColor);
+  painter.SetBackColor(0);
+  painter.FillRectCoords(x + 3, y + 3, std::max(width - 6, 1), std::max(height - 6, 1));
+  painter.SetFillPattern(kPlainPattern);
+}
+
+KeySwitchPropertyDisplayer::KeySwitchPropertyDisplayer(PropertyList& list, VPainter* painter)
+    : TruePropertyDisplayer(kPropShortcut, new KeySwitchEditor(&list, painter, kPropShortcut, kPropShortcutButton)) {
+  Settle();
+}
+
+void KeySwitchPropertyDisplayer::DrawValue(VPainter& painter, PropertyList&, int32_t x, int32_t y, int32_t width,
+                                           int32_t height, bool) {
+  if (DrawDisabledValue(painter, x, y, width, height)) return;
+  FillCell(painter, x, y, width, height);
+  VCommand* command = fControl ? fControl->GetCommand() : nullptr;
+  const int32_t value = command && !HoldsNoValue(*command) ? command->GetLong() : 0;
+  VStr<255> text;
+  text.FromCString(ShortcutText(value).c_str(), kCharSetMac);
+  painter.SetFontByNumber(kListFont);
+  painter.SetTextColor(kValueColor);
+  painter.DrawTextInRect(text, 0, 1, VRect(x + 2, y, std::max(width - kEditorButtonWidth - 3, 1), height - 1), true);
+  DrawBottomLine(painter, x, y, width, height);
 }
 
 LinePropertyDisplayer::LinePropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file,
@@ -301,6 +381,8 @@ std::unique_ptr<TruePropertyDisplayer> MakePropertyDisplayer(TbTypeCode kind, Pr
     case TbFourCC("XLCH"): return std::make_unique<LinePropertyDisplayer>(list, painter, file, resource, property);
     case TbFourCC("XCHK"): return std::make_unique<CheckBoxPropertyDisplayer>(list, painter, file, resource, property);
     case TbFourCC("XCCH"): return std::make_unique<ColorPropertyDisplayer>(list, painter, file, resource, property);
+    case TbFourCC("XPCH"): return std::make_unique<PatternPropertyDisplayer>(list, painter, file, resource, property);
+    case TbFourCC("KSED"): return std::make_unique<KeySwitchPropertyDisplayer>(list, painter);
     default: return nullptr;
   }
 }
@@ -309,7 +391,13 @@ ThemePropertyDisplayer::ThemePropertyDisplayer(PropertyList&, const std::string&
                                                int16_t theme)
     : fName(name), fIcon(icon), fMenu(menu), fSwitchProperty(ThemeSwitchProperty(theme)), fTheme(theme) {
   fSwitchState = fSwitchProperty ? 0 : 2;
+  if (icon != 0) {
+    fIconImage = std::make_unique<VIcon>(VIcon::VIconFromResource(ProgramResourceFile(), icon));
+    if (fIconImage->GetWidth() <= 0) fIconImage.reset();
+  }
 }
+
+ThemePropertyDisplayer::~ThemePropertyDisplayer() = default;
 
 int32_t ThemePropertyDisplayer::UpdateRows(int8_t* table, bool hide, int16_t mode) {
   if (hide) {

@@ -16,6 +16,7 @@
 class PropertyList;
 class VCommand;
 class VControl;
+class VIcon;
 class VKeySwitch;
 class VPainter;
 class VResourceFile;
@@ -111,6 +112,25 @@ class LinePropertyDisplayer : public TruePropertyDisplayer {
                  bool current) override;
 };
 
+class PatternPropertyDisplayer : public TruePropertyDisplayer {
+ public:
+  PatternPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file, int16_t resource,
+                           int32_t property);
+  void DrawValue(VPainter& painter, PropertyList& list, int32_t x, int32_t y, int32_t width, int32_t height,
+                 bool current) override;
+};
+
+// The keyboard shortcut's row: its editor is bound to the shortcut's command and its button to the
+// command that asks for a new shortcut; the row draws the shortcut's text.
+class KeySwitchPropertyDisplayer : public TruePropertyDisplayer {
+ public:
+  KeySwitchPropertyDisplayer(PropertyList& list, VPainter* painter);
+  // Its editor takes no keys: the keyboard stays the list's.
+  int16_t HandleKey(PropertyList&, VKeySwitch&) override { return 1; }
+  void DrawValue(VPainter& painter, PropertyList& list, int32_t x, int32_t y, int32_t width, int32_t height,
+                 bool current) override;
+};
+
 class CheckBoxPropertyDisplayer : public TruePropertyDisplayer {
  public:
   CheckBoxPropertyDisplayer(PropertyList& list, VPainter* painter, VResourceFile* file, int16_t resource,
@@ -140,6 +160,7 @@ std::unique_ptr<TruePropertyDisplayer> MakePropertyDisplayer(TbTypeCode kind, Pr
 class ThemePropertyDisplayer : public PropertyDisplayer {
  public:
   ThemePropertyDisplayer(PropertyList& list, const std::string& name, int16_t icon, int16_t menu, int16_t theme);
+  ~ThemePropertyDisplayer() override;
   int32_t UpdateRows(int8_t* table, bool hide, int16_t mode) override;
   bool IsTheme() const override { return true; }
   int16_t HandleKey(PropertyList& list, VKeySwitch& key) override;
@@ -154,12 +175,15 @@ class ThemePropertyDisplayer : public PropertyDisplayer {
   void SetSwitchState(int32_t state) { fSwitchState = state; }
   int16_t ThemeNumber() const { return fTheme; }
   int16_t IconNumber() const { return fIcon; }
+  // The icon drawn beside the name; null when the theme names none.
+  VIcon* Icon() const { return fIconImage.get(); }
 
  private:
   std::vector<std::unique_ptr<TruePropertyDisplayer>> fRows;
   std::string fName;
   bool fExpanded = true;
   int16_t fIcon = 0, fMenu = 0;
+  std::unique_ptr<VIcon> fIconImage;
   int32_t fSwitchProperty = 0;
   int32_t fSwitchState = 2;
   int16_t fTheme = 0;

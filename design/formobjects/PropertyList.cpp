@@ -10,6 +10,7 @@
 #include "design/formobjects/PropertyTables.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -28,7 +29,7 @@ constexpr int16_t kRowHeight = 18;  // the list font's line height and 4
 constexpr int16_t kKeyTab = 9, kKeySpace = 32, kKeyHome = 138, kKeyEnd = 139, kKeyPageUp = 140, kKeyPageDown = 141,
                   kKeyUp = 144, kKeyDown = 145;
 constexpr uint32_t kTypeAheadTicks = 14;
-constexpr int32_t kExpanderWidth = 23, kSwitchArea = 44, kThemeNameAt = 42;
+constexpr int32_t kExpanderWidth = 23, kSwitchArea = 44, kThemeNameAt = 42, kThemeIconAt = 20;
 constexpr int32_t kMsgDeselectRow = -972;
 constexpr size_t kStateBlockHead = 12;
 
@@ -423,6 +424,11 @@ void PropertyList::DrawTheme(VPainter& painter, ThemePropertyDisplayer& theme, i
       if (theme.Expanded()) painter.FillRectCoords(ex + i, ey + i, 9 - 2 * i, 1);
       else painter.FillRectCoords(ex + i, ey + i, 1, 9 - 2 * i);
     }
+    // The theme's icon after the expander, centred in the row.
+    if (VIcon* icon = theme.Icon()) {
+      icon->SetPosition(x + kThemeIconAt, y + (height - icon->GetHeight()) / 2);
+      painter.DrawIcon(*icon, 0);
+    }
     painter.SetFontByNumber(kListFont);
     painter.SetBold(true);
     painter.SetTextColor(10);
@@ -487,9 +493,9 @@ void PropertyList::CellClicked(VCellScrolledView*, int32_t column, int32_t row, 
     Update(fContext, true, false);
     return;
   }
-  if (!d->Enabled() || d == fCurrent || fPassingClick) return;
-  SelectRow(int16_t(row), false, 1);
-  // The click goes on to the control now in the cell.
+  if (!d->Enabled() || fPassingClick) return;
+  if (d != fCurrent) SelectRow(int16_t(row), false, 1);
+  // The click goes on to the control now in the cell (the cells' pane gives its clicks to the list).
   if (VControl* control = d->GetControl(); control && control->IsVisible() && control->GetParent() && column == 2) {
     fPassingClick = true;
     VClic inControl(clic);
@@ -500,8 +506,9 @@ void PropertyList::CellClicked(VCellScrolledView*, int32_t column, int32_t row, 
   Invalidate(kRedrawLater);
 }
 
-std::vector<uint8_t> PropertyList::StateBlock() const {
-  std::vector<uint8_t> block(kStateBlockHead, 0);
+std::vector<uint8_t> PropertyList::StateBlock(const std::vector<uint8_t>& previous) const {
+  std::vector<uint8_t> block(previous.begin(), previous.begin() + std::min(previous.size(), kStateBlockHead));
+  block.resize(kStateBlockHead, 0);
   for (ThemePropertyDisplayer* theme : fShownThemes) block.push_back(theme->Expanded() ? 1 : 0);
   return block;
 }

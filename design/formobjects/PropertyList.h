@@ -37,8 +37,9 @@ class PropertyList : public VCellView {
   const std::vector<ThemePropertyDisplayer*>& ShownThemes() const { return fShownThemes; }
   const std::vector<TruePropertyDisplayer*>& AllRows() const { return fAllRows; }
   int32_t LargestPropertyNumber() const { return fLargestProperty; }
-  // The expanded flags of the shown themes, one byte each, behind the twelve bytes of options.
-  std::vector<uint8_t> StateBlock() const;
+  // The block with the expanded flags of the shown themes, one byte each, behind its twelve bytes of
+  // options (kept as they were).
+  std::vector<uint8_t> StateBlock(const std::vector<uint8_t>& previous) const;
   void ApplyStateBlock(const std::vector<uint8_t>& block);
 
   void SetSize(int32_t width, int32_t height, int16_t mode) override;

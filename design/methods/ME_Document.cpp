@@ -273,7 +273,7 @@ bool ME_Document::Load(int16_t methodNumber) {
   SetLockVariable();
   if (!read) {
     // What the loader could not read was cut short or damaged.
-    ShowErrorWithNumber(kMethodLoadFailedMessage, kStreamEndOfData, methodNumber);
+    ShowErrorMessageForObject(kMethodLoadFailedMessage, kStreamEndOfData, methodNumber);
     fLoadFailed = true;
     return false;
   }

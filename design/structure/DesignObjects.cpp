@@ -327,11 +327,7 @@ bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
   std::memcpy(*forms + at, candidate, size_t(candidate[0]) + 1);
   ChangedPseudoResource(forms);
   // The item takes its sorted place in the model's lists under the new name.
-  if (GroupMgr* mgr = TheGroupMgr())
-    if (ObjectQ9* item = mgr->FindByKindAndId(kItemForm, formNumber)) {
-      item->Rename(candidate, true);
-      mgr->formsChanged = true;
-    }
+  if (GroupMgr* mgr = TheGroupMgr()) mgr->RenameFormById(formNumber, candidate);
   *name = wanted;
   ExplorerFormsChanged(table, int16_t(position - 1));
   return true;

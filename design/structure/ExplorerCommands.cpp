@@ -432,7 +432,7 @@ ObjectQ9Group* NewGroupCommand() {
   GroupMgr* mgr = TheGroupMgr();
   if (!mgr) return nullptr;
   unsigned char name[32];
-  ToPString(KindLabel(kNewGroupLabel, true), name, kLongestObjectName);
+  ToPString(GetKindLabel(kNewGroupLabel, true), name, kLongestObjectName);
   ObjectQ9Group* group = mgr->CreateGroup(name, true, -1);
   if (!group) return nullptr;
   if (ObjectQ9Group* holder = mgr->GetCurrentGroup(-1)) mgr->MoveToGroup(group, holder, true, false);

@@ -165,7 +165,7 @@ bool ObjectQ9::SetInTrash(bool, bool) { return true; }
 std::string ObjectQ9::DrawPreview() {
   unsigned char name[256] = {0};
   GetName(name);
-  return KindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  return GetKindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
 bool ObjectQ9::StrippedTrashName(const unsigned char* name, unsigned char* out) {
@@ -449,7 +449,10 @@ ObjectQ9Group::~ObjectQ9Group() { DeleteToolkitMembers(); }
 
 void ObjectQ9Group::DeleteToolkitMembers() {
   for (auto* list : {&fChoiceLists, &fMenuBars, &fMenus, &fTips, &fStringLists, &fFilters, &fPictures, &fStyleSheets}) {
-    for (ObjectQ9* member : *list) delete member;
+    for (ObjectQ9* member : *list) {
+      if (fOwner) fOwner->ForgetLines(member);
+      delete member;
+    }
     list->clear();
   }
 }

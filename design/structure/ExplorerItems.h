@@ -222,8 +222,9 @@ int16_t AskNameConflict(const std::string& message);
 std::string SubstituteCarets(const std::string& message, const std::vector<std::string>& arguments);
 std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name);
 // The kind's label of the labels list, singular or plural ("Table(s)" gives "Table" and "Tables").
-std::string KindLabel(int16_t kind, bool singular);
-// The design object deleted for good (a project method: its entry and its code); false when refused.
+std::string GetKindLabel(int16_t kind, bool singular);
+// The design object deleted for good (a project method: its entry and its code; a form: its entry, its
+// layout and its method); false when refused.
 bool DeleteDesignObject(ObjectQ9* item);
 
 // Sorted insertion and look-up of items by name, the language's order of names.

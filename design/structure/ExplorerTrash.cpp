@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/GroupMgr.h"
@@ -64,7 +66,7 @@ class NameConflictDialog : public VDialQ9 {
 
 }  // namespace
 
-std::string KindLabel(int16_t kind, bool singular) {
+std::string GetKindLabel(int16_t kind, bool singular) {
   const std::string label = Indexed(kKindLabels, kind);
   std::string out;
   bool inParentheses = false;
@@ -88,7 +90,7 @@ std::string SubstituteCarets(const std::string& message, const std::vector<std::
 }
 
 std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name) {
-  return SubstituteCarets(Indexed(kTrashTexts, item), {KindLabel(kind, true), Text(name)});
+  return SubstituteCarets(Indexed(kTrashTexts, item), {GetKindLabel(kind, true), Text(name)});
 }
 
 int16_t AskNameConflict(const std::string& message) {
@@ -107,8 +109,65 @@ int16_t AskNameConflict(const std::string& message) {
   return answer;
 }
 
+namespace {
+
+constexpr TbTypeCode kFormType = TbFourCC("FOQ9");
+
+void PutWord(TbHandle h, int32_t at, int16_t word) { std::memcpy(*h + at, &word, 2); }
+
+int16_t WordAt(TbHandle h, int32_t at) {
+  int16_t word = 0;
+  std::memcpy(&word, *h + at, 2);
+  return word;
+}
+
+// A form deleted for good: its entry out of its table's form list (the later forms move up one place,
+// and the input and output positions with them), its layout and its method gone, its item dropped and
+// the later forms' items told their new places. The table's input and output forms, and a form or
+// form method open in an editor (which would write it back), are refused.
+bool DeleteForm(ObjectQ9Form* form) {
+  GroupMgr* mgr = TheGroupMgr();
+  const int16_t table = form->TableIndex();
+  TbHandle list = TableFormList(TableDescriptor(int16_t(table + 1)));
+  const int16_t position = int16_t(form->FormIndex() + 1), count = list ? TableFormCount(list) : int16_t(0);
+  if (!mgr || position < 1 || position > count) return false;
+  const TableFormListEntry entry = TableFormAt(list, position);
+  if (entry.number != form->Number()) return false;
+  const int16_t input = WordAt(list, kFormListInputPosition), output = WordAt(list, kFormListOutputPosition);
+  if (position == input || position == output) return false;
+  if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == entry.number) return false;
+  if (entry.method > 0 && FindMethodEditor(entry.method)) return false;
+  const int32_t at = kFormListHeadSize + (position - 1) * kFormListEntrySize;
+  const int32_t size = kFormListHeadSize + count * kFormListEntrySize;
+  std::memmove(*list + at, *list + at + kFormListEntrySize, size_t(size - at - kFormListEntrySize));
+  PutWord(list, 0, int16_t(count - 1));
+  if (input > position) PutWord(list, kFormListInputPosition, int16_t(input - 1));
+  if (output > position) PutWord(list, kFormListOutputPosition, int16_t(output - 1));
+  TbSetHandleSize(list, size - kFormListEntrySize);
+  ChangedPseudoResource(list);
+  RemovePseudoResourceById(kFormType, entry.number, true);
+  if (entry.method > 0) RemovePseudoResourceById(kMethodCodeType, entry.method, true);
+  std::vector<ObjectQ9*>& forms = *mgr->GetKindList(kItemForm);
+  if (form->parent) form->parent->RemoveMember(form);
+  RemoveFromList(forms, form);
+  mgr->ForgetLines(form);
+  delete form;
+  for (ObjectQ9* other : forms) {
+    auto* f = static_cast<ObjectQ9Form*>(other);
+    if (f->TableIndex() == table && f->FormIndex() >= position) {
+      f->SetFormIndex(int16_t(f->FormIndex() - 1));
+      f->RefreshName();
+    }
+  }
+  mgr->formsChanged = true;
+  return true;
+}
+
+}  // namespace
+
 bool DeleteDesignObject(ObjectQ9* item) {
   GroupMgr* mgr = TheGroupMgr();
+  if (mgr && item && item->GetKind() == kItemForm) return DeleteForm(static_cast<ObjectQ9Form*>(item));
   if (!mgr || !item || item->GetKind() != kItemMethod) return false;
   const int16_t number = int16_t(item->Number());
   // An open editor would write the method back.
@@ -186,23 +245,30 @@ void EmptyTrash() {
   GroupMgr* mgr = TheGroupMgr();
   ObjectQ9Trash* trash = mgr ? mgr->Trash() : nullptr;
   if (!trash) return;
-  const std::vector<ObjectQ9*> methods = *trash->GetKindList(kItemMethod);
-  for (ObjectQ9* method : methods) DeleteDesignObject(method);
+  // Methods and forms go; a table's input and output forms are refused and stay with their table.
+  for (int16_t kind : {kItemMethod, kItemForm}) {
+    const std::vector<ObjectQ9*> members = *trash->GetKindList(kind);
+    for (ObjectQ9* member : members) DeleteDesignObject(member);
+  }
   const std::vector<ObjectQ9*> groups = *trash->GetKindList(kItemGroup);
   for (ObjectQ9* group : groups) {
     auto* g = static_cast<ObjectQ9Group*>(group);
-    const std::vector<ObjectQ9*> inner = *g->GetKindList(kItemMethod);
-    for (ObjectQ9* method : inner) DeleteDesignObject(method);
+    for (int16_t kind : {kItemMethod, kItemForm}) {
+      const std::vector<ObjectQ9*> inner = *g->GetKindList(kind);
+      for (ObjectQ9* member : inner) DeleteDesignObject(member);
+    }
     if (g->CountMembers() == 0) {
       trash->RemoveMember(g);
       RemovePseudoResourceById(kGroupType, int16_t(g->Number()), true);
       RemoveFromList(*mgr->GetKindList(kItemGroup), g);
+      mgr->ForgetLines(g);
       delete g;
     }
   }
   trash->Save();
   mgr->SendItemNotice(kNoticeTrashEmptied, 0, 0, 0);
   mgr->methodsChanged = true;
+  mgr->formsChanged = true;
   mgr->FlushRefresh();
   mgr->RefreshLists();
 }
@@ -212,15 +278,17 @@ bool ConfirmEmptyTrash(void* ownerWindow) {
   ObjectQ9Trash* trash = mgr ? mgr->Trash() : nullptr;
   if (!trash) return false;
   int32_t methods = int32_t(trash->GetKindList(kItemMethod)->size());
+  int32_t forms = int32_t(trash->GetKindList(kItemForm)->size());
   int32_t groups = 0;
   for (ObjectQ9* group : *trash->GetKindList(kItemGroup)) {
     ++groups;
     methods += int32_t(static_cast<ObjectQ9Group*>(group)->GetKindList(kItemMethod)->size());
+    forms += int32_t(static_cast<ObjectQ9Group*>(group)->GetKindList(kItemForm)->size());
   }
-  if (methods == 0 && groups == 0) return false;
+  if (methods == 0 && forms == 0 && groups == 0) return false;
   std::string message = Indexed(kTrashTexts, kEmptyTrashHead) + "\r";
-  for (auto [count, kind] : {std::pair{methods, kItemMethod}, {groups, kItemGroup}})
-    if (count > 0) message += "     " + std::to_string(count) + " " + KindLabel(kind, count == 1) + "\r";
+  for (auto [count, kind] : {std::pair{methods, kItemMethod}, {forms, kItemForm}, {groups, kItemGroup}})
+    if (count > 0) message += "     " + std::to_string(count) + " " + GetKindLabel(kind, count == 1) + "\r";
   message += Indexed(kTrashTexts, kEmptyTrashTail);
   unsigned char text[256];
   ToPString(message, text);

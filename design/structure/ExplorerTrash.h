@@ -1,6 +1,6 @@
 // ExplorerTrash: the explorer's commands over the trash: the selection of a page moved into it, the
-// trash page's selection taken out, and the emptying that deletes its methods for good (tables stay,
-// and forms, whose deletion the form editor owns, stay too).
+// trash page's selection taken out, and the emptying that deletes its methods and forms for good
+// (tables stay, and so do their input and output forms).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ struct HierList;
 void MoveItemsToTrash(const std::vector<ObjectQ9*>& items);
 // Each item taken out of the trash under its old name, asking when the name is taken.
 void RestoreItems(const std::vector<ObjectQ9*>& items);
-// The project methods and emptied groups of the trash deleted; notice 11 sent.
+// The project methods, forms and emptied groups of the trash deleted; notice 11 sent.
 void EmptyTrash();
 // Bit 0 of every form entry's flag byte made to say whether the form's name is a trash name (it begins
 // with "("), each changed list marked; when the trash is first made.

@@ -232,16 +232,21 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
   }
 }
 
+// A line of a group's preview: the kind's label, singular for one, and the count.
+std::string DrawKindCountLine(int16_t kind, size_t count) {
+  return GetKindLabel(kind, count == 1) + " : " + std::to_string(count);
+}
+
 std::string PreviewText(ObjectQ9* item) {
   if (!item) return {};
   std::string text = item->DrawPreview();
   if (item->GetKind() == kItemGroup) {
     auto* group = static_cast<ObjectQ9Group*>(item);
     const int32_t members = group->CountMembers();
-    if (members > 0) text += " : " + std::to_string(members) + " " + KindLabel(kMembersLabel, members == 1);
+    if (members > 0) text += " : " + std::to_string(members) + " " + GetKindLabel(kMembersLabel, members == 1);
     for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup}) {
       const size_t count = group->GetKindList(kind)->size();
-      if (count > 0) text += "\r" + KindLabel(kind, count == 1) + " : " + std::to_string(count);
+      if (count > 0) text += "\r" + DrawKindCountLine(kind, count);
     }
   }
   return text;
@@ -925,23 +930,35 @@ void ExplorerWindow::UpdateExplorerButtons() {
   }
 }
 
+void ExplorerWindow::ShowLowerPane(const char* pane, int16_t method) {
+  const bool expanded = fMode == kExpandedMode;
+  SetDrawnPreviewMethod(method);
+  SetObjectVisible("explo_preview", expanded && std::strcmp(pane, "explo_preview") == 0);
+  SetObjectVisible(kMethodPane, expanded && std::strcmp(pane, kMethodPane) == 0);
+  SetObjectVisible("explo_comment", expanded && std::strcmp(pane, "explo_comment") == 0);
+  SetVariableText("explo_item_visible", std::strcmp(pane, kMethodPane) == 0 ? "" : pane);
+}
+
+void ExplorerWindow::ShowExplorerComment(ObjectQ9* item) {
+  ShowLowerPane("explo_comment", 0);
+  SetVariableLongText("explo_comment", LoadComment(item));
+}
+
+void ExplorerWindow::ShowMethodPreview(int16_t method) {
+  ShowLowerPane(kMethodPane, method);
+  InvalidateObject(kMethodPane);
+}
+
 void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
   if (commentOnly && !comment) return;
+  if (comment) return ShowExplorerComment(item);
   // A method shows its first lines as its editor draws them, in the method pane instead of the text.
-  const int16_t shown = comment ? int16_t(0) : ExplorerCanEditInPlace();
-  const bool method = shown > 0;
-  const bool expanded = fMode == kExpandedMode;
-  SetDrawnPreviewMethod(shown);
-  SetObjectVisible("explo_preview", expanded && !comment && !method);
-  SetObjectVisible(kMethodPane, expanded && method);
-  SetObjectVisible("explo_comment", expanded && comment);
-  SetVariableText("explo_item_visible", comment ? "explo_comment" : method ? "" : "explo_preview");
-  if (method) InvalidateObject(kMethodPane);
-  if (comment) {
-    SetVariableLongText("explo_comment", LoadComment(item));
-  } else if (fPage == kPageTables && (item || SelectedMark() == kFieldKind)) {
+  // The preview variable is kept up to date behind the method pane.
+  if (const int16_t method = ExplorerCanEditInPlace(); method > 0) ShowMethodPreview(method);
+  else ShowLowerPane("explo_preview", 0);
+  if (fPage == kPageTables && (item || SelectedMark() == kFieldKind)) {
     // A table shows its fields, a field its type.
     HierList* list = CurrentList();
     HierItem line = list ? GetHierListSelectedItem(list) : nullptr;

@@ -50,6 +50,10 @@ class ExplorerWindow : public VDialQ9 {
   void BindExplorerLists();
   void UpdateExplorerButtons();
   void RefreshExplorerPreview(bool commentOnly = false);
+  // The lower part shows the item's comment in the comment pane, which the user may edit.
+  void ShowExplorerComment(ObjectQ9* item);
+  // The lower part shows the method's first lines in the method pane, as its editor draws them.
+  void ShowMethodPreview(int16_t method);
   void OpenSelection();
   void NewFromExplorer();
   void DeleteExplorerSelection();
@@ -78,6 +82,9 @@ class ExplorerWindow : public VDialQ9 {
   void MenuChoice(int32_t choice);
 
  private:
+  // That pane of the lower part shown (when expanded), the two others hidden; the method that the
+  // method pane draws (0 for none).
+  void ShowLowerPane(const char* pane, int16_t method);
   // The event routine: menu choices, Return in the lists, updates and activation before the form.
   bool WindowEvent(TbEventRecord* event) override;
   void Closed() override;

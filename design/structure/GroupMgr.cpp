@@ -67,7 +67,7 @@ int32_t LongAt(const uint8_t* data, int32_t at, bool reversed) {
 }
 
 void Label(int16_t item, unsigned char* out) {
-  const std::string label = KindLabel(item, false);
+  const std::string label = GetKindLabel(item, false);
   out[0] = uint8_t(std::min<size_t>(label.size(), kLongestObjectName));
   std::memcpy(out + 1, label.data(), out[0]);
 }
@@ -97,7 +97,7 @@ void BuildGroupMgr(bool skipDefaultGroups) {
   }
   if (!Get1PseudoResource(kGroupType, 0)) {
     unsigned char name[32];
-    const std::string label = KindLabel(kTrashLabel, true);
+    const std::string label = GetKindLabel(kTrashLabel, true);
     name[0] = uint8_t(std::min<size_t>(label.size(), kLongestObjectName));
     std::memcpy(name + 1, label.data(), name[0]);
     mgr->CreateGroup(name, false, 0);
@@ -122,6 +122,9 @@ void ReleaseGroupMgr() {
 }
 
 GroupMgr::~GroupMgr() {
+  // The lists are not filled again: the items' deletions have no lines to tell.
+  fLists.clear();
+  fTrashList = nullptr;
   DeleteAll(fTables);
   DeleteAll(fForms);
   DeleteAll(fMethods);
@@ -407,6 +410,7 @@ void GroupMgr::RemoveMethod(int16_t methodNumber) {
   if (!gone) return;
   if (gone->parent) gone->parent->RemoveMember(gone);
   RemoveFromList(fMethods, gone);
+  ForgetLines(gone);
   delete gone;
   methodsChanged = true;
 }
@@ -414,6 +418,13 @@ void GroupMgr::RemoveMethod(int16_t methodNumber) {
 void GroupMgr::RenameMethodById(int16_t methodNumber, const unsigned char* name) {
   if (ObjectQ9* item = FindByKindAndId(kItemMethod, methodNumber)) item->Rename(name);
   methodsChanged = true;
+}
+
+void GroupMgr::RenameFormById(int16_t formNumber, const unsigned char* name) {
+  if (ObjectQ9* item = FindByKindAndId(kItemForm, formNumber)) {
+    item->Rename(name, true);
+    formsChanged = true;
+  }
 }
 
 void GroupMgr::RenameTableItem(int16_t tableIndex, const unsigned char* name) {
@@ -578,6 +589,24 @@ void GroupMgr::SaveExpandedState(HierList* list) {
   }
 }
 
+void GroupMgr::ForgetLines(const ObjectQ9* item) {
+  for (ObjectQ9Group** current : {&fCurrentGroup, &fCurrentTableGroup, &fCurrentMethodGroup, &fCurrentFormGroup})
+    if (*current == item) *current = nullptr;
+  std::vector<HierList*> lists = fLists;
+  if (fTrashList) lists.push_back(fTrashList);
+  for (HierList* list : lists) {
+    if (!IsValidHierList(list)) continue;
+    std::vector<HierItem> pending;
+    for (HierItem line = list->firstItem; line; line = Fields(line)->next) pending.push_back(line);
+    while (!pending.empty()) {
+      HierItem line = pending.back();
+      pending.pop_back();
+      if (Fields(line)->data == item) Fields(line)->data = nullptr;
+      for (HierItem child = Fields(line)->firstChild; child; child = Fields(child)->next) pending.push_back(child);
+    }
+  }
+}
+
 void GroupMgr::RefreshLists() {
   for (HierList* list : fLists) {
     SaveExpandedState(list);
@@ -641,6 +670,43 @@ void GroupMgr::SendItemNotice(uint8_t code, int16_t word, int32_t first, int32_t
   if (TbHandle reply = ClientSendServerRequest(kRequestDesignNotice, notice, kDesignNoticeBytes,
                                                kTemplateDesignNotice, 0))
     TbDisposeHandle(reply);
+}
+
+void GroupMgr::DropDeletedMembers() {
+  // Out of its group's list without saving the group: the client that deleted it saved it already.
+  auto drop = [this](std::vector<ObjectQ9*>& list, ObjectQ9* item) {
+    if (item->parent)
+      if (std::vector<ObjectQ9*>* members = item->parent->GetKindList(item->GetKind()))
+        RemoveFromList(*members, item);
+    RemoveFromList(list, item);
+    ForgetLines(item);
+    delete item;
+  };
+  const std::vector<ObjectQ9*> methods = fMethods;
+  for (ObjectQ9* method : methods)
+    if (FindMethodPosition(int16_t(method->Number())) <= 0) drop(fMethods, method);
+  // A form still listed takes its new place: the forms after a deleted one moved up.
+  const std::vector<ObjectQ9*> forms = fForms;
+  for (ObjectQ9* item : forms) {
+    auto* form = static_cast<ObjectQ9Form*>(item);
+    const int16_t position = FindTableForm(TableFormList(TableDescriptor(int16_t(form->TableIndex() + 1))),
+                                           int16_t(form->Number()));
+    if (position <= 0) {
+      drop(fForms, form);
+    } else if (position - 1 != form->FormIndex()) {
+      form->SetFormIndex(int16_t(position - 1));
+      form->RefreshName();
+    }
+  }
+  // A group of the trash emptied and removed there.
+  const std::vector<ObjectQ9*> groups = fGroups;
+  for (ObjectQ9* item : groups) {
+    auto* group = static_cast<ObjectQ9Group*>(item);
+    if (!group->InTrash() || group->CountMembers() != 0 || Get1PseudoResource(kGroupType, int16_t(group->Number())))
+      continue;
+    drop(fGroups, group);
+  }
+  methodsChanged = formsChanged = true;
 }
 
 void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
@@ -709,6 +775,7 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
       }
       break;
     }
+    case kNoticeTrashEmptied: DropDeletedMembers(); break;
     default: break;
   }
   // The sorted lists follow names that changed elsewhere.

@@ -69,6 +69,8 @@ class GroupMgr : public VObject {
   void AddMethod(int16_t listIndex, int16_t methodNumber, bool notify);
   void RemoveMethod(int16_t methodNumber);
   void RenameMethodById(int16_t methodNumber, const unsigned char* name);
+  // The form's item takes the name and its sorted place in the lists.
+  void RenameFormById(int16_t formNumber, const unsigned char* name);
   void RenameTableItem(int16_t tableIndex, const unsigned char* name);
 
   // The lines of the groups page: top-level tables, forms, methods and groups with theirs beneath.
@@ -78,6 +80,12 @@ class GroupMgr : public VObject {
   void UnregisterList(HierList* list);
   void SetTrashList(HierList* list) { fTrashList = list; }
   void RefreshLists();
+  // The lines of the lists that show the item let go of it, and so do the current groups: it is about
+  // to be deleted, and the lists read their lines' items when they are filled again.
+  void ForgetLines(const ObjectQ9* item);
+  // After another designer emptied the trash: the items of the methods and forms that are gone, and
+  // the trash's groups that went with them, dropped; the forms left take their places in their lists.
+  void DropDeletedMembers();
   void SaveExpandedState(HierList* list);
   // Whether the design object ('FIQ9' a table by number, 'FOQ9' a form, 'CCQ9' a method) is out of the
   // trash; true while no model is built.

@@ -1,6 +1,9 @@
 #include "design/structure/MethodFromText.h"
 
+#include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerItems.h"
+#include "design/structure/ExplorerWindow.h"
+#include "design/structure/GroupMgr.h"
 
 #include <cstring>
 #include <vector>
@@ -9,12 +12,15 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
 
 constexpr size_t kLongestName = 30;
+constexpr int16_t kNameTexts = 172, kNameTaken = 1;
 constexpr int32_t kNumberAt = 32;
 constexpr int16_t kMostLines = 32000;
 
@@ -62,9 +68,17 @@ bool AppendMethodEntry(const std::string& name, int16_t number) {
 
 }  // namespace
 
-int16_t CreateMethodFromText(const std::string& given, const std::string& text, bool) {
+int16_t CreateProjectMethodFromText(const std::string& given, const std::string& text, bool open) {
   const std::string name = given.substr(0, kLongestName);
   if (name.empty() || text.empty()) return kMethodNotMade;
+  // A method of that name is never replaced: what it holds would be lost.
+  if (MethodNamed(name) != 0) {
+    unsigned char alert[256];
+    GetIndexedString(alert, kNameTexts, kNameTaken);
+    if (alert[0] == 0) ToPString("A method of that name exists already.", alert);
+    ShowAttentionAlert(alert);
+    return kMethodNotMade;
+  }
   const std::vector<std::string> lines = Lines(text);
   if (lines.empty() || lines.size() > size_t(kMostLines)) return kMethodNotMade;
   std::vector<TbHandle> tokens;
@@ -79,13 +93,20 @@ int16_t CreateMethodFromText(const std::string& given, const std::string& text, 
     if (error != 0 || !tokenised) return DisposeAll(tokens), kMethodNotMade;
     tokens.push_back(tokenised);
   }
-  int16_t number = MethodNamed(name);
-  const bool existed = number != 0;
+  int16_t number = 0;
   const bool saved = SaveMethodCode(&number, tokens.data(), int16_t(-int16_t(tokens.size())), nullptr);
   DisposeAll(tokens);
   if (!saved) return kMethodNotMade;
-  if (!existed && !AppendMethodEntry(name, number)) return kMethodNotMade;
+  if (!AppendMethodEntry(name, number)) return kMethodNotMade;
   RebuildMethodIndexes(false);
   LoadMethodNameList();
+  // Filed into the current group of methods and shown by an open explorer, as a method made there is.
+  if (GroupMgr* mgr = TheGroupMgr()) {
+    mgr->AddMethod(int16_t(FindMethodPosition(number) - 1), number, true);
+    mgr->RefreshLists();
+    mgr->FlushRefresh();
+  }
+  ExplorerMethodsChanged(-1);
+  if (open && !OpenProjectMethodByIndex(number)) return kMethodNotOpened;
   return kMethodMade;
 }

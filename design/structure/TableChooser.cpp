@@ -11,9 +11,11 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/ExplorerItems.h"
+#include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureState.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
@@ -49,6 +51,7 @@ constexpr int16_t kRowMargin = 6, kIconGap = 4, kSecondIconAt = 8;
 constexpr int16_t kDefaultInset = 150, kDefaultRight = 10, kDefaultTop = 50, kDefaultBottom = 230;
 constexpr TbTypeCode kChooserPlaceType = TbFourCC("tcho");  // the user's place, numbered minus the user
 constexpr int32_t kPlaceBytes = 8;
+constexpr TbTypeCode kChooserFormType = TbFourCC("FOQ9");
 constexpr int16_t kTableItemKind = 600;
 constexpr TbRGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kBlack{0, 0, 0};
 constexpr int32_t kLookHighlightText = 30, kLookHighlightBack = 28;
@@ -111,6 +114,23 @@ void UpdateHandler(TbWindowPtr window, int32_t) {
   BeginWindowUpdate(window);
   if (VTableChooser* c = TheTableChooser(); c && c->Window() == window) c->Draw();
   EndWindowUpdate(window);
+}
+
+// The forms menus list no form in the trash nor one a component keeps out of the lists.
+bool FormListed(const TableFormEntry& form) {
+  if (form.InTrash()) return false;
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->IsObjectListed(kChooserFormType, form.formNumber);
+}
+
+// Whether the form's usage fits the icon's menu (1 the input form's, 2 the output form's): usage 1 or
+// 3 the input form's, 2 or 4 the output form's; 0 and the other kind words fit both.
+bool FormFitsIcon(const TableFormEntry& form, int16_t icon) {
+  switch (form.formKind) {
+    case 1: case 3: return icon == 1;
+    case 2: case 4: return icon == 2;
+    default: return true;
+  }
 }
 
 TableCommandState* TableStateOf(int16_t table) {
@@ -317,11 +337,7 @@ void VTableChooser::Draw() {
   const TbRect bar = BarRect();
   TbRGBForeColor(&kBarColour);
   TbPaintRect(&bar);
-  if (ScrollMaximum() > 0) {
-    const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
-    const int16_t at = int16_t(bar.top + kChooserScrollBarWidth + track * fFirstRow / (ScrollMaximum() + 1));
-    const TbRect thumb{at, int16_t(bar.left + 2), int16_t(at + std::max<int32_t>(track / (ScrollMaximum() + 1), 8)),
-                       int16_t(bar.right - 2)};
+  if (const TbRect thumb = ThumbRect(); thumb.bottom > thumb.top) {
     TbRGBForeColor(&kThumbColour);
     TbPaintRect(&thumb);
   }
@@ -336,10 +352,44 @@ void VTableChooser::ScrollTo(int32_t first) {
   Draw();
 }
 
-void VTableChooser::ClickBar(TbPoint local) {
+TbRect VTableChooser::ThumbRect() const {
   const TbRect bar = BarRect();
   const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
-  if (local.v < bar.top + kChooserScrollBarWidth) ScrollTo(fFirstRow - 1);
+  if (ScrollMaximum() <= 0 || track <= 0) return TbRect{};
+  const int16_t at = int16_t(bar.top + kChooserScrollBarWidth + track * fFirstRow / (ScrollMaximum() + 1));
+  return TbRect{at, int16_t(bar.left + 2), int16_t(at + std::max<int32_t>(track / (ScrollMaximum() + 1), 8)),
+                int16_t(bar.right - 2)};
+}
+
+int32_t VTableChooser::RowAtThumbTop(int16_t top) const {
+  const TbRect bar = BarRect();
+  const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
+  if (track <= 0) return fFirstRow;
+  // The inverse of the thumb's place, to the nearest row.
+  const int32_t from = top - (bar.top + kChooserScrollBarWidth);
+  return (from * (ScrollMaximum() + 1) + track / 2) / track;
+}
+
+void VTableChooser::DragThumb(TbPoint press) {
+  const int16_t grip = int16_t(press.v - ThumbRect().top);
+  TbPort* saved = TbGetPort();
+  for (;;) {
+    const bool down = TbStillDown();
+    TbSetPort(&fWindow->port);
+    TbPoint p{};
+    TbGetMouse(&p);
+    ScrollTo(RowAtThumbTop(int16_t(p.v - grip)));
+    TbSetPort(saved);
+    if (!down) return;
+    YieldToScheduler();
+  }
+}
+
+void VTableChooser::ClickBar(TbPoint local) {
+  const TbRect bar = BarRect(), thumb = ThumbRect();
+  const int32_t track = bar.bottom - bar.top - 2 * kChooserScrollBarWidth;
+  if (thumb.bottom > thumb.top && local.v >= thumb.top && local.v < thumb.bottom) DragThumb(local);
+  else if (local.v < bar.top + kChooserScrollBarWidth) ScrollTo(fFirstRow - 1);
   else if (local.v >= bar.bottom - kChooserScrollBarWidth) ScrollTo(fFirstRow + 1);
   else if (track > 0) {
     // The track: a page towards the press, the thumb's place the row it stands for.
@@ -361,14 +411,14 @@ bool VTableChooser::ChooseForm(int32_t row, int16_t icon) {
   if (!menu) return false;
   std::vector<size_t> items;
   for (size_t n = 0; n < forms.size(); ++n) {
-    if (forms[n].InTrash()) continue;
+    const bool current = chosen.formNumber != 0 ? chosen.formNumber == forms[n].formNumber : int32_t(n) == listed;
+    if (!FormListed(forms[n]) || (!current && !FormFitsIcon(forms[n], icon))) continue;
     unsigned char text[256];
     text[0] = uint8_t(std::min<size_t>(forms[n].name.size(), 255));
     std::memcpy(text + 1, forms[n].name.data(), text[0]);
     if (text[0] == 0) std::memcpy(text, "\x01 ", 2);
     TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01x"));
     TbSetMenuItemText(menu, int16_t(items.size() + 1), text);
-    const bool current = chosen.formNumber != 0 ? chosen.formNumber == forms[n].formNumber : int32_t(n) == listed;
     TbCheckMenuItem(menu, int16_t(items.size() + 1), current);
     items.push_back(n);
   }
@@ -387,6 +437,11 @@ bool VTableChooser::ChooseForm(int32_t row, int16_t icon) {
   chosen.formNumber = form.formNumber;
   chosen.name = form.name.substr(0, kLongestFormName);
   ++chosen.useCount;
+  // A designer's choice is also the table's own, in the structure, and the explorer shows it. The
+  // server refuses a structure change from anyone else: their choice stays their process's.
+  const ApplicationServices& app = Installed<ApplicationServices>();
+  if (!app.hasDesignAccess || app.hasDesignAccess())
+    SetTableFormRole(table, int16_t(items[size_t(item) - 1] + 1), icon == 1);
   return true;
 }
 

@@ -66,6 +66,8 @@ class VTableChooser {
   int32_t ScrollMaximum() const;
   // The rectangle (window coordinates) of a visible row; empty for another.
   TbRect RowRect(int32_t row) const;
+  // The scroll bar's thumb (window coordinates), empty while every row fits.
+  TbRect ThumbRect() const;
 
   void Layout();
   void Draw();
@@ -79,7 +81,11 @@ class VTableChooser {
   TbRect ListRect() const;
   TbRect BarRect() const;
   void DrawRow(int32_t row, bool highlighted);
+  // The first row a thumb whose top stands there shows.
+  int32_t RowAtThumbTop(int16_t top) const;
   void ClickBar(TbPoint local);
+  // The thumb follows the mouse until the button comes up, the rows with it.
+  void DragThumb(TbPoint press);
   void ClickRow(int32_t row, TbPoint local, const TbEventRecord& event);
   // The forms menu of the icon (1 first, 2 second) at the row; true when a form was chosen.
   bool ChooseForm(int32_t row, int16_t icon);

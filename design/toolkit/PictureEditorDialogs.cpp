@@ -100,6 +100,12 @@ VDU_NewPicture::VDU_NewPicture(VFrame* owner, const NewPictureInfo* description,
   fInfo.number = store.NextFreeNumber();
 }
 
+void VDU_NewPicture::Propose(const NewPictureInfo& proposal) {
+  const int16_t number = fInfo.number;
+  fInfo = proposal;
+  fInfo.number = fNew ? number : proposal.number;
+}
+
 bool VDU_NewPicture::BeforeOpen() {
   SetVariableLong("bOK", 0);
   SetVariableLong("bCancel", 0);

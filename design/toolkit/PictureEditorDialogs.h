@@ -54,6 +54,8 @@ class VDU_NewPicture : public VDialQ9 {
  public:
   // Without a description: a new picture of 100 x 100, the store's next free number, one cell.
   VDU_NewPicture(VFrame* owner, const NewPictureInfo* description, VResLib& store);
+  // A new picture proposed with that name, size and grid; its number the store's next free one.
+  void Propose(const NewPictureInfo& proposal);
 
   void SetReadOnly(bool readOnly) { fReadOnly = readOnly; }
   const NewPictureInfo& Description() const { return fInfo; }

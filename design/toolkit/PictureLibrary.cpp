@@ -214,6 +214,43 @@ bool VResLib::Add(const unsigned char* name, int16_t number, TbHandle picture) {
   return true;
 }
 
+void VResLib::Rename(const unsigned char* name, int16_t i) {
+  bool busy = false;
+  TbHandle index = FetchPseudoResource(fIndexType, fIndexNumber, &busy, true);
+  if (!index) return;
+  fIndex = index;
+  // A busy index and an absent entry keep the lock as it was.
+  if (busy || i < 0 || i >= Count()) return;
+  char* entry = *index + 2 + kEntrySize * i;
+  std::memset(entry, 0, kNameRoom);
+  entry[0] = char(std::min<int>(name[0], kNameRoom - 1));
+  std::memcpy(entry + 1, name + 1, size_t(uint8_t(entry[0])));
+  ChangedPseudoResource(index);
+  ReleasePseudoResourceLockOfHandle(index);
+}
+
+void VResLib::Delete(int16_t i) {
+  bool busy = false;
+  TbHandle index = FetchPseudoResource(fIndexType, fIndexNumber, &busy, true);
+  if (!index) return;
+  fIndex = index;
+  if (busy) return;
+  const int16_t count = Count();
+  if (i >= 0 && i < count) {
+    const int16_t number = GetNumberAt(i);
+    Unlock(i);
+    RemovePseudoResourceById(fPictureType, number, true);
+    for (TbTypeCode type : fCompanions) RemovePseudoResourceById(type, number, true);
+    char* base = *index + 2;
+    std::memmove(base + kEntrySize * i, base + kEntrySize * (i + 1), size_t(kEntrySize) * size_t(count - i - 1));
+    Put<int16_t>(index, 0, int16_t(count - 1));
+    fCachedCount = int16_t(count - 1);
+    TbSetHandleSize(index, 2 + kEntrySize * (count - 1));
+    ChangedPseudoResource(index);
+  }
+  ReleasePseudoResourceLockOfHandle(index);
+}
+
 bool VResLib::IsNumberFree(int16_t number) const {
   int32_t count = 0;
   TbHandle ids = GetPseudoResourceIDs(fPictureType, &count);

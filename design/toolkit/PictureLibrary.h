@@ -59,6 +59,12 @@ class VResLib {
   // and number, the index fetched with its lock; false when another user changes the index or memory
   // runs short.
   bool Add(const unsigned char* name, int16_t number, TbHandle picture);
+  // The entry's name (cut to 31 characters) written, the index fetched with its lock; nothing when
+  // another user changes the index or the entry is absent.
+  void Rename(const unsigned char* name, int16_t i);
+  // The picture, its companions and its entry removed, the index fetched with its lock; nothing when
+  // another user changes the index.
+  void Delete(int16_t i);
   // False when a picture of that number exists anywhere in the chain of files.
   bool IsNumberFree(int16_t number) const;
   // The number proposed for a new picture: after the last one added, the first free one.

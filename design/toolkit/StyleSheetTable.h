@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
@@ -42,6 +43,18 @@ TbHandle LoadStyleSheets();
 // the number), true; font 1, size 0 and face 0 and false for a number the table lacks. -1 forgets
 // the last look-up.
 bool GetStyleFont(int16_t number, int16_t* font, int16_t* size, uint8_t* face);
+// The current port's font, size and face from the style, its face ored with the extra bits; the
+// scaled one multiplies the size by the factor (truncated).
+void ApplyStyleFont(int16_t number, int16_t extraFace);
+void ApplyStyleFontScaled(int16_t number, int16_t extraFace, double factor);
+// Ascent, descent and leading of the style's font plus 1, measured in a port of its own when there is
+// no current one; the current port's text is put back.
+int16_t StyleLineHeight(int16_t number);
+// The styles a user is shown, in table order: a style's 0-based place among them (-1 when it is not
+// shown), the number of the style at a place (-1 outside), and their names.
+int32_t StyleListPosition(int16_t number);
+int16_t StyleIdAtListPosition(int32_t position);
+void ListStyleNames(std::vector<std::string>* names);
 
 // Entries the table holds: its count bounded by its bytes.
 int32_t StyleEntryCount(TbHandle table);

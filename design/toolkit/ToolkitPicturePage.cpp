@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "design/toolkit/DesignToolkitState.h"
 #include "design/toolkit/IconEditorArea.h"
@@ -16,16 +19,24 @@
 #include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbScrap.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/PictureImport.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/SystemFileDialogs.h"
+#include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/PictureValueServices.h"
+#include "toolbox/values/VValue.h"
 #include "toolbox/views/VCommand.h"
 
 namespace {
@@ -42,7 +53,9 @@ constexpr int32_t kCellViewCommand = 919;
 constexpr int16_t kDefaultGrid = 3;
 constexpr int16_t kListItemKind = 0;
 constexpr int16_t kNameLimit = 31;
-constexpr int16_t kPageTexts = 1552, kPictureTakenItem = 1;
+constexpr int16_t kPageTexts = 1552, kPictureTakenItem = 1, kDeleteQuestionItem = 2, kFromClipboardItem = 3;
+constexpr int32_t kPropertiesCommand = 2001, kFromClipboardCommand = 1004, kImportCommand = 1002;
+constexpr size_t kPictFileHead = 512, kPictHeader = 10;
 
 int16_t PrefsNumber() {
   const int16_t user = Installed<UserCommandServices>().currentUser();
@@ -248,6 +261,7 @@ void ToolKitPictLibWindow::ShowEditorState(bool busy) {
   EnableObject("bat_bResize", fData != nullptr && !busy);
   EnableObject("bat_bCells", fData != nullptr && fCellView && !busy);
   for (const char* name : {"bat_bInsert", "bat_bRemove"}) EnableObject(name, fData && fData->IsMatrixOn() && !busy);
+  ShowButtons();
   TbHandle picture = fStore->GetPicture(fEditedIndex);
   const int32_t kilobytes = picture ? TbGetHandleSize(picture) / 1024 : 0;
   if (VCommand* command = area->GetCommand(kEditorFileSizeText)) {
@@ -300,9 +314,11 @@ void ToolKitPictLibWindow::SelectionCycle(bool force) {
     return;
   }
   if (GetVariableLong("doubleclicklist") != 0) {
-    // The picture's properties belong to the page's commands.
     SetVariableLong("doubleclicklist", 0);
-    return;
+    if (selected == fEditedIndex) {
+      ShowProperties();
+      return;
+    }
   }
   if (selected == fEditedIndex && !force) {
     if (fStore->Count() == 0) DropEditor();
@@ -589,6 +605,21 @@ void ToolKitPictLibWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bat_bNew") NewPicture();
   else if (name == "bat_bInsert") ChangeCells(true);
   else if (name == "bat_bRemove") ChangeCells(false);
+  else if (name == "bat_bDel") DeletePicture();
+  else if (name == "bat_bInfo") ShowProperties();
+  else if (name == "bat_bOpen") ImportPicture();
+}
+
+void ToolKitPictLibWindow::FocusGained(const std::string& name, int16_t) { fFocus = name; }
+
+// Copy from the list puts the picture alone; the editor's own copy is the editor's.
+void ToolKitPictLibWindow::DoCopy() {
+  if (fFocus == kList) CopyPicture();
+}
+
+// The list stands for the chooser, whose paste makes a new picture of the clipboard's.
+void ToolKitPictLibWindow::DoPaste() {
+  if (fFocus == kList) NewPictureFromClipboard();
 }
 
 // The editor losing the focus stores its edits and shows the picture as stored; the list losing it
@@ -632,11 +663,20 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     if (answer && *answer == 0) ShowEditorState(true);
     return true;
   }
+  // The user declined to edit a picture the editor would convert: the lock taken for it goes back.
+  if (code == kMsgEditorDeclined) {
+    if (fEditedIndex >= 0 && fStore->IsLocked(fEditedIndex) && !(fData && fData->IsEditing()))
+      fStore->Unlock(fEditedIndex);
+    return true;
+  }
   if (code == kCellViewCommand) {
     SetCellView(!fCellView);
     return true;
   }
   if (code == kMsgEditorEditText) return EditSelectionText(GetView(), parameter);
+  if (code == kPropertiesCommand) ShowProperties();
+  if (code == kFromClipboardCommand) NewPictureFromClipboard();
+  if (code == kImportCommand) ImportPicture();
   if (VIconEditorArea* area = GetArea(); area && IsEditorPanelCommand(code)) area->HandleCommand(sender, code, parameter);
   return false;
 }
@@ -668,26 +708,276 @@ void ToolKitPictLibWindow::Changed(TbTypeCode type, int16_t number, int16_t chan
     else if (busy) fData->SetReadOnly(true);
     ShowEditorState(busy);
   } else if (change == kRemoved && index >= 0) {
-    int16_t selected = SelectedIndex();
-    const bool wasSelected = index == selected;
-    const std::vector<int16_t> order = ListedIndexes();
-    const auto at = std::find(order.begin(), order.end(), index);
-    int16_t neighbour = -1;
-    if (at + 1 != order.end()) neighbour = *(at + 1);
-    else if (at != order.begin()) neighbour = *(at - 1);
+    const int16_t selected = SelectedIndex(), neighbour = NeighbourOf(index);
     fStore->RemoveEntryOfNumber(number);
-    // The entries after the removed one move down by one.
-    if (neighbour > index) --neighbour;
-    if (selected > index) --selected;
-    if (wasSelected) {
-      DropEditor();
-      fEditedIndex = -1;
-    } else if (fEditedIndex > index) {
-      --fEditedIndex;
-    }
-    FillList(wasSelected ? neighbour : selected);
-    if (wasSelected) SelectionCycle(false);
+    FollowRemoval(index, selected, neighbour);
   }
+}
+
+int16_t ToolKitPictLibWindow::NeighbourOf(int16_t index) const {
+  const std::vector<int16_t> order = ListedIndexes();
+  const auto at = std::find(order.begin(), order.end(), index);
+  if (at == order.end()) return -1;
+  if (at + 1 != order.end()) return *(at + 1);
+  return at != order.begin() ? *(at - 1) : int16_t(-1);
+}
+
+void ToolKitPictLibWindow::FollowRemoval(int16_t index, int16_t selected, int16_t neighbour) {
+  const bool wasSelected = index == selected;
+  // The entries after the removed one move down by one.
+  if (neighbour > index) --neighbour;
+  if (selected > index) --selected;
+  if (wasSelected) {
+    DropEditor();
+    fEditedIndex = -1;
+  } else if (fEditedIndex > index) {
+    --fEditedIndex;
+  }
+  FillList(wasSelected ? neighbour : selected);
+  if (wasSelected) SelectionCycle(false);
+  ShowButtons();
+}
+
+// ---- deleting, properties and the clipboard ----
+
+void ToolKitPictLibWindow::ShowButtons() {
+  const int16_t selected = SelectedIndex();
+  EnableObject("bat_bDel", fStore->Count() > 0 && fData && !fData->IsReadOnly());
+  if (fStore->Count() > 0) EnableObject("bat_bInfo", selected >= 0);
+}
+
+bool ToolKitPictLibWindow::ConfirmDeletion(const std::string& name) {
+  unsigned char text[256], message[256], shown[32];
+  GetIndexedString(text, kPageTexts, kDeleteQuestionItem);
+  shown[0] = uint8_t(std::min<size_t>(name.size(), kNameLimit));
+  std::memcpy(shown + 1, name.data(), shown[0]);
+  ReplaceMarkerInPString(message, text, shown);
+  return ShowConfirmDialog(nullptr, message);
+}
+
+void ToolKitPictLibWindow::DeletePicture() {
+  const int16_t selected = SelectedIndex();
+  if (selected < 0) return;
+  if (fStore->IsBusy(selected)) {
+    if (fData) fData->SetReadOnly(true);
+    ShowEditorState(true);
+    return;
+  }
+  if (!ConfirmDeletion(SelectedName())) return;
+  // Edits waiting in the editor are stored first, as for any other change of the selection.
+  SelectionCycle(true);
+  const int16_t index = SelectedIndex(), neighbour = NeighbourOf(index);
+  const int16_t before = fStore->Count();
+  UnregisterResourceListener(kLibraryPictureType, ResourceChanged);
+  UnregisterResourceListener(kPictureIndexType, ResourceChanged);
+  fStore->Delete(index);
+  RegisterResourceListener(kLibraryPictureType, ResourceChanged);
+  RegisterResourceListener(kPictureIndexType, ResourceChanged);
+  // Another user changes the library: nothing was deleted.
+  if (fStore->Count() == before) return;
+  FollowRemoval(index, index, neighbour);
+  if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+}
+
+bool ToolKitPictLibWindow::AskPictureDescription(NewPictureInfo* description, bool isNew, bool readOnly) {
+  VDU_NewPicture dialog(nullptr, isNew ? nullptr : description, *fStore);
+  if (isNew) dialog.Propose(*description);
+  dialog.SetReadOnly(readOnly);
+  if (!dialog.Open(0, 1) || readOnly) return false;
+  *description = dialog.Description();
+  return true;
+}
+
+void ToolKitPictLibWindow::ShowProperties() {
+  const int16_t index = fEditedIndex;
+  VIconEditorView* view = GetView();
+  if (!fData || index < 0 || index != SelectedIndex()) return;
+  NewPictureInfo was;
+  was.name = SelectedName();
+  was.number = fStore->GetNumberAt(index);
+  was.width = fData->GetFullWidth();
+  was.height = fData->GetFullHeight();
+  was.cellFlag = fData->IsMatrixOn();
+  fData->GetMatrixInfo(&was.columns, &was.rows, true);
+  const bool held = fStore->IsLocked(index);
+  const bool readOnly = !held && !fStore->Lock(index);
+  NewPictureInfo now = was;
+  if (AskPictureDescription(&now, false, readOnly)) {
+    if (TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType)) {
+      PictureCellInfo cells = ReadPictureCellInfo(info);
+      cells.cellFlag = now.cellFlag ? 1 : 0;
+      cells.columns = now.columns;
+      cells.rows = now.rows;
+      WritePictureCellInfo(info, cells);
+    }
+    if (now.name != was.name) {
+      unsigned char name[32];
+      name[0] = uint8_t(std::min<size_t>(now.name.size(), kNameLimit));
+      std::memcpy(name + 1, now.name.data(), name[0]);
+      fStore->Rename(name, index);
+    }
+    if (now.cellFlag != was.cellFlag) {
+      fData->SetMatrixSettings(now.cellFlag, was.columns, was.rows);
+      if (!now.cellFlag && fCellView) {
+        fData->ApplyMatrixSettings(0);
+        fCellView = false;
+      }
+    }
+    const bool resized = now.width != was.width || now.height != was.height;
+    if (now.cellFlag) {
+      if (now.columns != was.columns || now.rows != was.rows) {
+        fData->SetMatrixSettings(true, now.columns, now.rows);
+        if (fCellView) {
+          fData->ApplyMatrixSettings(1);
+          fData->GoToCell(0, 0, false);
+        }
+      }
+      fSavedGrid[0] = now.columns;
+      fSavedGrid[1] = now.rows;
+      fSavedGrid[2] = fSavedGrid[3] = 0;
+      if (resized && view && view->RequestEdit() != 0) {
+        constexpr int16_t kCellsCentred = 12;
+        if (!fCellView) fData->ApplyMatrixSettings(1);
+        fData->Resize(now.width / std::max<int16_t>(1, now.columns), now.height / std::max<int16_t>(1, now.rows),
+                      kCellsCentred);
+        if (!fCellView) fData->ApplyMatrixSettings(0);
+      }
+    } else if (resized && view && view->RequestEdit() != 0) {
+      constexpr int16_t kWholeScaled = 1;
+      if (fCellView) {
+        fData->ApplyMatrixSettings(0);
+        fCellView = false;
+      }
+      fData->Resize(now.width, now.height, kWholeScaled);
+    }
+    FillList(index);
+    if (view) {
+      view->ApplyContentSize();
+      view->UpdatePictureSize();
+    }
+    if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
+  }
+  // The lock taken for the dialog goes back unless edits wait to be stored under it.
+  if (!held && !fData->IsEditing() && fStore->IsLocked(index)) fStore->Unlock(index);
+  ShowEditorState(fData->IsReadOnly());
+}
+
+// Put beside what the clipboard holds, as the list's copy always did.
+void ToolKitPictLibWindow::CopyPicture() {
+  TbHandle picture = fStore->GetPicture(SelectedIndex());
+  if (picture && *picture) TbPutScrap(TbGetHandleSize(picture), kLibraryPictureType, *picture);
+}
+
+VFile* ToolKitPictLibWindow::ChooseImportFile() {
+  std::unique_ptr<VGetFileDialogFilter> settings = OpenSettingsOf({{"Pictures", "*"}}, "Import a picture", nullptr);
+  return settings ? ShowOpenFileDialog(*settings, nullptr) : nullptr;
+}
+
+namespace {
+
+// A picture file holds a 512-byte head, then the picture with its 10-byte header big-endian and its
+// version opcode after it.
+bool IsPictureFile(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kPictFileHead + kPictHeader + 4) return false;
+  const uint8_t* p = bytes.data() + kPictFileHead + kPictHeader;
+  return (p[0] == 0x11 && p[1] == 0x01) || (p[0] == 0x00 && p[1] == 0x11 && p[2] == 0x02 && p[3] == 0xFF);
+}
+
+TbHandle PictureOfPictureFile(const std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size() - kPictFileHead;
+  TbHandle picture = TbNewHandle(int32_t(size));
+  if (!picture) return nullptr;
+  std::memcpy(*picture, bytes.data() + kPictFileHead, size);
+  for (size_t at = 0; at < kPictHeader; at += 2) {
+    const uint16_t big = uint16_t(bytes[kPictFileHead + at] << 8 | bytes[kPictFileHead + at + 1]);
+    std::memcpy(*picture + at, &big, 2);
+  }
+  return picture;
+}
+
+}  // namespace
+
+void ToolKitPictLibWindow::ImportPicture() {
+  std::unique_ptr<VFile> file(ChooseImportFile());
+  std::vector<uint8_t> bytes;
+  if (!file || !ReadWholeFile(*file, &bytes) || bytes.empty()) return;
+  const bool pictureFile = ImageKindFromContent(bytes.data(), int32_t(bytes.size())) == 0;
+  if (pictureFile && !IsPictureFile(bytes)) return;
+  TbHandle picture = pictureFile ? PictureOfPictureFile(bytes) : PictureFromFileBytes(bytes.data(), int32_t(bytes.size()));
+  int32_t width = 0, height = 0;
+  if (!picture || !PictureSize(picture, &width, &height) || width < 1 || height < 1) {
+    if (picture) TbDisposeHandle(picture);
+    return;
+  }
+  NewPictureInfo proposal;
+  VStr<255> name;
+  file->GetName(name);
+  char chars[256] = {};
+  name.ToCString(chars, sizeof chars, kCharSetMac);  // the library keeps Macintosh names
+  std::string text = chars;
+  if (const size_t dot = text.rfind('.'); dot != std::string::npos && dot > 0) text.resize(dot);
+  proposal.name = text.substr(0, kNameLimit);
+  proposal.width = int16_t(std::min<int32_t>(width, 4096));
+  proposal.height = int16_t(std::min<int32_t>(height, 4096));
+  if (!AskPictureDescription(&proposal, true, false)) {
+    TbDisposeHandle(picture);
+    return;
+  }
+  SaveEdits(-1, true);
+  fEditedIndex = -1;
+  if (pictureFile) {
+    // Drawn at its own size from the top left into a picture of the size chosen.
+    const RECT own{0, 0, width, height};
+    TbHandle redrawn = RedrawPicture(picture, proposal.width, proposal.height, own, 32);
+    TbDisposeHandle(picture);
+    if (!redrawn) return;
+    picture = redrawn;
+  }
+  AddPicture(proposal, picture, pictureFile ? 0 : 1);
+}
+
+void ToolKitPictLibWindow::NewPictureFromClipboard() {
+  int32_t offset = 0;
+  TbHandle picture = TbNewHandle(0);
+  if (!picture) return;
+  if (TbGetScrap(picture, kLibraryPictureType, &offset) <= 0 || TbGetHandleSize(picture) <= 0) {
+    TbDisposeHandle(picture);
+    return;
+  }
+  NewPictureInfo proposal;
+  unsigned char name[256];
+  GetIndexedString(name, kPageTexts, kFromClipboardItem);
+  proposal.name.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+  // The size the picture's frame gives, read as the language reads a picture.
+  const int32_t size = TbGetHandleSize(picture);
+  if (TbHandle language = TbNewHandleClear(size + kPictureTrailerSize)) {
+    std::memcpy(*language, *picture, size_t(size));
+    std::unique_ptr<VValue> value(PictureValueFromHandle(language, size + kPictureTrailerSize, false, false));
+    TbDisposeHandle(language);
+    if (auto* image = dynamic_cast<VImageData*>(value.get())) {
+      value.release();
+      VPicture frame(image);
+      proposal.width = int16_t(std::clamp<int32_t>(frame.GetWidth(), 1, 4096));
+      proposal.height = int16_t(std::clamp<int32_t>(frame.GetHeight(), 1, 4096));
+    }
+  }
+  if (TbHandle info = TbNewHandle(0)) {
+    offset = 0;
+    if (TbGetScrap(info, kPictureCellInfoType, &offset) > 0 && NormalizePictureCellInfo(info)) {
+      const PictureCellInfo cells = ReadPictureCellInfo(info);
+      proposal.cellFlag = cells.cellFlag != 0;
+      proposal.columns = std::max<int16_t>(1, cells.columns);
+      proposal.rows = std::max<int16_t>(1, cells.rows);
+    }
+    TbDisposeHandle(info);
+  }
+  if (!AskPictureDescription(&proposal, true, false)) {
+    TbDisposeHandle(picture);
+    return;
+  }
+  SaveEdits(-1, true);
+  fEditedIndex = -1;
+  AddPicture(proposal, picture, 0);
 }
 
 std::unique_ptr<ToolKitWindow> NewPicturePage() { return std::make_unique<ToolKitPictLibWindow>(); }

@@ -2,8 +2,9 @@
 // pictures listed by name or number ("Variable5"), the selected one loaded into the picture editor
 // panel (area "r_edit"; read-only while another user edits it), its edits stored into its 'PICT'
 // when another picture is selected or the page closes, its cell grid shown one cell at a time and
-// set with the cell settings dialog, the user's display and sort choice kept in 'plpr' of the user's
-// number, and other users' changes followed as they are notified.
+// set with the cell settings dialog, a picture deleted, renamed and regridded, copied from the list and
+// a new one pasted into it, the user's display and sort choice kept in 'plpr' of the user's number, and
+// other users' changes followed as they are notified.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "design/toolkit/ToolkitWindow.h"
 #include "toolbox/grids/HierLists.h"
 
+class VFile;
 class VIconEditorArea;
 class VIconEditorPictData;
 class VIconEditorView;
@@ -71,6 +73,19 @@ class ToolKitPictLibWindow : public ToolKitWindow {
     int16_t sourceColumn = 0, sourceRow = 0;
   };
   void ApplyDisplayAndSort();
+  // The selected picture deleted after the user agreed (its neighbour selected), or, while another
+  // user edits it, shown read-only.
+  void DeletePicture();
+  // The selected picture's properties (command 2001): its name, cell grid and size, read-only while
+  // another user edits it.
+  void ShowProperties();
+  // The selected picture's 'PICT' put on the clipboard.
+  void CopyPicture();
+  // A new picture from the clipboard's 'PICT' (command 1004), its grid proposed from a 'PIWZ' beside it.
+  void NewPictureFromClipboard();
+  // A new picture of a file (command 1002): a picture file (its 512-byte head skipped) drawn again at
+  // the size chosen, or an image of a kind the importers read kept as read.
+  void ImportPicture();
 
   VResLib& Store() { return *fStore; }
   VIconEditorPictData* GetData() const { return fData.get(); }
@@ -108,6 +123,15 @@ class ToolKitPictLibWindow : public ToolKitWindow {
                              CellChange* change);
   virtual bool AskCellSettings(int16_t columns, int16_t rows, int16_t* newColumns, int16_t* newRows, int16_t* column,
                                int16_t* row, bool* cellView);
+  // The new-picture dialog over a proposal (a new picture) or a picture's properties; false when cancelled.
+  virtual bool AskPictureDescription(NewPictureInfo* description, bool isNew, bool readOnly);
+  // The file a picture is imported from; null when the user cancelled.
+  virtual VFile* ChooseImportFile();
+  // The question before a deletion; true when the user agrees.
+  virtual bool ConfirmDeletion(const std::string& name);
+  void FocusGained(const std::string& name, int16_t page) override;
+  void DoCopy() override;
+  void DoPaste() override;
 
  private:
   void ReadPrefs();
@@ -121,6 +145,11 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   // page holds none); nothing when another user holds the picture.
   void StoreCellInfo(const PictureCellInfo& cells);
   void Changed(TbTypeCode type, int16_t number, int16_t change);
+  // The entry of the index gone from the store: its neighbour in the list's order selected when it was
+  // the selected one.
+  void FollowRemoval(int16_t index, int16_t selected, int16_t neighbour);
+  int16_t NeighbourOf(int16_t index) const;
+  void ShowButtons();
 
   std::unique_ptr<VResLib> fStore;
   std::unique_ptr<VIconEditorPictData> fData;
@@ -131,6 +160,7 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   bool fCellView = false;
   int16_t fSavedGrid[4] = {-1, -1, -1, -1};  // columns, rows, column, row
   bool fPrefsWritten = false;
+  std::string fFocus;  // the object that has the focus
 };
 
 // Page 4's object.

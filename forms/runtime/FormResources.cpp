@@ -421,14 +421,14 @@ bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::v
       o->size = lo.fontSize;
       o->style = uint8_t(lo.fontStyle);
       o->alignment = lo.justification;
-      // A style sheet gives the font its table holds now for this platform; one the table lost
-      // leaves the object the font it was stored with.
+      // A style sheet gives the font its table holds now for this platform, its face added to the
+      // object's own; one the table lost leaves the object the font it was stored with.
       int16_t font = 0, size = 0;
       uint8_t face = 0;
       if (lo.styleSheet >= 0 && GetStyleFont(lo.styleSheet, &font, &size, &face)) {
         o->font = font;
         if (size > 0) o->size = size;
-        o->style = face;
+        o->style = uint8_t(face | lo.fontStyle);
       }
     }
     if (lo.hasEvents && (o->type == kRecordField || o->type == kRecordActive)) {

@@ -1,13 +1,25 @@
 // FormsRuntimeState: what the forms runtime keeps between calls: the forms each process shows and runs,
-// and the one type-ahead of the drop-down lists (only one list has the keys at a time). Reached through
-// CurrentFormsRuntimeState(); its reset is registered with the program's state resets.
+// the variables plug-ins asked those forms to keep, and the one type-ahead of the drop-down lists (only
+// one list has the keys at a time). Reached through CurrentFormsRuntimeState(); its reset is registered
+// with the program's state resets.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class VFormContext;
+class VFormObjectRef;
+
+struct FormObjectRefRelease {
+  void operator()(VFormObjectRef* reference) const;
+};
+// A variable a plug-in asked a form to keep: the reference by its name, and its scope.
+struct FormVariableReference {
+  std::unique_ptr<VFormObjectRef, FormObjectRefRelease> reference;
+  uint8_t scope = 0;
+};
 
 // A process's forms: those its windows show and those whose methods run now.
 struct ProcessForms {
@@ -23,6 +35,7 @@ struct DropDownTypeAhead {
 
 struct FormsRuntimeState {
   std::map<int16_t, ProcessForms> forms;  // by process
+  std::map<const VFormContext*, std::vector<FormVariableReference>> variableReferences;  // until the form ends
   DropDownTypeAhead typeAhead;
   bool clickWithControl = false;  // the click being handled came with the right button or Control
   bool clickWithRightButton = false;

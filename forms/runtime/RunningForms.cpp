@@ -5,12 +5,15 @@
 #include <map>
 #include <vector>
 
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/system/NameComparison.h"
+#include "language/core/LanguageTask.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/views/FrameMessages.h"
@@ -88,7 +91,41 @@ void RedrawFieldsOf(int16_t table, int16_t field) {
   });
 }
 
+// Every object that shows a variable is drawn again from it, and the form gets the event that says so.
+void ShowVariablesAgain(VFormContext* form) {
+  for (VFormObject* o : form->AllObjects())
+    if (!o->GetRecord()->variable.empty()) o->MarkForRedraw();
+  if (FormEntry* entry = form->GetEntryContext()) entry->SendFormEvent(nullptr, kEventShowAgain, 0);
+  else form->RunFormMethodForEvent(kEventShowAgain);
+}
+
+bool AddVariableReference(const unsigned char* name, bool interprocess) {
+  VFormContext* form = RunningForm();
+  if (!form || name[0] == 0) return false;
+  FormObjectDesignation target;
+  target.name[0] = uint8_t(std::min<size_t>(name[0], sizeof target.name - 1));
+  std::memcpy(target.name + 1, name + 1, target.name[0]);
+  const uint8_t scope = interprocess ? kScopeInterprocess : kScopeProcess;
+  std::vector<FormVariableReference>& kept = CurrentFormsRuntimeState().variableReferences[form];
+  VFormObjectRef* reference = VFormObjectRef::Make(target);
+  const bool known = std::any_of(kept.begin(), kept.end(), [&](const FormVariableReference& r) {
+    return r.scope == scope && r.reference->GetName() == reference->GetName();
+  });
+  if (known) reference->Release();
+  else kept.push_back(FormVariableReference{std::unique_ptr<VFormObjectRef, FormObjectRefRelease>(reference), scope});
+  ShowVariablesAgain(form);
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, uint8_t>> FormVariableReferences(const VFormContext* context) {
+  std::vector<std::pair<std::string, uint8_t>> names;
+  const auto& all = CurrentFormsRuntimeState().variableReferences;
+  if (auto found = all.find(context); found != all.end())
+    for (const FormVariableReference& r : found->second) names.emplace_back(r.reference->GetName(), r.scope);
+  return names;
+}
 
 void ShowRunningForm(VFormContext* context) {
   auto& shown = Forms()[CurrentProcessNumber()].shown;
@@ -101,6 +138,7 @@ void HideRunningForm(VFormContext* context) {
 }
 
 void ForgetRunningForm(VFormContext* context) {
+  CurrentFormsRuntimeState().variableReferences.erase(context);
   for (auto it = Forms().begin(); it != Forms().end();) {
     Forget(it->second.shown, context);
     Forget(it->second.running, context);
@@ -155,4 +193,5 @@ void InstallRunningFormServices(CallBackServices& services) {
   services.formWindowPort = RunningFormPort;
   services.redrawNamedObjects = RedrawNamedAreas;
   services.redrawFieldObjects = RedrawFieldsOf;
+  services.addRunningFormVariableReference = AddVariableReference;
 }

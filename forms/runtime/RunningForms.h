@@ -4,6 +4,11 @@
 // event deliveries tell it; nothing is kept after they end.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "language/callback/CallBackServices.h"
 
 class VFormContext;
@@ -15,6 +20,8 @@ void HideRunningForm(VFormContext* context);
 void ForgetRunningForm(VFormContext* context);
 // The current process's running form, null when it runs none.
 VFormContext* RunningForm();
+// The variables plug-ins asked the form to keep (their names and scopes), in the order asked, each once.
+std::vector<std::pair<std::string, uint8_t>> FormVariableReferences(const VFormContext* context);
 
 // Held while a context delivers an event in the current process.
 class RunningFormScope {

@@ -21,6 +21,7 @@ const AreaDragDropRecord* NoFormObjects(int16_t, int16_t, bool* found) {
 }
 bool NoRunningForm(int16_t) { return false; }
 bool NoFormArea(int32_t) { return false; }
+bool NoFormToReference(const unsigned char*, bool) { return false; }
 // The shell's first process is the environment process.
 int16_t FirstProcess() { return gShellWindows.firstProcess; }
 
@@ -43,4 +44,5 @@ const CallBackServices ServiceHook<CallBackServices>::kStandard = {
     .dragDropRecordAt = NoFormObjects,
     .runningFormWantsEvent = NoRunningForm,
     .sendRunningFormAreaEvent = NoFormArea,
+    .addRunningFormVariableReference = NoFormToReference,
 };

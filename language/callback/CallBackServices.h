@@ -55,6 +55,9 @@ struct CallBackServices {
   bool (*runningFormWantsEvent)(int16_t event) = nullptr;
   // Hands the shared area event to that form's plug-in area of that data word; false when it has none.
   bool (*sendRunningFormAreaEvent)(int32_t areaData) = nullptr;
+  // That form keeps a reference to the process or interprocess variable of the name and shows
+  // every variable again; false when the process runs no form.
+  bool (*addRunningFormVariableReference)(const unsigned char* name, bool interprocess) = nullptr;
 };
 template <>
 const CallBackServices ServiceHook<CallBackServices>::kStandard;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/network/ClientServerProtocol.h"
+#include "language/callback/CallBackServices.h"
 #include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "platform/host/HostProgramFolder.h"
@@ -48,6 +49,7 @@ constexpr int16_t kSelSetTipsEnabled = 257;
 constexpr int16_t kSelSetObjectValue22 = 258;
 constexpr int16_t kSelGetObjectValue22 = 259;
 constexpr int16_t kSelShowHelpTip = 305;
+constexpr int16_t kLongestVariableName = 31;
 
 constexpr int32_t kNotAvailableMeasure = 10000;
 constexpr int32_t kObjectValueOffset = 22;
@@ -241,6 +243,14 @@ void SelQuitProgram(int16_t, EngineBlock&) {
   if (InsideProcess()) YieldToScheduler();
 }
 
+// The current process's form keeps a reference to the variable; without a form, or for a name no
+// variable can have, nothing is kept (-1).
+void SelRegisterVariableReference(int16_t, EngineBlock& block) {
+  if (block.text[0] == 0 || block.text[0] > kLongestVariableName ||
+      !Installed<CallBackServices>().addRunningFormVariableReference(block.text, block.first == 1))
+    block.error = kEngineNotAvailable;
+}
+
 const SelectorRow kRows[] = {
     {kSelGetProcessCounts, SelGetProcessCounts},
     {kSelRaiseBackupFlags, SelRaiseBackupFlags},
@@ -266,6 +276,7 @@ const SelectorRow kRows[] = {
     {kSelSetObjectValue22, SelSetObjectValue22},
     {kSelGetObjectValue22, SelGetObjectValue22},
     {kSelShowHelpTip, SelShowHelpTip},
+    {kSelRegisterVariableReference, SelRegisterVariableReference},
     {kSelGetProgramPath, SelGetProgramPath},
 };
 

@@ -12,6 +12,7 @@
 #include "language/commands/SubrecordChains.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/NumberResults.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueTexts.h"
@@ -395,6 +396,8 @@ void CmdChartTableFields(CommandCall& call) {
     RaiseCommandError(kErrorNoFields, call);
     return;
   }
+  // The chart's window is not to open behind a debugger window left waiting.
+  ClosePendingDebugWindow();
   Installed<ChartComponentServices>().openTableChartWindow(table, type, xField, yFields.data(), int32_t(yFields.size()));
 }
 

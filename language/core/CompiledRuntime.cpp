@@ -168,8 +168,12 @@ void RunLineSlot(CompiledEnv* env, int32_t method, int32_t line) {
     MethodCall* call = CurrentLanguageTask()->currentCall;
     if (call) {
       call->lineNumber = int16_t(line);
+      // The line's handle goes with the copy of the code below: once the line has run, the errors of
+      // the native code that follows have no line text of their own, and a stale one would be read.
+      TbHandle running = call->currentLine;
       EvaluateLine(handle, call->recordContext, call->formData, kStatementMode, nullptr, call->defaultTable,
                    call->formEvent, call->entryContext, call->paramCount, call->params, call);
+      call->currentLine = running;
     }
   }
   DisposeHandleArray(&code, &lineCount);

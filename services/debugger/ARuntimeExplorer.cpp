@@ -13,6 +13,7 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
+#include "services/debugger/ABreakListView.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
@@ -156,7 +157,7 @@ void ARuntimeExplorer::CreateViews() {
   for (const ButtonSpec& b : kProcessButtons) add(b);
   for (const ButtonSpec& b : kListButtons) add(b);
   fList = new AExplorerList;
-  fList->Init(this, none, true, empty, nullptr, -1);
+  fListItem = int16_t(fList->Init(this, none, true, empty, nullptr, -1) + 1);
   fScope = new TROscilloscope;
   fScopeItem = int16_t(fScope->Init(this, none, true, empty, nullptr, -1) + 1);
   fLed = new TRLed;
@@ -164,6 +165,10 @@ void ARuntimeExplorer::CreateViews() {
   fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches->SetRefreshInterval(fRefreshTicks);
+  fBreaks = new ABreakListView;
+  fBreaksItem = int16_t(fBreaks->Init(this, none, true, empty, nullptr, -1) + 1);
+  fCatches = new ACatchListView;
+  fCatchesItem = int16_t(fCatches->Init(this, none, true, empty, nullptr, -1) + 1);
   fSpeed = new ARefreshSpeed;
   fSpeed->Init(this, none, false, empty, nullptr, -1);
   fSpeed->SetVisible(false);
@@ -189,6 +194,8 @@ void ARuntimeExplorer::Layout() {
   }
   left = int16_t(content.left + 6);
   for (; i < fButtons.size(); ++i) {
+    // The list pages' buttons take the row the process actions leave to them.
+    if (fButtons[i].first == kListToggle) left = int16_t(content.left + 6);
     SetItemRect(fButtons[i].second, TbRect{int16_t(content.bottom - 26), left, int16_t(content.bottom - 6), int16_t(left + 52)},
                 false);
     left = int16_t(left + 56);
@@ -205,6 +212,12 @@ void ARuntimeExplorer::Layout() {
   fLed->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.right - 6 - kGaugeWidth), bottom,
                          int16_t(content.right - 6)}, false);
   fWatches->SetBounds(TbRect{int16_t(listBottom + 4), int16_t(content.left + 6), bottom, int16_t(content.right - 6)}, false);
+  const TbRect whole{top, int16_t(content.left + 6), bottom, int16_t(content.right - 6)};
+  fBreaks->SetBounds(whole, false);
+  fCatches->SetBounds(whole, false);
+  ShowItem(fListItem, fPage == kExplorerPageProcesses || fPage == kExplorerPageWatches);
+  ShowItem(fBreaksItem, fPage == kExplorerPageBreakpoints);
+  ShowItem(fCatchesItem, fPage == kExplorerPageCatches);
   ShowItem(fScopeItem, fPage == kExplorerPageProcesses);
   ShowItem(fLedItem, fPage == kExplorerPageProcesses);
   ShowItem(fWatchesItem, fPage == kExplorerPageWatches);
@@ -257,13 +270,13 @@ void ARuntimeExplorer::UpdateProcessButtons() {
 
 // The break page's toggle, delete and clear act on its rows: delete and toggle need a selected one.
 void ARuntimeExplorer::UpdateBreakButtons() {
-  if (fPage != kExplorerPageBreakpoints) return;
-  const bool selected = fList && fList->Selected() >= 0;
+  if (fPage != kExplorerPageBreakpoints || !fBreaks) return;
+  const bool selected = fBreaks->SelectedSerial() != 0;
   for (const auto& [command, item] : fButtons) {
     if (command > kListAddCatch) continue;
     ShowItem(item, command != kListAddCatch);
     if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
-    if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
+    if (command == kListClear) EnableWindowItem(this, item, !fBreaks->RowSerials().empty());
   }
 }
 
@@ -274,12 +287,13 @@ void ARuntimeExplorer::UpdateCatchButtons() {
         if (command <= kListAddCatch) ShowItem(item, false);
     return;
   }
-  const bool selected = fList && fList->Selected() >= 0;
+  if (!fCatches) return;
+  const bool selected = fCatches->SelectedSerial() != 0;
   for (const auto& [command, item] : fButtons) {
     if (command > kListAddCatch) continue;
     ShowItem(item, true);
     if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
-    if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
+    if (command == kListClear) EnableWindowItem(this, item, !fCatches->RowSerials().empty());
   }
 }
 
@@ -308,6 +322,8 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   fList->Select(-1);
   Layout();
   if (fWatches && page == kExplorerPageWatches) fWatches->UpdateRows();
+  if (fBreaks && page == kExplorerPageBreakpoints) fBreaks->Fill();
+  if (fCatches && page == kExplorerPageCatches) fCatches->Fill();
   FillList();
   FeedGauges();
   UpdateButtons();
@@ -359,6 +375,7 @@ void ARuntimeExplorer::RefreshProcesses() {
     row.load = int32_t((used - row.ticksUsed) / elapsed);
     row.ticksUsed = used;
     row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
+    row.recorded = std::min<int32_t>(row.recorded + 1, kActivityHistory);
     row.states[size_t(row.historyIndex)] = row.state;
     row.loads[size_t(row.historyIndex)] = row.load;
   }
@@ -394,7 +411,6 @@ std::vector<std::pair<std::string, std::string>> ARuntimeExplorer::Counters() co
 
 void ARuntimeExplorer::FillList() {
   std::vector<std::string> lines;
-  ABreakManager& manager = TheBreakManager();
   switch (fPage) {
     case kExplorerPageWatches:
       for (const auto& [name, value] : Counters()) lines.push_back(name + ": " + value);
@@ -403,19 +419,6 @@ void ARuntimeExplorer::FillList() {
       for (const ExplorerProcessRow& r : fRows)
         lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + ProcessStateText(r.state, r.process, nullptr, true) + "  " +
                         std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
-      break;
-    case kExplorerPageBreakpoints:
-      for (int32_t i = 0; i < manager.Breakpoints().GetCount(); ++i) {
-        ABreakDesc* b = manager.Breakpoints().Break(i);
-        if (b->IsPersistent())
-          lines.push_back((b->IsDisabled() ? "( ) " : "(*) ") + b->GetText() + "  " + b->GetConditionText());
-      }
-      break;
-    case kExplorerPageCatches:
-      for (int32_t i = 0; i < manager.Catches().GetCount(); ++i) {
-        ACatchDesc* c = manager.Catches().Catch(i);
-        lines.push_back((c->IsDisabled() ? "( ) " : "(*) ") + c->GetText() + "  " + c->GetConditionText());
-      }
       break;
     default:
       break;
@@ -442,7 +445,7 @@ void ARuntimeExplorer::FeedGauges() {
     fLed->SetValue(0, total, 0);
     return;
   }
-  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds);
+  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds, row->recorded, row->process);
   const ProcessEntry* entry = ProcessTableEntry(process);
   fLed->SetValue(row->load, total, entry ? int16_t(entry->paused) : 0);
 }
@@ -452,6 +455,10 @@ void ARuntimeExplorer::Idle() {
   if (TbTickCount() - fLastRefresh >= fRefreshTicks) Refresh();
   // The watch page refreshes itself at its own idle, which the window gives only its focused view.
   if (fWatches && fPage == kExplorerPageWatches && GetFocusedItem() != fWatches) fWatches->Idle();
+  if (fLed && fPage == kExplorerPageProcesses) fLed->Idle();
+  // The break list follows the changes the manager told it of.
+  if (fBreaks && fPage == kExplorerPageBreakpoints && GetFocusedItem() != fBreaks) fBreaks->Idle();
+  UpdateBreakButtons();
 }
 
 bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
@@ -488,27 +495,25 @@ void ARuntimeExplorer::ApplyProcessAction(int32_t action) {
   Refresh();
 }
 
-// The rows of the break page are the persistent breakpoints in the manager's order.
+// The buttons of the break and catch pages act on their lists.
 void ARuntimeExplorer::ListCommand(int32_t command) {
-  ABreakManager& manager = TheBreakManager();
-  const int32_t row = fList->Selected();
-  int32_t serial = 0;
-  if (fPage == kExplorerPageBreakpoints) {
-    int32_t shown = -1;
-    for (int32_t i = 0; i < manager.Breakpoints().GetCount() && serial == 0; ++i)
-      if (manager.Breakpoints().Break(i)->IsPersistent() && ++shown == row) serial = manager.Breakpoints().Break(i)->GetSerial();
-    if (command == kListClear) manager.ClearBreakpoints();
-    if (command == kListDelete && serial) manager.RemoveBreakpoint(serial);
-    if (command == kListToggle && serial) manager.ToggleBreakpoint(serial);
-  } else if (fPage == kExplorerPageCatches) {
-    if (row >= 0 && row < manager.Catches().GetCount()) serial = manager.Catches().Catch(row)->GetSerial();
-    if (command == kListClear) manager.ClearCatches();
-    if (command == kListDelete && serial) manager.RemoveCatch(serial);
-    if (command == kListToggle && serial) manager.ToggleCatch(serial);
-    if (command == kListAddCatch) manager.AddCatchCommand(kCatchCommandOfNewRows);
-  }
-  FillList();
-  if (command == kListToggle) fList->Select(row);
+  if (fPage == kExplorerPageBreakpoints && fBreaks) fBreaks->DoCommand(command, 0, 0);
+  if (fPage == kExplorerPageCatches && fCatches) fCatches->DoCommand(command, 0, 0);
+  UpdateButtons();
+}
+
+// A click or a key may have chosen another row of a list: the buttons follow it.
+void ARuntimeExplorer::MouseDown(const TbEventRecord& event) {
+  AWindowDesc::MouseDown(event);
+  UpdateBreakButtons();
+  UpdateCatchButtons();
+}
+
+bool ARuntimeExplorer::KeyDown(const TbEventRecord& event) {
+  const bool taken = AWindowDesc::KeyDown(event);
+  UpdateBreakButtons();
+  UpdateCatchButtons();
+  return taken;
 }
 
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {

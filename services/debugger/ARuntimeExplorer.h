@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "services/debugger/ABreakListView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
@@ -35,17 +36,16 @@ enum : int16_t {
   kExplorerPageCatches = 4,
 };
 
-// The list commands of the break and catch pages.
+// The list commands of the break and catch pages' buttons, the lists' own.
 enum : int32_t {
-  kListClear = 12,
-  kListDelete = 21,
-  kListToggle = 22,
-  kListAddCatch = 23,
+  kListClear = kTraceListClear,
+  kListDelete = kTraceListDelete,
+  kListToggle = kTraceListToggle,
+  kListAddCatch = kTraceListAddCatch,
   kExplorerPageCommand = 100,  // + the page number
 };
 
 constexpr int16_t kActivityHistory = 1024;
-constexpr int16_t kCatchCommandOfNewRows = 41;
 
 // One process's row on the process page, with its recent activity.
 struct ExplorerProcessRow {
@@ -55,6 +55,7 @@ struct ExplorerProcessRow {
   uint32_t ticksUsed = 0;       // at the last refresh
   int32_t load = 0;             // ticks used per second since the last refresh
   int16_t historyIndex = 0;     // 1 to kActivityHistory, wrapping
+  int32_t recorded = 0;         // samples taken, at most the history's
   std::vector<int16_t> states;  // by history index
   std::vector<int32_t> loads;
 };
@@ -90,6 +91,8 @@ class ARuntimeExplorer : public AWindowDesc {
   void Idle() override;
   void Close(const TbEventRecord&) override;
   void Layout() override;
+  void MouseDown(const TbEventRecord& event) override;
+  bool KeyDown(const TbEventRecord& event) override;
 
   void CreateViews();
   void Refresh();
@@ -104,6 +107,9 @@ class ARuntimeExplorer : public AWindowDesc {
   TRLed* Gauge() const { return fLed; }
   // The watch page's tree of runtime objects.
   AWatchTreeView* Watches() const { return fWatches; }
+  // The break and catch pages' lists.
+  ABreakListView* Breaks() const { return fBreaks; }
+  ACatchListView* Catches() const { return fCatches; }
   // The processes the process page lists, in table order (never the explorer's own).
   const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
   int16_t SelectedProcess() const;
@@ -134,7 +140,10 @@ class ARuntimeExplorer : public AWindowDesc {
   TROscilloscope* fScope = nullptr;
   TRLed* fLed = nullptr;
   AWatchTreeView* fWatches = nullptr;
-  int16_t fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fSpeedItem = -1;
+  ABreakListView* fBreaks = nullptr;
+  ACatchListView* fCatches = nullptr;
+  int16_t fListItem = -1, fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fSpeedItem = -1, fBreaksItem = -1,
+          fCatchesItem = -1;
   ARefreshSpeed* fSpeed = nullptr;
   uint32_t fElapsedSeconds = 0;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
@@ -142,7 +151,6 @@ class ARuntimeExplorer : public AWindowDesc {
   int16_t fSelectedProcess = 0;
   uint32_t fLastRefresh = 0;
   uint32_t fRefreshTicks = 120;  // the refresh rate: 2 seconds, speed 1
-  int32_t fBreakChanges = -1;
 };
 
 // Opens the explorer, in a process of its own when asked; an open one comes to the front instead.

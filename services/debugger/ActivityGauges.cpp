@@ -5,11 +5,16 @@
 #include <string>
 
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/dialogs/AWindowDesc.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -58,8 +63,12 @@ std::string ProcessStateText(int16_t state, int16_t process, TbRGBColor* colour,
   return "Not created yet";
 }
 
+TROscilloscope::~TROscilloscope() { delete fDragger; }
+
 void TROscilloscope::SetSamples(const std::vector<int16_t>& states, const std::vector<int32_t>& loads, int16_t index,
-                                int32_t current, uint32_t elapsedSeconds) {
+                                int32_t current, uint32_t elapsedSeconds, int32_t recorded, int16_t process) {
+  fRecorded = recorded;
+  fProcess = process;
   fStates = states;
   fLoads = loads;
   fIndex = index;
@@ -114,7 +123,76 @@ void TROscilloscope::DrawContent() {
   TbPenNormal();
   Fore(kLit);
   TbFrameRect(&r);
+  if (fDragger) fDragger->Draw(r);
   TbForeColor(kClassicBlack);
+}
+
+int16_t TROscilloscope::StateBack(int32_t back) const {
+  const int32_t history = int32_t(std::min(fLoads.size(), fStates.size())) - 1;
+  if (back < 0 || history <= 0 || back >= history || (fRecorded >= 0 && back >= fRecorded)) return -1;
+  int32_t index = fIndex - back;
+  while (index < 1) index += history;
+  return fStates[size_t(index)];
+}
+
+void TROscilloscope::Click(TbPoint point, uint16_t, bool mouseUp) {
+  if (mouseUp) {
+    delete fDragger;
+    fDragger = nullptr;
+    Invalidate();
+    return;
+  }
+  delete fDragger;
+  fDragger = new TRItemDragger(*this, int16_t(point.h - fBounds.left - 9));
+  if (fWindow) fWindow->SetTracking(true);
+  Invalidate();
+}
+
+void TROscilloscope::TrackMouse(TbPoint point) {
+  if (!fDragger) return;
+  fDragger->MoveTo(int16_t(point.h - fBounds.left - 9));
+  Invalidate();
+}
+
+TRItemDragger::TRItemDragger(TROscilloscope& scope, int16_t position) : fScope(scope) {
+  const TbRect& b = scope.GetBounds();
+  fLimit = int16_t(std::max(0, b.right - b.left - 9));
+  fPosition = std::clamp<int16_t>(position, 0, fLimit);
+  MakeLabel();
+}
+
+void TRItemDragger::MoveTo(int16_t x) {
+  if (x < 0 || x > fLimit) return;
+  fPosition = x;
+  MakeLabel();
+}
+
+int32_t TRItemDragger::SamplesBack() const { return fLimit - fPosition; }
+
+void TRItemDragger::MakeLabel() {
+  constexpr int16_t kBeyondHistory = 7;
+  const int16_t state = fScope.StateBack(SamplesBack());
+  fLabel = ProcessStateText(state < 0 ? kBeyondHistory : state, fScope.Process(), nullptr, true);
+}
+
+void TRItemDragger::Draw(const TbRect& r) const {
+  constexpr TbRGBColor kMark{125 * 257, 125 * 257, 125 * 257};
+  Fore(kMark);
+  const int16_t x = int16_t(r.left + fPosition);
+  Line(x, r.top, x, int16_t(r.bottom - 1));
+  if (fLabel.empty()) return;
+  // The label beside the line, on the side where it fits.
+  TbTextFont(0);
+  TbTextSize(9);
+  const int16_t width = int16_t(TbTextWidth(fLabel.data(), 0, int16_t(std::min<size_t>(fLabel.size(), 200))) + 4);
+  const int16_t left = x + 3 + width <= r.right ? int16_t(x + 3) : int16_t(std::max<int>(r.left, x - 3 - width));
+  const TbRect box{int16_t(r.top + 2), left, int16_t(r.top + 14), int16_t(left + width)};
+  Fore(kBlack);
+  TbPaintRect(&box);
+  Fore(kMark);
+  TbFrameRect(&box);
+  TbMoveTo(int16_t(left + 2), int16_t(box.bottom - 3));
+  TbDrawText(fLabel.data(), 0, int16_t(std::min<size_t>(fLabel.size(), 200)));
 }
 
 void TRLed::SetValue(int32_t value, int32_t totalLoad, int16_t stateWord) {
@@ -127,6 +205,42 @@ void TRLed::SetValue(int32_t value, int32_t totalLoad, int16_t stateWord) {
     fPeakHeld = 0;
   }
   ++fPeakHeld;
+  Invalidate();
+}
+
+bool TRLed::Idle() {
+  TbPort* port = GetPortOfWindow();
+  if (!port || !IsVisible()) return false;
+  TbPort* saved = TbGetPort();
+  TbSetPort(port);
+  TbPoint mouse{};
+  TbGetMouse(&mouse);
+  const bool inside = TbPtInRect(mouse, &fBounds);
+  const uint32_t now = TbTickCount(), delay = uint32_t(VSystem::GetTipDelay());
+  if (!inside) {
+    if (fTip == kTipShown && HelpTipShown()) HideHelpTip(false);
+    fTip = kTipNone;
+  } else if (fTip == kTipNone) {
+    fTip = kTipWaiting;
+    // With no tip on screen the first one comes at once.
+    fTipStart = HelpTipShown() ? now : now - delay;
+  } else if (fTip == kTipWaiting && now - fTipStart >= delay) {
+    static const unsigned char kTipText[] = "\x09" "CPU Usage";
+    ShowHelpTip(kTipText, fBounds, 0, 0);
+    fTip = kTipShown;
+    fTipStart = now;
+  } else if (fTip == kTipShown && now - fTipStart >= 10 * delay) {
+    if (HelpTipShown()) HideHelpTip(false);
+    fTip = kTipExpired;
+  }
+  TbSetPort(saved);
+  return false;
+}
+
+void TRLed::Click(TbPoint, uint16_t, bool mouseUp) {
+  if (mouseUp) return;
+  fTip = kTipShown;
+  fTipStart = TbTickCount();
   Invalidate();
 }
 

@@ -19,6 +19,7 @@
 #include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_Output.h"
+#include "services/quickreport/QRSpreadsheetArea.h"
 #include "services/quickreport/QuickReportCommands.h"
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/CQuickReportPackage.h"
@@ -60,8 +61,8 @@ struct BarCommand {
 constexpr BarCommand kBarCommands[] = {
     {500, "Bold"},       {501, "Italic"},    {502, "Underline"}, {503, "Align left"}, {504, "Centre"},
     {505, "Align right"}, {506, "Sum"},      {507, "Average"},   {508, "Minimum"},    {509, "Maximum"},
-    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2005, "Headers and footers..."},
-    {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2504, "HTML"},
+    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2004, "Revert"}, {2005, "Headers and footers..."}, {2006, "Page setup..."},
+    {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2502, "Graph"}, {2503, "Spreadsheet"}, {2504, "HTML"},
     {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2611, "Automatic formatting..."}, {2610, "Spacing..."}, {3002, "Move left"},
     {3003, "Move right"}, {kQRListKindCommand, "List"}, {kQRCrossKindCommand, "Cross table"},
     {2050, "Menu bar"},  {2051, "Document bar"}, {2052, "Output bar"}, {2053, "Format bar"}, {2054, "Columns bar"},
@@ -198,6 +199,9 @@ void CQR_BuilderPlugin::RefreshCommands() {
       const int32_t checked = IsCommandChecked(n) ? 1 : 0;
       if (command->GetLong() != checked) command->SetLong(nullptr, checked, kRedrawLater);
     }
+  // The output commands show which output the report has.
+  const int32_t output = fReport->Output() ? fReport->Output()->KindCode() : 0;
+  for (int32_t n = kQRPrinterOutput; n <= kQRHTMLOutput; ++n) SetCommandState(n, n == output ? 1 : 0);
   // The format commands show what the selected cells share: the font, the size (its command
   // checked), the colours.
   CQR_FontInfo font;
@@ -542,7 +546,9 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
     case 2007:
       return fReport->ColumnCount() > 0 && fReport->Output() && fReport->Output()->KindCode() == kQRPrinterOutput;
     case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
-    case 2503: return false;  // the spreadsheet area needs its plug-in, which is not carried
+    case kQRSpreadsheetOutput: return SpreadsheetAreaAvailable();
+    case 2005: return fReport->Output() && fReport->Output()->OffersHeadersFooters();
+    case 2006: return fReport->Output() && fReport->Output()->OffersPageSetup();
     case kQRListKindCommand: return fReport->ReportKind() != kQRListReport;
     case kQRCrossKindCommand: return fReport->ReportKind() != kQRCrossTable;
     default:
@@ -622,6 +628,7 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
     case kQRPrinterOutput:
     case kQRFileOutput:
     case kQRGraphOutput:
+    case kQRSpreadsheetOutput:
     case kQRHTMLOutput: r.SetOutput(NewOutputOfKind(command, r)), done = true; break;
     case kQRListKindCommand:
     case kQRCrossKindCommand:

@@ -3,6 +3,7 @@
 #include "platform/porting/TbMemory.h"
 #include "services/quickreport/CQR_Document.h"
 #include "services/quickreport/CQR_Graph_Output.h"
+#include "services/quickreport/CQR_Q9ViewOutput.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/QRTextOutputs.h"
 #include "services/quickreport/QuickReportCodes.h"
@@ -29,6 +30,7 @@ CQR_Output* NewOutputOfKind(int32_t kind, CQR_Document& report) {
     case kQRFileOutput: return new CQR_FileOutput(report, std::string());
     case kQRHTMLOutput: return new CQR_HTML_Output(report, std::string());
     case kQRGraphOutput: return new CQR_Graph_Output(report);
+    case kQRSpreadsheetOutput: return new CQR_Q9ViewOutput(report, nullptr);
     default: return nullptr;
   }
 }

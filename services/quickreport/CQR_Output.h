@@ -50,6 +50,10 @@ class CQR_Output : public VObject {
   virtual void SetTemplate(const VString&) {}
   virtual void GetTemplate(VString& text) const;
   virtual int32_t KindCode() const = 0;
+  // Whether the editor offers its page set-up command (which runs RunPageSetup) and its headers and
+  // footers command for this output.
+  virtual bool OffersPageSetup() const { return false; }
+  virtual bool OffersHeadersFooters() const { return false; }
   virtual bool RunPageSetup() { return false; }
   virtual void GetDestinationText(VString& text) const;
   virtual int32_t ReadSettings(CIFF_File&, IFFContext&) { return 0; }

@@ -88,6 +88,14 @@ CReportPrintSession& CQR_Printer_Output::EnsureSession() {
   return *fSession;
 }
 
+bool CQR_Printer_Output::RunPageSetup() {
+  // A run's session stays: only one made here is freed.
+  const bool made = !fSession;
+  const bool confirmed = EnsureSession().PageSetupDialog();
+  if (made) fSession.reset();
+  return confirmed;
+}
+
 void CQR_Printer_Output::GetPageRects(TbRect* paper, TbRect* printable) {
   // A run's session stays: only one made here is freed.
   const bool made = !fSession;

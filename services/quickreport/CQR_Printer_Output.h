@@ -72,6 +72,9 @@ class CQR_Printer_Output : public CQR_Output {
   void EndRow() override;
   void AddSpace(int32_t pixels) override { fY += pixels; }
   int32_t KindCode() const override;
+  bool OffersPageSetup() const override { return true; }
+  bool OffersHeadersFooters() const override { return true; }
+  bool RunPageSetup() override;
   void GetDestinationText(VString& text) const override;
   VPainter* GetMeasuringPainter() override;
   int16_t GetDriverError() const override;

@@ -4,6 +4,7 @@
 #include "services/quickreport/CQR_Q9ViewOutput.h"
 
 #include "services/quickreport/CQR_Document.h"
+#include "services/quickreport/QRSpreadsheetArea.h"
 #include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/VValue.h"
@@ -39,8 +40,6 @@ int32_t CQR_Q9ViewOutput::NumberOf(const CQR_Column& column) const {
 }
 
 bool CQR_Q9ViewOutput::Begin() {
-  // Without the spreadsheet plug-in the text has nowhere to go but a caller's text.
-  if (!fDestination) return false;
   fSylk = std::make_unique<SylkReport>();
   fSylk->WriteHeader();
   CQR_Document& r = Report();
@@ -68,8 +67,8 @@ bool CQR_Q9ViewOutput::Begin() {
 void CQR_Q9ViewOutput::End() {
   if (!fSylk) return;
   fSylk->WriteEnd();
-  // Without the spreadsheet plug-in there is no area to show the text in: only a caller's text takes it.
   if (fDestination) *fDestination = fSylk->Text();
+  else ShowInSpreadsheetArea(fSylk->Text());
   fSylk.reset();
 }
 

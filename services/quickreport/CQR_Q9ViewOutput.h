@@ -1,7 +1,6 @@
 // CQR_Q9ViewOutput: the output that writes a computed report as SYLK text, one spreadsheet row per
 // title row and printed line, with a number format per column and the columns' fonts, and hands it
-// to the spreadsheet plug-in's area or copies it into a text the caller gave. The spreadsheet
-// plug-in is no part of this program, so only the copy into a text reaches a destination.
+// to the spreadsheet plug-in's area (QRSpreadsheetArea) or copies it into a text the caller gave.
 #pragma once
 
 #include <cstdint>

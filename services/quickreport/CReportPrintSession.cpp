@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "forms/printing/PrintDialogs.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintProgress.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "toolbox/graphics/GraphicsGlobals.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPicture.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -252,14 +254,18 @@ bool CReportPrintSession::NextPage() {
   return true;
 }
 
-// The job's settings come from the print settings of the process (forms/printing's page set-up):
-// there is no desktop dialog to run, so both answer as accepted and the geometry follows the job.
+// Both dialogs are the program's own page set-up and print dialogs on the job this session holds;
+// the server program has no one to ask, so there the job's settings stand as accepted.
 bool CReportPrintSession::PageSetupDialog() {
+  if (!HoldsPrinter()) return false;
+  if (!ProgramIsServer() && !RunPrintSettingsDialog()) return false;
   ComputeGeometry();
   return true;
 }
 
 bool CReportPrintSession::JobDialog() {
+  if (!HoldsPrinter()) return false;
+  if (!ProgramIsServer() && !RunPrintJobDialog(true)) return false;
   ComputeGeometry();
   return true;
 }

@@ -23,6 +23,8 @@
 #include "platform/porting/TbMemory.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Graph_Output.h"
+#include "services/quickreport/CQR_Q9ViewOutput.h"
+#include "services/quickreport/QRSpreadsheetArea.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -586,6 +588,14 @@ void CmdSetReportDestination(CommandCall& call) {
     case kDestinationFile: output = new CQR_FileOutput(r, NativePath(path)); break;
     case kDestinationHTML: output = new CQR_HTML_Output(r, NativePath(path)); break;
     case kDestinationGraph: output = new CQR_Graph_Output(r); break;
+    case kDestinationSpreadsheet: {
+      // The plug-in is asked once: plug-ins load only with the database.
+      int8_t& available = CurrentQuickReportState().spreadsheetDestination;
+      if (available < 0) available = SpreadsheetAreaAvailable() ? 1 : 0;
+      if (!available) return ReportAreaParameterError(call, 2);
+      output = new CQR_Q9ViewOutput(r, nullptr);
+      break;
+    }
     default: return ReportAreaParameterError(call, 2);
   }
   r.SetOutput(output);

@@ -56,6 +56,10 @@ struct QuickReportState {
   // The automatic formatting dialog while it runs.
   CQR_AutoFormatDialog* autoFormatDialog = nullptr;
   QuickReportStartedState started;
+  // The windows opened so far for the spreadsheet area (their titles count them).
+  int32_t spreadsheetWindows = 0;
+  // Whether the spreadsheet plug-in answered the destination command: -1 not asked yet.
+  int8_t spreadsheetDestination = -1;
 };
 
 QuickReportState& CurrentQuickReportState();

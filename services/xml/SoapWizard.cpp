@@ -459,7 +459,7 @@ int16_t ASOAPWizardWindow::GenerateProxyMethod(const std::string& methodName) {
   } else {
     d.operationName = d.methodName.substr(std::min(d.methodName.size(), d.prefix.size()));
   }
-  return CreateMethodFromText(d.methodName, GenerateProxyMethodText(d), false);
+  return CreateProjectMethodFromText(d.methodName, GenerateProxyMethodText(d), false);
 }
 
 void ASOAPWizardWindow::SelectionChanged(const std::string& name, int16_t page) { ObjectClicked(name, page); }

@@ -62,7 +62,7 @@ void ShowErrorWithText(int16_t message, int16_t code, const unsigned char* name)
   ShowAbout(message, code, kSubjectName, name);
 }
 
-void ShowErrorWithNumber(int16_t message, int16_t code, int32_t number) {
+void ShowErrorMessageForObject(int16_t message, int16_t code, int32_t number) {
   unsigned char digits[16];
   const std::string text = std::to_string(number);
   digits[0] = uint8_t(text.size());

@@ -15,7 +15,7 @@ constexpr int16_t kSubjectName = 1, kSubjectNumber = 6;
 void ShowErrorMessage(int16_t message, int16_t code);
 void ShowErrorWithText(int16_t message, int16_t code, const unsigned char* name);
 // The same with string 6 of list 92 and the number (a method's, say) as the subject.
-void ShowErrorWithNumber(int16_t message, int16_t code, int32_t number);
+void ShowErrorMessageForObject(int16_t message, int16_t code, int32_t number);
 void ShowListMessage(int16_t list, int16_t item);
 // The text the alert shows: "<string> (<code>)", or "<string> <string 1 of list 92> <name> (<code>)"
 // when a name is given, as the engine's reports show theirs.

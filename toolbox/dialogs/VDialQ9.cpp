@@ -13,6 +13,7 @@
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/ToolboxBridge.h"
+#include "toolbox/system/WindowTable.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbScrap.h"
 #include "toolbox/graphics/GraphicsCodes.h"
@@ -182,7 +183,38 @@ bool VDialQ9::OpenWindow(intptr_t /*parentReference*/, int16_t windowKind) {
   }
   fWindowed = true;
   RegisterDialog(fContext, &VDialQ9::WindowEventCallback);
+  // A loop that is not the caller's (a modal dialog a hook runs) draws its updates through this.
+  if (fWindow) SetWindowHandlerPair(fWindow, &VDialQ9::WindowUpdateHandler, 0, nullptr, nullptr);
   return true;
+}
+
+void VDialQ9::WindowUpdateHandler(TbWindowPtr window, int32_t) {
+  DialogContext* context = GetWindowDialogContext(window);
+  VDialQ9* dialog = context ? GetBoundObject(context) : nullptr;
+  if (dialog && dialog->fWindowed && dialog->fWindow == window) dialog->DrawWindowUpdate();
+}
+
+void VDialQ9::DrawWindowUpdate() {
+  DialogFormFields* fields = fContext && !fContext->closed ? DialogFields(fContext) : nullptr;
+  if (!fields || !fWindow) return;
+  // The update may come while an event of the dialog is being taken (its hook runs a loop): what that
+  // event set in the fields is put back once the form has drawn.
+  TbEventRecord* current = fields->currentEvent;
+  const DialogStepCallback callback = fields->eventCallback;
+  unsigned char last[sizeof fields->lastObject];
+  std::memcpy(last, fields->lastObject, sizeof last);
+  const uint8_t closing = fields->closing, cancelled = fields->cancelled;
+  TbEventRecord update{};
+  update.what = kTbUpdateEvt;
+  update.message = fWindow->windowRef;
+  unsigned char name[32] = {0};
+  bool done = false;
+  DispatchDialogEvent(fContext, &update, name, &done, callback ? callback : &VDialQ9::EventCallback);
+  fields->currentEvent = current;
+  fields->eventCallback = callback;
+  std::memcpy(fields->lastObject, last, sizeof last);
+  fields->closing = closing;
+  fields->cancelled = cancelled;
 }
 
 bool VDialQ9::WindowEventCallback(TbEventRecord* event, DialogContext* context) {
@@ -202,7 +234,8 @@ void VDialQ9::TakeWindowEvent(TbEventRecord* event) {
   }
   // Taken while one of its own hooks runs a loop (a menu, a modal dialog): its window is only redrawn.
   if (fTakingEvents > 0) {
-    if (event->what == kTbUpdateEvt) UpdateWindowByItsHandler(TbWindowFromMessage(event->message));
+    if (event->what == kTbUpdateEvt && TbWindowFromMessage(event->message) == fWindow) DrawWindowUpdate();
+    else if (event->what == kTbUpdateEvt) UpdateWindowByItsHandler(TbWindowFromMessage(event->message));
     return;
   }
   ++fTakingEvents;
@@ -232,6 +265,7 @@ void VDialQ9::TakeWindowEvent(TbEventRecord* event) {
 void VDialQ9::FinishWindowIfEnded() {
   if (!fWindowed || fRunning || fTakingEvents > 0) return;
   fWindowed = false;
+  if (fWindow && FindEntry(fWindow)) SetWindowHandlerPair(fWindow, nullptr, 0, nullptr, nullptr);
   UnregisterDialog(fContext);
   if (fAccepted) Accepted();
   EndOfOpen(true);

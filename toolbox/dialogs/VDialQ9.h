@@ -275,6 +275,9 @@ class VDialQ9 : public VObject {
   // The form opened and AfterOpen run; false when the dialog does not run.
   bool OpenForm(int16_t windowKind, bool* opened);
   static bool WindowEventCallback(TbEventRecord* event, DialogContext* context);
+  // The window's update handler while it is open by OpenWindow: its form draws the update.
+  static void WindowUpdateHandler(TbWindowPtr window, int32_t data);
+  void DrawWindowUpdate();
   // A dialog opened by OpenWindow whose end was asked: ended once no event of it is being taken.
   void FinishWindowIfEnded();
   // The call-back given to every step: the form's events turned into the hooks above.

@@ -60,6 +60,8 @@ bool ReadHeader(VStream& stream, VGridColumn& column) {
     return false;
   column.SetTitle(title);
   if (hasFont && column.GetHeaderFont().ReadFromStream(stream, 0) != 0) return false;
+  // The style sheet as the database holds it now.
+  if (hasFont) column.GetHeaderFont().ApplyStyleSheet();
   return stream.GetByteInto(&h.pictureSource) == 0 && ReadString(stream, h.pictureReference) &&
          stream.GetByteInto(&h.pictureScope) == 0 && stream.GetByteInto(&h.pictureAlignment) == 0 &&
          stream.GetWordInto(&h.helpTip) == 0 && stream.GetWordInto(&h.helpTipData[0]) == 0 &&
@@ -142,6 +144,7 @@ bool ReadColumnFromStream(VStream& stream, ReadColumn& out) {
     }
   }
   if (!ReadFlag(stream, &present) || (present && c.GetFont().ReadFromStream(stream, 0) != 0)) return false;
+  if (present) c.GetFont().ApplyStyleSheet();
   if (!ReadFlag(stream, &present) || (present && c.GetFormat().ReadFromStream(stream, 0) != 0)) return false;
   if (c.GetColorRecord().ReadFromStream(stream, 0) != 0) return false;
   uint8_t display = 0;

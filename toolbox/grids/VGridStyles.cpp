@@ -3,6 +3,7 @@
 #include "toolbox/streams/IFFChunkStreams.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/grids/GridStyleSheetServices.h"
 #include "toolbox/grids/GridsState.h"
 #include "toolbox/streams/IFFChunkStreams.h"
 #include "toolbox/values/VStream.h"
@@ -69,6 +70,32 @@ void VGridFont::CopyFrom(const VGridFont& source, int32_t mask) {
 int32_t VGridFont::WriteToStream(VStream& stream, int32_t) const {
   stream.PutWord(fStyleSheet).PutWord(fFontNumber).PutWord(fSize).PutByte(fStyle).PutLong(fAlignment).PutLong(fColor);
   return stream.GetError();
+}
+
+int32_t VGridFont::ApplyStyleSheet() {
+  if (fStyleSheet == -1) return 0;
+  int16_t number = 1, size = 0;
+  uint8_t face = 0;
+  if (!Installed<GridStyleSheetServices>().styleSheetFont(fStyleSheet, &number, &size, &face)) return 0;
+  int32_t changed = 0;
+  static constexpr struct {
+    uint8_t bit;
+    int32_t mask;
+  } kFaces[] = {{kBoldBit, kBold}, {kItalicBit, kItalic}, {kUnderlineBit, kUnderline}};
+  for (const auto& f : kFaces)
+    if ((face & f.bit) && !(fStyle & f.bit)) {
+      fStyle = uint8_t(fStyle | f.bit);
+      changed |= f.mask;
+    }
+  if (number != fFontNumber) {
+    fFontNumber = number;
+    changed |= kFontNumber;
+  }
+  if (size > 0 && size != fSize) {
+    fSize = size;
+    changed |= kSize;
+  }
+  return changed;
 }
 
 int32_t VGridFont::ReadFromStream(VStream& stream, int32_t) {

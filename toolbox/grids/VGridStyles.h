@@ -100,6 +100,9 @@ class VGridFont : public VObject {
   int32_t GetAlignment() const { return fAlignment; }
   void GetFontName(VString& name) const;
   void CopyFrom(const VGridFont& source, int32_t mask);
+  // Merges the font's style sheet into it: its font and size taken, its faces added (none taken
+  // away); the mask of what changed, 0 without a style sheet.
+  int32_t ApplyStyleSheet();
 
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
   int32_t WriteToStream(VStream& stream, int32_t tag) const override;

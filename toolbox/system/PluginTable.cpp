@@ -21,6 +21,12 @@ const PluginEntry* PluginTableAt(int16_t number) {
   return &Table()[std::size_t(number - 1)];
 }
 
+int16_t FindPlugInByNumber(int16_t id) {
+  for (int16_t i = PluginTableCount(); i >= 1; --i)
+    if (Table()[std::size_t(i - 1)].number == id) return i;
+  return 0;
+}
+
 int32_t* PluginDataWord(int16_t number) {
   if (number < 1 || number > PluginTableCount()) return nullptr;
   return &Table()[std::size_t(number - 1)].dataWord;

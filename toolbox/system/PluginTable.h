@@ -28,6 +28,8 @@ struct PluginEntry {
 
 int16_t PluginTableCount();
 const PluginEntry* PluginTableAt(int16_t number);  // null outside 1..count
+// The last loaded plug-in of that 'QBNX' number, its place from 1; 0 when none is loaded.
+int16_t FindPlugInByNumber(int16_t id);
 int16_t AddPluginEntry(const PluginEntry& entry);  // its number, 0 when the table cannot grow
 int32_t* PluginDataWord(int16_t number);           // null outside 1..count
 void DisablePlugin(int16_t number);                // it cannot be called afterwards

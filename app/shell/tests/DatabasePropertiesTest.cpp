@@ -47,6 +47,12 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
 #include "app/shell/tests/PropertiesDialogSteps.h"
+#include "app/shell/ApplicationFolders.h"
+#include "app/shell/CommandHelpPages.h"
+#include "app/shell/DocumentationSettings.h"
+#include "app/shell/tests/ToolBarShown.h"
+#include "language/core/StoredResources.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
@@ -330,6 +336,58 @@ TEST_F(DatabasePropertiesTest, TheMethodEditorPageKeepsTheStylesAndSwitchesInThe
                     Click("bCancel")});
 }
 
+TEST(DocumentationFolder, AFolderInsideTheProgramsIsKeptRelativeAndATooLongOneNotAtAll) {
+  const struct {
+    const char* chosen;
+    const char* kept;
+  } kCases[] = {{"/opt/q9/Help/", "./Help"},
+                {"/opt/q9/", "."},
+                {"/opt/q9x/Help/", "/opt/q9x/Help"},
+                {"/srv/docs/", "/srv/docs"}};
+  for (const auto& k : kCases) EXPECT_EQ(KeptDocumentationFolder(k.chosen, "/opt/q9/"), k.kept) << k.chosen;
+  EXPECT_EQ(KeptDocumentationFolder("/" + std::string(256, 'd'), "/opt/q9"), "");
+  EXPECT_EQ(KeptDocumentationFolder("/" + std::string(254, 'd'), "/opt/q9").size(), 255u);
+}
+
+TEST_F(DatabasePropertiesTest, TheDocumentationRowsChooseWhereTheCommandHelpPagesAreRead) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  const FileDialogServices dialogs = Installed<FileDialogServices>();
+  static std::string answered;
+  answered = GetApplicationFolderPath(kApplicationProgramFolder, 0) + "/Help Pages/";
+  InstallHook<FileDialogServices>({.runFolderDialog = [](const FileDialogRequest&, FileDialogAnswer* answer) -> TbOSErr {
+    answer->path = answered;
+    return 0;
+  }});
+  ChooseProperties({ClickPage("Design"), OnPage(2), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocURL"), kDefaultHelpWebBase);
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocFolder"), kDefaultHelpFolderBase);
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseLocalHTMLDoc"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseRemoteHTMLDoc"), 0);
+                    }),
+                    Click("bBrowseHTMLDocFolder"), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocFolder"), "./Help Pages") << "beside the program";
+                    }),
+                    Click("hUseRemoteHTMLDoc"), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseLocalHTMLDoc"), 0) << "one of the two";
+                    }),
+                    Click("Apply")});
+  InstallHook<FileDialogServices>(dialogs);
+  unsigned char kept[256] = {0};
+  ReadResourcePString(kDocumentationType, kDocumentationFolderId, kept);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept + 1), kept[0]), "./Help Pages");
+  ReadResourcePString(kDocumentationType, kDocumentationWebId, kept);
+  EXPECT_EQ(kept[0], 0) << "the address nobody changed is not written";
+  EXPECT_EQ(ReadResourceLong(kDocumentationType, kDocumentationFromWebId, -1), 1);
+  // The command help now reads the pages from the web, and the folder is the one chosen.
+  EXPECT_TRUE(HelpPagesFromWeb());
+  EXPECT_EQ(GetHelpFolderBase(), "./Help Pages/");
+  ChooseProperties({ClickPage("Design"), OnPage(2), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "hUseRemoteHTMLDoc"), 1);
+                      EXPECT_EQ(DialogVariableString(c, "vHTMLDocFolder"), "./Help Pages");
+                    }),
+                    Click("bCancel")});
+}
+
 TEST_F(DatabasePropertiesTest, EachKindOfCodeKeepsItsOwnStyleAndColour) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
   ChooseProperties({ClickPage("Design"), OnPage(2), Click("cbME_Face406"), ChoosePopUp("vME_OKinds", 10),
@@ -584,6 +642,38 @@ TEST_F(DatabasePropertiesTest, TheConnectionAndMemoryPagesKeepTheirSettingsInThe
   EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 0);
 }
 
+TEST_F(DatabasePropertiesTest, TheTemporaryFolderIsChosenInTheFolderDialogOnlyWhileAFolderOfItsOwnIsAsked) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  const FileDialogServices dialogs = Installed<FileDialogServices>();
+  static std::string answered;
+  InstallHook<FileDialogServices>({.runFolderDialog = [](const FileDialogRequest&, FileDialogAnswer* answer) -> TbOSErr {
+    answer->path = answered;
+    return 0;
+  }});
+  answered = "/var/tmp/q9 work/";
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      VFormObject* browse = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable("tempbrowse");
+                      ASSERT_NE(browse, nullptr);
+                      EXPECT_TRUE(browse->IsDisabled()) << "the system's folder is asked";
+                    }),
+                    Click("u_tempuser"), Check([](DialogContext* c) {
+                      EXPECT_FALSE(static_cast<VFormContext*>(c->form)->FindFormObjectByVariable("tempbrowse")->IsDisabled());
+                    }),
+                    Click("tempbrowse"), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "temploc"), "/var/tmp/q9 work");
+                      answered = "/" + std::string(300, 'x') + "/";
+                    }),
+                    Click("tempbrowse"), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "temploc"), "/var/tmp/q9 work") << "too long to keep whole";
+                    }),
+                    Click("Apply")});
+  InstallHook<FileDialogServices>(dialogs);
+  const std::vector<uint8_t> folder = Stored(TbFourCC("tmpf"), -1);
+  ASSERT_EQ(folder.size(), 256u);
+  EXPECT_EQ(std::string(folder.begin() + 1, folder.begin() + 1 + folder[0]), "/var/tmp/q9 work");
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 1);
+}
+
 // The default user at connection is chosen among the database's users, after a first "no user" choice.
 TEST_F(DatabasePropertiesTest, TheDefaultUserAtConnectionIsChosenAmongTheUsers) {
   UsersAndGroups& lists = CurrentUsersAndGroups();
@@ -773,6 +863,53 @@ TEST_F(DatabasePropertiesTest, TheTimeOutSliderAndTheSchedulerPresets) {
   SetSchedulerTimeSharing(0, 0, 2048);
 }
 
+TEST_F(DatabasePropertiesTest, TheInterfacePageShowsAndHidesTheTwoToolBars) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool"), 1) << "the design tool bar shows by default";
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool2"), 0);
+                    }),
+                    Click("cbShowTool"), Click("cbShowTool2"), Click("Apply")});
+  EXPECT_FALSE(DesignToolBarShown()) << "at once";
+  EXPECT_TRUE(MenuToolBarShown());
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("TBa2"), -128)), 0) << "in the structure";
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("TBar"), -128)), 1);
+  ResetToolBarShown();  // the strip would stand in front of the dialog
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool"), 0);
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbShowTool2"), 1);
+                    }),
+                    Click("bCancel")});
+  ResetToolBarShown();
+}
+
+TEST_F(DatabasePropertiesTest, ATimeOutBetweenTheSlidersStepsIsKeptUnlessTheSliderMoves) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ASSERT_EQ(WriteResourceLong(TbFourCC("tim!"), 0, 120), 0);
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "xtimeout"), 40);
+                      EXPECT_EQ(DialogVariableString(c, "timeout"), "120") << "the minutes stored";
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(ReadResourceLong(TbFourCC("tim!"), 0, -1), 120) << "kept, not the step below it";
+  ChooseProperties({ClickPage("Connection"), OnPage(7), [] {
+                      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
+                      VFormObject* slider = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable("xtimeout");
+                      if (!slider) return false;
+                      // A click at the near end of the slider.
+                      ObjectRect r = slider->GetRecord()->rect;
+                      r.right = int16_t(r.left + 1);
+                      InjectClickInFrontWindow(r);
+                      return true;
+                    },
+                    Check([](DialogContext* c) {
+                      EXPECT_LT(GetDialogVariableLong(c, "xtimeout"), 10);
+                      EXPECT_EQ(DialogVariableString(c, "timeout"), "1");
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(ReadResourceLong(TbFourCC("tim!"), 0, -1), 1) << "the slider's own minutes once it moved";
+}
+
 TEST_F(DatabasePropertiesTest, TheStylesPageKeepsTheNamedStylesInTheStructure) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
   ChooseProperties({ClickPage("Styles"), OnPage(11), Check([](DialogContext* c) {
@@ -839,14 +976,23 @@ TEST(NamedStyles, ACountBeyondTheBytesReadsOnlyTheEntriesThereAreAndLongTextsAre
   EXPECT_TRUE(ReadNamedStyles(bytes.data(), 1).empty());
 }
 
-TEST(TimeOutSlider, NoTimeOutSitsAtTheFarEnd) {
+TEST(TimeOutSlider, TheScaleIsFinerForShortTimeOutsAndNoTimeOutSitsAtTheFarEnd) {
   const struct {
     int32_t minutes, place;
-  } kCases[] = {{0, 50}, {1, 1}, {2, 2}, {49, 49}, {120, 49}};
-  for (const auto& k : kCases) EXPECT_EQ(TimeOutSliderPlace(k.minutes), k.place) << k.minutes;
-  EXPECT_EQ(TimeOutMinutes(50), 0);
-  EXPECT_EQ(TimeOutMinutes(0), 1);
-  EXPECT_EQ(TimeOutMinutes(17), 17);
+  } kPlaces[] = {{1, 0}, {2, 2}, {4, 7}, {5, 10}, {14, 19}, {15, 20}, {30, 30}, {60, 40}, {1356, 49}},
+    kMinutes[] = {{1, 0}, {1, 2}, {3, 7}, {5, 10}, {14, 19}, {15, 20}, {30, 30}, {60, 40}, {1356, 49}};
+  for (const auto& k : kPlaces) EXPECT_EQ(TimeoutToSlider(k.minutes, false), k.place) << k.minutes;
+  for (const auto& k : kMinutes) {
+    bool never = true;
+    EXPECT_EQ(SliderToTimeout(k.place, &never), k.minutes) << k.place;
+    EXPECT_FALSE(never) << k.place;
+  }
+  EXPECT_EQ(TimeoutToSlider(120, false), 40) << "between two steps: the lower";
+  EXPECT_EQ(TimeoutToSlider(100000, false), 49) << "a time-out is never shown as none";
+  EXPECT_EQ(TimeoutToSlider(3, true), 50);
+  bool never = false;
+  SliderToTimeout(50, &never);
+  EXPECT_TRUE(never);
 }
 
 }  // namespace

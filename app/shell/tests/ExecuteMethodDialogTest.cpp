@@ -1,6 +1,6 @@
 // The execute-method dialog, chosen from the client's File menu in a language process on the
 // headless screen: the methods listed by name without the hidden one, the one clicked run by
-// Execute, and nothing run when the dialog is cancelled.
+// Execute, and nothing run when the dialog is cancelled; it opens where its user left it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,9 +21,11 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/StoredResources.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
@@ -170,6 +172,37 @@ TEST_F(ExecuteMethodDialogTest, RunsTheMethodInANewProcessWhenAsked) {
                        ClickRow(2), Click("cbnewprocess"), Click("bex")});
   EXPECT_EQ(CurrentAppShellState().methodProcesses, 1) << "a process of its own, \"P_1\"";
   ASSERT_TRUE(Pass([] { return Ran() == "Zeta"; }));
+}
+
+TEST_F(ExecuteMethodDialogTest, TheDialogOpensWhereItsUserLeftItAndOnTheScreen) {
+  static TbPoint shown;
+  const auto where = [] {
+    TbWindowPtr window = DialogWindow(Dialog());
+    if (!window) return false;
+    shown = TbPoint{window->port.portRect.top, window->port.portRect.left};
+    TbPortLocalToGlobal(&window->port, &shown);
+    return true;
+  };
+  ChooseExecuteMethod({where, [] {
+                         TbMoveWindow(DialogWindow(Dialog()), 130, 90, false);
+                         return true;
+                       },
+                       Click("bCancel")});
+  const TbPoint first = shown;
+  TbRect kept{};
+  ReadUserRect(TbFourCC("rex1"), &kept);
+  EXPECT_EQ(kept.left, 130);
+  EXPECT_EQ(kept.top, 90);
+  ChooseExecuteMethod({where, Click("bCancel")});
+  EXPECT_EQ(shown.h, 130) << "first shown at " << first.h;
+  EXPECT_EQ(shown.v, 90);
+  // A place off the screen (another, larger screen's) is brought back onto this one.
+  const TbRect far{9000, 9000, 9200, 9300};
+  ASSERT_EQ(WriteResourceData(TbFourCC("rex1"), UserResourceId(), &far, int32_t(sizeof far), true), 0);
+  ChooseExecuteMethod({where, Click("bCancel")});
+  const DisplayRect screen = DisplayGetScreenBounds();
+  EXPECT_LT(shown.h, screen.right - 40);
+  EXPECT_LT(shown.v, screen.bottom - 20);
 }
 
 TEST_F(ExecuteMethodDialogTest, CancelledRunsNothing) {

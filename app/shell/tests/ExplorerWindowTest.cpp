@@ -22,6 +22,7 @@
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
+#include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/MethodFromText.h"
 #include "design/structure/StructureRecords.h"
@@ -49,6 +50,7 @@
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -214,7 +216,7 @@ TEST_F(ExplorerWindowTest, EveryPageButtonShowsItsWholeTitle) {
 // A method's preview is its first lines drawn as the editor draws them: its comment in the comments'
 // colour, on the screen inside the method pane.
 TEST_F(ExplorerWindowTest, AMethodsPreviewDrawsItsLinesInTheirKindsColours) {
-  ASSERT_EQ(CreateMethodFromText("Gamma", "If (True)\r` a note of the method\rEnd if\r", false), kMethodMade);
+  ASSERT_EQ(CreateProjectMethodFromText("Gamma", "If (True)\r` a note of the method\rEnd if\r", false), kMethodMade);
   ME_Appearance& look = TheMethodEditorState().appearance;
   look.read = true;
   look.styles[kStyleComment] = ME_Style{.red = 255, .green = 0, .blue = 0, .face = 0};
@@ -233,6 +235,42 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewDrawsItsLinesInTheirKindsColours) {
           }
         return red > 10;
       },
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+}
+
+// A method made from a text (as the web-services wizard makes its proxies) is listed by the open
+// explorer at once; a second text under the same name is refused and the first method keeps its code;
+// a name of 31 characters is cut to 30.
+TEST_F(ExplorerWindowTest, AMethodMadeFromATextIsListedAndNeverReplacesOneOfItsName) {
+  static int16_t gamma = 0;
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        ASSERT_EQ(CreateProjectMethodFromText("Gamma", "ALERT(\"one\")\r", false), kMethodMade);
+        unsigned char name[32];
+        ToPString("Gamma", name);
+        MethodSite site;
+        const int16_t position = FindProjectMethod(name, site);
+        ASSERT_GT(position, 0);
+        gamma = ProjectMethodAt(position).number;
+      }),
+      [] { return LineText(TheExplorer()->CurrentList(), 5) == "Gamma"; },
+      Check([] {
+        TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), gamma);
+        ASSERT_NE(code, nullptr);
+        const int32_t size = TbGetHandleSize(code);
+        EXPECT_EQ(CreateProjectMethodFromText("Gamma", "ALERT(\"two\")\rALERT(\"three\")\r", false), kMethodNotMade);
+        EXPECT_EQ(TbGetHandleSize(Get1PseudoResource(TbFourCC("CCQ9"), gamma)), size) << "the first code kept";
+        EXPECT_EQ(CreateProjectMethodFromText("", "ALERT(\"x\")\r", false), kMethodNotMade);
+        EXPECT_EQ(CreateProjectMethodFromText("Empty", "", false), kMethodNotMade);
+        const std::string longName(31, 'L');
+        ASSERT_EQ(CreateProjectMethodFromText(longName, "ALERT(\"x\")\r", false), kMethodMade);
+        unsigned char cut[32];
+        ToPString(std::string(30, 'L'), cut);
+        MethodSite site;
+        EXPECT_GT(FindProjectMethod(cut, site), 0) << "cut to 30 characters";
+      }),
       Check([] { TheExplorer()->Cancel(); }),
   });
 }
@@ -418,6 +456,49 @@ class ExplorerFormsTest : public ExplorerWindowTest {
   }
   int16_t listNumber = 0;
 };
+
+// Emptying the trash deletes its forms for good: the entry leaves the table's form list, the later
+// form moves up with the output position that names it, the layout is gone, and the explorer lists
+// the form left. A table's input form put into the trash with its table stays there.
+TEST_F(ExplorerFormsTest, EmptyingTheTrashDeletesItsFormsButNotTheTablesInputForm) {
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        TbHandle forms = TableFormList(GetTableDescriptor(1));
+        const int16_t output = 2;
+        std::memcpy(*forms + kFormListOutputPosition, &output, 2);
+        GroupMgr* mgr = TheGroupMgr();
+        ASSERT_NE(mgr, nullptr);
+        ObjectQ9* entry = mgr->FindByKindAndId(kItemForm, 77);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->CanMoveToTrash());
+        MoveItemsToTrash({entry});
+        ASSERT_TRUE(entry->InTrash());
+        EmptyTrash();
+        EXPECT_EQ(mgr->FindByKindAndId(kItemForm, 77), nullptr) << "its item is gone";
+        forms = TableFormList(GetTableDescriptor(1));
+        ASSERT_EQ(TableFormCount(forms), 1);
+        EXPECT_EQ(TableFormAt(forms, 1).number, 78);
+        EXPECT_EQ(HeadWord(kFormListOutputPosition), 1) << "the output form moved up with its entry";
+        EXPECT_EQ(HeadWord(kFormListInputPosition), 0);
+        EXPECT_EQ(Get1PseudoResource(TbFourCC("FOQ9"), 77), nullptr) << "the layout is gone";
+        EXPECT_NE(Get1PseudoResource(TbFourCC("FOQ9"), 78), nullptr);
+        auto* listing = static_cast<ObjectQ9Form*>(mgr->FindByKindAndId(kItemForm, 78));
+        ASSERT_NE(listing, nullptr);
+        EXPECT_EQ(listing->FormIndex(), 0);
+        EXPECT_EQ(Name(listing), "[Customers]Listing");
+        // The input form goes into the trash only with its table, and emptying leaves it there.
+        const int16_t input = 1;
+        std::memcpy(*forms + kFormListInputPosition, &input, 2);
+        ASSERT_TRUE(listing->SetInTrash(true, false));
+        EmptyTrash();
+        EXPECT_EQ(TableFormCount(TableFormList(GetTableDescriptor(1))), 1) << "the input form stays";
+        EXPECT_EQ(mgr->FindByKindAndId(kItemForm, 78), listing);
+        EXPECT_TRUE(listing->InTrash());
+      }),
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+}
 
 TEST_F(ExplorerFormsTest, TheOutputBoxMakesTheSelectedFormTheTablesOutputFormAndUncheckingItChangesNothing) {
   RunExplorer(kPageForms, {

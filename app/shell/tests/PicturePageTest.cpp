@@ -1,16 +1,20 @@
 // The toolkit's picture page on a structure's picture library: the preferences it makes, reads and
 // writes back, the list by name or number, the selection that loads a picture (read-only while
 // another user edits it) and stores the edits of the one left, the cell view and its settings dialog,
-// and another user's deletion followed.
+// another user's deletion followed, and the page's own deletion, properties, copy and paste.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
@@ -20,14 +24,17 @@
 #include "design/toolkit/ToolkitPicturePage.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
 #include "tests/DialogProcess.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogArrays.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VValue.h"
 
@@ -727,6 +734,248 @@ TEST_F(PicturePageTest, TheNewPictureDialogProposesAFreeNumberAndRefusesOneInUse
     EXPECT_EQ(got.width, 120) << "four cells of 30";
     EXPECT_EQ(got.height, 100);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The page's deletion, properties and clipboard, the questions answered as the test says.
+class LibraryPage : public ScriptedPage {
+ public:
+  explicit LibraryPage(std::function<void(ScriptedPage&)> steps) : ScriptedPage(std::move(steps)) {}
+  bool agree = true;
+  std::vector<std::string> asked;  // the names deletions asked about
+  bool ConfirmDeletion(const std::string& name) override {
+    asked.push_back(name);
+    return agree;
+  }
+  NewPictureInfo shown, answer;
+  bool shownNew = false, shownReadOnly = false, accept = true;
+  bool AskPictureDescription(NewPictureInfo* description, bool isNew, bool readOnly) override {
+    shown = *description;
+    shownNew = isNew;
+    shownReadOnly = readOnly;
+    if (!accept) return false;
+    *description = answer;
+    return true;
+  }
+  void Press(const char* button) { ObjectClicked(button, 1); }
+  std::string importPath;  // empty: the user cancels
+  VFile* ChooseImportFile() override {
+    return importPath.empty() ? nullptr : new VFile(importPath.c_str(), kCharSetUtf8, TbFourCC("????"), 0, 0);
+  }
+  void CopyFrom(const char* object) {
+    FocusGained(object, 1);
+    DoCopy();
+  }
+  void PasteInto(const char* object) {
+    FocusGained(object, 1);
+    DoPaste();
+  }
+};
+
+// Run inside the fixture's RunWithEvents.
+void OpenLibraryPage(const std::function<void(LibraryPage&)>& steps) {
+  LibraryPage page([&](ScriptedPage& p) { steps(static_cast<LibraryPage&>(p)); });
+  page.Open(0, 1);
+}
+
+std::string Scrap(TbTypeCode type) {
+  TbHandle h = TbNewHandle(0);
+  int32_t offset = 0;
+  const int32_t size = TbGetScrap(h, type, &offset);
+  std::string bytes = size > 0 ? std::string(*h, size_t(size)) : std::string();
+  TbDisposeHandle(h);
+  return bytes;
+}
+
+TEST_F(PicturePageTest, ADeletionAsksFirstAndMovesToTheNeighbourInTheListsOrder) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    page.Select(9);  // apple, Mango, Zebra by name
+    EXPECT_TRUE(page.IsObjectEnabled("bat_bDel"));
+    EXPECT_TRUE(page.IsObjectEnabled("bat_bInfo"));
+    page.agree = false;
+    page.DeletePicture();
+    EXPECT_EQ(page.asked, std::vector<std::string>{"Mango"});
+    EXPECT_EQ(page.Store().Count(), 3) << "refused: nothing deleted";
+    page.agree = true;
+    page.Press("bat_bDel");
+    EXPECT_EQ(page.Store().Count(), 2);
+    EXPECT_EQ(page.Store().IndexOfNumber(9), -1);
+    EXPECT_EQ(GetPseudoResource(kLibraryPictureType, 9, true), nullptr) << "the picture removed";
+    EXPECT_EQ(GetPseudoResource(kPictureCellInfoType, 9, true), nullptr) << "and its cell description";
+    TbHandle index = GetPseudoResource(kPictureIndexType, kPictureIndexNumber, true);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(TbGetHandleSize(index), 2 + 34 * 2);
+    EXPECT_EQ(page.SelectedNumber(), 2) << "the next by name, Zebra";
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 40) << "and loaded";
+    page.DeletePicture();
+    EXPECT_EQ(page.SelectedNumber(), 5) << "the last one gone: the one before it";
+    EXPECT_EQ(ListedNames(page, page.Store()), std::vector<std::string>{"apple"});
+    page.DeletePicture();
+    EXPECT_EQ(page.Store().Count(), 0);
+    EXPECT_EQ(page.GetData(), nullptr) << "nothing left to show";
+    EXPECT_FALSE(page.IsObjectEnabled("bat_bDel"));
+  }); });
+  VResLib store(kPictureIndexType, kPictureIndexNumber, kLibraryPictureType);
+  EXPECT_EQ(store.Count(), 0) << "the deletions stored";
+}
+
+TEST_F(PicturePageTest, TheEditsOfAPictureDeletedAreNotStoredIntoItsNeighbour) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    page.Select(9);
+    ASSERT_EQ(page.GetView()->RequestEdit(), 1);
+    ASSERT_TRUE(page.GetData()->Resize(7, 7, 1));
+    page.DeletePicture();
+    EXPECT_EQ(page.SelectedNumber(), 2);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 40);
+    EXPECT_EQ(StoredSize(2), std::make_pair(40, 30));
+    EXPECT_EQ(StoredSize(5), std::make_pair(20, 10));
+    EXPECT_FALSE(page.GetData()->IsEditing());
+  }); });
+}
+
+TEST_F(PicturePageTest, DecliningToEditAPictureGivesItsLockBack) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    page.Select(2);  // never edited as pixels: the editor asks, and the user says no
+    SetAlertsAllowed(true);
+    DisplayInjectKeyDown(kEscape, kEscapeCode);
+    EXPECT_EQ(page.GetView()->RequestEdit(), 0);
+    SetAlertsAllowed(false);
+    EXPECT_FALSE(page.Store().IsLocked(page.Store().IndexOfNumber(2))) << "other users may edit it";
+  }); });
+}
+
+TEST_F(PicturePageTest, ThePropertiesRenameAndRegridThePicture) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    page.Select(2);
+    page.answer = NewPictureInfo{"Aardvark", 2, 40, 30, true, 3, 4};
+    page.Press("bat_bInfo");
+    EXPECT_FALSE(page.shownNew);
+    EXPECT_FALSE(page.shownReadOnly);
+    EXPECT_EQ(page.shown.name, "Zebra");
+    EXPECT_EQ(std::make_pair(page.shown.width, page.shown.height), std::make_pair(int16_t(40), int16_t(30)));
+    EXPECT_EQ(ListedNames(page, page.Store()), (std::vector<std::string>{"Aardvark", "apple", "Mango"}));
+    EXPECT_EQ(page.SelectedNumber(), 2) << "still selected";
+    const PictureCellInfo cells = ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 2, true));
+    EXPECT_EQ(std::make_tuple(cells.cellFlag, cells.columns, cells.rows),
+              std::make_tuple(int16_t(1), int16_t(4), int16_t(3)));
+    EXPECT_TRUE(page.GetData()->IsMatrixOn());
+    EXPECT_FALSE(page.Store().IsLocked(page.Store().IndexOfNumber(2))) << "no edits wait: the lock given back";
+    // A new size without a grid scales the whole picture.
+    page.answer = NewPictureInfo{"Aardvark", 2, 20, 15, false, 1, 1};
+    SetAlertsAllowed(true);
+    DisplayInjectKeyDown(kReturn, kReturnCode);  // a picture never edited as pixels asks first
+    page.ShowProperties();
+    SetAlertsAllowed(false);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 20);
+    EXPECT_EQ(page.GetData()->GetFullHeight(), 15);
+    page.accept = false;
+    page.answer.name = "Never";
+    page.ShowProperties();
+    EXPECT_EQ(page.SelectedName(), "Aardvark") << "cancelled: nothing changes";
+  }); });
+  EXPECT_EQ(StoredSize(2), std::make_pair(20, 15)) << "the resized picture stored when the page closed";
+}
+
+TEST_F(PicturePageTest, CopyFromTheListAndPasteIntoItMakeANewPictureOfTheClipboards) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    page.Select(9);
+    TbZeroScrap();
+    page.CopyFrom("r_edit");
+    EXPECT_EQ(Scrap(kLibraryPictureType), "") << "the editor's copy is the editor's";
+    page.CopyFrom("Variable5");
+    TbHandle stored = GetPseudoResource(kLibraryPictureType, 9, true);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Scrap(kLibraryPictureType), std::string(*stored, size_t(TbGetHandleSize(stored))));
+    EXPECT_EQ(Scrap(kPictureCellInfoType), "") << "the picture alone";
+    // A grid beside it on the clipboard is proposed with the picture's size.
+    uint8_t cells[kPictureCellInfoSize] = {};
+    TbHandle info = CreatePictureCellInfo(77, 0, 1, 2, 4);
+    ASSERT_NE(info, nullptr);
+    std::memcpy(cells, *info, sizeof cells);
+    RemovePseudoResourceByID(kPictureCellInfoType, 77, true);
+    TbPutScrap(kPictureCellInfoSize, kPictureCellInfoType, cells);
+    page.answer = NewPictureInfo{"Pasted", 40, 30, 30, true, 2, 4};
+    page.PasteInto("Variable5");
+    EXPECT_TRUE(page.shownNew);
+    EXPECT_EQ(page.shown.name, "From ClipBoard");
+    EXPECT_EQ(std::make_tuple(page.shown.width, page.shown.height, page.shown.cellFlag, page.shown.columns, page.shown.rows),
+              std::make_tuple(int16_t(30), int16_t(30), true, int16_t(4), int16_t(2)));
+    EXPECT_EQ(page.Store().Count(), 4);
+    EXPECT_EQ(page.SelectedNumber(), 40);
+    EXPECT_EQ(page.SelectedName(), "Pasted");
+    EXPECT_EQ(StoredSize(40), std::make_pair(30, 30)) << "the clipboard's picture as it was";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 40, true)).editMark, 0);
+    TbZeroScrap();
+    page.PasteInto("Variable5");
+    EXPECT_EQ(page.Store().Count(), 4) << "no picture on the clipboard: nothing";
+  }); });
+}
+
+}  // namespace
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A picture file: a 512-byte head, then the picture with its header big-endian.
+std::string PictureFileBytes(int32_t width, int32_t height) {
+  TbHandle picture = StoredPicture(width, height);
+  std::string bytes(*picture, size_t(TbGetHandleSize(picture)));
+  TbDisposeHandle(picture);
+  for (size_t at = 0; at < 10; at += 2) std::swap(bytes[at], bytes[at + 1]);
+  return std::string(512, '\0') + bytes;
+}
+
+TEST_F(PicturePageTest, AnImportedPictureFileIsDrawnAtTheChosenSizeAndAnImageKeptAsRead) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("q9-import-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string pict = (folder / "Sunset.pct").string(), png = (folder / "Badge.png").string(),
+                    text = (folder / "Notes.pct").string();
+  WriteFile(pict, PictureFileBytes(64, 48));
+  TbHandle drawn = StoredPicture(20, 12);
+  TbHandle pngBytes = PictureToFileBytes(drawn, TbFourCC("PNGf"));
+  TbDisposeHandle(drawn);
+  ASSERT_NE(pngBytes, nullptr);
+  WriteFile(png, std::string(*pngBytes, size_t(TbGetHandleSize(pngBytes))));
+  TbDisposeHandle(pngBytes);
+  WriteFile(text, std::string(600, 'x'));
+  RunWithEvents([&] { OpenLibraryPage([&](LibraryPage& page) {
+    page.importPath = pict;
+    page.answer = NewPictureInfo{"Sunset", 30, 100, 100, false, 1, 1};
+    page.Press("bat_bOpen");
+    EXPECT_TRUE(page.shownNew);
+    EXPECT_EQ(page.shown.name, "Sunset") << "the file's name without its extension";
+    EXPECT_EQ(std::make_pair(page.shown.width, page.shown.height), std::make_pair(int16_t(64), int16_t(48)));
+    EXPECT_EQ(page.SelectedNumber(), 30);
+    EXPECT_EQ(StoredSize(30), std::make_pair(100, 100)) << "drawn into the size chosen";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 30, true)).editMark, 0);
+
+    page.importPath = png;
+    page.answer = NewPictureInfo{"Badge", 31, 100, 100, false, 1, 1};
+    page.Press("bat_bOpen");
+    EXPECT_EQ(std::make_pair(page.shown.width, page.shown.height), std::make_pair(int16_t(20), int16_t(12)));
+    EXPECT_EQ(StoredSize(31), std::make_pair(20, 12)) << "an image kept as it was read";
+    EXPECT_EQ(ReadPictureCellInfo(GetPseudoResource(kPictureCellInfoType, 31, true)).editMark, 1);
+
+    const int16_t count = page.Store().Count();
+    for (const std::string& refused : {text, std::string()}) {
+      page.importPath = refused;
+      page.Press("bat_bOpen");
+      EXPECT_EQ(page.Store().Count(), count) << refused << ": no picture in it, or cancelled";
+    }
+    page.importPath = pict;
+    page.accept = false;
+    page.Press("bat_bOpen");
+    EXPECT_EQ(page.Store().Count(), count) << "the dialog cancelled";
+  }); });
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -363,6 +363,44 @@ TEST_F(ExplorerModel, AnotherDesignersNoticesAddAMethodAndPutItIntoTheTrash) {
   EXPECT_EQ(Names(*Model().GetKindList(kItemMethod)), std::vector<std::string>{"(Theirs)"});
 }
 
+// Another designer emptied the trash: its notice drops the items of the method and the form that are
+// gone from the structure, and the form after the deleted one takes its new place in the list.
+TEST_F(ExplorerModel, AnotherDesignersEmptiedTrashDropsTheItemsOfWhatIsGone) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Listing", 78)}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  const int16_t alpha = NewProjectMethodNamed("Alpha", false);
+  const int16_t beta = NewProjectMethodNamed("Beta", false);
+  BuildGroupMgr(true);
+  MoveItemsToTrash({Method(alpha), Model().FindByKindAndId(kItemForm, 77)});
+  // What the other client's emptying left in the structure: Alpha's entry and Entry's entry gone.
+  TbHandle methods = Get1PseudoResource(kMethodListType, 0);
+  const int16_t at = int16_t(FindMethodPosition(alpha) - 1);
+  ASSERT_GE(at, 0);
+  const int32_t size = TbGetHandleSize(methods);
+  std::memmove(*methods + at * kMethodEntrySize, *methods + (at + 1) * kMethodEntrySize,
+               size_t(size - (at + 1) * kMethodEntrySize));
+  TbSetHandleSize(methods, size - kMethodEntrySize);
+  ChangedPseudoResource(methods);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Listing", 78)}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  std::vector<uint8_t> notice(50, 0);
+  const int16_t kind = 6;
+  std::memcpy(notice.data(), &kind, 2);
+  notice[2] = kNoticeTrashEmptied;
+  Model().HandleDesignNotice(notice.data());
+  EXPECT_EQ(Method(alpha), nullptr);
+  ASSERT_NE(Method(beta), nullptr);
+  EXPECT_EQ(Model().FindByKindAndId(kItemForm, 77), nullptr);
+  auto* listing = static_cast<ObjectQ9Form*>(Model().FindByKindAndId(kItemForm, 78));
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->FormIndex(), 0) << "moved up";
+  EXPECT_EQ(Name(listing), "[Customers]Listing");
+  EXPECT_TRUE(Model().Trash()->GetKindList(kItemMethod)->empty());
+  EXPECT_TRUE(Model().Trash()->GetKindList(kItemForm)->empty());
+}
+
 TEST_F(ExplorerModel, TablesAndMethodsMadeElsewhereJoinTheModelOnce) {
   BuildGroupMgr(true);
   EXPECT_FALSE(Model().SyncWithStructure()) << "nothing new";

@@ -3,7 +3,8 @@
 // opens the properties window from the context menu of the right button on a field, released on its
 // first item, clicks the value of the row "Left" and types a new one, which moves the field, clicks the
 // check box of the row "Bold", types the first letters of "Italic" to reach that row and ticks its box
-// with the space bar: the field takes both styles.
+// with the space bar: the field takes both styles. A second run steps the object chooser and switches
+// the tab.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,22 +56,63 @@ wait "$pid"
 exit 0
 )script";
 
-TEST(PropertyListScreen, RealXInputOpensThePropertiesWindowAndEditsAFieldsPlaceAndStylesUnderXvfb) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
+// The right button selects the field, which the object chooser shows (element 4: the form, a separator,
+// then the button and the field by their data sources); its step to the previous object selects the
+// button in the layout editor; a click on the second tab shows its theme list.
+constexpr const char* kChooserSteps = R"script(next
+read -r _ fx fy <<< "$last"
+wait_for "state props=0"
+id=$(xdotool search --sync --onlyvisible --name '^Q9 property list test$')
+xdotool windowfocus --sync "$id"
+xdotool mousemove --window "$id" "$fx" "$fy" mousedown 3
+sleep 0.2
+xdotool mousemove --window "$id" $((fx + 20)) $((fy + 9))
+sleep 0.2
+xdotool mouseup 3
+wait_for "chooser chosen=4 selected=1 tab=0 at "
+read -r _ _ _ _ _ sx sy tx ty <<< "$last"
+sleep 0.3
+xdotool mousemove --window "$id" "$sx" "$sy" click 1
+wait_for "chooser chosen=3 selected=1 tab=0"
+xdotool mousemove --window "$id" "$tx" "$ty" click 1
+wait_for "chooser chosen=3 selected=1 tab=1"
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
+int RunUnderXvfb(const char* steps, std::string* report) {
   const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   const std::filesystem::path program = folder / "q9_property_list_screen_program";
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  if (!std::filesystem::exists(program)) {
+    *report = "missing " + program.string();
+    return -1;
+  }
   TempFolder out;
-  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kSteps;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << steps;
   const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
   for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
   const std::string command = "timeout 60 xvfb-run -n " + std::to_string(kDisplay) +
                               " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" + program.string() +
                               "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
-  EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
-                       << "\nxvfb: " << ReadText(out / "xvfb-stderr");
+  *report = ReadText(out / "lines") + "\nthe program's stderr: " + ReadText(out / "stderr") +
+            "\nxvfb: " + ReadText(out / "xvfb-stderr");
+  return status;
+}
+
+TEST(PropertyListScreen, RealXInputStepsTheObjectChooserAndSwitchesTheTabUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
+  std::string report;
+  EXPECT_EQ(RunUnderXvfb(kChooserSteps, &report), 0) << report;
+}
+
+TEST(PropertyListScreen, RealXInputOpensThePropertiesWindowAndEditsAFieldsPlaceAndStylesUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
+  std::string report;
+  EXPECT_EQ(RunUnderXvfb(kSteps, &report), 0) << report;
 }
 
 }  // namespace

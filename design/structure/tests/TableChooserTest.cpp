@@ -13,6 +13,7 @@
 #include "design/formeditor/TableForms.h"
 #include "design/structure/TableChooser.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -75,7 +76,8 @@ class TableChooser : public StructureFixture {
     return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t(r.right - 10)};
   }
   // The table's form list made of these forms (name, 'FOQ9' number), the first in the trash when asked.
-  static void GiveForms(int16_t table, const std::vector<std::pair<std::string, int16_t>>& forms, bool firstTrashed) {
+  static void GiveForms(int16_t table, const std::vector<std::pair<std::string, int16_t>>& forms, bool firstTrashed,
+                        const std::vector<int16_t>& kinds = {}) {
     TbHandle d = GetTableDescriptor(table);
     int16_t id = 0;
     std::memcpy(&id, *d + kDescriptorFieldListNumber, 2);
@@ -91,6 +93,7 @@ class TableChooser : public StructureFixture {
       entry.name = forms[n].first;
       entry.formNumber = forms[n].second;
       if (n == 0 && firstTrashed) entry.flags = kFormEntryInTrash;
+      if (n < kinds.size()) entry.formKind = kinds[n];
       uint8_t bytes[kFormListEntrySize];
       WriteTableFormEntry(entry, bytes);
       std::memcpy(*list + kFormListHeadSize + kFormListEntrySize * int32_t(n), bytes, kFormListEntrySize);
@@ -167,6 +170,56 @@ TEST_F(TableChooser, AnIconsMenuChoosesTheTablesInputOrOutputFormForTheProcess) 
   EXPECT_EQ(CommandState().Table(2).inputForm.formNumber, 8);
 }
 
+// A form's usage keeps it out of the other icon's menu (1 and 3 the input form's, 2 and 4 the output
+// form's, 0 and the two kind words with a help number both); the form set stays listed whatever its
+// usage. A designer's choice becomes the table's own in its form list; anyone else's only the
+// process's.
+TEST_F(TableChooser, TheFormsMenuLeavesOutTheFormsOfTheOtherUsageAndADesignersChoiceIsTheTables) {
+  static bool designer = true;
+  const ApplicationServices kept = Installed<ApplicationServices>();
+  ApplicationServices app = kept;
+  app.hasDesignAccess = [] { return designer; };
+  InstallHook<ApplicationServices>(app);
+  GiveForms(2, {{"Entry", 7}, {"Listing", 8}, {"Both", 9}, {"Print", 10}, {"Old", 11}}, false, {1, 2, 0, 4, 2004});
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  struct Case {
+    const char* what;
+    bool designer;
+    int16_t icon, item;
+    int16_t form;         // the form set for the process
+    int16_t inputAt, outputAt;  // the form list's positions afterwards
+  };
+  const Case cases[] = {
+      {"output menu: Listing, Both, Print, Old", false, 2, 3, 10, 1, 0},
+      {"output menu again, the set form listed", false, 2, 4, 11, 1, 0},
+      {"input menu: Entry, Both, Old", true, 1, 2, 9, 3, 0},
+      {"input menu: the set form Both stays", true, 1, 3, 11, 5, 0},
+      {"a designer's output form", true, 2, 1, 8, 5, 2},
+  };
+  for (const Case& c : cases) {
+    designer = c.designer;
+    ChooseFromIcon(chooser, 1, c.icon, c.item);
+    const TableCommandState& state = CommandState().Table(2);
+    EXPECT_EQ((c.icon == 1 ? state.inputForm : state.outputForm).formNumber, c.form) << c.what;
+    int16_t at[2] = {};
+    TbHandle d = GetTableDescriptor(2);
+    int16_t id = 0;
+    std::memcpy(&id, *d + kDescriptorFieldListNumber, 2);
+    TbHandle list = GetPseudoResource(kTableFormListType, id, false);
+    ASSERT_NE(list, nullptr);
+    std::memcpy(at, *list + kFormListInputPosition, 4);
+    EXPECT_EQ(at[0], c.inputAt) << c.what << ": the table's input form";
+    EXPECT_EQ(at[1], c.outputAt) << c.what << ": the table's output form";
+  }
+  // The process's input form of the other usage: listed all the same (Entry, Listing, Both, Old).
+  designer = false;
+  CommandState().Table(2).inputForm.formNumber = 8;
+  ChooseFromIcon(chooser, 1, 1, 3);
+  EXPECT_EQ(CommandState().Table(2).inputForm.formNumber, 9);
+  InstallHook<ApplicationServices>(kept);
+}
+
 TEST_F(TableChooser, ScrollingStopsAtTheLastPage) {
   for (int n = 0; n < 30; ++n) Table("More" + std::to_string(n));
   VTableChooser* chooser = Open();
@@ -183,6 +236,56 @@ TEST_F(TableChooser, ScrollingStopsAtTheLastPage) {
   EXPECT_EQ(chooser->FirstRow(), chooser->ScrollMaximum() - 1);
   chooser->ScrollTo(-5);
   EXPECT_EQ(chooser->FirstRow(), 0);
+}
+
+// The thumb dragged by the mouse: the rows follow it, to the last page at the track's end and back
+// to the first at its top, and the thumb is drawn where it was dropped.
+TEST_F(TableChooser, TheThumbDraggedSetsTheFirstRowWhereItIsDropped) {
+  for (int n = 0; n < 40; ++n) Table("More" + std::to_string(n));
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_GT(chooser->ScrollMaximum(), 10);
+  const TbRect content = Content(chooser);
+  const int16_t width = int16_t(content.right - content.left), height = int16_t(content.bottom - content.top);
+  const int16_t barMiddle = int16_t(width - kChooserScrollBarWidth / 2);
+  auto drag = [&](int16_t fromV, int16_t toV) {
+    const DisplayPoint press{int16_t(content.top + fromV), int16_t(content.left + barMiddle)};
+    const DisplayPoint release{int16_t(content.top + toV), int16_t(content.left + barMiddle)};
+    DisplayInjectMouseDown(press);
+    DisplayMoveMouse(release);
+    DisplayInjectMouseUp(release);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    EXPECT_TRUE(TakeTableChooserEvent(event));
+  };
+  struct Case {
+    const char* what;
+    int16_t to;  // where the thumb's top is dropped, from the track's top
+    int32_t first;
+  };
+  const int16_t track = int16_t(height - 2 * kChooserScrollBarWidth);
+  const int32_t most = chooser->ScrollMaximum();
+  const Case cases[] = {
+      {"past the track's end: the last page", int16_t(track + 40), most},
+      {"the middle of the track", int16_t(track / 2), int32_t((track / 2 * (most + 1) + track / 2) / track)},
+      {"above the track: the first row", -30, 0},
+  };
+  for (const Case& c : cases) {
+    const TbRect thumb = chooser->ThumbRect();
+    ASSERT_GT(thumb.bottom, thumb.top) << c.what;
+    const int16_t grip = 2;  // pressed 2 pixels into the thumb
+    drag(int16_t(thumb.top + grip), int16_t(kChooserScrollBarWidth + c.to + grip));
+    EXPECT_EQ(chooser->FirstRow(), c.first) << c.what;
+    const TbRect now = chooser->ThumbRect();
+    EXPECT_EQ(DisplayGetScreenPixel(content.left + (now.left + now.right) / 2, content.top + now.top + 1), 0x999999u)
+        << c.what << ": the thumb drawn at its new place";
+    EXPECT_EQ(chooser->TableOfRow(chooser->FirstRow()), chooser->FirstRow() + 1) << c.what;
+  }
+  // A press on the track beside the thumb still moves a page, not the thumb to the press.
+  chooser->ScrollTo(0);
+  const int32_t page = chooser->VisibleRows();
+  drag(int16_t(height - kChooserScrollBarWidth - 3), int16_t(height - kChooserScrollBarWidth - 3));
+  EXPECT_EQ(chooser->FirstRow(), page);
 }
 
 TEST_F(TableChooser, APlaceOffEveryScreenGivesWayToTheDefaultAndTheClosingPlaceIsKept) {

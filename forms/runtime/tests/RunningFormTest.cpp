@@ -5,9 +5,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormWindow.h"
@@ -231,6 +234,66 @@ TEST_F(RunningFormTest, ThePortAndTheObjectsMarkedForRedrawingAreTheRunningForms
   const TbRect fieldMarks = marked(kSelRedrawFieldObjects, "", 4, 3);
   EXPECT_TRUE(covers(fieldMarks, ObjectRect{100, 100, 120, 180})) << "the field of the form's own table";
   EXPECT_GT(fieldMarks.top, 60) << "and not the area";
+}
+
+// A plug-in's reference to a variable (306): the running form keeps it once per name and scope, draws
+// every object showing a variable again and gets event 33; without a form nothing is kept.
+TEST_F(RunningFormTest, AVariableReferenceIsKeptByTheRunningFormWhichShowsItsVariablesAgain) {
+  const EngineCallBackProc saved = VEngine::GetCallBack();
+  VEngine::SetCallBack(DispatchEngineCallBack);
+  auto pascal = [](const char* name) {
+    std::string p(1, char(std::strlen(name)));
+    return p + name;
+  };
+  EXPECT_FALSE(VEngine::RegisterVariableReference(
+      reinterpret_cast<const unsigned char*>(pascal("vShown").c_str()), VEngine::kDecideByName))
+      << "no form runs";
+  auto form = EmptyForm(1, 200, 160);
+  form->pages[1].push_back(ActiveRecord(kActiveEnterable, ObjectRect{20, 20, 40, 120}, "vShown", "shown"));
+  form->pages[1].push_back(ActiveRecord(kActiveButton, ObjectRect{100, 20, 120, 80}, "", "plain"));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &context, 50, 50, "References");
+  context.OpenForm();
+  TbWindowPtr mac = window->GetMacWindow();
+  const struct {
+    const char* name;  // as the bridge is given it
+    bool kept;
+    size_t references;
+  } kCases[] = {
+      {"vShown", true, 1}, {"vShown", true, 1}, {"<>vShown", true, 2}, {"$local", false, 2}, {"", false, 2},
+  };
+  for (const auto& c : kCases) {
+    window->GetView()->Invalidate(kRedrawNow);
+    TbSetEmptyRgn(mac->updateRgn);
+    context.entry.events.clear();
+    EXPECT_EQ(VEngine::RegisterVariableReference(reinterpret_cast<const unsigned char*>(pascal(c.name).c_str()),
+                                                 VEngine::kDecideByName),
+              c.kept)
+        << c.name;
+    EXPECT_EQ(FormVariableReferences(&context).size(), c.references) << c.name;
+    const bool shown = c.kept;
+    EXPECT_EQ(context.entry.events.size(), shown ? 1u : 0u) << c.name;
+    if (shown) EXPECT_EQ(context.entry.events[0], std::make_pair(std::string("form"), int16_t(kEventShowAgain)));
+    context.UpdateObjects();
+    TbRect bounds{};
+    TbGetRegionBounds(mac->updateRgn, &bounds);
+    TbPoint corner{0, 0};
+    TbPortLocalToGlobal(&mac->port, &corner);
+    EXPECT_EQ(!TbEmptyRgn(mac->updateRgn), shown) << c.name << ": the variable's object is drawn again";
+    if (shown) EXPECT_LT(bounds.bottom - corner.v, 100) << c.name << ": not the button, which shows none";
+  }
+  const auto kept = FormVariableReferences(&context);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], std::make_pair(std::string("vShown"), uint8_t(1)));
+  EXPECT_EQ(kept[1], std::make_pair(std::string("vShown"), uint8_t(2)));
+  EngineBlock tooLong;
+  tooLong.text[0] = 40;
+  std::memset(tooLong.text + 1, 'v', 40);
+  DispatchEngineCallBack(kSelRegisterVariableReference, &tooLong);
+  EXPECT_EQ(tooLong.error, -1) << "no variable has a name that long";
+  EXPECT_EQ(FormVariableReferences(&context).size(), 2u);
+  VEngine::SetCallBack(saved);
 }
 
 // A stored form's draggable and droppable data objects carry a record; a droppable one takes drops.

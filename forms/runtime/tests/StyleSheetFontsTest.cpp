@@ -2,6 +2,8 @@
 // extension file beside it holds (one of its own is kept); a style's font, size and face are the
 // running platform's block of the last entry of its number; an object of a stored form that names a
 // style sheet shows that style's font, and one whose style is gone keeps the font it was stored with.
+// In the form editor a style chosen in the properties window's "Style sheet" row gives a text its
+// font and lines, and the editor's window shows it in the style's font.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,12 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/PropertyList.h"
+#include "design/formobjects/PropertyNumbers.h"
+#include "design/formobjects/StyleSheetServices.h"
+#include "design/toolkit/ToolkitHooks.h"
 #include "design/toolkit/DesignToolkitState.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -24,6 +37,11 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/VArrayValue.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VControl.h"
+#include "toolbox/views/VWindow.h"
 
 namespace {
 
@@ -79,8 +97,10 @@ class StyleSheetFonts : public ::testing::Test {
     ASSERT_GT(structure, 0);
     UsePseudoResFile(structure);
     SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure));
+    InstallToolkitHooks();
   }
   void TearDown() override {
+    InstallHook<StyleSheetServices>({});
     SetStructurePseudoResFile(nullptr);
     if (structure > 0) ClosePseudoResFile(structure, false);
     ResetDesignToolkitState();
@@ -176,7 +196,7 @@ TEST_F(StyleSheetFonts, AFormsObjectShowsItsStyleSheetsFont) {
   const std::string plain = f.Text("Plain", "Plain");
   const std::string bytes = f.Group(
       "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
-                  f.Chunk("FONT", f.Font(3, 12, 0, 0, 5)) + f.Chunk("TEXT", styled) +
+                  f.Chunk("FONT", f.Font(3, 12, 0, 4, 5)) + f.Chunk("TEXT", styled) +
                   f.Chunk("FONT", f.Font(3, 11, 0, 2, 77)) + f.Chunk("TEXT", lost) +
                   f.Chunk("FONT", f.Font(3, 10, 0, 0, -1)) + f.Chunk("TEXT", plain) +
                   f.Chunk("FON#", f.FontTable({{3, "Times"}})));
@@ -191,7 +211,8 @@ TEST_F(StyleSheetFonts, AFormsObjectShowsItsStyleSheetsFont) {
     uint8_t style;
     bool styleFont;
   };
-  const Expected kObjects[] = {{"Styled", 24, 1, true}, {"Lost", 11, 2, false}, {"Plain", 10, 0, false}};
+  // The styled object's own underline is added to the style's bold.
+  const Expected kObjects[] = {{"Styled", 24, 1 | 4, true}, {"Lost", 11, 2, false}, {"Plain", 10, 0, false}};
   ASSERT_EQ(form->pages[1].size(), std::size(kObjects));
   for (size_t i = 0; i < std::size(kObjects); ++i) {
     const RuntimeObjectRecord& o = *form->pages[1][i];
@@ -200,6 +221,276 @@ TEST_F(StyleSheetFonts, AFormsObjectShowsItsStyleSheetsFont) {
     EXPECT_EQ(o.style, kObjects[i].style) << o.name;
     EXPECT_EQ(o.font == FontNumber("Courier"), kObjects[i].styleFont) << o.name;
   }
+}
+
+// A window of the headless screen, its port the current one, for measuring and drawing.
+class ScreenWindow {
+ public:
+  ScreenWindow() {
+    const TbRect place{40, 40, 400, 500};
+    window = TbNewCWindow(nullptr, &place, reinterpret_cast<const unsigned char*>("\x04Form"), true, 8, kTbInFrontOfAll,
+                          false, 0);
+    TbSetPort(&window->port);
+  }
+  ~ScreenWindow() {
+    TbSetPort(nullptr);
+    TbDisposeWindow(window);
+  }
+  ScreenWindow(const ScreenWindow&) = delete;
+  ScreenWindow& operator=(const ScreenWindow&) = delete;
+  // The top and bottom rows holding dark pixels inside the rectangle; -1, -1 without any.
+  std::pair<int, int> InkRows(const TbRect& r) const {
+    HDC dc = TbGetPortHDCOf(&window->port);
+    int top = -1, bottom = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (c == CLR_INVALID || GetRValue(c) > 96 || GetGValue(c) > 96 || GetBValue(c) > 96) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    return {top, bottom};
+  }
+  TbWindowPtr window = nullptr;
+};
+
+int16_t LineHeightOf(int16_t font, int16_t size, uint8_t face) {
+  TbTextFont(font);
+  TbTextSize(size);
+  TbTextFace(face);
+  TbFontInfo info{};
+  TbGetFontInfo(&info);
+  return int16_t(info.ascent + info.descent + info.leading + 1);
+}
+
+TEST_F(StyleSheetFonts, AStylesFontGoesIntoThePortAndTheListedStylesAreFoundByPlace) {
+  StoreOwn(StyleTable({{"Title", 5, "Courier", 24, 1}, {"Note", 9, "Times", 10, 2}, {"Body", 2, "Helvetica", 12, 0}}));
+  std::vector<std::string> names;
+  ListStyleNames(&names);
+  EXPECT_EQ(names, (std::vector<std::string>{"Title", "Note", "Body"}));
+  struct Place {
+    int16_t number;
+    int32_t place;
+  };
+  for (const Place& p : {Place{5, 0}, Place{9, 1}, Place{2, 2}, Place{7, -1}, Place{-1, -1}}) {
+    EXPECT_EQ(StyleListPosition(p.number), p.place) << p.number;
+    if (p.place >= 0) EXPECT_EQ(StyleIdAtListPosition(p.place), p.number) << p.place;
+  }
+  EXPECT_EQ(StyleIdAtListPosition(3), -1);
+  EXPECT_EQ(StyleIdAtListPosition(-1), -1);
+
+  ScreenWindow screen;
+  struct Applied {
+    int16_t number, extraFace;
+    double factor;
+    std::string font;
+    int16_t size;
+    uint8_t face;
+  };
+  const Applied kApplied[] = {{5, 0, 1.0, "Courier", 24, 1},
+                              {5, 4, 1.0, "Courier", 24, 5},
+                              {9, 1, 1.5, "Times", 15, 3},
+                              {2, 0, 0.5, "Helvetica", 6, 0},
+                              {9, 0, 0.75, "Times", 7, 2}};
+  for (const Applied& a : kApplied) {
+    if (a.factor == 1.0) ApplyStyleFont(a.number, a.extraFace);
+    else ApplyStyleFontScaled(a.number, a.extraFace, a.factor);
+    int16_t font = 0, size = 0;
+    uint8_t face = 0;
+    TbGetPortText(&screen.window->port, &font, &size, &face);
+    EXPECT_EQ(font, FontNumber(a.font)) << a.number << " x" << a.factor;
+    EXPECT_EQ(size, a.size) << a.number << " x" << a.factor;
+    EXPECT_EQ(face, a.face) << a.number << " x" << a.factor;
+  }
+
+  // The line height is the style's font measured, and the port keeps its own text.
+  TbTextFont(FontNumber("Times"));
+  TbTextSize(11);
+  TbTextFace(2);
+  const int16_t title = StyleLineHeight(5);
+  int16_t font = 0, size = 0;
+  uint8_t face = 0;
+  TbGetPortText(&screen.window->port, &font, &size, &face);
+  EXPECT_EQ(font, FontNumber("Times"));
+  EXPECT_EQ(size, 11);
+  EXPECT_EQ(face, 2);
+  EXPECT_EQ(title, LineHeightOf(FontNumber("Courier"), 24, 1));
+  EXPECT_GT(title, StyleLineHeight(9));
+  // Without a port it measures in one of its own, the same.
+  TbSetPort(nullptr);
+  EXPECT_EQ(StyleLineHeight(5), title);
+  EXPECT_EQ(TbGetPort(), nullptr);
+}
+
+class StyledFormEditing : public StyleSheetFonts {
+ protected:
+  void SetUp() override {
+    StyleSheetFonts::SetUp();
+    StoreOwn(StyleTable({{"Title", 5, "Courier", 24, 1}, {"Note", 9, "Times", 10, 2}}));
+    editor = std::make_unique<LayoutEditor>(0);
+    editor->AddPage();
+    editor->AddPage();
+    screen = std::make_unique<ScreenWindow>();
+    text = static_cast<TextObject*>(editor->CreateObject(kToolText, TbRect{20, 10, 20, 210}));
+    field = static_cast<EditableObject*>(editor->CreateObject(kToolField, TbRect{120, 10, 120, 210}));
+    ASSERT_TRUE(text && field);
+    const TbRect hidden{40, 520, 480, 840};
+    window = TbNewCWindow(nullptr, &hidden, reinterpret_cast<const unsigned char*>("\x05Props"), true, 8, kTbInFrontOfAll,
+                          false, 0);
+    host = new VWindow(nullptr, window);
+    const VRect place(0, 0, 300, 420);
+    panel = new PropertiesPanel(host, &place, editor.get());
+    panel->SetSize(300, 420, 0);
+    panel->SetVisible(true);
+    TbSetPort(&screen->window->port);
+  }
+  void TearDown() override {
+    delete host;
+    TbDisposeWindow(window);
+    screen.reset();
+    StyleSheetFonts::TearDown();
+  }
+  void Select(LayoutObject* object) {
+    editor->SelectOnly(nullptr);
+    object->selected = true;
+    panel->Refresh();
+    TbSetPort(&screen->window->port);
+  }
+  // A choice of the style-sheet row, as its drop-down sends it.
+  void Choose(int32_t choice) {
+    TruePropertyDisplayer* row = panel->List()->RowOfProperty(kPropStyleSheet);
+    ASSERT_TRUE(row && row->Row() > 0);
+    VCommand* command = panel->GetCommand(kPropStyleSheet);
+    ASSERT_TRUE(command && command->GetValueArray());
+    command->GetValueArray()->SetCurrentElement(choice);
+    command->SelectChoice(row->GetControl(), choice, 0);
+    panel->SendMessage(row->GetControl(), kPropStyleSheet, 0);
+    host->IdleAll(false);
+    TbSetPort(&screen->window->port);
+  }
+  std::vector<std::string> Choices() {
+    std::vector<std::string> out;
+    VCommand* command = panel->GetCommand(kPropStyleSheet);
+    VArrayValue* choices = command ? command->GetValueArray() : nullptr;
+    for (int32_t n = 1; choices && n <= choices->GetCount(); ++n) {
+      VStr<255> name;
+      choices->GetString(name, nullptr, n);
+      char buffer[256] = {};
+      name.ToCString(buffer, sizeof buffer, kCharSetMac);
+      out.push_back(buffer);
+    }
+    return out;
+  }
+
+  std::unique_ptr<LayoutEditor> editor;
+  std::unique_ptr<ScreenWindow> screen;
+  TextObject* text = nullptr;
+  EditableObject* field = nullptr;
+  TbWindowPtr window = nullptr;
+  VWindow* host = nullptr;
+  PropertiesPanel* panel = nullptr;
+};
+
+TEST_F(StyledFormEditing, AStyleChosenInThePropertiesGivesATextItsFontAndKeepsItsLines) {
+  const int16_t plainLine = LineHeightOf(text->font.font, text->font.size, uint8_t(text->font.style | 2));
+  text->font.style = 2;  // its own italic stays beside the style
+  text->SetBounds(TbRect{20, 10, int16_t(20 + 3 * plainLine + 2), 210});
+  Select(text);
+  EXPECT_EQ(Choices(), (std::vector<std::string>{"Title", "Note"}));
+  EXPECT_EQ(panel->GetCommand(kPropStyleSheet)->FindChoiceIndex(nullptr), 0) << "no style yet";
+  Choose(1);
+  EXPECT_EQ(text->font.styleSheet, 5);
+  EXPECT_EQ(text->font.font, FontNumber("Courier"));
+  EXPECT_EQ(text->font.size, 24);
+  EXPECT_EQ(text->font.style, 2);
+  const int16_t styled = StyleLineHeight(5);
+  EXPECT_EQ(text->font.lineHeight, styled);
+  EXPECT_EQ(text->bounds.bottom - text->bounds.top, 3 * styled + 2) << "three lines and what was left over";
+  int16_t line = 0, baseline = 0;
+  text->GetTextMetrics(&line, &baseline);
+  EXPECT_EQ(line, LineHeightOf(FontNumber("Courier"), 24, 1 | 2)) << "measured in the style's font, faces added";
+  EXPECT_TRUE(editor->Modified());
+  Select(text);
+  EXPECT_EQ(panel->GetCommand(kPropStyleSheet)->FindChoiceIndex(nullptr), 1);
+
+  // A field follows the style's lines too; a size of its own leaves the style.
+  Select(field);
+  Choose(2);
+  EXPECT_EQ(field->font.styleSheet, 9);
+  EXPECT_EQ(field->font.size, 10);
+  EXPECT_EQ(field->font.lineHeight, StyleLineHeight(9));
+  EXPECT_EQ(editor->SetPropertyOfSelection(kPropFontSize, PropertyValue::Number(14)), true);
+  EXPECT_EQ(field->font.styleSheet, kNoStyleSheet);
+  EXPECT_EQ(field->font.size, 14);
+  // And so does a typeface of its own.
+  Choose(2);
+  ASSERT_EQ(field->font.styleSheet, 9);
+  EXPECT_EQ(editor->SetPropertyOfSelection(kPropFont, PropertyValue::Text("Courier")), true);
+  EXPECT_EQ(field->font.styleSheet, kNoStyleSheet);
+  EXPECT_EQ(field->font.font, FontNumber("Courier"));
+
+  // The stored form keeps the style, and the runtime shows its font with both faces.
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(editor->WriteForm(&bytes));
+  LayoutEditor again(0);
+  ASSERT_EQ(again.LoadFormData(bytes.data(), int32_t(bytes.size())), 0);
+  again.SetCurrentPage(1);
+  const LayoutObject* first = again.GetLayoutObjectAt(-1);
+  ASSERT_TRUE(first && first->IsText());
+  EXPECT_EQ(static_cast<const TextObject*>(first)->font.styleSheet, 5);
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), 1, &form), 0);
+  ASSERT_TRUE(form && form->pages.size() >= 2 && !form->pages[1].empty());
+  const RuntimeObjectRecord& shown = *form->pages[1][0];
+  EXPECT_EQ(shown.font, FontNumber("Courier"));
+  EXPECT_EQ(shown.size, 24);
+  EXPECT_EQ(shown.style, 1 | 2);
+}
+
+TEST_F(StyledFormEditing, AStyledTextMeasuresInTheStyleAsItNowStandsNotInTheFontItTook) {
+  Select(text);
+  Choose(1);
+  ASSERT_EQ(text->font.size, 24);
+  // The style sheets dialog edits the table in place: the style becomes 12-point.
+  TbHandle table = LoadStyleSheets();
+  ASSERT_TRUE(table);
+  StyleBlock(StyleEntry(table, 0), RunningStylePlatform())[kBlockSizeAt] = 12;
+  int16_t line = 0, baseline = 0;
+  text->GetTextMetrics(&line, &baseline);
+  EXPECT_EQ(line, LineHeightOf(FontNumber("Courier"), 12, 1));
+  EXPECT_LT(line, LineHeightOf(FontNumber("Courier"), 24, 1));
+  // A plain text keeps its own font.
+  int16_t plain = 0;
+  field->GetTextMetrics(&plain, &baseline);
+  EXPECT_EQ(plain, LineHeightOf(field->font.font, field->font.size, uint8_t(field->font.style)));
+}
+
+TEST_F(StyledFormEditing, TheEditorsWindowShowsAStyledTextInTheStylesFont) {
+  text->text = "Hello";
+  text->SetBounds(TbRect{20, 10, 60, 210});
+  auto inkOf = [&]() {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(editor->WriteForm(&bytes));
+    const FormPreviewServices& preview = Installed<FormPreviewServices>();
+    void* shown = preview.showForm(screen->window, bytes.data(), int32_t(bytes.size()), 1);
+    EXPECT_TRUE(shown);
+    if (!shown) return std::pair<int, int>{-1, -1};
+    preview.drawForm(shown);
+    const std::pair<int, int> rows = screen->InkRows(TbRect{20, 10, 60, 210});
+    preview.closeForm(shown);
+    return rows;
+  };
+  const auto plain = inkOf();
+  ASSERT_GE(plain.first, 0) << "the plain text is drawn";
+  Select(text);
+  Choose(1);
+  text->SetBounds(TbRect{20, 10, 60, 210});
+  const auto styled = inkOf();
+  ASSERT_GE(styled.first, 0) << "the styled text is drawn";
+  EXPECT_GT(styled.second - styled.first, 2 * (plain.second - plain.first))
+      << "24 points against " << text->font.size << ": rows " << plain.first << "-" << plain.second << " and "
+      << styled.first << "-" << styled.second;
 }
 
 }  // namespace

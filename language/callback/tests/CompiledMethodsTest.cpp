@@ -652,6 +652,41 @@ TEST_F(CompiledMethods, ACompiledErrorNamesTheMethodWhoseCodeRaisedIt) {
   EXPECT_EQ(name[0], 0);
 }
 
+// A line the native code hands to the interpreter leaves no line behind it: an error of the native
+// code after it is placed in the compiled method, as one before it is, and offers no trace.
+TEST_F(CompiledMethods, AnErrorAfterALineRunInterpretedIsPlacedInTheCompiledMethod) {
+  AddMethod(1, "Main", {"$d:=!31/12/2023!", "result:=1", "result:=#12(\"abcdef\";2;\"x\")", "result:=3"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  int16_t declared = 0;
+  ASSERT_NE(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr);
+  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
+  LanguageDialogServices shown = saved;
+  shown.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char* line, bool mayTrace, bool) -> int16_t {
+    gShownLine = line ? std::string(reinterpret_cast<const char*>(line + 1), line[0]) : "(none)";
+    gShownTrace = mayTrace;
+    return kErrorDialogClosed;
+  };
+  InstallHook<LanguageDialogServices>(shown);
+  gShownLine.clear();
+  gShownTrace = true;
+  int16_t error = 0;
+  std::string result;
+  RunInProcess([&](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    bool started = false;
+    unsigned char name[] = "\x04Main";
+    RunMethodByName(name, &started);
+    error = PendingRuntimeError();
+    PendingRuntimeError() = 0;
+  });
+  InstallHook<LanguageDialogServices>(saved);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(gShownLine.substr(0, gShownLine.find('\r')), "In the compiled method Main") << gShownLine;
+  EXPECT_NE(gShownLine.find("\rat line "), std::string::npos) << gShownLine;
+  EXPECT_FALSE(gShownTrace);
+}
+
 // Another machine's compiled code is kept in the structure and never run: beside compiled variables
 // it loads nothing, and every method runs interpreted.
 TEST_F(CompiledMethods, AnotherMachinesCodeIsKeptAndTheMethodsRunInterpreted) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -157,3 +159,33 @@ TEST(DispatchEngineCallBack, TheSpellingLibraryIsHandedOverWithItsContextAndUser
   // What the plug-in got is the library itself: its entries are found in it.
   EXPECT_NE(GetProcAddress(reinterpret_cast<HMODULE>(block.handle), "Spell_Check"), nullptr);
 }
+
+namespace {
+
+// The numbers the selector table lists, as ranges: each is served in the client; every other
+// number from 1 to 601 has no service there and answers -1. A pop-up list (166) no routine
+// describes, the database choice (220) that would close the database under its users, and
+// control tracking (300) without control records in the porting layer are not served.
+TEST(SelectorTable, EveryListedSelectorIsServedInTheClientAndNoOther) {
+  const struct {
+    int16_t first, last;
+  } kListed[] = {{1, 32},    {36, 36},   {39, 97},   {100, 105}, {112, 122}, {125, 132}, {134, 136},
+                 {143, 151}, {153, 159}, {161, 186}, {200, 264}, {300, 363}, {379, 385}, {392, 403},
+                 {405, 428}, {432, 434}, {436, 442}, {445, 449}, {500, 539}, {550, 567}, {581, 601}};
+  const int16_t kNotServed[] = {166, 220, 300};
+  int listed = 0;
+  for (int16_t n = 1; n <= kLastSelector; ++n) {
+    bool inTable = false;
+    for (const auto& r : kListed) inTable = inTable || (n >= r.first && n <= r.last);
+    listed += inTable ? 1 : 0;
+    const bool left = std::find(std::begin(kNotServed), std::end(kNotServed), n) != std::end(kNotServed);
+    EXPECT_EQ(FindSelectorService(n, false) != nullptr, inTable && !left) << "selector " << n;
+    if (inTable) continue;
+    EngineBlock block;
+    DispatchEngineCallBack(n, &block);
+    EXPECT_EQ(block.error, kEngineNotAvailable) << "selector " << n;
+  }
+  EXPECT_EQ(listed, 428);
+}
+
+}  // namespace

@@ -89,7 +89,7 @@ TEST(VEngineVariables, AVariableReferenceGoesToTheEngineButForALocal) {
     gReferenceCalls.clear();
     gReferenceScope = -1;
     EXPECT_FALSE(VEngine::RegisterVariableReference(P(c.name).c_str(), VEngine::kDecideByName))
-        << c.name << ": the engine keeps no form references here";
+        << c.name << ": no form runs to keep it";
     EXPECT_EQ(gReferenceCalls.size(), c.calls) << c.name;
     EXPECT_EQ(gReferenceScope, c.scope) << c.name;
   }

@@ -1837,8 +1837,12 @@ xdotool mouseup 1
 settled dragged "$out/editor.xwd"
 )script";
 
-// Print on the editor's first toolbar (no printer: a PDF in the documents folder), then OK.
-const std::string kQuickReportPrintAndClose = std::string(R"script(xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+// Print on the editor's first toolbar, its print dialog taken by Return (no printer: a PDF in the
+// documents folder), then OK.
+const std::string kQuickReportPrintAndClose = std::string(R"script(xwd -id "$id" -silent > "$out/unprinted.xwd"
+xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+settled job "$out/unprinted.xwd"
+xdotool key Return
 for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
 sleep 1
 settled printed

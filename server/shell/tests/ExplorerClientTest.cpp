@@ -34,12 +34,17 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbShapes.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
@@ -411,6 +416,60 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
   int16_t page = 0;
   std::memcpy(&page, state.data.data() + 10, 2);
   EXPECT_EQ(page, kPageTrash) << "the page it closed on";
+}
+
+// While the new-method dialog runs over it (a modal loop of one of its hooks), a part of the explorer
+// that needs drawing again is drawn by its form, not left as the screen had it.
+TEST_F(ExplorerClient, APartOfTheExplorerUncoveredWhileTheNewMethodDialogRunsIsDrawnAgain) {
+  static constexpr uint32_t kMarker = 0xFF0000;
+  static TbRect marked{};      // the explorer's part painted over (window coordinates)
+  static DisplayPoint at{};    // its middle on the screen
+  static uint32_t drawn = 0;   // that pixel as the explorer drew it
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploMethods"),
+      OnPage(kPageMethods),
+      ClickLine(2),
+      PopUpChoice("btNewMethod", 1),
+      InFrontDialog([](VDialQ9* dialog) {
+        if (dialog->GetVariableText("NameProc").empty()) return false;
+        // A page button that the dialog does not cover.
+        TbWindowPtr window = Explorer()->GetNativeWindow();
+        TbRect content{};
+        TbGetWindowContentRect(window, &content);
+        for (const char* button : {"BtnExploTrash", "BtnExploTables", "BtnExploForms", "BtnExploMethods"}) {
+          const TbPoint middle = Middle(ObjectRect(Explorer(), button));
+          TbWindowPtr under = nullptr;
+          const TbPoint global{int16_t(content.top + middle.v), int16_t(content.left + middle.h)};
+          if (TbFindWindow(global, &under) != kTbInContent || under != window) continue;
+          marked = TbRect{int16_t(middle.v - 3), int16_t(middle.h - 3), int16_t(middle.v + 3), int16_t(middle.h + 3)};
+          at = DisplayPoint{.v = global.v, .h = global.h};
+          break;
+        }
+        if (marked.bottom == 0) {
+          ADD_FAILURE() << "the dialog covers every page button";
+          return true;
+        }
+        drawn = DisplayGetScreenPixel(at.h, at.v);
+        EXPECT_NE(drawn, kMarker);
+        TbPort* saved = TbGetPort();
+        TbSetPort(&window->port);
+        const TbRGBColor red{0xFFFF, 0, 0};
+        TbRGBForeColor(&red);
+        TbPaintRect(&marked);
+        TbSetPort(saved);
+        EXPECT_EQ(DisplayGetScreenPixel(at.h, at.v), kMarker) << "painted over";
+        TbInvalWindowRect(window, &marked);
+        return true;
+      }),
+      [] { return TbEmptyRgn(Explorer()->GetNativeWindow()->updateRgn); },
+      InFrontDialog([](VDialQ9* dialog) {
+        EXPECT_EQ(DisplayGetScreenPixel(at.h, at.v), drawn) << "drawn again while the dialog runs";
+        dialog->Cancel();
+        return true;
+      }),
+      Check([] { Explorer()->Cancel(); }),
+  });
 }
 
 // The server's table names (32-byte entries).

@@ -27,6 +27,8 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbWindows.h"
+#include "app/shell/InputFormWindow.h"
+#include "design/structure/TableChooser.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
 #include "toolbox/system/ProcessEvents.h"
@@ -244,6 +246,34 @@ TEST_F(RecordEntryWindow, TheEntrysWindowIsFoundAsAProcessWindow) {
     EXPECT_EQ(found, front);
     EXPECT_EQ(FindWindowOfKind(kProcessWindowKind), nullptr) << "gone with its window";
   });
+}
+
+// The table chooser asks the process's entry, which a method opened: it shows a record in its input
+// form (the chooser's long press offers the input forms), and it keeps its table, so that the default
+// table stays as the method had it.
+TEST_F(RecordEntryWindow, TheTableChoosersAskedEntryOfAMethodShowsARecordAndKeepsItsTable) {
+  const TableChooserServices kept = Installed<TableChooserServices>();
+  InstallInputFormWindowHooks();  // as the client's start installs it
+  RunConnected([&] {
+    const TableChooserServices& chooser = Installed<TableChooserServices>();
+    bool display = false;
+    const int16_t process = CurrentProcessNumber();  // the chooser's owner, which runs the method
+    ASSERT_FALSE(chooser.entryWindowOpen(process, &display)) << "no entry yet";
+    bool open = false, same = false, other = true;
+    InputOnceShown input([&] {
+      open = chooser.entryWindowOpen(process, &display);
+      same = chooser.switchEntryTable(process, kTable);
+      other = chooser.switchEntryTable(process, kTable + 1);
+      Type("\x1B");
+    });
+    EXPECT_FALSE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(display) << "a record in its input form";
+    EXPECT_TRUE(same) << "its own table: nothing to switch";
+    EXPECT_FALSE(other) << "another table: refused";
+    EXPECT_FALSE(chooser.entryWindowOpen(process, &display)) << "ended";
+  });
+  InstallHook<TableChooserServices>(kept);
 }
 
 // A structure file in the folder, made current, holding one choice list of those items; its file

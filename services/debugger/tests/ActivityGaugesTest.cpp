@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/ActivityGauges.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -130,6 +132,75 @@ TEST_F(ActivityGauges, TheProcessPageFeedsTheSelectedProcess) {
   EXPECT_GE(e->Gauge()->Percent(), 0);
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }));
+}
+
+// A press in the oscilloscope reads the sample under the mouse: a gray line there and a label with
+// the process's state then, the state beyond the recorded samples past them; the drag follows the
+// mouse and the release ends it.
+TEST_F(ActivityGauges, ADragOverTheOscilloscopeReadsThePastStates) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  e->SetRefreshSpeed(0);
+  TROscilloscope* scope = e->Oscilloscope();
+  std::vector<int16_t> states(kActivityHistory + 1, 2);
+  std::vector<int32_t> loads(kActivityHistory + 1, 0);
+  states[10] = 0;
+  states[9] = 5;
+  const int16_t process = 1;
+  e->Refresh();
+  scope->SetSamples(states, loads, 10, 0, 0, 10, process);
+  const TbRect r = scope->GetBounds();
+  const int16_t w = int16_t(r.right - r.left), middle = int16_t((r.top + r.bottom) / 2);
+  auto global = [&](int16_t h) {
+    TbPoint p{.v = middle, .h = h};
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbLocalToGlobal(&p);
+    TbSetPort(saved);
+    return DisplayPoint{.v = p.v, .h = p.h};
+  };
+  // The mouse reads the sample 9 pixels to its left: at the right edge, the one before the newest.
+  DisplayInjectMouseDown(global(int16_t(r.left + w - 1)));
+  ASSERT_TRUE(Drive([&] { return scope->Dragger() != nullptr; }, 200));
+  EXPECT_EQ(scope->Dragger()->SamplesBack(), 1);
+  EXPECT_EQ(scope->Dragger()->Label(), ProcessStateText(5, process, nullptr, true)) << "paused before the newest";
+  e->DrawItems();
+  EXPECT_EQ(Pixel(e, int16_t(r.left + w - 10), int16_t(r.bottom - 20)), RGB(125, 125, 125)) << "the line at the sample";
+  DisplayMoveMouse(global(int16_t(r.left + w - 2)));
+  ASSERT_TRUE(Drive([&] { return scope->Dragger() && scope->Dragger()->SamplesBack() == 2; }, 200));
+  EXPECT_EQ(scope->Dragger()->Label(), ProcessStateText(2, process, nullptr, true)) << "waiting before that";
+  DisplayMoveMouse(global(int16_t(r.left + w - 40 + 9)));
+  ASSERT_TRUE(Drive([&] { return scope->Dragger() && scope->Dragger()->SamplesBack() == 31; }, 200));
+  EXPECT_EQ(scope->Dragger()->Label(), ProcessStateText(7, process, nullptr, true)) << "past the ten samples taken";
+  DisplayMoveMouse(global(int16_t(r.right + 40)));
+  for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
+  EXPECT_EQ(scope->Dragger()->SamplesBack(), 31) << "a move out of the range is ignored";
+  DisplayInjectMouseUp(global(int16_t(r.right + 40)));
+  EXPECT_TRUE(Drive([&] { return scope->Dragger() == nullptr; }, 200)) << "the release ends the drag";
+}
+
+// The mouse resting on the gauge brings its tip "CPU Usage" (at once, no other tip being shown);
+// leaving the gauge hides it.
+TEST_F(ActivityGauges, TheGaugesTipComesWithTheMouseAndGoesWhenItLeaves) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  TRLed* led = e->Gauge();
+  const TbRect r = led->GetBounds();
+  auto global = [&](int16_t v, int16_t h) {
+    TbPoint p{.v = v, .h = h};
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbLocalToGlobal(&p);
+    TbSetPort(saved);
+    return DisplayPoint{.v = p.v, .h = p.h};
+  };
+  DisplayMoveMouse(global(int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)));
+  ASSERT_TRUE(Drive([&] { return HelpTipShown(); }, 300)) << "the tip over the gauge";
+  const HelpTipState& tip = CurrentHelpTipState();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), "CPU Usage");
+  EXPECT_EQ(led->Tip(), TRLed::kTipShown);
+  DisplayMoveMouse(global(int16_t(r.top - 30), int16_t(r.left - 60)));
+  EXPECT_TRUE(Drive([&] { return !HelpTipShown() && led->Tip() == TRLed::kTipNone; }, 300)) << "gone with the mouse";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "app/network/NetworkCounters.h"
 
 #include "server/engine/EngineStatistics.h"
+#include "language/core/MethodEditorServices.h"
+#include "platform/porting/TbMenus.h"
+#include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
@@ -129,16 +132,212 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_NE(e, nullptr);
   Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
-  ASSERT_EQ(e->List()->Lines().size(), 1u) << "a temporary breakpoint is not listed";
-  EXPECT_EQ(e->List()->Lines()[0], "(*) short line 1  ");
+  ABreakListView* list = e->Breaks();
+  ASSERT_EQ(list->RowSerials(), std::vector<int32_t>{kept}) << "a temporary breakpoint is not listed";
+  EXPECT_EQ(list->RowText(kept), "short line 1");
+  EXPECT_EQ(list->RowCondition(kept), "");
+  EXPECT_EQ(list->RowPicture(kept), kPictureBreakpoint);
   EXPECT_FALSE(e->ButtonEnabled(kListToggle)) << "toggle and delete wait for a chosen row";
   EXPECT_FALSE(e->ButtonEnabled(kListDelete));
   EXPECT_TRUE(e->ButtonEnabled(kListClear));
-  Click(e, e->List()->PointOfRow(0));
+  TbPoint picture{}, text{};
+  ASSERT_TRUE(list->PointsOfSerial(kept, &picture, &text));
+  Click(e, text);
   ASSERT_TRUE(Drive([&] { return e->ButtonEnabled(kListToggle); }));
   Click(e, e->ButtonPoint(kListToggle));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
-  EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+  EXPECT_EQ(list->RowPicture(kept), kPictureBreakpointDisabled);
+  EXPECT_EQ(list->SelectedSerial(), kept) << "the row stays chosen";
+  // The chosen row's condition typed in place; its text is not retyped.
+  TbSelectWindow(e->GetWindowRecord());
+  Click(e, text);
+  for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
+  EXPECT_EQ(list->EditedSerial(), 0) << "a breakpoint's place is not typed";
+  Click(e, TbPoint{.v = text.v, .h = int16_t(list->GetBounds().right - 40)});
+  ASSERT_TRUE(Drive([&] { return list->EditedSerial() == kept; }));
+  for (char c : std::string("1=1")) DisplayInjectKeyDown(uint8_t(c), 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return list->EditedSerial() == 0; }));
+  EXPECT_NE(TheBreakManager().FindBreakpoint(kept)->GetConditionText(), "");
+  EXPECT_EQ(list->RowCondition(kept), TheBreakManager().FindBreakpoint(kept)->GetConditionText());
+}
+
+std::pair<int16_t, int32_t> gOpenedAt;
+
+// A click on a row's picture enables or disables its breakpoint in place, without a refill; a
+// breakpoint set elsewhere shows up at the list's next idle time, and Delete removes the chosen one.
+TEST_F(RuntimeExplorer, TheBreakListFollowsTheManagerAndTogglesOnItsPicture) {
+  const int32_t first = Break(2, 1);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  ABreakListView* list = e->Breaks();
+  TbPoint picture{}, text{};
+  ASSERT_TRUE(list->PointsOfSerial(first, &picture, &text));
+  Click(e, picture);
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(first)->IsDisabled(); }));
+  EXPECT_EQ(list->RowPicture(first), kPictureBreakpointDisabled);
+  EXPECT_FALSE(list->RefillPending()) << "its own change is not heard back";
+  Click(e, picture);
+  ASSERT_TRUE(Drive([&] { return !TheBreakManager().FindBreakpoint(first)->IsDisabled(); }));
+  EXPECT_EQ(list->RowPicture(first), kPictureBreakpoint);
+
+  const int32_t second = Break(2, 2);
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 2; })) << "set in the method editor, listed at the next idle";
+  EXPECT_EQ(list->RowText(second), "short line 2");
+  // A double click opens the method editor at the breakpoint.
+  const MethodEditorServices saved = Installed<MethodEditorServices>();
+  MethodEditorServices editor = saved;
+  editor.openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
+    gOpenedAt = {method, line};
+    return true;
+  };
+  InstallHook<MethodEditorServices>(editor);
+  gOpenedAt = {};
+  ASSERT_TRUE(list->PointsOfSerial(second, &picture, &text));
+  Click(e, text);
+  ASSERT_TRUE(Drive([&] { return list->SelectedSerial() == second; }));
+  Click(e, text);
+  const bool opened = Drive([&] { return gOpenedAt.first != 0; });
+  InstallHook<MethodEditorServices>(saved);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(gOpenedAt, (std::pair<int16_t, int32_t>{2, 2}));
+  TbWindowPtr w = e->GetWindowRecord();
+  TbSelectWindow(w);
+  DisplayInjectKeyDown(8, 0x33);  // Backspace
+  DisplayInjectKeyUp(8, 0x33);
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(second) == nullptr; })) << "Delete removes the chosen one";
+  ASSERT_TRUE(Drive([&] { return list->RowSerials() == std::vector<int32_t>{first}; }));
+  Click(e, e->ButtonPoint(kListClear));
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().empty(); }));
+  EXPECT_EQ(TheBreakManager().FindBreakpoint(first), nullptr);
+}
+
+// The catch page's Add button adds a catch on command 41; a double click below the rows adds
+// another; the picture disables one, Delete on the button removes the chosen one.
+TEST_F(RuntimeExplorer, TheCatchPageAddsTogglesAndDeletesCatchCommands) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
+  ACatchListView* list = e->Catches();
+  EXPECT_TRUE(list->RowSerials().empty());
+  EXPECT_FALSE(e->ButtonEnabled(kListClear));
+  Click(e, e->ButtonPoint(kListAddCatch));
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 1; }));
+  const int32_t added = list->RowSerials()[0];
+  ACatchDesc* c = TheBreakManager().FindCatch(added);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetKind(), kCatchKindCommand);
+  EXPECT_EQ(list->RowText(added), c->GetText());
+  EXPECT_EQ(list->SelectedSerial(), added) << "a new row is chosen";
+  // Two clicks below the last row.
+  TbPoint picture{}, text{};
+  ASSERT_TRUE(list->PointsOfSerial(added, &picture, &text));
+  const TbPoint below{.v = int16_t(text.v + 60), .h = text.h};
+  Click(e, below);
+  Click(e, below);
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 2; })) << "a double click away from the rows";
+  ASSERT_TRUE(list->PointsOfSerial(added, &picture, &text));
+  Click(e, picture);
+  ASSERT_TRUE(Drive([&] { return c->IsDisabled(); }));
+  EXPECT_EQ(list->RowPicture(added), kPictureBreakpointDisabled);
+  Click(e, text);
+  ASSERT_TRUE(Drive([&] { return list->SelectedSerial() == added && e->ButtonEnabled(kListDelete); }));
+  Click(e, e->ButtonPoint(kListDelete));
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindCatch(added) == nullptr; }));
+  EXPECT_EQ(list->RowSerials().size(), 1u);
+  EXPECT_EQ(TheBreakManager().Catches().GetCount(), 1);
+}
+
+// A catch's name retyped in place becomes the catch the text names, keeping its serial number: a
+// process variable's name a variable catch, several tokens an expression catch; a text that names
+// nothing leaves it as it was; a condition typed is the catch's condition.
+TEST_F(RuntimeExplorer, ACatchRetypedInPlaceBecomesWhatItsTextNames) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
+  ACatchListView* list = e->Catches();
+  Click(e, e->ButtonPoint(kListAddCatch));
+  ASSERT_TRUE(Drive([&] { return list->RowSerials().size() == 1; }));
+  const int32_t serial = list->RowSerials()[0];
+  TbSelectWindow(e->GetWindowRecord());
+  auto retype = [&](bool condition, const std::string& text) {
+    TbPoint picture{}, name{};
+    if (!list->PointsOfSerial(serial, &picture, &name)) return false;
+    TbPoint at = name;
+    if (condition) {
+      const TbRect b = list->GetBounds();
+      at.h = int16_t(b.right - 40);
+    }
+    Click(e, at);
+    if (!Drive([&] { return list->EditedSerial() == serial; })) return false;
+    for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
+    DisplayInjectKeyDown(13, 0x24);
+    return Drive([&] { return list->EditedSerial() == 0; });
+  };
+  const struct {
+    bool condition;
+    const char* typed;
+    TbTypeCode kind;
+  } kCases[] = {{false, "total", kCatchKindVariable},
+                {false, "1+2", kCatchKindExpression},
+                {false, ")", kCatchKindExpression},
+                {true, "1=1", kCatchKindExpression}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(retype(c.condition, c.typed)) << c.typed;
+    ACatchDesc* now = TheBreakManager().FindCatch(serial);
+    ASSERT_NE(now, nullptr) << c.typed << ": the serial number is kept";
+    EXPECT_EQ(now->GetKind(), c.kind) << c.typed;
+    EXPECT_EQ(list->RowText(serial), now->GetText()) << c.typed;
+    EXPECT_EQ(list->RowCondition(serial), now->GetConditionText()) << c.typed;
+  }
+  EXPECT_NE(TheBreakManager().FindCatch(serial)->GetConditionText(), "") << "the condition typed";
+  EXPECT_EQ(TheBreakManager().Catches().GetCount(), 1);
+}
+
+// The lists' menus: on the catch list Add, Delete all and Enable or disable, on the break list
+// Delete all and Enable or disable, each the button's command.
+TEST_F(RuntimeExplorer, TheListsMenusGiveTheButtonsCommands) {
+  const int32_t kept = Break(2, 1);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  auto choose = [&](ATraceListView* list, int16_t entry) {
+    const TbRect b = list->GetBounds();
+    TbPoint at{.v = int16_t(b.top + 40), .h = int16_t(b.left + 60)};
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbPoint global = at;
+    TbLocalToGlobal(&global);
+    DisplayMoveMouse(DisplayPoint{.v = int16_t(global.v + 2 + (entry - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                  .h = int16_t(global.h + 20)});
+    list->ContextClick(at);
+    TbSetPort(saved);
+  };
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
+  choose(e->Catches(), 1);
+  ASSERT_EQ(e->Catches()->RowSerials().size(), 1u) << "Add catch command";
+  const int32_t added = e->Catches()->RowSerials()[0];
+  choose(e->Catches(), 3);
+  EXPECT_TRUE(TheBreakManager().FindCatch(added)->IsDisabled()) << "the new row is chosen: enabled or disabled";
+  choose(e->Catches(), 2);
+  EXPECT_TRUE(e->Catches()->RowSerials().empty()) << "Delete all";
+  EXPECT_EQ(TheBreakManager().Catches().GetCount(), 0);
+
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  ABreakListView* breaks = e->Breaks();
+  choose(breaks, 2);
+  EXPECT_FALSE(TheBreakManager().FindBreakpoint(kept)->IsDisabled()) << "nothing chosen: nothing toggled";
+  ASSERT_TRUE(breaks->SelectSerial(kept));
+  choose(breaks, 2);
+  EXPECT_TRUE(TheBreakManager().FindBreakpoint(kept)->IsDisabled());
+  choose(breaks, 1);
+  EXPECT_EQ(TheBreakManager().FindBreakpoint(kept), nullptr) << "Delete all";
+  EXPECT_TRUE(Drive([&] { return breaks->RowSerials().empty(); }));
 }
 
 TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {

@@ -170,6 +170,59 @@ TEST_F(WatchViewEditing, TheExplorersNewExpressionIsTypedInPlaceAndEvaluatedInTh
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }, 50));
 }
 
+// A process stopped at a breakpoint, chosen on the explorer's process page: an expression typed on
+// the watch page reads its variables as they stand at the stopped line, and again after a step on.
+TEST_F(WatchViewEditing, TheExplorersExpressionReadsAMethodStoppedInTheDebugger) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  Break(2, 3);
+  Outcome outcome;
+  const int16_t n = Start("test", {"a", "b", "c"}, outcome);
+  ADebugWindow* w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "stopped before c:=b*10";
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  ClickIn(e, e->ButtonPoint(int32_t(kExplorerPageCommand) + int32_t(kExplorerPageProcesses)));
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return e->Page() == kExplorerPageProcesses &&
+           std::any_of(e->Processes().begin(), e->Processes().end(), [&](const ExplorerProcessRow& r) { return r.process == n; });
+  }));
+  size_t chosen = 0;
+  while (e->Processes()[chosen].process != n) ++chosen;
+  ClickIn(e, e->List()->PointOfRow(int32_t(chosen)));
+  ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == n; }));
+  ASSERT_EQ(ExplorerOnWatchPage(), e);
+  AWatchTreeView* tree = e->Watches();
+  const size_t categories = tree->ChildRows(-1).size();
+  const TbRect area = tree->TreeArea();
+  ChooseFromMenu(e, tree, TbPoint{int16_t(area.top + 30), int16_t(area.left + 40)}, 2);  // "New expression"
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(-1).size() == categories + 1; }, 200));
+  const int32_t added = tree->ChildRows(-1)[0];
+  ASSERT_EQ(tree->EditedRow(), added);
+  Type("b*100+a");
+  DisplayInjectKeyDown(kReturnKey, kReturnCode);
+  ASSERT_TRUE(Drive([&] { return tree->EditedRow() == -1; }, 200));
+  tree->UpdateRows();
+  EXPECT_EQ(tree->ValueOfRow(added), "201") << "a and b as the stopped method left them";
+  EXPECT_EQ(ShownDebugWindow(n), w) << "reading it does not move it on";
+  // The debugger's step over runs c:=b*10; the expression's value stays what a and b are.
+  TbSelectWindow(w->GetWindowRecord());
+  for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
+  ClickAt(w, w->ButtonPoint(kDebugStepOver));
+  ASSERT_TRUE(Drive([&] { return w->GetCodeView()->NextLine() == 4; }));
+  tree->UpdateRows();
+  EXPECT_EQ(tree->ValueOfRow(added), "201");
+  ClickAt(w, w->ButtonPoint(kDebugGo));
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["c"], "20");
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }, 50));
+}
+
 TEST_F(WatchViewEditing, TheMenusEntriesGiveTheirCommandsAndTheTogglesFlipTheirOptions) {
   ARuntimeExplorer* e = ExplorerOnWatchPage();
   ASSERT_NE(e, nullptr);

@@ -8,7 +8,14 @@
 #include <fstream>
 #include <vector>
 
+#include "forms/printing/PrintDialogs.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "tests/DialogClicks.h"
+#include "tests/PassesWhile.h"
+#include "toolbox/system/ProgramKind.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
@@ -33,6 +40,60 @@ class PrinterOutputTest : public QuickReportFixture {
     return n;
   }
 };
+
+// The printer output asks the user through the program's own dialogs: the print dialog when a run
+// begins (the report asks for it by default), the page set-up dialog for the editor's Page setup
+// command; each answers what the user did, and a cancelled print dialog begins no run. The engine
+// of these tests otherwise counts as the server, which asks no one.
+TEST_F(PrinterOutputTest, ThePrintAndPageSetupDialogsAnswerWhatTheUserChose) {
+  struct Case {
+    const char* what;
+    const char* dialog;  // a variable of the dialog that shows
+    const char* button;
+    bool expected;
+  };
+  const Case kCases[] = {{"the print dialog confirmed", "vCopies", "bOk", true},
+                         {"the print dialog cancelled", "vCopies", "bCancel", false},
+                         {"the page set-up confirmed", "vScale", "bOk", true},
+                         {"the page set-up cancelled", "vScale", "bCancel", false}};
+  for (const Case& c : kCases) {
+    SetPrintOutputFile(Path("dialogs.pdf"));
+    bool answer = !c.expected;
+    const bool pageSetup = std::string(c.dialog) == "vScale";
+    const int16_t n = Spawn([&answer, pageSetup](LanguageTask*) {
+      SetProgramIsServer(false);
+      CQR_BuilderPlugin area(kPeople, false);
+      CQR_Document& r = area.Report();
+      auto* output = new CQR_Printer_Output(r, false);
+      r.SetOutput(output);
+      if (pageSetup) {
+        answer = area.DoCommand(2006);
+      } else {
+        answer = output->Begin();
+        if (answer) output->End();
+      }
+      SetProgramIsServer(true);
+    });
+    ASSERT_GT(n, 0);
+    const char* own = c.dialog;
+    RunPassesWhile([own] {
+      DialogContext* d = ShownPrintDialog();
+      return !(d && d->form && static_cast<VFormContext*>(d->form)->FindFormObjectByVariable(own) &&
+               DisplayPendingInputCount() == 0);
+    });
+    DialogContext* d = ShownPrintDialog();
+    ASSERT_NE(d, nullptr) << c.what << ": the dialog shows";
+    VFormObject* button = static_cast<VFormContext*>(d->form)->FindFormObjectByVariable(c.button);
+    ASSERT_NE(button, nullptr) << c.what;
+    const ObjectRect b = button->GetRecord()->rect;
+    const TbPoint at = DialogPointToGlobal(d, int16_t((b.top + b.bottom) / 2), int16_t((b.left + b.right) / 2));
+    DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
+    RunPassesWhile([n] { return ProcessIsAlive(n); });
+    ASSERT_FALSE(ProcessIsAlive(n)) << c.what;
+    EXPECT_EQ(answer, c.expected) << c.what;
+  }
+}
 
 TEST_F(PrinterOutputTest, APrintedReportShowsItsTitlesBreakRowsAndPageNumbers) {
   FillPeople(150, 4, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});

@@ -941,6 +941,11 @@ TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport
     EXPECT_TRUE(area.DoCommand(kQRGraphOutput)) << "the chart output can be chosen";
     ASSERT_NE(r.Output(), nullptr);
     EXPECT_EQ(r.Output()->KindCode(), kQRGraphOutput);
+    EXPECT_FALSE(area.CanRunCommand(2006)) << "a chart has no page set-up";
+    EXPECT_FALSE(area.CanRunCommand(2005)) << "nor headers and footers";
+    EXPECT_TRUE(area.DoCommand(kQRPrinterOutput));
+    EXPECT_TRUE(area.CanRunCommand(2006)) << "the printer's page set-up";
+    EXPECT_TRUE(area.CanRunCommand(2005)) << "the printer's headers and footers";
   });
 }
 
@@ -1527,6 +1532,9 @@ TEST_F(QuickReportEditorTest, TheEditorsBarsAreShownAndHiddenByTheirCommands) {
       {[area] { area()->SetBarShown(5, 1); },
        [area, outputBar] { return outputBar()->IsVisible() && area()->CommandState(2052) == 1; },
        "shown again as the language's display element"},
+      {[area] { area()->HandleCommand(nullptr, kQRGraphOutput, 0); },
+       [area] { return area()->CommandState(kQRGraphOutput) == 1 && area()->CommandState(kQRPrinterOutput) == 0; },
+       "the Output bar checks the output chosen"},
       {[area] { area()->OnBarHidden(14901); },
        [area] { return area()->GetBarShown(4) == 0 && area()->CommandState(2051) == 0; }, "the Document bar closed"},
       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};

@@ -1,6 +1,7 @@
 // The stored definition of a grid in its stream and chunk forms: written and read back byte for byte,
 // with every column setting the form keeps; a definition cut anywhere or damaged in a count, a length
-// or a kind is refused and the grid keeps the definition it had.
+// or a kind is refused and the grid keeps the definition it had. A font naming a style sheet takes the
+// style sheet's font, size and faces when it is read from the stream form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridStyleSheetServices.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/streams/VHandleStream.h"
@@ -239,6 +241,72 @@ TEST_F(VGridStoredFormTest, DamagedChunksAreRefusedAndTheGridKeepsItsOwn) {
     EXPECT_NE(ReadChunks(*other, Bytes(stored.begin(), stored.begin() + long(cut))), 0) << "cut at " << cut;
     ASSERT_EQ(Chunks(*other), before) << "cut at " << cut;
   }
+}
+
+// Style sheet 5: font 22, 24 points, bold and underlined; 6: font 1 (the default's), 9 points, bold.
+bool TwoStyleSheets(int16_t sheet, int16_t* font, int16_t* size, uint8_t* face) {
+  if (sheet != 5 && sheet != 6) return false;
+  *font = sheet == 5 ? 22 : 1;
+  *size = sheet == 5 ? 24 : 9;
+  *face = sheet == 5 ? 1 | 4 : 1;
+  return true;
+}
+
+TEST(VGridFontStyleSheet, MergingAStyleSheetTakesItsFontAndSizeAndAddsItsFacesAnsweringWhatChanged) {
+  InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = TwoStyleSheets});
+  struct Case {
+    const char* what;
+    int16_t sheet;
+    bool bold, italic;
+    int32_t mask;
+    int16_t font, size;
+    bool boldAfter, italicAfter, underlineAfter;
+  };
+  const Case cases[] = {
+      {"none", -1, false, false, 0, 1, 9, false, false, false},
+      {"a sheet the database lacks", 9, false, false, 0, 1, 9, false, false, false},
+      {"font, size and two faces", 5, false, true,
+       VGridFont::kFontNumber | VGridFont::kSize | VGridFont::kBold | VGridFont::kUnderline, 22, 24, true, true, true},
+      {"bold on a bold font changes nothing", 6, true, false, 0, 1, 9, true, false, false},
+      {"bold added", 6, false, true, VGridFont::kBold, 1, 9, true, true, false},
+  };
+  for (const Case& c : cases) {
+    VGridFont font;
+    font.SetStyleSheet(c.sheet);
+    font.SetBold(c.bold);
+    font.SetItalic(c.italic);
+    EXPECT_EQ(font.ApplyStyleSheet(), c.mask) << c.what;
+    EXPECT_EQ(font.GetFontNumber(), c.font) << c.what;
+    EXPECT_EQ(font.GetSize(), c.size) << c.what;
+    EXPECT_EQ(font.IsBold(), c.boldAfter) << c.what;
+    EXPECT_EQ(font.IsItalic(), c.italicAfter) << c.what;
+    EXPECT_EQ(font.IsUnderline(), c.underlineAfter) << c.what;
+    EXPECT_EQ(font.GetStyleSheet(), c.sheet) << c.what << ": the font still names its style sheet";
+  }
+  InstallHook<GridStyleSheetServices>({});
+}
+
+TEST_F(VGridStoredFormTest, AColumnAndHeaderNamingAStyleSheetShowItsFontWhenTheFormIsRead) {
+  Dress();
+  grid->GetColumn(1)->GetFont().SetStyleSheet(5);
+  grid->GetColumn(2)->GetHeaderFont().SetStyleSheet(6);
+  const Bytes bytes = Written(*grid);
+  // Without the style sheets the fonts stay as they were stored.
+  ASSERT_EQ(Read(*other, bytes), 0);
+  EXPECT_EQ(other->GetColumn(1)->GetFont().GetSize(), 9);
+  InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = TwoStyleSheets});
+  ASSERT_EQ(Read(*other, bytes), 0);
+  InstallHook<GridStyleSheetServices>({});
+  const VGridFont& column = other->GetColumn(1)->GetFont();
+  EXPECT_EQ(column.GetFontNumber(), 22);
+  EXPECT_EQ(column.GetSize(), 24);
+  EXPECT_TRUE(column.IsBold() && column.IsUnderline());
+  EXPECT_EQ(column.GetStyleSheet(), 5);
+  const VGridFont& header = other->GetColumn(2)->GetHeaderFont();
+  EXPECT_TRUE(header.IsBold());
+  EXPECT_EQ(header.GetStyleSheet(), 6);
+  EXPECT_EQ(other->GetColumn(1)->GetHeaderFont().IsBold(), false) << "a font without a style sheet keeps its own";
+  EXPECT_TRUE(other->GetColumn(1)->GetHeaderFont().IsItalic());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // events it is handed as the design loop does. It prints where the test is to press ("places": the
 // field's middle, in screen coordinates), then a "state" line whenever the properties window opens or
 // closes, the field's left edge or style changes or the list's current row moves, with, while the
-// window is open, the screen points of the value cells of the rows "Bold" and "Left"; it ends after 30 s
-// without input or when it is killed.
+// window is open, the screen points of the value cells of the rows "Bold" and "Left", and a "chooser" line
+// whenever the object chooser or the tab changes; it ends after 30 s without input or when it is killed.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +32,7 @@
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/text/RichEditStartUp.h"
 #include "toolbox/text/TextHooks.h"
+#include "toolbox/views/VPushButton.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ std::string State(const LayoutObject* field) {
          std::to_string(leftY);
 }
 
+// The chooser's state (the element shown, the objects selected, the tab) and the screen points of its
+// step to the previous object and of the second tab.
+std::string ChooserState(LayoutEditor* editor) {
+  PropertiesPanel* panel = ThePropertiesPanel();
+  if (!panel || panel->Tabs().size() < 2) return {};
+  int32_t sx = 0, sy = 0, tx = 0, ty = 0;
+  panel->GetScreenPosition(&sx, &sy);
+  const int32_t stepX = sx + panel->GetWidth() - 27, stepY = sy + 10;
+  panel->Tabs()[1]->GetScreenPosition(&tx, &ty);
+  tx += panel->Tabs()[1]->GetWidth() / 2;
+  ty += panel->Tabs()[1]->GetHeight() / 2;
+  return "chooser chosen=" + std::to_string(panel->ChosenObject()) +
+         " selected=" + std::to_string(editor->CountSelectedObjects()) +
+         " tab=" + std::to_string(TheFormEditorState().currentThemeList) + " at " + std::to_string(stepX) + " " +
+         std::to_string(stepY) + " " + std::to_string(tx) + " " + std::to_string(ty);
+}
+
 int ShowPropertyList(const std::filesystem::path& folder) {
   if (DisplayScreenKind() != DisplayKind::kSdl) {
     std::printf("headless\n");
@@ -124,7 +142,7 @@ int ShowPropertyList(const std::filesystem::path& folder) {
   const TbPoint middle = Global(TbPoint{int16_t((box.top + box.bottom) / 2), int16_t((box.left + box.right) / 2)});
   std::printf("places %d %d\n", middle.h, middle.v);
 
-  std::string reported;
+  std::string reported, reportedChooser;
   uint32_t lastInput = TbTickCount();
   while (!gScreenProgramStop && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
@@ -138,6 +156,11 @@ int ShowPropertyList(const std::filesystem::path& folder) {
     if (now != reported) {
       std::printf("%s\n", now.c_str());
       reported = now;
+    }
+    const std::string chooser = ChooserState(editor);
+    if (chooser != reportedChooser) {
+      if (!chooser.empty()) std::printf("%s\n", chooser.c_str());
+      reportedChooser = chooser;
     }
   }
   ClosePropertiesWindow();

@@ -3,17 +3,27 @@
 // drawing it, the windows' events handed over as the design process does. It prints where the test
 // is to press ("places": the Name field's centre and the palette's Save button, in screen
 // coordinates), then a "state" line whenever the field's top or the saved form changes; it ends
-// after 30 s without input or when it is killed.
+// after 30 s without input or when it is killed. With the argument "styled" the structure holds a
+// style sheet (number 5, "Title": Courier, 24 points, bold) and the form a static text; the program
+// prints the text's place ("text", screen coordinates), and each line "style" on its input gives
+// the text that style sheet as the properties window's row does, then prints "styled".
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/ObjectProperties.h"
+#include "design/formobjects/PropertyNumbers.h"
+#include "design/toolkit/StyleSheetTable.h"
+#include "design/toolkit/ToolkitHooks.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "language/core/TableDescriptors.h"
@@ -74,6 +84,37 @@ void MakeStructure() {
     StoreForm(kFormNumber, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo)));
 }
 
+// The structure's style table: one style, "Title" number 5, Courier 24 bold on every platform.
+void StoreStyleSheet() {
+  std::vector<uint8_t> table(kStyleTableHead + kStyleEntrySize, 0);
+  const int16_t count = 1, size = int16_t(kStyleEntrySize), number = 5, blocks = kStyleBlocks;
+  std::memcpy(table.data(), &count, 2);
+  std::memcpy(table.data() + 2, &size, 2);
+  uint8_t* entry = table.data() + kStyleTableHead;
+  entry[0] = 5;
+  std::memcpy(entry + 1, "Title", 5);
+  std::memcpy(entry + kStyleNumberAt, &number, 2);
+  std::memcpy(entry + kStyleBlockCountAt, &blocks, 2);
+  for (int16_t k = 0; k < kStyleBlocks; ++k) {
+    uint8_t* block = entry + kStyleFirstBlockAt + k * kStyleBlockSize;
+    block[0] = 7;
+    std::memcpy(block + 1, "Courier", 7);
+    block[kBlockSizeAt] = 24;
+    block[kBlockFaceAt] = 1;
+  }
+  WriteNewPseudoResource(table.data(), int32_t(table.size()), kStyleTableType, kStyleTableId, 0);
+}
+
+// A line waiting on the input, without waiting for one.
+std::string InputLine() {
+  pollfd in{0, POLLIN, 0};
+  if (poll(&in, 1, 0) <= 0 || !(in.revents & POLLIN)) return {};
+  std::string line;
+  char c = 0;
+  while (read(0, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
 // The Name field's top as the structure now holds the form.
 std::string State() {
   LayoutEditor saved(kFormNumber);
@@ -88,7 +129,7 @@ std::string State() {
   return "state top=" + std::to_string(editing) + " saved=" + std::to_string(top);
 }
 
-int ShowEditor(const std::filesystem::path& folder) {
+int ShowEditor(const std::filesystem::path& folder, bool styled) {
   if (DisplayScreenKind() != DisplayKind::kSdl) {
     std::printf("headless\n");
     return 1;
@@ -100,9 +141,22 @@ int ShowEditor(const std::filesystem::path& folder) {
   const int16_t file = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
   UsePseudoResFile(file);
   MakeStructure();
+  if (styled) StoreStyleSheet();
   if (!OpenLayoutWindow(1, kFormNumber)) {
     std::printf("no editor\n");
     return 1;
+  }
+  LayoutObject* text = nullptr;
+  if (styled) {
+    LayoutEditor* editor = CurrentLayoutEditor();
+    text = editor->CreateObject(kToolText, TbRect{330, 20, 362, 260});
+    if (!text) return 1;
+    static_cast<TextObject*>(text)->text = "Styled";
+    editor->SelectOnly(nullptr);  // no selection marks over the text
+    RefreshLayoutWindow();
+    const TbPoint from = Global(LayoutEditorWindow(), TbPoint{text->bounds.top, text->bounds.left});
+    const TbPoint to = Global(LayoutEditorWindow(), TbPoint{text->bounds.bottom, text->bounds.right});
+    std::printf("text %d %d %d %d\n", from.h, from.v, to.h, to.v);
   }
   const TbPoint field = Global(LayoutEditorWindow(), TbPoint{52, 150});
   const TbPoint save = Global(LayoutPaletteWindow(),
@@ -116,6 +170,14 @@ int ShowEditor(const std::filesystem::path& folder) {
       LayoutWindowEvent(event);
       if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
       continue;
+    }
+    if (styled && InputLine() == "style") {
+      LayoutEditor* editor = CurrentLayoutEditor();
+      editor->SelectOnly(text);
+      editor->SetPropertyOfSelection(kPropStyleSheet, PropertyValue::Number(1));
+      editor->SelectOnly(nullptr);
+      RefreshLayoutWindow();
+      std::printf("styled %d\n", static_cast<TextObject*>(text)->font.size);
     }
     const std::string now = State();
     if (now != reported) {
@@ -132,7 +194,8 @@ int ShowEditor(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool styled = argc > 1 && std::strcmp(argv[1], "styled") == 0;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   signal(SIGTERM, [](int) { gStop = 1; });
   InstallStreamsHooks();
@@ -142,6 +205,7 @@ int main() {
   InstallLooksHooks();
   InstallTextHooks();
   InstallFormsRuntimeHooks();
+  InstallToolkitHooks();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();
   StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
@@ -151,7 +215,7 @@ int main() {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("q9layoutscreen." + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   DisplayStartScreen("Q9 layout editor test");
-  const int answer = ShowEditor(folder);
+  const int answer = ShowEditor(folder, styled);
   DisplayStopScreen();
   DisposeLookManager();
   StopToolbox();
