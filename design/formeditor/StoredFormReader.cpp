@@ -19,7 +19,7 @@ constexpr int32_t kMaxNesting = 32;     // groups within groups; deeper data is 
 constexpr int32_t kLongestName = 31;
 constexpr uint32_t kOlderFormEvents = 0x9801FA;  // the form events of the forms written before version 2
 constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, help tip, method
-constexpr int32_t kVariableTail = 14;   // after the object type: option value, four bytes, shortcut
+constexpr int32_t kVariableTail = 10;   // after the option value: four bytes, the shortcut
 constexpr uint8_t kDataFlagDraggable = 4, kDataFlagDroppable = 8;
 constexpr int32_t kLongestStoredVariable = 32;
 constexpr TbTypeCode kStringList = TbFourCC("STR#");
@@ -196,7 +196,8 @@ bool ReadVariableName(IFFContext& c, StoredObject& o) {
 
 void ReadVariable(IFFContext& c, StoredObject& o) {
   uint8_t barHidden, marker, horizontalBar, layer;
-  if (ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
+  if (ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Long(c, o.optionValue) &&
+      Skip(c, kVariableTail) &&
       Look(c, o) && Word(c, o.borderStyle) && Text(c, o.name) && DataTail(c, o) && Byte(c, barHidden) &&
       Byte(c, marker) && Byte(c, horizontalBar) && Byte(c, layer))
     WholeEvents(c, o);

@@ -71,6 +71,7 @@ struct StoredObject {
   std::vector<uint8_t> methodData;  // a method carried with the object in a group's stream
   std::string variable;
   int32_t objectType = 0;
+  int32_t optionValue = 0;  // a variable's option: a button's action
   int16_t tableNumber = 0;
   int16_t fieldNumber = 0;
   std::vector<std::string> choices;  // a variable's choice list

@@ -14,6 +14,7 @@
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormGrid.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageTask.h"
@@ -439,6 +440,26 @@ void saisierec::DisablePage(int16_t page, bool disabled) {
   ShowChanges();
 }
 
+namespace {
+
+// The list box's column of the request's name takes the request's choices as the texts of its numbers,
+// offered in its cells; the grid is there once the form has its window.
+bool SetColumnPopup(RuntimeObjectRecord& o, const DialogObjectRequest& request) {
+  auto* list = dynamic_cast<VFormGrid*>(o.runtime);
+  VFormGridView* grid = list ? list->GetGrid() : nullptr;
+  if (!grid || !request.items) return false;
+  VStr<63> name;
+  name.FromPString(request.text, kCharSetMac);
+  const int32_t column = grid->FindColumnByName(name);
+  if (column < 1) return false;
+  grid->SetColumnRequiredValues(column, request.items);
+  grid->SetColumnNumbersAsList(column, true);
+  grid->SetColumnChoiceListPopup(column, true);
+  return true;
+}
+
+}  // namespace
+
 void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& request) {
   FormRecord* record = GetForm();
   if (!record || record->pages.empty()) return;
@@ -504,6 +525,9 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
         case kObjectSetResizing: o->resizing = request.option; break;
         case kObjectMoveSplitter:
           if (IsSplitterRecord(*o)) request.words[1] = MoveSplitterBy(*this, *o, request.words[0]);
+          break;
+        case kObjectSetColumnPopup:
+          if (SetColumnPopup(*o, request)) request.words[1] = 1;
           break;
       }
       if (redraw) InvalidateFormRect(before), InvalidateFormRect(o->rect);

@@ -485,6 +485,8 @@ bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::v
     }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);
+      // The option is the action of the older records' byte: Cancel, Accept and the others.
+      o->action = uint8_t(lo.optionValue);
       if (o->kind == kActiveEnterable || o->kind == kActivePluginArea) o->flags |= kRecordFlagEnterable;
     } else if (o->type != kRecordField && o->type != kRecordListBox) {
       o->eventWords[0] = 0;

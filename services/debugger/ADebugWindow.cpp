@@ -29,6 +29,7 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebuggerState.h"
+#include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/VHandleStreamVIT.h"
@@ -56,6 +57,19 @@ constexpr int16_t kEntryHeight = 20;
 constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kKeyReturn = 13;
 constexpr int16_t kMinimumSide = 200;
+
+// The code and the chain draw in a small text of their own; the window's buttons draw in the port's
+// text after them, so it is given back.
+class KeptPortText {
+ public:
+  KeptPortText() { SavePortTextState(&fState); }
+  ~KeptPortText() { RestorePortTextState(fState); }
+  KeptPortText(const KeptPortText&) = delete;
+  KeptPortText& operator=(const KeptPortText&) = delete;
+
+ private:
+  PortTextState fState;
+};
 
 struct ButtonSpec {
   int32_t command;
@@ -198,6 +212,7 @@ int16_t ACodeView::MarkOf(int16_t line) const {
 
 void ACodeView::DrawContent() {
   TbEraseRect(&fBounds);
+  const KeptPortText kept;
   TbTextFont(0);
   TbTextSize(10);
   TbMoveTo(int16_t(fBounds.left + 24), fBounds.top);
@@ -249,6 +264,7 @@ bool NameCharacter(char c) {
 std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect) {
   if (line < 1 || line > fLineCount || point.h < fBounds.left + kTextIndent) return nullptr;
   const std::string text = LineText(line);
+  const KeptPortText kept;
   TbTextFont(0);
   TbTextSize(10);
   const int16_t left = int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth);
@@ -442,6 +458,7 @@ bool AStackView::RefillIfChanged() {
 void AStackView::DrawContent() {
   TbEraseRect(&fBounds);
   TbFrameRect(&fBounds);
+  const KeptPortText kept;
   TbTextFont(0);
   TbTextSize(10);
   for (size_t r = 0; r < fRows.size(); ++r) {

@@ -17,6 +17,7 @@
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
@@ -58,6 +59,9 @@ int16_t SettingsNumber() {
 
 // Compiled code keeps no breakpoints nor catches: only the watch and process pages are shown.
 bool PageShown(int16_t page) { return page <= kExplorerPageProcesses || !CompiledCodeRuns(); }
+
+// Wide enough for "Processes", "Resume" and "Toggle" in the desktop's font.
+constexpr int16_t kPageButtonStep = 90, kActionButtonStep = 80;
 
 struct ButtonSpec {
   int32_t command;
@@ -108,13 +112,17 @@ void AExplorerList::SetLines(std::vector<std::string> lines) {
 void AExplorerList::DrawContent() {
   TbEraseRect(&fBounds);
   TbFrameRect(&fBounds);
+  // The window's buttons draw in the port's text after this: its font is given back.
+  PortTextState kept;
+  SavePortTextState(&kept);
   TbTextFont(0);
   TbTextSize(10);
   for (size_t r = 0; r < fLines.size(); ++r) {
-    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
+    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 1);
     if (base >= fBounds.bottom) break;
     DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
   }
+  RestorePortTextState(kept);
 }
 
 TbPoint AExplorerList::PointOfRow(int32_t row) const {
@@ -183,22 +191,25 @@ void ARuntimeExplorer::Layout() {
   const TbRect content = fWindow->port.portRect;
   // The speed bar at the right of the page buttons.
   if (fSpeedItem > 0) {
-    const int16_t from = int16_t(content.left + 6 + 74 * int16_t(std::size(kPageButtons)) + 8);
+    const int16_t from = int16_t(content.left + 6 + kPageButtonStep * int16_t(std::size(kPageButtons)) + 8);
     SetItemRect(fSpeedItem, TbRect{int16_t(content.top + 8), from, int16_t(content.top + 22), int16_t(from + 60)}, false);
   }
   int16_t left = int16_t(content.left + 6);
   size_t i = 0;
   for (; i < std::size(kPageButtons); ++i) {
-    SetItemRect(fButtons[i].second, TbRect{int16_t(content.top + 5), left, int16_t(content.top + 25), int16_t(left + 70)}, false);
-    left = int16_t(left + 74);
+    SetItemRect(fButtons[i].second,
+                TbRect{int16_t(content.top + 5), left, int16_t(content.top + 25), int16_t(left + kPageButtonStep - 4)},
+                false);
+    left = int16_t(left + kPageButtonStep);
   }
   left = int16_t(content.left + 6);
   for (; i < fButtons.size(); ++i) {
     // The list pages' buttons take the row the process actions leave to them.
     if (fButtons[i].first == kListToggle) left = int16_t(content.left + 6);
-    SetItemRect(fButtons[i].second, TbRect{int16_t(content.bottom - 26), left, int16_t(content.bottom - 6), int16_t(left + 52)},
+    SetItemRect(fButtons[i].second,
+                TbRect{int16_t(content.bottom - 26), left, int16_t(content.bottom - 6), int16_t(left + kActionButtonStep - 4)},
                 false);
-    left = int16_t(left + 56);
+    left = int16_t(left + kActionButtonStep);
   }
   // The process page keeps a strip below its list for the selected process's activity; the watch
   // page shows its counters above the tree of runtime objects.

@@ -129,6 +129,11 @@ int16_t RaiseWindowLevel(int16_t windowKind, int16_t windowType) {
 
 int32_t DialogsBeingBuilt() { return CurrentDialogsState().settings.building; }
 
+bool InDialogVariableScope() {
+  const uint8_t* flags = ScopeFlags();
+  return flags && flags[1] != 0 && flags[2] == 0;
+}
+
 void SaveVariableScopeFlags(uint8_t area[3], uint8_t a, uint8_t b, uint8_t c) {
   uint8_t* flags = ScopeFlags();
   if (!flags) return;

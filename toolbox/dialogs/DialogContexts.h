@@ -122,6 +122,9 @@ void SwitchDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& 
 void RestoreDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& save);
 
 void SaveVariableScopeFlags(uint8_t area[3], uint8_t a, uint8_t b, uint8_t c);
+// A dialog's variables are the current process's (its second scope flag set, its third clear); false
+// without a process.
+bool InDialogVariableScope();
 void RestoreVariableScopeFlags(const uint8_t area[3]);
 void SetVariableScopeFlagA(uint8_t value);
 void SetVariableScopeFlagB(uint8_t value);

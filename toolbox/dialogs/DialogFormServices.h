@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
@@ -78,6 +80,9 @@ enum DialogObjectOperation : int16_t {
   kObjectSetDragDrop,  // words[0]: offered as a drag's source; words[1]: takes drops
   kObjectSetResizing,  // option: how the object follows a splitter or the window's far edge
   kObjectMoveSplitter,  // words[0]: the offset asked; words[1]: the offset moved
+  // A list box's column, named in text, shows its numbers as the choices of items and offers them in
+  // a pop-up: a number n is the n-th choice.
+  kObjectSetColumnPopup,
 };
 struct DialogObjectRequest {
   DialogObjectOperation operation = kObjectInvalidate;
@@ -92,7 +97,8 @@ struct DialogObjectRequest {
   uint8_t limitKind = 5;  // 5 none, 1 a number, 4 a date, 11 a time
   double limitValue = 0;  // a number, or a time in seconds
   int16_t day = 0, month = 0, year = 0;
-  unsigned char text[256] = {0};  // length-prefixed: a format or an entry filter
+  unsigned char text[256] = {0};  // length-prefixed: a format, an entry filter or a column's name
+  const std::vector<std::string>* items = nullptr;  // a column's choices
   int32_t matched = 0;            // how many objects the operation reached
 };
 

@@ -154,6 +154,15 @@ int16_t MoveDialogSplitter(DialogContext* context, const unsigned char* name, in
   return r.words[1];
 }
 
+bool SetDialogColumnPopup(DialogContext* context, const unsigned char* listBoxName, const unsigned char* columnName,
+                          const std::vector<std::string>& choices) {
+  DialogObjectRequest r = Request(kObjectSetColumnPopup, true);
+  CopyPascal(columnName, r.text, sizeof r.text - 1);
+  r.items = &choices;
+  Apply(context, listBoxName, r);
+  return r.words[1] != 0;
+}
+
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName) {
   DialogObjectRequest r = Request(kObjectGetRect);
   return Apply(context, variableName, r) > 0 ? r.rect : TbRect{};

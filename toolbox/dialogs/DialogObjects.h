@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -38,6 +40,10 @@ void SetDialogObjectResizing(DialogContext* context, const unsigned char* name, 
 // The splitter of that variable moved by the offset, within what its neighbours allow, and the objects
 // around it shifted; the offset moved.
 int16_t MoveDialogSplitter(DialogContext* context, const unsigned char* name, int16_t offset);
+// The column of that object name of the list box of that object name shows its numbers as the
+// choices (the n-th for n) and offers them in a pop-up in its cells; false when there is no such column.
+bool SetDialogColumnPopup(DialogContext* context, const unsigned char* listBoxName, const unsigned char* columnName,
+                          const std::vector<std::string>& choices);
 // The empty rectangle when no object is bound to the variable.
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName);
 void SetDialogObjectRect(DialogContext* context, const unsigned char* variableName, const TbRect& rect);

@@ -11,6 +11,7 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/DialogsState.h"
@@ -167,12 +168,10 @@ void ErrorCodeToText(int16_t code, unsigned char* text) {
 std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
                                    const unsigned char* third, int16_t code) {
   static const unsigned char kEmpty[] = {0};
-  // Inside a dialog's own variable scope (B set, C clear) an error is only recorded, so that a failing
-  // dialog opens no alert inside itself; a process being ended shows none either.
-  if (const taskuser* p = gCurrentTaskUser) {
-    if (p->fVariableScopeFlags[1] && !p->fVariableScopeFlags[2]) return false;
-    if (p->fAbortRequested) return false;
-  }
+  // Inside a dialog's own variable scope an error is only recorded, so that a failing dialog opens no
+  // alert inside itself; a process being ended shows none either.
+  if (InDialogVariableScope()) return false;
+  if (const taskuser* p = gCurrentTaskUser; p && p->fAbortRequested) return false;
   TbInitCursor();
   unsigned char codeText[256];
   ErrorCodeToText(code, codeText);

@@ -15,6 +15,8 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/UnicodeDebugDialPluginArea.h"
 #include "toolbox/dialogs/UnicodeProjectFiles.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -186,6 +188,7 @@ namespace {
 
 constexpr char kFormName[] = "Unicode DebugDial";
 constexpr char kDisplayArea[] = "plugdisplay";
+constexpr char kDialectGrid[] = "vmainlist";
 constexpr int32_t kStatisticsTicks = 60;
 constexpr int16_t kDebugDialWindowType = 5;
 
@@ -288,6 +291,7 @@ void UnicodeDebugDial::InitVariables() {
 
 bool UnicodeDebugDial::AfterOpen() {
   InitVariables();
+  FillCodePageColumns();
   FillDialectRows();
   FillCodePageLists();
   RefreshDialectPopup();
@@ -362,6 +366,19 @@ void UnicodeDebugDial::FillDialectRows() {
     SetArrayElementNumber("udd_win_cp", row, hasSet ? CodePagePosition(entry->GetWindowsCodePage()) : 0);
     SetArrayElementBoolean("udd_euro", row, false);
     ++row;
+  }
+}
+
+// The grid's two code-page columns show a dialect's code page by its position in the table, as its
+// label, and offer the labels in a pop-up.
+void UnicodeDebugDial::FillCodePageColumns() {
+  std::vector<std::string> labels;
+  for (const CodePageLabel& page : kCodePageTable) labels.emplace_back(page.label);
+  for (const char* column : {"maccp", "wincp"}) {
+    unsigned char grid[32], name[32];
+    CopyCStringToPascal(kDialectGrid, grid);
+    CopyCStringToPascal(column, name);
+    SetDialogColumnPopup(GetContext(), grid, name, labels);
   }
 }
 

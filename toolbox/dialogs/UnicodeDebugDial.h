@@ -59,6 +59,7 @@ class UnicodeDebugDial : public VDialQ9 {
   void FillFontList();
   void ShowSystemLanguage();
   void ShowCharacter(char16_t unit);
+  void FillCodePageColumns();
   void FillDialectRows();
   void FillCodePageLists();
   void RefreshDialectPopup();

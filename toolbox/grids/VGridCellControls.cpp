@@ -108,8 +108,9 @@ VGridControlView* VGridView::ControlViewOverCell(int32_t column, int32_t row) {
       command->SetValue(nullptr, VBoolean(value->GetBoolean()), false, kRedrawNone);
     }
   } else {
+    // The text the cell shows, so that a number shown as a choice opens its list on that choice.
     VStr<255> text;
-    data->GetElementText(row, GetColumn(column)->GetFormat(), text);
+    GetShownCellText(column, row, text);
     command->SetText(nullptr, text, kRedrawNone);
   }
   view->PlaceOver(GetColumnLeft(column, true), GetRowTop(row, true), GetColumnWidth(column, true),

@@ -1,7 +1,9 @@
 // Drop-downs in the cells of a column: an arrow drawn at the cell's right and bottom, and a press on it
 // offers the column's items in a pop-up under the cell; the chosen text goes into the element in the
-// array's kind, a Boolean by which of its two texts was chosen.
+// array's kind, a Boolean by which of its two texts was chosen, a number shown as a list's item the
+// number of the item chosen.
 #include <algorithm>
+#include <string>
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -11,6 +13,7 @@
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VArrayValue.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/FrameMessages.h"
@@ -27,6 +30,24 @@ std::string MacBytes(const VString& text) {
   unsigned char p[256];
   text.ToPString(p, kMenuTextLimit, kCharSetMac);
   return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+bool IsNumberKind(int32_t kind) {
+  return kind == kValueWord || kind == kValueLong || kind == kValueBigInteger || kind == kValueReal;
+}
+
+// For a numeric column that shows its numbers as list items: the number of the item chosen, its
+// position among the required values, else the number the list gives its text.
+bool ChosenItemNumber(const VGridColumn& column, VArrayValue& items, VCommand& command, int32_t* number) {
+  if (!column.GetNumbersAsList() || !IsNumberKind(column.GetData()->GetValueKind())) return false;
+  if (column.GetRequiredValues()) {
+    *number = items.GetCurrentElement();
+    return *number >= 1;
+  }
+  VStr<255> text;
+  command.GetValueText(text);
+  const int16_t list = column.GetRequiredList() != -1 ? column.GetRequiredList() : column.GetChoiceList();
+  return VGridColumn::FindListItemNumber(list, text, number);
 }
 
 }  // namespace
@@ -114,10 +135,19 @@ bool VGridView::ChooseFromDropDown(int32_t column, int32_t row) {
   if (!chosen || !grid || grid->GetControlView() != view || !IsValidRow(row) || !grid->TakesEntry()) return false;
   VGridVarData* data = grid->GetData();
   bool stored = false;
+  int32_t number = 0;
   if (data->GetValueKind() == kValueBoolean) {
     const bool on = items->GetCurrentElement() == 1;
     stored = data->GetBooleanElement(row) != on;
     data->SetBooleanElement(row, on);
+  } else if (ChosenItemNumber(*grid, *items, *command, &number)) {
+    // A number shown as an item's text becomes that item's number, not the text read as one.
+    LangValue array;
+    if (data->ReadArray(array) && row <= array.array.count && VEngine::GetArrayReal(array, row) != number) {
+      VStr<16> text;
+      text.FromCString(std::to_string(number).c_str(), kCharSetMac);
+      stored = data->SetElementText(row, text);
+    }
   } else {
     VStr<255> text;
     command->GetValueText(text);

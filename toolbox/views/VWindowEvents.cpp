@@ -17,6 +17,7 @@ constexpr int32_t kSizeBox = 16;
 constexpr int32_t kSizeBoxColor = 18;
 constexpr int32_t kZoomMargin = 10;
 constexpr int32_t kZoomTitleRoom = 20;
+constexpr int16_t kSmallestGrownWidth = 250, kSmallestGrownHeight = 100, kLargestGrownSide = 32000;
 constexpr int32_t kMoveLimitMargin = 10;
 
 bool IsFocusMessage(int32_t code) { return code >= kFocusMessageFirst && code <= kFocusMessageLast; }
@@ -203,6 +204,8 @@ void VWindow::DragWindow(const VClic& clic) {
 void VWindow::GrowWindow(const VClic& clic) {
   TbEventRecord press{};
   if (!clic.GetEventRecord(&press)) TbGetGlobalMouse(&press.where);
-  const int32_t size = TbGrowWindow(GetMacWindow(), press.where, nullptr);
+  // A window sized by its box stays at least 250 wide and 100 high, so that its title and box remain.
+  constexpr TbRect kGrowLimits{kSmallestGrownHeight, kSmallestGrownWidth, kLargestGrownSide, kLargestGrownSide};
+  const int32_t size = TbGrowWindow(GetMacWindow(), press.where, &kGrowLimits);
   if (size != 0) SetSize(size & 0xFFFF, (size >> 16) & 0xFFFF, kRedrawLater);
 }

@@ -43,10 +43,11 @@ class StoredFormBytes {
   std::string Field(int16_t table, int16_t field, const std::string& name, int16_t method, const std::string& format) const {
     return DataHead(10, 20, 30, 120, method, format) + W(field) + W(table) + B(0) + B(0) + L(0) + W(0) + P(name);
   }
-  std::string Variable(const std::string& variable, int32_t objectType, const std::string& name) const {
+  std::string Variable(const std::string& variable, int32_t objectType, const std::string& name,
+                       int32_t option = 0) const {
     std::string stored = P(variable);
     stored.resize(stored.size() < 8 ? 8 : stored.size(), '\0');
-    return DataHead(40, 20, 60, 120, 0, "") + B(uint8_t(stored.size())) + stored + L(objectType) + L(0) +
+    return DataHead(40, 20, 60, 120, 0, "") + B(uint8_t(stored.size())) + stored + L(objectType) + L(option) +
            std::string(4, '\0') + W(0) + std::string(2, '\0') + W(0) + L(0) + W(0) + P(name);
   }
   // What a field or variable keeps behind its name: the low events, the flag byte, resizing, the

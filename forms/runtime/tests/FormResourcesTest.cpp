@@ -92,6 +92,25 @@ TEST(FormResources, AChunkedFormsObjectsKeepTheirFontsEventsAndLooks) {
   EXPECT_EQ(variable.eventWords[0], 0x30u);
 }
 
+// A chunked form's variable keeps its option as the action of its record: the button that cancels
+// the dialog, the one that accepts it, a plain one.
+TEST(FormResources, AChunkedFormsButtonsKeepTheirActions) {
+  const StoredFormBytes f(false);
+  const std::string stored = f.Group(
+      "LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) +
+                  f.Chunk("VAR ", f.Variable("bCancel", 2, "Close", 1)) +
+                  f.Chunk("VAR ", f.Variable("bOK", 2, "OK", 2)) + f.Chunk("VAR ", f.Variable("bPlain", 2, "Go")) +
+                  f.Chunk("PAGE", f.W(1)));
+  const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), 1, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 3u);
+  EXPECT_EQ(form->pages[1][0]->action, kActionCancel);
+  EXPECT_EQ(form->pages[1][1]->action, kActionAccept);
+  EXPECT_EQ(form->pages[1][2]->action, 0);
+  EXPECT_EQ(form->pages[1][0]->kind, kActiveButton);
+}
+
 // A chunked form's shapes and data objects are drawn in the colours of its drawing attributes:
 // 0x00RRGGBB values as given colours, the automatic ones as none, an older chunk's colour numbers
 // as they are.

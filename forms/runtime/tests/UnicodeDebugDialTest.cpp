@@ -12,7 +12,21 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
 #include "tests/DialogProcess.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VFormGridView.h"
+#include "toolbox/system/DialectTable.h"
+#include "toolbox/views/VWindow.h"
+#include "toolbox/views/VDropDown.h"
+#include "toolbox/views/VDropWindow.h"
+#include "toolbox/views/VScrolledView.h"
+#include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/VTextDropDown.h"
+#include "toolbox/views/VTextDropDownList.h"
+#include "toolbox/views/VViewScroller.h"
+#include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/UnicodeDebugDial.h"
 #include "toolbox/dialogs/UnicodeDebugDialPluginArea.h"
@@ -149,6 +163,148 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
   ASSERT_TRUE(gCurrentIntlMgr->GetConverterData()->IsLoaded());
   EXPECT_EQ(gCurrentIntlMgr->MacCharToUni('A'), u'A');
   EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4');
+}
+
+// The first page's grid of the dialects: a row per dialect, check boxes, and the code pages shown by
+// their labels. The first row's Mac code-page cell is pressed on its arrow, the pop-up of the labels
+// opens by the row's code page, and Return takes the first label it shows; the dialect then builds
+// from that code page.
+class GridWatch : public UnicodeDebugDial {
+ public:
+  static VFormGridView* FindGrid(VFrame* frame) {
+    if (auto* grid = dynamic_cast<VFormGridView*>(frame)) return grid;
+    auto* view = dynamic_cast<VView*>(frame);
+    for (int32_t i = 1; view && i <= view->CountChildren(); ++i)
+      if (VFormGridView* grid = FindGrid(view->GetChild(i))) return grid;
+    return nullptr;
+  }
+  VFormGridView* Grid() const { return FindGrid(VWindow::FromMacWindow(GetNativeWindow())); }
+  std::string Shown(const char* column, int32_t row) const {
+    VFormGridView* grid = Grid();
+    VStr<255> text;
+    if (grid) grid->GetShownCellText(grid->FindColumnByName(Text(column)), row, text);
+    char bytes[256] = {};
+    text.ToCString(bytes, sizeof bytes, kCharSetMac);
+    return bytes;
+  }
+  static VStr<63> Text(const char* s) {
+    VStr<63> text;
+    text.FromCString(s, kCharSetMac);
+    return text;
+  }
+  // Once the window is drawn: the dark pixels of a cell of the first row, then Esc.
+  void TimerFired(int16_t) override {
+    StopTimer();
+    if (VFormGridView* grid = Grid()) {
+      int32_t x = 0, y = 0;
+      grid->GetCellsPane()->GetScreenPosition(&x, &y);
+      const int32_t top = grid->GetRowTop(1, true), bottom = top + grid->GetRowHeight(1, true);
+      for (const char* column : {"check", "autocheck", "maccp"}) {
+        const int32_t n = grid->FindColumnByName(Text(column));
+        int32_t dark = 0;
+        for (int32_t v = top + 2; v < bottom - 2; ++v)
+          for (int32_t h = grid->GetColumnLeft(n, true) + 2; h < grid->GetColumnRight(n, true) - 2; ++h) {
+            const uint32_t pixel = DisplayGetScreenPixel(x + h, y + v);
+            if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 0x60) ++dark;
+          }
+        darkPixels[column] = dark;
+      }
+    }
+    TbPostEvent(kTbKeyDown, 27);
+  }
+  bool AfterOpen() override {
+    UnicodeDebugDial::AfterOpen();
+    SetTimer(30, 0);
+    opened = {Shown("maccp", 1), Shown("wincp", 1)};
+    if (VFormGridView* grid = Grid()) {
+      checkBoxes = grid->GetColumn(grid->FindColumnByName(Text("check")))->ShowsCheckBoxes();
+      popUps = grid->GetColumn(grid->FindColumnByName(Text("maccp")))->ShowsDropDown() &&
+               grid->GetColumn(grid->FindColumnByName(Text("wincp")))->ShowsDropDown();
+    }
+    return true;
+  }
+  // The press on the arrow of the first row's Mac code page, in screen coordinates.
+  DisplayPoint Arrow() const {
+    VFormGridView* grid = Grid();
+    VRect arrow;
+    const int32_t column = grid->FindColumnByName(Text("maccp"));
+    grid->GetDropDownRect(column, 1, arrow);
+    int32_t x = 0, y = 0;
+    grid->GetCellsPane()->GetScreenPosition(&x, &y);
+    return DisplayPoint{.v = int16_t(y + arrow.GetTop() + 3), .h = int16_t(x + arrow.GetLeft() + 3)};
+  }
+  bool CanCancel(const std::string&, int16_t page) override {
+    if (VFormGridView* grid = Grid()) {
+      rows = grid->GetRowCount();
+      const int32_t column = grid->FindColumnByName(Text("maccp"));
+      VRect arrow;
+      grid->GetDropDownRect(column, 1, arrow);
+      // The list's own keys while it is open: the first code page shown chosen, then Return.
+      ScriptedInput input({[&] {
+                             auto* open = dynamic_cast<VTextDropDown*>(VDropDown::GetOpenDropDown());
+                             if (!open) return;
+                             VScrolledView* list = open->GetListScroller()->GetScrolledView(false);
+                             int32_t x = 0, y = 0;
+                             list->GetScrollOrigin(&x, &y);
+                             firstShown = y / open->GetItemHeight() + 1;
+                             static_cast<VTextDropDownList*>(list)->SelectItem(firstShown);
+                             TbEventRecord returnKey{};
+                             returnKey.what = kTbKeyDown;
+                             returnKey.message = 13 | (0x24 << 8);
+                             VKeySwitch key(returnKey, 0);
+                             open->HandleKey(key);
+                           },
+                           [] {}});
+      VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+      grid->CellClicked(grid->GetCellsPane(), column, 1, clic);
+      DisplayClearInput();
+    }
+    chosen = GetArrayElementNumber("udd_mac_cp", 1);
+    after = Shown("maccp", 1);
+    SetVariableLong("bSelectAll", 0);
+    ClickObject("bSelectAll", page);
+    SetArrayElementBoolean("udd_dca_check", 1, true);
+    ClickObject("bBuild", page);
+    if (const _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", 1))) built = entry->GetMacCodePage();
+    return true;
+  }
+  std::vector<std::string> opened;
+  int32_t rows = -1, chosen = -1, built = -1, firstShown = -1;
+  bool checkBoxes = false, popUps = false;
+  std::string after;
+  std::map<std::string, int32_t> darkPixels;
+};
+
+TEST_F(UnicodeDebugDialTest, TheDialectsGridShowsAndTakesTheCodePagesByTheirLabels) {
+  int32_t mac = 0, windows = 0;
+  unsigned char name[256] = {};
+  ASSERT_TRUE(GetTableSetInfo(kDialectTable[0].lcid, &mac, &windows, name));
+  const int32_t macPosition = UnicodeDebugDial::CodePagePosition(mac);
+  ASSERT_GT(macPosition, 0);
+  ASSERT_LT(macPosition, kCodePageCount);
+  RunWithEvents([&] {
+    GridWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    DisplayClearInput();
+    EXPECT_EQ(dialog.rows, kDialectCount) << "a row per dialect";
+    EXPECT_TRUE(dialog.checkBoxes) << "the Build column ticks";
+    EXPECT_TRUE(dialog.popUps) << "both code-page columns pop up";
+    // The row is checked for the build and not for the automatic check: a tick and an empty box; the
+    // code page's label is drawn as text.
+    EXPECT_GT(dialog.darkPixels["check"], dialog.darkPixels["autocheck"] + 15) << "the tick";
+    EXPECT_GT(dialog.darkPixels["maccp"], 40) << "the label";
+    ASSERT_EQ(dialog.opened.size(), 2u);
+    EXPECT_EQ(dialog.opened[0], kCodePageTable[macPosition - 1].label);
+    EXPECT_EQ(dialog.opened[1], kCodePageTable[UnicodeDebugDial::CodePagePosition(windows) - 1].label);
+    const int32_t taken = dialog.firstShown;
+    ASSERT_GE(taken, 1);
+    ASSERT_LT(taken, macPosition) << "another code page is taken";
+    EXPECT_LT(macPosition - taken, 8) << "the list opens by the row's code page";
+    EXPECT_EQ(dialog.chosen, taken) << "the label taken, by its position";
+    EXPECT_EQ(dialog.after, kCodePageTable[taken - 1].label);
+    EXPECT_EQ(dialog.built, kCodePageTable[taken - 1].number) << "built from the code page taken";
+  });
 }
 
 // The built dialect's Mac code 0x80 given "A" as a second unit, then the dialect chosen on the page;

@@ -10,6 +10,7 @@
 #include "server/engine/EngineStatistics.h"
 #include "language/core/MethodEditorServices.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
@@ -92,6 +93,25 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
   EXPECT_EQ(ProcessCount(), processes) << "and starts no other process";
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }));
+}
+
+// The process list and the gauges draw in a small text of their own; the window's buttons, drawn in
+// the port's text afterwards, keep the window's (they came out smaller on the process page).
+TEST_F(RuntimeExplorer, TheProcessPagesDrawingLeavesTheWindowsTextAsItWas) {
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  for (int i = 0; i < 15; ++i) RunSchedulerPass(true);
+  int16_t font = 0, size = 0, shownFont = 0, shownSize = 0;
+  uint8_t face = 0, shownFace = 0;
+  TbGetPortText(&e->GetWindowRecord()->port, &font, &size, &face);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageProcesses));
+  ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageProcesses; }));
+  for (int i = 0; i < 15; ++i) RunSchedulerPass(true);
+  TbGetPortText(&e->GetWindowRecord()->port, &shownFont, &shownSize, &shownFace);
+  EXPECT_EQ(shownFont, font);
+  EXPECT_EQ(shownSize, size);
+  EXPECT_EQ(shownFace, face);
 }
 
 TEST_F(RuntimeExplorer, TheTraceActionStopsTheChosenProcessInTheDebugger) {

@@ -30,6 +30,7 @@ TEST(DialogScope, TheProcessScopeIsTheDialogsUntilTheContextIsLeft) {
   DialogScopeSave outer;
   EXPECT_EQ(EnterDialogContext(context, outer), &process);
   EXPECT_EQ(Flags(process), "110");
+  EXPECT_TRUE(InDialogVariableScope());
   EXPECT_EQ(CompiledCodeHook, nullptr);
   DialogScopeSave inner;
   EnterDialogContext(context, inner);
@@ -38,8 +39,15 @@ TEST(DialogScope, TheProcessScopeIsTheDialogsUntilTheContextIsLeft) {
   EXPECT_EQ(CompiledCodeHook, nullptr);
   LeaveDialogContext(context, outer);
   EXPECT_EQ(Flags(process), "001");
+  EXPECT_FALSE(InDialogVariableScope()) << "what it answered before the dialog";
+  process.fVariableScopeFlags[2] = 0;
+  process.fVariableScopeFlags[1] = 1;
+  EXPECT_TRUE(InDialogVariableScope()) << "the second flag set, the third clear";
   EXPECT_EQ(CompiledCodeHook, SomeHook);
+  process.fVariableScopeFlags[1] = 0;
+  process.fVariableScopeFlags[2] = 1;
   gCurrentTaskUser = nullptr;
+  EXPECT_FALSE(InDialogVariableScope()) << "no process";
   DialogScopeSave none;
   EXPECT_EQ(EnterDialogContext(context, none), nullptr);
   LeaveDialogContext(context, none);

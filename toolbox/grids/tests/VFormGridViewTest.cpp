@@ -695,6 +695,54 @@ TEST_F(VFormGridViewTest, ACellsDropDownOffersTheColumnsItemsAndStoresTheChoice)
   EXPECT_EQ(Element(1, 2), "gamma");
 }
 
+// A column of numbers shown as the texts of its choices: the cell shows the choice of its number, and
+// the choice taken from the cell's list stores its number, not its text read as one.
+TEST_F(VFormGridViewTest, ANumberShownAsAChoiceStoresTheNumberOfTheChoiceTaken) {
+  ThreeColumns();
+  const std::vector<std::string> values{"10 ten", "20 twenty", "30 thirty"};
+  grid->SetColumnEnterable(2, true);
+  grid->SetColumnRequiredValues(2, &values);
+  grid->SetColumnNumbersAsList(2, true);
+  grid->SetColumnChoiceListPopup(2, true);
+  VStr<255> shown;
+  grid->GetShownCellText(2, 2, shown);
+  EXPECT_EQ(Std(shown), "20 twenty") << "number 2 shows the second choice";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  owner.Take();
+  VCellScrolledView* cells = grid->GetCellsPane();
+  const int32_t rowHeight = TextListItemHeight();
+  struct Case {
+    int32_t item;
+    const char* stored;
+    const char* events;
+  };
+  const Case kCases[] = {{1, "1", "20:2"}, {3, "3", "20:2"}, {3, "3", ""}, {1, "1", "20:2"}};
+  for (const Case& c : kCases) {
+    grid->Invalidate(kRedrawNow);
+    Deliver();
+    VRect arrow;
+    grid->GetDropDownRect(2, 2, arrow);
+    ASSERT_GT(arrow.GetWidth(), 0);
+    ScriptedInput input({[&] {
+                           VDropDown* open = VDropDown::GetOpenDropDown();
+                           ASSERT_NE(open, nullptr);
+                           int32_t lx = 0, ly = 0;
+                           open->GetDropWindow()->GetScreenPosition(&lx, &ly);
+                           const DisplayPoint at{.v = int16_t(ly + (c.item - 1) * rowHeight + rowHeight / 2),
+                                                 .h = int16_t(lx + 10)};
+                           DisplayInjectMouseDown(at);
+                           DisplayInjectMouseUp(at);
+                         },
+                         [] {}});
+    VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
+    grid->CellClicked(cells, 2, 2, clic);
+    DisplayClearInput();
+    EXPECT_EQ(Element(2, 2), c.stored) << "item " << c.item;
+    EXPECT_EQ(owner.Take(), c.events) << "item " << c.item;
+  }
+}
+
 TEST_F(VFormGridViewTest, ACellsTextEndsClearOfItsDropDownArrow) {
   ThreeColumns();
   const std::vector<std::string> values{"alpha", "beta"};

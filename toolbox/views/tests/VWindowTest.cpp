@@ -265,6 +265,30 @@ TEST_F(VWindowTest, DraggingTheTitleMovesTheWindowByTheMouse) {
   delete window;
 }
 
+// The size box follows the mouse, but never below 250 wide and 100 high.
+TEST_F(VWindowTest, TheSizeBoxGrowsTheWindowAndStopsAtItsSmallestSize) {
+  struct Case {
+    int16_t dx, dy;
+    int32_t width, height;
+  };
+  const Case kCases[] = {{40, 30, 440, 330}, {-300, -250, 250, 100}, {-10, 60, 390, 360}};
+  for (const Case& c : kCases) {
+    VWindow* window = Shown(40, 60, 400, 300);
+    Deliver();
+    TbRect content{};
+    TbGetWindowContentRect(window->GetMacWindow(), &content);
+    const DisplayPoint from{.v = int16_t(content.bottom - 3), .h = int16_t(content.right - 3)};
+    const DisplayPoint to{.v = int16_t(from.v + c.dy), .h = int16_t(from.h + c.dx)};
+    DisplayInjectMouseDown(from);
+    DisplayMoveMouse(to);
+    DisplayInjectMouseUp(to);
+    Deliver();
+    EXPECT_EQ(window->GetWidth(), c.width) << c.dx << "," << c.dy;
+    EXPECT_EQ(window->GetHeight(), c.height) << c.dx << "," << c.dy;
+    delete window;
+  }
+}
+
 TEST_F(VWindowTest, AnUpdatePaintsTheFramesIntoTheWindow) {
   VWindow* window = Shown(0, 30, 120, 80);
   const VRect back(0, 0, 120, 80);
