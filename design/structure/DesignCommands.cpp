@@ -26,6 +26,7 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureState.h"
 #include "design/structure/StructureWindow.h"
+#include "language/commands/ToolkitCommandServices.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageSemaphores.h"
 #include "language/core/TableDescriptors.h"
@@ -212,6 +213,8 @@ bool DoDesignToolCommand(uint32_t code, uint16_t value) {
     case TbFourCC("USMD"): return DoDesignCommand(DesignCommand(kDesignModeMenu, 2));
     case TbFourCC("MCMD"): return DoDesignCommand(DesignCommand(kDesignModeMenu, 3));
     case TbFourCC("MAGC"): return DoDesignCommand(kCommandOpenMethod);
+    // The toolkit at the page the button asks (0 the page used last).
+    case TbFourCC("TOOL"): RunToolkitHoldingUsers(int16_t(value)); return true;
     case TbFourCC("QUIT"): return DoDesignCommand(DesignCommand(kDesignFileMenu, 13));
     case TbFourCC("cALL"): CloseAllDesignWindows(); return true;
     case TbFourCC("sALL"):

@@ -18,3 +18,8 @@ const ToolkitCommandServices ServiceHook<ToolkitCommandServices>::kStandard;
 constexpr int16_t kToolkitClosed = -1;
 constexpr int16_t kNoToolkit = -2;
 constexpr int16_t kToolkitUsersPage = 1;
+
+// The toolkit from a page on (0 the page used last), holding the users-and-groups lock while it is
+// open, so that no other station changes the lists under its users page; false when the lock is held
+// elsewhere (the user is told) or no toolkit could be shown.
+bool RunToolkitHoldingUsers(int16_t page);

@@ -337,18 +337,17 @@ class KeptMenuBar {
   std::vector<TbMenuHandle> fMenus;
 };
 
-// The editor holds the users-and-groups lock for as long as it is open, so that no other station
-// changes the lists under it; a lock held elsewhere refuses the editor. An outside pass-code module
-// keeps its users itself: then there is no editor.
-void CmdEditUsersAndGroups(CommandCall&) {
-  SetOK(false);
-  if (Installed<UserCommandServices>().usersFromModule()) return;
+}  // namespace
+
+bool RunToolkitHoldingUsers(int16_t page) {
   KeptMenuBar kept;
   TbInitCursor();
   bool busy = false;
   FetchPseudoResource(kUsersAndGroupsType, 0, &busy, true);
-  if (busy) return ReportError(kMessageUsersChange, kUsersChangeRefused);
-  int16_t page = kToolkitUsersPage;
+  if (busy) {
+    ReportError(kMessageUsersChange, kUsersChangeRefused);
+    return false;
+  }
   for (;;) {
     page = Installed<ToolkitCommandServices>().openToolkit(page);
     if (page < 0) break;
@@ -356,7 +355,18 @@ void CmdEditUsersAndGroups(CommandCall&) {
   }
   ReleasePseudoResourceLock(kUsersAndGroupsType, 0);
   Installed<UserCommandServices>().refresh(true);
-  SetOK(page == kToolkitClosed);
+  return page == kToolkitClosed;
+}
+
+namespace {
+
+// The editor holds the users-and-groups lock for as long as it is open, so that no other station
+// changes the lists under it; a lock held elsewhere refuses the editor. An outside pass-code module
+// keeps its users itself: then there is no editor.
+void CmdEditUsersAndGroups(CommandCall&) {
+  SetOK(false);
+  if (Installed<UserCommandServices>().usersFromModule()) return;
+  SetOK(RunToolkitHoldingUsers(kToolkitUsersPage));
 }
 
 void CmdSetPluginAccessGroup(CommandCall& call) {

@@ -50,7 +50,14 @@ uint32_t VSystem::GetDoubleClickTime() { return TbGetDoubleClickTime(); }
 uint32_t VSystem::GetCaretTime() { return TbGetCaretTime(); }
 
 bool VSystem::IsShiftKeyDown() { return IsVirtualKeyDown(kVKShift); }
-bool VSystem::IsControlKeyDown() { return IsVirtualKeyDown(kVKControl); }
+// The screen gives the Ctrl key as the command key (the shortcuts are Ctrl's here, as the Windows
+// build's were); a Macintosh control key counts too.
+bool VSystem::IsControlKeyDown() {
+  constexpr uint8_t kCommandKeyCode = 0x37;
+  uint8_t keys[16];
+  TbGetKeys(keys);
+  return IsKeyDown(keys, kVKControl) || ((keys[kCommandKeyCode >> 3] >> (kCommandKeyCode & 7)) & 1);
+}
 bool VSystem::IsAltKeyDown() { return IsVirtualKeyDown(kVKMenu); }
 bool VSystem::IsCapsLockOn() { return IsVirtualKeyDown(kVKCapital); }
 bool VSystem::IsNumLockOn() { return false; }

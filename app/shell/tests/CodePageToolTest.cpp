@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "design/structure/DesignToolbarMessages.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "language/commands/ToolkitCommandServices.h"
 #include "platform/display/DisplayScreen.h"
@@ -58,6 +59,25 @@ TEST_F(CodePageTool, AltAndCtrlHeldOpenTheToolWhoseSavedTablesTheManagersMap) {
   ASSERT_TRUE(gCurrentIntlMgr->GetConverterData()->IsLoaded());
   EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4');
   EXPECT_EQ(gCurrentIntlMgr->AnsiCharToUni(0xE4), u'\u00E4');
+}
+
+// The design toolbar's Tools button posts 'TOOL' to the design process, which runs the toolkit
+// command: with Alt and Ctrl held, the tool again (before, nothing served the message).
+TEST_F(CodePageTool, TheToolbarsToolsMessageRunsTheToolkitCommand) {
+  FreshIntlManagers managers(0x0409);
+  DisplaySetModifiers(kDisplayOptionKey | kDisplayControlKey);
+  bool served = false;
+  RunWithEvents([&] {
+    for (char c : std::string(" \t \x1B")) {
+      TbEventRecord key{};
+      key.what = kTbKeyDown;
+      key.message = uint8_t(c);
+      TbPostEventRecord(&key);
+    }
+    served = CarryOutDesignMessage(TbFourCC("TOOL"), 0);
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the tool closed";
+  });
+  EXPECT_TRUE(served);
 }
 
 }  // namespace

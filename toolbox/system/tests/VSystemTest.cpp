@@ -176,6 +176,11 @@ TEST_F(VSystemInput, ModifierKeysAndTheButtonComeFromTheDisplay) {
   DisplaySetModifiers(kTbControlKey | kTbOptionKey);
   EXPECT_TRUE(VSystem::IsControlKeyDown());
   EXPECT_TRUE(VSystem::IsAltKeyDown());
+  // The desktop's screen gives the Ctrl key as the command key.
+  DisplaySetModifiers(kTbCmdKey);
+  EXPECT_TRUE(VSystem::IsControlKeyDown());
+  EXPECT_FALSE(VSystem::IsAltKeyDown());
+  DisplaySetModifiers(kTbControlKey | kTbOptionKey);
 
   DisplayInjectKeyDown('q', 0x0C);
   EXPECT_TRUE(VSystem::IsAnyKeyDown(true)) << "the Q key is virtual key 81";
