@@ -1,7 +1,8 @@
 // DialogTitleFit: the objects of a dialog's shown page whose title or text their rectangle cannot
 // hold whole at their font, measured as the form's own drawing measures them: a static text or a
-// display area's value is cut with an ellipsis once its width reaches its rectangle's; a button needs its title's width and its
-// look's margins; a check box or radio button its title's width beside the box.
+// display area's value is cut with an ellipsis once its width reaches its rectangle's; a button needs its title's width
+// and the inset its look draws the title in (not the smaller margins of the best size, which let a title pass that the
+// button then cuts); a check box or radio button its title's width beside the box.
 #pragma once
 
 #include <string>
@@ -25,6 +26,9 @@ namespace title_fit {
 
 // The room a check box's or radio button's box and the gap after it take in the widest look.
 constexpr int32_t kBoxRoom = 20;
+// A push button's title is laid out in the themed button's content rectangle, 3 pixels in from each side; the
+// other looks leave it as much room or more.
+constexpr int32_t kButtonTitleRoom = 6;
 
 struct Measured {
   const RuntimeObjectRecord* record;
@@ -56,10 +60,13 @@ inline std::vector<std::string> TitlesThatDoNotFit(DialogContext* dialog) {
     const bool button = titled && (r.kind == kActiveButton || r.kind == kActiveDefaultButton);
     const bool boxed = titled && (r.kind == kActiveCheckBox || r.kind == kActiveRadio);
     if (!text && !button && !boxed) continue;
+    // An object a pixel wide is a place a method fills, not one for text.
+    if (r.rect.right - r.rect.left <= 1) continue;
     int32_t width = 0, height = 0;
     auto* control = dynamic_cast<VFormObject_Control*>(object);
-    if (boxed || (shown && control)) {
-      title_fit::Measured m{&r, boxed ? r.format : control->DisplayText(), boxed ? title_fit::kBoxRoom : 0, 0};
+    if (boxed || button || (shown && control)) {
+      const int32_t extra = boxed ? title_fit::kBoxRoom : button ? title_fit::kButtonTitleRoom : 0;
+      title_fit::Measured m{&r, shown ? control->DisplayText() : r.format, extra, 0};
       WithFormPort(*form, title_fit::MeasureInFormPort, &m);
       width = m.width;
     } else {

@@ -15,3 +15,9 @@ target_link_libraries(q9_listbox_screen_program PRIVATE ${target} q9_module_clie
 add_executable(q9_layout_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/LayoutEditorProgram.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_layout_screen_program PRIVATE ${target} q9_module_client)
+
+# Both programs' resource images, whose every form the title test opens.
+cmake_language(DEFER CALL add_dependencies q9_forms_runtime_tests q9_module_client q9_module_server)
+cmake_language(DEFER CALL target_compile_definitions q9_forms_runtime_tests PRIVATE
+               "Q9_CLIENT_RESOURCES=\"${CMAKE_BINARY_DIR}/resources/client.rsr\""
+               "Q9_SERVER_RESOURCES=\"${CMAKE_BINARY_DIR}/resources/server.rsr\"")
