@@ -1,5 +1,6 @@
 #include "design/structure/StructureFont.h"
 
+#include "platform/porting/TbMeasuringPort.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 
@@ -7,33 +8,6 @@ namespace {
 
 constexpr unsigned char kTypeColumnSample[] = "\x03" "A88";
 constexpr unsigned char kFontName[] = "\x06" "Geneva";
-
-// A port of its own while there is no current one, so that measuring never depends on a window; the
-// current port's text is put back afterwards.
-class MeasuringPort {
- public:
-  MeasuringPort() : fSaved(TbGetPort()) {
-    if (!fSaved) {
-      TbOpenPort(&fOwn);
-      TbSetPort(&fOwn);
-    }
-    TbGetPortText(TbGetPort(), &fFont, &fSize, &fFace);
-  }
-  ~MeasuringPort() {
-    TbTextFont(fFont);
-    TbTextSize(fSize);
-    TbTextFace(fFace);
-    if (!fSaved) TbClosePort(&fOwn);
-  }
-  MeasuringPort(const MeasuringPort&) = delete;
-  MeasuringPort& operator=(const MeasuringPort&) = delete;
-
- private:
-  TbPort* fSaved;
-  TbPort fOwn{};
-  int16_t fFont = 0, fSize = 0;
-  uint8_t fFace = 0;
-};
 
 }  // namespace
 
@@ -46,7 +20,7 @@ void UseStructureFont(uint8_t face) {
 }
 
 StructureMetrics MeasureStructure() {
-  MeasuringPort port;
+  TbMeasuringPort port;
   UseStructureFont(0);
   TbFontInfo info{};
   TbGetFontInfo(&info);
@@ -62,7 +36,7 @@ StructureMetrics MeasureStructure() {
 }
 
 int16_t StructureNameWidth(const unsigned char* name, uint8_t face) {
-  MeasuringPort port;
+  TbMeasuringPort port;
   UseStructureFont(face);
   return TbStringWidth(name);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "design/toolkit/StyleSheetTable.h"
+#include "platform/porting/TbMeasuringPort.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 
@@ -24,36 +25,6 @@ std::vector<int16_t> ListedStyles() {
   return numbers;
 }
 
-// A port of its own while there is none, so that a style measures the same with or without a window;
-// the port's text is put back afterwards.
-class MeasuringPort {
- public:
-  MeasuringPort() : fSaved(TbGetPort()) {
-    if (!fSaved) {
-      TbOpenPort(&fOwn);
-      TbSetPort(&fOwn);
-    }
-    TbGetPortText(TbGetPort(), &fFont, &fSize, &fFace);
-  }
-  ~MeasuringPort() {
-    TbTextFont(fFont);
-    TbTextSize(fSize);
-    TbTextFace(fFace);
-    if (!fSaved) {
-      TbSetPort(nullptr);
-      TbClosePort(&fOwn);
-    }
-  }
-  MeasuringPort(const MeasuringPort&) = delete;
-  MeasuringPort& operator=(const MeasuringPort&) = delete;
-
- private:
-  TbPort* fSaved;
-  TbPort fOwn{};
-  int16_t fFont = 0, fSize = 0;
-  uint8_t fFace = 0;
-};
-
 }  // namespace
 
 void ApplyStyleFontScaled(int16_t number, int16_t extraFace, double factor) {
@@ -68,7 +39,7 @@ void ApplyStyleFontScaled(int16_t number, int16_t extraFace, double factor) {
 void ApplyStyleFont(int16_t number, int16_t extraFace) { ApplyStyleFontScaled(number, extraFace, 1.0); }
 
 int16_t StyleLineHeight(int16_t number) {
-  MeasuringPort port;
+  TbMeasuringPort port;
   ApplyStyleFont(number, 0);
   TbFontInfo info{};
   TbGetFontInfo(&info);
