@@ -240,6 +240,32 @@ TEST_F(VTextDropDownTest, AValueThatIsNoChoiceOpensTheListOnItsFirstRows) {
   EXPECT_EQ(Value(), "apple");
 }
 
+// A list opened on a choice below its first rows scrolls to it before its window shows: the rows
+// are drawn, the choice pushed at its place (the whole list came out blank).
+TEST_F(VTextDropDownTest, AListOpenedOnAChoiceFarDownDrawsItsRowsScrolledToIt) {
+  std::vector<std::string> items;
+  for (int i = 1; i <= 20; ++i) items.push_back("item " + std::to_string(i));
+  Make(Drp("TEXT", items));
+  const int32_t h = dropDown->GetItemHeight();
+  command->SetText(nullptr, Words("item 15"), kRedrawNone);
+  int32_t origin = 0;
+  std::vector<COLORREF> rows;
+  Open({[&] {
+          int32_t x = 0;
+          dropDown->GetListView()->GetScrollOrigin(&x, &origin);
+          VDropWindow* window = dropDown->GetDropWindow();
+          VPainter* painter = window->GetPainter();
+          for (int32_t y = kDropFrame + h / 2; y < window->GetHeight() - kDropFrame; y += h)
+            rows.push_back(GetPixel(painter->GetDC(), 4, y));
+          window->ReleasePainter();
+          Key(0, 0x35);
+        }});
+  EXPECT_GT(origin, 0) << "scrolled to the choice";
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), RecordedStateColor(kElementPushed)) << "the choice, last of the rows shown";
+  EXPECT_EQ(rows.front(), RecordedStateColor(kElementNormal)) << "the rows above it drawn";
+}
+
 // The open list has a line round it, and its rows lie inside the line, the last one whole.
 TEST_F(VTextDropDownTest, TheOpenListIsFramedAndItsRowsLieInside) {
   Fruits();
