@@ -228,7 +228,7 @@ class ScreenWindow {
  public:
   ScreenWindow() {
     const TbRect place{40, 40, 400, 500};
-    window = TbNewCWindow(nullptr, &place, reinterpret_cast<const unsigned char*>("\x04Form"), true, 8, kTbInFrontOfAll,
+    window = TbNewCWindow(nullptr, &place, reinterpret_cast<const unsigned char*>("\x04" "Form"), true, 8, kTbInFrontOfAll,
                           false, 0);
     TbSetPort(&window->port);
   }

@@ -3852,7 +3852,7 @@ class WebServerWithConnectionCommands : public WebServer {
 };
 
 TEST_F(WebServerWithConnectionCommands, AnswersWithTheBlobOrBodyEachMethodGives) {
-  const std::string binary("\x01\xff\x80 bytes\x00as sent", 17);
+  const std::string binary("\x01\xff\x80 bytes\x00" "as sent", 17);
   const std::string large(40000, 'z');
   struct Case {
     const char* why;

@@ -213,7 +213,11 @@ TEST_F(WatchViewEditing, TheExplorersExpressionReadsAMethodStoppedInTheDebugger)
   TbSelectWindow(w->GetWindowRecord());
   for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
   ClickAt(w, w->ButtonPoint(kDebugStepOver));
-  ASSERT_TRUE(Drive([&] { return w->GetCodeView()->NextLine() == 4; }));
+  // Each stop has a window of its own: the step's comes in place of the first.
+  ASSERT_TRUE(Drive([&] {
+    w = ShownDebugWindow(n);
+    return w && w->GetCodeView()->NextLine() == 4;
+  }));
   tree->UpdateRows();
   EXPECT_EQ(tree->ValueOfRow(added), "201");
   ClickAt(w, w->ButtonPoint(kDebugGo));
