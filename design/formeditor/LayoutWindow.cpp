@@ -26,6 +26,7 @@
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/views/PaletteMenus.h"
 
 namespace {
@@ -418,6 +419,17 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   if (!s.window || !s.palette) {
     CloseLayoutWindow();
     return false;
+  }
+  // The palette's title keeps clear of the menus and the design toolbar, which stays in front of
+  // it: the two windows come down together.
+  TbRect area{}, outline{};
+  TbGetDocumentArea(&area);
+  TbGetWindowStructureRect(s.palette, &outline);
+  const int16_t lowest = int16_t(area.top + GetToolBarHeight(-1));
+  if (outline.top < lowest) {
+    const int16_t down = int16_t(lowest - outline.top);
+    TbMoveWindow(s.palette, palette.left, int16_t(palette.top + down), false);
+    TbMoveWindow(s.window, bounds.left, int16_t(bounds.top + down), false);
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);

@@ -28,6 +28,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/views/PaletteMenus.h"
 #include "toolbox/views/tests/ScriptedInput.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -92,6 +93,28 @@ class LayoutWindowScreen : public WindowScreen {
 
   std::unique_ptr<TemporaryStructure> fStructure;
 };
+
+// With the design toolbar shown (55 pixels below the menus, in front of the document windows) the
+// palette's title comes below it and the editor with it; without the toolbar they open where asked.
+TEST_F(LayoutWindowScreen, ThePaletteOpensBelowTheDesignToolbar) {
+  TbRect area{};
+  TbGetDocumentArea(&area);
+  const uint8_t shown = gShellOptions.toolbarShown, mode = uint8_t(gShellOptions.toolbarMode);
+  for (const bool toolbar : {false, true}) {
+    gShellOptions.toolbarShown = toolbar;
+    gShellOptions.toolbarMode = 0;
+    ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+    TbRect palette{}, editor{};
+    TbGetWindowStructureRect(LayoutPaletteWindow(), &palette);
+    TbGetWindowStructureRect(LayoutEditorWindow(), &editor);
+    EXPECT_GE(palette.top, area.top + (toolbar ? 55 : 0)) << toolbar;
+    if (toolbar) EXPECT_LT(palette.top, area.top + 55 + 30) << "just below it";
+    EXPECT_GT(editor.top, palette.bottom) << "the editor below its palette";
+    CloseLayoutWindow();
+  }
+  gShellOptions.toolbarShown = shown;
+  gShellOptions.toolbarMode = mode;
+}
 
 TEST_F(LayoutWindowScreen, AFieldMovedAndSavedRunsWhereItWasMoved) {
   ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
