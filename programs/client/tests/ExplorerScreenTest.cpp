@@ -263,7 +263,7 @@ settled last first.xwd
 settled scrolled expanded.xwd
 )script" + ExplorerClick(ExplorerAt("explo_lh_group", 55, 237), "picture scrolled.xwd") +
          ExplorerClick(ExplorerAt("BtnExploForms"), "forms picture.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
-         ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") + R"script(xdotool mousemove --window "$id" 52 103 click 1
+         ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") + R"script(xdotool mousemove --window "$id" 52 138 click 1
 settled closed editor.xwd
 )script";
 }
@@ -379,7 +379,7 @@ TEST_F(ExplorerBandScreen, TheDesignMenusStayInTheBandWhileTheExplorerIsOpen) {
 // front, closes the explorer.
 const std::string kFormEditorBesideScript =
     "\n" + ExplorerClick(ExplorerAt("BtnExploForms"), "forms shown.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
-    ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") + R"script(xdotool mousemove --window "$id" 52 103 click 1
+    ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") + R"script(xdotool mousemove --window "$id" 52 138 click 1
 settled closed editor.xwd
 )script" + ExplorerClick(ExplorerAt("explo_lh_form", 412, 137), "front closed.xwd") +
     ExplorerClick(ExplorerAt("bNew"), "popup2 front.xwd") + ExplorerClick(ExplorerAt("bNew", 52, 29), "editor2 popup2.xwd") +
@@ -403,8 +403,9 @@ TEST_F(FormEditorBesideExplorerScreen, TheFormEditorClosesByItsCloseBoxAndCtrlWW
   std::map<std::string, XwdImage> shots;
   for (const char* name : {"shown", "popup", "editor", "closed", "popup2", "editor2", "closed2", "front2", "gone"})
     ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), &shots[name])) << name;
-  // The editor's title band, left of the explorer (over the structure window when it is closed).
-  auto titleBand = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 45, 96, 175, 111); };
+  // The editor's title band, left of the explorer (over the structure window when it is closed), below
+  // its palette, which opens below the design toolbar.
+  auto titleBand = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 45, 131, 175, 146); };
   EXPECT_GT(titleBand("popup", "editor"), 1200) << "the form editor opened";
   EXPECT_LT(titleBand("popup", "closed"), 100) << "its close box closed it";
   EXPECT_GT(titleBand("popup2", "editor2"), 1200) << "the second form's editor opened";
