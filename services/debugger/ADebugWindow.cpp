@@ -58,19 +58,6 @@ constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kKeyReturn = 13;
 constexpr int16_t kMinimumSide = 200;
 
-// The code and the chain draw in a small text of their own; the window's buttons draw in the port's
-// text after them, so it is given back.
-class KeptPortText {
- public:
-  KeptPortText() { SavePortTextState(&fState); }
-  ~KeptPortText() { RestorePortTextState(fState); }
-  KeptPortText(const KeptPortText&) = delete;
-  KeptPortText& operator=(const KeptPortText&) = delete;
-
- private:
-  PortTextState fState;
-};
-
 struct ButtonSpec {
   int32_t command;
   const char* title;
@@ -212,7 +199,8 @@ int16_t ACodeView::MarkOf(int16_t line) const {
 
 void ACodeView::DrawContent() {
   TbEraseRect(&fBounds);
-  const KeptPortText kept;
+  // The window's buttons draw in the port's text after this.
+  const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(10);
   TbMoveTo(int16_t(fBounds.left + 24), fBounds.top);
@@ -264,7 +252,8 @@ bool NameCharacter(char c) {
 std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect) {
   if (line < 1 || line > fLineCount || point.h < fBounds.left + kTextIndent) return nullptr;
   const std::string text = LineText(line);
-  const KeptPortText kept;
+  // The window's buttons draw in the port's text after this.
+  const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(10);
   const int16_t left = int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth);
@@ -458,7 +447,8 @@ bool AStackView::RefillIfChanged() {
 void AStackView::DrawContent() {
   TbEraseRect(&fBounds);
   TbFrameRect(&fBounds);
-  const KeptPortText kept;
+  // The window's buttons draw in the port's text after this.
+  const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(10);
   for (size_t r = 0; r < fRows.size(); ++r) {

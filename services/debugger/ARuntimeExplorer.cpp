@@ -113,8 +113,7 @@ void AExplorerList::DrawContent() {
   TbEraseRect(&fBounds);
   TbFrameRect(&fBounds);
   // The window's buttons draw in the port's text after this: its font is given back.
-  PortTextState kept;
-  SavePortTextState(&kept);
+  const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(10);
   for (size_t r = 0; r < fLines.size(); ++r) {
@@ -122,7 +121,6 @@ void AExplorerList::DrawContent() {
     if (base >= fBounds.bottom) break;
     DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
   }
-  RestorePortTextState(kept);
 }
 
 TbPoint AExplorerList::PointOfRow(int32_t row) const {

@@ -183,8 +183,7 @@ void TRItemDragger::Draw(const TbRect& r) const {
   Line(x, r.top, x, int16_t(r.bottom - 1));
   if (fLabel.empty()) return;
   // The label beside the line, on the side where it fits, in a text the window's buttons do not take.
-  PortTextState kept;
-  SavePortTextState(&kept);
+  const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(9);
   const int16_t width = int16_t(TbTextWidth(fLabel.data(), 0, int16_t(std::min<size_t>(fLabel.size(), 200))) + 4);
@@ -196,7 +195,6 @@ void TRItemDragger::Draw(const TbRect& r) const {
   TbFrameRect(&box);
   TbMoveTo(int16_t(left + 2), int16_t(box.bottom - 3));
   TbDrawText(fLabel.data(), 0, int16_t(std::min<size_t>(fLabel.size(), 200)));
-  RestorePortTextState(kept);
 }
 
 void TRLed::SetValue(int32_t value, int32_t totalLoad, int16_t stateWord) {
@@ -284,12 +282,12 @@ void TRLed::DrawContent() {
   unsigned char p[16];
   p[0] = uint8_t(text.size());
   std::memcpy(p + 1, text.data(), text.size());
-  PortTextState kept;
-  SavePortTextState(&kept);
-  TbTextFont(0);
-  TbTextSize(9);
-  TbMoveTo(int16_t(centre - TbStringWidth(p) / 2), int16_t(r.bottom - 5));
-  TbDrawString(p);
-  RestorePortTextState(kept);
+  {
+    const KeptPortTextState kept;
+    TbTextFont(0);
+    TbTextSize(9);
+    TbMoveTo(int16_t(centre - TbStringWidth(p) / 2), int16_t(r.bottom - 5));
+    TbDrawString(p);
+  }
   TbForeColor(kClassicBlack);
 }

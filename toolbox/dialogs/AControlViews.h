@@ -20,6 +20,17 @@ struct PortTextState {
 };
 void SavePortTextState(PortTextState* state);
 void RestorePortTextState(const PortTextState& state);
+// The current port's text state for a drawing that sets its own, given back at the end of the scope.
+class KeptPortTextState {
+ public:
+  KeptPortTextState() { SavePortTextState(&fState); }
+  ~KeptPortTextState() { RestorePortTextState(fState); }
+  KeptPortTextState(const KeptPortTextState&) = delete;
+  KeptPortTextState& operator=(const KeptPortTextState&) = delete;
+
+ private:
+  PortTextState fState;
+};
 
 class AControlView : public AView {
  public:
