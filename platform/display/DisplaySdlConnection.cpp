@@ -1,7 +1,7 @@
-// The descriptor of the native window's connection to the X server, which the wait point polls so
-// that a sleeping program wakes as soon as native input arrives. SDL_syswm.h brings in Xlib's
-// names, so this stays in a file of its own. Other video drivers give none; the wait is then
-// bounded instead (DisplaySdlWaitLimit).
+// The native window's connection to the X server: its descriptor, which the wait point polls so
+// that a sleeping program wakes as soon as native input arrives, its flush, and what its loss does.
+// SDL_syswm.h brings in Xlib's names, so this stays in a file of its own. Other video drivers give
+// none; the wait is then bounded instead (DisplaySdlWaitLimit).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <signal.h>
@@ -41,6 +41,13 @@ int StopOnLoss(Display*) {
 // Xlib's calls on it return at once from then on.
 void KeepRunning(Display*, void*) {}
 
+// The X connection of SDL's window, null when its video driver is another.
+Display* X11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
+}
+
 }  // namespace
 #endif
 
@@ -56,10 +63,7 @@ void DisplayStopOnConnectionLoss(void* xDisplay) {
 
 void DisplaySdlStopOnConnectionLoss(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-    DisplayStopOnConnectionLoss(info.info.x11.display);
+  DisplayStopOnConnectionLoss(X11DisplayOf(window));
 #else
   (void)window;
 #endif
@@ -67,10 +71,7 @@ void DisplaySdlStopOnConnectionLoss(SDL_Window* window) {
 
 int DisplaySdlConnectionDescriptor(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-    return ConnectionNumber(info.info.x11.display);
+  if (Display* display = X11DisplayOf(window)) return ConnectionNumber(display);
 #else
   (void)window;
 #endif
@@ -79,9 +80,7 @@ int DisplaySdlConnectionDescriptor(SDL_Window* window) {
 
 void DisplaySdlFlushConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) XFlush(info.info.x11.display);
+  if (Display* display = X11DisplayOf(window)) XFlush(display);
 #else
   (void)window;
 #endif
