@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/host/HostWaitPoint.h"
-#include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -68,20 +67,12 @@ void VTextDropDownList::SelectItem(int32_t index) {
   // With no row chosen (a typed value that is no choice) the list shows from its first row: a row
   // above the first would scroll every row out of sight.
   const int32_t top = index >= 1 ? fItemHeight * (index - 1) : 0;
-  // Before the list's window shows only its content moves: a scroll drawn into the window not shown
-  // yet left the whole list blank once it showed (a list opened on a choice below its first page).
-  const TbWindowPtr window = GetMacWindow();
-  const bool shown = window && TbIsWindowVisible(window);
-  const auto scroll = [&](int32_t dy) {
-    if (shown) scroller->SendMessage(this, kMsgScrollVertically, dy);
-    else scroller->ScrollBy(0, dy, kRedrawNone);
-  };
   if (top < y) {
-    scroll(top - y);
+    scroller->SendMessage(this, kMsgScrollVertically, top - y);
   } else if (top + fItemHeight <= y + GetHeight()) {
-    if (shown && fChoices->GetCurrentElement() != before) scroller->Invalidate(kRedrawNow);
+    if (fChoices->GetCurrentElement() != before) scroller->Invalidate(kRedrawNow);
   } else {
-    scroll(fItemHeight * index - (y + GetHeight()));
+    scroller->SendMessage(this, kMsgScrollVertically, fItemHeight * index - (y + GetHeight()));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
@@ -121,7 +122,10 @@ void VViewScroller::ScrollBy(int32_t dx, int32_t dy, int16_t mode) {
   if (fHorizontalBar && dx != 0) fHorizontalBar->SetValue(fHorizontalBar->GetValue() + dx, kRedrawNone);
   dy = fScrolledView->ClampVerticalScroll(dy);
   if (fVerticalBar && dy != 0) fVerticalBar->SetValue(fVerticalBar->GetValue() + dy, kRedrawNone);
-  if (mode != kRedrawNow) {
+  // A window not shown yet only moves its content, to be drawn whole when it shows: a scroll drawn
+  // into it before left the content blank once it showed (a list opened on a choice far down).
+  const TbWindowPtr window = GetMacWindow();
+  if (mode != kRedrawNow || (window && !TbIsWindowVisible(window))) {
     MoveContent(dx, dy);
   } else if (fRedrawChildrenOnScroll) {
     ScrollAndRedrawChildren(dx, dy);
