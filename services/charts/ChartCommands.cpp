@@ -102,6 +102,17 @@ std::vector<std::string> Labels(const ChartArray& a) {
 bool IsLabelArray(int16_t type) { return (type >= 14 && type <= 18) || type == 21 || type == 22; }
 bool IsNumberArray(int16_t type) { return type >= 14 && type <= 16; }
 
+// A plot made by a creation command: its type's default options, the chart's next object number,
+// the chart drawn again; the answer is the plot's number.
+int16_t AddPlot(ChartRecord& chart, ChartPlot plot, void* result) {
+  plot.options = DefaultChartOptions(plot.type);
+  plot.number = chart.nextObjectNumber++;
+  chart.plots.push_back(std::move(plot));
+  Refresh(chart);
+  SetResult(result, chart.plots.back().number);
+  return kDone;
+}
+
 int16_t CreateFromArrays(ChartRecord& chart, Parameters p, void* result) {
   SetResult(result, 0);
   const int32_t type = Long(p, 2), option = Long(p, 3);
@@ -120,12 +131,7 @@ int16_t CreateFromArrays(ChartRecord& chart, Parameters p, void* result) {
   plot.seriesNames = Labels(*series);
   for (size_t k = 0; k < s; ++k)
     plot.values.emplace_back(values->numbers.begin() + ptrdiff_t(k * n), values->numbers.begin() + ptrdiff_t((k + 1) * n));
-  plot.options = DefaultChartOptions(plot.type);
-  plot.number = chart.nextObjectNumber++;
-  chart.plots.push_back(std::move(plot));
-  Refresh(chart);
-  SetResult(result, chart.plots.back().number);
-  return kDone;
+  return AddPlot(chart, std::move(plot), result);
 }
 
 // Parameters after the chart: type, creation option, grouping flag, table, category field, array of
@@ -146,12 +152,7 @@ int16_t CreateFromTable(ChartRecord& chart, Parameters p, void* result) {
   plot.type = int16_t(type);
   if (int16_t e = ReadTableSelection(int16_t(table), int16_t(categoryField), valueFields, Long(p, 4) != 0, &plot))
     return e;
-  plot.options = DefaultChartOptions(plot.type);
-  plot.number = chart.nextObjectNumber++;
-  chart.plots.push_back(std::move(plot));
-  Refresh(chart);
-  SetResult(result, chart.plots.back().number);
-  return kDone;
+  return AddPlot(chart, std::move(plot), result);
 }
 
 int16_t SetDisplayOption(ChartRecord& chart, Parameters p) {
