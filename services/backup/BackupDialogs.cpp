@@ -106,12 +106,16 @@ void ConfigureForBackup(DialogContext* c) {
 
 void FillBackupDialog(DialogContext* c) {
   const BackupSettings& s = Backup().settings;
+  // Before the first backup the date and the time are empty, not the 0 of a variable never set.
+  std::string date, time;
   if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty()) {
     const CivilDate& d = s.lastBackupDate;
-    SetDialogVariableString(c, "txt_LastSaveDate", TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year));
-    SetDialogVariableString(c, "txt_LastSaveTime", TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) +
-                                       ":" + TwoDigits(s.lastBackupTime % 60));
+    date = TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year);
+    time = TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) + ":" +
+           TwoDigits(s.lastBackupTime % 60);
   }
+  SetDialogVariableString(c, "txt_LastSaveDate", date);
+  SetDialogVariableString(c, "txt_LastSaveTime", time);
   SetDialogVariableString(c, "txt_BackupFullName", s.destinationFolder);
   SetDialogVariableString(c, "thermo_Save", PercentText(BackupDialogs().progress));
   if (BackupProcessRuns()) ConfigureForBackup(c);
@@ -236,7 +240,10 @@ VBackupDialog::VBackupDialog() : VDialQ9(nullptr, "BackupPreferences", true) { S
 
 bool VBackupDialog::AfterOpen() {
   BackupDialogs().backupDialog = GetContext();
-  ChangeShown(GetContext(), FillBackupDialog);
+  ChangeShown(GetContext(), [](DialogContext* c) {
+    if (!BackupProcessRuns()) SetDialogVariableString(c, "txt_Message", std::string());
+    FillBackupDialog(c);
+  });
   return true;
 }
 
