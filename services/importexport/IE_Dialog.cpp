@@ -2738,7 +2738,11 @@ class DriverConnectDialog : public VDialQ9 {
 
 class ODBCSource {
  public:
-  ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings) : fDialog(dialog), fSettings(settings) {}
+  ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings, bool importing)
+      : fDialog(dialog), fSettings(settings), fImporting(importing) {}
+
+  // The settings' transfer object on the data source, null before a connection.
+  CODBC_IE* Transfer() const { return dynamic_cast<CODBC_IE*>(fSettings.engine.get()); }
 
   CODBCDatabase* Connection() const { return fSettings.Connection(); }
   const std::string& Table() const { return fSettings.sourceTable; }
@@ -2770,22 +2774,22 @@ class ODBCSource {
       ShowDataSources();
       return false;
     }
+    fSettings.UseTransfer(fImporting);
     ShowDataSources();
     return true;
   }
 
   // "b_BrowseDataSource": a connection made in the login dialog; false when none was.
   bool LogIn() {
-    std::unique_ptr<CODBCDatabase> connection = RunODBCLoginDialog(fDialog.GetNativeWindow());
-    if (!connection) return false;
-    fSettings.TakeConnection(std::move(connection));
+    const int16_t r = fImporting ? fSettings.ConnectForImport(false) : fSettings.ConnectForExport(false);
+    if (r != 0) return false;
     ShowDataSources();
     return true;
   }
 
   void ShowTables() {
     std::vector<std::string> names;
-    if (Connection()) Connection()->TableNames(&names);
+    if (CODBC_IE* transfer = Transfer(); transfer && Connection()) names = transfer->TableList();
     fTables = {kChooseTable};
     fTables.insert(fTables.end(), names.begin(), names.end());
     fDialog.SetTextArray("a_TableName", fTables);
@@ -2812,6 +2816,7 @@ class ODBCSource {
   static constexpr const char* kChooseTable = "Choose a table";
   VDialQ9& fDialog;
   ODBC_IE_Settings& fSettings;
+  bool fImporting;
   std::vector<std::string> fSources, fTables;
 };
 
@@ -2820,7 +2825,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LIdo"); }
   explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
-      : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings) {}
+      : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings, true) {}
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -2835,11 +2840,10 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   void ReadSource() {
     fPreview.clear();
     fCurrent = -1;
-    if (!fODBC.SetImportTable(fSource.Table())) {
-      if (fODBC.engine) ShowImportExportText(fODBC.engine->ReaderFault() + ".");
-      fODBC.engine.reset();
+    if (!fODBC.UseImportTable(fSource.Table())) {
+      // The data source stays, with no table read.
+      fODBC.UseTransfer(true);
       fODBC.columns.clear();
-      CurrentImportExportState().error = false;
       RedrawPane();
       return;
     }
@@ -2888,7 +2892,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     return c.item && c.item->field != 0 ? IE_Dialog::ColumnTypeIcon(column) : int16_t(-1);
   }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
-      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
+      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings, false) {}
 
   // Over the data source's column name (the header's lower line): that name, with the size of a
   // character column.
@@ -2898,7 +2902,9 @@ class ODBC_ExportDialog : public IE_ExportDialog {
         const ColumnsInfo& info = fSourceColumns[size_t(column)];
         std::string name;
         if (!TbUtf8ToMacRoman(info.name, &name)) name = info.name;
-        if (info.sqlType == kSqlChar || info.sqlType == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
+        const CODBC_IE* transfer = fSource.Transfer();
+        const int16_t type = transfer ? const_cast<CODBC_IE*>(transfer)->ColumnSQLType(int16_t(column + 1)) : info.sqlType;
+        if (type == kSqlChar || type == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
         return name;
       }
     }
@@ -2921,14 +2927,15 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     fSettings.items.clear();
     fSourceColumns.clear();
     CODBCDatabase* connection = fSource.Connection();
+    CODBC_IE* transfer = fSource.Transfer();
     std::string table = fSource.Table();
-    if (connection && !table.empty()) {
-      ListColumn list(connection, &table);
-      const int16_t count = list.GetColumnCount();
+    if (connection && transfer && !table.empty()) {
+      transfer->SetTable(table);
+      const int16_t count = std::max<int16_t>(transfer->ColumnCount(), 0);
       if (count == 0 && !connection->SupportsColumns())
         ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
       for (int16_t n = 1; n <= count; ++n) {
-        const ColumnsInfo* info = list.GetColumnInfo(n);
+        const ColumnsInfo* info = transfer->ColumnInfo(n);
         if (!info) continue;
         std::string name;
         if (!TbUtf8ToMacRoman(info->name, &name)) name = info->name;
@@ -3124,7 +3131,7 @@ VDialQ9* OpenODBCLoginDialog() { return CurrentImportExportState().loginDialog; 
 bool RunODBCImportDialog(int16_t table, const std::string& source) {
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
-  settings.UseCommandsConnection();
+  if (settings.UseCommandsConnection()) settings.UseTransfer(true);
   settings.sourceTable = source;
   {
     ODBC_IE_ImportDialog dialog(settings);
@@ -3136,10 +3143,10 @@ bool RunODBCImportDialog(int16_t table, const std::string& source) {
 bool RunODBCExportDialog(int16_t table, const std::string& destination) {
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
-  settings.UseCommandsConnection();
   settings.sourceTable = destination;
-  // The records and the items are chosen as a file export's, over a file export's engine.
-  settings.CreateEngine();
+  // The records and the items are chosen as a file export's; the export object on the data source
+  // counts the records as a file export's does.
+  if (!settings.UseCommandsConnection() || !settings.UseTransfer(false)) settings.CreateEngine();
   {
     ODBC_ExportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;

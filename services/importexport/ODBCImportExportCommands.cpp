@@ -9,10 +9,12 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "toolbox/system/ProgramKind.h"
+#include "services/importexport/DimmedMenus.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
+#include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ODBCCommands.h"
 #include "services/importexport/ODBC_IE.h"
 
@@ -42,6 +44,8 @@ void CmdImportExportOdbc(CommandCall& call) {
     return;
   }
   if (table != 0 && dialogAsked && DatabaseReachable(call)) {
+    DimmedMenus menus;
+    menus.Dim();
     SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name) : RunODBCExportDialog(table, name));
     return;
   }
@@ -58,28 +62,33 @@ void CmdImportExportOdbc(CommandCall& call) {
 
 }  // namespace
 
-// The settings on the process's ODBC commands' connection; without one the login dialog would be
-// asked for, which has no counterpart here.
-bool UseConnection(ODBC_IE_Settings& settings) {
-  if (settings.UseCommandsConnection()) return true;
-  ShowImportExportText("Could not access the remote server.");
-  return false;
+namespace {
+
+// The run's connection: the ODBC commands' one, else (on a client) the one made in the login
+// dialog, the menus dimmed while it is open. False when there is none; `cancelled` says whether
+// the user cancelled the login (nothing is then said).
+bool Connect(ODBC_IE_Settings& settings, bool importing, DimmedMenus& menus, bool* cancelled) {
+  if (!settings.UseCommandsConnection() && !ProgramIsServer()) menus.Dim();
+  const int16_t r = importing ? settings.ConnectForImport(true) : settings.ConnectForExport(true);
+  *cancelled = r == 2;
+  return r == 0;
 }
+
+}  // namespace
 
 bool RunODBCImportCommand(int16_t table, const std::string& given, std::vector<uint8_t>* blob) {
   SetOK(false);
+  DimmedMenus menus;
   ODBC_IE_Settings settings(table);
-  if (!UseConnection(settings)) return false;
+  bool cancelled = false;
+  if (!Connect(settings, true, menus, &cancelled)) return cancelled;
   std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
   if (withSettings && !settings.Read(*blob, &list)) return false;
+  if (withSettings && NewTableRefused(settings)) return true;
   // The table named by the call wins over the one the settings keep.
   const std::string source = given.empty() ? settings.sourceTable : given;
-  if (source.empty()) return false;
-  if (!settings.SetImportTable(source)) {
-    ShowImportExportText(settings.engine ? settings.engine->ReaderFault() + "." : "No table to read.");
-    return false;
-  }
+  if (source.empty() || !settings.UseImportTable(source)) return false;
   if (withSettings) {
     // The settings' list binds the source's columns in order, as far as both go.
     for (size_t i = 0; i < list.size() && i < settings.columns.size(); ++i) {
@@ -100,8 +109,10 @@ bool RunODBCImportCommand(int16_t table, const std::string& given, std::vector<u
 
 bool RunODBCExportCommand(int16_t table, const std::string& given, std::vector<uint8_t>* blob) {
   SetOK(false);
+  DimmedMenus menus;
   ODBC_IE_Settings settings(table);
-  if (!UseConnection(settings)) return false;
+  bool cancelled = false;
+  if (!Connect(settings, false, menus, &cancelled)) return cancelled;
   std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
   if (withSettings && !settings.Read(*blob, &list)) return false;

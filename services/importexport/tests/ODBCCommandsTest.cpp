@@ -161,6 +161,20 @@ TEST_F(ODBCCommandsTest, SettingsKeptInABlobRunAgain) {
   EXPECT_EQ(o.values["total"], "2053100") << "two exports of the two records";
 }
 
+// The server has no login dialog to ask for a data source: without a connection the ODBC commands
+// open, an import or an export runs nothing and leaves OK 0.
+TEST_F(ODBCCommandsTest, WithoutAConnectionTheServerRunsNothing) {
+  Outcome o = RunLines({"%NEW CURRENT RECORD%([2])", "[2:1]:=\"Lyon\"", "%STORE CURRENT RECORD%([2])",
+                        "%DEFAULT TABLE%([2])", "OK:=1", "$n:=0", "%IMPORT ODBC%(\"town\";$n)", "imported:=OK",
+                        "count:=%RECORD COUNT%([2])", "OK:=1", "%SELECT WHOLE TABLE%([2])", "%EXPORT ODBC%(\"town\";$n)",
+                        "exported:=OK"},
+                       {"imported", "count", "exported"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["imported"], "0");
+  EXPECT_EQ(o.values["count"], "1");
+  EXPECT_EQ(o.values["exported"], "0");
+}
+
 
 // Markers become bound parameters only outside quoted literals, in statement order, whatever scope
 // their variables have; a value holding SQL stays a value.
