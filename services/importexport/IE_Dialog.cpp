@@ -2840,7 +2840,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   void ReadSource() {
     fPreview.clear();
     fCurrent = -1;
-    if (!fODBC.UseImportTable(fSource.Table())) {
+    if (fSource.Table().empty() || !fODBC.UseImportTable(fSource.Table())) {
       // The data source stays, with no table read.
       fODBC.UseTransfer(true);
       fODBC.columns.clear();

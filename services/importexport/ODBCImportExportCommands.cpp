@@ -64,11 +64,18 @@ void CmdImportExportOdbc(CommandCall& call) {
 
 namespace {
 
-// The run's connection: the ODBC commands' one, else (on a client) the one made in the login
-// dialog, the menus dimmed while it is open. False when there is none; `cancelled` says whether
-// the user cancelled the login (nothing is then said).
+// The run's connection: the ODBC commands' one, else on a client the one made in the login
+// dialog, the menus dimmed while it is open; the server has no one to ask. False when there is
+// none; `cancelled` says whether the user cancelled the login (nothing is then said).
 bool Connect(ODBC_IE_Settings& settings, bool importing, DimmedMenus& menus, bool* cancelled) {
-  if (!settings.UseCommandsConnection() && !ProgramIsServer()) menus.Dim();
+  *cancelled = false;
+  if (!settings.UseCommandsConnection()) {
+    if (ProgramIsServer()) {
+      ShowImportExportText("Could not access the remote server.");
+      return false;
+    }
+    menus.Dim();
+  }
   const int16_t r = importing ? settings.ConnectForImport(true) : settings.ConnectForExport(true);
   *cancelled = r == 2;
   return r == 0;

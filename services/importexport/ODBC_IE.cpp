@@ -20,7 +20,6 @@
 #include "toolbox/graphics/ProgressHooks.h"
 #include "toolbox/views/ProgressCalls.h"
 #include "language/core/RuntimeErrors.h"
-#include "toolbox/system/ProgramKind.h"
 
 CODBC_IE::CODBC_IE(IE_Settings& owner, CODBCDatabase& connection, bool importing, std::string table)
     : IE(owner), fConnection(connection), fImporting(importing) {
@@ -271,7 +270,6 @@ int16_t ODBC_IE_Settings::ConnectODBC(bool useCommandsConnection) {
     fOwn.reset();
     return 0;
   }
-  if (ProgramIsServer()) return 1;
   std::unique_ptr<CODBCDatabase> connection = RunODBCLoginDialog(nullptr);
   if (!connection) return 2;
   TakeConnection(std::move(connection));

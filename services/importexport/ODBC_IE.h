@@ -85,8 +85,7 @@ class ODBC_IE_Settings : public IE_Settings {
   // A connection made elsewhere (the login dialog's) becomes the settings' own.
   void TakeConnection(std::unique_ptr<CODBCDatabase> connection);
   // The connection of a run: the ODBC commands' one when asked for and open, else one made in the
-  // login dialog (none on the server, which shows no dialog). 0 connected, 2 the login cancelled
-  // (the connection before is kept), 1 no connection.
+  // login dialog. 0 connected, 2 the login cancelled (the connection before is kept), 1 none.
   int16_t ConnectODBC(bool useCommandsConnection);
   // Connected, the transfer object is a new import (export) of no table yet, and the columns are
   // made again. A cancelled login answers 2 and says nothing; any other failure says that the data
