@@ -2827,6 +2827,12 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
       : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings, true) {}
 
+  // Settings a BLOB kept: the first table read takes their columns' fields in place of the proposed.
+  void KeepList(std::vector<ODBC_IE_Settings::ListEntry> list) {
+    fKept = std::move(list);
+    fKeptPending = true;
+  }
+
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
     ShowMode();
@@ -2847,7 +2853,9 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
       RedrawPane();
       return;
     }
-    ProposeMapping();
+    if (fKeptPending) fODBC.BindImportColumns(fKept);
+    else ProposeMapping();
+    fKeptPending = false;
     RefreshPane();
     SetCurrentColumn(0);
   }
@@ -2877,6 +2885,8 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
  private:
   ODBC_IE_Settings& fODBC;
   ODBCSource fSource;
+  std::vector<ODBC_IE_Settings::ListEntry> fKept;
+  bool fKeptPending = false;
 };
 
 // The export of the records into a data source's table: the pane has a column for each of the
@@ -3128,29 +3138,51 @@ std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
 
 VDialQ9* OpenODBCLoginDialog() { return CurrentImportExportState().loginDialog; }
 
-bool RunODBCImportDialog(int16_t table, const std::string& source) {
+bool RunODBCImportDialog(int16_t table, const std::string& source, std::vector<uint8_t>* blob, bool* answered) {
+  if (answered) *answered = true;
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
   if (settings.UseCommandsConnection()) settings.UseTransfer(true);
-  settings.sourceTable = source;
+  std::vector<ODBC_IE_Settings::ListEntry> list;
+  const bool withSettings = blob && !blob->empty();
+  if (withSettings && !settings.Read(*blob, &list)) {
+    if (answered) *answered = false;
+    return false;
+  }
+  // The table the call names wins over the one the settings keep.
+  if (!source.empty() || !withSettings) settings.sourceTable = source;
   {
     ODBC_IE_ImportDialog dialog(settings);
+    if (withSettings) dialog.KeepList(std::move(list));
     if (!dialog.Open(0, kDialogModal)) return false;
   }
-  return settings.engine && settings.engine->RunImport();
+  if (blob) settings.Write(blob);
+  const bool ok = settings.engine && settings.engine->RunImport();
+  if (blob) settings.Write(blob);
+  return ok;
 }
 
-bool RunODBCExportDialog(int16_t table, const std::string& destination) {
+bool RunODBCExportDialog(int16_t table, const std::string& destination, std::vector<uint8_t>* blob, bool* answered) {
+  if (answered) *answered = true;
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
-  settings.sourceTable = destination;
   // The records and the items are chosen as a file export's; the export object on the data source
   // counts the records as a file export's does.
   if (!settings.UseCommandsConnection() || !settings.UseTransfer(false)) settings.CreateEngine();
+  std::vector<ODBC_IE_Settings::ListEntry> list;
+  const bool withSettings = blob && !blob->empty();
+  if (withSettings && !settings.Read(*blob, &list)) {
+    if (answered) *answered = false;
+    return false;
+  }
+  if (!destination.empty() || !withSettings) settings.sourceTable = destination;
+  // The dialog's columns take the settings' fields by place.
+  if (withSettings) settings.AddExportFields(list, true);
   {
     ODBC_ExportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
   }
+  if (blob) settings.Write(blob);
   if (!settings.SetExportTable(settings.sourceTable)) return false;
   settings.engine->Rewind();
   const bool ok = settings.engine->RunExport();

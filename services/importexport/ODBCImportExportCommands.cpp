@@ -25,11 +25,6 @@ enum : int16_t {
   kCmdExportOdbc = 881,
 };
 
-bool IsFieldOf(int16_t table, int16_t field) {
-  const TbHandle d = table >= 1 && table <= TableCountOfStructure() ? DescriptorOf(table) : nullptr;
-  return d && field >= 1 && field <= DescriptorFieldCount(d);
-}
-
 void CmdImportExportOdbc(CommandCall& call) {
   ImportExportParameters read = ReadImportExportCommandParameters(call);
   const std::string name =
@@ -43,14 +38,18 @@ void CmdImportExportOdbc(CommandCall& call) {
     RaiseCommandError(kErrorNotAvailable, call);
     return;
   }
+  const bool withBlob = read.withBlob;
+  std::vector<uint8_t>& blob = read.blob;
   if (table != 0 && dialogAsked && DatabaseReachable(call)) {
     DimmedMenus menus;
     menus.Dim();
-    SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name) : RunODBCExportDialog(table, name));
+    std::vector<uint8_t>* settings = withBlob ? &blob : nullptr;
+    bool answered = true;
+    SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name, settings, &answered)
+                                         : RunODBCExportDialog(table, name, settings, &answered));
+    if (answered && withBlob) StoreBlobResult(call, 2, blob);
     return;
   }
-  const bool withBlob = read.withBlob;
-  std::vector<uint8_t>& blob = read.blob;
   if (table == 0 || dialogAsked || !DatabaseReachable(call) || (name.empty() && blob.empty())) {
     SetOK(false);
     return;
@@ -96,19 +95,8 @@ bool RunODBCImportCommand(int16_t table, const std::string& given, std::vector<u
   // The table named by the call wins over the one the settings keep.
   const std::string source = given.empty() ? settings.sourceTable : given;
   if (source.empty() || !settings.UseImportTable(source)) return false;
-  if (withSettings) {
-    // The settings' list binds the source's columns in order, as far as both go.
-    for (size_t i = 0; i < list.size() && i < settings.columns.size(); ++i) {
-      IE_Field& column = *settings.columns[i];
-      const ODBC_IE_Settings::ListEntry& e = list[i];
-      const IE_Item item = IsFieldOf(e.table, e.field) ? IE_Item{e.table, e.field, ""} : IE_Item{0, 0, e.text};
-      column.SetItem(&item, true);
-      column.kind = e.kind;
-      column.width = e.width;
-    }
-  } else {
-    settings.MapImportToFields();
-  }
+  if (withSettings) settings.BindImportColumns(list);
+  else settings.MapImportToFields();
   SetOK(settings.engine->RunImport());
   if (blob) settings.Write(blob);
   return true;
@@ -127,16 +115,8 @@ bool RunODBCExportCommand(int16_t table, const std::string& given, std::vector<u
   if (destination.empty()) return false;
   settings.SetExportTable(destination);
   settings.sourceTable = destination;
-  if (withSettings) {
-    for (const ODBC_IE_Settings::ListEntry& e : list) {
-      if (!IsFieldOf(e.table, e.field)) continue;  // a field that is gone is dropped
-      auto item = std::make_unique<IE_CritField>(IE_Item{e.table, e.field, ""});
-      item->owner = settings.engine.get();
-      settings.items.push_back(std::move(item));
-    }
-  } else {
-    settings.ExportAllFields();
-  }
+  if (withSettings) settings.AddExportFields(list);
+  else settings.ExportAllFields();
   settings.engine->Rewind();
   if (settings.engine->recordCount == 0) {
     ShowImportExportText("There are no records to export.");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbTextConversion.h"
@@ -416,4 +417,40 @@ bool ODBC_IE_Settings::Read(const std::vector<uint8_t>& blob, std::vector<ListEn
   sourceTable = TbMacRomanToUtf8(name);
   *list = std::move(entries);
   return true;
+}
+
+namespace {
+
+bool IsFieldOf(int16_t table, int16_t field) {
+  const TbHandle d = table >= 1 && table <= TableCountOfStructure() ? DescriptorOf(table) : nullptr;
+  return d && field >= 1 && field <= DescriptorFieldCount(d);
+}
+
+}  // namespace
+
+void ODBC_IE_Settings::BindImportColumns(const std::vector<ListEntry>& list) {
+  for (size_t i = 0; i < list.size() && i < columns.size(); ++i) {
+    IE_Field& column = *columns[i];
+    const ListEntry& e = list[i];
+    const IE_Item item = IsFieldOf(e.table, e.field) ? IE_Item{e.table, e.field, ""} : IE_Item{0, 0, e.text};
+    column.SetItem(&item, true);
+    column.kind = e.kind;
+    column.width = e.width;
+  }
+}
+
+void ODBC_IE_Settings::AddExportFields(const std::vector<ListEntry>& list, bool keepPlaces) {
+  for (const ListEntry& e : list) {
+    std::unique_ptr<IE_Field> item;
+    if (IsFieldOf(e.table, e.field)) {
+      item = std::make_unique<IE_CritField>(IE_Item{e.table, e.field, ""});
+    } else if (keepPlaces) {
+      item = std::make_unique<IE_Field>(0, "");
+      item->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});
+    } else {
+      continue;
+    }
+    item->owner = engine.get();
+    items.push_back(std::move(item));
+  }
 }

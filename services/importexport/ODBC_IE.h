@@ -115,6 +115,12 @@ class ODBC_IE_Settings : public IE_Settings {
   // list) and back; false, with the settings as they were, for bytes that are none.
   void Write(std::vector<uint8_t>* blob) const;
   bool Read(const std::vector<uint8_t>& blob, std::vector<ListEntry>* list);
+  // A list read binds the import's columns in order, as far as both go (a field that is gone binds
+  // its column to the entry's text); an export's list gives its fields as the items (one gone is
+  // dropped, or with `keepPlaces` left as an item of no field, as the export dialog's columns keep
+  // their places).
+  void BindImportColumns(const std::vector<ListEntry>& list);
+  void AddExportFields(const std::vector<ListEntry>& list, bool keepPlaces = false);
 
   std::string sourceTable;  // native text
 

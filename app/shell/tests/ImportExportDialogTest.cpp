@@ -954,6 +954,48 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   EXPECT_EQ(loginTitle, "Log In to a Data Source");
 }
 
+// IMPORT ODBC asking for its dialog with a BLOB: accepted, the BLOB keeps the columns as mapped
+// there, by which the next call runs without the dialog; the dialog opened on the BLOB shows its
+// table and mapping, and cancelled imports nothing and leaves the BLOB as it was.
+TEST_F(ODBCDialogTest, TheImportCommandsDialogKeepsItsSettingsInTheBlob) {
+  std::vector<uint8_t> blob;
+  const std::vector<std::string> connect{"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")"};
+  auto cities = [this] {
+    Outcome o = RunLines({"%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])", "t:=\"\"",
+                          "For($i;1;%SELECTION SIZE%([2]))", "t:=t+[2:1]+\"=\"+%TO TEXT%([2:2])+\";\"",
+                          "%SELECTION STEP FORWARD%([2])", "End for", "%SELECT WHOLE TABLE%([2])",
+                          "%REMOVE SELECTION RECORDS%([2])"},
+                         {"t"});
+    return o.values["t"];
+  };
+  // The columns in the other order than the fields: a mapping by place would be wrong.
+  RunEntry(Sql({"CREATE TABLE city (people INTEGER, name TEXT)", "INSERT INTO city VALUES (513275, 'Lyon')",
+                "INSERT INTO city VALUES (342669, 'Nice')"}),
+           [&blob] { RunODBCImportDialog(kCities, "city", &blob); },
+           {Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }),
+            DragFieldOntoColumn("Population", 0), DragFieldOntoColumn("CityName", 1), Click("b_OK")});
+  EXPECT_EQ(cities(), "Nice=342669;Lyon=513275;");
+  ASSERT_FALSE(blob.empty());
+
+  RunEntry(connect, [&blob] { RunODBCImportCommand(kCities, "", &blob); }, {});
+  EXPECT_EQ(cities(), "Nice=342669;Lyon=513275;") << "the name went to CityName by the BLOB's settings";
+
+  const std::vector<uint8_t> kept = blob;
+  std::string first, table;
+  RunEntry(connect, [&blob] { RunODBCImportDialog(kCities, "", &blob); },
+           {Expect([&first, &table] {
+              if (Dialog()->ColumnCount() != 2) return false;
+              first = Dialog()->ColumnTitle(0);
+              table = Dialog()->GetArrayElementText("a_TableName", int16_t(Dialog()->GetVariableLong("a_TableName")));
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(first, "Population");
+  EXPECT_EQ(table, "city");
+  EXPECT_EQ(cities(), "");
+  EXPECT_EQ(blob, kept);
+}
+
 // On a client, IMPORT ODBC and EXPORT ODBC without a connection of the ODBC commands ask for the
 // data source in the login dialog: connected there, the run goes on by the call's table; a cancelled
 // login runs nothing and leaves OK 0.
