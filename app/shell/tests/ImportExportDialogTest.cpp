@@ -996,6 +996,35 @@ TEST_F(ODBCDialogTest, TheImportCommandsDialogKeepsItsSettingsInTheBlob) {
   EXPECT_EQ(blob, kept);
 }
 
+// EXPORT ODBC asking for its dialog with a BLOB: accepted, the BLOB keeps the data source's table
+// and each column's field in its place (a column left without one too); the dialog opened on the
+// BLOB shows them so, and cancelled leaves the BLOB as it was.
+TEST_F(ODBCDialogTest, TheExportCommandsDialogKeepsItsColumnsInTheBlob) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  std::vector<uint8_t> blob;
+  RunEntry(Sql({"CREATE TABLE people (who TEXT, years INTEGER, place TEXT)"}),
+           [&blob] { RunODBCExportDialog(kPeople, "people", &blob); },
+           {Click("r_All"), Expect([] { return Dialog()->ColumnCount() == 3; }), DragFieldOntoColumn("Age", 1),
+            Expect([] { return Dialog()->ColumnTitle(1) == "Age"; }), Click("b_OK")});
+  ASSERT_FALSE(blob.empty());
+  const std::vector<uint8_t> kept = blob;
+  std::vector<std::string> titles;
+  RunEntry({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")"}, [&blob] { RunODBCExportDialog(kPeople, "", &blob); },
+           {Expect([&titles] {
+              if (Dialog()->ColumnCount() != 3) return false;
+              for (int32_t c = 0; c < 3; ++c) titles.push_back(Dialog()->ColumnTitle(c));
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(titles, (std::vector<std::string>{"Not exported", "Age", "Not exported"}));
+  EXPECT_EQ(blob, kept);
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "$n:=0",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT years FROM people WHERE who IS NULL\";$n)", "%LOAD ODBC RECORDS%",
+                        "n:=%TO TEXT%($n)", "%CLOSE ODBC CONNECTION%"},
+                       {"n"});
+  EXPECT_EQ(o.values["n"], "31") << "one export, of the first dialog";
+}
+
 // On a client, IMPORT ODBC and EXPORT ODBC without a connection of the ODBC commands ask for the
 // data source in the login dialog: connected there, the run goes on by the call's table; a cancelled
 // login runs nothing and leaves OK 0.
