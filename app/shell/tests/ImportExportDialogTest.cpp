@@ -1985,6 +1985,25 @@ TEST_F(ImportExportDialogTest, FixedWidthExportItemsTakeTheWidthsTypedAndDragged
   EXPECT_EQ(text, "Anna" + std::string(size_t(dragged) - age.size(), ' ') + age + "\r\n") << text;
 }
 
+
+// A data source chosen in the export dialog's popup, without a connection of the ODBC commands:
+// its tables are offered, the columns of the one chosen take the fields, and OK writes the records.
+TEST_F(ODBCDialogTest, ADataSourceChosenInTheExportDialogTakesTheRecords) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  std::vector<std::string> made = Sql({"CREATE TABLE people (Name TEXT, Age INTEGER)"});
+  made.push_back("%CLOSE ODBC CONNECTION%");
+  RunLines(made, {});
+  RunEntry({"$x:=1"}, [] { RunODBCExportDialog(kPeople, ""); },
+           {Click("r_All"), ChooseInPopup("a_DataSource", 1),
+            Expect([] { return Dialog()->GetArraySize("a_TableName") == 2; }), ChooseInPopup("a_TableName", 1),
+            Expect([] { return Dialog()->ColumnCount() == 2; }), DoubleClickField("Name"), DoubleClickField("Age"),
+            Expect([] { return Dialog()->IsObjectEnabled("b_OK"); }), Click("b_OK")});
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "$n:=0",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT Age FROM people WHERE Name = 'Ann'\";$n)", "%LOAD ODBC RECORDS%",
+                        "n:=%TO TEXT%($n)", "%CLOSE ODBC CONNECTION%"},
+                       {"n"});
+  EXPECT_EQ(o.values["n"], "31");
+}
 }  // namespace
 
 namespace {
