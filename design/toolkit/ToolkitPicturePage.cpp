@@ -273,6 +273,30 @@ bool ToolKitPictLibWindow::CellGeometry(int16_t index, int16_t* rows, int16_t* c
   return true;
 }
 
+bool ToolKitPictLibWindow::ChosenPicture(LibraryPictureChoice* choice) const {
+  const int16_t index = SelectedIndex();
+  const int16_t number = SelectedNumber();
+  if (number < 0 || !fData || fEditedIndex != index) return false;
+  choice->number = number;
+  choice->name = SelectedName();
+  choice->width = fData->GetFullWidth();
+  choice->height = fData->GetFullHeight();
+  choice->cells = false;
+  choice->columns = choice->rows = 1;
+  if (TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType)) {
+    const PictureCellInfo cells = ReadPictureCellInfo(info);
+    choice->cells = cells.cellFlag != 0;
+    choice->columns = cells.columns;
+    choice->rows = cells.rows;
+  }
+  return true;
+}
+
+bool ChosenLibraryPicture(LibraryPictureChoice* choice) {
+  const ToolKitPictLibWindow* page = Page();
+  return page && choice && page->ChosenPicture(choice);
+}
+
 // ---- the editor ----
 
 VIconEditorArea* ToolKitPictLibWindow::GetArea() const {

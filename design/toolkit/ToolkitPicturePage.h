@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/toolkit/PictLibChooser.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/PictureLibrary.h"
@@ -50,6 +51,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   bool SelectPictureNumber(int16_t number);
   // The cell grid of the picture at the index: false (one cell of the whole picture) when it has none.
   bool CellGeometry(int16_t index, int16_t* rows, int16_t* columns, int16_t* width, int16_t* height) const;
+  // The selected picture as a form takes it when it is dragged there: number, name, whole size and cells.
+  bool ChosenPicture(LibraryPictureChoice* choice) const;
 
   // The selection cycle after the list's selection changed (forced: the same picture loaded again).
   void SelectionCycle(bool force);
@@ -176,3 +179,5 @@ class ToolKitPictLibWindow : public ToolKitWindow {
 
 // Page 4's object.
 std::unique_ptr<ToolKitWindow> NewPicturePage();
+// The picture chosen on the open picture page; false while none is open or chosen.
+bool ChosenLibraryPicture(LibraryPictureChoice* choice);
