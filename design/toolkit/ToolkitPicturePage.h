@@ -78,6 +78,10 @@ class ToolKitPictLibWindow : public ToolKitWindow {
     int16_t sourceColumn = 0, sourceRow = 0;
   };
   void ApplyDisplayAndSort();
+  // The edits of the loaded picture discarded (command 1005), the picture shown as stored.
+  void RevertEdits();
+  // The editor panel's numbered commands enabled as the loaded picture allows.
+  void UpdateEditorCommands();
   // The selected picture deleted after the user agreed (its neighbour selected), or, while another
   // user edits it, shown read-only.
   void DeletePicture();
@@ -162,6 +166,9 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void ShowInChooser();
   void DropThumbnail(int16_t number);
   void CopyPictureWithCells();
+  // The editor's cell moves, animation, cell changes, revert, resize and cell settings, and the
+  // chooser's display and sort-again commands; false for another number.
+  bool HandleEditorCommand(int32_t code, intptr_t parameter);
 
   std::unique_ptr<VResLib> fStore;
   std::unique_ptr<VIconEditorPictData> fData;
