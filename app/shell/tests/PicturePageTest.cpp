@@ -27,6 +27,8 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
+#include "language/callback/ModuleMgr.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/DialogProcess.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -36,6 +38,7 @@
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/PictureValueServices.h"
@@ -988,6 +991,62 @@ TEST_F(PicturePageTest, TheChooserSelectsLoadsCopiesAndSortsThePictures) {
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 100, 96));
     EXPECT_FALSE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 103, 97));
   }); });
+}
+
+// A picture a component of the database protects (level 2) shows in red and cannot be changed: it
+// is busy, opens in the editor read-only, its properties read-only, the open command beeps, a
+// deletion does nothing; a read-only one (level 1) stays editable; a hidden one (level 3) shows no
+// picture.
+TEST_F(PicturePageTest, APictureAComponentProtectsIsShownRedAndRefusesEveryChange) {
+  Component component;
+  component.lists[7] = {{5, kModuleLevelUnreadable, 0}, {2, kModuleLevelReadOnly, 0}, {9, kModuleLevelHidden, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 20));
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    VResLib& store = page.Store();
+    const int16_t guarded = store.IndexOfNumber(5), readOnly = store.IndexOfNumber(2), hidden = store.IndexOfNumber(9);
+    EXPECT_TRUE(store.IsProtected(guarded));
+    EXPECT_FALSE(store.IsProtected(readOnly));
+    EXPECT_TRUE(store.IsBusy(guarded));
+    EXPECT_FALSE(store.Lock(guarded));
+    EXPECT_EQ(store.GetPicture(hidden), nullptr) << "a hidden picture is not given";
+    EXPECT_NE(store.GetPicture(guarded), nullptr) << "a protected one is seen";
+    XPictLibChooser1* chooser = page.GetChooser();
+    ASSERT_NE(chooser, nullptr);
+    for (int32_t n = 1; n <= page.ChooserItems().GetCount(); ++n) {
+      const XPictLibChooserItem1* item = page.ChooserItems().GetNth(n);
+      EXPECT_EQ(item->protectedMark, item->number == 2 ? 0 : 1) << "levels 2 and 3 are protected, " << item->number;
+      if (item->number != 5) continue;
+      chooser->SetDisplayMode(1);
+      VOffscreenPainter row(chooser->GetCellWidth(), XPictLibChooser1::kRowHeight, 32);
+      chooser->DrawItem(row, n, false, true);
+      bool red = false;
+      for (int32_t y = 0; y < XPictLibChooser1::kRowHeight && !red; ++y)
+        for (int32_t x = 0; x < chooser->GetCellWidth() && !red; ++x) {
+          const COLORREF c = row.GetPixel(x, y);
+          red = GetRValue(c) >= 200 && GetGValue(c) < 100 && GetBValue(c) < 100;
+        }
+      EXPECT_TRUE(red) << "its row's text is red";
+    }
+    page.Select(5);
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_TRUE(page.GetData()->IsReadOnly()) << "shown read-only";
+    EXPECT_EQ(page.GetView()->RequestEdit(), 0) << "the editor is refused";
+    page.ShowProperties();
+    EXPECT_TRUE(page.shownReadOnly) << "the properties read-only";
+    page.agree = true;
+    page.asked.clear();
+    page.DeletePicture();
+    EXPECT_TRUE(page.asked.empty()) << "no question: nothing can be deleted";
+    EXPECT_NE(store.IndexOfNumber(5), -1);
+    page.shownReadOnly = false;
+    page.Select(2);
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_FALSE(page.GetData()->IsReadOnly()) << "read-only for components is editable here";
+  }); });
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(nullptr);
 }
 
 // Ctrl+Alt and a letter, as the panel's host hands a key to it; Mac key codes of the letters.
