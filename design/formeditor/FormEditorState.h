@@ -54,7 +54,7 @@ struct FormEditorState {
   bool chooserWithSource = true, chooserSorted = true;
   // The layout window's part in drags from other windows, and the outline shown of its view.
   DesignWindowDropRecord dropRecord;
-  TbRect dropOutline{0, 0, 0, 0};
+  TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};
 };
 
 FormEditorState& TheFormEditorState();

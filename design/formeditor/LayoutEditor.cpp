@@ -536,15 +536,23 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   return made;
 }
 
+bool LayoutEditor::PlacedAsPicture(const LibraryPictureChoice& picture, bool shift, bool alt, int16_t* width,
+                                   int16_t* height) {
+  const bool cells = picture.cells && picture.columns >= 1 && picture.rows >= 1 &&
+                     picture.width / picture.columns >= 1 && picture.height / picture.rows >= 1;
+  const bool whole = !cells || (alt && !shift);
+  *width = whole ? picture.width : int16_t(picture.width / picture.columns);
+  *height = whole ? picture.height : int16_t(picture.height / picture.rows);
+  return whole;
+}
+
 LayoutObject* LayoutEditor::PlaceLibraryPicture(const LibraryPictureChoice& picture, TbPoint at, bool shift,
                                                 bool alt) {
   constexpr int16_t kPictureButtonKind = 18, kPicturePopUpKind = 29;
   if (picture.number < 0 || picture.width <= 0 || picture.height <= 0) return nullptr;
-  const bool cells = picture.cells && picture.columns >= 1 && picture.rows >= 1 &&
-                     picture.width / picture.columns >= 1 && picture.height / picture.rows >= 1;
   std::unique_ptr<LayoutObject> o;
-  int16_t width = picture.width, height = picture.height;
-  if (!cells || (alt && !shift)) {
+  int16_t width = 0, height = 0;
+  if (PlacedAsPicture(picture, shift, alt, &width, &height)) {
     auto p = std::make_unique<LibraryImageObject>(this);
     p->libraryNumber = picture.number;
     p->libraryName = picture.name.substr(0, 31);
@@ -556,8 +564,6 @@ LayoutObject* LayoutEditor::PlaceLibraryPicture(const LibraryPictureChoice& pict
     v->font = fHeader.font;
     v->format = std::to_string(picture.columns) + ";" + std::to_string(picture.rows) + ";?" +
                 std::to_string(picture.number) + ";1" + (shift ? ";2;2;2" : "");
-    width = int16_t(picture.width / picture.columns);
-    height = int16_t(picture.height / picture.rows);
     o = std::move(v);
   }
   o->bounds = TbRect{at.v, at.h, int16_t(at.v + height), int16_t(at.h + width)};

@@ -90,6 +90,9 @@ class LayoutEditor {
   // picture button (with Shift a picture pop-up menu) of one cell showing it. A picture without a
   // cell grid, or smaller than one cell, is always a library picture object.
   LayoutObject* PlaceLibraryPicture(const LibraryPictureChoice& picture, TbPoint at, bool shift, bool alt);
+  // What the picture would be placed as: a picture object (true) or a variable of one cell, and its size.
+  static bool PlacedAsPicture(const LibraryPictureChoice& picture, bool shift, bool alt, int16_t* width,
+                              int16_t* height);
   // Deletes the selected top-level objects of the current page; their object methods go when the
   // editor ends with the deletion saved.
   void DeleteSelection();

@@ -3,6 +3,8 @@
 // stays as the runtime drew it.
 #include "design/formeditor/LayoutWindowDrops.h"
 
+#include <algorithm>
+
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formobjects/LibraryPictureServices.h"
@@ -40,14 +42,49 @@ void InvertOutline(const TbRect& r) {
   TbSetPenState(&saved);
 }
 
+void InvertPreview(const TbRect& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  TbPenState saved{};
+  TbGetPenState(&saved);
+  TbPenSize(1, 1);
+  TbPenMode(kPenPatternXor);
+  TbFrameRect(&r);
+  TbSetPenState(&saved);
+}
+
+// Where the dragged picture would land: its frame with its top-left corner at the mouse, in the
+// window, clipped to the view.
+TbRect PreviewAt(const LayoutEditor& editor, TbPoint mouse) {
+  LibraryPictureChoice chosen;
+  int16_t width = 0, height = 0;
+  if (!InView(editor, mouse) || !Installed<LibraryPictureServices>().chosenPicture(&chosen)) return TbRect{0, 0, 0, 0};
+  LayoutEditor::PlacedAsPicture(chosen, VSystem::IsShiftKeyDown(), VSystem::IsAltKeyDown(), &width, &height);
+  const TbPoint at = editor.WindowToFormPoint(mouse);
+  TbRect r = editor.FormToWindowRect(TbRect{at.v, at.h, int16_t(at.v + height), int16_t(at.h + width)});
+  const TbRect& view = editor.viewRect;
+  r.right = std::min(r.right, view.right);
+  r.bottom = std::min(r.bottom, view.bottom);
+  return r;
+}
+
+// The view outlined while the drag is over it, and the outline of the picture following the mouse.
 void DrawOutline(DesignWindowDropRecord* record) {
   FormEditorState& s = TheFormEditorState();
   const bool shown = record->mode != kDropFeedbackEnd && record->element == kElementView && s.editor;
   const TbRect wanted = shown ? s.editor->viewRect : TbRect{0, 0, 0, 0};
+  const TbRect preview = shown ? PreviewAt(*s.editor, record->point) : TbRect{0, 0, 0, 0};
+  if (!SameRect(preview, s.dropPreview)) {
+    InvertPreview(s.dropPreview);
+    s.dropPreview = TbRect{0, 0, 0, 0};
+  }
   if (!SameRect(wanted, s.dropOutline)) {
     InvertOutline(s.dropOutline);
     InvertOutline(wanted);
     s.dropOutline = wanted;
+  }
+  if (!SameRect(preview, s.dropPreview)) {
+    InvertPreview(preview);
+    s.dropPreview = preview;
   }
   record->feedback = wanted;
 }
@@ -84,7 +121,7 @@ bool HandleLayoutWindowDrop() {
   DesignWindowDropRecord::Drop& drop = s.dropRecord.drop;
   if (!drop.pending) return false;
   drop.pending = false;
-  s.dropOutline = TbRect{0, 0, 0, 0};
+  s.dropOutline = s.dropPreview = TbRect{0, 0, 0, 0};
   LibraryPictureChoice chosen;
   if (!s.editor || drop.keptElement != kElementView || drop.sourceObject != kPictureChooser ||
       !InView(*s.editor, drop.windowPoint) || !Installed<LibraryPictureServices>().chosenPicture(&chosen))

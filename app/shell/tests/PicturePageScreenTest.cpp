@@ -9,6 +9,7 @@
 // the selected thumbnail onto a form open in the layout window places the picture in the form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,8 @@ for step in 1 2 3 4 5 6 7 8; do
   xdotool mousemove --window "$id" $((ix + (fx - ix) * step / 8)) $((iy + (fy - iy) * step / 8))
   sleep 0.15
 done
+sleep 0.4
+xwd -id "$id" -silent > "$out/dragging.xwd"
 xdotool mouseup 1
 sleep 0.8
 xwd -id "$id" -silent > "$out/dropped.xwd"
@@ -181,10 +184,25 @@ TEST(PicturePageScreen, AThumbnailDraggedOntoAFormIsPlacedThereAsALibraryPicture
   EXPECT_EQ(lines[lines.size() - 2], "placed") << all;
   EXPECT_EQ(lines.back(), "kind 6 picture 0 at 150 60 size 40 30") << all;
   EXPECT_EQ(status, 0) << ReadText(out / "stderr");
-  XwdImage dropped;
+  XwdImage before, dragging, dropped;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no window dump";
+  ASSERT_TRUE(ReadXwd(out / "dragging.xwd", &dragging)) << "no window dump";
   ASSERT_TRUE(ReadXwd(out / "dropped.xwd", &dropped)) << "no window dump";
   std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(dragging, folder / "screenshots" / "picture-dragged-over-form.png"));
   EXPECT_TRUE(WritePng(dropped, folder / "screenshots" / "picture-dropped-on-form.png"));
+  // While the mouse is held over the form, the picture's 40 x 30 frame follows it, its top-left
+  // corner at the mouse; inside the frame the form is as it was.
+  uint32_t fx = 0, fy = 0;
+  for (const std::string& line : lines)
+    if (line.rfind("form ", 0) == 0) std::sscanf(line.c_str(), "form %u %u", &fx, &fy);
+  ASSERT_GT(fx, 0u);
+  ASSERT_LT(fy + 30, dragging.height);
+  EXPECT_NE(dragging.At(fx + 20, fy), before.At(fx + 20, fy)) << "the frame's top edge";
+  EXPECT_NE(dragging.At(fx, fy + 15), before.At(fx, fy + 15)) << "its left edge";
+  EXPECT_NE(dragging.At(fx + 39, fy + 15), before.At(fx + 39, fy + 15)) << "its right edge";
+  EXPECT_EQ(dragging.At(fx + 20, fy + 15), before.At(fx + 20, fy + 15)) << "inside it";
+  EXPECT_EQ(dragging.At(fx + 60, fy + 15), before.At(fx + 60, fy + 15)) << "beside it";
 }
 
 }  // namespace
