@@ -16,6 +16,7 @@
 class CQR_BuilderListView;
 class CQR_BuilderXView;
 class CQR_BuilderView;
+class VToolBar;
 class VViewScroller;
 
 constexpr int16_t kQREditorDock = 14900;
@@ -89,6 +90,7 @@ class CQR_BuilderPlugin : public VPlugIn {
   // Others, and a unit outside 0 to 2, change nothing.
   void SetReportOption(int32_t which, int32_t value);
   int32_t selection[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+  void StoreBarFlag(int32_t part, bool shown);
   uint8_t shownElements = 0x7F;              // bit k - 1 for element k
 
   // The editing surface of an area on screen; null for an area made by a command.
@@ -113,6 +115,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   void OnBarHidden(int32_t number);
   // Commands 2050 to 2054 are checked while bars 14905, 14901, 14902, 14903, 14904 show.
   void UpdateBarCommands();
+  // The bar of a part of the shown flags: 1 the menu toolbar, 2 to 6 the bars; null for none.
+  VToolBar* BarOfPart(int32_t part) const;
   // The editor's commands (numbers 1 to 3006): refused (false) while disabled, else run by the
   // area (outputs, documents, preview and run) or by its surface.
   bool DoCommand(int32_t command);
