@@ -150,8 +150,10 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
     const int32_t n = std::atoi(std::string(reinterpret_cast<const char*>(text + 1), text[0]).c_str());
     if (n > 0 && n < 100) MakeCommand(kQRFirstSizeCommand + n, name);
   }
-  // The menu toolbar's buttons: commands 1 to 6 give them their look.
+  // The edit commands (undo to clear), whose states the panel keeps for the edit menu.
   for (int32_t n = 1; n <= 6; ++n) MakeCommand(n, VStr<1>());
+  // The menu toolbar's buttons: their commands only give them their look.
+  for (int32_t n = kQRFirstMenuButtonCommand; n <= kQRLastMenuButtonCommand; ++n) MakeCommand(n, VStr<1>());
   if (VResourceFile* file = ProgramResourceFile()) LoadShortcuts(*file, kQREditorDock);
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);

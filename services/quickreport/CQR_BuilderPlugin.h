@@ -23,6 +23,9 @@ constexpr int16_t kQREditorDock = 14900;
 // The editor's commands that make the report a list or a cross table.
 constexpr int32_t kQRListKindCommand = 2010;
 constexpr int32_t kQRCrossKindCommand = 2011;
+// The commands of the menu toolbar's buttons (Report, Output, Format, Columns, Show).
+constexpr int32_t kQRFirstMenuButtonCommand = 2060;
+constexpr int32_t kQRLastMenuButtonCommand = 2064;
 // The command of the cells' context menu itself, which its items follow.
 constexpr int32_t kQRContextMenuCommand = 1;
 // The commands of the cells' format submenus: the font, a typed size, the three colours, the
