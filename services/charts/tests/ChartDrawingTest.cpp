@@ -157,6 +157,47 @@ TEST(ChartDrawing, ThreeDColumnsStandInTheirSlotsAndRowsAsHighAsTheirValues) {
   EXPECT_GT(far, 50) << "the far row shows where the near one leaves it free";
 }
 
+// On a scale from -20 to 40 a 3-D box stands on the zero line: a positive value rises from it and a
+// negative one hangs down from it, its top face at the zero line; with tops only the negative value
+// is a flat face at its own height.
+TEST(ChartDrawing, ThreeDColumnsBelowZeroHangFromTheZeroLine) {
+  for (bool topsOnly : {false, true}) {
+    ChartRecord chart = OneSeries(kChart3DColumn, {20, -10});
+    ChartPlot& plot = chart.plots.front();
+    plot.valueScale.autoMinimum = plot.valueScale.autoMaximum = false;
+    plot.valueScale.axisMinimum = -20, plot.valueScale.axisMaximum = 40;
+    plot.options[4] = topsOnly ? 1 : 0;
+    const Picture p = Draw(chart);
+    ChartPlot laid = plot;
+    const PlotLayout layout = LayOut(laid);
+    const Chart3DView view = SetUpChart3DView(laid, layout.plotArea);
+    const double slot = std::trunc((view.right - view.left) / 2), row = view.back - view.front;
+    const double width = std::trunc(slot / 1.75), depth = std::trunc(row / 1.75);
+    const double unit = (view.ceiling - view.floor) / 60;  // world height of one value unit
+    const double zero = view.floor + 20 * unit;
+    const double x1 = view.left + slot + std::floor((slot - width) / 2);
+    const double z1 = view.front + std::floor((row - depth) / 2);
+    auto at = [&](double x, double y, double z) {
+      double h = 0, v = 0;
+      view.Project(x, y, z, &h, &v);
+      return p.At(int32_t(std::lround(h)), int32_t(std::lround(v)));
+    };
+    const uint32_t front = Packed(Chart3DFaceColor(0, 0)), top = Packed(Chart3DFaceColor(0, 1));
+    if (!topsOnly) {
+      EXPECT_EQ(at(x1 + width / 2, zero - 5 * unit, z1), front) << "the box hangs from the zero line";
+      EXPECT_NE(at(x1 + width / 2, zero + 5 * unit, z1), front) << "nothing of it above the zero line";
+      EXPECT_EQ(at(x1 + width / 2, zero, z1 + depth / 2), top) << "its top face lies on the zero line";
+    } else {
+      EXPECT_EQ(at(x1 + width / 2, zero - 10 * unit, z1 + depth / 2), top) << "tops only: a flat face at -10";
+      EXPECT_NE(at(x1 + width / 2, zero - 5 * unit, z1), front) << "tops only: no front face";
+    }
+    // The positive value's box in the first slot rises from the zero line.
+    const double xa = view.left + std::floor((slot - width) / 2);
+    if (!topsOnly) EXPECT_EQ(at(xa + width / 2, zero + 10 * unit, z1), front) << "a positive box rises from the zero line";
+    EXPECT_NE(at(xa + width / 2, zero - 5 * unit, z1), front) << "a positive box does not reach below zero";
+  }
+}
+
 TEST(ChartDrawing, PieSlicesRunClockwiseFromTwelveInProportion) {
   ChartRecord chart = OneSeries(kChartPie, {1, 3});
   chart.plots.front().legendShown = false;
