@@ -6,6 +6,8 @@ bool NoPreferences() { return false; }
 void NoMenus(const uint8_t*, int32_t) {}
 bool NoHelp(int32_t) { return false; }
 bool NoWindow(const TbEventRecord&) { return false; }
+bool NoDesign() { return false; }
+void NoLeaving() {}
 
 }  // namespace
 
@@ -14,5 +16,9 @@ const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
     .showPreferences = NoPreferences,
     .applyMenuStates = NoMenus,
     .openContextHelp = NoHelp,
+    .mayOpenDesign = NoDesign,
+    .openDesign = NoDesign,
+    .mayLeaveApplication = NoDesign,
+    .leaveApplication = NoLeaving,
     .takeWindowEvent = NoWindow,
 };

@@ -271,6 +271,13 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 bool RecordEntryContext::RunEntryAction(int16_t action) {
   // Edit commands act on the focus object in every mode, search values too.
   if (const int16_t item = EntryEditItemOfAction(action)) return DoEntryEditCommand(item);
+  // Leaving for the design environment touches no record; the shell decides whether it may.
+  if (action == kEntryActionOpenDesign) return Installed<EntryShellServices>().openDesign();
+  if (action == kEntryActionLeaveApplication) {
+    if (!Installed<EntryShellServices>().mayLeaveApplication()) return false;
+    Installed<EntryShellServices>().leaveApplication();
+    return true;
+  }
   // The list actions work on the subform that holds the focus.
   if (ActsOnFocusList(action)) return !fQueryMode && RunFocusListAction(*this, action);
   // Search values have no record to move from or to delete.

@@ -10,6 +10,7 @@
 #include "app/shell/ApplicationActivity.h"
 #include "app/shell/CommandHelpPages.h"
 #include "design/toolkit/ToolkitHooks.h"
+#include "design/structure/DesignEnvironment.h"
 #include "design/structure/StructureHooks.h"
 #include "design/structure/TableChooser.h"
 #include "app/shell/ApplicationFolders.h"
@@ -125,6 +126,10 @@ void InstallShellHooks() {
   InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,
                                    .applyMenuStates = ApplyActionStates,
                                    .openContextHelp = OpenDatabaseHelp,
+                                   .mayOpenDesign = MayUseDesignEnvironment,
+                                   .openDesign = [] { return MayUseDesignEnvironment() && EnterDesign(); },
+                                   .mayLeaveApplication = UserModeRunning,
+                                   .leaveApplication = LeaveApplicationRun,
                                    .takeWindowEvent = TakeTableChooserEvent});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();

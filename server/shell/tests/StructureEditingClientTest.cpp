@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/connection/ClientOpening.h"
+#include "app/dataentry/EntryActions.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserModeWindow.h"
@@ -36,6 +38,7 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/tests/StructureWindowDrags.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
@@ -258,6 +261,25 @@ TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignPr
   RunPassesWhile([] { return DesignProcessRunning(); });
   EXPECT_FALSE(DesignProcessRunning());
   EXPECT_EQ(TheStructureView().window, nullptr);
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
+
+// A button of a form carrying the design action takes the Designer into the design process, as the
+// Application menu's item does.
+TEST_F(StructureEditingClient, AnEntrysDesignButtonTakesTheDesignerIntoTheDesignProcess) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  RecordEntryContext context(1, kNewRecord, true);
+  uint8_t states[kCommandStates];
+  ComputeCommandStates(context, states);
+  EXPECT_EQ(states[kEntryActionOpenDesign], 1) << "offered to the Designer";
+  ASSERT_TRUE(context.RunEntryAction(kEntryActionOpenDesign));
+  ASSERT_TRUE(DesignProcessRunning());
+  EXPECT_NE(TheStructureView().window, nullptr);
+  QuitDesign();
+  RunPassesWhile([] { return DesignProcessRunning(); });
+  EXPECT_FALSE(DesignProcessRunning());
   DisposeSchedulerTables();
   DisposeTaskUserList();
 }
