@@ -1,7 +1,6 @@
 // EntryActions: the standard entry actions that buttons carry beyond accept and cancel (accept and
 // move to the next, previous, first or last record, delete after confirmation, page steps, the design
 // environment opened or the application's run left for it, quit after confirmation), and
-// confirmation), and
 // the command-state table (the edit actions following the focus object) that enables or disables them: the moves follow whether the table
 // context has a next or a previous record, delete whether the entry may modify the record, the
 // page steps the current page. The table is applied to every button of the form whose automatic
