@@ -14,7 +14,7 @@ struct EntryShellServices {
   // The command-state table (indexed by action code, 255 left as it is) applied to the menu items of
   // the running process bound to those actions, the standard edit menu's among them.
   void (*applyMenuStates)(const uint8_t* states, int32_t count);
-  // The database's help page opened for the help key, at the topic (0: none); whether one was found.
+  // The help the help key asks for in this process, at the topic (0: none); whether one was found.
   bool (*openContextHelp)(int32_t topic);
   // The design environment offered to this user (action 24), and opened for it; whether it opened.
   bool (*mayOpenDesign)();

@@ -125,7 +125,7 @@ void InstallShellHooks() {
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,
                                    .applyMenuStates = ApplyActionStates,
-                                   .openContextHelp = OpenDatabaseHelp,
+                                   .openContextHelp = [](int32_t topic) { return OpenContextHelp(kHelpCharacter, kHelpContextKey, topic); },
                                    .mayOpenDesign = MayUseDesignEnvironment,
                                    .openDesign = [] { return MayUseDesignEnvironment() && EnterDesign(); },
                                    .mayLeaveApplication = UserModeRunning,
