@@ -65,12 +65,13 @@ std::string ListText(int16_t item) {
 bool DebuggerAvailable() { return !DebuggerAbsent() && Installed<MethodDebuggerServices>().mayTrace(); }
 
 // The dialog where the user left it, when that place can still be reached; else the next place of
-// the cascade.
+// the cascade. Never moved yet, it opens where its form puts it.
 void PlaceDialog(DialogContext* c) {
   TbWindowPtr window = DialogWindow(c);
   if (!window) return;
   TbRect saved{};
   ReadUserRect(kPlaceType, &saved);
+  if (saved.right <= saved.left || saved.bottom <= saved.top) return;
   const TbRect& own = window->port.portRect;
   const TbRect place = GetWindowPlacement(saved, int16_t(own.right - own.left), int16_t(own.bottom - own.top));
   TbMoveWindow(window, place.left, place.top, false);
