@@ -8,6 +8,7 @@ bool NoHelp(int32_t) { return false; }
 bool NoWindow(const TbEventRecord&) { return false; }
 bool NoDesign() { return false; }
 void NoLeaving() {}
+void NoJob() {}
 
 }  // namespace
 
@@ -20,5 +21,7 @@ const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
     .openDesign = NoDesign,
     .mayLeaveApplication = NoDesign,
     .leaveApplication = NoLeaving,
+    .holdsPrinter = NoDesign,
+    .closePrintJob = NoJob,
     .takeWindowEvent = NoWindow,
 };

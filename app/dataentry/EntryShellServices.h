@@ -23,6 +23,9 @@ struct EntryShellServices {
   // leaving it: into the design environment for a user who may design, else the user mode ends.
   bool (*mayLeaveApplication)();
   void (*leaveApplication)();
+  // Whether the current process holds the printer, and its print job closed (page, document, job).
+  bool (*holdsPrinter)();
+  void (*closePrintJob)();
   // A press on a window of the shell's own that the entry's process holds (the table chooser): true
   // when that window took it.
   bool (*takeWindowEvent)(const TbEventRecord& event);

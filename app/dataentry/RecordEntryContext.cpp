@@ -139,6 +139,11 @@ bool ValidateFocusObject(VFormContext& context) {
 // each is left, so the record's own mark says it all.
 bool HasRecordChanged(RecordEntryContext& context) { return CurrentRecordModified(context.EntryTable()); }
 
+void ReleasePrinterForEntry(const RecordEntryContext& context) {
+  const EntryShellServices& shell = Installed<EntryShellServices>();
+  if (!context.HeldPrinter() && shell.holdsPrinter()) shell.closePrintJob();
+}
+
 void ClearModifiedMarks(int16_t table, TbHandle record, RecordEntryContext* context) {
   const RecordFormServices& form = Installed<RecordFormServices>();
   if (!form.clearFieldMarks) return;

@@ -11,6 +11,7 @@
 #include "app/shell/CommandHelpPages.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "design/structure/DesignEnvironment.h"
+#include "forms/printing/PrintJobs.h"
 #include "design/structure/StructureHooks.h"
 #include "design/structure/TableChooser.h"
 #include "app/shell/ApplicationFolders.h"
@@ -130,6 +131,8 @@ void InstallShellHooks() {
                                    .openDesign = [] { return MayUseDesignEnvironment() && EnterDesign(); },
                                    .mayLeaveApplication = UserModeRunning,
                                    .leaveApplication = LeaveApplicationRun,
+                                   .holdsPrinter = HoldsPrinter,
+                                   .closePrintJob = EndPrintJob,
                                    .takeWindowEvent = TakeTableChooserEvent});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
