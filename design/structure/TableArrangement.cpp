@@ -14,6 +14,9 @@
 #include "design/structure/StructureState.h"
 #include "design/structure/StructureWindow.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/graphics/ProgressHooks.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/views/ProgressCalls.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ constexpr int32_t kLineOut = 23;         // a relation's vertical segment beside
 constexpr int32_t kMidwayGap = 46;       // from this gap on it runs midway between the boxes
 constexpr int32_t kRowDrop = 14;
 constexpr int32_t kFinalCorner = 50;
+constexpr int32_t kStepsPerTable = (kField / kStep) * (kField / kStep);
+constexpr int16_t kArrangeTexts = 680, kArrangingText = 7;
 
 struct Work {
   TableBox* box = nullptr;
@@ -46,6 +51,7 @@ struct Arrangement {
   std::vector<Work> works;
   std::vector<Link> links;
   int32_t title = 0, row = 0;
+  int64_t steps = 0;  // of the gauge, kStepsPerTable a table
 };
 
 Work* WorkOf(Arrangement& a, const TableBox* box) {
@@ -168,6 +174,9 @@ void PlaceBox(Arrangement& a, Work& w) {
     }
     w.y = kept;
   }
+  // The gauge moves once a table: drawing it costs more than the whole search of a small box.
+  a.steps += kStepsPerTable;
+  UpdateProgress64(a.steps, kStepsPerTable * int64_t(a.works.size()));
   w.placed = true;
 }
 
@@ -239,7 +248,11 @@ int16_t ArrangeTables() {
   }
   std::vector<Work*> all;
   for (Work& w : a.works) all.push_back(&w);
+  unsigned char title[256];
+  GetIndexedString(title, kArrangeTexts, kArrangingText);
+  BeginProgressSimple(title[0] ? title : nullptr, 0);
   while (Work* next = NextToPlace(all)) PlaceWithRelated(a, *next);
+  EndProgress();
   int32_t minX = INT32_MAX, minY = INT32_MAX;
   for (const Work& w : a.works) minX = std::min(minX, w.x), minY = std::min(minY, w.y);
   for (const Work& w : a.works) {
