@@ -35,6 +35,8 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/values/LangValue.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupRestore.h"
@@ -173,13 +175,24 @@ TEST_F(BackupDialogsTest, TheServerMenusBackupOpensTheBackupDialogInAProcessOfIt
   ServerBar bar;
   const int32_t item = ServerMenuItem(kServerFileMenu, kFileBackupItem);
   EXPECT_EQ(ServerMenuItemText(item), "Back Up...");
+  std::vector<std::string> shown;
   RunWatching([&] {
     HandleServerMenuChoice(item);
     const int16_t n = BackupDialogs().dialogProcess;
     EXPECT_GT(n, 0) << "the dialog's process";
-    while (n > 0 && ProcessIsAlive(n)) YieldToScheduler();
+    while (n > 0 && ProcessIsAlive(n)) {
+      if (DialogContext* c = BackupDialogs().backupDialog; c && shown.empty())
+        for (const char* v : {"txt_LastSaveDate", "txt_LastSaveTime", "txt_Message"}) {
+          // A variable never set is a number, shown as 0.
+          LangValue value;
+          const bool text = GetDialogVariableValue(c, v, &value) && (value.tag == 0 || value.tag == 2);
+          shown.push_back(text ? DialogVariableString(c, v) : "not a text");
+        }
+      YieldToScheduler();
+    }
   }, {"\x1B"});
   EXPECT_TRUE(Saw("Backup"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "", ""})) << "no backup yet: no date, time or message (not 0)";
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "closed by Escape, its process ended";
 }
 
