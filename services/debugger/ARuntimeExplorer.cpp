@@ -8,7 +8,9 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "language/core/LanguageTask.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
@@ -19,6 +21,7 @@
 #include "services/debugger/ActivityGauges.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -35,6 +38,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WebListenerState.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTraps.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -101,6 +105,20 @@ std::string Percent(EngineCacheKind kind) {
 
 bool IsWebListener(int16_t process) { return gWebListener.process > 0 && gWebListener.process == process; }
 
+// The processes the program runs for itself (the server's listener and cache writer, the web server's
+// listener): the watch page's pop-up leaves them out.
+bool IsSystemProcess(int16_t n) {
+  if (IsWebListener(n)) return true;
+  const TaskUserBasic* record = GetProcessRecord(n);
+  const auto* full = record && record->IsFullRecord() ? static_cast<const taskuser*>(record) : nullptr;
+  return full && (full->fKindCode == kProcessKindSystemA || full->fKindCode == kProcessKindSystemB ||
+                  full->fKindCode == kProcessKindSystemC);
+}
+
+constexpr int16_t kProcessNamesMenu = 3879;
+constexpr int16_t kEndedProcessList = 540;  // item 1: the alert of a process that ended
+constexpr int16_t kChooserWidth = 220, kRateWidth = 44, kChooserHeight = 20;
+
 }  // namespace
 
 void AExplorerList::SetLines(std::vector<std::string> lines) {
@@ -137,6 +155,7 @@ void AExplorerList::Click(TbPoint point, uint16_t, bool mouseUp) {
 
 ARuntimeExplorer::ARuntimeExplorer() {
   CurrentDebuggerState().explorer = this;
+  CurrentDebuggerState().explorerRefreshRate = kExplorerRefreshRate;
   SchedulerStatisticsSwitch = 1;
 }
 
@@ -170,7 +189,20 @@ void ARuntimeExplorer::CreateViews() {
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
-  fWatches->SetRefreshInterval(fRefreshTicks);
+  fWatches->SetRefreshInterval(uint32_t(RefreshRate()) * 60);
+  {
+    const unsigned char untitled[] = "\x01-";
+    fChooserItem = AddPushButton(this, none, true, untitled, nullptr);
+    if (AView* view = GetItem(fChooserItem)) view->SetCommand(kExplorerChooseProcess);
+  }
+  fRateField = new ARefreshRateField;
+  fRateItem = int16_t(fRateField->Init(this, none, true, empty, nullptr, -1) + 1);
+  {
+    // The box takes its text as a C string.
+    const std::string rate = std::to_string(RefreshRate());
+    fRateField->SetText(reinterpret_cast<const unsigned char*>(rate.c_str()));
+  }
+  FillProcessNames();
   fBreaks = new ABreakListView;
   fBreaksItem = int16_t(fBreaks->Init(this, none, true, empty, nullptr, -1) + 1);
   fCatches = new ACatchListView;
@@ -211,7 +243,16 @@ void ARuntimeExplorer::Layout() {
   }
   // The process page keeps a strip below its list for the selected process's activity; the watch
   // page shows its counters above the tree of runtime objects.
-  const int16_t top = int16_t(content.top + kBarHeight + 4), bottom = int16_t(content.bottom - 32);
+  const int16_t bottom = int16_t(content.bottom - 32);
+  int16_t top = int16_t(content.top + kBarHeight + 4);
+  // The watch page's process pop-up and refresh rate above its counters.
+  const TbRect chooser{top, int16_t(content.left + 6), int16_t(top + kChooserHeight), int16_t(content.left + 6 + kChooserWidth)};
+  SetItemRect(fChooserItem, chooser, false);
+  SetItemRect(fRateItem, TbRect{int16_t(top + 1), int16_t(chooser.right + 8), int16_t(top + kChooserHeight - 1),
+                                int16_t(chooser.right + 8 + kRateWidth)}, false);
+  ShowItem(fChooserItem, fPage == kExplorerPageWatches);
+  ShowItem(fRateItem, fPage == kExplorerPageWatches);
+  if (fPage == kExplorerPageWatches) top = int16_t(top + kChooserHeight + 4);
   const int16_t listBottom = fPage == kExplorerPageProcesses ? int16_t(bottom - kGaugeHeight - 4)
                              : fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3)
                                                              : bottom;
@@ -269,7 +310,13 @@ void ARuntimeExplorer::UpdateButtons() {
   UpdateCatchButtons();
 }
 
+// With no row chosen the first process is: an action never goes to a process the page does not show
+// chosen.
 void ARuntimeExplorer::UpdateProcessButtons() {
+  if (fPage == kExplorerPageProcesses && fList && fList->Selected() < 0 && !fRows.empty()) {
+    fList->Select(0);
+    fList->Invalidate();
+  }
   for (const auto& [command, item] : fButtons) {
     if (command < kProcessPause || command > kProcessAbort) continue;
     ShowItem(item, fPage == kExplorerPageProcesses);
@@ -318,10 +365,124 @@ bool ARefreshSpeed::Scroll(int16_t, int32_t, int32_t* proposed, bool) {
   return true;
 }
 
-// The page refreshes every 3 - speed seconds (speed 0 to 2).
+// The process page refreshes every 3 - speed seconds (speed 0 to 2).
 void ARuntimeExplorer::SetRefreshSpeed(int16_t speed) {
   fRefreshTicks = uint32_t(3 - std::clamp<int16_t>(speed, 0, 2)) * 60;
-  if (fWatches) fWatches->SetRefreshInterval(fRefreshTicks);
+}
+
+int32_t ARuntimeExplorer::RefreshRate() const { return CurrentDebuggerState().explorerRefreshRate; }
+
+void ARuntimeExplorer::SetRefreshRate(int32_t seconds) {
+  const int32_t rate = std::clamp(seconds, kLeastRefreshRate, kMostRefreshRate);
+  CurrentDebuggerState().explorerRefreshRate = rate;
+  if (fWatches) fWatches->SetRefreshInterval(uint32_t(rate) * 60);
+}
+
+bool ARefreshRateField::KeyDown(uint8_t character, uint16_t modifiers) {
+  constexpr uint8_t kReturnKey = 13, kEnterKey = 3;
+  if (character != kReturnKey && character != kEnterKey) return ATextEditView::KeyDown(character, modifiers);
+  auto* explorer = dynamic_cast<ARuntimeExplorer*>(fWindow);
+  const std::string typed = GetText();
+  int32_t seconds = 0;
+  bool digits = !typed.empty() && typed.size() <= 6;
+  for (char c : typed) digits = digits && c >= '0' && c <= '9';
+  if (digits) seconds = std::stoi(typed);
+  if (explorer && digits) explorer->SetRefreshRate(seconds);
+  // The box shows the rate kept, which a text that is no number leaves as it was.
+  const std::string shown = std::to_string(explorer ? explorer->RefreshRate() : kExplorerRefreshRate);
+  SetText(reinterpret_cast<const unsigned char*>(shown.c_str()));
+  return true;
+}
+
+// Every process that exists, but the explorer's own and the program's system processes.
+void ARuntimeExplorer::FillProcessNames() {
+  fProcessNames.clear();
+  fProcessNumbers.clear();
+  const int16_t self = CurrentProcessNumber();
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    if (n == self || !ProcessIsAlive(n) || IsSystemProcess(n)) continue;
+    fProcessNames.push_back(ProcessName(n));
+    fProcessNumbers.push_back(n);
+  }
+  fNamedProcesses = ProcessCount();
+  fChosenElement = fProcessNumbers.empty() ? 0 : 1;
+  if (fChosenElement) {
+    fSelectedProcess = fProcessNumbers[0];
+    SelectWatchedProcess(fSelectedProcess);
+  }
+  ShowChosenProcessName();
+}
+
+// A process created since the pop-up was filled is added at its end.
+void ARuntimeExplorer::AppendNewProcessName() {
+  const int16_t count = ProcessCount();
+  if (count <= fNamedProcesses) return;
+  const int16_t self = CurrentProcessNumber();
+  for (int16_t n = int16_t(fNamedProcesses + 1); n <= count; ++n) {
+    if (n == self || !ProcessIsAlive(n) || IsSystemProcess(n)) continue;
+    fProcessNames.push_back(ProcessName(n));
+    fProcessNumbers.push_back(n);
+  }
+  fNamedProcesses = count;
+  if (fChosenElement == 0 && !fProcessNumbers.empty()) ChooseProcessElement(1);
+}
+
+bool ARuntimeExplorer::ChooseProcessElement(int32_t element) {
+  if (element < 1 || element > int32_t(fProcessNumbers.size())) return false;
+  const int16_t process = fProcessNumbers[size_t(element - 1)];
+  if (!ProcessIsAlive(process)) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, kEndedProcessList, 1);
+    ShowAlertWithoutForm(text);
+    fChosenElement = 1;
+    const int16_t first = fProcessNumbers[0];
+    if (ProcessIsAlive(first) && first != fSelectedProcess) {
+      fSelectedProcess = first;
+      SelectWatchedProcess(first);
+    }
+    ShowChosenProcessName();
+    return false;
+  }
+  fChosenElement = element;
+  if (process != fSelectedProcess) {
+    fSelectedProcess = process;
+    SelectWatchedProcess(process);
+  }
+  ShowChosenProcessName();
+  return true;
+}
+
+void ARuntimeExplorer::ShowChosenProcessName() {
+  if (fChooserItem <= 0) return;
+  std::string title = fChosenElement > 0 ? fProcessNames[size_t(fChosenElement - 1)] : std::string("-");
+  if (title.empty()) title = "(" + std::to_string(fProcessNumbers[size_t(fChosenElement - 1)]) + ")";
+  unsigned char text[64];
+  text[0] = uint8_t(std::min<size_t>(title.size(), 63));
+  std::memcpy(text + 1, title.data(), text[0]);
+  SetItemText(fChooserItem, text);
+}
+
+void ARuntimeExplorer::PopUpProcessNames() {
+  AppendNewProcessName();
+  if (fProcessNames.empty()) return;
+  const unsigned char noTitle[1] = {0};
+  TbMenuHandle menu = TbNewMenu(kProcessNamesMenu, noTitle);
+  if (!menu) return;
+  for (const std::string& name : fProcessNames) {
+    unsigned char item[64];
+    const std::string shown = name.empty() ? std::string(" ") : name;
+    item[0] = uint8_t(std::min<size_t>(shown.size(), 63));
+    std::memcpy(item + 1, shown.data(), item[0]);
+    TbAppendMenuItem(menu, item);
+  }
+  TbInsertMenu(menu, kTbHierarchicalMenu);
+  const TbRect r = GetItemRect(fChooserItem);
+  TbPoint global{.v = r.bottom, .h = r.left};
+  TbLocalToGlobal(&global);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, int16_t(std::max<int32_t>(fChosenElement, 1)));
+  TbDeleteMenu(kProcessNamesMenu);
+  TbDisposeMenu(menu);
+  if (int16_t(choice >> 16) == kProcessNamesMenu && (choice & 0xFFFF) > 0) ChooseProcessElement(choice & 0xFFFF);
 }
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
@@ -470,17 +631,20 @@ void ARuntimeExplorer::Idle() {
   UpdateBreakButtons();
 }
 
+// The process in front with its modal work (a dialog, an alert) may only be aborted: paused or stopped
+// in the debugger, it would hold the desktop's input with it.
 bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
   if (process <= 0 || process == CurrentProcessNumber() || !ProcessIsAlive(process)) return false;
+  const bool inFront = process == FrontmostProcessNumber();
   switch (action) {
     case kProcessHide: return process != kDesignProcess;
     case kProcessShow:
     case kProcessToFront: return true;
     case kProcessTrace:
-      return process != kDesignProcess && !CompiledCodeRuns() && !IsWebListener(process) &&
+      return process != kDesignProcess && !inFront && !CompiledCodeRuns() && !IsWebListener(process) &&
              Installed<ApplicationServices>().mayUseDebugger();
     case kProcessPause:
-    case kProcessResume:
+    case kProcessResume: return process != kDesignProcess && !inFront && !IsWebListener(process);
     case kProcessAbort: return process != kDesignProcess && !IsWebListener(process);
     default: return false;
   }
@@ -526,6 +690,11 @@ bool ARuntimeExplorer::KeyDown(const TbEventRecord& event) {
 }
 
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
+  AppendNewProcessName();
+  if (command == kExplorerChooseProcess) {
+    PopUpProcessNames();
+    return true;
+  }
   if (command == kExplorerPageCommand) {
     if (fPage == kExplorerPageProcesses) {
       fSelectedProcess = SelectedProcess();

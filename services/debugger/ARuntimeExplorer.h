@@ -12,6 +12,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/ABreakListView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
@@ -43,7 +44,12 @@ enum : int32_t {
   kListToggle = kTraceListToggle,
   kListAddCatch = kTraceListAddCatch,
   kExplorerPageCommand = 100,  // + the page number
+  kExplorerChooseProcess = 200,  // the watch page's process pop-up ("ar_ProcessName")
 };
+
+// The watch page's refresh rate in seconds ("vRefreshRate"), at least one so that a watch is not read
+// at every pass.
+constexpr int32_t kExplorerRefreshRate = 2, kLeastRefreshRate = 1, kMostRefreshRate = 3600;
 
 constexpr int16_t kActivityHistory = 1024;
 
@@ -83,6 +89,12 @@ class ARefreshSpeed : public AView {
   bool Scroll(int16_t part, int32_t value, int32_t* proposed, bool horizontal) override;
 };
 
+// The refresh rate's box ("vRefreshRate"): Return or Enter stores the seconds typed.
+class ARefreshRateField : public ATextEditView {
+ public:
+  bool KeyDown(uint8_t character, uint16_t modifiers) override;
+};
+
 class ARuntimeExplorer : public AWindowDesc {
  public:
   ARuntimeExplorer();
@@ -118,9 +130,27 @@ class ARuntimeExplorer : public AWindowDesc {
   // The information counters of the selected process as the counters page shows them.
   std::vector<std::pair<std::string, std::string>> Counters() const;
 
+  // The process page refreshes every 3 - speed seconds ("thSpeed", 0 to 2).
   void SetRefreshSpeed(int16_t speed);
   AScrollerView* SpeedBar() const;
   uint32_t RefreshTicks() const { return fRefreshTicks; }
+  // The watch page reads its rows every rate seconds; the rate is kept for the next explorer.
+  void SetRefreshRate(int32_t seconds);
+  int32_t RefreshRate() const;
+  ARefreshRateField* RefreshRateField() const { return fRateField; }
+
+  // The watch page's process pop-up: the names of the processes that existed when it was filled or
+  // were created since, and the process number of each (never the explorer's own nor a system one).
+  const std::vector<std::string>& ProcessNames() const { return fProcessNames; }
+  const std::vector<int16_t>& ProcessNumbers() const { return fProcessNumbers; }
+  void AppendNewProcessName();
+  // Element 1 to n chosen: a process that ended since is said in an alert and the first is chosen
+  // again. False when the element's process no longer exists.
+  bool ChooseProcessElement(int32_t element);
+  int32_t ChosenProcessElement() const { return fChosenElement; }
+  // The pop-up at its button, the choice under the mouse taken.
+  void PopUpProcessNames();
+  TbRect ProcessChooserRect() const { return GetItemRect(fChooserItem); }
 
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
@@ -134,6 +164,8 @@ class ARuntimeExplorer : public AWindowDesc {
   void UpdateProcessButtons();
   void UpdateBreakButtons();
   void UpdateCatchButtons();
+  void FillProcessNames();
+  void ShowChosenProcessName();
 
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
@@ -150,7 +182,13 @@ class ARuntimeExplorer : public AWindowDesc {
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;
   uint32_t fLastRefresh = 0;
-  uint32_t fRefreshTicks = 120;  // the refresh rate: 2 seconds, speed 1
+  uint32_t fRefreshTicks = 120;  // the process page's: 2 seconds, speed 1
+  ARefreshRateField* fRateField = nullptr;
+  int16_t fRateItem = -1, fChooserItem = -1;
+  std::vector<std::string> fProcessNames;
+  std::vector<int16_t> fProcessNumbers;
+  int16_t fNamedProcesses = 0;  // the process count when the pop-up was last filled
+  int32_t fChosenElement = 0;
 };
 
 // Opens the explorer, in a process of its own when asked; an open one comes to the front instead.

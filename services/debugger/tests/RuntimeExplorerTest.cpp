@@ -23,6 +23,7 @@
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
+#include "toolbox/system/WindowTraps.h"
 
 namespace {
 
@@ -599,3 +600,130 @@ TEST_F(RuntimeExplorer, TheServersWatchPageOpensTheCacheCategory) {
 }
 
 }  // namespace
+
+// The process in front with a modal dialog may be aborted, never paused, resumed or traced; with no
+// row chosen, the process page chooses its first process, so that an action never goes to one the
+// page does not show chosen.
+TEST_F(RuntimeExplorer, TheProcessInFrontMayOnlyBeAbortedAndTheFirstRowIsChosenWhenNoneIs) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const struct {
+    int32_t action;
+    bool behind, inFront;
+  } kActions[] = {{kProcessPause, true, false}, {kProcessResume, true, false}, {kProcessTrace, true, false},
+                  {kProcessAbort, true, true},  {kProcessHide, true, true},    {kProcessToFront, true, true}};
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(waiting, c.action), c.behind) << c.action;
+  SetFrontmostProcessNumber(waiting);
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(waiting, c.action), c.inFront) << c.action;
+  SetFrontmostProcessNumber(0);
+
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return e->Processes().size() >= 2;
+  }));
+  EXPECT_EQ(e->List()->Selected(), 0) << "the page opens with its first process chosen";
+  Click(e, e->List()->PointOfRow(1));
+  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 1; }));
+  // A click below the rows chooses none: the page goes back to its first process.
+  Click(e, e->List()->PointOfRow(int32_t(e->Processes().size()) + 2));
+  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 0; }));
+  EXPECT_EQ(e->SelectedProcess(), e->Processes()[0].process);
+  EXPECT_EQ(e->ButtonEnabled(kProcessAbort), ARuntimeExplorer::CanApplyProcessAction(e->Processes()[0].process, kProcessAbort));
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(waiting); }));
+}
+
+// The watch page's pop-up names the processes to watch; one created later is added, one that ended
+// is said in an alert and the first is chosen again.
+TEST_F(RuntimeExplorer, TheWatchPagesPopUpChoosesTheWatchedProcessAndSaysWhenOneEnded) {
+  bool release = false, releaseSecond = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t second = Spawn([&releaseSecond](LanguageTask*) {
+    while (!releaseSecond) YieldToScheduler();
+  });
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageWatches; }));
+  const std::vector<int16_t> numbers = e->ProcessNumbers();
+  ASSERT_EQ(numbers.size(), 2u) << "the two processes, never the explorer's own";
+  EXPECT_EQ(numbers[0], first);
+  EXPECT_EQ(numbers[1], second);
+  EXPECT_EQ(e->ChosenProcessElement(), 1);
+  EXPECT_EQ(e->Watches()->WatchedProcess(), first) << "the first process is watched from the start";
+
+  // The pop-up at its button, the mouse on the item wanted.
+  auto choose = [&](int32_t element) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    const TbRect button = e->ProcessChooserRect();
+    TbPoint global{.v = button.bottom, .h = button.left};
+    TbLocalToGlobal(&global);
+    const int32_t from = std::max(e->ChosenProcessElement(), 1);
+    DisplayMoveMouse(DisplayPoint{.v = int16_t(global.v + (element - from) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                  .h = int16_t(global.h + 20)});
+    e->PopUpProcessNames();
+    TbSetPort(saved);
+  };
+  choose(2);
+  EXPECT_EQ(e->ChosenProcessElement(), 2);
+  EXPECT_EQ(e->Watches()->WatchedProcess(), second);
+
+  bool releaseThird = false;
+  const int16_t third = Spawn([&releaseThird](LanguageTask*) {
+    while (!releaseThird) YieldToScheduler();
+  });
+  choose(3);
+  ASSERT_EQ(e->ProcessNumbers().size(), 3u) << "a process created since is added at the end";
+  EXPECT_EQ(e->ProcessNumbers()[2], third);
+  EXPECT_EQ(e->Watches()->WatchedProcess(), third);
+
+  releaseSecond = true;
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(second); }));
+  testing::internal::CaptureStderr();
+  choose(2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("This process no longer exists."), std::string::npos) << said;
+  EXPECT_EQ(e->ChosenProcessElement(), 1) << "back to the first process";
+  EXPECT_EQ(e->Watches()->WatchedProcess(), first);
+  release = releaseThird = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(third); }));
+}
+
+// The refresh rate typed in its box sets how often the watch page reads its rows, at least every
+// second; what is no number leaves it as it was.
+TEST_F(RuntimeExplorer, TheRefreshRateTypedSetsTheWatchPagesInterval) {
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageWatches; }));
+  EXPECT_EQ(e->RefreshRate(), 2);
+  EXPECT_EQ(e->Watches()->RefreshInterval(), 120u);
+  ARefreshRateField* field = e->RefreshRateField();
+  ASSERT_NE(field, nullptr);
+  const struct {
+    const char* typed;
+    int32_t rate;
+  } kTyped[] = {{"5", 5}, {"0", 1}, {"x", 1}, {"12", 12}};
+  for (const auto& c : kTyped) {
+    const TbRect r = field->GetBounds();
+    Click(e, TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t(r.right - 3)});
+    for (int i = 0; i < 4; ++i) DisplayInjectKeyDown(8, 0x33);
+    for (const char* p = c.typed; *p; ++p) DisplayInjectKeyDown(uint8_t(*p), 0);
+    DisplayInjectKeyDown(13, 0x24);
+    ASSERT_TRUE(Drive([&] { return e->RefreshRate() == c.rate && field->GetText() == std::to_string(c.rate); }, 300))
+        << c.typed << " gave " << e->RefreshRate() << " shown \"" << field->GetText() << "\"";
+    EXPECT_EQ(e->Watches()->RefreshInterval(), uint32_t(c.rate) * 60) << c.typed;
+  }
+}
