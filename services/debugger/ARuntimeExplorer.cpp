@@ -1,6 +1,7 @@
 #include "services/debugger/ARuntimeExplorer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
@@ -127,6 +128,32 @@ void AExplorerList::SetLines(std::vector<std::string> lines) {
   Invalidate();
 }
 
+void AExplorerList::SetDetailHeights(std::vector<int16_t> heights) {
+  fDetailHeights = std::move(heights);
+  Invalidate();
+}
+
+int16_t AExplorerList::RowTop(int32_t row) const {
+  int32_t top = fBounds.top;
+  for (int32_t r = 0; r < row; ++r) top += kRowHeight + (r < int32_t(fDetailHeights.size()) ? fDetailHeights[size_t(r)] : 0);
+  return int16_t(std::min<int32_t>(top, INT16_MAX));
+}
+
+TbRect AExplorerList::DetailRect(int32_t row) const {
+  if (row < 0 || row >= int32_t(fDetailHeights.size()) || fDetailHeights[size_t(row)] <= 0) return TbRect{};
+  const int16_t top = int16_t(RowTop(row) + kRowHeight);
+  return TbRect{top, int16_t(fBounds.left + 1), int16_t(top + fDetailHeights[size_t(row)]), int16_t(fBounds.right - 1)};
+}
+
+int32_t AExplorerList::RowAt(TbPoint point) const {
+  for (int32_t r = 0; r < int32_t(fLines.size()); ++r) {
+    const int16_t top = RowTop(r);
+    if (top >= fBounds.bottom) break;
+    if (point.v >= top && point.v < top + kRowHeight) return r;
+  }
+  return -1;
+}
+
 void AExplorerList::DrawContent() {
   TbEraseRect(&fBounds);
   TbFrameRect(&fBounds);
@@ -135,22 +162,35 @@ void AExplorerList::DrawContent() {
   TbTextFont(0);
   TbTextSize(10);
   for (size_t r = 0; r < fLines.size(); ++r) {
-    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 1);
+    const int16_t base = int16_t(RowTop(int32_t(r)) + kRowHeight - 1);
     if (base >= fBounds.bottom) break;
     DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
   }
 }
 
 TbPoint AExplorerList::PointOfRow(int32_t row) const {
-  return TbPoint{.v = int16_t(fBounds.top + row * kRowHeight + kRowHeight / 2), .h = int16_t(fBounds.left + 20)};
+  return TbPoint{.v = int16_t(RowTop(row) + kRowHeight / 2), .h = int16_t(fBounds.left + 30)};
 }
 
-void AExplorerList::Click(TbPoint point, uint16_t, bool mouseUp) {
+// A click on a row's opening mark (its first pixels) opens or closes what it shows below; any other
+// click chooses the row.
+void AExplorerList::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
   if (mouseUp) return;
-  const int32_t row = (point.v - fBounds.top) / kRowHeight;
-  fSelected = row < int32_t(fLines.size()) ? row : -1;
+  const int32_t row = RowAt(point);
+  if (row != -1 && !fDetailHeights.empty() && point.h < fBounds.left + kTriangleWidth) {
+    if (fWindow) fWindow->DoCommand(kExplorerToggleRow, row, modifiers);
+    return;
+  }
+  fSelected = row;
   Invalidate();
   if (fWindow) fWindow->DoCommand(kExplorerPageCommand, 0, 0);
+}
+
+bool AExplorerList::DoubleClick(TbPoint point, uint16_t modifiers) {
+  const int32_t row = RowAt(point);
+  if (row == -1 || fDetailHeights.empty() || point.h < fBounds.left + kTriangleWidth) return false;
+  if (fWindow) fWindow->DoCommand(kExplorerToggleRow, row, modifiers);
+  return true;
 }
 
 ARuntimeExplorer::ARuntimeExplorer() {
@@ -271,6 +311,7 @@ void ARuntimeExplorer::Layout() {
   ShowItem(fScopeItem, fPage == kExplorerPageProcesses);
   ShowItem(fLedItem, fPage == kExplorerPageProcesses);
   ShowItem(fWatchesItem, fPage == kExplorerPageWatches);
+  PlaceDetails();
   UpdateButtons();
 }
 
@@ -536,10 +577,19 @@ void ARuntimeExplorer::RefreshProcesses() {
       row.loads.assign(kActivityHistory + 1, 0);
       fRows.push_back(std::move(row));
       it = fRows.end() - 1;
+      // Its process row and its detail row, closed.
+      TRElemRowSuiveur own, detail;
+      own.processRow = 1;
+      own.processIndex = detail.processIndex = int32_t(fRows.size()) - 1;
+      fRowRecords.push_back(own);
+      fRowRecords.push_back(detail);
+      fDetails.emplace_back();
     }
     ExplorerProcessRow& row = *it;
     const ProcessEntry* entry = ProcessTableEntry(n);
     row.state = ProcessIsAlive(n) ? GetProcessState(n) : kProcessStateNotAlive;
+    const size_t index = size_t(it - fRows.begin());
+    if (2 * index + 1 < fRowRecords.size()) fRowRecords[2 * index + 1].state = fRowRecords[2 * index].state = row.state;
     if (ProcessIsAlive(n)) row.name = ProcessName(n);
     const uint32_t used = entry ? entry->ticksUsed : row.ticksUsed;
     row.load = int32_t((used - row.ticksUsed) / elapsed);
@@ -581,11 +631,14 @@ std::vector<std::pair<std::string, std::string>> ARuntimeExplorer::Counters() co
 
 void ARuntimeExplorer::FillList() {
   std::vector<std::string> lines;
+  std::vector<int16_t> heights;
   switch (fPage) {
     case kExplorerPageWatches:
       for (const auto& [name, value] : Counters()) lines.push_back(name + ": " + value);
       break;
     case kExplorerPageProcesses:
+      for (size_t i = 0; i < fRows.size(); ++i)
+        heights.push_back(2 * i < fRowRecords.size() && fRowRecords[2 * i].expanded ? kDetailRowHeight : int16_t(0));
       for (const ExplorerProcessRow& r : fRows)
         lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + ProcessStateText(r.state, r.process, nullptr, true) + "  " +
                         std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
@@ -594,6 +647,65 @@ void ARuntimeExplorer::FillList() {
       break;
   }
   fList->SetLines(std::move(lines));
+  fList->SetDetailHeights(std::move(heights));
+  PlaceDetails();
+}
+
+void ARuntimeExplorer::ToggleProcessRow(int32_t processIndex, uint16_t modifiers) {
+  if (processIndex < 0 || 2 * size_t(processIndex) >= fRowRecords.size()) return;
+  const uint8_t opened = fRowRecords[2 * size_t(processIndex)].expanded ? 0 : 1;
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    if (!(modifiers & kTbOptionKey) && int32_t(i) != processIndex) continue;
+    fRowRecords[2 * i].expanded = opened;
+    if (!opened || fDetails[i].scope) continue;
+    const TbRect none{0, 0, 10, 10};
+    const unsigned char empty[1] = {0};
+    DetailViews& d = fDetails[i];
+    d.scope = new TROscilloscope;
+    d.scopeItem = int16_t(d.scope->Init(this, none, true, empty, nullptr, -1) + 1);
+    d.led = new TRLed;
+    d.ledItem = int16_t(d.led->Init(this, none, true, empty, nullptr, -1) + 1);
+  }
+  FillList();
+  FeedGauges();
+}
+
+TROscilloscope* ARuntimeExplorer::DetailOscilloscope(int32_t processIndex) const {
+  return processIndex >= 0 && size_t(processIndex) < fDetails.size() ? fDetails[size_t(processIndex)].scope : nullptr;
+}
+
+TRLed* ARuntimeExplorer::DetailGauge(int32_t processIndex) const {
+  return processIndex >= 0 && size_t(processIndex) < fDetails.size() ? fDetails[size_t(processIndex)].led : nullptr;
+}
+
+// An open row's oscilloscope and gauge fill its detail row (the gauge its last 45 pixels), while the
+// row lies within the list.
+void ARuntimeExplorer::PlaceDetails() {
+  if (!fList) return;
+  const TbRect list = fList->GetBounds();
+  for (size_t i = 0; i < fDetails.size(); ++i) {
+    DetailViews& d = fDetails[i];
+    if (!d.scope) continue;
+    const TbRect r = fPage == kExplorerPageProcesses ? fList->DetailRect(int32_t(i)) : TbRect{};
+    const bool shown = r.bottom > r.top && r.bottom <= list.bottom;
+    if (shown) {
+      SetItemRect(d.scopeItem, TbRect{int16_t(r.top + 2), int16_t(r.left + 40), int16_t(r.bottom - 2), int16_t(r.right - 49)}, false);
+      SetItemRect(d.ledItem, TbRect{int16_t(r.top + 2), int16_t(r.right - 45), int16_t(r.bottom - 2), r.right}, false);
+    }
+    ShowItem(d.scopeItem, shown);
+    ShowItem(d.ledItem, shown);
+  }
+}
+
+void ARuntimeExplorer::FeedDetails(int32_t total) {
+  for (size_t i = 0; i < fDetails.size() && i < fRows.size(); ++i) {
+    DetailViews& d = fDetails[i];
+    if (!d.scope || !fRowRecords[2 * i].expanded) continue;
+    const ExplorerProcessRow& row = fRows[i];
+    d.scope->SetSamples(row.states, row.loads, row.historyIndex, row.load, fElapsedSeconds, row.recorded, row.process);
+    const ProcessEntry* entry = ProcessTableEntry(row.process);
+    d.led->SetValue(row.load, total, entry ? int16_t(entry->paused) : 0);
+  }
 }
 
 void ARuntimeExplorer::Refresh() {
@@ -608,6 +720,7 @@ void ARuntimeExplorer::FeedGauges() {
   if (!fScope || !fLed) return;
   int32_t total = 0;
   for (const ExplorerProcessRow& r : fRows) total += std::max(0, r.load);
+  FeedDetails(total);
   const int16_t process = SelectedProcess();
   const auto row = std::find_if(fRows.begin(), fRows.end(), [process](const ExplorerProcessRow& r) { return r.process == process; });
   if (row == fRows.end()) {
@@ -689,8 +802,12 @@ bool ARuntimeExplorer::KeyDown(const TbEventRecord& event) {
   return taken;
 }
 
-bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
+bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t argument, intptr_t object) {
   AppendNewProcessName();
+  if (command == kExplorerToggleRow) {
+    ToggleProcessRow(int32_t(argument), uint16_t(object));
+    return true;
+  }
   if (command == kExplorerChooseProcess) {
     PopUpProcessNames();
     return true;

@@ -53,6 +53,19 @@ constexpr int32_t kExplorerRefreshRate = 2, kLeastRefreshRate = 1, kMostRefreshR
 
 constexpr int16_t kActivityHistory = 1024;
 
+// One row of the process page: a process's own row, or the detail row below it that shows the
+// process's activity when the process row is expanded; two per process, in the processes' order.
+struct TRElemRowSuiveur {
+  uint8_t expanded = 0;      // meaningful on process rows
+  uint8_t processRow = 0;    // 1 the process's own row, 0 its detail row
+  uint8_t selected = 0;
+  int32_t processIndex = 1;  // from 0, in the page's processes
+  int16_t state = 0;         // the process's state last shown
+};
+// The detail row's height while expanded; a click this far into a process row opens or closes it.
+constexpr int16_t kDetailRowHeight = 50, kTriangleWidth = 24;
+constexpr int32_t kExplorerToggleRow = 201;  // the process page's row opened or closed
+
 // One process's row on the process page, with its recent activity.
 struct ExplorerProcessRow {
   int16_t process = 0;
@@ -72,14 +85,23 @@ class AExplorerList : public AView {
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool CanFocus() override { return true; }
+  bool DoubleClick(TbPoint point, uint16_t modifiers) override;
   void SetLines(std::vector<std::string> lines);
+  // The height of what is shown below each line (a process's activity), 0 for none.
+  void SetDetailHeights(std::vector<int16_t> heights);
+  // Where that is shown below the line, empty when nothing is.
+  TbRect DetailRect(int32_t row) const;
+  // The line under the point, -1 when none.
+  int32_t RowAt(TbPoint point) const;
   const std::vector<std::string>& Lines() const { return fLines; }
   int32_t Selected() const { return fSelected; }
   void Select(int32_t row) { fSelected = row; }
   TbPoint PointOfRow(int32_t row) const;
 
  private:
+  int16_t RowTop(int32_t row) const;
   std::vector<std::string> fLines;
+  std::vector<int16_t> fDetailHeights;
   int32_t fSelected = -1;
 };
 
@@ -152,6 +174,14 @@ class ARuntimeExplorer : public AWindowDesc {
   void PopUpProcessNames();
   TbRect ProcessChooserRect() const { return GetItemRect(fChooserItem); }
 
+  // The process page's rows, two per process; a process row opened or closed (with the Option key
+  // every process row to the opposite of this one's state).
+  const std::vector<TRElemRowSuiveur>& RowRecords() const { return fRowRecords; }
+  void ToggleProcessRow(int32_t processIndex, uint16_t modifiers);
+  // The activity shown in an open process row, null while the row was never opened.
+  TROscilloscope* DetailOscilloscope(int32_t processIndex) const;
+  TRLed* DetailGauge(int32_t processIndex) const;
+
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
 
@@ -166,6 +196,8 @@ class ARuntimeExplorer : public AWindowDesc {
   void UpdateCatchButtons();
   void FillProcessNames();
   void ShowChosenProcessName();
+  void PlaceDetails();
+  void FeedDetails(int32_t totalLoad);
 
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
@@ -189,6 +221,13 @@ class ARuntimeExplorer : public AWindowDesc {
   std::vector<int16_t> fProcessNumbers;
   int16_t fNamedProcesses = 0;  // the process count when the pop-up was last filled
   int32_t fChosenElement = 0;
+  std::vector<TRElemRowSuiveur> fRowRecords;
+  struct DetailViews {
+    TROscilloscope* scope = nullptr;
+    TRLed* led = nullptr;
+    int16_t scopeItem = -1, ledItem = -1;
+  };
+  std::vector<DetailViews> fDetails;  // by process index
 };
 
 // Opens the explorer, in a process of its own when asked; an open one comes to the front instead.

@@ -49,14 +49,14 @@ class RuntimeExplorer : public DebuggerFixture {
     Drive([e] { return e->Page() == kExplorerPageProcesses; });
     return e;
   }
-  void Click(ARuntimeExplorer* e, TbPoint local) {
+  void Click(ARuntimeExplorer* e, TbPoint local, uint16_t modifiers = 0) {
     TbWindowPtr w = e->GetWindowRecord();
     TbPort* saved = TbGetPort();
     TbSetPort(&w->port);
     TbLocalToGlobal(&local);
     TbSetPort(saved);
-    DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h});
-    DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h});
+    DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h}, modifiers);
+    DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h}, modifiers);
   }
 };
 
@@ -726,4 +726,80 @@ TEST_F(RuntimeExplorer, TheRefreshRateTypedSetsTheWatchPagesInterval) {
         << c.typed << " gave " << e->RefreshRate() << " shown \"" << field->GetText() << "\"";
     EXPECT_EQ(e->Watches()->RefreshInterval(), uint32_t(c.rate) * 60) << c.typed;
   }
+}
+
+// Each process has its row and a detail row below it: a click on the row's opening mark shows the
+// process's own oscilloscope and gauge there, with the Option key every row opens or closes with it;
+// a process created later gets its rows at the next refresh.
+TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEveryRow) {
+  bool release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 3; ++i) waiting.push_back(Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  }));
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return e->Processes().size() >= 3;
+  }));
+  const size_t shown = e->Processes().size();
+  ASSERT_EQ(e->RowRecords().size(), 2 * shown);
+  for (size_t i = 0; i < shown; ++i) {
+    EXPECT_EQ(e->RowRecords()[2 * i].processRow, 1);
+    EXPECT_EQ(e->RowRecords()[2 * i + 1].processRow, 0);
+    EXPECT_EQ(e->RowRecords()[2 * i + 1].processIndex, int32_t(i));
+    EXPECT_EQ(e->RowRecords()[2 * i].expanded, 0) << "closed at first";
+  }
+  auto mark = [&](int32_t row) {
+    TbPoint p = e->List()->PointOfRow(row);
+    p.h = int16_t(e->List()->GetBounds().left + 8);
+    return p;
+  };
+  const int32_t chosen = e->List()->Selected();
+  const TbPoint below = e->List()->PointOfRow(2);
+  Click(e, mark(1));
+  ASSERT_TRUE(Drive([&] { return e->RowRecords()[2].expanded == 1; }, 300));
+  EXPECT_EQ(e->List()->Selected(), chosen) << "the mark opens the row without choosing it";
+  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v + kDetailRowHeight) << "the rows below make room";
+  TROscilloscope* scope = e->DetailOscilloscope(1);
+  ASSERT_NE(scope, nullptr);
+  EXPECT_TRUE(scope->IsVisible());
+  EXPECT_TRUE(e->DetailGauge(1)->IsVisible());
+  const TbRect detail = e->List()->DetailRect(1);
+  EXPECT_EQ(detail.bottom - detail.top, kDetailRowHeight);
+  EXPECT_GE(scope->GetBounds().top, detail.top);
+  EXPECT_LE(scope->GetBounds().bottom, detail.bottom);
+  e->Refresh();
+  EXPECT_EQ(scope->Process(), e->Processes()[1].process) << "the row's own process";
+  EXPECT_EQ(e->DetailOscilloscope(0), nullptr) << "a row never opened has none";
+
+  // Option with a closed row: every row opens; again on an open one: every row closes.
+  Click(e, mark(0), kTbOptionKey);
+  ASSERT_TRUE(Drive([&] {
+    for (size_t i = 0; i < shown; ++i)
+      if (e->RowRecords()[2 * i].expanded != 1) return false;
+    return true;
+  }, 300));
+  Click(e, mark(0), kTbOptionKey);
+  ASSERT_TRUE(Drive([&] {
+    for (size_t i = 0; i < shown; ++i)
+      if (e->RowRecords()[2 * i].expanded != 0) return false;
+    return true;
+  }, 300));
+  EXPECT_FALSE(scope->IsVisible()) << "a closed row shows no activity";
+  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v);
+
+  const int16_t later = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return std::any_of(e->Processes().begin(), e->Processes().end(), [&](const ExplorerProcessRow& r) { return r.process == later; });
+  }));
+  EXPECT_EQ(e->RowRecords().size(), 2 * e->Processes().size()) << "its two rows added";
+  release = true;
+  EXPECT_TRUE(Drive([&] {
+    return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }) && !ProcessIsAlive(later);
+  }));
 }
