@@ -27,12 +27,14 @@
 #include "app/shell/TextPropertiesPages.h"
 #include "app/shell/AppShellState.h"
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/structure/DesignObjects.h"
 #include "design/methods/CommentEditor.h"
 #include "design/methods/CommentRecord.h"
 #include "toolbox/text/VAsiTextEditor.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleSheetsDialog.h"
 #include "language/core/CompilerBinding.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/StoredResources.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/ShortcutKeys.h"
@@ -1242,6 +1244,9 @@ TEST_F(DatabasePropertiesTest, TheCompilerPageKeepsTheSettingsAndTheMethodNamesI
   for (int32_t k = 2; k <= 15; ++k) EXPECT_EQ(key(unchanged, k), key(defaults, k)) << "accepted unchanged: key " << k;
   EXPECT_EQ(StructureChangeCounter(), counted) << "nothing changed, nothing counted";
 
+  // The method that holds the declarations of slot 5 exists: it is renamed with its slot.
+  const int16_t declarations = NewProjectMethodNamed("Compiler_Methods", false);
+  ASSERT_GT(declarations, 0);
   steps = toCompilerPage();
   for (Step s : {ChoosePopUp("tLocalVars", 2), ChoosePopUp("tDefaultAlpha", 2), Click("vFixedString"), Type("40"),
                  ChoosePopUp("tCompilePath", 3), Click("bRangeChecking"), Click("vCompilerMethodNameS_5"), Type("Params"),
@@ -1258,6 +1263,15 @@ TEST_F(DatabasePropertiesTest, TheCompilerPageKeepsTheSettingsAndTheMethodNamesI
   ASSERT_EQ(names.size(), 160u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(names.data() + 4 * 32 + 1), names[4 * 32]), "Compiler_Params");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(names.data() + 1), names[0]), "Compiler_Variables");
+  auto named = [](const char* name) {
+    unsigned char p[32];
+    CopyCStringToPascal(name, p);
+    LoadMethodNameList();
+    const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), p, true);
+    return position > 0 ? ProjectMethodAt(position).number : int16_t(0);
+  };
+  EXPECT_EQ(named("Compiler_Params"), declarations) << "the method took its slot's new name";
+  EXPECT_EQ(named("Compiler_Methods"), 0);
 
   // Back to the plain text type: its length is no longer stored.
   steps = toCompilerPage();
