@@ -201,7 +201,8 @@ void ACompiler::SaveSettingsPage(DialogContext* c, bool accepted) {
   pageOptions = nullptr;
   if (pageStored) {
     MarkPseudoResourcePurgeable(pageStored);
-    ReleasePseudoResourceLockOfHandle(pageStored);
+    // The lock this page took goes with it; another user's stays theirs.
+    if (!pageOptionsBusy) ReleasePseudoResourceLockOfHandle(pageStored);
   }
   pageStored = nullptr;
 }

@@ -117,6 +117,7 @@ bool IsSystemProcess(int16_t n) {
 }
 
 constexpr int16_t kProcessNamesMenu = 3879;
+constexpr int16_t kPageTitles = 1107;  // items 1 to 4, the pages in their order
 constexpr int16_t kEndedProcessList = 540;  // item 1: the alert of a process that ended
 constexpr int16_t kChooserWidth = 220, kRateWidth = 44, kChooserHeight = 20;
 
@@ -211,9 +212,13 @@ void ARuntimeExplorer::CreateViews() {
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
   auto add = [&](const ButtonSpec& b) {
-    unsigned char title[32];
-    title[0] = uint8_t(std::strlen(b.title));
-    std::memcpy(title + 1, b.title, title[0]);
+    unsigned char title[256] = {0};
+    // The pages' titles are the explorer's list of page names.
+    if (b.command > kExplorerPageCommand) TbGetIndString(title, kPageTitles, int16_t(b.command - kExplorerPageCommand));
+    if (title[0] == 0) {
+      title[0] = uint8_t(std::strlen(b.title));
+      std::memcpy(title + 1, b.title, title[0]);
+    }
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
     if (AView* view = GetItem(item)) view->SetCommand(b.command);
     fButtons.push_back({b.command, item});
