@@ -45,6 +45,8 @@
 namespace {
 
 constexpr int16_t kRowHeight = 14;
+// A list line's first character when it is a process row: drawn bold, or struck for an ended process.
+constexpr char kBoldLine = '\x01', kEndedLine = '\x02';
 constexpr int16_t kBarHeight = 30;
 constexpr int16_t kGaugeHeight = 60;
 constexpr int16_t kGaugeWidth = 40;
@@ -165,7 +167,45 @@ void AExplorerList::DrawContent() {
   for (size_t r = 0; r < fLines.size(); ++r) {
     const int16_t base = int16_t(RowTop(int32_t(r)) + kRowHeight - 1);
     if (base >= fBounds.bottom) break;
-    DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
+    std::string text = fLines[r], right;
+    const char mark = text.empty() ? 0 : text[0];
+    const bool marked = mark == kBoldLine || mark == kEndedLine;
+    if (marked) text.erase(0, 1);
+    if (const size_t tab = text.find('\t'); tab != std::string::npos) {
+      right = text.substr(tab + 1);
+      text.erase(tab);
+    }
+    // A process row leaves its first pixels to its opening mark.
+    const int16_t left = int16_t(fBounds.left + (fDetailHeights.empty() ? 4 : kTriangleWidth));
+    // A process row chosen is drawn inverted, any other list's with a mark before it.
+    const bool rows = !fDetailHeights.empty();
+    const std::string shown = rows ? text : (int32_t(r) == fSelected ? "> " : "  ") + text;
+    TbTextFace(marked ? kTbBold : 0);
+    DrawText(left, base, shown);
+    if (mark == kEndedLine) {
+      unsigned char p[256];
+      p[0] = uint8_t(std::min<size_t>(shown.size(), 255));
+      std::memcpy(p + 1, shown.data(), p[0]);
+      TbMoveTo(left, int16_t(base - 4));
+      TbLineTo(int16_t(left + TbStringWidth(p)), int16_t(base - 4));
+    }
+    TbTextFace(0);
+    if (!fDetailHeights.empty()) {
+      // The opening mark: down when the row is open.
+      const bool open = r < fDetailHeights.size() && fDetailHeights[r] > 0;
+      DrawText(int16_t(fBounds.left + 6), base, open ? "v" : ">");
+    }
+    if (!right.empty()) {
+      unsigned char p[256];
+      p[0] = uint8_t(std::min<size_t>(right.size(), 255));
+      std::memcpy(p + 1, right.data(), p[0]);
+      DrawText(int16_t(fBounds.right - 4 - TbStringWidth(p)), base, right);
+    }
+    if (rows && int32_t(r) == fSelected) {
+      const TbRect line{RowTop(int32_t(r)), int16_t(fBounds.left + 1), int16_t(RowTop(int32_t(r)) + kRowHeight),
+                        int16_t(fBounds.right - 1)};
+      TbInvertRect(&line);
+    }
   }
 }
 
@@ -644,9 +684,11 @@ void ARuntimeExplorer::FillList() {
     case kExplorerPageProcesses:
       for (size_t i = 0; i < fRows.size(); ++i)
         heights.push_back(2 * i < fRowRecords.size() && fRowRecords[2 * i].expanded ? kDetailRowHeight : int16_t(0));
+      // The process in bold (struck once it ended); its state and running time at the right.
       for (const ExplorerProcessRow& r : fRows)
-        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + ProcessStateText(r.state, r.process, nullptr, true) + "  " +
-                        std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
+        lines.push_back(std::string(1, r.state == kProcessStateNotAlive ? kEndedLine : kBoldLine) + " (" +
+                        std::to_string(r.process) + ") " + r.name + "\t" + ProcessStateText(r.state, r.process, nullptr, true) +
+                        "  " + std::to_string(r.ticksUsed / 60) + " s  ");
       break;
     default:
       break;
