@@ -639,10 +639,13 @@ void ARuntimeExplorer::RefreshProcesses() {
     const uint32_t used = entry ? entry->ticksUsed : row.ticksUsed;
     row.load = int32_t((used - row.ticksUsed) / elapsed);
     row.ticksUsed = used;
-    row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
-    row.recorded = std::min<int32_t>(row.recorded + 1, kActivityHistory);
-    row.states[size_t(row.historyIndex)] = row.state;
-    row.loads[size_t(row.historyIndex)] = row.load;
+    // One sample a second: the oscilloscope's pixels stand for seconds whatever the refresh rate.
+    for (uint32_t second = 0; second < std::min<uint32_t>(elapsed, kActivityHistory); ++second) {
+      row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
+      row.recorded = std::min<int32_t>(row.recorded + 1, kActivityHistory);
+      row.states[size_t(row.historyIndex)] = row.state;
+      row.loads[size_t(row.historyIndex)] = row.load;
+    }
   }
 }
 

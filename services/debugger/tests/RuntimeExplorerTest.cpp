@@ -24,6 +24,7 @@
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
 #include "toolbox/system/WindowTraps.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 
@@ -802,4 +803,45 @@ TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEv
   EXPECT_TRUE(Drive([&] {
     return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }) && !ProcessIsAlive(later);
   }));
+}
+
+// The activity keeps one sample a second: a refresh after two seconds or more records as many, and
+// the history index wraps from its last sample to the first.
+TEST_F(RuntimeExplorer, TheActivityKeepsOneSampleASecondAndItsIndexWraps) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  auto row = [&]() -> const ExplorerProcessRow* {
+    for (const ExplorerProcessRow& r : e->Processes())
+      if (r.process == waiting) return &r;
+    return nullptr;
+  };
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return row() != nullptr;
+  }));
+  e->Refresh();
+  const int16_t before = row()->historyIndex;
+  const uint32_t start = TbTickCount();
+  ASSERT_TRUE(Drive([&] { return TbTickCount() - start >= 150; }));
+  e->Refresh();
+  const int32_t advanced = (row()->historyIndex - before + kActivityHistory) % kActivityHistory;
+  EXPECT_GE(advanced, 2) << "two seconds or more, as many samples";
+  EXPECT_LE(advanced, 10);
+  // Refreshes less than a second apart each take one sample, until the index wraps.
+  bool wrapped = false;
+  for (int i = 0; i < kActivityHistory + 5 && !wrapped; ++i) {
+    const int16_t was = row()->historyIndex;
+    e->Refresh();
+    wrapped = row()->historyIndex < was;
+    // A slow pass may take a second's sample more.
+    if (wrapped) EXPECT_LE(row()->historyIndex, 3) << "from the last samples to the first, from " << was;
+  }
+  EXPECT_TRUE(wrapped);
+  EXPECT_EQ(row()->recorded, kActivityHistory) << "the whole history recorded";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
