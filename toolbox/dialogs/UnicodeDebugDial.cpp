@@ -4,6 +4,7 @@
 // builder probes.
 #include "toolbox/dialogs/UnicodeDebugDial.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -223,6 +224,27 @@ std::string MacRomanText(uint16_t unit) {
   return std::string();
 }
 
+// "udd_char" keeps its text in the character set of the current dialect, the one its form object is
+// given: the dialect's manager converts both ways (the Mac Roman tables without a manager).
+std::string DialectText(int32_t lcid, char16_t unit) {
+  VIntlMgr* manager = gIntlManagerRoot ? GetIntlManager(lcid) : nullptr;
+  if (!manager) return MacRomanText(unit);
+  VStr<7> character;
+  character.FromUniChars(&unit, 0, 1);
+  char bytes[8] = {};
+  character.ToCString(bytes, sizeof bytes, kCharSetMac, manager);
+  manager->Release();
+  return bytes;
+}
+char16_t DialectUnit(int32_t lcid, const std::string& text) {
+  VIntlMgr* manager = gIntlManagerRoot ? GetIntlManager(lcid) : nullptr;
+  if (!manager) return MacRomanUnit(uint8_t(text.front()));
+  VStr<255> characters;
+  characters.FromChars(text.data(), 0, int32_t(std::min<size_t>(text.size(), 255)), kCharSetMac, manager);
+  manager->Release();
+  return characters.GetLength() > 0 ? characters.GetUniChar(1) : 0;
+}
+
 }  // namespace
 
 UnicodeDebugDial::UnicodeDebugDial() : VDialQ9(nullptr, kFormName, true) {
@@ -406,6 +428,7 @@ void UnicodeDebugDial::RefreshDialectPopup() {
     ++element;
   }
   SetVariableLong("vpopdialect", element > 1 ? 1 : 0);
+  ApplyDialectLanguage();
 }
 
 void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t page) {
@@ -776,11 +799,20 @@ void UnicodeDebugDial::ShowConverted(const std::string& name, uint16_t unit) {
     entry->UnicodeToMac(unit, bytes);
     SetVariableText("udd_mac", FormatHex(SideCode(bytes, entry->GetWidth())));
   }
-  if (!Named(name, "udd_char")) SetVariableText("udd_char", MacRomanText(unit));
+  if (!Named(name, "udd_char")) SetVariableText("udd_char", DialectText(entry->GetLCID(), unit));
   ShowCharacter(unit);
 }
 
+void UnicodeDebugDial::ApplyDialectLanguage() {
+  if (_DCMapEntry* entry = GetCurrentEntry())
+    SetDialogObjectLanguage(GetContext(), reinterpret_cast<const unsigned char*>("\x08udd_char"), entry->GetLCID());
+}
+
 void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
+  if (Named(name, "vpopdialect")) {
+    ApplyDialectLanguage();
+    return;
+  }
   if (Named(name, "UniFontList")) {
     const int32_t chosen = GetVariableLong("UniFontList");
     if (chosen < 1 || chosen > GetArraySize("UniFontList")) return;
@@ -827,7 +859,7 @@ void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
   } else if (Named(name, "udd_char")) {
     const std::string typed = GetVariableText("udd_char");
     if (typed.empty()) return;
-    unit = MacRomanUnit(uint8_t(typed.front()));
+    unit = DialectUnit(entry->GetLCID(), typed);
   } else {
     return;
   }

@@ -69,6 +69,8 @@ class UnicodeDebugDial : public VDialQ9 {
   void SaveProject();
   void OpenProject();
   void OpenResourceFile();
+  // The character field takes the current dialect's language: its text is in that dialect's set.
+  void ApplyDialectLanguage();
   void HandleCharacterTest(const std::string& name);
   void HandleDuplicatesPage(const std::string& name);
   void FillDuplicateLists(_DCMapEntry* entry);
