@@ -592,7 +592,8 @@ bool PrintLabels(int16_t table, bool noDialogs, bool document, const std::string
   return RunLabelJob(
       table, [&] { GridRun(*form, grid, table).Run(); },
       [&] {
-        if (!keepPrintSettings) SetCurrentPrintSettings(output.printTemplate.data(), output.printTemplate.size());
+        if (!keepPrintSettings && SetCurrentPrintSettings(output.printTemplate.data(), output.printTemplate.size()))
+          ResetPrintJobRange();
       });
 }
 
