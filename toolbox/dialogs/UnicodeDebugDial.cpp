@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -560,9 +561,10 @@ void UnicodeDebugDial::ClearDumps(const UnicodeDumpNames (&sides)[2]) {
   }
 }
 
-void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code) {
+void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code,
+                                     int32_t lcid) {
   SetArrayElementText(side.units, row, FormatHex(unit));
-  SetArrayElementText(side.characters, row, MacRomanText(unit));
+  SetArrayElementText(side.characters, row, DialectText(lcid, unit));
   SetArrayElementText(side.codes, row, FormatHex(code));
 }
 
@@ -571,6 +573,7 @@ void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, 
 void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
   ClearDumps(kReverseDumps);
   if (!entry) return;
+  for (const UnicodeDumpNames& side : kReverseDumps) GiveLanguage(side.characters, entry->GetLCID());
   for (const bool mac : {true, false}) {
     const UnicodeDumpNames& side = kReverseDumps[mac ? 0 : 1];
     const _UX* reverse = mac ? entry->GetMacReverse() : entry->GetWindowsReverse();
@@ -579,7 +582,7 @@ void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
     for (const auto& [unit, code] : reverse->Pairs()) {
       if (code == 0 && unit != 0) continue;
       if (row == INT16_MAX) break;
-      AppendDumpRow(side, ++row, unit, code);
+      AppendDumpRow(side, ++row, unit, code, entry->GetLCID());
     }
     SetVariableLong(side.count, row);
   }
@@ -589,6 +592,7 @@ void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
 void UnicodeDebugDial::FillIndexDumps(_DCMapEntry* entry) {
   ClearDumps(kIndexDumps);
   if (!entry) return;
+  for (const UnicodeDumpNames& side : kIndexDumps) GiveLanguage(side.characters, entry->GetLCID());
   for (const bool mac : {true, false}) {
     const UnicodeDumpNames& side = kIndexDumps[mac ? 0 : 1];
     const _XU* index = mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
@@ -597,7 +601,7 @@ void UnicodeDebugDial::FillIndexDumps(_DCMapEntry* entry) {
     for (const auto& [code, units] : index->Index()) {
       if (units.empty()) continue;
       if (row == INT16_MAX) break;
-      AppendDumpRow(side, ++row, units.front(), code);
+      AppendDumpRow(side, ++row, units.front(), code, entry->GetLCID());
     }
     SetVariableLong(side.count, row);
   }
@@ -803,9 +807,15 @@ void UnicodeDebugDial::ShowConverted(const std::string& name, uint16_t unit) {
   ShowCharacter(unit);
 }
 
+void UnicodeDebugDial::GiveLanguage(const char* object, int32_t lcid) {
+  unsigned char name[32] = {};
+  name[0] = uint8_t(std::min<size_t>(std::strlen(object), 31));
+  std::memcpy(name + 1, object, name[0]);
+  SetDialogObjectLanguage(GetContext(), name, lcid);
+}
+
 void UnicodeDebugDial::ApplyDialectLanguage() {
-  if (_DCMapEntry* entry = GetCurrentEntry())
-    SetDialogObjectLanguage(GetContext(), reinterpret_cast<const unsigned char*>("\x08udd_char"), entry->GetLCID());
+  if (_DCMapEntry* entry = GetCurrentEntry()) GiveLanguage("udd_char", entry->GetLCID());
 }
 
 void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {

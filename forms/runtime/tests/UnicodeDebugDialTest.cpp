@@ -559,7 +559,8 @@ TEST_F(UnicodeDebugDialTest, TheStatisticsPageShowsAManagersCountersAndResetsThe
 
 
 // The character field takes the language of the dialect chosen: with a Cyrillic dialect its text is
-// kept in Mac Cyrillic, drawn as that set's character, and given to its editor as that character.
+// kept in Mac Cyrillic, drawn as that set's character, and given to its editor as that character; the
+// reverse table's character column keeps that set too.
 class LanguageWatch : public UnicodeDebugDial {
  public:
   bool AfterOpen() override {
@@ -625,6 +626,11 @@ class LanguageWatch : public UnicodeDebugDial {
           currentText.assign(*current, size_t(TbGetHandleSize(current)));
           TbDisposeHandle(current);
         }
+        // The reverse table's listing keeps its characters in the dialect's set too.
+        ClickObject("bPageReverse", page);
+        for (int16_t row = 1; row <= GetArraySize("t_dump_umac"); ++row)
+          if (GetArrayElementText("t_dump_umac", row) == "0x0416") listed = GetArrayElementText("t_dump_umac_char", row);
+        ClickObject("bPageMain", GetCurrentPage());
         StopTimer();
         TbPostEvent(kTbKeyDown, 27);
         break;
@@ -633,7 +639,7 @@ class LanguageWatch : public UnicodeDebugDial {
     }
   }
   int32_t step = 0;
-  std::string shownForUnit, unitOfTyped, macOfTyped, currentText;
+  std::string shownForUnit, unitOfTyped, macOfTyped, currentText, listed;
   std::u16string edited;
   std::vector<uint32_t> cyrillic, roman, letterRoman, letterCyrillic;
 };
@@ -668,6 +674,7 @@ TEST_F(UnicodeDebugDialTest, TheCharacterFieldShowsAndEditsItsTextInTheChosenDia
     EXPECT_EQ(dialog.letterCyrillic, dialog.letterRoman) << "a letter both sets share draws the same";
     EXPECT_EQ(dialog.edited, u"\u0416") << "the editor is given the Cyrillic character";
     EXPECT_EQ(dialog.currentText, "\x86") << "and its text is read back in the field's set";
+    EXPECT_EQ(dialog.listed, "\x86") << "the reverse table lists U+0416 as its Mac Cyrillic byte";
   });
   gVSystem = nullptr;
 }
