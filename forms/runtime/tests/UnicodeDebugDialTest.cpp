@@ -670,8 +670,14 @@ TEST_F(UnicodeDebugDialTest, TheCharacterFieldShowsAndEditsItsTextInTheChosenDia
     EXPECT_EQ(dialog.unitOfTyped, "0x0429") << "the typed byte is read as a Cyrillic character";
     EXPECT_EQ(dialog.macOfTyped, "0x0099");
     ASSERT_FALSE(dialog.cyrillic.empty());
-    EXPECT_NE(dialog.cyrillic, dialog.roman) << "the same byte draws another character in the Western set";
-    EXPECT_EQ(dialog.letterCyrillic, dialog.letterRoman) << "a letter both sets share draws the same";
+    ASSERT_EQ(dialog.cyrillic.size(), dialog.roman.size());
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+      size_t n = 0;
+      for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+      return n;
+    };
+    EXPECT_GT(differing(dialog.cyrillic, dialog.roman), 0u) << "the same byte draws another character in the Western set";
+    EXPECT_EQ(differing(dialog.letterCyrillic, dialog.letterRoman), 0u) << "a letter both sets share draws the same";
     EXPECT_EQ(dialog.edited, u"\u0416") << "the editor is given the Cyrillic character";
     EXPECT_EQ(dialog.currentText, "\x86") << "and its text is read back in the field's set";
     EXPECT_EQ(dialog.listed, "\x86") << "the reverse table lists U+0416 as its Mac Cyrillic byte";
