@@ -2,6 +2,7 @@
 // for the whole run, so the look-up is a map search, and an object keeps no reference to release.
 #include "forms/runtime/ObjectTextLanguage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "toolbox/system/VIntlManagerRoot.h"
@@ -37,9 +38,21 @@ void ObjectTextToString(int32_t languageId, const std::string& text, VString& ou
 std::string ObjectTextFromString(int32_t languageId, const VString& text, size_t longest) {
   const LanguageManager manager(languageId);
   // A character takes two bytes at most in the sets the managers convert to.
-  std::vector<char> bytes(size_t(text.GetLength()) * 2 + 1, '\0');
-  text.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetMac, manager.get());
-  std::string out(bytes.data());
+  std::string out(size_t(text.GetLength()) * 2, '\0');
+  if (!manager.get()) {
+    out.resize(size_t(std::max(text.ToBuffer(out.data(), int32_t(out.size()), kCharSetMac), 0)));
+  } else {
+    std::vector<char16_t> units(size_t(text.GetLength()) + 1);
+    const int32_t count = text.ToUniChars(units.data(), int32_t(units.size()));
+    const char16_t* from = units.data();
+    auto* begin = reinterpret_cast<uint8_t*>(out.data());
+    uint8_t* to = begin;
+    manager.get()->UniToMac(&from, &to, begin + out.size(), count);
+    out.resize(size_t(to - begin));
+    // A character the language's set does not have comes out as 0: it stays a question mark, and the
+    // text after it is kept.
+    std::replace(out.begin(), out.end(), '\0', '?');
+  }
   if (out.size() > longest) out.resize(longest);
   return out;
 }

@@ -626,6 +626,16 @@ class LanguageWatch : public UnicodeDebugDial {
           currentText.assign(*current, size_t(TbGetHandleSize(current)));
           TbDisposeHandle(current);
         }
+        // A character the set lacks between two it has.
+        if (control && control->GetTextEditor()) {
+          VText mixed;
+          mixed.FromUniCString(u"\u0416\u4E00\u0429");
+          control->GetTextEditor()->SetText(mixed, kTextReplaceAll);
+          if (TbHandle current = GetDialogCurrentText(GetContext())) {
+            mixedText.assign(*current, size_t(TbGetHandleSize(current)));
+            TbDisposeHandle(current);
+          }
+        }
         // The reverse table's listing keeps its characters in the dialect's set too.
         ClickObject("bPageReverse", page);
         for (int16_t row = 1; row <= GetArraySize("t_dump_umac"); ++row)
@@ -639,7 +649,7 @@ class LanguageWatch : public UnicodeDebugDial {
     }
   }
   int32_t step = 0;
-  std::string shownForUnit, unitOfTyped, macOfTyped, currentText, listed;
+  std::string shownForUnit, unitOfTyped, macOfTyped, currentText, listed, mixedText;
   std::u16string edited;
   std::vector<uint32_t> cyrillic, roman, letterRoman, letterCyrillic;
 };
@@ -680,6 +690,7 @@ TEST_F(UnicodeDebugDialTest, TheCharacterFieldShowsAndEditsItsTextInTheChosenDia
     EXPECT_EQ(differing(dialog.letterCyrillic, dialog.letterRoman), 0u) << "a letter both sets share draws the same";
     EXPECT_EQ(dialog.edited, u"\u0416") << "the editor is given the Cyrillic character";
     EXPECT_EQ(dialog.currentText, "\x86") << "and its text is read back in the field's set";
+    EXPECT_EQ(dialog.mixedText, "\x86?\x99") << "a character the set lacks keeps the text after it";
     EXPECT_EQ(dialog.listed, "\x86") << "the reverse table lists U+0416 as its Mac Cyrillic byte";
   });
   gVSystem = nullptr;
