@@ -15,10 +15,12 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/ToolkitItems.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbNumbers.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/NameComparison.h"
 
@@ -188,7 +190,20 @@ static bool NameConflictAnswered(bool* yesForAll, int16_t item, int16_t kind, co
   }
 }
 
+// What a component lets be done with one of its objects; everything outside components is open. Tables
+// are asked by their table number, as everywhere else the component manager is asked about them.
+static bool ComponentLetsView(TbTypeCode type, int32_t number) {
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->IsObjectViewable(type, int16_t(number));
+}
+static bool ComponentLetsEdit(TbTypeCode type, int32_t number) {
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->IsObjectEditable(type, int16_t(number));
+}
+
 // ObjectQ9Table
+
+bool ObjectQ9Table::IsViewable() { return !InTrash() && ComponentLetsView(kStructureDescriptorType, fTable + 1); }
 
 void ObjectQ9Table::GetName(unsigned char* out, bool withoutParentheses) {
   TableNameOf(int16_t(fTable + 1), out);
@@ -275,6 +290,10 @@ void ObjectQ9Method::GetName(unsigned char* out, bool) {
   if (index < 0) return;
   CopyName(reinterpret_cast<const unsigned char*>(*MethodList() + index * kMethodEntrySize), out);
 }
+
+bool ObjectQ9Method::IsViewable() { return !InTrash() && ComponentLetsView(kTypeMethodCode, Number()); }
+
+bool ObjectQ9Method::CanMoveToTrash() { return !InTrash() && ComponentLetsEdit(kTypeMethodCode, Number()); }
 
 int16_t ObjectQ9Method::GetIcon() {
   const int32_t index = FindListIndex();
@@ -387,8 +406,10 @@ void ObjectQ9Form::SetFormTrashFlag(bool inTrash) {
   ChangedPseudoResource(list);
 }
 
+bool ObjectQ9Form::IsViewable() { return !InTrash() && ComponentLetsView(kTypeForm, Number()); }
+
 bool ObjectQ9Form::CanMoveToTrash() {
-  if (InTrash()) return false;
+  if (InTrash() || !ComponentLetsEdit(kTypeForm, Number())) return false;
   TbHandle list = FormListOfTable(fTable);
   const int16_t position = int16_t(fForm + 1);
   return FormListWord(list, kFormInputAt) != position && FormListWord(list, kFormOutputAt) != position;

@@ -102,7 +102,7 @@ class ObjectQ9Table : public ObjectQ9 {
   int16_t GetKind() const override { return kItemTable; }
   int16_t GetIcon() override { return kIconTable; }
   bool CanMoveToTrash() override;
-  bool IsViewable() override { return !InTrash(); }
+  bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
 
@@ -121,8 +121,8 @@ class ObjectQ9Method : public ObjectQ9 {
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
   int16_t GetKind() const override { return kItemMethod; }
   int16_t GetIcon() override;
-  bool CanMoveToTrash() override { return !InTrash(); }
-  bool IsViewable() override { return !InTrash(); }
+  bool CanMoveToTrash() override;
+  bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
 
@@ -147,7 +147,7 @@ class ObjectQ9Form : public ObjectQ9 {
   int16_t GetKind() const override { return kItemForm; }
   int16_t GetIcon() override { return IsViewable() ? kIconForm : kIconFormProtected; }
   bool CanMoveToTrash() override;
-  bool IsViewable() override { return !InTrash(); }
+  bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
   // The form's own name in its table's form list (length-prefixed).
