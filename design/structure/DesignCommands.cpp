@@ -489,3 +489,10 @@ void CloseObjectEditors(int16_t codeNumber) {
   if (codeNumber == 0) return;
   if (MethodEditor* editor = FindMethodEditor(codeNumber)) editor->Close(true);
 }
+
+void CloseContainedObjectEditors(const std::vector<StoredObject>& objects) {
+  for (const StoredObject& object : objects) {
+    CloseObjectEditors(object.objectMethod);
+    CloseContainedObjectEditors(object.members);
+  }
+}

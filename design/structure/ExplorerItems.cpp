@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "design/formeditor/FormEditingContext.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
@@ -430,8 +431,11 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     Rename(made);
     stateB |= kStateInTrash;
     SetFormTrashFlag(true);
-    // Its method and its own editor close: a form in the trash is not edited.
+    // Its method, its objects' methods and its own editor close: a form in the trash is not edited.
     CloseObjectEditors(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).method);
+    FormEditingContext form;
+    if (form.OpenForm(int16_t(fTable + 1), int16_t(Number())) == 0)
+      for (const StoredPage& page : form.Pages()) CloseContainedObjectEditors(page.objects);
     if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == Number()) CloseLayoutWindow();
   } else {
     unsigned char stripped[256];

@@ -50,6 +50,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/MenuKeys.h"
@@ -73,7 +74,7 @@ constexpr int16_t kMostRenamed = 31, kMostRenamedGroup = 64;
 constexpr int16_t kExplorerTexts = 6400, kProjectMethodsFolder = 1, kExplorerTitle = 2;
 constexpr int16_t kContextMenu = 6400;
 constexpr int16_t kMenuOpen = 1, kMenuDelete = 2, kMenuNewGroup = 3, kMenuNewMethod = 4;
-constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5;
+constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5, kDeleteMethodsItem = 8;
 constexpr int16_t kMembersLabel = 31;
 constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
@@ -1096,8 +1097,30 @@ void ExplorerWindow::NewFromExplorer() {
   RefreshExplorerPreview();
 }
 
+// The database methods selected on the methods page, by kind; their lines carry no item.
+static std::vector<int16_t> SelectedDatabaseMethods(HierList* list) {
+  std::vector<int16_t> kinds;
+  if (!IsValidHierList(list)) return kinds;
+  UpdateHierListLines(list);
+  for (int32_t line = 1; line <= list->lineCount; ++line)
+    if (IsHierListLineSelected(line, list))
+      if (HierItem item = GetHierListLineItem(list, line); item && Fields(item)->kind == kDatabaseMethodMark)
+        kinds.push_back(int16_t(Fields(item)->reference));
+  return kinds;
+}
+
 void ExplorerWindow::DeleteExplorerSelection() {
   if (fPage == kPageTrash || !OwnPage(fPage)) return;
+  // A database method has no trash: its code goes for good, once the user agrees.
+  const std::vector<int16_t> databaseMethods =
+      fPage == kPageMethods ? SelectedDatabaseMethods(CurrentList()) : std::vector<int16_t>{};
+  if (!databaseMethods.empty()) {
+    unsigned char message[256];
+    GetIndexedString(message, kTrashTexts, kDeleteMethodsItem);
+    if (!ShowConfirmDialog(static_cast<TbWindowPtr>(GetNativeWindow()), message)) return;
+    LoadDatabaseMethodTable(true);
+    for (int16_t kind : databaseMethods) DeleteDatabaseMethodCode(kind);
+  }
   MoveItemsToTrash(SelectedItems(CurrentList()));
   RebuildLists();
   UpdateExplorerButtons();

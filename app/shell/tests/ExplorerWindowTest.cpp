@@ -32,6 +32,8 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayPixels.h"
@@ -391,6 +393,53 @@ TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMet
       }),
   });
   EXPECT_GT(DatabaseMethodNumber(1), 0) << "its number kept in the database methods table";
+}
+
+// A database method's line deletes its code for good once the confirmation is accepted (it has no trash);
+// refused, the code stays. Its slot of the database methods table is emptied.
+TEST_F(ExplorerWindowTest, DeletingADatabaseMethodsLineAsksAndThenDeletesItsCodeForGood) {
+  int16_t number = 0;
+  ASSERT_TRUE(SaveMethodCode(&number, nullptr, 0, nullptr));
+  ASSERT_GT(number, 0);
+  TbHandle table = Get1PseudoResource(kDatabaseMethodType, 0);
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(TbGetHandleSize(table), 2);
+  std::memcpy(*table, &number, 2);
+  ChangedPseudoResource(table);
+  ASSERT_EQ(DatabaseMethodNumber(1), number);
+  SetAlertsAllowed(true);  // the confirmation is answered with keys
+  const auto answer = [](uint8_t key) -> Step {
+    return [key] {
+      if (TbFrontWindow() == TheExplorer()->GetNativeWindow()) return false;  // the confirmation not up yet
+      DisplayInjectKeyDown(key, 0);
+      return true;
+    };
+  };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+        MarkHierListChanged(list);
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel")); }),
+      Click("bDel"),
+      answer(27),
+      Check([number] {
+        EXPECT_EQ(DatabaseMethodNumber(1), number) << "refused: the code stays";
+        EXPECT_NE(GetPseudoResource(kMethodCodeType, number, false), nullptr);
+      }),
+      Click("bDel"),
+      answer(13),
+      Check([number] {
+        EXPECT_EQ(DatabaseMethodNumber(1), -1) << "its slot emptied";
+        EXPECT_EQ(GetPseudoResource(kMethodCodeType, number, false), nullptr) << "its code gone";
+        TheExplorer()->Cancel();
+      }),
+  });
+  SetAlertsAllowed(false);
 }
 
 // The commands and constants pages show the method editor's own lists, held while the explorer is open
