@@ -17,6 +17,7 @@
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/VObjectsLists.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/ExplorerCommands.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignToolbarMessages.h"
@@ -440,6 +441,38 @@ TEST_F(ExplorerWindowTest, DeletingADatabaseMethodsLineAsksAndThenDeletesItsCode
       }),
   });
   SetAlertsAllowed(false);
+}
+
+// The editors of the object methods a form's objects name close with the form (a group's member's
+// too); an editor of a method no object names stays.
+TEST_F(ExplorerWindowTest, TheEditorsOfTheMethodsAFormsObjectsNameClose) {
+  const int16_t gamma = NewProjectMethodNamed("Gamma", false);
+  ASSERT_GT(gamma, 0);
+  std::vector<StoredObject> objects(1);
+  objects[0].objectMethod = alpha;
+  objects[0].members.resize(1);
+  objects[0].members[0].objectMethod = beta;
+  const auto opened = [this, gamma] {
+    for (int16_t m : {alpha, beta, gamma})
+      if (!FindMethodEditor(m) || !FindMethodEditor(m)->IsOpen()) return false;
+    return true;
+  };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([this, gamma] {
+        for (int16_t m : {alpha, beta, gamma}) OpenMethodEditor(m);
+      }),
+      opened,
+      Check([&objects] { CloseContainedObjectEditors(objects); }),
+      [this] { return FindMethodEditor(alpha) == nullptr && FindMethodEditor(beta) == nullptr; },
+      Check([gamma] {
+        ASSERT_NE(FindMethodEditor(gamma), nullptr) << "no object names it";
+        FindMethodEditor(gamma)->Cancel();
+        TheExplorer()->Cancel();
+      }),
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (FindMethodEditor(gamma) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
 // The commands and constants pages show the method editor's own lists, held while the explorer is open
