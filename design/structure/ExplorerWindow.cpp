@@ -25,6 +25,7 @@
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerCommands.h"
+#include "design/structure/ExplorerPreviews.h"
 #include "design/structure/FieldPropertiesDialog.h"
 #include "design/structure/HelpMenuRoutines.h"
 #include "design/structure/ExplorerState.h"
@@ -35,6 +36,7 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/TablePropertiesDialog.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
@@ -277,16 +279,6 @@ std::string DrawFieldPreview(int16_t table, int16_t field) {
   for (const TypeName& t : kTypeNames)
     if (t.type == type) text += Indexed(kFieldTypeNames, t.item, t.fallback);
   if (type == 0) text += " " + std::to_string(FieldWord(descriptor, field, kFieldEntryAlphaLength));
-  return text;
-}
-
-std::string DrawTablePreview(int16_t table) {
-  TbHandle descriptor = TableDescriptor(table);
-  if (!descriptor) return {};
-  unsigned char name[256];
-  TableNameOf(table, name);
-  std::string text = Text(name);
-  for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) text += "\r" + DrawFieldPreview(table, f);
   return text;
 }
 
@@ -950,6 +942,18 @@ void ExplorerWindow::ShowMethodPreview(int16_t method) {
   InvalidateObject(kMethodPane);
 }
 
+void ExplorerWindow::ShowPreviewPicture(TbHandle picture) {
+  if (!picture) return SetVariableLongText("explo_preview", "");
+  // The variable keeps a copy: a picture value carries an empty trailer after the picture's bytes.
+  const int32_t size = TbGetHandleSize(picture);
+  TbHandle value = TbNewHandleClear(size + kPictureTrailerSize);
+  if (value) std::memcpy(*value, *picture, size_t(size));
+  TbDisposeHandle(picture);
+  if (!value) return SetVariableLongText("explo_preview", "");
+  SetVariablePicture("explo_preview", value);
+  TbDisposeHandle(value);
+}
+
 void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
@@ -966,8 +970,18 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     ObjectQ9* table = item ? item : line ? ItemOfLine(Fields(line)->parent) : nullptr;
     const int16_t number =
         table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
-    SetVariableLongText("explo_preview", item ? DrawTablePreview(number)
-                                              : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+    if (item) ShowPreviewPicture(DrawTablePreview(number, GetObjectRect("explo_preview")));
+    else SetVariableLongText("explo_preview", DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+  } else if (fPage == kPageForms && item && (item->GetKind() == kItemForm || item->GetKind() == kItemTable)) {
+    // A form drawn when it may be viewed, a table line as its box.
+    TbHandle picture = nullptr;
+    if (item->GetKind() == kItemTable)
+      picture = DrawTablePreview(int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1), GetObjectRect("explo_preview"));
+    else if (item->IsViewable())
+      picture = DrawFormPreview(int16_t(static_cast<ObjectQ9Form*>(item)->TableIndex() + 1), int16_t(item->Number()),
+                                GetObjectRect("explo_preview"));
+    if (picture) ShowPreviewPicture(picture);
+    else SetVariableLongText("explo_preview", PreviewText(item));
   } else if (TbHandle picture = OwnPage(fPage) && item ? item->MakePreviewPicture() : nullptr) {
     SetVariablePicture("explo_preview", picture);
     TbDisposeHandle(picture);

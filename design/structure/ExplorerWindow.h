@@ -50,6 +50,8 @@ class ExplorerWindow : public VDialQ9 {
   void BindExplorerLists();
   void UpdateExplorerButtons();
   void RefreshExplorerPreview(bool commentOnly = false);
+  // The drawn preview (taken over) in the preview pane; none empties it.
+  void ShowPreviewPicture(TbHandle picture);
   // The lower part shows the item's comment in the comment pane, which the user may edit.
   void ShowExplorerComment(ObjectQ9* item);
   // The lower part shows the method's first lines in the method pane, as its editor draws them.
@@ -173,10 +175,9 @@ void RefreshExplorerPreview(bool commentOnly);
 void BindExplorerLists();
 // The user's explorer record written from the open explorer (its window, its page).
 void SaveExplorerState();
-// The previews' texts: a field's name and type, a table's name and its fields' lines, a command's name
-// and number.
+// The previews' texts: a field's name and type, a command's name and number (a table's and a form's
+// preview are drawn, ExplorerPreviews.h).
 std::string DrawFieldPreview(int16_t table, int16_t field);
-std::string DrawTablePreview(int16_t table);
 std::string DrawCommandPreview(int16_t command);
 // A named constant's name, " : " and its value (a text between quotes).
 std::string DrawConstantPreview(const std::string& name);

@@ -4,9 +4,11 @@
 // form and opened in the layout editor, new groups, drops on a group and the items' context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
 #include "tests/DialogClicks.h"
 #include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
@@ -50,6 +53,10 @@
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VImageData.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -69,6 +76,30 @@ int32_t LineOf(HierList* list, ObjectQ9* item) {
   for (int32_t line = 1; line <= list->lineCount; ++line)
     if (ItemOfHierLine(list, line) == item) return line;
   return 0;
+}
+
+// The drawn preview of the open explorer, of the pane's size; false when it shows no picture.
+bool PreviewPixels(DecodedImage* image) {
+  std::unique_ptr<VPicture> preview(TheExplorer()->GetVariablePicture("explo_preview"));
+  if (!preview || !preview->GetPicture()) return false;
+  if (!PicturePixels(static_cast<TbHandle>(preview->GetPicture()->GetData()), image)) return false;
+  const TbRect pane = TheExplorer()->GetObjectRect("explo_preview");
+  EXPECT_EQ(image->width, pane.right - pane.left);
+  EXPECT_EQ(image->height, pane.bottom - pane.top);
+  return true;
+}
+bool Dark(const DecodedImage& image, int32_t x, int32_t y) {
+  const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+  return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60;
+}
+bool Drawn(const DecodedImage& image, int32_t x, int32_t y) {
+  return (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] & 0xFFFFFF) != 0xFFFFFF;
+}
+int32_t DarkIn(const DecodedImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  int32_t dark = 0;
+  for (int32_t y = top; y < std::min(bottom, image.height); ++y)
+    for (int32_t x = left; x < std::min(right, image.width); ++x) dark += Dark(image, x, y);
+  return dark;
 }
 
 std::string LineText(HierList* list, int32_t line) {
@@ -630,6 +661,51 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
   });
 }
 
+// The forms page draws a form: its name in bold over its objects outlined (a frame around the form, a
+// field, a text); the table's line draws the table's box. A form of the older layout, which the
+// outlines cannot read, keeps its text.
+TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
+  const StoredFormBytes f(false);
+  const std::string layout =
+      f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(300, 120)) + f.Chunk("PAG#", f.W(1)) +
+                          f.Chunk("RECT", f.Bounds(0, 0, 100, 280) + f.P("Frame")) + f.Chunk("PAGE", f.W(0)) +
+                          f.Chunk("FILD", f.Field(1, 1, "Field1", 0, "")) +
+                          f.Chunk("TEXT", f.Text("Hello", "Label1")) + f.Chunk("PAGE", f.W(1)));
+  ASSERT_TRUE(StoreForm(77, std::vector<uint8_t>(layout.begin(), layout.end())));
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ClickLine(2),
+      Check([] {
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
+        // The form's frame (100 high, 280 wide) and its two objects' frames below the name, in grey; the
+        // field named, the rectangle not.
+        int32_t frame = 0;
+        for (int32_t y = 18; y < 140; ++y) frame += Drawn(form, 5, y);
+        EXPECT_GT(frame, 90) << "the rectangle's left edge";
+        EXPECT_GT(DarkIn(form, 25, 32, 125, 52), 20) << "the field's name in its frame";
+        EXPECT_EQ(DarkIn(form, 6, 22, 24, 40), 0) << "a rectangle has no label";
+        EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
+      }),
+      ClickLine(3),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Form : [Customers]Listing")
+            << "the older layout keeps its text";
+      }),
+      ClickLine(1),
+      Check([] {
+        DecodedImage table;
+        ASSERT_TRUE(PreviewPixels(&table)) << "the table's box";
+        int32_t frame = 0;
+        for (int32_t y = 0; y < table.height; ++y) frame += Dark(table, 5, y);
+        EXPECT_GT(frame, 12) << "the box's left edge at the margin";
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 // The forms page's menu of a form: its sixth item makes the form its table's input form.
 TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
   RunExplorer(kPageForms, {
@@ -739,7 +815,18 @@ TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
       Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Born : Date"); }),
       ClickLine(1),
       Check([] {
-        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Customers\rName : Alpha 20\rBorn : Date");
+        // The table as the structure window draws it: its box at the margin, its frame dark, a title band,
+        // a row per field; nothing left of it.
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image));
+        const auto dark = [&](int32_t x, int32_t y) { return Dark(image, x, y); };
+        int32_t frameRows = 0, left = 0;
+        for (int32_t y = 0; y < image.height; ++y) {
+          frameRows += dark(5, y);
+          for (int32_t x = 0; x < 5; ++x) left += dark(x, y);
+        }
+        EXPECT_GT(frameRows, 3 * 12) << "the box's left edge past its title and its two field rows";
+        EXPECT_EQ(left, 0) << "nothing left of the margin";
         TheExplorer()->Cancel();
       }),
   });
