@@ -369,6 +369,14 @@ void ObjectQ9Form::FormName(unsigned char* out) const {
   CopyName(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).name, out);
 }
 
+void ObjectQ9Form::GetTableReference(unsigned char* out) const {
+  unsigned char table[256];
+  TableNameOf(int16_t(fTable + 1), table);
+  const std::string made = "[" + std::string(reinterpret_cast<const char*>(table + 1), table[0]) + "]";
+  out[0] = uint8_t(std::min<size_t>(made.size(), 255));
+  std::memcpy(out + 1, made.data(), out[0]);
+}
+
 void ObjectQ9Form::GetName(unsigned char* out, bool withoutParentheses) {
   unsigned char table[256], form[32];
   TableNameOf(int16_t(fTable + 1), table);

@@ -152,6 +152,8 @@ class ObjectQ9Form : public ObjectQ9 {
   bool SetInTrash(bool intoTrash, bool interactive) override;
   // The form's own name in its table's form list (length-prefixed).
   void FormName(unsigned char* out) const;
+  // Its table as method code names it: "[" table "]" (length-prefixed).
+  void GetTableReference(unsigned char* out) const;
 
  protected:
   void StoreName(const unsigned char* name) override;
