@@ -13,11 +13,14 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/host/HostLibraries.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -27,6 +30,14 @@ constexpr uint8_t kBold = 1;
 constexpr TbRGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr TbRGBColor kBlack{0, 0, 0};
 constexpr TbRGBColor kObjectFrame{0x6000, 0x6000, 0x6000};
+constexpr TbRGBColor kRed{0xDD00, 0, 0};
+constexpr int16_t kComponentTexts = 445, kDisabledItem = 7, kLocationItem = 8;
+
+std::string IndexedOr(int16_t list, int16_t item, const char* fallback) {
+  unsigned char text[256];
+  GetIndexedString(text, list, item);
+  return text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string(fallback);
+}
 
 int16_t LineHeight() {
   TbFontInfo info{};
@@ -90,8 +101,11 @@ PreviewRecorder::~PreviewRecorder() {
   TbDisposeGWorld(fWorld);
 }
 
-void PreviewRecorder::DrawLine(const std::string& text, uint8_t face) {
+void PreviewRecorder::Skip(int16_t lines) { fBaseline = int16_t(fBaseline + lines * LineHeight()); }
+
+void PreviewRecorder::DrawLine(const std::string& text, uint8_t face, const TbRGBColor* colour) {
   if (!fWorld) return;
+  TbRGBForeColor(colour ? colour : &kBlack);
   UseStructureFont(face);
   TbFontInfo info{};
   TbGetFontInfo(&info);
@@ -101,6 +115,7 @@ void PreviewRecorder::DrawLine(const std::string& text, uint8_t face) {
   TbDrawString(p);
   fBaseline = int16_t(fBaseline + LineHeight());
   UseStructureFont(0);
+  TbRGBForeColor(&kBlack);
 }
 
 TbHandle PreviewRecorder::Picture() { return fWorld ? PictureOfWorld(fWorld) : nullptr; }
@@ -151,5 +166,25 @@ TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame)
   // The objects on every page (page 0) and those of the first page.
   for (size_t page = 0; page < std::min<size_t>(form.Pages().size(), 2); ++page)
     OutlineObjects(form.Pages()[page].objects, kMargin, top, num, den);
+  return recorder.Picture();
+}
+
+TbHandle DrawPluginPreview(int16_t plugin, const TbRect& frame) {
+  const PluginEntry* entry = PluginTableAt(plugin);
+  if (!entry) return nullptr;
+  PreviewRecorder recorder(frame);
+  if (!recorder.Ready()) return nullptr;
+  recorder.DrawLine(std::string(reinterpret_cast<const char*>(entry->name + 1), std::min<size_t>(entry->name[0], 63)),
+                    kBold);
+  if (!entry->active) {
+    recorder.Skip(1);
+    recorder.DrawLine(IndexedOr(kComponentTexts, kDisabledItem, "Disabled"), kBold, &kRed);
+  }
+  char path[1024];
+  if (entry->library && GetModuleFileNameA(static_cast<HMODULE>(entry->library), path, sizeof path) > 0) {
+    recorder.Skip(1);
+    recorder.DrawLine(IndexedOr(kComponentTexts, kLocationItem, "Location: "), 0);
+    recorder.DrawLine(path, 0);
+  }
   return recorder.Picture();
 }

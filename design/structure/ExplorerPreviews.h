@@ -24,8 +24,10 @@ class PreviewRecorder {
   bool Ready() const { return fWorld != nullptr; }
   int16_t Width() const { return fWidth; }
   int16_t Height() const { return fHeight; }
-  // A text line 5 pixels from the left, in the face (bold 1, italic 2), below the one before.
-  void DrawLine(const std::string& text, uint8_t face);
+  // A text line 5 pixels from the left, in the face (bold 1, italic 2) and colour (black without one),
+  // below the one before.
+  void DrawLine(const std::string& text, uint8_t face, const TbRGBColor* colour = nullptr);
+  void Skip(int16_t lines);  // empty lines
   // A new picture of what was drawn; null when nothing could be recorded.
   TbHandle Picture();
 
@@ -44,3 +46,8 @@ TbHandle DrawTablePreview(int16_t table, const TbRect& frame);
 // object's frame, scaled to fit, a field or variable with its name; the form's name in bold above.
 // Null when the form cannot be read.
 TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame);
+// The loaded plug-in (its place in the plug-in table, from 1): its name in bold (a library's version
+// block, where the name would come from, is not kept by this system's libraries), "Disabled" in bold
+// red when it may not be called, and for one loaded from a library file the file's full path. Null
+// for no such plug-in.
+TbHandle DrawPluginPreview(int16_t plugin, const TbRect& frame);

@@ -794,6 +794,14 @@ int16_t ExplorerWindow::SelectedMark() const {
   return line ? Fields(line)->kind : int16_t(0);
 }
 
+int32_t ExplorerWindow::SelectedIcon() const {
+  HierList* list = CurrentList();
+  if (!list) return 0;
+  UpdateHierListLines(list);
+  HierItem line = GetHierListSelectedItem(list);
+  return line ? Fields(line)->icon : 0;
+}
+
 int32_t ExplorerWindow::SelectedReference() const {
   HierList* list = CurrentList();
   if (!list) return 0;
@@ -987,6 +995,8 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     TbDisposeHandle(picture);
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (fPage == kPageComponents && SelectedIcon() == kMarkPlugIn) {
+    ShowPreviewPicture(DrawPluginPreview(PlugInTableNumberAt(int16_t(SelectedReference())), GetObjectRect("explo_preview")));
   } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {
     unsigned char text[256] = {0};
     if (HierList* list = CurrentList(); list && GetHierListSelectedItem(list))

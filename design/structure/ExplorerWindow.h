@@ -71,6 +71,8 @@ class ExplorerWindow : public VDialQ9 {
   // The method whose code the lower part shows for the selection (a viewable project method, a database
   // method with code, a method in the trash), 0 for none.
   int16_t ExplorerCanEditInPlace() const;
+  // The icon of the selected line (the shared lists mark their lines by icon).
+  int32_t SelectedIcon() const;
   int32_t SelectedReference() const;
   // The lower part's mode: 1 collapsed (the lists only), 2 expanded (the lists and the preview).
   int16_t Mode() const { return fMode; }

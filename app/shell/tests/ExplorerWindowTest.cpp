@@ -61,6 +61,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -504,6 +505,47 @@ TEST_F(ExplorerWindowTest, TheEditorsOfTheMethodsAFormsObjectsNameClose) {
   });
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (FindMethodEditor(gamma) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+}
+
+// The plug-ins page draws a plug-in's preview: its name in bold; one that may not be called also says
+// so in red below it.
+TEST_F(ExplorerWindowTest, APlugInsPreviewNamesItAndSaysInRedWhenItIsDisabled) {
+  const auto entry = [](const char* name, int16_t number, bool active) {
+    PluginEntry e{};
+    e.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(e.name + 1, name, e.name[0]);
+    e.resFile = -1;
+    e.number = number;
+    e.active = active ? 1 : 0;
+    return e;
+  };
+  ClearPluginTable();
+  ASSERT_GT(AddPluginEntry(entry("Alpha Tools", 15001, true)), 0);
+  ASSERT_GT(AddPluginEntry(entry("Beta Tools", 15002, false)), 0);
+  const auto red = [](const DecodedImage& image) {
+    int32_t n = 0;
+    for (uint32_t p : image.pixels) n += (p >> 16 & 0xFF) > 0xA0 && (p >> 8 & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+    return n;
+  };
+  RunExplorer(kPageComponents, {
+      [] { return TheExplorer()->Page() != 0; },
+      ClickLine(1),
+      Check([red] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 5, 0, 120, 20), 30) << "its name in bold";
+        EXPECT_EQ(red(image), 0) << "an enabled plug-in has no red line";
+      }),
+      ClickLine(2),
+      Check([red] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 5, 0, 120, 20), 30) << "its name in bold";
+        EXPECT_GT(red(image), 20) << "the disabled line";
+        TheExplorer()->Cancel();
+      }),
+  });
+  ClearPluginTable();
 }
 
 // The commands and constants pages show the method editor's own lists, held while the explorer is open
