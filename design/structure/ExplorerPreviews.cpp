@@ -5,6 +5,7 @@
 #include "design/structure/ExplorerPreviews.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "design/formeditor/FormEditingContext.h"
@@ -12,13 +13,19 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/PStrings.h"
@@ -187,4 +194,45 @@ TbHandle DrawPluginPreview(int16_t plugin, const TbRect& frame) {
     recorder.DrawLine(path, 0);
   }
   return recorder.Picture();
+}
+
+TbHandle DrawChoiceListPreview(int16_t number, const TbRect& frame) {
+  if (ModuleMgr* modules = TheModuleMgr(); modules && !modules->IsObjectViewable(kChoiceListType, number))
+    return nullptr;
+  const int16_t width = int16_t(frame.right - frame.left), height = int16_t(frame.bottom - frame.top);
+  if (width <= 0 || height <= 0) return nullptr;
+  HierList list;
+  InitHierList(&list, false, 255);
+  if (LoadHierListFromResource(number, &list, false) != 0) {
+    DisposeHierList(&list);
+    return nullptr;
+  }
+  // Every sub-list open: an expansion shows lines that may hold sub-lists of their own.
+  for (bool opened = true; opened;) {
+    opened = false;
+    UpdateHierListLines(&list);
+    for (int32_t line = 1; line <= list.lineCount; ++line) {
+      HierItem item = GetHierListLineItem(&list, line);
+      if (item && GetHierListItemChildren(item) && !IsHierListItemExpanded(item, &list)) {
+        SetHierListItemExpanded(item, &list, true);
+        opened = true;
+      }
+    }
+  }
+  UpdateHierListLines(&list);
+  list.selectedLine = 0;
+  list.boundsRect = TbRect{0, 0, height, width};
+  list.fontSize = kStructureFontSize;
+  TbHandle picture = nullptr;
+  {
+    VOffscreenPainter painter(width, height, 32);
+    if (painter.GetBits()) {
+      LayoutHierList(&list, painter, false);
+      DrawHierList(&list, painter);
+      std::unique_ptr<VPictData> drawn(painter.GetPicture());
+      if (drawn) picture = static_cast<TbHandle>(drawn->DetachData());
+    }
+  }
+  DisposeHierList(&list);
+  return picture;
 }

@@ -51,3 +51,7 @@ TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame)
 // red when it may not be called, and for one loaded from a library file the file's full path. Null
 // for no such plug-in.
 TbHandle DrawPluginPreview(int16_t plugin, const TbRect& frame);
+// The choice list (its number) as its hierarchical list draws it, every item with a sub-list expanded,
+// nothing selected, in the frame's size. Null when its component keeps it from being viewed or it
+// cannot be read.
+TbHandle DrawChoiceListPreview(int16_t number, const TbRect& frame);

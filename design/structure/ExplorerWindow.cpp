@@ -990,6 +990,10 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
                                 GetObjectRect("explo_preview"));
     if (picture) ShowPreviewPicture(picture);
     else SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (TbHandle list = OwnPage(fPage) && item && item->GetKind() == kToolkitChoiceList
+                                  ? DrawChoiceListPreview(int16_t(item->Number()), GetObjectRect("explo_preview"))
+                                  : nullptr) {
+    ShowPreviewPicture(list);
   } else if (TbHandle picture = OwnPage(fPage) && item ? item->MakePreviewPicture() : nullptr) {
     SetVariablePicture("explo_preview", picture);
     TbDisposeHandle(picture);

@@ -47,6 +47,9 @@
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/ServerSessionServices.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/ImageDecoders.h"
 #include "server/requests/tests/TestServer.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
@@ -828,6 +831,26 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
         int32_t at = group;
         for (const char* name : {"Cities", "Main bar", "Hint", "Money", "Logo", "Heading"})
           EXPECT_EQ(LineOf(name), ++at) << name << " under the group, in the kinds' order";
+      }),
+      // A choice list is drawn as its list draws it: its items' lines.
+      ClickText("Cities"),
+      Selected("Cities"),
+      Check([] {
+        std::unique_ptr<VPicture> preview(Explorer()->GetVariablePicture("explo_preview"));
+        ASSERT_NE(preview, nullptr) << Explorer()->GetVariableLongText("explo_preview");
+        ASSERT_NE(preview->GetPicture(), nullptr);
+        DecodedImage image;
+        ASSERT_TRUE(PicturePixels(static_cast<TbHandle>(preview->GetPicture()->GetData()), &image));
+        int32_t rows = 0;
+        for (int32_t y = 0; y < image.height; ++y) {
+          bool dark = false;
+          for (int32_t x = 0; x < std::min(image.width, 200) && !dark; ++x) {
+            const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+            dark = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60;
+          }
+          rows += dark;
+        }
+        EXPECT_GT(rows, 12) << "the items' lines of text";
       }),
       ClickText("Main bar"),
       Selected("Main bar"),
