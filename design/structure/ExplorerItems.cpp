@@ -12,6 +12,7 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/DesignCommands.h"
+#include "design/structure/ExplorerPreviews.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
@@ -33,6 +34,8 @@ constexpr uint8_t kMethodInTrashBits = 0x11;
 constexpr int32_t kFormListHead = 6;
 constexpr int32_t kFormEntryBytes = 270;
 constexpr int32_t kFormInputAt = 2, kFormOutputAt = 4;
+constexpr int16_t kMembersLabel = 31;  // in the kinds' labels: the members of a group
+constexpr int16_t kCountColumn = 229;  // where a group's counts stand
 
 void CopyName(const unsigned char* in, unsigned char* out, int32_t most = kLongestObjectName) {
   const uint8_t n = uint8_t(std::min<int32_t>(in[0], most));
@@ -169,6 +172,47 @@ std::string ObjectQ9::DrawPreview() {
   unsigned char name[256] = {0};
   GetName(name);
   return GetKindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+std::vector<PreviewLine> ObjectQ9::PreviewLines() {
+  std::vector<PreviewLine> lines;
+  const std::string text = DrawPreview();
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t end = std::min(text.find('\r', from), text.size());
+    PreviewLine line;
+    line.head = text.substr(from, end - from);
+    line.face = lines.empty() ? kPreviewHeading : uint8_t(0);
+    lines.push_back(std::move(line));
+    from = end + 1;
+  }
+  return lines;
+}
+
+TbHandle ObjectQ9::MakePreview(const TbRect& frame) {
+  PreviewRecorder recorder(frame);
+  if (!recorder.Ready()) return nullptr;
+  for (const PreviewLine& line : PreviewLines()) recorder.DrawPreviewLine(line);
+  return recorder.Picture();
+}
+
+std::string PreviewLinesText(const std::vector<PreviewLine>& lines) {
+  std::string text;
+  for (size_t n = 0; n < lines.size(); ++n) text += (n ? "\r" : "") + lines[n].head + lines[n].tail;
+  return text;
+}
+
+PreviewLine DrawKindCountLine(int16_t kind, size_t count) {
+  static constexpr std::pair<int16_t, int16_t> kIcons[] = {
+      {kItemTable, kIconTable}, {kItemForm, kIconForm}, {kItemMethod, 602}, {kItemGroup, kIconGroup}};
+  PreviewLine line;
+  for (const auto& [k, icon] : kIcons)
+    if (k == kind) line.icon = icon;
+  line.head = GetKindLabel(kind, count == 1) + " : ";
+  line.face = kPreviewBold;
+  line.tail = std::to_string(count);
+  line.tailColumn = kCountColumn;
+  return line;
 }
 
 bool ObjectQ9::StrippedTrashName(const unsigned char* name, unsigned char* out) {
@@ -553,6 +597,21 @@ void ObjectQ9Group::MarkInTrash() {
 bool ObjectQ9Group::CanMoveInto(ObjectQ9Group* group) {
   return ObjectQ9::CanMoveInto(group) && !ContainsGroup(group);
 }
+
+std::vector<PreviewLine> ObjectQ9Group::PreviewLines() {
+  PreviewLine heading;
+  heading.icon = GetIcon();
+  heading.head = ObjectQ9::DrawPreview();
+  heading.face = kPreviewHeading;
+  const int32_t members = CountMembers();
+  if (members > 0) heading.tail = " : " + std::to_string(members) + " " + GetKindLabel(kMembersLabel, members == 1);
+  std::vector<PreviewLine> lines{heading};
+  for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup})
+    if (const size_t count = GetKindList(kind)->size(); count > 0) lines.push_back(DrawKindCountLine(kind, count));
+  return lines;
+}
+
+std::string ObjectQ9Group::DrawPreview() { return PreviewLinesText(PreviewLines()); }
 
 bool ObjectQ9Group::CanMoveToTrash() {
   if (InTrash()) return false;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "design/formeditor/FormEditingContext.h"
+#include "design/structure/ExplorerItems.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -123,6 +124,39 @@ void PreviewRecorder::DrawLine(const std::string& text, uint8_t face, const TbRG
   fBaseline = int16_t(fBaseline + LineHeight());
   UseStructureFont(0);
   TbRGBForeColor(&kBlack);
+}
+
+void PreviewRecorder::DrawPreviewLine(const PreviewLine& line) {
+  if (!fWorld) return;
+  constexpr int16_t kIconColumn = 37, kIconWidth = 28, kIconHeight = 16;
+  const int16_t height = LineHeight();
+  int16_t h = kMargin;
+  if (line.icon != 0) {
+    const int16_t middle = int16_t(fBaseline + height / 2);
+    const TbRect box{int16_t(middle - kIconHeight / 2), int16_t(kIconColumn - kIconWidth), int16_t(middle + kIconHeight / 2),
+                     kIconColumn};
+    DrawIconRefInPort(line.icon, box, true, false);
+    h = kIconColumn;
+  }
+  TbFontInfo info{};
+  unsigned char text[256];
+  UseStructureFont(line.face);
+  TbGetFontInfo(&info);
+  const int16_t baseline = int16_t(fBaseline + info.ascent);
+  ToPString(line.head, text, 255);
+  TbMoveTo(h, baseline);
+  TbDrawString(text);
+  if (!line.tail.empty()) {
+    TbPoint pen{};
+    TbGetPen(&pen);
+    UseStructureFont(0);
+    ToPString(line.tail, text, 255);
+    TbMoveTo(line.tailColumn > pen.h ? line.tailColumn : pen.h, baseline);
+    TbDrawString(text);
+  }
+  UseStructureFont(0);
+  // An icon's line is as high as its box.
+  fBaseline = int16_t(fBaseline + (line.icon != 0 ? std::max<int16_t>(height, kIconHeight + 2) : height));
 }
 
 TbHandle PreviewRecorder::Picture() { return fWorld ? PictureOfWorld(fWorld) : nullptr; }

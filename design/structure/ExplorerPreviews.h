@@ -9,6 +9,7 @@
 
 #include "platform/porting/TbTypes.h"
 
+struct PreviewLine;
 struct TbGWorld;
 struct TbPort;
 
@@ -28,6 +29,9 @@ class PreviewRecorder {
   // below the one before.
   void DrawLine(const std::string& text, uint8_t face, const TbRGBColor* colour = nullptr);
   void Skip(int16_t lines);  // empty lines
+  // An item's preview line: its icon in the 28 x 16 box before column 37 (the text then starts there),
+  // its head in its face, its tail plain.
+  void DrawPreviewLine(const PreviewLine& line);
   // A new picture of what was drawn; null when nothing could be recorded.
   TbHandle Picture();
 

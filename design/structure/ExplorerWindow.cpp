@@ -77,7 +77,6 @@ constexpr int16_t kExplorerTexts = 6400, kProjectMethodsFolder = 1, kExplorerTit
 constexpr int16_t kContextMenu = 6400;
 constexpr int16_t kMenuOpen = 1, kMenuDelete = 2, kMenuNewGroup = 3, kMenuNewMethod = 4;
 constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5, kDeleteMethodsItem = 8;
-constexpr int16_t kMembersLabel = 31;
 constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
@@ -235,25 +234,7 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
   }
 }
 
-// A line of a group's preview: the kind's label, singular for one, and the count.
-std::string DrawKindCountLine(int16_t kind, size_t count) {
-  return GetKindLabel(kind, count == 1) + " : " + std::to_string(count);
-}
-
-std::string PreviewText(ObjectQ9* item) {
-  if (!item) return {};
-  std::string text = item->DrawPreview();
-  if (item->GetKind() == kItemGroup) {
-    auto* group = static_cast<ObjectQ9Group*>(item);
-    const int32_t members = group->CountMembers();
-    if (members > 0) text += " : " + std::to_string(members) + " " + GetKindLabel(kMembersLabel, members == 1);
-    for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup}) {
-      const size_t count = group->GetKindList(kind)->size();
-      if (count > 0) text += "\r" + DrawKindCountLine(kind, count);
-    }
-  }
-  return text;
-}
+std::string PreviewText(ObjectQ9* item) { return item ? item->DrawPreview() : std::string(); }
 
 // The type names of the fields (string list 1101) by type code; item 1 is the alpha's, followed by
 // its length.
@@ -997,6 +978,11 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   } else if (TbHandle picture = OwnPage(fPage) && item ? item->MakePreviewPicture() : nullptr) {
     SetVariablePicture("explo_preview", picture);
     TbDisposeHandle(picture);
+  } else if (OwnPage(fPage) && item && item->GetKind() != kItemMethod) {
+    // Drawn in its faces; a method's preview is its code in the method pane, its line the text behind.
+    TbHandle picture = item->MakePreview(GetObjectRect("explo_preview"));
+    if (picture) ShowPreviewPicture(picture);
+    else SetVariableLongText("explo_preview", PreviewText(item));
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
   } else if (fPage == kPageComponents && SelectedIcon() == kMarkPlugIn) {

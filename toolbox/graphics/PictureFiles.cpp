@@ -198,6 +198,7 @@ TbHandle PictureOfColorIcon(TbHandle icon) {
 
 TbHandle PictureOfWorld(TbGWorldPtr world) {
   if (!world) return nullptr;
+  GdiFlush();  // what a painter drew over the world's context reaches its pixels
   // A 32-bit world's pixels are blue, green, red and an unused byte, rows from the top.
   const TbPixMap& map = *reinterpret_cast<const TbPixMap*>(*TbGetGWorldPixMap(world));
   if (map.pixelSize != 32) return nullptr;

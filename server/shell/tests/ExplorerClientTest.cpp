@@ -24,6 +24,7 @@
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignExport.h"
 #include "design/structure/ExplorerState.h"
+#include "design/structure/ExplorerTrash.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
@@ -806,6 +807,15 @@ class ExplorerClientOfToolkitObjects : public ExplorerClient {
   }
 };
 
+// The selected item's preview as its text, once the pane shows it drawn; "(not drawn)" when the pane
+// holds no picture.
+std::string SelectedPreview() {
+  std::unique_ptr<VPicture> drawn(TheExplorer()->GetVariablePicture("explo_preview"));
+  if (!drawn || !drawn->GetPicture()) return "(not drawn)";
+  const std::vector<ObjectQ9*> selected = SelectedItems(TheExplorer()->CurrentList());
+  return selected.size() == 1 ? selected.front()->DrawPreview() : std::string("(no selection)");
+}
+
 TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAndRefusedWhatTheirKindsCannotDo) {
   const std::string dashes(64, '-');
   RunExplorer({
@@ -816,8 +826,8 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       Selected("Toolkit"),
       Check([] {
         EXPECT_EQ(LineOf("Main bar"), 0) << "collapsed";
-        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Group : Toolkit", 0), 0u)
-            << Explorer()->GetVariableLongText("explo_preview");
+        EXPECT_EQ(SelectedPreview().rfind("Group : Toolkit", 0), 0u)
+            << SelectedPreview();
       }),
       // The right arrow expands the selected group's line.
       [] {
@@ -837,7 +847,7 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       Selected("Cities"),
       Check([] {
         std::unique_ptr<VPicture> preview(Explorer()->GetVariablePicture("explo_preview"));
-        ASSERT_NE(preview, nullptr) << Explorer()->GetVariableLongText("explo_preview");
+        ASSERT_NE(preview, nullptr) << SelectedPreview();
         ASSERT_NE(preview->GetPicture(), nullptr);
         DecodedImage image;
         ASSERT_TRUE(PicturePixels(static_cast<TbHandle>(preview->GetPicture()->GetData()), &image));
@@ -855,7 +865,7 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       ClickText("Main bar"),
       Selected("Main bar"),
       Check([dashes] {
-        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"),
+        EXPECT_EQ(SelectedPreview(),
                   "File\r    Quit    DoQuit\r    " + dashes + "\r    Save    DoSave\rTable(s)\r    Print    DoPrint");
         EXPECT_FALSE(Explorer()->IsObjectEnabled("bOpen"));
         EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel"));
@@ -864,12 +874,12 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       ClickText("Heading"),
       Selected("Heading"),
       Check([] {
-        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Mac OS9 : Geneva 12,Bold\r", 0), 0u)
-            << Explorer()->GetVariableLongText("explo_preview");
+        EXPECT_EQ(SelectedPreview().rfind("Mac OS9 : Geneva 12,Bold\r", 0), 0u)
+            << SelectedPreview();
       }),
       ClickText("Hint"),
       Selected("Hint"),
-      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "Press here"); }),
+      Check([] { EXPECT_EQ(SelectedPreview(), "Press here"); }),
       ClickText("Logo"),
       Selected("Logo"),
       Check([] {
@@ -880,7 +890,7 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       // A double click opens nothing and the explorer stays as it was.
       ClickText("Money"),
       Selected("Money"),
-      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "###,##0.00"); }),
+      Check([] { EXPECT_EQ(SelectedPreview(), "###,##0.00"); }),
       ClickText("Money"),
       Check([] {
         EXPECT_EQ(TbFrontWindow(), Explorer()->GetNativeWindow());
