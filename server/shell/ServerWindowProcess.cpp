@@ -172,7 +172,8 @@ void OpenServerWindow() {
 
 // The server's own user and one per connected client: a quit that waits for the clients waits
 // until only the first is left.
-int32_t ConnectedUsers() { return 1 + ConnectedClientCount(); }
+// The server itself is user 1.
+int32_t ConnectedUsers() { return 1 + ConnectedClientUsers(); }
 
 int32_t ClientProcessCount() {
   int32_t count = 0;

@@ -433,6 +433,7 @@ TEST_F(ServerWindowParts, TheConnectionsOfOneUserOnOneStationAreOneUser) {
   }
   const ServerWindowFigures expanded = TakeServerWindowFigures(0);
   EXPECT_EQ(expanded.countUser, 6) << "the two connections of the Designer on vm from one address are one user";
+  EXPECT_EQ(ConnectedClientUsers(), 6) << "the users a quit counts are the window's";
   std::vector<std::string> lines;
   for (const ServerTaskLine& t : expanded.tasks)
     if (t.process == 0 || std::find(started.begin(), started.end(), t.process) != started.end())
