@@ -959,12 +959,14 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     ObjectQ9* table = item ? item : line ? ItemOfLine(Fields(line)->parent) : nullptr;
     const int16_t number =
         table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
-    if (item) ShowPreviewPicture(DrawTablePreview(number, GetObjectRect("explo_preview")));
+    // A table its component keeps from view shows only its kind and name.
+    if (item && item->IsViewable()) ShowPreviewPicture(DrawTablePreview(number, GetObjectRect("explo_preview")));
+    else if (item) SetVariableLongText("explo_preview", PreviewText(item));
     else SetVariableLongText("explo_preview", DrawFieldPreview(number, int16_t(Fields(line)->reference)));
   } else if (fPage == kPageForms && item && (item->GetKind() == kItemForm || item->GetKind() == kItemTable)) {
     // A form drawn when it may be viewed, a table line as its box.
     TbHandle picture = nullptr;
-    if (item->GetKind() == kItemTable)
+    if (item->GetKind() == kItemTable && item->IsViewable())
       picture = DrawTablePreview(int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1), GetObjectRect("explo_preview"));
     else if (item->IsViewable())
       picture = DrawFormPreview(int16_t(static_cast<ObjectQ9Form*>(item)->TableIndex() + 1), int16_t(item->Number()),

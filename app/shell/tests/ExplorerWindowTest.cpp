@@ -33,6 +33,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCode.h"
@@ -46,6 +47,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/DialogClicks.h"
 #include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
@@ -59,6 +61,7 @@
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/PluginTable.h"
@@ -555,6 +558,30 @@ TEST_F(ExplorerWindowTest, APlugInsPreviewNamesItAndSaysInRedWhenItIsDisabled) {
       }),
   });
   ClearPluginTable();
+}
+
+// A table its component keeps unreadable is not drawn: its preview is its kind and name alone.
+TEST_F(ExplorerWindowTest, ATableAComponentKeepsUnreadableShowsNoBox) {
+  Component component;
+  component.lists[2] = {{1, kModuleLevelUnreadable, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 1));
+  CPseudoResFile* const kept = gStructurePseudoResFile;
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  ASSERT_FALSE(TheModuleMgr()->IsObjectViewable(TbFourCC("FIQ9"), 1)) << "the component keeps the table";
+  ReleaseGroupMgr();
+  RunExplorer(kPageTables, {
+      [] { return TheExplorer()->Page() != 0; },
+      ClickLine(1),
+      Check([] {
+        DecodedImage image;
+        EXPECT_FALSE(PreviewPixels(&image)) << "no drawn box";
+        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Table : Customers");
+        TheExplorer()->Cancel();
+      }),
+  });
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(kept);
 }
 
 // The commands and constants pages show the method editor's own lists, held while the explorer is open
