@@ -104,7 +104,7 @@ void InstallStructureHooks() {
   InstallHook<FormSearchServices>(forms);
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
-  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
+  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable, .renameProjectMethod = RenameProjectMethod});
   InstallHook<StructureFileServices>(StructureFileServices{
       .addTable = AddStructureTable,
       .addField = AddStructureField,
