@@ -184,7 +184,29 @@ LayoutObject* LayoutEditor::GetLayoutObjectAt(int16_t page) const {
   return page == fCurrentPage ? fFirst : fPages[size_t(page)].first;
 }
 
+void LayoutEditor::BeginUndoStep(const std::string& label) {
+  StoreChain();
+  fUndo.BeginStep(label, FormSnapshot{CopyPages(fPages), fHeader, fCurrentPage});
+}
+
+bool LayoutEditor::Undo(bool undo) {
+  if (undo ? !fUndo.CanUndo() : !fUndo.CanRedo()) return false;
+  StoreChain();
+  FormSnapshot now{std::move(fPages), fHeader, fCurrentPage}, back;
+  fFirst = fLast = nullptr;
+  if (undo) fUndo.TakeUndo(std::move(now), &back);
+  else fUndo.TakeRedo(std::move(now), &back);
+  fPages = std::move(back.pages);
+  fHeader = std::move(back.header);
+  fCurrentPage = size_t(back.currentPage) < fPages.Count() ? back.currentPage : int16_t(0);
+  TakeChain();
+  SetModified();
+  return true;
+}
+
 int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
+  // Another form: the steps of the one before cannot be undone on it.
+  fUndo.Clear();
   ClearPages();
   FormPages pages;
   FormHeader header;

@@ -12,6 +12,7 @@
 
 #include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formeditor/UndoLayout.h"
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/ObjectProperties.h"
 
@@ -115,6 +116,19 @@ class LayoutEditor {
   // The object replaced by a new one of the kind of that name, in its place and selected; null (and
   // the object left as it was) when it cannot become that kind.
   LayoutObject* ChangeObjectKind(LayoutObject* object, const std::string& kindName);
+  // The field bound to the first field of the wanted data type, in the form's table and then in the
+  // others (a close type on a second pass, else the first field); false when the structure has none.
+  bool AssignFieldOfType(FieldObject& field, uint8_t wanted);
+  // The editing history: a step begun before a change, labelled with what the change touches, and
+  // taken back when the change changed nothing. Undo (true) puts the form back as it was before the
+  // last step, redo (false) as it was undone from; false with no step. Objects are made again by
+  // either: pointers to them do not survive it.
+  void BeginUndoStep(const std::string& label);
+  void DropUndoStep() { fUndo.DropLastStep(); }
+  bool Undo(bool undo);
+  bool CanUndo() const { return fUndo.CanUndo(); }
+  bool CanRedo() const { return fUndo.CanRedo(); }
+  const std::string& UndoLabel(bool undo) const { return undo ? fUndo.UndoLabel() : fUndo.RedoLabel(); }
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);
@@ -150,6 +164,9 @@ class LayoutEditor {
  private:
   void StoreChain();
   void TakeChain();
+  // What an object made as another kind takes from the structure or the picture library; false when
+  // it cannot be had (the change is then refused).
+  bool CompleteKindChange(const LayoutObject& from, LayoutObject& to);
   bool StoreForm(const std::vector<uint8_t>& bytes);
   int16_t fResourceNumber;
   int16_t fFormNumber;
@@ -167,6 +184,7 @@ class LayoutEditor {
   bool fHasFormEntry = false;
   bool fUserMode = false;
   std::vector<int16_t> fMethodsToDelete;
+  UndoLayout fUndo;
   // A form of the older flat layout is written back in it.
   bool fOlder = false;
   bool fOlderBig = false;

@@ -5,7 +5,9 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/ShortcutDialog.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbOptions.h"
+#include "design/formobjects/PictureLibraryServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
 
@@ -148,6 +150,77 @@ std::vector<std::string> LayoutEditor::KindChoicesOfSelection() const {
   return names;
 }
 
+bool LayoutEditor::AssignFieldOfType(FieldObject& field, uint8_t wanted) {
+  // The form's table first, then the others; pictures, texts and subtables are no field's to show.
+  std::vector<int16_t> tables;
+  if (fTable > 0) tables.push_back(fTable);
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t)
+    if (t != fTable) tables.push_back(t);
+  auto close = [](uint8_t wantedType, uint8_t type) {
+    if (wantedType == 0 || wantedType == 2) return type == 0 || type == 2;
+    if (wantedType == 1 || wantedType == 8 || wantedType == 9) return type == 1 || type == 8 || type == 9;
+    return false;
+  };
+  int16_t firstTable = 0, firstField = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int16_t table : tables) {
+      TbHandle descriptor = TableDescriptor(table);
+      if (!descriptor) continue;
+      for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) {
+        const uint8_t type = DescriptorFieldType(descriptor, f);
+        if (type == 3 || type == 7 || type == 30 || type == 255) continue;
+        if (!firstTable) {
+          firstTable = table;
+          firstField = f;
+        }
+        if (type == wanted || wanted == 5 || (pass == 1 && close(wanted, type))) {
+          field.tableNumber = table;
+          field.fieldNumber = f;
+          return true;
+        }
+      }
+    }
+  }
+  if (!firstTable) return false;
+  field.tableNumber = firstTable;
+  field.fieldNumber = firstField;
+  return true;
+}
+
+bool LayoutEditor::CompleteKindChange(const LayoutObject& from, LayoutObject& to) {
+  if (to.IsField() && from.IsVariable()) {
+    // A structure without a field to show leaves the variable as it is.
+    return AssignFieldOfType(static_cast<FieldObject&>(to), static_cast<const VarObject&>(from).dataType);
+  }
+  if (to.IsVariable() && from.IsField()) {
+    const auto& field = static_cast<const FieldObject&>(from);
+    const uint8_t type = DescriptorFieldType(TableDescriptor(field.tableNumber > 0 ? field.tableNumber : fTable),
+                                             field.fieldNumber);
+    // A Boolean field shows as a number variable.
+    if (type != 255) static_cast<VarObject&>(to).dataType = type == 6 ? 9 : type;
+    return true;
+  }
+  if (to.GetKind() == kKindPicture && from.GetKind() == kKindLibraryPicture) {
+    const auto& library = static_cast<const LibraryImageObject&>(from);
+    auto& picture = static_cast<ImageObject&>(to);
+    return Installed<PictureLibraryServices>().pictureOfNumber(library.libraryNumber, &picture.picture) &&
+           !picture.picture.empty();
+  }
+  if (to.GetKind() == kKindLibraryPicture && from.GetKind() == kKindPicture) {
+    // The stored library picture keeps only its number: the picture goes into the library, or the
+    // change is refused rather than the picture lost.
+    auto& library = static_cast<LibraryImageObject&>(to);
+    if (library.picture.empty()) return false;
+    if (library.name.empty()) NameNewObject(&library);
+    const int16_t number = Installed<PictureLibraryServices>().addPicture(library.name, library.picture);
+    if (number <= 0) return false;
+    library.libraryNumber = number;
+    library.libraryName = library.name.substr(0, kLongestLayoutName);
+    return true;
+  }
+  return true;
+}
+
 LayoutObject* LayoutEditor::ChangeObjectKind(LayoutObject* object, const std::string& kindName) {
   if (!object || object->IsGroup() || kindName.empty()) return nullptr;
   int16_t kind = 0;
@@ -155,7 +228,7 @@ LayoutObject* LayoutEditor::ChangeObjectKind(LayoutObject* object, const std::st
     if (KindName(k) == kindName) kind = k;
   if (!kind) return nullptr;
   std::unique_ptr<LayoutObject> made = object->ConvertedToKind(kind);
-  if (!made) return nullptr;
+  if (!made || !CompleteKindChange(*object, *made)) return nullptr;
   LayoutObject* fresh = made.release();
   fresh->selected = true;
   fresh->next = object->next;

@@ -328,13 +328,19 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   PropertyValue value;
   VStr<255> text;
   command.GetValueText(text);
+  // Each change is a step of the form's history, named by its row; one that changed nothing is none.
+  const std::string label = row ? row->GetName() : std::string();
   if (property == kPropShortcutButton) {
+    TruePropertyDisplayer* shortcut = fList ? fList->RowOfProperty(kPropShortcut) : nullptr;
+    fEditor->BeginUndoStep(shortcut ? shortcut->GetName() : label);
     const bool changed = fEditor->EditShortcutOfVariable();
+    if (!changed) fEditor->DropUndoStep();
     fRefreshPending = true;
     if (changed && onChanged) onChanged();
     return;
   }
   if (property == kPropKindName && !HoldsNoValue(command)) {
+    fEditor->BeginUndoStep(label);
     ChangeKindOfSelection(Std(text));
     return;
   }
@@ -358,7 +364,9 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   } else {
     value = PropertyValue::Number(command.GetLong());
   }
+  fEditor->BeginUndoStep(label);
   const bool changed = fEditor->SetPropertyOfSelection(property, value);
+  if (!changed) fEditor->DropUndoStep();
   // The rows are made again at the next idle pass: the control that sent the change is still at work.
   fRefreshPending = true;
   if (changed && onChanged) onChanged();
@@ -379,6 +387,7 @@ void PropertiesPanel::ChangeKindOfSelection(const std::string& kindName) {
   }
   // The chooser lets go of the objects replaced at once; the rows are made again at the next idle pass.
   if (changed) FillChooser();
+  else fEditor->DropUndoStep();
   fRefreshPending = true;
   if (changed && onChanged) onChanged();
 }
@@ -517,6 +526,11 @@ bool TakePropertiesWindowEvent(const TbEventRecord& event) {
     case kTbKeyDown:
     case kTbAutoKey: {
       if (!s.propertiesHasKeys) return false;
+      // Command-Z undoes the form's last step here as in the layout window (with shift: redoes it).
+      if (const uint8_t c = uint8_t(event.message & 0xFF); (event.modifiers & kTbCmdKey) && (c == 'z' || c == 'Z')) {
+        if (!UndoLayoutEditing((event.modifiers & kTbShiftKey) == 0)) TbSysBeep(5);
+        return true;
+      }
       VKeySwitch key(event, 0);
       s.propertiesHost->HandleKey(key);
       return true;

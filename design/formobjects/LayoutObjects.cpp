@@ -461,11 +461,40 @@ std::unique_ptr<LayoutObject> LayoutObject::ConvertedToKind(int16_t kind) const 
   bool listed = false;
   for (const int16_t* k = kinds; *k != -1; ++k) listed = listed || *k == kind;
   if (!listed) return nullptr;
+  // A field made from a variable: what data objects share, no keyboard layout, and texts entered by
+  // the flag of their kind; the editor binds it to a field of the variable's data type.
+  if (kind == kKindField && IsVariable()) {
+    const auto& variable = static_cast<const VarObject&>(*this);
+    auto field = std::make_unique<FieldObject>(editor);
+    variable.CopyDataFieldsTo(*field);
+    field->keyboardLayout = 0;
+    if (variable.dataType == 2) field->flags[kObjectFlag272] = true;
+    return field;
+  }
   // The variable kinds are one class: the copy takes the kind's object type.
   if (IsVariable()) {
     std::unique_ptr<LayoutObject> copy = kind >= 13 && kind != kKindListBox ? Clone() : nullptr;
     if (copy) static_cast<VarObject&>(*copy).SetKind(kind);
     return copy;
+  }
+  // A variable made from a field shows a variable of the field's name; the editor gives it the
+  // field's data type.
+  if (kind == 13 && IsField()) {
+    auto variable = std::make_unique<VarObject>(editor);
+    static_cast<const EditableObject&>(*this).CopyDataFieldsTo(*variable);
+    variable->objectType = ObjectTypeOfKind(kind);
+    variable->flag510 = false;
+    variable->variableName = name.substr(0, kLongestLayoutName);
+    return variable;
+  }
+  // A picture kept in the form and a library picture share the picture's fields; the editor fetches
+  // the picture from the library or adds it there.
+  if ((kind == kKindPicture || kind == kKindLibraryPicture) && IsPicture()) {
+    std::unique_ptr<ImageObject> picture;
+    if (kind == kKindPicture) picture = std::make_unique<ImageObject>(editor);
+    else picture = std::make_unique<LibraryImageObject>(editor);
+    static_cast<const ImageObject&>(*this).CopyPictureFieldsTo(*picture);
+    return picture;
   }
   static constexpr struct {
     int16_t kind;

@@ -90,8 +90,8 @@ class LayoutObject {
   // A copy of the object, unlinked, with copies of what it owns (a group's members).
   std::unique_ptr<LayoutObject> Clone() const;
   // A new object of another kind of its convertible kinds with what the two kinds share: the variable
-  // kinds among themselves, the drawings, the static text and the group box. Null for a kind it cannot
-  // become.
+  // kinds among themselves, the drawings, the static text and the group box, a field and a variable,
+  // the two kinds of pictures. Null for a kind it cannot become.
   std::unique_ptr<LayoutObject> ConvertedToKind(int16_t kind) const;
 
   virtual bool IsGroup() const { return false; }
@@ -277,6 +277,8 @@ class ImageObject : public LayoutObject {
   bool IsPicture() const override { return true; }
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
+  // What every picture has (the object's fields, the picture and its options) given to another.
+  void CopyPictureFieldsTo(ImageObject& to) const { ImageObject::CopyFieldsTo(to); }
 
   std::vector<uint8_t> picture;  // the picture's data, in this program's order
   bool transparent = false;
@@ -421,6 +423,9 @@ class EditableObject : public LayoutObject {
   void SetStyleSheet(int16_t styleSheet) override;
   // Whether the object's height follows a style sheet's lines: fields and text or number variables.
   bool FollowsStyleLines() const;
+  // What every data object has (the object's fields, font, flags, method, entry controls, events,
+  // format) given to another.
+  void CopyDataFieldsTo(EditableObject& to) const { EditableObject::CopyFieldsTo(to); }
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};

@@ -32,6 +32,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -115,6 +116,11 @@ bool ExplorerMenuCommand(int16_t item) {
 
 }  // namespace
 
+bool FormEditorInFront() {
+  TbWindowPtr front = TbFrontWindow();
+  return front && CurrentLayoutEditor() && (IsLayoutWindow(front) || front == PropertiesWindow());
+}
+
 bool DoDesignCommand(int32_t command) {
   switch (command) {
     case kCommandNewMethod: command = DesignCommand(kDesignNewMenu, 5); break;
@@ -140,6 +146,12 @@ bool DoDesignCommand(int32_t command) {
         default: return false;
       }
     case kDesignEditMenu:
+      // Undo and Redo: the form editor's steps while one of its windows is in front.
+      if ((item == 1 || item == 2) && FormEditorInFront()) {
+        if (!UndoLayoutEditing(item == 1)) TbSysBeep(5);
+        UpdateDesignMenus();
+        return true;
+      }
       if (item == 10) {
         OpenGlobalSearch();
         return true;
@@ -271,9 +283,15 @@ void UpdateDesignMenus() {
   }
   if (TbMenuHandle tools = own->GetMenuHandle(kDesignToolsMenu)) TbCheckMenuItem(tools, 3, structure);
   BuildWindowsMenu(own->GetMenuHandle(kDesignWindowMenu));
-  // The form menu shows while a form editor's windows are in front.
-  const bool formEditor = front && CurrentLayoutEditor() &&
-                          (IsLayoutWindow(front) || front == PropertiesWindow());
+  // The form menu shows while a form editor's windows are in front, and the edit menu undoes its steps.
+  const bool formEditor = FormEditorInFront();
+  if (TbMenuHandle edit = own->GetMenuHandle(kDesignEditMenu)) {
+    LayoutEditor* layout = formEditor ? CurrentLayoutEditor() : nullptr;
+    if (layout && layout->CanUndo()) TbEnableMenuItem(edit, 1);
+    else TbDisableMenuItem(edit, 1);
+    if (layout && layout->CanRedo()) TbEnableMenuItem(edit, 2);
+    else TbDisableMenuItem(edit, 2);
+  }
   TbMenuHandle form = own->GetMenuHandle(kFormEditorMenu);
   if (formEditor && !form) {
     const int16_t kept = TbCurResFile();

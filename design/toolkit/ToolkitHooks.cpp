@@ -1,6 +1,8 @@
 #include "design/toolkit/ToolkitHooks.h"
 
+#include "design/formobjects/PictureLibraryServices.h"
 #include "design/formobjects/StyleSheetServices.h"
+#include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleTextBox.h"
@@ -20,5 +22,7 @@ void InstallToolkitHooks() {
                                                      .styleSheetAt = StyleIdAtListPosition,
                                                      .styleSheetPlace = StyleListPosition,
                                                      .styleSheetNames = ListStyleNames});
+  InstallHook<PictureLibraryServices>(
+      PictureLibraryServices{.pictureOfNumber = LibraryPictureOfNumber, .addPicture = AddLibraryPicture});
   InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = GetStyleFont});
 }
