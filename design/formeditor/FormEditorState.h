@@ -51,6 +51,7 @@ struct FormEditorState {
   bool themeListsLoaded = false;
   size_t currentThemeList = 0;
   bool chooserWithSource = true, chooserSorted = true;
+  bool themesShown = true;  // the window's themes box
 };
 
 FormEditorState& TheFormEditorState();

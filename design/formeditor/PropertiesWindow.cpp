@@ -44,6 +44,7 @@ enum : int16_t {
   kNextTemplate = 2042,
   kSourceTemplate = 2043,
   kSortTemplate = 2044,
+  kThemesTemplate = 2045,
 };
 
 FormEditorState& State() { return TheFormEditorState(); }
@@ -144,13 +145,13 @@ void PropertiesPanel::LayOut(int32_t width, int32_t height) {
   }
   const int32_t listTop = tabsTop + (fTabs.empty() ? 0 : kStripHeight + kStripGap);
   const int32_t optionsTop = std::max<int32_t>(height - kStripHeight, listTop + 1);
-  if (fWithSource) {
-    fWithSource->SetPosition(2, optionsTop, kRedrawLater);
-    fWithSource->SetSize(std::max<int32_t>(width / 2 - 2, 1), kStripHeight, kRedrawLater);
-  }
-  if (fSorted) {
-    fSorted->SetPosition(width / 2, optionsTop, kRedrawLater);
-    fSorted->SetSize(std::max<int32_t>(width - width / 2, 1), kStripHeight, kRedrawLater);
+  // The chooser's two options and the themes box share the bottom strip in thirds.
+  VCheckBox* const options[] = {fWithSource, fSorted, fThemes};
+  for (int i = 0; i < 3; ++i) {
+    if (!options[i]) continue;
+    const int32_t left = i * width / 3, right = (i + 1) * width / 3;
+    options[i]->SetPosition(left + 2, optionsTop, kRedrawLater);
+    options[i]->SetSize(std::max<int32_t>(right - left - 2, 1), kStripHeight, kRedrawLater);
   }
   if (fList) {
     fList->SetPosition(0, listTop, kRedrawLater);
@@ -165,8 +166,11 @@ void PropertiesPanel::MakeControls() {
   fNext = new VPushButton(this, nullptr, file, kNextTemplate, kNextObjectCommand);
   fWithSource = new VCheckBox(this, nullptr, file, kSourceTemplate, kChooserSourceCommand);
   fSorted = new VCheckBox(this, nullptr, file, kSortTemplate, kChooserSortCommand);
+  fThemes = new VCheckBox(this, nullptr, file, kThemesTemplate, kThemesCommand);
   if (VCommand* c = GetCommand(kChooserSourceCommand)) c->SetLong(nullptr, State().chooserWithSource ? 1 : 0, kRedrawNone);
   if (VCommand* c = GetCommand(kChooserSortCommand)) c->SetLong(nullptr, State().chooserSorted ? 1 : 0, kRedrawNone);
+  if (VCommand* c = GetCommand(kThemesCommand)) c->SetLong(nullptr, State().themesShown ? 1 : 0, kRedrawNone);
+  fList->SetThemesShown(State().themesShown);
   const std::vector<CCustomThemeList>& lists = LoadThemeLists();
   // One tab a list; the tabs share one group command, holding the command of the tab chosen.
   if (lists.size() > 1 && fCommands.GetCommand(kThemeTabsCommand)) {
@@ -183,7 +187,7 @@ void PropertiesPanel::MakeControls() {
     for (size_t i = 0; i < fTabs.size(); ++i)
       if (VCommand* own = fTabs[i]->GetCommand()) own->SetLong(nullptr, i == State().currentThemeList ? 1 : 0, kRedrawNone);
   }
-  for (VFrame* control : std::initializer_list<VFrame*>{fChooser, fPrevious, fNext, fWithSource, fSorted})
+  for (VFrame* control : std::initializer_list<VFrame*>{fChooser, fPrevious, fNext, fWithSource, fSorted, fThemes})
     control->SetVisible(true);
   for (VPushButton* tab : fTabs) tab->SetVisible(true);
 }
@@ -252,6 +256,11 @@ void PropertiesPanel::SetChooserOptions(bool withSource, bool sorted) {
   State().chooserSorted = sorted;
   FillChooser();
   if (fChooser) fChooser->Invalidate(kRedrawLater);
+}
+
+void PropertiesPanel::SetThemesShown(bool shown) {
+  State().themesShown = shown;
+  if (fList) fList->SetThemesShown(shown);
 }
 
 VCommand* PropertiesPanel::GetCommand(int32_t number) {
@@ -403,6 +412,11 @@ intptr_t PropertiesPanel::SendMessage(VFrame* sender, int32_t code, intptr_t par
         VCommand* source = GetCommand(kChooserSourceCommand);
         VCommand* sort = GetCommand(kChooserSortCommand);
         SetChooserOptions(source && source->GetLong() == 1, sort && sort->GetLong() == 1);
+        return 1;
+      }
+      case kThemesCommand: {
+        VCommand* themes = GetCommand(kThemesCommand);
+        SetThemesShown(themes && themes->GetLong() == 1);
         return 1;
       }
       case kThemeTabsCommand:

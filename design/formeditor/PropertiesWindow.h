@@ -30,6 +30,7 @@ enum : int32_t {
   kNextObjectCommand = 532,
   kChooserSourceCommand = 533,
   kChooserSortCommand = 534,
+  kThemesCommand = 535,
   kThemeTabsCommand = 540,
   kFirstThemeTabCommand = 541,
 };
@@ -52,7 +53,10 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   // The tab of that theme list (from 0) chosen: its themes in its display mode.
   void ChooseThemeList(size_t index);
   void SetChooserOptions(bool withSource, bool sorted);
+  // The themes box: kept for the program and handed to the list.
+  void SetThemesShown(bool shown);
   VTextDropDown* Chooser() const { return fChooser; }
+  VCheckBox* ThemesBox() const { return fThemes; }
   const std::vector<VPushButton*>& Tabs() const { return fTabs; }
   // The rows shown for the selection as it now stands, with its values.
   void Refresh();
@@ -85,7 +89,7 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   VTextDropDown* fChooser = nullptr;  // the controls are children
   VPushButton *fPrevious = nullptr, *fNext = nullptr;
   std::vector<VPushButton*> fTabs;
-  VCheckBox *fWithSource = nullptr, *fSorted = nullptr;
+  VCheckBox *fWithSource = nullptr, *fSorted = nullptr, *fThemes = nullptr;
   std::vector<ObjectChoice> fChoices;
   PropertyList* fList = nullptr;  // a child
   LayoutEditor* fEditor;
