@@ -178,6 +178,56 @@ void LayoutEditor::SetCurrentPage(int16_t page) {
   TakeChain();
 }
 
+void LayoutEditor::GoToPage(int16_t page) {
+  if (page < 0 || size_t(page) >= fPages.Count() || page == fCurrentPage) return;
+  SelectOnly(nullptr);
+  SetCurrentPage(page);
+}
+
+bool LayoutEditor::AddPageAtEnd() {
+  BeginUndoStep("Add Page");
+  StoreChain();
+  SelectOnly(nullptr);
+  fPages.Insert(fPages.Count());
+  fCurrentPage = int16_t(fPages.Count() - 1);
+  TakeChain();
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::InsertPageHere() {
+  if (fCurrentPage < 1) return false;
+  BeginUndoStep("Insert Page");
+  SelectOnly(nullptr);
+  StoreChain();
+  fPages.Insert(size_t(fCurrentPage));
+  TakeChain();
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::DeleteCurrentPage() {
+  if (fCurrentPage < 1 || fPages.Count() < 3) return false;
+  BeginUndoStep("Delete Page");
+  StoreChain();
+  // The object methods of the page's objects go when the editor ends with the deletion saved.
+  LayoutObjectIterator it(fFirst, false, true, true);
+  for (; it.current; it.current = it.following, it.Advance())
+    if (it.current->IsEditable()) AddMethodToDelete(static_cast<EditableObject*>(it.current)->objectMethod);
+  fFirst = fLast = nullptr;
+  fPages.Erase(size_t(fCurrentPage));
+  fCurrentPage = int16_t(std::max<int32_t>(fCurrentPage - 1, 1));
+  TakeChain();
+  SetModified();
+  return true;
+}
+
+int16_t LayoutEditor::FormMethodNumber() const {
+  TableFormEntry entry;
+  if (!fHasFormEntry || !ReadTableFormEntry(fFormEntry.data(), int64_t(fFormEntry.size()), &entry)) return 0;
+  return entry.methodNumber;
+}
+
 LayoutObject* LayoutEditor::GetLayoutObjectAt(int16_t page) const {
   if (page == -1) return fFirst;
   if (page < 0 || size_t(page) >= fPages.Count()) return nullptr;

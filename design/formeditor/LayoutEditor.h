@@ -68,6 +68,17 @@ class LayoutEditor {
   int16_t AddPage();
   void ClearPages();
   FormHeader& Header() { return fHeader; }
+  // The pages as the form menu changes them (page 0 shows behind every other and stays), each a step
+  // of the history: a new empty page after the last, shown; an empty page put in at the current one
+  // (not page 0), shown; the current page deleted with its objects (not page 0, nor the last page in
+  // front of it), the page before it shown. False when refused.
+  bool AddPageAtEnd();
+  bool InsertPageHere();
+  bool DeleteCurrentPage();
+  // The page shown, the selection of the one left dropped.
+  void GoToPage(int16_t page);
+  // The form's method in its table's form list; 0 for none.
+  int16_t FormMethodNumber() const;
   const FormPages& Pages() const { return fPages; }
 
   // The current page's chain.

@@ -576,5 +576,11 @@ void DrawLayoutWindow() {
 
 LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
 void RefreshLayoutWindow() { Changed(); }
+
+void LayoutPagesChanged() {
+  State().gridEditing.reset();
+  if (State().window) Changed();
+  else RefreshPropertiesWindow();
+}
 TbWindowPtr LayoutEditorWindow() { return State().window; }
 TbWindowPtr LayoutPaletteWindow() { return State().palette; }

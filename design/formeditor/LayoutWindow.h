@@ -33,6 +33,8 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event);
 void DrawLayoutWindow();
 // The form shown again after a change made elsewhere (the properties window), with the palette.
 void RefreshLayoutWindow();
+// The form shown again on another page or after pages changed (the live grid of a list box let go).
+void LayoutPagesChanged();
 // The last editing step of the form undone (true) or redone (false), the windows shown again; false
 // without a form or a step.
 bool UndoLayoutEditing(bool undo);

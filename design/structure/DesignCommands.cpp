@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/connection/RecordLayout.h"
+#include "design/formeditor/FormMenus.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
@@ -192,10 +193,11 @@ bool DoDesignCommand(int32_t command) {
       }
       return false;
     case kFormEditorMenu:
-      if (item != kFormPropertiesItem) return false;
-      TogglePropertiesWindow();
-      UpdateDesignMenus();
-      return true;
+    case kPagesMenu: {
+      const bool done = menu == kFormEditorMenu ? DoFormMenuCommand(item) : DoPagesMenuCommand(item);
+      if (done) UpdateDesignMenus();
+      return done;
+    }
     case kExplorerMenu: return ExplorerMenuCommand(item);
     case kDesignWindowMenu: return ActivateWindowsMenuItem(item);
     default: return false;
@@ -292,22 +294,26 @@ void UpdateDesignMenus() {
     if (layout && layout->CanRedo()) TbEnableMenuItem(edit, 2);
     else TbDisableMenuItem(edit, 2);
   }
-  TbMenuHandle form = own->GetMenuHandle(kFormEditorMenu);
-  if (formEditor && !form) {
-    const int16_t kept = TbCurResFile();
-    if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
-    form = MenuFromResource(kFormEditorMenu);
-    TbUseResFile(kept);
-    if (form) {
-      own->InsertMenu(form, kDesignWindowMenu);
+  // The form menu and then the pages menu, before the windows menu.
+  for (int16_t number : {int16_t(kFormEditorMenu), kPagesMenu}) {
+    TbMenuHandle menu = own->GetMenuHandle(number);
+    if (formEditor && !menu) {
+      const int16_t kept = TbCurResFile();
+      if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+      menu = MenuFromResource(number);
+      TbUseResFile(kept);
+      if (menu) {
+        own->InsertMenu(menu, kDesignWindowMenu);
+        TbDrawMenuBar();
+      }
+    } else if (!formEditor && menu) {
+      own->DisposeMenu(number);
+      menu = nullptr;
       TbDrawMenuBar();
     }
-  } else if (!formEditor && form) {
-    own->DisposeMenu(kFormEditorMenu);
-    form = nullptr;
-    TbDrawMenuBar();
+    if (menu && number == kFormEditorMenu) UpdateFormMenu(menu);
+    else if (menu) UpdatePagesMenu(menu);
   }
-  if (form) TbCheckMenuItem(form, kFormPropertiesItem, IsPropertiesWindowShown());
 }
 
 // Window sets
