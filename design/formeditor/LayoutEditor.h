@@ -121,6 +121,10 @@ class LayoutEditor {
   // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
   // several variables are selected.
   bool EditShortcutOfVariable();
+  // The choices of a field's table (the structure's tables in order) and of its field (the fields its
+  // table can show, when every selected field is of one table; none otherwise).
+  std::vector<std::string> TableChoices() const;
+  std::vector<std::string> FieldChoicesOfSelection() const;
   // The kind names the selection's objects may take (the family of their convertible kinds), empty
   // when they are of different families or of none.
   std::vector<std::string> KindChoicesOfSelection() const;
@@ -178,6 +182,10 @@ class LayoutEditor {
   // What an object made as another kind takes from the structure or the picture library; false when
   // it cannot be had (the change is then refused).
   bool CompleteKindChange(const LayoutObject& from, LayoutObject& to);
+  // An object's property as the list shows it, the structure's names for a field's table and field.
+  bool ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
+  bool SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
+  int16_t TableOfField(const FieldObject& field) const;  // 0 stands for the form's table
   bool StoreForm(const std::vector<uint8_t>& bytes);
   int16_t fResourceNumber;
   int16_t fFormNumber;

@@ -5,6 +5,7 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/ShortcutDialog.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbOptions.h"
 #include "design/formobjects/PictureLibraryServices.h"
@@ -75,6 +76,101 @@ bool LayoutEditor::SetFormProperty(int32_t property, const PropertyValue& value)
   }
 }
 
+namespace {
+
+std::string PascalText(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// What a field may show: no subtable, no BLOB.
+bool Showable(uint8_t type) { return type != kFieldSubtable && type != kFieldBlob && type != 255; }
+
+}  // namespace
+
+int16_t LayoutEditor::TableOfField(const FieldObject& field) const {
+  return field.tableNumber > 0 ? field.tableNumber : fTable;
+}
+
+std::vector<std::string> LayoutEditor::TableChoices() const {
+  std::vector<std::string> names;
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
+    unsigned char name[256];
+    StructureTableName(t, name);
+    // A table the names do not hold shows its number.
+    names.push_back(name[0] ? PascalText(name) : "[" + std::to_string(t) + "]");
+  }
+  return names;
+}
+
+std::vector<std::string> LayoutEditor::FieldChoicesOfSelection() const {
+  int16_t table = 0;
+  bool fields = false, same = true;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    if (!object.IsField()) return;
+    const int16_t t = TableOfField(static_cast<const FieldObject&>(object));
+    if (fields && t != table) same = false;
+    table = t;
+    fields = true;
+  });
+  std::vector<std::string> names;
+  TbHandle descriptor = fields && same ? TableDescriptor(table) : nullptr;
+  for (int16_t f = 1; descriptor && f <= DescriptorFieldCount(descriptor); ++f) {
+    if (!Showable(DescriptorFieldType(descriptor, f))) continue;
+    unsigned char name[256];
+    DescriptorFieldName(descriptor, f, name);
+    names.push_back(PascalText(name));
+  }
+  return names;
+}
+
+bool LayoutEditor::ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const {
+  if (!GetProperty(object, property, value)) return false;
+  if (!object.IsField()) return true;
+  const auto& field = static_cast<const FieldObject&>(object);
+  if (property == kPropFieldTable) *value = PropertyValue::Number(TableOfField(field));
+  if (property == kPropFieldName) {
+    unsigned char name[256];
+    DescriptorFieldName(TableDescriptor(TableOfField(field)), field.fieldNumber, name);
+    *value = PropertyValue::Text(PascalText(name));
+  }
+  return true;
+}
+
+bool LayoutEditor::SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value) {
+  if ((property != kPropFieldTable && property != kPropFieldName) || !object.IsField())
+    return SetProperty(object, property, value);
+  auto& field = static_cast<FieldObject&>(object);
+  if (property == kPropFieldTable) {
+    TbHandle descriptor = TableDescriptor(int16_t(value.number));
+    const int16_t count = descriptor ? DescriptorFieldCount(descriptor) : int16_t(0);
+    int16_t first = 0;
+    for (int16_t f = 1; f <= count && !first; ++f)
+      if (Showable(DescriptorFieldType(descriptor, f))) first = f;
+    // A table with no field to show is refused.
+    if (value.IsNull() || value.number < 1 || !first) {
+      TbSysBeep(5);
+      return false;
+    }
+    int16_t number = field.fieldNumber >= 1 && field.fieldNumber <= count ? field.fieldNumber : int16_t(1);
+    if (!Showable(DescriptorFieldType(descriptor, number))) number = first;
+    field.tableNumber = int16_t(value.number);
+    field.fieldNumber = number;
+    return true;
+  }
+  // A field named among its table's.
+  TbHandle descriptor = TableDescriptor(TableOfField(field));
+  for (int16_t f = 1; descriptor && f <= DescriptorFieldCount(descriptor); ++f) {
+    unsigned char name[256];
+    DescriptorFieldName(descriptor, f, name);
+    const uint8_t type = DescriptorFieldType(descriptor, f);
+    if (!Showable(type) || PascalText(name) != value.text) continue;
+    const uint8_t before = DescriptorFieldType(descriptor, field.fieldNumber);
+    field.fieldNumber = f;
+    // A format of another data type would not read: numbers and texts take none, a Boolean its name.
+    if (type != before) field.format = type == kFieldBoolean ? value.text : std::string();
+    return true;
+  }
+  return false;
+}
+
 PropertyValue LayoutEditor::GetPropertyOfSelection(int32_t property) const {
   if (!HasSelection()) {
     PropertyValue value;
@@ -84,7 +180,7 @@ PropertyValue LayoutEditor::GetPropertyOfSelection(int32_t property) const {
   PropertyValue common;
   ForEachSelectedObject([&](LayoutObject& object) {
     PropertyValue value;
-    if (!GetProperty(object, property, &value)) return;
+    if (!ObjectProperty(object, property, &value)) return;
     if (first) common = value;
     else if (!(value == common)) differ = true;
     first = false;
@@ -100,8 +196,8 @@ bool LayoutEditor::SetPropertyOfSelection(int32_t property, const PropertyValue&
   } else {
     ForEachSelectedObject([&](LayoutObject& object) {
       PropertyValue before;
-      if (!GetProperty(object, property, &before) || before == value) return;
-      if (SetProperty(object, property, value)) changed = true;
+      if (!ObjectProperty(object, property, &before) || before == value) return;
+      if (SetObjectProperty(object, property, value)) changed = true;
     });
   }
   if (changed) SetModified();

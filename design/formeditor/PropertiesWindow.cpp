@@ -63,7 +63,7 @@ VStr<255> MacText(const std::string& s) {
 
 bool IsTextProperty(int32_t property) {
   return property == kPropFormTitle || property == kPropKindName || property == kPropObjectName ||
-         property == kPropVariableName || property == kPropFont;
+         property == kPropVariableName || property == kPropFont || property == kPropFieldName;
 }
 
 // A whole number typed into an edit row; false for anything else.
@@ -301,12 +301,15 @@ void PropertiesPanel::LoadValues() {
     if (!row->Shown() || !row->GetControl()) continue;
     VCommand* command = row->GetControl()->GetCommand();
     if (!command) continue;
-    // The type's choices: the kinds the selection may become.
-    if (row->GetPropertyNumber() == kPropKindName) {
-      auto* kinds = new VArrayString(0);
-      if (fEditor)
-        for (const std::string& name : fEditor->KindChoicesOfSelection()) kinds->AppendString(MacText(name), false);
-      command->SetValueArray(kinds, false);
+    // The type's choices: the kinds the selection may become; a field's: the tables, its table's fields.
+    const int32_t property = row->GetPropertyNumber();
+    if (fEditor && (property == kPropKindName || property == kPropFieldTable || property == kPropFieldName)) {
+      auto* choices = new VArrayString(0);
+      const std::vector<std::string> names = property == kPropKindName    ? fEditor->KindChoicesOfSelection()
+                                             : property == kPropFieldTable ? fEditor->TableChoices()
+                                                                           : fEditor->FieldChoicesOfSelection();
+      for (const std::string& name : names) choices->AppendString(MacText(name), false);
+      command->SetValueArray(choices, false);
     }
     const PropertyValue value = fEditor ? fEditor->GetPropertyOfSelection(row->GetPropertyNumber()) : PropertyValue();
     if (value.IsNull()) {

@@ -153,6 +153,16 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
                                              uint32_t(v.shortcutModifiers[1]) << 16 | uint16_t(v.shortcutKey)));
       return true;
     }
+    // A field's table and field by their numbers; the editor, which knows the structure, names them
+    // and changes them.
+    case kPropFieldTable:
+      if (!object.IsField()) return false;
+      *value = PropertyValue::Number(static_cast<const FieldObject&>(object).tableNumber);
+      return true;
+    case kPropFieldName:
+      if (!object.IsField()) return false;
+      *value = PropertyValue::Number(static_cast<const FieldObject&>(object).fieldNumber);
+      return true;
     case kPropKindName: *value = PropertyValue::Text(KindName(object.GetKind())); return true;
     case kPropObjectName: *value = PropertyValue::Text(object.name); return true;
     case kPropLeft: *value = PropertyValue::Number(b.left); return true;

@@ -36,10 +36,12 @@ enum : int32_t {
   kPropItalic = 234,
   kPropUnderline = 235,
   kPropJustification = 237,
+  kPropFieldTable = 240,
   kPropVariableName = 241,
   kPropEnterable = 247,
   kPropDraggable = 249,
   kPropDroppable = 250,
+  kPropFieldName = 251,
   kPropShortcut = 253,
   kPropShortcutButton = 254,
   // Event flags: property n is bit n - 370 of the 64-bit event mask; the form's run to 415.

@@ -1,9 +1,11 @@
 // The type row changing a field into a variable and back over a real structure (the variable takes the
 // field's data type, the field is bound to a field of the variable's), pictures refused without a
-// library to keep them, and the form's history: a change through the property list undone and redone,
+// library to keep them, a field's table and field rows offering the structure's names, and the form's
+// history: a change through the property list undone and redone,
 // a change that changed nothing no step at all.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/porting/TbWindows.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/values/VArrayValue.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
@@ -44,6 +47,15 @@ class ObjectKindChanges : public ::testing::Test {
     SetFieldType(second, 1, kFieldLong);
     SetFieldType(second, 2, kFieldText);
     SetTableDescriptor(2, second);
+    // Table 3: a subtable only, nothing a field can show.
+    TbHandle third = NewTableDescriptor(3, 1);
+    SetFieldType(third, 1, kFieldSubtable);
+    SetTableDescriptor(3, third);
+    Name(first, 1, "Photo");
+    Name(first, 2, "Title");
+    Name(first, 3, "Paid");
+    Name(second, 1, "Count");
+    Name(second, 2, "Notes");
     editor = std::make_unique<LayoutEditor>(0);
     editor->SetForm(1);
     editor->AddPage();
@@ -60,9 +72,14 @@ class ObjectKindChanges : public ::testing::Test {
     delete host;
     TbDisposeWindow(window);
     editor.reset();
-    for (int16_t t = 1; t <= 2; ++t) DisposeMemHandle(GetTableDescriptor(t));
+    for (int16_t t = 1; t <= 3; ++t) DisposeMemHandle(GetTableDescriptor(t));
     ForgetTableDescriptors();
     fStructure.reset();
+  }
+  static void Name(TbHandle descriptor, int16_t field, const std::string& name) {
+    char* entry = *descriptor + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
+    entry[0] = char(name.size());
+    std::memcpy(entry + 1, name.data(), name.size());
   }
   VarObject* AddVariable(uint8_t dataType, const std::string& name) {
     auto v = std::make_unique<VarObject>(editor.get());
@@ -151,7 +168,7 @@ TEST_F(ObjectKindChanges, AFieldBecomesAVariableOfTheFieldsDataTypeAndNameAndThe
 }
 
 TEST_F(ObjectKindChanges, WithoutAFieldToShowOrALibraryToKeepAPictureTheChangeIsRefusedWithABeep) {
-  for (int16_t t = 1; t <= 2; ++t) DisposeMemHandle(GetTableDescriptor(t));
+  for (int16_t t = 1; t <= 3; ++t) DisposeMemHandle(GetTableDescriptor(t));
   ForgetTableDescriptors();
   VarObject* variable = AddVariable(kFieldAlpha, "Name");
   Select(variable);
@@ -173,6 +190,60 @@ TEST_F(ObjectKindChanges, WithoutAFieldToShowOrALibraryToKeepAPictureTheChangeIs
   EXPECT_EQ(DisplayBeepCount(), beeps + 1);
   EXPECT_EQ(made->GetKind(), kKindPicture);
   EXPECT_EQ(static_cast<ImageObject*>(made)->picture.size(), 40u);
+}
+
+TEST_F(ObjectKindChanges, AFieldsTableAndFieldRowsOfferTheStructuresNamesAndRebindIt) {
+  auto* field = static_cast<FieldObject*>(editor->CreateObject(kToolField, TbRect{20, 10, 40, 110}));
+  field->fieldNumber = 2;
+  field->format = "###";
+  Select(field);
+  TruePropertyDisplayer* tableRow = panel->List()->RowOfProperty(kPropFieldTable);
+  TruePropertyDisplayer* fieldRow = panel->List()->RowOfProperty(kPropFieldName);
+  ASSERT_TRUE(tableRow && tableRow->Row() > 0 && fieldRow && fieldRow->Row() > 0);
+  VCommand* table = panel->GetCommand(kPropFieldTable);
+  VCommand* name = panel->GetCommand(kPropFieldName);
+  ASSERT_TRUE(table->GetValueArray() && name->GetValueArray());
+  EXPECT_EQ(table->GetValueArray()->GetCount(), 3);
+  EXPECT_EQ(table->FindChoiceIndex(nullptr), 1);
+  // The table's fields that can be shown: the picture is one, a subtable would not be.
+  EXPECT_EQ(name->GetValueArray()->GetCount(), 3);
+  VStr<255> text;
+  name->GetValueText(text);
+  char shown[64] = {};
+  text.ToCString(shown, sizeof shown, kCharSetMac);
+  EXPECT_STREQ(shown, "Title");
+
+  // Another field of the table, by its name: a Boolean takes its name as its format.
+  text.FromCString("Paid", kCharSetMac);
+  name->SetText(nullptr, text, 0);
+  panel->SendMessage(fieldRow->GetControl(), kPropFieldName, 0);
+  host->IdleAll(false);
+  EXPECT_EQ(field->fieldNumber, 3);
+  EXPECT_EQ(field->format, "Paid");
+  // Another table: the field number stays where that table has it.
+  table->SelectChoice(tableRow->GetControl(), 2, 0);
+  panel->SendMessage(tableRow->GetControl(), kPropFieldTable, 0);
+  host->IdleAll(false);
+  EXPECT_EQ(field->tableNumber, 2);
+  EXPECT_EQ(field->fieldNumber, 1) << "table 2 has no third field";
+  EXPECT_EQ(panel->GetCommand(kPropFieldName)->GetValueArray()->GetCount(), 2);
+  // A table whose fields cannot be shown is refused with a beep.
+  const int beeps = DisplayBeepCount();
+  table->SelectChoice(tableRow->GetControl(), 3, 0);
+  panel->SendMessage(tableRow->GetControl(), kPropFieldTable, 0);
+  host->IdleAll(false);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 1);
+  EXPECT_EQ(field->tableNumber, 2);
+  // Fields of two tables selected: no field list.
+  LayoutObject* other = editor->CreateObject(kToolField, TbRect{60, 10, 80, 110});
+  editor->SelectOnly(field);
+  other->selected = true;
+  panel->Refresh();
+  EXPECT_EQ(panel->GetCommand(kPropFieldName)->GetValueArray()->GetCount(), 0);
+  // Each change was a step.
+  ASSERT_TRUE(editor->Undo(true));
+  EXPECT_EQ(static_cast<FieldObject*>(Only())->tableNumber, 1);
+  EXPECT_EQ(static_cast<FieldObject*>(Only())->fieldNumber, 3);
 }
 
 TEST_F(ObjectKindChanges, AChangeThroughTheListIsUndoneAndRedoneAndOneThatChangesNothingIsNoStep) {
