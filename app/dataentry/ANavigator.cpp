@@ -33,8 +33,6 @@ constexpr int16_t kIconSize = 16;
 constexpr int16_t kButtonTop = 10, kButtonStep = 30, kButtonLeft = 10, kButtonHeight = 20;
 constexpr int16_t kTitleMargin = 20;
 constexpr int16_t kSystemFont = 0, kApplicationFont = 1;
-// While a press is followed the mouse is read a tick apart when it has not moved.
-constexpr uint64_t kTrackWaitNanoseconds = 1000000000ull / 60;
 constexpr int16_t kRecordMarkIcon = 692;
 // The string lists of the push buttons' titles.
 constexpr int16_t kSearchTitles = 151, kSearchButtons = 32, kDialogButtons = 28;
@@ -82,7 +80,7 @@ bool FollowPress(int16_t v, int16_t h, TbWindowPtr window, Over over, Show show)
     const bool moved = now.v != point.v || now.h != point.h;
     point = now;
     if (over(point) != inside) show(inside = !inside);
-    if (!moved) HostWaitForDescriptors(kTrackWaitNanoseconds);
+    if (!moved) HostWaitOneTick();
   }
   if (inside) show(false);
   return inside;

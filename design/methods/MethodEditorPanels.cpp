@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;  // a tracking loop's look at the mouse
-
 constexpr TbTypeCode kSettingsType = TbFourCC("LPME");
 constexpr TbTypeCode kNamesType = TbFourCC("MEPL");
 constexpr uint8_t kSettingsVersion = 5;
@@ -136,7 +134,7 @@ class SplitterBar : public VView {
     TbPoint at = from;
     while (TbStillDown()) {
       TbGetMouse(&at);
-      HostWaitForDescriptors(kTickNanoseconds);
+      HostWaitOneTick();
     }
     TbGetMouse(&at);
     TbSetPort(saved);

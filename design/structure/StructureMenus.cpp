@@ -43,11 +43,9 @@ TbMenuHandle BuildMenu(int16_t id, int16_t items) {
   return menu;
 }
 
-constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
-
 // Waits for the release, then the item under the mouse.
 int16_t Choose(TbMenuHandle menu, TbPoint global) {
-  while (TbStillDown()) HostWaitForDescriptors(kTickNanoseconds);
+  while (TbStillDown()) HostWaitOneTick();
   const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
   TbDisposeMenu(menu);
   return int16_t(choice & 0xFFFF);

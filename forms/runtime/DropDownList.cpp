@@ -48,7 +48,6 @@ constexpr int32_t kMostNativeItems = 255;
 const char* const kEmptyItemText = " ";
 // The loop waits this long for input before it looks where the mouse went.
 constexpr uint32_t kLoopSleepTicks = 3;
-constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
 // Held on an arrow or above or below the list, the list scrolls a row at most every 8 ticks near
 // the bar and every 4 ticks farther from it.
 constexpr uint32_t kNearScrollTicks = 8, kFarScrollTicks = 4;
@@ -373,7 +372,7 @@ class DropDownList::ListLoop {
 
   TbPoint Local(TbPoint global) const;
   bool InList(TbPoint local) const;
-  static void WaitATick() { HostWaitForDescriptors(kTickNanoseconds); }
+  static void WaitATick() { HostWaitOneTick(); }
   // Another process ran during the wait and closed the list with its form, or the form's window.
   bool Gone() const { return !fList.fWindow || !fList.fOwner.GetContext()->FindWindow(); }
   bool RunEvents();
@@ -567,7 +566,7 @@ void DropDownList::ListLoop::Update(const TbEventRecord& event) {
     PaintWindowUpdate(owner);
     return;
   }
-  HostWaitForDescriptors(kLoopSleepTicks * kTickNanoseconds);
+  HostWaitForDescriptors(kLoopSleepTicks * kHostTickNanoseconds);
 }
 
 int32_t DropDownList::TrackDropDownList(int32_t highlighted) {

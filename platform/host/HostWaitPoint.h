@@ -16,3 +16,8 @@ int HostWatchedDescriptorCount();
 
 // Waits at most timeoutNanoseconds; answers the number of descriptors that were ready.
 int HostWaitForDescriptors(uint64_t timeoutNanoseconds);
+
+// A tick, a sixtieth of a second: what a loop tracking the mouse waits between looks, so that
+// holding a button down costs no processor time.
+constexpr uint64_t kHostTickNanoseconds = 1000000000ull / 60;
+inline int HostWaitOneTick() { return HostWaitForDescriptors(kHostTickNanoseconds); }

@@ -445,7 +445,6 @@ int32_t TrackDefinedMenu(TbMenuHandle menu, int16_t top, int16_t left) {
     follow(TbFromDisplay(DisplayGetMouse()));
   } else {
     const bool pressed = DisplayIsButtonDown();
-    constexpr uint64_t kPassWait = 1000000000ull / 60;
     constexpr uint16_t kInput = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask;
     DisplayPoint last = DisplayGetMouse();
     follow(TbFromDisplay(last));
@@ -464,7 +463,7 @@ int32_t TrackDefinedMenu(TbMenuHandle menu, int16_t top, int16_t left) {
       const DisplayPoint mouse = DisplayGetMouse();
       if (mouse.h != last.h || mouse.v != last.v) follow(TbFromDisplay(mouse));
       last = mouse;
-      if (!done) HostWaitForDescriptors(kPassWait);
+      if (!done) HostWaitOneTick();
     }
   }
   TbSetPort(saved);

@@ -23,7 +23,6 @@ constexpr int16_t kTitlePadding = 7;  // on each side of a title's text
 constexpr int16_t kTitleTextTop = 3;
 constexpr uint8_t kCharF10 = 0x10;
 constexpr uint8_t kKeyF10 = 0x6D;
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 constexpr uint16_t kInputMask = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask | kTbAutoKeyMask;
 enum : uint8_t { kCharEnter = 0x03, kCharReturn = 0x0D, kCharEscape = 0x1B, kCharLeft = 0x1C, kCharRight = 0x1D,
                  kCharDown = 0x1F };
@@ -167,7 +166,7 @@ int32_t Highlighted(int16_t title, int16_t count, bool mouse) {
       const int16_t at = TbMenuBarTitleAt(TbFromDisplay(DisplayGetMouse()));
       if (at > 0 && at != title) return -at;
     }
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   }
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 constexpr int16_t kPlainBoxProc = 2;
 constexpr uint16_t kInputMask = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask | kTbAutoKeyMask;
 constexpr int16_t kMinimumWidth = 60;
@@ -100,7 +99,7 @@ class TbNativeMenuTracker {
       }
       lastMouse = mouse;
       if (fOwner.idle) fOwner.idle(fOwner.context);
-      HostWaitForDescriptors(kPassWait);
+      HostWaitOneTick();
     }
   }
 

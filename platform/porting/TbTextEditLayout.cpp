@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint64_t kTrackWait = 1000000000ull / 60;
 constexpr uint32_t kCaretTicks = 30;
 constexpr uint32_t kDoubleClickTicks = 30;
 constexpr int32_t kNoWrapWidth = 32000;
@@ -532,7 +531,7 @@ void TbTEClick(TbPoint point, bool extend, TbTEHandle te) {
   TbPort* saved = TbGetPort();
   if (te->inPort) TbSetPort(te->inPort);
   while (TbStillDown()) {
-    HostWaitForDescriptors(kTrackWait);
+    HostWaitOneTick();
     TbPoint mouse{};
     TbGetMouse(&mouse);
     if (te->clickLoop && !te->clickLoop(te, te->clickLoopData)) break;

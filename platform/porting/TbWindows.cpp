@@ -53,7 +53,6 @@ constexpr int16_t kSizingBand = 4;
 constexpr int16_t kGrowBoxSide = 15;
 // The standard state keeps these margins inside the frame's area, as the frame's own zoom does.
 constexpr int16_t kZoomMarginTop = 3, kZoomMarginRight = 4, kZoomMarginBottom = 5;
-constexpr uint64_t kTrackWaitNanoseconds = 1000000000ull / 60;  // a tick between looks at the mouse
 
 TbRect ContentRect(const TbWindowRecord* w) {
   TbRect r = w->port.portRect;
@@ -544,7 +543,7 @@ bool FollowMouse(TbWindowPtr window, Step step) {
       step(now);
       last = now;
     }
-    HostWaitForDescriptors(kTrackWaitNanoseconds);
+    HostWaitOneTick();
   }
   if (!TbIsWindow(window)) return false;
   const TbPoint end = MouseNow();

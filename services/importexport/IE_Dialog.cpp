@@ -91,11 +91,10 @@ constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
 constexpr int16_t kLoginTexts = 1115;  // 'STR#': the data-source login's title
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
-constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
 
 // A tracking loop sleeps a tick between looks at the mouse, and lets the other processes run.
 void WaitForMouse() {
-  HostWaitForDescriptors(kTickNanoseconds);
+  HostWaitOneTick();
   YieldIfSliceOver();
 }
 constexpr int16_t kFieldMenuId = 430;

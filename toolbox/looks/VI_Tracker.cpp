@@ -26,7 +26,6 @@ constexpr uint8_t kFrameReacts = 0x01;    // flags2: a plain 3D frame holds down
 constexpr uint8_t kFrameOnPress = 0x02;   // with the first: it goes down on the press alone
 constexpr uint8_t kClickedBevelType = 18;
 constexpr int16_t kStillDistance = 2;
-constexpr uint64_t kIdleWaitNanoseconds = 1000000000ull / 60;
 
 bool Same(const TbPoint& a, const TbPoint& b) { return a.h == b.h && a.v == b.v; }
 
@@ -377,7 +376,7 @@ bool VI_Handler::TrackMouse(VIObj& object, TbPoint start) {
       TbPoint last = point;
       down = GetMouseAndButtonInPort(nullptr, &point);
       if (down && Same(point, last)) {
-        HostWaitForDescriptors(kIdleWaitNanoseconds);
+        HostWaitOneTick();
         down = GetMouseAndButtonInPort(nullptr, &point);
       }
     }

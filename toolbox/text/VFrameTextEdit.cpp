@@ -24,7 +24,6 @@ constexpr uint32_t kVisibleBit = 0x40000;
 constexpr uint32_t kLowOptionBits = 0x3FFFF;  // options 1 to 18
 constexpr char kMacRomanBullet = char(0xA5);
 constexpr int32_t kDefaultSize = 12;
-constexpr uint64_t kTrackWait = 1000000000ull / 60;
 
 enum : int32_t { kEditUndo = 1, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClear = 6, kEditSelectAll = 7 };
 
@@ -170,7 +169,7 @@ bool VFrameTextEdit::HandleMouseEvent(const TbEventRecord& event, int16_t clickC
     GetMouseLocation(&x, &y);
     nativeEdit->HandleMouse(WM_MOUSEMOVE, x, y, false, false);
     Refresh();
-    HostWaitForDescriptors(kTrackWait);
+    HostWaitOneTick();
   }
   return true;
 }

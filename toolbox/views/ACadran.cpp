@@ -44,7 +44,6 @@ constexpr int16_t kFloatingProc = 720;
 constexpr int16_t kTitleBaseline = 17;
 // Every kind but activations and high-level events: a quit asked meanwhile waits for the program.
 constexpr uint16_t kWindowEvents = 0xFEFF & ~uint16_t(kTbHighLevelEventMask);
-constexpr uint64_t kTrackPassWait = 1000000000ull / 60;
 
 // The codes the thermometer hooks receive.
 constexpr int16_t kHookOpen = 16;
@@ -313,7 +312,7 @@ void ACadran_Ecran::TrackStopButton() {
     }
     first = false;
     if (!TbStillDown()) break;
-    HostWaitForDescriptors(kTrackPassWait);
+    HostWaitOneTick();
   }
   Draw();
   if (inside) InterruptRequested = 1;

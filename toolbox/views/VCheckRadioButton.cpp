@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int16_t kTextFont = 2;
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 
 // 'XCHK': command, left, top, width, height (longs), the text in 32 bytes, the flags at 54.
 enum : int32_t { kCommandAt = 0, kLeftAt = 4, kTopAt = 8, kWidthAt = 12, kHeightAt = 16, kTextAt = 20, kFlagsAt = 54 };
@@ -111,7 +110,7 @@ bool VCheckRadioButton::MouseDown(VClic&) {
       first = false;
       DrawTracked(inside ? pressedState : current);
     }
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   } while (VSystem::IsMouseButtonDown());
   inside = IsMouseInside();
   if (inside) DrawTracked(next);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 constexpr int16_t kEscapeKey = 153;
 constexpr uint16_t kListInput = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask | kTbKeyUpMask | kTbAutoKeyMask;
 constexpr uint16_t kFlushedAfter = kTbMouseDownMask | kTbKeyDownMask | kTbKeyUpMask;
@@ -84,7 +83,7 @@ void VDropDown::ListLoop::SchedulerPass() {
   CallEngine(kSelYieldIfSliceOver);
   CallEngine(kSelInstallEventRoutines);
   --fDropDown.fNesting;
-  HostWaitForDescriptors(kPassWait);
+  HostWaitOneTick();
 }
 
 bool VDropDown::ListLoop::MouseInDropWindow(int32_t* x, int32_t* y) const {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 constexpr int32_t kKindLong = 3;
 
 // Tracking draws through the window's one painter: a button whose painter is lent cannot track.
@@ -55,7 +54,7 @@ bool VPushButton::TrackPress() {
       if (pressed && (first || !waiting)) SendCommand(0);
       first = false;
     }
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   } while (VSystem::IsMouseButtonDown());
   // The face after the click is the plain one: the hot mark goes before it is drawn.
   fHot = false;
@@ -80,7 +79,7 @@ bool VPushButton::TrackToggle() {
       SetTrackedValue(pressed ? kElementPushed : 0);
       Invalidate(kRedrawNow);
     }
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   } while (VSystem::IsMouseButtonDown());
   fPressedWhileOn = false;
   // The held-in (or released) face is what stays after the click: drawn without the hot mark.
@@ -124,7 +123,7 @@ bool VPushButton::TrackGroup() {
         last = candidate;
       }
     }
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   } while (VSystem::IsMouseButtonDown());
   fHot = false;
   if (!last) return false;

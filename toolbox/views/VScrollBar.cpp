@@ -28,7 +28,6 @@ enum : int32_t {  // the metrics the bar asks of its look
 
 constexpr uint32_t kRepeatDelay = 10;  // ticks before the second scroll of an arrow or a page
 constexpr int32_t kThumbSlack = 32;    // how far off the bar the thumb still follows the mouse
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 
 }  // namespace
 
@@ -327,7 +326,7 @@ bool VScrollBar::MouseDown(VClic& clic) {
       }
     }
     if (apply) Apply(amount);
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   } while (VSystem::IsMouseButtonDown());
   SendMessage(this, kMsgEndContinuousScroll, 0);
   fPressedPart = kBarNone;

@@ -24,7 +24,6 @@ constexpr int16_t kEditFont = 5;
 constexpr double kFontListSize = 10.0;
 constexpr uint32_t kTypingPause = 14;
 constexpr uint32_t kScrollTicks = 2;
-constexpr uint64_t kPassWait = 1000000000ull / 60;
 constexpr char16_t kDefaultWildcard = u'@';
 
 enum : int16_t {
@@ -141,7 +140,7 @@ bool VTextDropDownList::MouseDown(VClic&) {
       inside.Set(x, y);
       MouseMovedInside(inside);
     }
-    HostWaitForDescriptors(kPassWait);
+    HostWaitOneTick();
   } while (VSystem::IsMouseButtonDown());
   SendMessage(this, kMsgCloseRequest, 0);
   return true;
