@@ -143,7 +143,7 @@ class LayoutEditor {
   bool Undo(bool undo);
   bool CanUndo() const { return fUndo.CanUndo(); }
   bool CanRedo() const { return fUndo.CanRedo(); }
-  const std::string& UndoLabel(bool undo) const { return undo ? fUndo.UndoLabel() : fUndo.RedoLabel(); }
+  std::string UndoLabel(bool undo) const { return undo ? fUndo.UndoLabel() : fUndo.RedoLabel(); }
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);

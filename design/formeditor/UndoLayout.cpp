@@ -30,15 +30,8 @@ void UndoLayout::DropLastStep() {
   if (!fUndo.empty()) fUndo.pop_back();
 }
 
-const std::string& UndoLayout::UndoLabel() const {
-  static const std::string kNone;
-  return fUndo.empty() ? kNone : fUndo.back()->label;
-}
-
-const std::string& UndoLayout::RedoLabel() const {
-  static const std::string kNone;
-  return fRedo.empty() ? kNone : fRedo.back()->label;
-}
+std::string UndoLayout::UndoLabel() const { return fUndo.empty() ? std::string() : fUndo.back()->label; }
+std::string UndoLayout::RedoLabel() const { return fRedo.empty() ? std::string() : fRedo.back()->label; }
 
 namespace {
 

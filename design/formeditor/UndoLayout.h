@@ -31,8 +31,8 @@ class UndoLayout {
   void DropLastStep();
   bool CanUndo() const { return !fUndo.empty(); }
   bool CanRedo() const { return !fRedo.empty(); }
-  const std::string& UndoLabel() const;
-  const std::string& RedoLabel() const;
+  std::string UndoLabel() const;  // empty with no step
+  std::string RedoLabel() const;
   // The top step of one list taken off with the form it gives back; `now` (the form as it stands)
   // goes on the other list under the same label. False with nothing to take.
   bool TakeUndo(FormSnapshot now, FormSnapshot* back);
