@@ -69,6 +69,13 @@ bool DoPagesMenuCommand(int16_t item) {
   return true;
 }
 
+std::string UndoMenuText(const LayoutEditor* editor, bool undo) {
+  std::string text = undo ? "Undo" : "Redo";
+  const bool can = editor && (undo ? editor->CanUndo() : editor->CanRedo());
+  if (can && !editor->UndoLabel(undo).empty()) text += " " + editor->UndoLabel(undo);
+  return text;
+}
+
 void UpdateFormMenu(TbMenuHandle menu) {
   if (!menu) return;
   LayoutEditor* e = CurrentLayoutEditor();

@@ -289,10 +289,20 @@ void UpdateDesignMenus() {
   const bool formEditor = FormEditorInFront();
   if (TbMenuHandle edit = own->GetMenuHandle(kDesignEditMenu)) {
     LayoutEditor* layout = formEditor ? CurrentLayoutEditor() : nullptr;
-    if (layout && layout->CanUndo()) TbEnableMenuItem(edit, 1);
-    else TbDisableMenuItem(edit, 1);
-    if (layout && layout->CanRedo()) TbEnableMenuItem(edit, 2);
-    else TbDisableMenuItem(edit, 2);
+    // The items name the step they take back or do again ("Undo Left").
+    for (int16_t item : {int16_t(1), int16_t(2)}) {
+      const bool undo = item == 1;
+      const bool can = layout && (undo ? layout->CanUndo() : layout->CanRedo());
+      const std::string title = UndoMenuText(layout, undo);
+      unsigned char text[256];
+      text[0] = uint8_t(std::min<size_t>(title.size(), 255));
+      std::memcpy(text + 1, title.data(), text[0]);
+      unsigned char shown[256];
+      TbGetMenuItemText(edit, item, shown);
+      if (std::memcmp(shown, text, size_t(text[0]) + 1) != 0) TbSetMenuItemText(edit, item, text);
+      if (can) TbEnableMenuItem(edit, item);
+      else TbDisableMenuItem(edit, item);
+    }
   }
   // The form menu and then the pages menu, before the windows menu.
   for (int16_t number : {int16_t(kFormEditorMenu), kPagesMenu}) {

@@ -118,6 +118,13 @@ TEST_F(FormMenus, PagesAreAddedPutInAndDeletedAfterTheirQuestionAndEachIsUndoneA
   EXPECT_EQ(e->PageCount(), 2) << "the added page is gone";
   EXPECT_FALSE(UndoLayoutEditing(true)) << "a page shown is no step";
   EXPECT_TRUE(e->Modified());
+  // The Edit menu names the steps.
+  EXPECT_EQ(UndoMenuText(e, true), "Undo");
+  EXPECT_EQ(UndoMenuText(e, false), "Redo Add Page");
+  ASSERT_TRUE(UndoLayoutEditing(false));
+  EXPECT_EQ(UndoMenuText(e, true), "Undo Add Page");
+  EXPECT_EQ(UndoMenuText(e, false), "Redo Insert Page");
+  EXPECT_EQ(UndoMenuText(nullptr, true), "Undo");
 }
 
 TEST_F(FormMenus, MagnetismIsSwitchedWithItsMarkAndAFormWithoutMethodHasNoneToOpen) {
