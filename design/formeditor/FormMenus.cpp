@@ -80,7 +80,7 @@ void UpdateFormMenu(TbMenuHandle menu) {
   if (!menu) return;
   LayoutEditor* e = CurrentLayoutEditor();
   TbCheckMenuItem(menu, kFormMenuProperties, IsPropertiesWindowShown());
-  Enable(menu, kFormMenuMethod, e && e->FormMethodNumber() > 0);
+  Enable(menu, kFormMenuMethod, e != nullptr);
   TbCheckMenuItem(menu, kFormMenuMagnetism, GetAutoMagnetism());
   Enable(menu, kFormMenuAddPage, e != nullptr);
   Enable(menu, kFormMenuInsertPage, e && e->CurrentPage() >= 1);
