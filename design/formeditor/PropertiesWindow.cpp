@@ -145,11 +145,12 @@ void PropertiesPanel::LayOut(int32_t width, int32_t height) {
   }
   const int32_t listTop = tabsTop + (fTabs.empty() ? 0 : kStripHeight + kStripGap);
   const int32_t optionsTop = std::max<int32_t>(height - kStripHeight, listTop + 1);
-  // The chooser's two options and the themes box share the bottom strip in thirds.
+  // The chooser's two options and the themes box share the bottom strip, the longest title widest.
   VCheckBox* const options[] = {fWithSource, fSorted, fThemes};
+  constexpr int32_t kEdges[] = {0, 42, 70, 100};  // percent of the width
   for (int i = 0; i < 3; ++i) {
     if (!options[i]) continue;
-    const int32_t left = i * width / 3, right = (i + 1) * width / 3;
+    const int32_t left = kEdges[i] * width / 100, right = kEdges[i + 1] * width / 100;
     options[i]->SetPosition(left + 2, optionsTop, kRedrawLater);
     options[i]->SetSize(std::max<int32_t>(right - left - 2, 1), kStripHeight, kRedrawLater);
   }

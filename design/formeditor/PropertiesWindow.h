@@ -57,6 +57,7 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   void SetThemesShown(bool shown);
   VTextDropDown* Chooser() const { return fChooser; }
   VCheckBox* ThemesBox() const { return fThemes; }
+  std::vector<VCheckBox*> OptionBoxes() const { return {fWithSource, fSorted, fThemes}; }
   const std::vector<VPushButton*>& Tabs() const { return fTabs; }
   // The rows shown for the selection as it now stands, with its values.
   void Refresh();

@@ -15,6 +15,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/views/VCheckRadioButton.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
@@ -152,6 +153,16 @@ TEST_F(PropertiesChoosersTest, TheThemesBoxIsTickedAtFirstAndAClickKeepsItsState
   int32_t listX = 0, listY = 0;
   panel->List()->GetWindowPosition(&listX, &listY);
   EXPECT_GT(y, listY + panel->List()->GetHeight() - 1);
+  // Each box of the strip holds its title beside its box.
+  for (VCheckBox* option : panel->OptionBoxes()) {
+    ASSERT_TRUE(option);
+    VPainter* painter = option->GetPainter();
+    ASSERT_TRUE(painter);
+    ASSERT_TRUE(option->GetText());
+    const float width = painter->GetTextWidth(*option->GetText());
+    option->ReleasePainter();
+    EXPECT_LE(width + 20, float(option->GetWidth())) << option->GetCommandNumber();
+  }
   // The box follows the pointer, which the screen puts over it.
   TbRect content{};
   TbGetWindowContentRect(window, &content);
