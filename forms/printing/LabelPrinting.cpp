@@ -28,6 +28,7 @@
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelEditingArea.h"
 #include "forms/printing/LabelModel.h"
+#include "forms/printing/PrintDialogs.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintProgress.h"
 #include "forms/runtime/FormDrawing.h"
@@ -43,6 +44,7 @@
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/ServiceHook.h"
 
 namespace {
@@ -472,10 +474,20 @@ void GridRun::Run() {
   ClosePrintProgress();
 }
 
+// The dialogs a label job has the user confirm before it prints: none (a document given, or the
+// caller asked for none), the print-job dialog after the label editor, or both without a document.
+enum class LabelJobDialogs : uint8_t { kNone, kPrintJob, kPageSetupAndPrintJob };
+
+bool ConfirmLabelJobDialogs(LabelJobDialogs dialogs) {
+  if (dialogs == LabelJobDialogs::kNone || ProgramIsServer()) return true;
+  if (dialogs == LabelJobDialogs::kPageSetupAndPrintJob && !RunPrintSettingsDialog()) return false;
+  return RunPrintJobDialog(false);
+}
+
 // The job of one label run: the printer taken (an earlier job of the process ended first), the
-// document named after the table, the OK variable set from how it ended.
+// dialogs confirmed, the document named after the table, the OK variable set from how it ended.
 template <typename Run>
-bool RunLabelJob(int16_t table, Run&& run, const std::function<void()>& beforeRun = {}) {
+bool RunLabelJob(int16_t table, LabelJobDialogs dialogs, Run&& run, const std::function<void()>& beforeRun = {}) {
   if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
   OpenPrintJob();
   if (!HoldsPrinter()) {
@@ -489,7 +501,8 @@ bool RunLabelJob(int16_t table, Run&& run, const std::function<void()>& beforeRu
   unsigned char name[256] = {0};
   StructureTableName(table, name);
   SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-  run();
+  if (ConfirmLabelJobDialogs(dialogs)) run();
+  else S().abort = true;
   ClosePrintJob();
   const bool printed = !S().abort && S().lastPrintError == kPrintNoError;
   SetOK(printed);
@@ -501,6 +514,13 @@ bool RunLabelJob(int16_t table, Run&& run, const std::function<void()>& beforeRu
 bool Refused() {
   SetOK(false);
   return false;
+}
+
+bool PrintLabelsOfSelection(int16_t table, LabelJobDialogs dialogs) {
+  if (!ProgramLabel()) NewLabelRecord();
+  const LabelRecord* label = ProgramLabel();
+  if (!label || SelectionSizeOf(table) <= 0) return Refused();
+  return RunLabelJob(table, dialogs, [&] { LabelRun(*label, table).Run(); });
 }
 
 }  // namespace
@@ -564,6 +584,7 @@ bool RunLabelDialog(LabelRequest* request) {
   grid.top = l.topMargin, grid.left = l.leftMargin, grid.bottom = l.bottomMargin, grid.right = l.rightMargin;
   grid.across = l.labelsAcross, grid.down = l.labelsDown;
   request->document = true;
+  request->askJobDialog = true;
   return true;
 }
 
@@ -583,22 +604,19 @@ bool PrintLabels(int16_t table, bool noDialogs, bool document, const std::string
     if (!name.empty() && !request.document && !RunLabelDialog(&request)) return Refused();
   }
   if (SelectionSizeOf(table) <= 0) return Refused();
-  if (request.document) return PrintLabelsOfSelection(table);
+  if (request.document)
+    return PrintLabelsOfSelection(table, request.askJobDialog ? LabelJobDialogs::kPrintJob : LabelJobDialogs::kNone);
   auto form = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;
   if (!form->LoadFormObjects(table, output.name, &error)) return Refused();
   form->SetMarkers(output);
   const TableLabelGrid& grid = S().tableLabelGrids[table];
   return RunLabelJob(
-      table, [&] { GridRun(*form, grid, table).Run(); },
+      table, noDialogs ? LabelJobDialogs::kNone : LabelJobDialogs::kPageSetupAndPrintJob,
+      [&] { GridRun(*form, grid, table).Run(); },
       [&] {
         if (!keepPrintSettings) SetCurrentPrintSettings(output.printTemplate.data(), output.printTemplate.size());
       });
 }
 
-bool PrintLabelsOfSelection(int16_t table) {
-  if (!ProgramLabel()) NewLabelRecord();
-  const LabelRecord* label = ProgramLabel();
-  if (!label || SelectionSizeOf(table) <= 0) return Refused();
-  return RunLabelJob(table, [&] { LabelRun(*label, table).Run(); });
-}
+bool PrintLabelsOfSelection(int16_t table) { return PrintLabelsOfSelection(table, LabelJobDialogs::kNone); }

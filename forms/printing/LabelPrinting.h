@@ -47,6 +47,8 @@ struct LabelRequest {
   bool noDialogs = false;
   bool document = false;
   bool askDialog = false;
+  // Set once the label editor was accepted: the print-job dialog must be confirmed too.
+  bool askJobDialog = false;
 };
 
 // Labels may be printed for a table that is not hidden and has a field that is not.
@@ -57,7 +59,8 @@ bool CanPrintLabelsOf(int16_t table);
 // file that is neither a label form nor an older settings record.
 bool LoadLabelDocument(const std::string& name, LabelRequest* request);
 // Runs the label editor when the request asks for it and has no document: true when it needed none
-// or the user accepted it (the edited label is then the document).
+// or the user accepted it (the edited label is then the document, and the print-job dialog is
+// still to be confirmed before printing).
 bool RunLabelDialog(LabelRequest* request);
 // The selection of the table (negative: without its output form's stored print settings) as
 // labels: of the document's layout when document is set (name as LoadLabelDocument takes it), else

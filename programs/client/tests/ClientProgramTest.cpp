@@ -1587,9 +1587,10 @@ TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
 // File > Labels over the demo's input form, worked by real X input: the File menu opened by a click on
 // its title and Labels chosen by keys, the label editor found by its title bar (the active colour
 // of the input form's), the Customers table opened in its field list and its Name field (the fourth
-// by name) dragged from the list onto the label, where it becomes a field object; the Sheet tab clicked, and Print on the sheet page, which prints the selection's labels into a PDF in the
-// documents folder. screenshots/label-editor.png
-// shows the editor with the field on the label.
+// by name) dragged from the list onto the label, where it becomes a field object; the Sheet tab
+// clicked, and Print on the sheet page, which asks the print dialog first (nothing is printed until
+// Return confirms it), then prints the selection's labels into a PDF in the documents folder.
+// screenshots/label-editor.png shows the editor with the field on the label.
 // The left of a dialog's title bar (the active colour of the input form's, at least 600 pixels wide
 // unless another width is given) and the first row below it.
 const std::string kTitleBarFunction = R"script(
@@ -1639,6 +1640,9 @@ settled dragged "$out/opened.xwd"
 xdotool mousemove --window "$id" $((ex + 100)) $((ey + 444)) click 1
 settled sheet "$out/dragged.xwd"
 xdotool mousemove --window "$id" $((ex + 610)) $((ey + 442)) click 1
+settled printdialog "$out/sheet.xwd"
+ls "$out/docs/"*.pdf >/dev/null 2>&1 || echo "nothing printed before the print dialog" >> "$out/lines"
+xdotool key Return
 for n in $(seq 100); do
   pdf=$(ls "$out/docs/"*.pdf 2>/dev/null | head -n 1)
   [ -n "$pdf" ] && break
@@ -1660,6 +1664,7 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   ASSERT_NE(lines.find("editor at "), std::string::npos) << lines;
+  EXPECT_NE(lines.find("nothing printed before the print dialog"), std::string::npos) << lines;
   XwdImage dragged;
   ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
