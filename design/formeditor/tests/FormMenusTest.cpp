@@ -13,6 +13,7 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "tests/ModalDialogScreen.h"
 
@@ -125,6 +126,16 @@ TEST_F(FormMenus, PagesAreAddedPutInAndDeletedAfterTheirQuestionAndEachIsUndoneA
   EXPECT_EQ(UndoMenuText(e, true), "Undo Add Page");
   EXPECT_EQ(UndoMenuText(e, false), "Redo Insert Page");
   EXPECT_EQ(UndoMenuText(nullptr, true), "Undo");
+  // Command-Z in the layout window takes the step back, with shift does it again.
+  TbEventRecord key{};
+  key.what = kTbKeyDown;
+  key.message = 'z';
+  key.modifiers = kTbCmdKey;
+  ASSERT_TRUE(TakeLayoutWindowsEvent(key));
+  EXPECT_EQ(e->PageCount(), 2);
+  key.modifiers = kTbCmdKey | kTbShiftKey;
+  ASSERT_TRUE(TakeLayoutWindowsEvent(key));
+  EXPECT_EQ(e->PageCount(), 3);
 }
 
 TEST_F(FormMenus, MagnetismIsSwitchedWithItsMarkAndAFormWithoutMethodHasNoneToOpen) {
