@@ -128,6 +128,10 @@ class LayoutEditor {
   // The kind names the selection's objects may take (the family of their convertible kinds), empty
   // when they are of different families or of none.
   std::vector<std::string> KindChoicesOfSelection() const;
+  // The choices of a drop-down row that the editor fills from the structure and the form: the kinds,
+  // a field's table and field, the inherited form's table and form, the size reference, a subform's
+  // source and its forms, the display formats. False for a row whose choices are its own.
+  bool PropertyChoices(int32_t property, std::vector<std::string>* names) const;
   // The object replaced by a new one of the kind of that name, in its place and selected; null (and
   // the object left as it was) when it cannot become that kind.
   LayoutObject* ChangeObjectKind(LayoutObject* object, const std::string& kindName);
@@ -186,6 +190,15 @@ class LayoutEditor {
   bool ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
   bool SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
   int16_t TableOfField(const FieldObject& field) const;  // 0 stands for the form's table
+  // What a subform may show, each with its table number: none (0), a table k of the structure (-k), the
+  // subtable of a field k of the form's table (k).
+  std::vector<std::pair<int32_t, std::string>> SubformSources() const;
+  // The forms of the subform tables of the selected subforms when they are one; none otherwise.
+  std::vector<std::string> SubformFormChoices() const;
+  // The names of the form's objects on every page, in page order.
+  std::vector<std::string> ObjectNamesOfForm() const;
+  // The size reference's fixed size: the objects' extent, 640 by 480 without objects.
+  void FixSizeToExtent();
   bool StoreForm(const std::vector<uint8_t>& bytes);
   int16_t fResourceNumber;
   int16_t fFormNumber;

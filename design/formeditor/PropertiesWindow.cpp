@@ -62,8 +62,21 @@ VStr<255> MacText(const std::string& s) {
 }
 
 bool IsTextProperty(int32_t property) {
-  return property == kPropFormTitle || property == kPropKindName || property == kPropObjectName ||
-         property == kPropVariableName || property == kPropFont || property == kPropFieldName;
+  switch (property) {
+    case kPropFormTitle:
+    case kPropInheritedForm:
+    case kPropSizeReference:
+    case kPropKindName:
+    case kPropObjectName:
+    case kPropVariableName:
+    case kPropFont:
+    case kPropFieldName:
+    case kPropAlphaFormat:
+    case kPropNumberFormat:
+    case kPropListForm:
+    case kPropDetailForm: return true;
+    default: return false;
+  }
 }
 
 // A whole number typed into an edit row; false for anything else.
@@ -302,13 +315,12 @@ void PropertiesPanel::LoadValues() {
     if (!row->Shown() || !row->GetControl()) continue;
     VCommand* command = row->GetControl()->GetCommand();
     if (!command) continue;
-    // The type's choices: the kinds the selection may become; a field's: the tables, its table's fields.
+    // The choices the editor fills from the structure and the form: the kinds the selection may
+    // become, a field's tables and fields, a subform's sources and forms, the formats...
     const int32_t property = row->GetPropertyNumber();
-    if (fEditor && (property == kPropKindName || property == kPropFieldTable || property == kPropFieldName)) {
+    std::vector<std::string> names;
+    if (fEditor && dynamic_cast<DropDownPropertyDisplayer*>(row) && fEditor->PropertyChoices(property, &names)) {
       auto* choices = new VArrayString(0);
-      const std::vector<std::string> names = property == kPropKindName    ? fEditor->KindChoicesOfSelection()
-                                             : property == kPropFieldTable ? fEditor->TableChoices()
-                                                                           : fEditor->FieldChoicesOfSelection();
       for (const std::string& name : names) choices->AppendString(MacText(name), false);
       command->SetValueArray(choices, false);
     }
