@@ -7,6 +7,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formobjects/PropertyList.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -59,6 +60,15 @@ VStr<255> MacText(const std::string& s) {
   VStr<255> text;
   text.FromCString(s.c_str(), kCharSetMac);
   return text;
+}
+
+// The list box whose selected columns or headers the list shows in its place.
+LayoutGridEditing* PartsShown(const LayoutEditor* editor) {
+  LayoutGridEditing* grid = State().gridEditing.get();
+  if (!editor || !grid || !grid->HasSelectedParts() || editor->CountSelectedObjects() != 1) return nullptr;
+  bool selected = false;
+  editor->ForEachSelectedObject([&](LayoutObject& o) { selected = &o == &grid->Object(); });
+  return selected ? grid : nullptr;
 }
 
 bool IsTextProperty(int32_t property) {
@@ -292,6 +302,11 @@ int16_t PropertiesPanel::GetFormPropertyState(int32_t property) const {
   return fEditor ? fEditor->GetFormPropertyState(property) : 0;
 }
 
+int16_t PropertiesPanel::GetObjectPropertyState(const LayoutObject& object, int32_t property) const {
+  LayoutGridEditing* parts = PartsShown(fEditor);
+  return parts && &parts->Object() == &object ? parts->PartPropertyState(property) : GetPropertyState(object, property);
+}
+
 bool PropertiesPanel::IsUserModeEditor() const { return fEditor && fEditor->UserMode(); }
 
 void PropertiesPanel::Idle(bool mouseDown) {
@@ -324,7 +339,10 @@ void PropertiesPanel::LoadValues() {
       for (const std::string& name : names) choices->AppendString(MacText(name), false);
       command->SetValueArray(choices, false);
     }
-    const PropertyValue value = fEditor ? fEditor->GetPropertyOfSelection(row->GetPropertyNumber()) : PropertyValue();
+    LayoutGridEditing* parts = PartsShown(fEditor);
+    const PropertyValue value = parts     ? parts->GetPartProperty(property)
+                                : fEditor ? fEditor->GetPropertyOfSelection(property)
+                                          : PropertyValue();
     if (value.IsNull()) {
       command->ClearValue(nullptr, kRedrawLater);
     } else if (value.kind == PropertyValue::Kind::kText && dynamic_cast<DropDownPropertyDisplayer*>(row)) {
@@ -390,7 +408,8 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
     value = PropertyValue::Number(command.GetLong());
   }
   fEditor->BeginUndoStep(label);
-  const bool changed = fEditor->SetPropertyOfSelection(property, value);
+  LayoutGridEditing* parts = PartsShown(fEditor);
+  const bool changed = parts ? parts->SetPartProperty(property, value) : fEditor->SetPropertyOfSelection(property, value);
   if (!changed) fEditor->DropUndoStep();
   // The rows are made again at the next idle pass: the control that sent the change is still at work.
   fRefreshPending = true;

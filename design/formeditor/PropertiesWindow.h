@@ -75,6 +75,7 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   int32_t CountSelectedObjects() const override;
   void ForEachSelectedObject(const std::function<void(const LayoutObject&)>& visit) const override;
   int16_t GetFormPropertyState(int32_t property) const override;
+  int16_t GetObjectPropertyState(const LayoutObject& object, int32_t property) const override;
   bool IsUserModeEditor() const override;
   bool HasCurrentForm() const override { return fEditor != nullptr; }
   bool CanEditForm() const override { return fEditor != nullptr; }
