@@ -6,6 +6,7 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
+#include "design/formeditor/ScaleDialog.h"
 #include "design/methods/MethodEditor.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -43,6 +44,9 @@ bool DoFormMenuCommand(int16_t item) {
       if (e->FormMethodNumber() <= 0 || OpenMethodEditor(e->FormMethodNumber()) == 0) TbSysBeep(5);
       return true;
     case kFormMenuMagnetism: SetAutoMagnetism(!GetAutoMagnetism()); return true;
+    case kFormMenuScale:
+      if (ScaleFormAfterAsking(*e)) LayoutPagesChanged();
+      return true;
     case kFormMenuAddPage:
       if (Confirmed("Add a page to the form?") && e->AddPageAtEnd()) LayoutPagesChanged();
       return true;
@@ -82,6 +86,7 @@ void UpdateFormMenu(TbMenuHandle menu) {
   TbCheckMenuItem(menu, kFormMenuProperties, IsPropertiesWindowShown());
   Enable(menu, kFormMenuMethod, e != nullptr);
   TbCheckMenuItem(menu, kFormMenuMagnetism, GetAutoMagnetism());
+  Enable(menu, kFormMenuScale, e != nullptr);
   Enable(menu, kFormMenuAddPage, e != nullptr);
   Enable(menu, kFormMenuInsertPage, e && e->CurrentPage() >= 1);
   Enable(menu, kFormMenuDeletePage, e && e->CurrentPage() >= 1 && FrontPages(*e) > 1);

@@ -13,6 +13,7 @@ constexpr int16_t kFormMenu = 289, kPagesMenu = 106;
 enum : int16_t {
   kFormMenuProperties = 2,
   kFormMenuMethod = 3,
+  kFormMenuScale = 6,
   kFormMenuMagnetism = 8,
   kFormMenuAddPage = 11,
   kFormMenuInsertPage = 12,

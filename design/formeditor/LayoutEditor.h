@@ -75,6 +75,9 @@ class LayoutEditor {
   bool AddPageAtEnd();
   bool InsertPageHere();
   bool DeleteCurrentPage();
+  // Every object of every page scaled by the percentage (pictures keep their size unless asked), one
+  // step of the history.
+  void ScaleObjects(int16_t percent, bool pictures);
   // The page shown, the selection of the one left dropped.
   void GoToPage(int16_t page);
   // The form's method in its table's form list; 0 for none.

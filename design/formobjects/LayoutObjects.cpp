@@ -167,6 +167,56 @@ void LayoutObject::MoveBy(int16_t dh, int16_t dv) {
   GroupBoundsChanged();
 }
 
+namespace {
+
+// A coordinate or size by the percentage, truncated toward zero and kept in the 16-bit range.
+int16_t Scaled(int32_t value, int16_t percent) {
+  return int16_t(std::clamp<int32_t>(value * percent / 100, -32000, 32000));
+}
+
+// A text size of no style sheet, by the percentage; at least 1.
+void ScaleFontSize(FontAttributes& font, int16_t percent) {
+  if (font.styleSheet == kNoStyleSheet) font.size = std::max<int16_t>(Scaled(font.size, percent), 1);
+}
+
+}  // namespace
+
+void LayoutObject::Scale(int16_t percent, bool) {
+  bounds = TbRect{Scaled(bounds.top, percent), Scaled(bounds.left, percent), Scaled(bounds.bottom, percent),
+                  Scaled(bounds.right, percent)};
+  GroupBoundsChanged();
+}
+
+void ImageObject::Scale(int16_t percent, bool pictures) {
+  if (pictures) {
+    LayoutObject::Scale(percent, pictures);
+    return;
+  }
+  // Moved, its size kept.
+  const int16_t top = Scaled(bounds.top, percent), left = Scaled(bounds.left, percent);
+  MoveBy(int16_t(left - bounds.left), int16_t(top - bounds.top));
+}
+
+void TextObject::Scale(int16_t percent, bool pictures) {
+  LayoutObject::Scale(percent, pictures);
+  ScaleFontSize(font, percent);
+}
+
+void EditableObject::Scale(int16_t percent, bool pictures) {
+  LayoutObject::Scale(percent, pictures);
+  ScaleFontSize(font, percent);
+}
+
+void GroupObject::Scale(int16_t percent, bool pictures) {
+  if (!firstMember) {
+    LayoutObject::Scale(percent, pictures);
+    return;
+  }
+  for (LayoutObject* m = firstMember; m; m = m->next) m->Scale(percent, pictures);
+  ComputeBounds();
+  GroupBoundsChanged();
+}
+
 void LayoutObject::SetBounds(const TbRect& r) {
   bounds = r;
   GroupBoundsChanged();
