@@ -12,6 +12,7 @@
 #include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/PropertiesChoosers.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/views/DesignWindowDrops.h"
 
 class PropertiesPanel;
 class VWindow;
@@ -52,6 +53,9 @@ struct FormEditorState {
   size_t currentThemeList = 0;
   bool chooserWithSource = true, chooserSorted = true;
   bool themesShown = true;  // the window's themes box
+  // The layout window's part in drags from other windows, and the outline shown of its view.
+  DesignWindowDropRecord dropRecord;
+  TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};
 };
 
 FormEditorState& TheFormEditorState();

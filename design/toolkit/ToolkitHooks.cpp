@@ -1,11 +1,13 @@
 #include "design/toolkit/ToolkitHooks.h"
 
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/PictureLibraryServices.h"
 #include "design/formobjects/StyleSheetServices.h"
 #include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleTextBox.h"
+#include "design/toolkit/ToolkitPicturePage.h"
 #include "design/toolkit/ToolkitWindow.h"
 #include "language/callback/PictureEditorServices.h"
 #include "language/commands/ToolkitCommandServices.h"
@@ -24,5 +26,6 @@ void InstallToolkitHooks() {
                                                      .styleSheetNames = ListStyleNames});
   InstallHook<PictureLibraryServices>(
       PictureLibraryServices{.pictureOfNumber = LibraryPictureOfNumber, .addPicture = AddLibraryPicture});
+  InstallHook<LibraryPictureServices>(LibraryPictureServices{.chosenPicture = ChosenLibraryPicture});
   InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = GetStyleFont});
 }

@@ -68,8 +68,6 @@ constexpr int32_t kProcessStack = 256 * 1024;
 
 std::string PercentText(int32_t percent) { return std::to_string(percent) + " %"; }
 
-std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 // Variables changed on an open dialog are shown when it is released.
 void ChangeShown(DialogContext* c, const std::function<void(DialogContext*)>& change) {
   RetainDialog(c);
@@ -106,12 +104,15 @@ void ConfigureForBackup(DialogContext* c) {
 
 void FillBackupDialog(DialogContext* c) {
   const BackupSettings& s = Backup().settings;
+  // Before the first backup the date and the time are empty, not the 0 of a variable never set.
+  std::string date, time;
   if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty()) {
-    const CivilDate& d = s.lastBackupDate;
-    SetDialogVariableString(c, "txt_LastSaveDate", TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year));
-    SetDialogVariableString(c, "txt_LastSaveTime", TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) +
-                                       ":" + TwoDigits(s.lastBackupTime % 60));
+    // In the user's date order, as the server window's line shows it.
+    date = ShownDate(s.lastBackupDate);
+    time = ShownTime(s.lastBackupTime);
   }
+  SetDialogVariableString(c, "txt_LastSaveDate", date);
+  SetDialogVariableString(c, "txt_LastSaveTime", time);
   SetDialogVariableString(c, "txt_BackupFullName", s.destinationFolder);
   SetDialogVariableString(c, "thermo_Save", PercentText(BackupDialogs().progress));
   if (BackupProcessRuns()) ConfigureForBackup(c);
@@ -236,7 +237,10 @@ VBackupDialog::VBackupDialog() : VDialQ9(nullptr, "BackupPreferences", true) { S
 
 bool VBackupDialog::AfterOpen() {
   BackupDialogs().backupDialog = GetContext();
-  ChangeShown(GetContext(), FillBackupDialog);
+  ChangeShown(GetContext(), [](DialogContext* c) {
+    if (!BackupProcessRuns()) SetDialogVariableString(c, "txt_Message", std::string());
+    FillBackupDialog(c);
+  });
   return true;
 }
 

@@ -76,8 +76,10 @@ int16_t ServerBackupInformation(bool integration, int32_t selector, BackupInform
   return AnswerBackupFacts(b.settings, b.backupState, b.scheduler.get(), selector, answer);
 }
 
-// The menu's backup: a request left pending is dropped, this backup takes its place.
+// The menu's backup: a request left pending is dropped, this backup takes its place. Chosen before
+// the periodic pass made the backup objects, the dialog would show, and back up to, empty settings.
 void OpenBackupDialog() {
+  EnsureBackupObjects();
   if (Backup().scheduler) Backup().scheduler->RequestBackup(false);
   StartBackupDialogProcess();
 }

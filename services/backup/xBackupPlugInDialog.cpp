@@ -157,6 +157,7 @@ bool xBackupPlugInDialog::HandleCommand(VFrame*, int32_t code, intptr_t) {
 bool xBackupPlugInDialog::CanAccept(const std::string&, int16_t) { return fReadError == 0 && MayIntegrate(); }
 
 int16_t OpenJournalBrowser() {
+  EnsureBackupObjects();  // the last backup it may restore is in the settings
   HeldScheduler held;
   const JournalState journal = CurrentJournalState();
   EngineBackup engine(journal.inUse);

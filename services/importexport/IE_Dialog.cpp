@@ -2737,7 +2737,11 @@ class DriverConnectDialog : public VDialQ9 {
 
 class ODBCSource {
  public:
-  ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings) : fDialog(dialog), fSettings(settings) {}
+  ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings, bool importing)
+      : fDialog(dialog), fSettings(settings), fImporting(importing) {}
+
+  // The settings' transfer object on the data source, null before a connection.
+  CODBC_IE* Transfer() const { return dynamic_cast<CODBC_IE*>(fSettings.engine.get()); }
 
   CODBCDatabase* Connection() const { return fSettings.Connection(); }
   const std::string& Table() const { return fSettings.sourceTable; }
@@ -2769,22 +2773,22 @@ class ODBCSource {
       ShowDataSources();
       return false;
     }
+    fSettings.UseTransfer(fImporting);
     ShowDataSources();
     return true;
   }
 
   // "b_BrowseDataSource": a connection made in the login dialog; false when none was.
   bool LogIn() {
-    std::unique_ptr<CODBCDatabase> connection = RunODBCLoginDialog(fDialog.GetNativeWindow());
-    if (!connection) return false;
-    fSettings.TakeConnection(std::move(connection));
+    const int16_t r = fImporting ? fSettings.ConnectForImport(false) : fSettings.ConnectForExport(false);
+    if (r != 0) return false;
     ShowDataSources();
     return true;
   }
 
   void ShowTables() {
     std::vector<std::string> names;
-    if (Connection()) Connection()->TableNames(&names);
+    if (CODBC_IE* transfer = Transfer(); transfer && Connection()) names = transfer->TableList();
     fTables = {kChooseTable};
     fTables.insert(fTables.end(), names.begin(), names.end());
     fDialog.SetTextArray("a_TableName", fTables);
@@ -2811,6 +2815,7 @@ class ODBCSource {
   static constexpr const char* kChooseTable = "Choose a table";
   VDialQ9& fDialog;
   ODBC_IE_Settings& fSettings;
+  bool fImporting;
   std::vector<std::string> fSources, fTables;
 };
 
@@ -2819,7 +2824,13 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LIdo"); }
   explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
-      : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings) {}
+      : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings, true) {}
+
+  // Settings a BLOB kept: the first table read takes their columns' fields in place of the proposed.
+  void KeepList(std::vector<ODBC_IE_Settings::ListEntry> list) {
+    fKept = std::move(list);
+    fKeptPending = true;
+  }
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -2834,15 +2845,16 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   void ReadSource() {
     fPreview.clear();
     fCurrent = -1;
-    if (!fODBC.SetImportTable(fSource.Table())) {
-      if (fODBC.engine) ShowImportExportText(fODBC.engine->ReaderFault() + ".");
-      fODBC.engine.reset();
+    if (fSource.Table().empty() || !fODBC.UseImportTable(fSource.Table())) {
+      // The data source stays, with no table read.
+      fODBC.UseTransfer(true);
       fODBC.columns.clear();
-      CurrentImportExportState().error = false;
       RedrawPane();
       return;
     }
-    ProposeMapping();
+    if (fKeptPending) fODBC.BindImportColumns(fKept);
+    else ProposeMapping();
+    fKeptPending = false;
     RefreshPane();
     SetCurrentColumn(0);
   }
@@ -2872,6 +2884,8 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
  private:
   ODBC_IE_Settings& fODBC;
   ODBCSource fSource;
+  std::vector<ODBC_IE_Settings::ListEntry> fKept;
+  bool fKeptPending = false;
 };
 
 // The export of the records into a data source's table: the pane has a column for each of the
@@ -2887,7 +2901,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     return c.item && c.item->field != 0 ? IE_Dialog::ColumnTypeIcon(column) : int16_t(-1);
   }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
-      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
+      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings, false) {}
 
   // Over the data source's column name (the header's lower line): that name, with the size of a
   // character column.
@@ -2897,7 +2911,9 @@ class ODBC_ExportDialog : public IE_ExportDialog {
         const ColumnsInfo& info = fSourceColumns[size_t(column)];
         std::string name;
         if (!TbUtf8ToMacRoman(info.name, &name)) name = info.name;
-        if (info.sqlType == kSqlChar || info.sqlType == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
+        const CODBC_IE* transfer = fSource.Transfer();
+        const int16_t type = transfer ? const_cast<CODBC_IE*>(transfer)->ColumnSQLType(int16_t(column + 1)) : info.sqlType;
+        if (type == kSqlChar || type == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
         return name;
       }
     }
@@ -2920,14 +2936,15 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     fSettings.items.clear();
     fSourceColumns.clear();
     CODBCDatabase* connection = fSource.Connection();
+    CODBC_IE* transfer = fSource.Transfer();
     std::string table = fSource.Table();
-    if (connection && !table.empty()) {
-      ListColumn list(connection, &table);
-      const int16_t count = list.GetColumnCount();
+    if (connection && transfer && !table.empty()) {
+      transfer->SetTable(table);
+      const int16_t count = std::max<int16_t>(transfer->ColumnCount(), 0);
       if (count == 0 && !connection->SupportsColumns())
         ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
       for (int16_t n = 1; n <= count; ++n) {
-        const ColumnsInfo* info = list.GetColumnInfo(n);
+        const ColumnsInfo* info = transfer->ColumnInfo(n);
         if (!info) continue;
         std::string name;
         if (!TbUtf8ToMacRoman(info->name, &name)) name = info->name;
@@ -3120,29 +3137,51 @@ std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
 
 VDialQ9* OpenODBCLoginDialog() { return CurrentImportExportState().loginDialog; }
 
-bool RunODBCImportDialog(int16_t table, const std::string& source) {
+bool RunODBCImportDialog(int16_t table, const std::string& source, std::vector<uint8_t>* blob, bool* answered) {
+  if (answered) *answered = true;
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
-  settings.UseCommandsConnection();
-  settings.sourceTable = source;
+  if (settings.UseCommandsConnection()) settings.UseTransfer(true);
+  std::vector<ODBC_IE_Settings::ListEntry> list;
+  const bool withSettings = blob && !blob->empty();
+  if (withSettings && !settings.Read(*blob, &list)) {
+    if (answered) *answered = false;
+    return false;
+  }
+  // The table the call names wins over the one the settings keep.
+  if (!source.empty() || !withSettings) settings.sourceTable = source;
   {
     ODBC_IE_ImportDialog dialog(settings);
+    if (withSettings) dialog.KeepList(std::move(list));
     if (!dialog.Open(0, kDialogModal)) return false;
   }
-  return settings.engine && settings.engine->RunImport();
+  if (blob) settings.Write(blob);
+  const bool ok = settings.engine && settings.engine->RunImport();
+  if (blob) settings.Write(blob);
+  return ok;
 }
 
-bool RunODBCExportDialog(int16_t table, const std::string& destination) {
+bool RunODBCExportDialog(int16_t table, const std::string& destination, std::vector<uint8_t>* blob, bool* answered) {
+  if (answered) *answered = true;
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
-  settings.UseCommandsConnection();
-  settings.sourceTable = destination;
-  // The records and the items are chosen as a file export's, over a file export's engine.
-  settings.CreateEngine();
+  // The records and the items are chosen as a file export's; the export object on the data source
+  // counts the records as a file export's does.
+  if (!settings.UseCommandsConnection() || !settings.UseTransfer(false)) settings.CreateEngine();
+  std::vector<ODBC_IE_Settings::ListEntry> list;
+  const bool withSettings = blob && !blob->empty();
+  if (withSettings && !settings.Read(*blob, &list)) {
+    if (answered) *answered = false;
+    return false;
+  }
+  if (!destination.empty() || !withSettings) settings.sourceTable = destination;
+  // The dialog's columns take the settings' fields by place.
+  if (withSettings) settings.AddExportFields(list, true);
   {
     ODBC_ExportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
   }
+  if (blob) settings.Write(blob);
   if (!settings.SetExportTable(settings.sourceTable)) return false;
   settings.engine->Rewind();
   const bool ok = settings.engine->RunExport();

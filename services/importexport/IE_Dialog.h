@@ -307,8 +307,13 @@ bool OpenImportDialogOn(IE_Settings& settings);
 bool OpenExportDialogOn(IE_Settings& settings);
 // The import of a data source's table and the export into one, through the process's ODBC connection
 // or one the dialog makes with the data source chosen there; the table given is shown chosen.
-bool RunODBCImportDialog(int16_t table, const std::string& source);
-bool RunODBCExportDialog(int16_t table, const std::string& destination);
+// With settings of a BLOB (null: none; empty: none yet) the dialog opens on them and, accepted,
+// writes the settings chosen back (an import's again after its run); `answered` is false when the
+// BLOB's settings could not be read (nothing ran, the BLOB is as it was).
+bool RunODBCImportDialog(int16_t table, const std::string& source, std::vector<uint8_t>* settings = nullptr,
+                         bool* answered = nullptr);
+bool RunODBCExportDialog(int16_t table, const std::string& destination, std::vector<uint8_t>* settings = nullptr,
+                         bool* answered = nullptr);
 // The dialog open now, null otherwise.
 IE_Dialog* OpenImportExportDialog();
 

@@ -16,6 +16,9 @@ std::string ImportExportMessage(int kind, int error, const std::string& name) {
       break;
     case kAlertSettingsFileNotMade: message = "The settings file \"" + name + "\" could not be made"; break;
     case kAlertUnknownSettingsVersion: message = "The import or export settings are of an unknown version"; break;
+    case kAlertNoNewTableWhenCompiled:
+      message = "No new table can be made in a database of compiled code: nothing was imported";
+      break;
     default: message = "The import or export failed"; break;
   }
   if (error > 0 && !(kind == kAlertImportFileNotOpened && error == kNoFormatFits))

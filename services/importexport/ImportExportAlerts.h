@@ -1,6 +1,6 @@
 // ImportExportAlerts: the one alert of the engine and its settings, by kind: the export file not
 // made, the import file not opened or of no known format, a settings file not made or of an unknown
-// version.
+// version, a new table refused in a database of compiled code.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@ enum : int {
   kAlertImportFileNotOpened = 6,
   kAlertSettingsFileNotMade = 11,
   kAlertUnknownSettingsVersion = 14,
+  kAlertNoNewTableWhenCompiled = 16,
 };
 // What an import file of no known format reports as its error.
 constexpr int kNoFormatFits = 3;

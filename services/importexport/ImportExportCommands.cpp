@@ -6,9 +6,13 @@
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/StoredResources.h"
 #include "services/importexport/IE_Dialog.h"
+#include "services/importexport/DimmedMenus.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ProgramKind.h"
@@ -26,7 +30,20 @@ void WriteSettings(const IE_Settings& settings, std::vector<uint8_t>* blob) {
   *blob = out.Bytes();
 }
 
+constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
+
 }  // namespace
+
+bool NewTableRefused(IE_Settings& settings) {
+  if (!settings.createTable || !ProgramIsServer()) return false;
+  uint8_t first = 0;
+  const bool compiled = ReadResourceData(kNativeCodeType, -1, &first, 0, true) == 0 ||
+                        Installed<CompiledCodeServices>().compiledCodeInUse();
+  if (!compiled) return false;
+  ShowImportExportError(kAlertNoNewTableWhenCompiled, 0, "");
+  settings.createTable = 0;
+  return true;
+}
 
 void PublishDocument(const IE_Settings& settings, bool ok) {
   if (ok) {
@@ -38,6 +55,7 @@ void PublishDocument(const IE_Settings& settings, bool ok) {
 }
 
 bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments) {
+  DimmedMenus menus;
   IE_Settings settings(table, false);
   // Without a document the file is chosen in the open-file dialog.
   const std::string document = arguments.document.empty() ? settings.ChooseImportFile() : arguments.document;
@@ -59,8 +77,14 @@ bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments) {
     settings.ReadImportFieldList(in);
     settings.dataFilePath = opened;
     settings.loadedFromBlob = 1;
+    if (NewTableRefused(settings)) {
+      PublishDocument(settings, false);
+      settings.CloseDataFile();
+      return true;
+    }
   }
   if (arguments.showDialog) {
+    menus.Dim();
     // Cancelled, nothing runs and the BLOB keeps what it held.
     if (!OpenImportDialogOn(settings)) {
       PublishDocument(settings, false);
@@ -79,6 +103,7 @@ bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments) {
 }
 
 bool RunExportCommand(int16_t table, ImportExportCommandArguments& arguments) {
+  DimmedMenus menus;
   IE_Settings settings(table, false);
   settings.CreateEngine();
   if (arguments.settings && !arguments.settings->empty()) {
@@ -88,6 +113,7 @@ bool RunExportCommand(int16_t table, ImportExportCommandArguments& arguments) {
   }
   if (!arguments.document.empty()) settings.SetDataFile(arguments.document);
   if (arguments.showDialog) {
+    menus.Dim();
     if (!OpenExportDialogOn(settings)) {
       PublishDocument(settings, false);
       return true;

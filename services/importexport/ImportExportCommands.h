@@ -16,6 +16,9 @@ struct ImportExportCommandArguments {
 class IE_Settings;
 // The end of every run: DOCUMENT names the file when it succeeded, and OK says whether it did.
 void PublishDocument(const IE_Settings& settings, bool ok);
+// On the server, settings that ask for a new table in a database of compiled code: said so, the
+// request dropped, and true (nothing is to be imported).
+bool NewTableRefused(IE_Settings& settings);
 // The whole import or export of the running process's default table; false when the settings of
 // the BLOB could not be read (the BLOB is then left as it was).
 bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments);

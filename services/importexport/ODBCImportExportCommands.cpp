@@ -9,10 +9,12 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "toolbox/system/ProgramKind.h"
+#include "services/importexport/DimmedMenus.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
+#include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ODBCCommands.h"
 #include "services/importexport/ODBC_IE.h"
 
@@ -22,11 +24,6 @@ enum : int16_t {
   kCmdImportOdbc = 880,
   kCmdExportOdbc = 881,
 };
-
-bool IsFieldOf(int16_t table, int16_t field) {
-  const TbHandle d = table >= 1 && table <= TableCountOfStructure() ? DescriptorOf(table) : nullptr;
-  return d && field >= 1 && field <= DescriptorFieldCount(d);
-}
 
 void CmdImportExportOdbc(CommandCall& call) {
   ImportExportParameters read = ReadImportExportCommandParameters(call);
@@ -41,12 +38,18 @@ void CmdImportExportOdbc(CommandCall& call) {
     RaiseCommandError(kErrorNotAvailable, call);
     return;
   }
-  if (table != 0 && dialogAsked && DatabaseReachable(call)) {
-    SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name) : RunODBCExportDialog(table, name));
-    return;
-  }
   const bool withBlob = read.withBlob;
   std::vector<uint8_t>& blob = read.blob;
+  if (table != 0 && dialogAsked && DatabaseReachable(call)) {
+    DimmedMenus menus;
+    menus.Dim();
+    std::vector<uint8_t>* settings = withBlob ? &blob : nullptr;
+    bool answered = true;
+    SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name, settings, &answered)
+                                         : RunODBCExportDialog(table, name, settings, &answered));
+    if (answered && withBlob) StoreBlobResult(call, 2, blob);
+    return;
+  }
   if (table == 0 || dialogAsked || !DatabaseReachable(call) || (name.empty() && blob.empty())) {
     SetOK(false);
     return;
@@ -58,41 +61,42 @@ void CmdImportExportOdbc(CommandCall& call) {
 
 }  // namespace
 
-// The settings on the process's ODBC commands' connection; without one the login dialog would be
-// asked for, which has no counterpart here.
-bool UseConnection(ODBC_IE_Settings& settings) {
-  if (settings.UseCommandsConnection()) return true;
-  ShowImportExportText("Could not access the remote server.");
-  return false;
+namespace {
+
+// The run's connection: the ODBC commands' one, else on a client the one made in the login
+// dialog, the menus dimmed while it is open; the server has no one to ask. False when there is
+// none; `cancelled` says whether the user cancelled the login (nothing is then said).
+bool Connect(ODBC_IE_Settings& settings, bool importing, DimmedMenus& menus, bool* cancelled) {
+  *cancelled = false;
+  if (!settings.UseCommandsConnection()) {
+    if (ProgramIsServer()) {
+      ShowImportExportText("Could not access the remote server.");
+      return false;
+    }
+    menus.Dim();
+  }
+  const int16_t r = importing ? settings.ConnectForImport(true) : settings.ConnectForExport(true);
+  *cancelled = r == 2;
+  return r == 0;
 }
+
+}  // namespace
 
 bool RunODBCImportCommand(int16_t table, const std::string& given, std::vector<uint8_t>* blob) {
   SetOK(false);
+  DimmedMenus menus;
   ODBC_IE_Settings settings(table);
-  if (!UseConnection(settings)) return false;
+  bool cancelled = false;
+  if (!Connect(settings, true, menus, &cancelled)) return cancelled;
   std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
   if (withSettings && !settings.Read(*blob, &list)) return false;
+  if (withSettings && NewTableRefused(settings)) return true;
   // The table named by the call wins over the one the settings keep.
   const std::string source = given.empty() ? settings.sourceTable : given;
-  if (source.empty()) return false;
-  if (!settings.SetImportTable(source)) {
-    ShowImportExportText(settings.engine ? settings.engine->ReaderFault() + "." : "No table to read.");
-    return false;
-  }
-  if (withSettings) {
-    // The settings' list binds the source's columns in order, as far as both go.
-    for (size_t i = 0; i < list.size() && i < settings.columns.size(); ++i) {
-      IE_Field& column = *settings.columns[i];
-      const ODBC_IE_Settings::ListEntry& e = list[i];
-      const IE_Item item = IsFieldOf(e.table, e.field) ? IE_Item{e.table, e.field, ""} : IE_Item{0, 0, e.text};
-      column.SetItem(&item, true);
-      column.kind = e.kind;
-      column.width = e.width;
-    }
-  } else {
-    settings.MapImportToFields();
-  }
+  if (source.empty() || !settings.UseImportTable(source)) return false;
+  if (withSettings) settings.BindImportColumns(list);
+  else settings.MapImportToFields();
   SetOK(settings.engine->RunImport());
   if (blob) settings.Write(blob);
   return true;
@@ -100,8 +104,10 @@ bool RunODBCImportCommand(int16_t table, const std::string& given, std::vector<u
 
 bool RunODBCExportCommand(int16_t table, const std::string& given, std::vector<uint8_t>* blob) {
   SetOK(false);
+  DimmedMenus menus;
   ODBC_IE_Settings settings(table);
-  if (!UseConnection(settings)) return false;
+  bool cancelled = false;
+  if (!Connect(settings, false, menus, &cancelled)) return cancelled;
   std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
   if (withSettings && !settings.Read(*blob, &list)) return false;
@@ -109,16 +115,8 @@ bool RunODBCExportCommand(int16_t table, const std::string& given, std::vector<u
   if (destination.empty()) return false;
   settings.SetExportTable(destination);
   settings.sourceTable = destination;
-  if (withSettings) {
-    for (const ODBC_IE_Settings::ListEntry& e : list) {
-      if (!IsFieldOf(e.table, e.field)) continue;  // a field that is gone is dropped
-      auto item = std::make_unique<IE_CritField>(IE_Item{e.table, e.field, ""});
-      item->owner = settings.engine.get();
-      settings.items.push_back(std::move(item));
-    }
-  } else {
-    settings.ExportAllFields();
-  }
+  if (withSettings) settings.AddExportFields(list);
+  else settings.ExportAllFields();
   settings.engine->Rewind();
   if (settings.engine->recordCount == 0) {
     ShowImportExportText("There are no records to export.");

@@ -1,6 +1,7 @@
 // ODBCImportExportCommands: the import of a data source's table into the default table and the
 // export of its selection into one (commands 880 and 881), through the connection the process's
-// ODBC commands opened, with their settings kept in a BLOB. The outcome is the process's OK.
+// ODBC commands opened, else (on a client) one made in the login dialog, with their settings kept
+// in a BLOB. The outcome is the process's OK.
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbTextConversion.h"
+#include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
@@ -35,6 +37,14 @@ void CODBC_IE::SetTable(const std::string& name) {
   if (!fTable.empty()) fColumns = std::make_unique<ListColumn>(&fConnection, &fTable);
 }
 
+const std::vector<std::string>& CODBC_IE::TableList() {
+  if (!fTablesListed) {
+    fTablesListed = true;
+    fConnection.TableNames(&fTableNames);
+  }
+  return fTableNames;
+}
+
 int16_t CODBC_IE::ColumnCount() { return fColumns ? fColumns->GetColumnCount() : int16_t(-1); }
 
 const ColumnsInfo* CODBC_IE::ColumnInfo(int16_t n) { return fColumns ? fColumns->GetColumnInfo(n) : nullptr; }
@@ -42,6 +52,12 @@ const ColumnsInfo* CODBC_IE::ColumnInfo(int16_t n) { return fColumns ? fColumns-
 std::string CODBC_IE::ColumnName(int16_t n) {
   const ColumnsInfo* info = ColumnInfo(n);
   return info ? info->name : std::string();
+}
+
+int16_t CODBC_IE::ColumnSQLType(int16_t n) {
+  constexpr int16_t kSqlVarchar = 12;
+  const ColumnsInfo* info = ColumnInfo(n);
+  return info ? info->sqlType : kSqlVarchar;
 }
 
 int16_t CODBC_IE::SetColumn(int16_t column, uint8_t kind, int16_t size) {
@@ -249,6 +265,56 @@ void ODBC_IE_Settings::TakeConnection(std::unique_ptr<CODBCDatabase> connection)
   sourceTable.clear();
 }
 
+int16_t ODBC_IE_Settings::ConnectODBC(bool useCommandsConnection) {
+  if (useCommandsConnection && UseCommandsConnection()) {
+    engine.reset();
+    fOwn.reset();
+    return 0;
+  }
+  std::unique_ptr<CODBCDatabase> connection = RunODBCLoginDialog(nullptr);
+  if (!connection) return 2;
+  TakeConnection(std::move(connection));
+  return 0;
+}
+
+bool ODBC_IE_Settings::UseTransfer(bool importing) {
+  if (!Connection()) return false;
+  engine.reset();
+  format = kFormatOdbc;
+  engine = std::make_unique<CODBC_IE>(*this, *fConnection, importing, "");
+  for (auto& item : items) item->owner = engine.get();
+  ResetColumns();
+  return true;
+}
+
+namespace {
+
+int16_t Connected(ODBC_IE_Settings& settings, bool importing, int16_t result) {
+  if (result == 0 && settings.UseTransfer(importing)) return 0;
+  if (result != 2) ShowImportExportText("Could not access the remote server.");
+  return result == 2 ? int16_t(2) : int16_t(1);
+}
+
+}  // namespace
+
+int16_t ODBC_IE_Settings::ConnectForImport(bool useCommandsConnection) {
+  return Connected(*this, true, ConnectODBC(useCommandsConnection));
+}
+
+int16_t ODBC_IE_Settings::ConnectForExport(bool useCommandsConnection) {
+  return Connected(*this, false, ConnectODBC(useCommandsConnection));
+}
+
+bool ODBC_IE_Settings::UseImportTable(const std::string& name) {
+  if (!dataFilePath.empty()) return true;
+  if (SetImportTable(name)) return true;
+  if (engine) ShowImportExportText(engine->ReaderFault() + ".");
+  else ShowImportExportError(kAlertImportFileNotOpened, kNoFormatFits, name);
+  CurrentImportExportState().error = false;
+  CloseDataFile();
+  return false;
+}
+
 bool ODBC_IE_Settings::SetImportTable(const std::string& name) {
   columns.clear();
   engine.reset();
@@ -281,8 +347,12 @@ void ODBC_IE_Settings::Write(std::vector<uint8_t>* blob) const {
   out.Put8(allRecords);
   out.Put8(createTable);
   out.Put16(importMode);
+  // The transfer object's table, once it has one, is the one the run read or wrote.
+  std::string name = sourceTable;
+  if (const auto* transfer = dynamic_cast<const CODBC_IE*>(engine.get()); transfer && transfer->HasTable())
+    transfer->GetTable(&name);
   std::string macName;
-  if (!TbUtf8ToMacRoman(sourceTable, &macName)) macName.clear();
+  if (!TbUtf8ToMacRoman(name, &macName)) macName.clear();
   out.PutString(macName);
   if (table != 0) {
     const bool import = engine && engine->IsImport();
@@ -347,4 +417,40 @@ bool ODBC_IE_Settings::Read(const std::vector<uint8_t>& blob, std::vector<ListEn
   sourceTable = TbMacRomanToUtf8(name);
   *list = std::move(entries);
   return true;
+}
+
+namespace {
+
+bool IsFieldOf(int16_t table, int16_t field) {
+  const TbHandle d = table >= 1 && table <= TableCountOfStructure() ? DescriptorOf(table) : nullptr;
+  return d && field >= 1 && field <= DescriptorFieldCount(d);
+}
+
+}  // namespace
+
+void ODBC_IE_Settings::BindImportColumns(const std::vector<ListEntry>& list) {
+  for (size_t i = 0; i < list.size() && i < columns.size(); ++i) {
+    IE_Field& column = *columns[i];
+    const ListEntry& e = list[i];
+    const IE_Item item = IsFieldOf(e.table, e.field) ? IE_Item{e.table, e.field, ""} : IE_Item{0, 0, e.text};
+    column.SetItem(&item, true);
+    column.kind = e.kind;
+    column.width = e.width;
+  }
+}
+
+void ODBC_IE_Settings::AddExportFields(const std::vector<ListEntry>& list, bool keepPlaces) {
+  for (const ListEntry& e : list) {
+    std::unique_ptr<IE_Field> item;
+    if (IsFieldOf(e.table, e.field)) {
+      item = std::make_unique<IE_CritField>(IE_Item{e.table, e.field, ""});
+    } else if (keepPlaces) {
+      item = std::make_unique<IE_Field>(0, "");
+      item->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});
+    } else {
+      continue;
+    }
+    item->owner = engine.get();
+    items.push_back(std::move(item));
+  }
 }

@@ -41,10 +41,15 @@ class CODBC_IE : public IE {
   // The data source's table of the run and its columns, as the dialogs and the header ask them.
   bool HasTable() const { return !fTable.empty(); }
   void SetTable(const std::string& name);
+  void GetTable(std::string* name) const { *name = fTable; }
+  // The data source's tables, as its catalog listed them when first asked.
+  const std::vector<std::string>& TableList();
   // -1 without a column list; the column's description and name (none and empty without one).
   int16_t ColumnCount();
   const ColumnsInfo* ColumnInfo(int16_t n);
   std::string ColumnName(int16_t n);
+  // The column's SQL data type; VARCHAR for a column without a description.
+  int16_t ColumnSQLType(int16_t n);
   // The kind and size in which the reader reads a column of the table.
   int16_t SetColumn(int16_t column, uint8_t kind, int16_t size);
 
@@ -55,6 +60,8 @@ class CODBC_IE : public IE {
   std::unique_ptr<ExportTable> fExport;
   bool fImporting;
   std::string fTable;  // native text
+  std::vector<std::string> fTableNames;
+  bool fTablesListed = false;
   std::vector<uint8_t> fColumnKinds;
   std::vector<size_t> fFieldItems;  // the export items that are fields, in parameter order
   std::string fFault;
@@ -77,6 +84,20 @@ class ODBC_IE_Settings : public IE_Settings {
   bool ConnectODBC(const std::string& dataSource, std::string* message);
   // A connection made elsewhere (the login dialog's) becomes the settings' own.
   void TakeConnection(std::unique_ptr<CODBCDatabase> connection);
+  // The connection of a run: the ODBC commands' one when asked for and open, else one made in the
+  // login dialog. 0 connected, 2 the login cancelled (the connection before is kept), 1 none.
+  int16_t ConnectODBC(bool useCommandsConnection);
+  // Connected, the transfer object is a new import (export) of no table yet, and the columns are
+  // made again. A cancelled login answers 2 and says nothing; any other failure says that the data
+  // source could not be reached and answers 1.
+  int16_t ConnectForImport(bool useCommandsConnection);
+  int16_t ConnectForExport(bool useCommandsConnection);
+  // On the connection there is, a new transfer object of no table (the columns made again); false
+  // without a connection.
+  bool UseTransfer(bool importing);
+  // The import's source table: its columns made from the table's. Settings of a data file change
+  // nothing (true); a table that cannot be read is said so, and false.
+  bool UseImportTable(const std::string& name);
   // A new transfer object reading the source table (its columns made from the table's), or writing
   // into the destination table; false without a connection, or (import) when the table cannot be read.
   bool SetImportTable(const std::string& name);
@@ -94,6 +115,12 @@ class ODBC_IE_Settings : public IE_Settings {
   // list) and back; false, with the settings as they were, for bytes that are none.
   void Write(std::vector<uint8_t>* blob) const;
   bool Read(const std::vector<uint8_t>& blob, std::vector<ListEntry>* list);
+  // A list read binds the import's columns in order, as far as both go (a field that is gone binds
+  // its column to the entry's text); an export's list gives its fields as the items (one gone is
+  // dropped, or with `keepPlaces` left as an item of no field, as the export dialog's columns keep
+  // their places).
+  void BindImportColumns(const std::vector<ListEntry>& list);
+  void AddExportFields(const std::vector<ListEntry>& list, bool keepPlaces = false);
 
   std::string sourceTable;  // native text
 

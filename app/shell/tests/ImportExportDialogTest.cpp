@@ -34,6 +34,7 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageTask.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
@@ -45,6 +46,8 @@
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ImportExportState.h"
+#include "services/importexport/ODBCImportExportCommands.h"
+#include "toolbox/system/ProgramKind.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -254,8 +257,9 @@ class ImportExportDialogTest : public ShellCommandFixture {
     RunProcess([item] { DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | item); }, std::move(steps));
   }
   // The menu's item chosen in a process of its own; the steps run in turn once the dialog is open
-  // and the screen has no input left, each again until it answers true.
-  void RunProcess(std::function<void()> body, std::vector<Step> steps) {
+  // (the import or export dialog, or the one `open` tells) and the screen has no input left, each
+  // again until it answers true.
+  void RunProcess(std::function<void()> body, std::vector<Step> steps, std::function<bool()> open = {}) {
     const int16_t n = Spawn([body](LanguageTask*) { body(); });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -263,7 +267,8 @@ class ImportExportDialogTest : public ShellCommandFixture {
     while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
       RunSchedulerPass(true);
       if (fScript && !DisplayIsButtonDown() && DisplayPendingInputCount() == 0) fScript.reset();
-      if (next < steps.size() && !fScript && Dialog() && Dialog()->IsOpen() && DisplayPendingInputCount() == 0 &&
+      const bool shown = open ? open() : Dialog() && Dialog()->IsOpen();
+      if (next < steps.size() && !fScript && shown && DisplayPendingInputCount() == 0 &&
           !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
         ++next;
     }
@@ -779,6 +784,42 @@ TEST_F(ImportExportDialogTest, TheExportCommandsDialogWritesTheDocument) {
   EXPECT_EQ(Contents(file), "31\tAnn\r\n");
 }
 
+// While a command's dialog is open the menus of the menu bar are dimmed; when it closes the menus
+// come back as they were (one dimmed before stays dimmed).
+TEST_F(ImportExportDialogTest, TheMenusAreDimmedWhileTheCommandsDialogIsOpen) {
+  const std::string path = Csv("Ann\t31\r\n");
+  const int16_t first = TbCountMenuBarMenus() > 0 ? TbGetMenuID(TbGetIndMenuBarMenu(1)) : 0;
+  TbMenuHandle file = TbNewMenu(31001, reinterpret_cast<const unsigned char*>("\x04" "Data"));
+  TbMenuHandle tools = TbNewMenu(31002, reinterpret_cast<const unsigned char*>("\x05" "Tools"));
+  TbAppendMenu(file, reinterpret_cast<const unsigned char*>("\x04" "Sort"));
+  TbAppendMenu(tools, reinterpret_cast<const unsigned char*>("\x04" "Tidy"));
+  TbInsertMenu(tools, first);
+  TbInsertMenu(file, 31002);
+  TbDisableMenuItem(tools, 0);
+  std::vector<bool> whileOpen;
+  for (const bool import : {true, false}) {
+    RunEntry({"$x:=1"},
+             [&path, import] {
+               ImportExportCommandArguments arguments;
+               arguments.document = path;
+               arguments.showDialog = true;
+               import ? RunImportCommand(kPeople, arguments) : RunExportCommand(kPeople, arguments);
+             },
+             {[&whileOpen, file, tools] {
+                whileOpen = {TbIsMenuEnabled(file), TbIsMenuEnabled(tools)};
+                return true;
+              },
+              Click("b_Cancel")});
+    EXPECT_EQ(whileOpen, (std::vector<bool>{false, false})) << import;
+    EXPECT_TRUE(TbIsMenuEnabled(file)) << import;
+    EXPECT_FALSE(TbIsMenuEnabled(tools)) << "dimmed before, it stays so";
+  }
+  TbDeleteMenu(31001);
+  TbDeleteMenu(31002);
+  TbDisposeMenu(file);
+  TbDisposeMenu(tools);
+}
+
 // Without a document the commands ask for the file: the export's save dialog is titled by the
 // format the settings give, and the file chosen is written; the import reads the file chosen.
 TEST_F(ImportExportDialogTest, TheCommandsWithoutADocumentAskForTheFile) {
@@ -911,6 +952,133 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   EXPECT_NE(shown.find("ann"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password is never shown";
   EXPECT_EQ(loginTitle, "Log In to a Data Source");
+}
+
+// IMPORT ODBC asking for its dialog with a BLOB: accepted, the BLOB keeps the columns as mapped
+// there, by which the next call runs without the dialog; the dialog opened on the BLOB shows its
+// table and mapping, and cancelled imports nothing and leaves the BLOB as it was.
+TEST_F(ODBCDialogTest, TheImportCommandsDialogKeepsItsSettingsInTheBlob) {
+  std::vector<uint8_t> blob;
+  const std::vector<std::string> connect{"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")"};
+  auto cities = [this] {
+    Outcome o = RunLines({"%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])", "t:=\"\"",
+                          "For($i;1;%SELECTION SIZE%([2]))", "t:=t+[2:1]+\"=\"+%TO TEXT%([2:2])+\";\"",
+                          "%SELECTION STEP FORWARD%([2])", "End for", "%SELECT WHOLE TABLE%([2])",
+                          "%REMOVE SELECTION RECORDS%([2])"},
+                         {"t"});
+    return o.values["t"];
+  };
+  // The columns in the other order than the fields: a mapping by place would be wrong.
+  RunEntry(Sql({"CREATE TABLE city (people INTEGER, name TEXT)", "INSERT INTO city VALUES (513275, 'Lyon')",
+                "INSERT INTO city VALUES (342669, 'Nice')"}),
+           [&blob] { RunODBCImportDialog(kCities, "city", &blob); },
+           {Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }),
+            DragFieldOntoColumn("Population", 0), DragFieldOntoColumn("CityName", 1), Click("b_OK")});
+  EXPECT_EQ(cities(), "Nice=342669;Lyon=513275;");
+  ASSERT_FALSE(blob.empty());
+
+  RunEntry(connect, [&blob] { RunODBCImportCommand(kCities, "", &blob); }, {});
+  EXPECT_EQ(cities(), "Nice=342669;Lyon=513275;") << "the name went to CityName by the BLOB's settings";
+
+  const std::vector<uint8_t> kept = blob;
+  std::string first, table;
+  RunEntry(connect, [&blob] { RunODBCImportDialog(kCities, "", &blob); },
+           {Expect([&first, &table] {
+              if (Dialog()->ColumnCount() != 2) return false;
+              first = Dialog()->ColumnTitle(0);
+              table = Dialog()->GetArrayElementText("a_TableName", int16_t(Dialog()->GetVariableLong("a_TableName")));
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(first, "Population");
+  EXPECT_EQ(table, "city");
+  EXPECT_EQ(cities(), "");
+  EXPECT_EQ(blob, kept);
+}
+
+// EXPORT ODBC asking for its dialog with a BLOB: accepted, the BLOB keeps the data source's table
+// and each column's field in its place (a column left without one too); the dialog opened on the
+// BLOB shows them so, and cancelled leaves the BLOB as it was.
+TEST_F(ODBCDialogTest, TheExportCommandsDialogKeepsItsColumnsInTheBlob) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  std::vector<uint8_t> blob;
+  RunEntry(Sql({"CREATE TABLE people (who TEXT, years INTEGER, place TEXT)"}),
+           [&blob] { RunODBCExportDialog(kPeople, "people", &blob); },
+           {Click("r_All"), Expect([] { return Dialog()->ColumnCount() == 3; }), DragFieldOntoColumn("Age", 1),
+            Expect([] { return Dialog()->ColumnTitle(1) == "Age"; }), Click("b_OK")});
+  ASSERT_FALSE(blob.empty());
+  const std::vector<uint8_t> kept = blob;
+  std::vector<std::string> titles;
+  RunEntry({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")"}, [&blob] { RunODBCExportDialog(kPeople, "", &blob); },
+           {Expect([&titles] {
+              if (Dialog()->ColumnCount() != 3) return false;
+              for (int32_t c = 0; c < 3; ++c) titles.push_back(Dialog()->ColumnTitle(c));
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(titles, (std::vector<std::string>{"Not exported", "Age", "Not exported"}));
+  EXPECT_EQ(blob, kept);
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "$n:=0",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT years FROM people WHERE who IS NULL\";$n)", "%LOAD ODBC RECORDS%",
+                        "n:=%TO TEXT%($n)", "%CLOSE ODBC CONNECTION%"},
+                       {"n"});
+  EXPECT_EQ(o.values["n"], "31") << "one export, of the first dialog";
+}
+
+// On a client, IMPORT ODBC and EXPORT ODBC without a connection of the ODBC commands ask for the
+// data source in the login dialog: connected there, the run goes on by the call's table; a cancelled
+// login runs nothing and leaves OK 0.
+TEST_F(ODBCDialogTest, AClientsCommandWithoutAConnectionAsksForTheDataSource) {
+  std::vector<std::string> made = Sql({"CREATE TABLE town (name TEXT, people INTEGER)", "INSERT INTO town VALUES ('Lyon', 513275)",
+                                        "INSERT INTO town VALUES ('Nice', 342669)",
+                                        "CREATE TABLE copy (CityName TEXT, Population INTEGER)"});
+  made.push_back("%CLOSE ODBC CONNECTION%");
+  RunLines(made, {});
+  auto login = [](const char* variable) -> Step {
+    return [variable] {
+      VDialQ9* d = OpenODBCLoginDialog();
+      if (!d || !d->IsOpen() || TbGetWindowList() != d->GetNativeWindow()) return false;
+      VFormObject* object = static_cast<VFormContext*>(d->GetContext()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  };
+  auto loginOpen = [] { return OpenODBCLoginDialog() != nullptr && OpenODBCLoginDialog()->IsOpen(); };
+  struct Run {
+    bool import;
+    const char* button;
+    bool ok;
+  } const kRuns[] = {{true, "bCancel", false}, {true, "bOk", true}, {false, "bOk", true}};
+  for (const Run& r : kRuns) {
+    bool ok = true;
+    Method("before", {"%SELECT WHOLE TABLE%([2])"}, 2);
+    RunProcess([&ok, r] {
+                 bool started = false;
+                 RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "before"), &started);
+                 // A client while it asks for the data source; once the login dialog is answered
+                 // the records go to the test's own data file, as the server program's do.
+                 SetProgramIsServer(false);
+                 r.import ? RunODBCImportCommand(kCities, "town", nullptr) : RunODBCExportCommand(kCities, "copy", nullptr);
+                 SetProgramIsServer(true);
+                 ok = CurrentLanguageTask()->okFlag != 0;
+               },
+               {[step = login(r.button)] {
+                 if (!step()) return false;
+                 SetProgramIsServer(true);
+                 return true;
+               }},
+               loginOpen);
+    EXPECT_EQ(ok, r.ok) << r.import << r.button;
+  }
+  Outcome o = RunLines({"%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])", "t:=\"\"",
+                        "For($i;1;%SELECTION SIZE%([2]))", "t:=t+[2:1]+\"=\"+%TO TEXT%([2:2])+\";\"",
+                        "%SELECTION STEP FORWARD%([2])", "End for", "%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")",
+                        "$total:=0", "%EXECUTE SQL STATEMENT%(\"SELECT SUM(Population) FROM copy\";$total)",
+                        "%LOAD ODBC RECORDS%", "total:=%TO TEXT%($total)", "%CLOSE ODBC CONNECTION%"},
+                       {"t", "total"});
+  EXPECT_EQ(o.values["t"], "Nice=342669;Lyon=513275;") << "one import: the cancelled login imported nothing";
+  EXPECT_EQ(o.values["total"], "855944");
 }
 
 // For a new table a column's menu button gives the types of its field: the column's own under the
@@ -1817,6 +1985,25 @@ TEST_F(ImportExportDialogTest, FixedWidthExportItemsTakeTheWidthsTypedAndDragged
   EXPECT_EQ(text, "Anna" + std::string(size_t(dragged) - age.size(), ' ') + age + "\r\n") << text;
 }
 
+
+// A data source chosen in the export dialog's popup, without a connection of the ODBC commands:
+// its tables are offered, the columns of the one chosen take the fields, and OK writes the records.
+TEST_F(ODBCDialogTest, ADataSourceChosenInTheExportDialogTakesTheRecords) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  std::vector<std::string> made = Sql({"CREATE TABLE people (Name TEXT, Age INTEGER)"});
+  made.push_back("%CLOSE ODBC CONNECTION%");
+  RunLines(made, {});
+  RunEntry({"$x:=1"}, [] { RunODBCExportDialog(kPeople, ""); },
+           {Click("r_All"), ChooseInPopup("a_DataSource", 1),
+            Expect([] { return Dialog()->GetArraySize("a_TableName") == 2; }), ChooseInPopup("a_TableName", 1),
+            Expect([] { return Dialog()->ColumnCount() == 2; }), DoubleClickField("Name"), DoubleClickField("Age"),
+            Expect([] { return Dialog()->IsObjectEnabled("b_OK"); }), Click("b_OK")});
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "$n:=0",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT Age FROM people WHERE Name = 'Ann'\";$n)", "%LOAD ODBC RECORDS%",
+                        "n:=%TO TEXT%($n)", "%CLOSE ODBC CONNECTION%"},
+                       {"n"});
+  EXPECT_EQ(o.values["n"], "31");
+}
 }  // namespace
 
 namespace {

@@ -23,6 +23,7 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "server/index/Journal.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerBackupServices.h"
@@ -35,6 +36,8 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/values/LangValue.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupRestore.h"
@@ -173,14 +176,38 @@ TEST_F(BackupDialogsTest, TheServerMenusBackupOpensTheBackupDialogInAProcessOfIt
   ServerBar bar;
   const int32_t item = ServerMenuItem(kServerFileMenu, kFileBackupItem);
   EXPECT_EQ(ServerMenuItemText(item), "Back Up...");
+  std::vector<std::string> shown;
+  // As at start-up: a database open, its backup objects not made yet by the first periodic pass.
+  std::ofstream(folder / "Base.Q9B", std::ios::trunc) << "structure";
+  TbPathToFileSpec((folder / "Base.Q9B").c_str(), &gDatabase.structureSpec);
+  gDatabase.databaseOpen = gDatabase.dataFileOpen = true;
+  ReleaseBackupObjects();
+  Backup().place = BackupDatabasePlace{};
   RunWatching([&] {
     HandleServerMenuChoice(item);
     const int16_t n = BackupDialogs().dialogProcess;
     EXPECT_GT(n, 0) << "the dialog's process";
-    while (n > 0 && ProcessIsAlive(n)) YieldToScheduler();
+    while (n > 0 && ProcessIsAlive(n)) {
+      if (DialogContext* c = BackupDialogs().backupDialog; c && shown.empty())
+        for (const char* v : {"txt_LastSaveDate", "txt_LastSaveTime", "txt_Message", "txt_BackupFullName"}) {
+          // A variable never set is a number, shown as 0.
+          LangValue value;
+          const bool text = GetDialogVariableValue(c, v, &value) && (value.tag == 0 || value.tag == 2);
+          shown.push_back(text ? DialogVariableString(c, v) : "not a text");
+        }
+      YieldToScheduler();
+    }
   }, {"\x1B"});
   EXPECT_TRUE(Saw("Backup"));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3), (std::vector<std::string>{"", "", ""}))
+      << "no backup yet: no date, time or message (not 0)";
+  EXPECT_EQ(shown[3], Backup().settings.destinationFolder) << "the settings read before the dialog shows them";
+  EXPECT_EQ(shown[3], folder.Path() + "/") << "the database's folder, the default destination";
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "closed by Escape, its process ended";
+  ReleaseBackupObjects();
+  gDatabase.databaseOpen = gDatabase.dataFileOpen = false;
+  gDatabase.structureSpec = TbFileSpec{};
 }
 
 // Each value of the backup dialog follows its label on its row: the last backup's date, the

@@ -11,6 +11,8 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/StoredResources.h"
 #include "services/importexport/IE_Settings.h"
 #include "toolbox/dialogs/Alerts.h"
 
@@ -204,6 +206,41 @@ TEST_F(ImportExportCommandsTest, TheServerRefusesTheDialogsAndTheFileDialogs) {
   for (const std::string& call : calls) {
     Outcome o = RunLines({"%DEFAULT TABLE%([2])", "$n:=0", call}, {});
     EXPECT_EQ(o.error, kErrorNotAvailable) << call;
+  }
+}
+
+// On the server, settings that ask for a new table are refused while the database holds compiled
+// code (its native code resource), with the reason said; the server makes no new table in any case,
+// so nothing is imported and OK is 0 either way.
+TEST_F(ImportExportCommandsTest, TheServerSaysNoNewTableIsMadeInADatabaseOfCompiledCode) {
+  const fs::path file = fFolder / "guests.txt";
+  Write(file, "Ann\t31\rBob\t7\r");
+  const fs::path stored = fFolder / "new-table.q9si";
+  {
+    IE_Settings settings(kCities, false);
+    ASSERT_TRUE(settings.OpenDataFile(file.string(), false, nullptr));
+    settings.createTable = 1;
+    settings.newTableName = "Guests";
+    SettingsBytes out;
+    settings.Save(out);
+    Write(stored, std::string(out.Bytes().begin(), out.Bytes().end()));
+    settings.CloseDataFile();
+  }
+  const uint8_t code[8] = {0x55, 0x48, 0x89, 0xE5, 0x5D, 0xC3, 0, 0};
+  for (const bool compiled : {true, false}) {
+    const int16_t before = TableCountOfStructure();
+    if (compiled) ASSERT_EQ(WriteResourceData(TbFourCC("MX86"), -1, code, 8, true), 0);
+    testing::internal::CaptureStderr();
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%DECLARE BLOB%(b)", "%DOCUMENT TO BLOB%(" + Quoted(stored) + ";b)",
+                          "%IMPORT DATA%(" + Quoted(file) + ";b)", "ok:=OK", "count:=%RECORD COUNT%([2])"},
+                         {"ok", "count"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (compiled) RemoveStoredResource(TbFourCC("MX86"), -1, true);
+    EXPECT_EQ(o.error, 0) << compiled;
+    EXPECT_EQ(o.values["ok"], "0") << compiled;
+    EXPECT_EQ(o.values["count"], "0") << compiled;
+    EXPECT_EQ(TableCountOfStructure(), before) << compiled;
+    EXPECT_EQ(said.find("compiled code") != std::string::npos, compiled) << said;
   }
 }
 

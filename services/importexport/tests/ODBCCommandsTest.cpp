@@ -4,12 +4,14 @@
 // back, and the order of the commands a method can get wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "services/importexport/ODBC_IE.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -159,6 +161,68 @@ TEST_F(ODBCCommandsTest, SettingsKeptInABlobRunAgain) {
   EXPECT_EQ(o.values["row"], "Lyon=513275");
   EXPECT_EQ(o.values["exported"], "1");
   EXPECT_EQ(o.values["total"], "2053100") << "two exports of the two records";
+}
+
+// The server has no login dialog to ask for a data source: without a connection the ODBC commands
+// open, an import or an export runs nothing and leaves OK 0.
+TEST_F(ODBCCommandsTest, WithoutAConnectionTheServerRunsNothing) {
+  Outcome o = RunLines({"%NEW CURRENT RECORD%([2])", "[2:1]:=\"Lyon\"", "%STORE CURRENT RECORD%([2])",
+                        "%DEFAULT TABLE%([2])", "OK:=1", "$n:=0", "%IMPORT ODBC%(\"town\";$n)", "imported:=OK",
+                        "count:=%RECORD COUNT%([2])", "OK:=1", "%SELECT WHOLE TABLE%([2])", "%EXPORT ODBC%(\"town\";$n)",
+                        "exported:=OK"},
+                       {"imported", "count", "exported"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["imported"], "0");
+  EXPECT_EQ(o.values["count"], "1");
+  EXPECT_EQ(o.values["exported"], "0");
+}
+
+// The settings' transfer object on a data source: the tables its catalog lists, a table's columns
+// with their SQL types (VARCHAR where there is no column), the table the settings keep in their
+// BLOB; a table not there is refused with nothing left to run, and settings of a data file are
+// left as they are.
+TEST_F(ODBCCommandsTest, TheTransferObjectListsTheTablesAndReadsOne) {
+  RunLines(Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE town (name VARCHAR(20), people INTEGER)\")",
+                      "%CANCEL ODBC LOAD%", "%EXECUTE SQL STATEMENT%(\"CREATE TABLE other (x REAL)\")",
+                      "%CANCEL ODBC LOAD%"}),
+           {});
+  ODBC_IE_Settings settings(kCities);
+  std::string message;
+  ASSERT_TRUE(settings.ConnectODBC("Q9Test", &message)) << message;
+  ASSERT_TRUE(settings.UseTransfer(true));
+  auto* transfer = dynamic_cast<CODBC_IE*>(settings.engine.get());
+  ASSERT_NE(transfer, nullptr);
+  std::vector<std::string> tables = transfer->TableList();
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, (std::vector<std::string>{"other", "town"}));
+  EXPECT_FALSE(transfer->HasTable());
+  EXPECT_EQ(transfer->ColumnCount(), -1);
+
+  ASSERT_TRUE(settings.UseImportTable("town"));
+  transfer = dynamic_cast<CODBC_IE*>(settings.engine.get());
+  ASSERT_NE(transfer, nullptr);
+  std::string name;
+  transfer->GetTable(&name);
+  EXPECT_EQ(name, "town");
+  EXPECT_EQ(transfer->ColumnCount(), 2);
+  EXPECT_EQ(transfer->ColumnName(2), "people");
+  EXPECT_EQ(transfer->ColumnSQLType(1), 12);
+  EXPECT_EQ(transfer->ColumnSQLType(2), 4);
+  EXPECT_EQ(transfer->ColumnSQLType(3), 12) << "no such column";
+  EXPECT_EQ(settings.columns.size(), 2u);
+  settings.sourceTable = "elsewhere";
+  std::vector<uint8_t> blob;
+  settings.Write(&blob);
+  ODBC_IE_Settings again(kCities);
+  std::vector<ODBC_IE_Settings::ListEntry> list;
+  ASSERT_TRUE(again.Read(blob, &list));
+  EXPECT_EQ(again.sourceTable, "town") << "the table the transfer object read";
+
+  EXPECT_FALSE(settings.UseImportTable("gone"));
+  EXPECT_EQ(settings.engine, nullptr);
+  settings.dataFilePath = fFolder / "cities.txt";
+  EXPECT_TRUE(settings.UseImportTable("town"));
+  EXPECT_EQ(settings.engine, nullptr) << "settings of a data file are left as they are";
 }
 
 
