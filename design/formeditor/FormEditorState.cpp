@@ -20,6 +20,6 @@ void ResetFormEditorState() {
   if (TheFormEditorState().editor) TheFormEditorState().editor->SetModified(false);
   CloseLayoutWindow();
   ClosePropertiesWindow();
-  TheFormEditorState().propertyListState.clear();
-  TheFormEditorState().propertyListStateRead = false;
+  // The rest as at start: the chooser's options, the tab shown, the colours of new objects.
+  TheFormEditorState() = FormEditorState{};
 }

@@ -52,6 +52,7 @@ struct FormEditorState {
   bool themeListsLoaded = false;
   size_t currentThemeList = 0;
   bool chooserWithSource = true, chooserSorted = true;
+  bool themesShown = true;  // the window's themes box
   // The layout window's part in drags from other windows, and the outline shown of its view.
   DesignWindowDropRecord dropRecord;
   TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};

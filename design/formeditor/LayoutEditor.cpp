@@ -178,13 +178,85 @@ void LayoutEditor::SetCurrentPage(int16_t page) {
   TakeChain();
 }
 
+void LayoutEditor::GoToPage(int16_t page) {
+  if (page < 0 || size_t(page) >= fPages.Count() || page == fCurrentPage) return;
+  SelectOnly(nullptr);
+  SetCurrentPage(page);
+}
+
+bool LayoutEditor::AddPageAtEnd() {
+  BeginUndoStep("Add Page");
+  StoreChain();
+  SelectOnly(nullptr);
+  fPages.Insert(fPages.Count());
+  fCurrentPage = int16_t(fPages.Count() - 1);
+  TakeChain();
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::InsertPageHere() {
+  if (fCurrentPage < 1) return false;
+  BeginUndoStep("Insert Page");
+  SelectOnly(nullptr);
+  StoreChain();
+  fPages.Insert(size_t(fCurrentPage));
+  TakeChain();
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::DeleteCurrentPage() {
+  if (fCurrentPage < 1 || fPages.Count() < 3) return false;
+  BeginUndoStep("Delete Page");
+  StoreChain();
+  // The object methods of the page's objects go when the editor ends with the deletion saved.
+  LayoutObjectIterator it(fFirst, false, true, true);
+  for (; it.current; it.current = it.following, it.Advance())
+    if (it.current->IsEditable()) AddMethodToDelete(static_cast<EditableObject*>(it.current)->objectMethod);
+  fFirst = fLast = nullptr;
+  fPages.Erase(size_t(fCurrentPage));
+  fCurrentPage = int16_t(std::max<int32_t>(fCurrentPage - 1, 1));
+  TakeChain();
+  SetModified();
+  return true;
+}
+
+int16_t LayoutEditor::FormMethodNumber() const {
+  TableFormEntry entry;
+  if (!fHasFormEntry || !ReadTableFormEntry(fFormEntry.data(), int64_t(fFormEntry.size()), &entry)) return 0;
+  return entry.methodNumber;
+}
+
 LayoutObject* LayoutEditor::GetLayoutObjectAt(int16_t page) const {
   if (page == -1) return fFirst;
   if (page < 0 || size_t(page) >= fPages.Count()) return nullptr;
   return page == fCurrentPage ? fFirst : fPages[size_t(page)].first;
 }
 
+void LayoutEditor::BeginUndoStep(const std::string& label) {
+  StoreChain();
+  fUndo.BeginStep(label, FormSnapshot{CopyPages(fPages), fHeader, fCurrentPage});
+}
+
+bool LayoutEditor::Undo(bool undo) {
+  if (undo ? !fUndo.CanUndo() : !fUndo.CanRedo()) return false;
+  StoreChain();
+  FormSnapshot now{std::move(fPages), fHeader, fCurrentPage}, back;
+  fFirst = fLast = nullptr;
+  if (undo) fUndo.TakeUndo(std::move(now), &back);
+  else fUndo.TakeRedo(std::move(now), &back);
+  fPages = std::move(back.pages);
+  fHeader = std::move(back.header);
+  fCurrentPage = size_t(back.currentPage) < fPages.Count() ? back.currentPage : int16_t(0);
+  TakeChain();
+  SetModified();
+  return true;
+}
+
 int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
+  // Another form: the steps of the one before cannot be undone on it.
+  fUndo.Clear();
   ClearPages();
   FormPages pages;
   FormHeader header;

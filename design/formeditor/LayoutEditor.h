@@ -12,6 +12,7 @@
 
 #include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formeditor/UndoLayout.h"
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/ObjectProperties.h"
@@ -68,6 +69,20 @@ class LayoutEditor {
   int16_t AddPage();
   void ClearPages();
   FormHeader& Header() { return fHeader; }
+  // The pages as the form menu changes them (page 0 shows behind every other and stays), each a step
+  // of the history: a new empty page after the last, shown; an empty page put in at the current one
+  // (not page 0), shown; the current page deleted with its objects (not page 0, nor the last page in
+  // front of it), the page before it shown. False when refused.
+  bool AddPageAtEnd();
+  bool InsertPageHere();
+  bool DeleteCurrentPage();
+  // Every object of every page scaled by the percentage (pictures keep their size unless asked), one
+  // step of the history.
+  void ScaleObjects(int16_t percent, bool pictures);
+  // The page shown, the selection of the one left dropped.
+  void GoToPage(int16_t page);
+  // The form's method in its table's form list; 0 for none.
+  int16_t FormMethodNumber() const;
   const FormPages& Pages() const { return fPages; }
 
   // The current page's chain.
@@ -118,12 +133,33 @@ class LayoutEditor {
   // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
   // several variables are selected.
   bool EditShortcutOfVariable();
+  // The choices of a field's table (the structure's tables in order) and of its field (the fields its
+  // table can show, when every selected field is of one table; none otherwise).
+  std::vector<std::string> TableChoices() const;
+  std::vector<std::string> FieldChoicesOfSelection() const;
   // The kind names the selection's objects may take (the family of their convertible kinds), empty
   // when they are of different families or of none.
   std::vector<std::string> KindChoicesOfSelection() const;
+  // The choices of a drop-down row that the editor fills from the structure and the form: the kinds,
+  // a field's table and field, the inherited form's table and form, the size reference, a subform's
+  // source and its forms, the display formats. False for a row whose choices are its own.
+  bool PropertyChoices(int32_t property, std::vector<std::string>* names) const;
   // The object replaced by a new one of the kind of that name, in its place and selected; null (and
   // the object left as it was) when it cannot become that kind.
   LayoutObject* ChangeObjectKind(LayoutObject* object, const std::string& kindName);
+  // The field bound to the first field of the wanted data type, in the form's table and then in the
+  // others (a close type on a second pass, else the first field); false when the structure has none.
+  bool AssignFieldOfType(FieldObject& field, uint8_t wanted);
+  // The editing history: a step begun before a change, labelled with what the change touches, and
+  // taken back when the change changed nothing. Undo (true) puts the form back as it was before the
+  // last step, redo (false) as it was undone from; false with no step. Objects are made again by
+  // either: pointers to them do not survive it.
+  void BeginUndoStep(const std::string& label);
+  void DropUndoStep() { fUndo.DropLastStep(); }
+  bool Undo(bool undo);
+  bool CanUndo() const { return fUndo.CanUndo(); }
+  bool CanRedo() const { return fUndo.CanRedo(); }
+  std::string UndoLabel(bool undo) const { return undo ? fUndo.UndoLabel() : fUndo.RedoLabel(); }
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);
@@ -159,6 +195,22 @@ class LayoutEditor {
  private:
   void StoreChain();
   void TakeChain();
+  // What an object made as another kind takes from the structure or the picture library; false when
+  // it cannot be had (the change is then refused).
+  bool CompleteKindChange(const LayoutObject& from, LayoutObject& to);
+  // An object's property as the list shows it, the structure's names for a field's table and field.
+  bool ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
+  bool SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
+  int16_t TableOfField(const FieldObject& field) const;  // 0 stands for the form's table
+  // What a subform may show, each with its table number: none (0), a table k of the structure (-k), the
+  // subtable of a field k of the form's table (k).
+  std::vector<std::pair<int32_t, std::string>> SubformSources() const;
+  // The forms of the subform tables of the selected subforms when they are one; none otherwise.
+  std::vector<std::string> SubformFormChoices() const;
+  // The names of the form's objects on every page, in page order.
+  std::vector<std::string> ObjectNamesOfForm() const;
+  // The size reference's fixed size: the objects' extent, 640 by 480 without objects.
+  void FixSizeToExtent();
   bool StoreForm(const std::vector<uint8_t>& bytes);
   int16_t fResourceNumber;
   int16_t fFormNumber;
@@ -176,6 +228,7 @@ class LayoutEditor {
   bool fHasFormEntry = false;
   bool fUserMode = false;
   std::vector<int16_t> fMethodsToDelete;
+  UndoLayout fUndo;
   // A form of the older flat layout is written back in it.
   bool fOlder = false;
   bool fOlderBig = false;

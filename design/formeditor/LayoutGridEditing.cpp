@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/PropertiesWindow.h"
+#include "design/formobjects/PropertyNumbers.h"
+#include "design/formobjects/PropertyTables.h"
 #include "design/methods/CommentRecord.h"
 #include "design/methods/MethodEditor.h"
 #include "language/core/MethodCodeServices.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/streams/FileCodes.h"
@@ -182,7 +186,8 @@ bool LayoutGridEditing::Undo() {
 }
 
 void LayoutGridEditing::RefreshPropertyList(bool, bool) {
-  // The editor shows no property list yet: nothing holds the selection's values.
+  // The list follows the columns or headers selected.
+  RefreshPropertiesWindow();
 }
 
 void LayoutGridEditing::OpenPropertyList() {}
@@ -287,4 +292,134 @@ int16_t LayoutGridEditing::DuplicateColumnMethod(int16_t method) {
 
 void LayoutGridEditing::SetSubObjectMethodId(int32_t column, int16_t id) {
   if (column >= 1 && size_t(column) <= fColumns.size()) fColumns[size_t(column - 1)].method = id;
+}
+
+std::vector<int32_t> LayoutGridEditing::SelectedParts(bool* headers) const {
+  std::vector<int32_t> parts;
+  for (bool header : {true, false}) {
+    const std::vector<SubObject>& list = header ? fHeaders : fColumns;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].selected) parts.push_back(int32_t(i + 1));
+    *headers = header;
+    if (!parts.empty()) break;
+  }
+  return parts;
+}
+
+bool LayoutGridEditing::HasSelectedParts() const {
+  bool headers = false;
+  return fGrid && !SelectedParts(&headers).empty();
+}
+
+int16_t LayoutGridEditing::PartPropertyState(int32_t property) const {
+  bool headers = false;
+  const std::vector<int32_t> parts = SelectedParts(&headers);
+  if (!fGrid || parts.empty() || !SubObjectHasProperty(headers, property)) return 0;
+  PropertyValue value;
+  return GetPart(headers, parts.front(), property, &value) ? 1 : 0;
+}
+
+bool LayoutGridEditing::GetPart(bool header, int32_t part, int32_t property, PropertyValue* value) const {
+  VGridFont font;
+  if (header) fGrid->GetHeaderFont(part, font);
+  else fGrid->GetColumnFont(part, font);
+  switch (property) {
+    case kPropObjectName:
+      *value = PropertyValue::Text((header ? fHeaders : fColumns)[size_t(part - 1)].name);
+      return true;
+    case kPropVariableName: {
+      if (header) return false;
+      VStr<255> name;
+      fGrid->GetColumnVariableNameShown(part, name);
+      *value = PropertyValue::Text(Std(name));
+      return true;
+    }
+    case kPropFont: {
+      unsigned char name[256] = {};
+      TbGetFontName(font.GetFontNumber(), name);
+      *value = PropertyValue::Text(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+      return true;
+    }
+    case kPropFontSize: *value = PropertyValue::Number(font.GetSize()); return true;
+    case kPropBold: *value = PropertyValue::Number(font.IsBold() ? 1 : 0); return true;
+    case kPropItalic: *value = PropertyValue::Number(font.IsItalic() ? 1 : 0); return true;
+    case kPropUnderline: *value = PropertyValue::Number(font.IsUnderline() ? 1 : 0); return true;
+    default: return false;
+  }
+}
+
+PropertyValue LayoutGridEditing::GetPartProperty(int32_t property) const {
+  bool headers = false;
+  const std::vector<int32_t> parts = SelectedParts(&headers);
+  if (!fGrid || !SubObjectHasProperty(headers, property)) return PropertyValue();
+  PropertyValue common;
+  bool first = true;
+  for (int32_t part : parts) {
+    PropertyValue value;
+    if (!GetPart(headers, part, property, &value)) return PropertyValue();
+    if (!first && !(value == common)) return PropertyValue();
+    common = value;
+    first = false;
+  }
+  return common;
+}
+
+bool LayoutGridEditing::SetPart(bool header, int32_t part, int32_t property, const PropertyValue& value) {
+  VGridFont font;
+  int32_t mask = 0;
+  const int32_t n = value.number;
+  switch (property) {
+    case kPropObjectName: {
+      // A part's name is one no other part of the list box has.
+      const std::string name = value.text.substr(0, kLongestLayoutName);
+      if (name.empty()) return false;
+      for (const auto* list : {&fColumns, &fHeaders})
+        for (size_t i = 0; i < list->size(); ++i)
+          if ((*list)[i].name == name && !(list == (header ? &fHeaders : &fColumns) && int32_t(i + 1) == part))
+            return false;
+      (header ? fHeaders : fColumns)[size_t(part - 1)].name = name;
+      return true;
+    }
+    case kPropFont: {
+      unsigned char pascal[256] = {};
+      if (value.text.empty() || value.text.size() > 255) return false;
+      pascal[0] = uint8_t(value.text.size());
+      std::memcpy(pascal + 1, value.text.data(), value.text.size());
+      int16_t number = 0;
+      TbGetFontNumber(pascal, &number);
+      unsigned char back[256] = {};
+      TbGetFontName(number, back);
+      // Only an installed font: the layer answers a number for any name.
+      if (std::string(reinterpret_cast<const char*>(back + 1), back[0]) != value.text) return false;
+      font.SetFontNumber(number);
+      mask = VGridFont::kFontNumber;
+      break;
+    }
+    case kPropFontSize:
+      if (n < 1 || n > 255) return false;
+      font.SetSize(int16_t(n));
+      mask = VGridFont::kSize;
+      break;
+    case kPropBold: font.SetBold(n == 1); mask = VGridFont::kBold; break;
+    case kPropItalic: font.SetItalic(n == 1); mask = VGridFont::kItalic; break;
+    case kPropUnderline: font.SetUnderline(n == 1); mask = VGridFont::kUnderline; break;
+    default: return false;
+  }
+  if (header) fGrid->SetHeaderFont(part, font, mask);
+  else fGrid->SetColumnFont(part, font, mask);
+  return true;
+}
+
+bool LayoutGridEditing::SetPartProperty(int32_t property, const PropertyValue& value) {
+  bool headers = false;
+  const std::vector<int32_t> parts = SelectedParts(&headers);
+  if (!fGrid || value.IsNull() || !SubObjectHasProperty(headers, property)) return false;
+  bool changed = false;
+  for (int32_t part : parts) {
+    PropertyValue before;
+    if (GetPart(headers, part, property, &before) && before == value) continue;
+    if (SetPart(headers, part, property, value)) changed = true;
+  }
+  if (changed) MarkFormChanged(true);
+  return changed;
 }

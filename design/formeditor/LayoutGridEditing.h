@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/ObjectProperties.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/grids/VLayoutGridView.h"
 
@@ -44,6 +45,14 @@ class LayoutGridEditing : public ILayoutGridOwner {
   const std::vector<SubObject>& ColumnObjects() const { return fColumns; }
   const std::vector<SubObject>& HeaderObjects() const { return fHeaders; }
 
+  // The selected headers, else the selected columns, stand for the list box in the property list:
+  // whether any is selected; a property's state for them (1 when their property set lists it, else 0);
+  // their common value (null when they differ); its change on each (false when none took it).
+  bool HasSelectedParts() const;
+  int16_t PartPropertyState(int32_t property) const;
+  PropertyValue GetPartProperty(int32_t property) const;
+  bool SetPartProperty(int32_t property, const PropertyValue& value);
+
   // The list box object's operations the grid calls.
   void RefreshPropertyList(bool values, bool names) override;
   void MarkFormChanged(bool changed) override;
@@ -65,6 +74,10 @@ class LayoutGridEditing : public ILayoutGridOwner {
   void ReadSubObjects();
   void Select(std::vector<SubObject>& objects, bool headers, int32_t first, int32_t count, int16_t mode);
   std::string NewName(const char* stem) const;
+  // The selected parts by number from 1: the headers when any is selected, else the columns.
+  std::vector<int32_t> SelectedParts(bool* headers) const;
+  bool GetPart(bool header, int32_t part, int32_t property, PropertyValue* value) const;
+  bool SetPart(bool header, int32_t part, int32_t property, const PropertyValue& value);
 
   LayoutEditor& fEditor;
   VLayoutGrid& fObject;

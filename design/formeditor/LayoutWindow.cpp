@@ -15,6 +15,7 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbEvents.h"
@@ -356,8 +357,14 @@ void Key(const TbEventRecord& event) {
   if ((event.modifiers & kTbCmdKey) && (c == 's' || c == 'S')) {
     e.SaveForm();
   } else if ((event.modifiers & kTbCmdKey) && (c == 'z' || c == 'Z')) {
-    // The last column change of the list box being edited.
-    if (!s.gridEditing || !s.gridEditing->Undo()) return;
+    // The last column change of the list box being edited, else the form's last step.
+    const bool redo = (event.modifiers & kTbShiftKey) != 0;
+    if (!redo && s.gridEditing && s.gridEditing->Undo()) {
+      Changed();
+      return;
+    }
+    if (!UndoLayoutEditing(!redo)) TbSysBeep(5);
+    return;
   } else if (c == kBackspace || c == kDelete) {
     s.gridEditing.reset();
     e.DeleteSelection();
@@ -379,6 +386,17 @@ const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
     .drawForm = [](void*) {},
     .closeForm = [](void*) {},
 };
+
+bool UndoLayoutEditing(bool undo) {
+  FormEditorState& s = State();
+  if (!s.editor || !(undo ? s.editor->CanUndo() : s.editor->CanRedo())) return false;
+  // The objects are made again: the live grid lets go of its list box first.
+  s.gridEditing.reset();
+  s.editor->Undo(undo);
+  if (s.window) Changed();
+  else RefreshPropertiesWindow();
+  return true;
+}
 
 bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   CloseLayoutWindow();
@@ -558,5 +576,11 @@ void DrawLayoutWindow() {
 
 LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
 void RefreshLayoutWindow() { Changed(); }
+
+void LayoutPagesChanged() {
+  State().gridEditing.reset();
+  if (State().window) Changed();
+  else RefreshPropertiesWindow();
+}
 TbWindowPtr LayoutEditorWindow() { return State().window; }
 TbWindowPtr LayoutPaletteWindow() { return State().palette; }

@@ -2,7 +2,7 @@
 // the form as the forms runtime draws it, with knobs on the selected objects; a press selects, moves
 // or, on a knob, resizes; with a tool of the palette chosen, a drag makes an object of its kind.
 // Delete removes the selection, the arrow keys move it by a pixel, Command-S and the palette's Save
-// write the form into the structure. The design process hands the windows' events here.
+// write the form into the structure, Command-Z undoes (with shift redoes) the last step. The design process hands the windows' events here.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,11 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event);
 void DrawLayoutWindow();
 // The form shown again after a change made elsewhere (the properties window), with the palette.
 void RefreshLayoutWindow();
+// The form shown again on another page or after pages changed (the live grid of a list box let go).
+void LayoutPagesChanged();
+// The last editing step of the form undone (true) or redone (false), the windows shown again; false
+// without a form or a step.
+bool UndoLayoutEditing(bool undo);
 LayoutEditor* CurrentLayoutEditor();
 TbWindowPtr LayoutEditorWindow();
 TbWindowPtr LayoutPaletteWindow();

@@ -7,6 +7,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formobjects/PropertyList.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -44,6 +45,7 @@ enum : int16_t {
   kNextTemplate = 2042,
   kSourceTemplate = 2043,
   kSortTemplate = 2044,
+  kThemesTemplate = 2045,
 };
 
 FormEditorState& State() { return TheFormEditorState(); }
@@ -60,9 +62,31 @@ VStr<255> MacText(const std::string& s) {
   return text;
 }
 
+// The list box whose selected columns or headers the list shows in its place.
+LayoutGridEditing* PartsShown(const LayoutEditor* editor) {
+  LayoutGridEditing* grid = State().gridEditing.get();
+  if (!editor || !grid || !grid->HasSelectedParts() || editor->CountSelectedObjects() != 1) return nullptr;
+  bool selected = false;
+  editor->ForEachSelectedObject([&](LayoutObject& o) { selected = &o == &grid->Object(); });
+  return selected ? grid : nullptr;
+}
+
 bool IsTextProperty(int32_t property) {
-  return property == kPropFormTitle || property == kPropKindName || property == kPropObjectName ||
-         property == kPropVariableName || property == kPropFont;
+  switch (property) {
+    case kPropFormTitle:
+    case kPropInheritedForm:
+    case kPropSizeReference:
+    case kPropKindName:
+    case kPropObjectName:
+    case kPropVariableName:
+    case kPropFont:
+    case kPropFieldName:
+    case kPropAlphaFormat:
+    case kPropNumberFormat:
+    case kPropListForm:
+    case kPropDetailForm: return true;
+    default: return false;
+  }
 }
 
 // A whole number typed into an edit row; false for anything else.
@@ -144,13 +168,14 @@ void PropertiesPanel::LayOut(int32_t width, int32_t height) {
   }
   const int32_t listTop = tabsTop + (fTabs.empty() ? 0 : kStripHeight + kStripGap);
   const int32_t optionsTop = std::max<int32_t>(height - kStripHeight, listTop + 1);
-  if (fWithSource) {
-    fWithSource->SetPosition(2, optionsTop, kRedrawLater);
-    fWithSource->SetSize(std::max<int32_t>(width / 2 - 2, 1), kStripHeight, kRedrawLater);
-  }
-  if (fSorted) {
-    fSorted->SetPosition(width / 2, optionsTop, kRedrawLater);
-    fSorted->SetSize(std::max<int32_t>(width - width / 2, 1), kStripHeight, kRedrawLater);
+  // The chooser's two options and the themes box share the bottom strip, the longest title widest.
+  VCheckBox* const options[] = {fWithSource, fSorted, fThemes};
+  constexpr int32_t kEdges[] = {0, 42, 70, 100};  // percent of the width
+  for (int i = 0; i < 3; ++i) {
+    if (!options[i]) continue;
+    const int32_t left = kEdges[i] * width / 100, right = kEdges[i + 1] * width / 100;
+    options[i]->SetPosition(left + 2, optionsTop, kRedrawLater);
+    options[i]->SetSize(std::max<int32_t>(right - left - 2, 1), kStripHeight, kRedrawLater);
   }
   if (fList) {
     fList->SetPosition(0, listTop, kRedrawLater);
@@ -165,8 +190,11 @@ void PropertiesPanel::MakeControls() {
   fNext = new VPushButton(this, nullptr, file, kNextTemplate, kNextObjectCommand);
   fWithSource = new VCheckBox(this, nullptr, file, kSourceTemplate, kChooserSourceCommand);
   fSorted = new VCheckBox(this, nullptr, file, kSortTemplate, kChooserSortCommand);
+  fThemes = new VCheckBox(this, nullptr, file, kThemesTemplate, kThemesCommand);
   if (VCommand* c = GetCommand(kChooserSourceCommand)) c->SetLong(nullptr, State().chooserWithSource ? 1 : 0, kRedrawNone);
   if (VCommand* c = GetCommand(kChooserSortCommand)) c->SetLong(nullptr, State().chooserSorted ? 1 : 0, kRedrawNone);
+  if (VCommand* c = GetCommand(kThemesCommand)) c->SetLong(nullptr, State().themesShown ? 1 : 0, kRedrawNone);
+  fList->SetThemesShown(State().themesShown);
   const std::vector<CCustomThemeList>& lists = LoadThemeLists();
   // One tab a list; the tabs share one group command, holding the command of the tab chosen.
   if (lists.size() > 1 && fCommands.GetCommand(kThemeTabsCommand)) {
@@ -183,7 +211,7 @@ void PropertiesPanel::MakeControls() {
     for (size_t i = 0; i < fTabs.size(); ++i)
       if (VCommand* own = fTabs[i]->GetCommand()) own->SetLong(nullptr, i == State().currentThemeList ? 1 : 0, kRedrawNone);
   }
-  for (VFrame* control : std::initializer_list<VFrame*>{fChooser, fPrevious, fNext, fWithSource, fSorted})
+  for (VFrame* control : std::initializer_list<VFrame*>{fChooser, fPrevious, fNext, fWithSource, fSorted, fThemes})
     control->SetVisible(true);
   for (VPushButton* tab : fTabs) tab->SetVisible(true);
 }
@@ -254,6 +282,11 @@ void PropertiesPanel::SetChooserOptions(bool withSource, bool sorted) {
   if (fChooser) fChooser->Invalidate(kRedrawLater);
 }
 
+void PropertiesPanel::SetThemesShown(bool shown) {
+  State().themesShown = shown;
+  if (fList) fList->SetThemesShown(shown);
+}
+
 VCommand* PropertiesPanel::GetCommand(int32_t number) {
   if (VCommand* command = fCommands.GetCommand(number)) return command;
   return VView::GetCommand(number);
@@ -267,6 +300,11 @@ void PropertiesPanel::ForEachSelectedObject(const std::function<void(const Layou
 
 int16_t PropertiesPanel::GetFormPropertyState(int32_t property) const {
   return fEditor ? fEditor->GetFormPropertyState(property) : 0;
+}
+
+int16_t PropertiesPanel::GetObjectPropertyState(const LayoutObject& object, int32_t property) const {
+  LayoutGridEditing* parts = PartsShown(fEditor);
+  return parts && &parts->Object() == &object ? parts->PartPropertyState(property) : GetPropertyState(object, property);
 }
 
 bool PropertiesPanel::IsUserModeEditor() const { return fEditor && fEditor->UserMode(); }
@@ -292,14 +330,19 @@ void PropertiesPanel::LoadValues() {
     if (!row->Shown() || !row->GetControl()) continue;
     VCommand* command = row->GetControl()->GetCommand();
     if (!command) continue;
-    // The type's choices: the kinds the selection may become.
-    if (row->GetPropertyNumber() == kPropKindName) {
-      auto* kinds = new VArrayString(0);
-      if (fEditor)
-        for (const std::string& name : fEditor->KindChoicesOfSelection()) kinds->AppendString(MacText(name), false);
-      command->SetValueArray(kinds, false);
+    // The choices the editor fills from the structure and the form: the kinds the selection may
+    // become, a field's tables and fields, a subform's sources and forms, the formats...
+    const int32_t property = row->GetPropertyNumber();
+    std::vector<std::string> names;
+    if (fEditor && dynamic_cast<DropDownPropertyDisplayer*>(row) && fEditor->PropertyChoices(property, &names)) {
+      auto* choices = new VArrayString(0);
+      for (const std::string& name : names) choices->AppendString(MacText(name), false);
+      command->SetValueArray(choices, false);
     }
-    const PropertyValue value = fEditor ? fEditor->GetPropertyOfSelection(row->GetPropertyNumber()) : PropertyValue();
+    LayoutGridEditing* parts = PartsShown(fEditor);
+    const PropertyValue value = parts     ? parts->GetPartProperty(property)
+                                : fEditor ? fEditor->GetPropertyOfSelection(property)
+                                          : PropertyValue();
     if (value.IsNull()) {
       command->ClearValue(nullptr, kRedrawLater);
     } else if (value.kind == PropertyValue::Kind::kText && dynamic_cast<DropDownPropertyDisplayer*>(row)) {
@@ -328,13 +371,19 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   PropertyValue value;
   VStr<255> text;
   command.GetValueText(text);
+  // Each change is a step of the form's history, named by its row; one that changed nothing is none.
+  const std::string label = row ? row->GetName() : std::string();
   if (property == kPropShortcutButton) {
+    TruePropertyDisplayer* shortcut = fList ? fList->RowOfProperty(kPropShortcut) : nullptr;
+    fEditor->BeginUndoStep(shortcut ? shortcut->GetName() : label);
     const bool changed = fEditor->EditShortcutOfVariable();
+    if (!changed) fEditor->DropUndoStep();
     fRefreshPending = true;
     if (changed && onChanged) onChanged();
     return;
   }
   if (property == kPropKindName && !HoldsNoValue(command)) {
+    fEditor->BeginUndoStep(label);
     ChangeKindOfSelection(Std(text));
     return;
   }
@@ -358,7 +407,10 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
   } else {
     value = PropertyValue::Number(command.GetLong());
   }
-  const bool changed = fEditor->SetPropertyOfSelection(property, value);
+  fEditor->BeginUndoStep(label);
+  LayoutGridEditing* parts = PartsShown(fEditor);
+  const bool changed = parts ? parts->SetPartProperty(property, value) : fEditor->SetPropertyOfSelection(property, value);
+  if (!changed) fEditor->DropUndoStep();
   // The rows are made again at the next idle pass: the control that sent the change is still at work.
   fRefreshPending = true;
   if (changed && onChanged) onChanged();
@@ -379,6 +431,7 @@ void PropertiesPanel::ChangeKindOfSelection(const std::string& kindName) {
   }
   // The chooser lets go of the objects replaced at once; the rows are made again at the next idle pass.
   if (changed) FillChooser();
+  else fEditor->DropUndoStep();
   fRefreshPending = true;
   if (changed && onChanged) onChanged();
 }
@@ -394,6 +447,11 @@ intptr_t PropertiesPanel::SendMessage(VFrame* sender, int32_t code, intptr_t par
         VCommand* source = GetCommand(kChooserSourceCommand);
         VCommand* sort = GetCommand(kChooserSortCommand);
         SetChooserOptions(source && source->GetLong() == 1, sort && sort->GetLong() == 1);
+        return 1;
+      }
+      case kThemesCommand: {
+        VCommand* themes = GetCommand(kThemesCommand);
+        SetThemesShown(themes && themes->GetLong() == 1);
         return 1;
       }
       case kThemeTabsCommand:
@@ -517,6 +575,11 @@ bool TakePropertiesWindowEvent(const TbEventRecord& event) {
     case kTbKeyDown:
     case kTbAutoKey: {
       if (!s.propertiesHasKeys) return false;
+      // Command-Z undoes the form's last step here as in the layout window (with shift: redoes it).
+      if (const uint8_t c = uint8_t(event.message & 0xFF); (event.modifiers & kTbCmdKey) && (c == 'z' || c == 'Z')) {
+        if (!UndoLayoutEditing((event.modifiers & kTbShiftKey) == 0)) TbSysBeep(5);
+        return true;
+      }
       VKeySwitch key(event, 0);
       s.propertiesHost->HandleKey(key);
       return true;

@@ -30,6 +30,7 @@ enum : int32_t {
   kNextObjectCommand = 532,
   kChooserSourceCommand = 533,
   kChooserSortCommand = 534,
+  kThemesCommand = 535,
   kThemeTabsCommand = 540,
   kFirstThemeTabCommand = 541,
 };
@@ -52,7 +53,11 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   // The tab of that theme list (from 0) chosen: its themes in its display mode.
   void ChooseThemeList(size_t index);
   void SetChooserOptions(bool withSource, bool sorted);
+  // The themes box: kept for the program and handed to the list.
+  void SetThemesShown(bool shown);
   VTextDropDown* Chooser() const { return fChooser; }
+  VCheckBox* ThemesBox() const { return fThemes; }
+  std::vector<VCheckBox*> OptionBoxes() const { return {fWithSource, fSorted, fThemes}; }
   const std::vector<VPushButton*>& Tabs() const { return fTabs; }
   // The rows shown for the selection as it now stands, with its values.
   void Refresh();
@@ -70,6 +75,7 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   int32_t CountSelectedObjects() const override;
   void ForEachSelectedObject(const std::function<void(const LayoutObject&)>& visit) const override;
   int16_t GetFormPropertyState(int32_t property) const override;
+  int16_t GetObjectPropertyState(const LayoutObject& object, int32_t property) const override;
   bool IsUserModeEditor() const override;
   bool HasCurrentForm() const override { return fEditor != nullptr; }
   bool CanEditForm() const override { return fEditor != nullptr; }
@@ -85,7 +91,7 @@ class PropertiesPanel : public VView, public PropertyEditingContext {
   VTextDropDown* fChooser = nullptr;  // the controls are children
   VPushButton *fPrevious = nullptr, *fNext = nullptr;
   std::vector<VPushButton*> fTabs;
-  VCheckBox *fWithSource = nullptr, *fSorted = nullptr;
+  VCheckBox *fWithSource = nullptr, *fSorted = nullptr, *fThemes = nullptr;
   std::vector<ObjectChoice> fChoices;
   PropertyList* fList = nullptr;  // a child
   LayoutEditor* fEditor;

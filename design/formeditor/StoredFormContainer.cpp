@@ -120,6 +120,14 @@ void FormPages::Resize(size_t count) {
   fPages.resize(count);
 }
 
+void FormPages::Insert(size_t at) { fPages.insert(fPages.begin() + std::ptrdiff_t(std::min(at, fPages.size())), Chain{}); }
+
+void FormPages::Erase(size_t at) {
+  if (at >= fPages.size()) return;
+  DeleteChain(fPages[at].first);
+  fPages.erase(fPages.begin() + std::ptrdiff_t(at));
+}
+
 int32_t WriteStoredForm(std::vector<uint8_t>* out, const FormPages& pages, const FormHeader& header) {
   ChunkWriter w;
   FormHeader h = header;

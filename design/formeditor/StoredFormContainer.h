@@ -61,6 +61,9 @@ class FormPages {
 
   void Clear();
   void Resize(size_t count);
+  // An empty page put in before page `at` (at the end for the count); page `at` taken out with its objects.
+  void Insert(size_t at);
+  void Erase(size_t at);
   size_t Count() const { return fPages.size(); }
   Chain& operator[](size_t i) { return fPages[i]; }
   const Chain& operator[](size_t i) const { return fPages[i]; }

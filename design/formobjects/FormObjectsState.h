@@ -13,6 +13,8 @@ struct FormObjectsState {
   int32_t setSize = 0;
   std::vector<std::vector<bool>> kindSets;  // one per kind, empty when the kind has none
   std::vector<std::string> kindNames;
+  std::vector<bool> subObjectSets[2];  // a list box's columns, its headers
+  std::string subObjectNames[2];
   std::vector<std::pair<int16_t, int32_t>> themeSwitches;
   std::vector<std::string> propertyNames;  // by property number
   CSynonymProperties synonyms;

@@ -167,6 +167,56 @@ void LayoutObject::MoveBy(int16_t dh, int16_t dv) {
   GroupBoundsChanged();
 }
 
+namespace {
+
+// A coordinate or size by the percentage, truncated toward zero and kept in the 16-bit range.
+int16_t Scaled(int32_t value, int16_t percent) {
+  return int16_t(std::clamp<int32_t>(value * percent / 100, -32000, 32000));
+}
+
+// A text size of no style sheet, by the percentage; at least 1.
+void ScaleFontSize(FontAttributes& font, int16_t percent) {
+  if (font.styleSheet == kNoStyleSheet) font.size = std::max<int16_t>(Scaled(font.size, percent), 1);
+}
+
+}  // namespace
+
+void LayoutObject::Scale(int16_t percent, bool) {
+  bounds = TbRect{Scaled(bounds.top, percent), Scaled(bounds.left, percent), Scaled(bounds.bottom, percent),
+                  Scaled(bounds.right, percent)};
+  GroupBoundsChanged();
+}
+
+void ImageObject::Scale(int16_t percent, bool pictures) {
+  if (pictures) {
+    LayoutObject::Scale(percent, pictures);
+    return;
+  }
+  // Moved, its size kept.
+  const int16_t top = Scaled(bounds.top, percent), left = Scaled(bounds.left, percent);
+  MoveBy(int16_t(left - bounds.left), int16_t(top - bounds.top));
+}
+
+void TextObject::Scale(int16_t percent, bool pictures) {
+  LayoutObject::Scale(percent, pictures);
+  ScaleFontSize(font, percent);
+}
+
+void EditableObject::Scale(int16_t percent, bool pictures) {
+  LayoutObject::Scale(percent, pictures);
+  ScaleFontSize(font, percent);
+}
+
+void GroupObject::Scale(int16_t percent, bool pictures) {
+  if (!firstMember) {
+    LayoutObject::Scale(percent, pictures);
+    return;
+  }
+  for (LayoutObject* m = firstMember; m; m = m->next) m->Scale(percent, pictures);
+  ComputeBounds();
+  GroupBoundsChanged();
+}
+
 void LayoutObject::SetBounds(const TbRect& r) {
   bounds = r;
   GroupBoundsChanged();
@@ -461,11 +511,40 @@ std::unique_ptr<LayoutObject> LayoutObject::ConvertedToKind(int16_t kind) const 
   bool listed = false;
   for (const int16_t* k = kinds; *k != -1; ++k) listed = listed || *k == kind;
   if (!listed) return nullptr;
+  // A field made from a variable: what data objects share, no keyboard layout, and texts entered by
+  // the flag of their kind; the editor binds it to a field of the variable's data type.
+  if (kind == kKindField && IsVariable()) {
+    const auto& variable = static_cast<const VarObject&>(*this);
+    auto field = std::make_unique<FieldObject>(editor);
+    variable.CopyDataFieldsTo(*field);
+    field->keyboardLayout = 0;
+    if (variable.dataType == 2) field->flags[kObjectFlag272] = true;
+    return field;
+  }
   // The variable kinds are one class: the copy takes the kind's object type.
   if (IsVariable()) {
     std::unique_ptr<LayoutObject> copy = kind >= 13 && kind != kKindListBox ? Clone() : nullptr;
     if (copy) static_cast<VarObject&>(*copy).SetKind(kind);
     return copy;
+  }
+  // A variable made from a field shows a variable of the field's name; the editor gives it the
+  // field's data type.
+  if (kind == 13 && IsField()) {
+    auto variable = std::make_unique<VarObject>(editor);
+    static_cast<const EditableObject&>(*this).CopyDataFieldsTo(*variable);
+    variable->objectType = ObjectTypeOfKind(kind);
+    variable->flag510 = false;
+    variable->variableName = name.substr(0, kLongestLayoutName);
+    return variable;
+  }
+  // A picture kept in the form and a library picture share the picture's fields; the editor fetches
+  // the picture from the library or adds it there.
+  if ((kind == kKindPicture || kind == kKindLibraryPicture) && IsPicture()) {
+    std::unique_ptr<ImageObject> picture;
+    if (kind == kKindPicture) picture = std::make_unique<ImageObject>(editor);
+    else picture = std::make_unique<LibraryImageObject>(editor);
+    static_cast<const ImageObject&>(*this).CopyPictureFieldsTo(*picture);
+    return picture;
   }
   static constexpr struct {
     int16_t kind;

@@ -90,8 +90,8 @@ class LayoutObject {
   // A copy of the object, unlinked, with copies of what it owns (a group's members).
   std::unique_ptr<LayoutObject> Clone() const;
   // A new object of another kind of its convertible kinds with what the two kinds share: the variable
-  // kinds among themselves, the drawings, the static text and the group box. Null for a kind it cannot
-  // become.
+  // kinds among themselves, the drawings, the static text and the group box, a field and a variable,
+  // the two kinds of pictures. Null for a kind it cannot become.
   std::unique_ptr<LayoutObject> ConvertedToKind(int16_t kind) const;
 
   virtual bool IsGroup() const { return false; }
@@ -122,6 +122,9 @@ class LayoutObject {
   // in its line height; others have no text to style.
   virtual void SetStyleSheet(int16_t) {}
   virtual void MoveBy(int16_t dh, int16_t dv);
+  // The form scaled by a percentage: the bounds (truncated toward zero), the text size of an object
+  // without a style sheet; a picture keeps its size unless pictures are scaled too.
+  virtual void Scale(int16_t percent, bool pictures);
   virtual void SetBounds(const TbRect& r);
   bool ContainsPoint(TbPoint p) const;
   bool IntersectsRect(const TbRect& r) const;
@@ -275,8 +278,11 @@ class ImageObject : public LayoutObject {
   TbTypeCode ChunkType() const override { return TbFourCC("PICT"); }
   int16_t GetRecordKind() const override { return 10; }
   bool IsPicture() const override { return true; }
+  void Scale(int16_t percent, bool pictures) override;
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
+  // What every picture has (the object's fields, the picture and its options) given to another.
+  void CopyPictureFieldsTo(ImageObject& to) const { ImageObject::CopyFieldsTo(to); }
 
   std::vector<uint8_t> picture;  // the picture's data, in this program's order
   bool transparent = false;
@@ -313,6 +319,7 @@ class TextObject : public LayoutObject {
   TbTypeCode ChunkType() const override { return TbFourCC("TEXT"); }
   int16_t GetRecordKind() const override { return 5; }
   bool IsText() const override { return true; }
+  void Scale(int16_t percent, bool pictures) override;
   void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
   void SetStyleSheet(int16_t styleSheet) override;
@@ -358,6 +365,7 @@ class GroupObject : public LayoutObject {
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
   void MoveBy(int16_t dh, int16_t dv) override;
+  void Scale(int16_t percent, bool pictures) override;
   // The union of the members' bounds.
   void ComputeBounds();
 
@@ -415,12 +423,16 @@ class EditableObject : public LayoutObject {
  public:
   explicit EditableObject(LayoutEditor* editor = nullptr);
   bool IsEditable() const override { return true; }
+  void Scale(int16_t percent, bool pictures) override;
   TbRect GetOuterBounds() const override;
   void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
   void SetStyleSheet(int16_t styleSheet) override;
   // Whether the object's height follows a style sheet's lines: fields and text or number variables.
   bool FollowsStyleLines() const;
+  // What every data object has (the object's fields, font, flags, method, entry controls, events,
+  // format) given to another.
+  void CopyDataFieldsTo(EditableObject& to) const { EditableObject::CopyFieldsTo(to); }
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};
@@ -509,6 +521,8 @@ class VLayoutGrid : public EditableObject {
  public:
   using EditableObject::EditableObject;
   int16_t GetKind() const override { return kKindListBox; }
+  // Its columns keep their widths: the box keeps its place.
+  void Scale(int16_t, bool) override {}
   int16_t ClassCode() const override { return kCodeListBox; }
   TbTypeCode ChunkType() const override { return TbFourCC("GDTL"); }
   int16_t GetRecordKind() const override { return 22; }

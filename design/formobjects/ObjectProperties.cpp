@@ -14,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kColorBits = 0x00FFFFFF;
+constexpr size_t kLongestFormat = 255;
 
 // The objects keep colours as 0xRRGGBB; the list shows them in the painter's form, 0xBBGGRR.
 int32_t Swapped(int32_t color) {
@@ -117,6 +118,12 @@ int16_t GetPropertyState(const LayoutObject& object, int32_t property) {
   if (!KindHasProperty(object.GetKind(), property)) return 0;
   PropertyValue value;
   if (!GetProperty(object, property, &value)) return 0;
+  // A variable's alpha format applies to a text, its number format to a number.
+  if (object.IsVariable() && (property == kPropAlphaFormat || property == kPropNumberFormat)) {
+    const uint8_t type = static_cast<const VarObject&>(object).dataType;
+    if (property == kPropAlphaFormat) return type == 0 ? 1 : -1;
+    return type == 1 || type == 8 || type == 9 ? 1 : 0;
+  }
   // A field's drag and drop flags mean nothing while it cannot be entered.
   if ((property == kPropDraggable || property == kPropDroppable) && object.IsField() &&
       !static_cast<const EditableObject&>(object).flags[kObjectFlagEnterable])
@@ -151,6 +158,33 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
       const auto& v = static_cast<const VarObject&>(object);
       *value = PropertyValue::Number(int32_t(uint32_t(v.shortcutModifiers[0]) << 24 |
                                              uint32_t(v.shortcutModifiers[1]) << 16 | uint16_t(v.shortcutKey)));
+      return true;
+    }
+    // A field's table and field by their numbers; the editor, which knows the structure, names them
+    // and changes them.
+    case kPropFieldTable:
+      if (!object.IsField()) return false;
+      *value = PropertyValue::Number(static_cast<const FieldObject&>(object).tableNumber);
+      return true;
+    case kPropFieldName:
+      if (!object.IsField()) return false;
+      *value = PropertyValue::Number(static_cast<const FieldObject&>(object).fieldNumber);
+      return true;
+    case kPropAlphaFormat:
+    case kPropNumberFormat:
+      if (!object.IsEditable()) return false;
+      *value = PropertyValue::Text(static_cast<const EditableObject&>(object).format);
+      return true;
+    // A subform's table by its number; the editor names it.
+    case kPropSubformTable:
+      if (!object.IsSubForm()) return false;
+      *value = PropertyValue::Number(static_cast<const SubFormObject&>(object).tableNumber);
+      return true;
+    case kPropListForm:
+    case kPropDetailForm: {
+      if (!object.IsSubForm()) return false;
+      const auto& subform = static_cast<const SubFormObject&>(object);
+      *value = PropertyValue::Text(property == kPropListForm ? subform.listFormName : subform.detailFormName);
       return true;
     }
     case kPropKindName: *value = PropertyValue::Text(KindName(object.GetKind())); return true;
@@ -247,6 +281,19 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     case kPropObjectName:
       object.SetName(value.text);
       return true;
+    case kPropAlphaFormat:
+    case kPropNumberFormat:
+      if (!object.IsEditable()) return false;
+      static_cast<EditableObject&>(object).format = value.text.substr(0, kLongestFormat);
+      return true;
+    case kPropListForm:
+    case kPropDetailForm: {
+      if (!object.IsSubForm()) return false;
+      auto& subform = static_cast<SubFormObject&>(object);
+      (property == kPropListForm ? subform.listFormName : subform.detailFormName) =
+          value.text.substr(0, kLongestLayoutName);
+      return true;
+    }
     case kPropLeft: r.right = clamp(r.right + (n - r.left)); r.left = clamp(n); break;
     case kPropTop: r.bottom = clamp(r.bottom + (n - r.top)); r.top = clamp(n); break;
     case kPropRight:

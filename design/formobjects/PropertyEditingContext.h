@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "design/formobjects/ObjectProperties.h"
+
 class LayoutObject;
 class VCommand;
 
@@ -16,6 +18,11 @@ class PropertyEditingContext {
   virtual void ForEachSelectedObject(const std::function<void(const LayoutObject&)>& visit) const = 0;
   // The form's own properties while nothing is selected: 1, 0 or -1.
   virtual int16_t GetFormPropertyState(int32_t property) const = 0;
+  // A selected object's property: 1, 0 or -1; an editor whose object stands for its selected parts
+  // (a list box's columns) answers for them.
+  virtual int16_t GetObjectPropertyState(const LayoutObject& object, int32_t property) const {
+    return GetPropertyState(object, property);
+  }
   virtual bool IsUserModeEditor() const = 0;
   virtual bool HasCurrentForm() const = 0;
   virtual bool CanEditForm() const = 0;

@@ -144,7 +144,7 @@ void PropertyList::Recompute() {
     for (int32_t p = kFirstFormProperty; p <= std::min(last, int32_t(kLastFormProperty)); ++p) table[size_t(p)] = 0;
     fContext->ForEachSelectedObject([&](const LayoutObject& object) {
       for (int32_t p = kFirstObjectProperty; p <= last; ++p)
-        if (table[size_t(p)] == 1) table[size_t(p)] = int8_t(GetPropertyState(object, p));
+        if (table[size_t(p)] == 1) table[size_t(p)] = int8_t(fContext->GetObjectPropertyState(object, p));
       for (int32_t s = 0; s < kThemeSwitchCount; ++s)
         if (switches[s] == 1 && !TakesPartInTheme(object, kFirstThemeSwitch + s)) switches[s] = 0;
     });

@@ -37,6 +37,9 @@ class PropertyList : public VCellView {
   const std::vector<ThemePropertyDisplayer*>& ShownThemes() const { return fShownThemes; }
   const std::vector<TruePropertyDisplayer*>& AllRows() const { return fAllRows; }
   int32_t LargestPropertyNumber() const { return fLargestProperty; }
+  // The properties window's themes box, kept here for the list (which draws its themes either way).
+  void SetThemesShown(bool shown) { fThemesShown = shown; }
+  bool ThemesShown() const { return fThemesShown; }
   // The block with the expanded flags of the shown themes, one byte each, behind its twelve bytes of
   // options (kept as they were).
   std::vector<uint8_t> StateBlock(const std::vector<uint8_t>& previous) const;
@@ -81,5 +84,6 @@ class PropertyList : public VCellView {
   int16_t fSelectionGuard = 0;
   int32_t fWidestName = 0;
   int16_t fDisplayMode = kDisplayApplicable;
+  bool fThemesShown = true;
   bool fPassingClick = false;
 };

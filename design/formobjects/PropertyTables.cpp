@@ -93,6 +93,18 @@ void BuildPropertyTables() {
       if (p > 0 && p <= s.setSize) set[size_t(p)] = true;
     }
   }
+  // The list box's column and header sub-objects, 521 properties each.
+  for (int16_t i = 0; i < 2; ++i) {
+    const std::vector<uint8_t> bytes = ReadResource(TbFourCC("XPRO"), int16_t(kColumnPropertySet + i));
+    std::vector<bool>& set = s.subObjectSets[size_t(i)];
+    set.assign(size_t(kLeastPropertySetSize), false);
+    s.subObjectNames[size_t(i)] = bytes.empty() ? std::string() : NameAt(bytes, 0, kNameField);
+    const int32_t count = BoundedCount(bytes, At<int16_t>(bytes, kNameField), kKindHead, 4);
+    for (int32_t n = 0; n < count; ++n) {
+      const int32_t p = At<int32_t>(bytes, kKindHead + size_t(n) * 4);
+      if (p > 0 && p < kLeastPropertySetSize) set[size_t(p)] = true;
+    }
+  }
   const std::vector<uint8_t> switches = ReadResource(TbFourCC("XTV#"), kThemeSwitchResource);
   for (size_t at = 0; at + 8 <= switches.size(); at += 8)
     s.themeSwitches.emplace_back(int16_t(At<int32_t>(switches, at)), At<int32_t>(switches, at + 4));
@@ -106,6 +118,13 @@ void ReleasePropertyTables() {
   s.kindNames.clear();
   s.themeSwitches.clear();
   s.propertyNames.clear();
+  for (auto& set : s.subObjectSets) set.clear();
+}
+
+bool SubObjectHasProperty(bool header, int32_t property) {
+  BuildPropertyTables();
+  const std::vector<bool>& set = TheFormObjectsState().subObjectSets[header ? 1 : 0];
+  return property >= 0 && size_t(property) < set.size() && set[size_t(property)];
 }
 
 bool KindHasPropertySet(int16_t kind) {

@@ -16,6 +16,8 @@ constexpr int16_t kKindPropertySetCount = 101;
 constexpr int16_t kThemeIndexResource = 2000;
 constexpr int16_t kThemeSwitchResource = 2000;
 constexpr int16_t kPropertyCommandSet = 2000;
+// The property sets of a list box's column and header sub-objects.
+constexpr int16_t kColumnPropertySet = 2201, kHeaderPropertySet = 2202;
 
 struct ThemeEntry {
   int32_t property = 0;
@@ -36,6 +38,8 @@ void ReleasePropertyTables();
 // Whether a kind lists the property; false for a kind without a set.
 bool KindHasProperty(int16_t kind, int32_t property);
 bool KindHasPropertySet(int16_t kind);
+// Whether a list box's column (or header) sub-object has the property.
+bool SubObjectHasProperty(bool header, int32_t property);
 // The size of every kind's set: the largest listed number, at least 521.
 int32_t PropertySetSize();
 // The kind's name from its 'XPRO' resource; empty when it has none.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/connection/RecordLayout.h"
+#include "design/formeditor/FormMenus.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
@@ -32,6 +33,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -115,6 +117,11 @@ bool ExplorerMenuCommand(int16_t item) {
 
 }  // namespace
 
+bool FormEditorInFront() {
+  TbWindowPtr front = TbFrontWindow();
+  return front && CurrentLayoutEditor() && (IsLayoutWindow(front) || front == PropertiesWindow());
+}
+
 bool DoDesignCommand(int32_t command) {
   switch (command) {
     case kCommandNewMethod: command = DesignCommand(kDesignNewMenu, 5); break;
@@ -140,6 +147,12 @@ bool DoDesignCommand(int32_t command) {
         default: return false;
       }
     case kDesignEditMenu:
+      // Undo and Redo: the form editor's steps while one of its windows is in front.
+      if ((item == 1 || item == 2) && FormEditorInFront()) {
+        if (!UndoLayoutEditing(item == 1)) TbSysBeep(5);
+        UpdateDesignMenus();
+        return true;
+      }
       if (item == 10) {
         OpenGlobalSearch();
         return true;
@@ -181,10 +194,11 @@ bool DoDesignCommand(int32_t command) {
       }
       return false;
     case kFormEditorMenu:
-      if (item != kFormPropertiesItem) return false;
-      TogglePropertiesWindow();
-      UpdateDesignMenus();
-      return true;
+    case kPagesMenu: {
+      const bool done = menu == kFormEditorMenu ? DoFormMenuCommand(item) : DoPagesMenuCommand(item);
+      if (done) UpdateDesignMenus();
+      return done;
+    }
     case kExplorerMenu: return ExplorerMenuCommand(item);
     case kDesignWindowMenu: return ActivateWindowsMenuItem(item);
     default: return false;
@@ -272,25 +286,45 @@ void UpdateDesignMenus() {
   }
   if (TbMenuHandle tools = own->GetMenuHandle(kDesignToolsMenu)) TbCheckMenuItem(tools, 3, structure);
   BuildWindowsMenu(own->GetMenuHandle(kDesignWindowMenu));
-  // The form menu shows while a form editor's windows are in front.
-  const bool formEditor = front && CurrentLayoutEditor() &&
-                          (IsLayoutWindow(front) || front == PropertiesWindow());
-  TbMenuHandle form = own->GetMenuHandle(kFormEditorMenu);
-  if (formEditor && !form) {
-    const int16_t kept = TbCurResFile();
-    if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
-    form = MenuFromResource(kFormEditorMenu);
-    TbUseResFile(kept);
-    if (form) {
-      own->InsertMenu(form, kDesignWindowMenu);
+  // The form menu shows while a form editor's windows are in front, and the edit menu undoes its steps.
+  const bool formEditor = FormEditorInFront();
+  if (TbMenuHandle edit = own->GetMenuHandle(kDesignEditMenu)) {
+    LayoutEditor* layout = formEditor ? CurrentLayoutEditor() : nullptr;
+    // The items name the step they take back or do again ("Undo Left").
+    for (int16_t item : {int16_t(1), int16_t(2)}) {
+      const bool undo = item == 1;
+      const bool can = layout && (undo ? layout->CanUndo() : layout->CanRedo());
+      const std::string title = UndoMenuText(layout, undo);
+      unsigned char text[256];
+      text[0] = uint8_t(std::min<size_t>(title.size(), 255));
+      std::memcpy(text + 1, title.data(), text[0]);
+      unsigned char shown[256];
+      TbGetMenuItemText(edit, item, shown);
+      if (std::memcmp(shown, text, size_t(text[0]) + 1) != 0) TbSetMenuItemText(edit, item, text);
+      if (can) TbEnableMenuItem(edit, item);
+      else TbDisableMenuItem(edit, item);
+    }
+  }
+  // The form menu and then the pages menu, before the windows menu.
+  for (int16_t number : {int16_t(kFormEditorMenu), kPagesMenu}) {
+    TbMenuHandle menu = own->GetMenuHandle(number);
+    if (formEditor && !menu) {
+      const int16_t kept = TbCurResFile();
+      if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+      menu = MenuFromResource(number);
+      TbUseResFile(kept);
+      if (menu) {
+        own->InsertMenu(menu, kDesignWindowMenu);
+        TbDrawMenuBar();
+      }
+    } else if (!formEditor && menu) {
+      own->DisposeMenu(number);
+      menu = nullptr;
       TbDrawMenuBar();
     }
-  } else if (!formEditor && form) {
-    own->DisposeMenu(kFormEditorMenu);
-    form = nullptr;
-    TbDrawMenuBar();
+    if (menu && number == kFormEditorMenu) UpdateFormMenu(menu);
+    else if (menu) UpdatePagesMenu(menu);
   }
-  if (form) TbCheckMenuItem(form, kFormPropertiesItem, IsPropertiesWindowShown());
 }
 
 // Window sets

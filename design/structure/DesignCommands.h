@@ -61,6 +61,8 @@ void InstallDesignMenuBar();
 void RemoveDesignMenuBar();
 // The design menus' checks and enabled items for the window in front.
 void UpdateDesignMenus();
+// Whether the window in front is the form editor's (its layout window or its properties window).
+bool FormEditorInFront();
 
 // The design menu dispatcher of the design process; false for a command it does not know.
 bool DoDesignCommand(int32_t command);

@@ -3,6 +3,7 @@
 #include "design/toolkit/PictureLibrary.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "language/callback/ModuleMgr.h"
@@ -301,4 +302,31 @@ int16_t VResLib::RemoveEntryOfNumber(int16_t number) {
   Put<int16_t>(fIndex, 0, int16_t(count - 1));
   TbSetHandleSize(fIndex, 2 + kEntrySize * (count - 1));
   return i;
+}
+
+bool LibraryPictureOfNumber(int16_t number, std::vector<uint8_t>* picture) {
+  // Reading makes no index where there is none.
+  if (!GetPseudoResource(kPictureIndexType, kPictureIndexNumber, true)) return false;
+  VResLib library(kPictureIndexType, kPictureIndexNumber, kLibraryPictureType);
+  const int16_t i = library.IndexOfNumber(number);
+  TbHandle data = i >= 0 ? library.GetPicture(i) : nullptr;
+  if (!data || !*data) return false;
+  picture->assign(*data, *data + TbGetHandleSize(data));
+  return true;
+}
+
+int16_t AddLibraryPicture(const std::string& name, const std::vector<uint8_t>& picture) {
+  if (picture.empty() || picture.size() > size_t(INT32_MAX)) return 0;
+  VResLib library(kPictureIndexType, kPictureIndexNumber, kLibraryPictureType);
+  const int16_t number = library.NextFreeNumber();
+  if (number <= 0) return 0;
+  TbHandle data = TbNewHandle(int32_t(picture.size()));
+  if (!data || !*data) return 0;
+  std::memcpy(*data, picture.data(), picture.size());
+  unsigned char title[32];
+  title[0] = uint8_t(std::min<size_t>(name.size(), 31));
+  std::memcpy(title + 1, name.data(), title[0]);
+  if (!library.Add(title, number, data)) return 0;
+  CreatePictureCellInfo(number, 0, 0, 1, 1);
+  return number;
 }

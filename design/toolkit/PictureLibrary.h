@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
@@ -96,3 +97,9 @@ class VResLib {
   int16_t fCachedCount = 0;
   int16_t fLastNumber = -1;
 };
+
+// The layout objects' way into the library: the data of the picture of that number (false when the
+// library has none), and a picture added under the name with a number of its own and one cell (0
+// when it could not be added).
+bool LibraryPictureOfNumber(int16_t number, std::vector<uint8_t>* picture);
+int16_t AddLibraryPicture(const std::string& name, const std::vector<uint8_t>& picture);

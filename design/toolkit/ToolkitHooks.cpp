@@ -1,7 +1,9 @@
 #include "design/toolkit/ToolkitHooks.h"
 
 #include "design/formobjects/LibraryPictureServices.h"
+#include "design/formobjects/PictureLibraryServices.h"
 #include "design/formobjects/StyleSheetServices.h"
+#include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleTextBox.h"
@@ -22,6 +24,8 @@ void InstallToolkitHooks() {
                                                      .styleSheetAt = StyleIdAtListPosition,
                                                      .styleSheetPlace = StyleListPosition,
                                                      .styleSheetNames = ListStyleNames});
+  InstallHook<PictureLibraryServices>(
+      PictureLibraryServices{.pictureOfNumber = LibraryPictureOfNumber, .addPicture = AddLibraryPicture});
   InstallHook<LibraryPictureServices>(LibraryPictureServices{.chosenPicture = ChosenLibraryPicture});
   InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = GetStyleFont});
 }

@@ -14,6 +14,9 @@
 
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
+#include "design/formobjects/PropertyList.h"
+#include "design/formobjects/PropertyNumbers.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/TableDescriptors.h"
@@ -36,6 +39,8 @@
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VControl.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -234,6 +239,69 @@ TEST_F(LayoutGridScreen, TheSelectedListBoxShowsItsArraysAndRowsAndSelectsByHead
     }
   }
   EXPECT_FALSE(CurrentLayoutEditor()->Modified()) << "selecting changes nothing in the form";
+}
+
+TEST_F(LayoutGridScreen, ThePropertyListShowsTheSelectedColumnsOrHeadersWithTheirOwnProperties) {
+  OpenAndSelect();
+  OpenPropertiesWindow();
+  PropertiesPanel* panel = ThePropertiesPanel();
+  ASSERT_NE(panel, nullptr);
+  auto shown = [&](int32_t property) {
+    TruePropertyDisplayer* row = panel->List()->RowOfProperty(property);
+    return row && row->Shown() && row->Row() > 0;
+  };
+  auto text = [&](int32_t property) {
+    VStr<255> value;
+    panel->GetCommand(property)->GetValueText(value);
+    return Std(value);
+  };
+  // The box itself, no part selected: its own rows, its coordinates among them.
+  Editing()->SelectColumns(0, 0, 2);
+  Editing()->SelectHeaders(0, 0, 2);
+  panel->Refresh();
+  EXPECT_TRUE(shown(kPropLeft));
+
+  Click(Cell(2, 2));
+  panel->Refresh();
+  EXPECT_FALSE(shown(kPropLeft)) << "a column has no coordinates of its own";
+  ASSERT_TRUE(shown(kPropVariableName) && shown(kPropObjectName) && shown(kPropFontSize));
+  EXPECT_EQ(text(kPropVariableName), "names");
+  EXPECT_EQ(text(kPropObjectName), Editing()->ColumnObjects()[1].name);
+
+  // A size typed for the column lands in that column only.
+  VGridFont before;
+  Grid()->GetColumnFont(1, before);
+  TruePropertyDisplayer* size = panel->List()->RowOfProperty(kPropFontSize);
+  panel->GetCommand(kPropFontSize)->SetText(nullptr, Text("18"), 0);
+  panel->SendMessage(size->GetControl(), kPropFontSize, 0);
+  VGridFont first, second;
+  Grid()->GetColumnFont(1, first);
+  Grid()->GetColumnFont(2, second);
+  EXPECT_EQ(second.GetSize(), 18);
+  EXPECT_EQ(first.GetSize(), before.GetSize());
+  EXPECT_TRUE(CurrentLayoutEditor()->Modified());
+
+  // Both columns: a value they share, none where they differ.
+  Click(Cell(1, 2), kTbShiftKey);
+  panel->Refresh();
+  EXPECT_EQ(text(kPropVariableName), "") << "two variables";
+  EXPECT_EQ(text(kPropFontSize), "") << "the two sizes differ";
+
+  // A header: its name, no variable of its own.
+  Click(Header(1));
+  panel->Refresh();
+  EXPECT_FALSE(shown(kPropVariableName)) << "a header has no variable";
+  ASSERT_TRUE(shown(kPropObjectName));
+  EXPECT_EQ(text(kPropObjectName), Editing()->HeaderObjects()[0].name);
+  // A header cannot take a name another part has.
+  TruePropertyDisplayer* name = panel->List()->RowOfProperty(kPropObjectName);
+  panel->GetCommand(kPropObjectName)->SetText(nullptr, Text(Editing()->ColumnObjects()[0].name.c_str()), 0);
+  panel->SendMessage(name->GetControl(), kPropObjectName, 0);
+  EXPECT_NE(Editing()->HeaderObjects()[0].name, Editing()->ColumnObjects()[0].name);
+  panel->GetCommand(kPropObjectName)->SetText(nullptr, Text("KeyHeader"), 0);
+  panel->SendMessage(name->GetControl(), kPropObjectName, 0);
+  EXPECT_EQ(Editing()->HeaderObjects()[0].name, "KeyHeader");
+  ClosePropertiesWindow();
 }
 
 TEST_F(LayoutGridScreen, TheContextMenuInsertsDuplicatesAndDeletesColumnsAndUndoGivesTheChangeUp) {

@@ -1,6 +1,6 @@
 // The properties window's object chooser (the form, the data objects by their data source, the other
 // objects, the objects of inactive layers left out), its steps over the separators, its options, and
-// the tabs of theme lists with their display modes.
+// the tabs of theme lists with their display modes, and the themes box.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +15,9 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/VCheckRadioButton.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VWindow.h"
@@ -137,6 +140,44 @@ TEST_F(PropertiesChoosersTest, EachTabShowsItsThemesInItsDisplayMode) {
   EXPECT_TRUE(panel->List()->RowOfProperty(kPropLeft)->Enabled());
   panel->SendMessage(panel->Tabs()[0], kThemeTabsCommand, kFirstThemeTabCommand);
   EXPECT_FALSE(Shows(kPropFormTitle));
+}
+
+TEST_F(PropertiesChoosersTest, TheThemesBoxIsTickedAtFirstAndAClickKeepsItsStateForTheNextWindow) {
+  VCheckBox* box = panel->ThemesBox();
+  ASSERT_TRUE(box && box->IsVisible());
+  EXPECT_EQ(panel->GetCommand(kThemesCommand)->GetLong(), 1);
+  EXPECT_TRUE(panel->List()->ThemesShown());
+  int32_t x = 0, y = 0;
+  box->GetWindowPosition(&x, &y);
+  // Below the list, beside the chooser's two options.
+  int32_t listX = 0, listY = 0;
+  panel->List()->GetWindowPosition(&listX, &listY);
+  EXPECT_GT(y, listY + panel->List()->GetHeight() - 1);
+  // Each box of the strip holds its title beside its box.
+  for (VCheckBox* option : panel->OptionBoxes()) {
+    ASSERT_TRUE(option);
+    VPainter* painter = option->GetPainter();
+    ASSERT_TRUE(painter);
+    ASSERT_TRUE(option->GetText());
+    const float width = painter->GetTextWidth(*option->GetText());
+    option->ReleasePainter();
+    EXPECT_LE(width + 20, float(option->GetWidth())) << option->GetCommandNumber();
+  }
+  // The box follows the pointer, which the screen puts over it.
+  TbRect content{};
+  TbGetWindowContentRect(window, &content);
+  DisplayMoveMouse(DisplayPoint{int16_t(content.top + y + 8), int16_t(content.left + x + 6)});
+  VClic down(x + 6, y + 8, 0, false, false, false, false, false, 1, 0);
+  host->HandleClick(down);
+  VClic up(x + 6, y + 8, 0, true, false, false, false, false, 1, 0);
+  host->HandleClick(up);
+  EXPECT_EQ(panel->GetCommand(kThemesCommand)->GetLong(), 0);
+  EXPECT_FALSE(panel->List()->ThemesShown());
+  // A new window shows the box as it was left.
+  const VRect place(0, 0, 300, 420);
+  auto* again = new PropertiesPanel(host, &place, editor.get());
+  EXPECT_EQ(again->GetCommand(kThemesCommand)->GetLong(), 0);
+  EXPECT_FALSE(again->List()->ThemesShown());
 }
 
 TEST(ThemeListTest, TheStoredFormIsReadToItsEndAndMissingListsAreBuiltIn) {

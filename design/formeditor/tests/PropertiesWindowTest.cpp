@@ -358,7 +358,7 @@ TEST_F(PropertiesWindowTest, KeysMoveOverTheRowsFoldThemesAndFindNamesByTheirFir
   Key(0, 138);
   Key(0, 142);
   const int16_t folded = List().RowCount();
-  EXPECT_EQ(folded, all - 2);  // the Objects theme's two rows of a field
+  EXPECT_EQ(folded, all - 4);  // the Objects theme's four rows of a field: type, name, table, field
   Key(0, 143);
   EXPECT_EQ(List().RowCount(), all);
 }

@@ -1,7 +1,8 @@
 // The form editor's properties window on the SDL2 screen in a real X server: the property list program
 // (tests/programs/PropertyListProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool)
 // opens the properties window from the context menu of the right button on a field, released on its
-// first item, clicks the value of the row "Left" and types a new one, which moves the field, clicks the
+// first item, clicks the value of the row "Left" and types a new one, which moves the field (Ctrl+Z
+// undoes it, Ctrl+Shift+Z does it again), clicks the
 // check box of the row "Bold", types the first letters of "Italic" to reach that row and ticks its box
 // with the space bar: the field takes both styles. A second run steps the object chooser and switches
 // the tab.
@@ -43,6 +44,13 @@ xdotool key ctrl+a
 xdotool type --delay 60 "77"
 xdotool key Return
 wait_for "state props=1 left=77 bold=0 italic=0"
+# Ctrl+Z undoes the change, Ctrl+Shift+Z does it again.
+sleep 0.3
+xdotool key ctrl+z
+wait_for "state props=1 left=10 bold=0 italic=0"
+xdotool key ctrl+shift+z
+wait_for "state props=1 left=77 bold=0 italic=0"
+read -r _ _ _ _ _ _ _ bx by lx ly <<< "$last"
 # A click on the check box of "Bold" ticks it.
 xdotool mousemove --window "$id" "$bx" "$by" click 1
 wait_for "state props=1 left=77 bold=1 italic=0 current=Bold"

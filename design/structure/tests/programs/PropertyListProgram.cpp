@@ -3,7 +3,8 @@
 // events it is handed as the design loop does. It prints where the test is to press ("places": the
 // field's middle, in screen coordinates), then a "state" line whenever the properties window opens or
 // closes, the field's left edge or style changes or the list's current row moves, with, while the
-// window is open, the screen points of the value cells of the rows "Bold" and "Left", and a "chooser" line
+// window is open, the screen points of the value cells of the rows "Bold" and "Left" (the field found
+// again each time: an undone change makes the objects again), and a "chooser" line
 // whenever the object chooser or the tab changes; it ends after 30 s without input or when it is killed.
 #include <cstdio>
 #include <cstring>
@@ -63,7 +64,15 @@ TbPoint Global(TbPoint local) {
   return local;
 }
 
+// The field as the editor has it now: an undone or redone step makes the objects again.
+const LayoutObject* FieldOf(LayoutEditor* editor) {
+  for (const LayoutObject* o = editor->GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->IsField()) return o;
+  return nullptr;
+}
+
 std::string State(const LayoutObject* field) {
+  if (!field) return "state no field";
   const auto& font = static_cast<const EditableObject*>(field)->font;
   std::string line = "state props=" + std::string(IsPropertiesWindowShown() ? "1" : "0") +
                      " left=" + std::to_string(field->bounds.left) + " bold=" + std::to_string(font.style & 1) +
@@ -152,7 +161,7 @@ int ShowPropertyList(const std::filesystem::path& folder) {
       continue;
     }
     PropertiesWindowIdle();
-    const std::string now = State(made);
+    const std::string now = State(FieldOf(editor));
     if (now != reported) {
       std::printf("%s\n", now.c_str());
       reported = now;

@@ -1,0 +1,34 @@
+// FormMenus: the form editor's menus in the design menu bar while one of its windows is in front: the
+// form menu (289: the properties window, the form's method, automatic magnetism, pages added, put in
+// and deleted) and the pages menu (106: a page an item, the current one marked, a choice shows it);
+// the Edit menu's texts of its steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbMenus.h"
+
+constexpr int16_t kFormMenu = 289, kPagesMenu = 106;
+enum : int16_t {
+  kFormMenuProperties = 2,
+  kFormMenuMethod = 3,
+  kFormMenuScale = 6,
+  kFormMenuMagnetism = 8,
+  kFormMenuAddPage = 11,
+  kFormMenuInsertPage = 12,
+  kFormMenuDeletePage = 13,
+};
+
+// The item of the form menu or of the pages menu carried out on the front form editor; false for one
+// that does nothing here.
+bool DoFormMenuCommand(int16_t item);
+bool DoPagesMenuCommand(int16_t item);
+class LayoutEditor;
+
+// The Edit menu's Undo (true) or Redo item for the editor: the step it takes back or does again
+// ("Undo Left"), the bare word without one.
+std::string UndoMenuText(const LayoutEditor* editor, bool undo);
+// The marks and enabled items for the form editor as it stands; the pages menu made one item a page.
+void UpdateFormMenu(TbMenuHandle menu);
+void UpdatePagesMenu(TbMenuHandle menu);
