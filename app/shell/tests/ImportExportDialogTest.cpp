@@ -42,6 +42,7 @@
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
@@ -1985,6 +1986,57 @@ TEST_F(ImportExportDialogTest, FixedWidthExportItemsTakeTheWidthsTypedAndDragged
   EXPECT_EQ(text, "Anna" + std::string(size_t(dragged) - age.size(), ' ') + age + "\r\n") << text;
 }
 
+
+// Each column keeps its own width box: a width typed in the middle column's box changes that column
+// alone, and the box, its command and its width go with the column when the one before it is removed.
+TEST_F(ImportExportDialogTest, AWidthTypedInOneColumnsBoxChangesThatColumnAlone) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Annabel\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "out.txt";
+  std::vector<int16_t> chars, commands;
+  std::vector<int32_t> pixels;
+  auto record = [&] {
+    chars = ColumnChars();
+    commands.clear();
+    pixels.clear();
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) {
+      commands.push_back(Dialog()->WidthCommandOf(c));
+      pixels.push_back(Dialog()->ColumnWidth(c));
+    }
+    return true;
+  };
+  const IE_Field* typed = nullptr;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"), DoubleClickField("Notes"), Click("v_FileName"),
+           Type(file.string()), ChooseInPopup("a_Format", 1),
+           Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }), record,
+           Expect([&] { return commands == std::vector<int16_t>{1000, 1001, 1002} && chars[1] != 7; }),
+           TypeWidth(1, "7"), Expect([] { return Dialog()->Columns()[1]->width == 7; }),
+           Expect([&] {
+             const std::vector<int16_t> before = chars;
+             const std::vector<int32_t> wide = pixels;
+             record();
+             EXPECT_EQ(chars[0], before[0]);
+             EXPECT_EQ(chars[2], before[2]);
+             EXPECT_EQ(pixels[0], wide[0]);
+             EXPECT_EQ(pixels[2], wide[2]);
+             EXPECT_EQ(pixels[1], PixelsOfChars(Dialog()->CharWidth(), 7));
+             EXPECT_EQ(commands, (std::vector<int16_t>{1000, 1001, 1002}));
+             typed = Dialog()->Columns()[1].get();
+             return true;
+           }),
+           ClickColumn(0), Click("b_DelField"), Expect([] { return Dialog()->ColumnCount() == 2; }),
+           Expect([&] {
+             EXPECT_EQ(Dialog()->Columns()[0].get(), typed);
+             EXPECT_EQ(Dialog()->ItemView(0)->Descriptor(), typed);
+             EXPECT_EQ(Dialog()->Columns()[0]->width, 7);
+             EXPECT_EQ(Dialog()->ColumnWidth(0), PixelsOfChars(Dialog()->CharWidth(), 7));
+             EXPECT_EQ(Dialog()->WidthCommandOf(0), 1001) << "the box keeps its command";
+             EXPECT_EQ(Dialog()->WidthCommandOf(1), 1002);
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_NE(typed, nullptr);
+}
 
 // A data source chosen in the export dialog's popup, without a connection of the ODBC commands:
 // its tables are offered, the columns of the one chosen take the fields, and OK writes the records.
