@@ -1752,44 +1752,18 @@ void IE_Dialog::DrawPane(const TbRect& area) {
 void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   VPainter painter(static_cast<HDC>(context), false);
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  const int16_t header = HeaderHeight();
   painter.SetFillPatternBits(kSolid);
   painter.SetLinePatternBits(kSolid);
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.PaintRectCoords(area.left, area.top, width, height);
-  painter.SetFillRGB(RGB(230, 230, 230));
-  painter.PaintRectCoords(area.left, area.top, width, header);
   painter.SetLineRGB(RGB(0, 0, 0));
   painter.SetTextRGB(RGB(0, 0, 0));
   painter.SetLineSize(1);
   painter.SetFontByNumber(5);
   painter.SetFontSize(9, false);
+  fTopView.Draw(painter, area);
+  fFileView.Draw(painter, area);
   painter.FrameRectCoords(area.left, area.top, width, height);
-  painter.FrameRectCoords(area.left, area.top + header - 1, width, 1);
-  const int32_t shown = std::max<int32_t>(0, (height - header) / kPaneRowHeight);
-  fFirstRow = std::clamp<int32_t>(fFirstRow, 0, std::max<int32_t>(0, int32_t(fPreview.size()) - shown));
-  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()) - fFirstRow, shown);
-  if (const std::string empty = EmptyPaneText(); !empty.empty())
-    painter.DrawTextInBox(MacText(empty), 1, 0, area.left + 4, area.top + header + (height - header) / 2 - kPaneRowHeight / 2,
-                          width - 8, kPaneRowHeight, true);
-  SyncItemViews();
-  int32_t columnLeft = 0;
-  for (size_t c = 0; c < fItemViews.size(); columnLeft += fItemViews[c]->Width(), ++c) {
-    IE_ItemView& view = *fItemViews[c];
-    const int32_t columnWidth = view.Width();
-    const int32_t left = area.left + columnLeft - fScroll;
-    if (left >= area.right) break;
-    if (left + columnWidth <= area.left || columnWidth == 0) continue;
-    const int32_t w = std::min<int32_t>(columnWidth, area.right - left);
-    view.Draw(painter, left, area.top, w);
-    painter.FrameRectCoords(left + w - 1, area.top, 1, height);
-    for (int32_t r = 0; r < rows; ++r) {
-      const auto& row = fPreview[size_t(fFirstRow + r)];
-      if (c < row.size())
-        view.DrawCell(painter, row[c], left, area.top + header + r * kPaneRowHeight, kPaneRowHeight, area.left, area.right);
-    }
-    if (int32_t(c) == fCurrent || IsSelected(int32_t(c))) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, header - 2);
-  }
 }
 
 IE_Dialog* OpenImportExportDialog() { return S().dialog; }

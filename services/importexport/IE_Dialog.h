@@ -15,6 +15,7 @@
 
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
+#include "services/importexport/IE_PaneViews.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 class IE_Field;
@@ -221,6 +222,8 @@ class IE_Dialog : public VDialQ9 {
 
  protected:
   friend class IE_ItemView;
+  friend class IE_TopView;
+  friend class IE_FileView;
   // The view of a new column, of the pane's kind.
   virtual std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor);
   // The views follow the columns: one each, in their order, a column's view kept while it stays.
@@ -279,6 +282,8 @@ class IE_Dialog : public VDialQ9 {
   bool fFixedWidth = false;
   int16_t fNextWidthCommand = 1000;
   std::vector<std::unique_ptr<IE_ItemView>> fItemViews;  // the columns' views, in their order
+  IE_TopView fTopView{*this};    // the header strip
+  IE_FileView fFileView{*this};  // the preview below it
   std::vector<TbRect> fFormPreview;  // the chosen form's objects, in its coordinates
   TbRect fFormPreviewBounds{};
 };
