@@ -22,6 +22,7 @@
 #include "app/connection/ClientReconnection.h"
 #include "app/connection/ServerProgress.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/connection/ShutDownNotice.h"
 #include "platform/porting/TbDialogs.h"
 #include "toolbox/views/ACadran.h"
 
@@ -112,6 +113,7 @@ struct ConnectionWindowsState {
 // The routines the program's start chose; a null slot is the headless form. The reset keeps them.
 struct ConnectionStartedState {
   ReconnectionNotices notices;
+  ShutDownNotices shutDownNotices;
   ServerProgressDisplay progressDisplay;
   ServerWaitPrompt waitPrompt = nullptr;
   void (*waitEnded)() = nullptr;  // told once a request that asked the prompt is over

@@ -14,6 +14,7 @@
 #include "app/network/NetComponentCall.h"
 #include "app/network/SecureSockets.h"
 #include "app/connection/ServerProgress.h"
+#include "app/connection/ShutDownNotice.h"
 #include "app/network/WireOrder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -105,6 +106,7 @@ void KeepNotices(int16_t status, TbHandle data) {
   } else if (size >= 4) {
     n.shutDownAnnounced = true;
     std::memcpy(&n.shutDownSeconds, p, 4);
+    ShowShutDownNotice(n.shutDownSeconds);
   }
 }
 

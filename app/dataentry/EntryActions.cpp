@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "forms/runtime/EntryContextHelpers.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -37,6 +38,9 @@ void ComputeCommandStates(RecordEntryContext& context, uint8_t states[kCommandSt
   states[kEntryActionAcceptPrevious] = states[kEntryActionAcceptFirst] = Flag(previous);
   states[kEntryActionDelete] = Flag(!still && context.Modifiable());
   states[kEntryActionShowClipboard] = states[kEntryActionNone] = 1;
+  const EntryShellServices& shell = Installed<EntryShellServices>();
+  states[kEntryActionOpenDesign] = Flag(shell.mayOpenDesign());
+  states[kEntryActionLeaveApplication] = Flag(shell.mayLeaveApplication());
   // The edit actions follow what the focus object can do, while its window is the one in front.
   if (EntryWindowInFront(context)) FillEditActionStates(context, states, kCommandStates);
 }

@@ -1,6 +1,6 @@
 // EntryActions: the standard entry actions that buttons carry beyond accept and cancel (accept and
-// move to the next, previous, first or last record, delete after confirmation, page steps, quit after
-// confirmation), and
+// move to the next, previous, first or last record, delete after confirmation, page steps, the design
+// environment opened or the application's run left for it, quit after confirmation), and
 // the command-state table (the edit actions following the focus object) that enables or disables them: the moves follow whether the table
 // context has a next or a previous record, delete whether the entry may modify the record, the
 // page steps the current page. The table is applied to every button of the form whose automatic
@@ -23,6 +23,8 @@ enum : int16_t {
   kEntryActionPreviousPage = 9,
   kEntryActionFirstPage = 10,
   kEntryActionLastPage = 11,
+  kEntryActionOpenDesign = 24,
+  kEntryActionLeaveApplication = 25,
   kEntryActionQuit = 27,
   kEntryActionPreferences = 32,
 };

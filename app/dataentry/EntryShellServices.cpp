@@ -6,6 +6,9 @@ bool NoPreferences() { return false; }
 void NoMenus(const uint8_t*, int32_t) {}
 bool NoHelp(int32_t) { return false; }
 bool NoWindow(const TbEventRecord&) { return false; }
+bool NoDesign() { return false; }
+void NoLeaving() {}
+void NoJob() {}
 
 }  // namespace
 
@@ -14,5 +17,11 @@ const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
     .showPreferences = NoPreferences,
     .applyMenuStates = NoMenus,
     .openContextHelp = NoHelp,
+    .mayOpenDesign = NoDesign,
+    .openDesign = NoDesign,
+    .mayLeaveApplication = NoDesign,
+    .leaveApplication = NoLeaving,
+    .holdsPrinter = NoDesign,
+    .closePrintJob = NoJob,
     .takeWindowEvent = NoWindow,
 };

@@ -1,6 +1,6 @@
 // EntryShellServices: what the standard entry actions ask of the application shell, which installs
 // the table; without it the database settings dialog is not there to open, no menu follows the
-// entry's states and the help key opens nothing.
+// entry's states, the help key opens nothing and there is no design environment to enter.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,18 @@ struct EntryShellServices {
   // The command-state table (indexed by action code, 255 left as it is) applied to the menu items of
   // the running process bound to those actions, the standard edit menu's among them.
   void (*applyMenuStates)(const uint8_t* states, int32_t count);
-  // The database's help page opened for the help key, at the topic (0: none); whether one was found.
+  // The help the help key asks for in this process, at the topic (0: none); whether one was found.
   bool (*openContextHelp)(int32_t topic);
+  // The design environment offered to this user (action 24), and opened for it; whether it opened.
+  bool (*mayOpenDesign)();
+  bool (*openDesign)();
+  // Whether the application's own run can be left (action 25: the program runs its user mode), and
+  // leaving it: into the design environment for a user who may design, else the user mode ends.
+  bool (*mayLeaveApplication)();
+  void (*leaveApplication)();
+  // Whether the current process holds the printer, and its print job closed (page, document, job).
+  bool (*holdsPrinter)();
+  void (*closePrintJob)();
   // A press on a window of the shell's own that the entry's process holds (the table chooser): true
   // when that window took it.
   bool (*takeWindowEvent)(const TbEventRecord& event);

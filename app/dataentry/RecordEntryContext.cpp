@@ -139,6 +139,11 @@ bool ValidateFocusObject(VFormContext& context) {
 // each is left, so the record's own mark says it all.
 bool HasRecordChanged(RecordEntryContext& context) { return CurrentRecordModified(context.EntryTable()); }
 
+void ReleasePrinterForEntry(const RecordEntryContext& context) {
+  const EntryShellServices& shell = Installed<EntryShellServices>();
+  if (!context.HeldPrinter() && shell.holdsPrinter()) shell.closePrintJob();
+}
+
 void ClearModifiedMarks(int16_t table, TbHandle record, RecordEntryContext* context) {
   const RecordFormServices& form = Installed<RecordFormServices>();
   if (!form.clearFieldMarks) return;
@@ -271,6 +276,13 @@ void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == kActionAccep
 bool RecordEntryContext::RunEntryAction(int16_t action) {
   // Edit commands act on the focus object in every mode, search values too.
   if (const int16_t item = EntryEditItemOfAction(action)) return DoEntryEditCommand(item);
+  // Leaving for the design environment touches no record; the shell decides whether it may.
+  if (action == kEntryActionOpenDesign) return Installed<EntryShellServices>().openDesign();
+  if (action == kEntryActionLeaveApplication) {
+    if (!Installed<EntryShellServices>().mayLeaveApplication()) return false;
+    Installed<EntryShellServices>().leaveApplication();
+    return true;
+  }
   // The list actions work on the subform that holds the focus.
   if (ActsOnFocusList(action)) return !fQueryMode && RunFocusListAction(*this, action);
   // Search values have no record to move from or to delete.

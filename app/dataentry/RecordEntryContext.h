@@ -55,6 +55,10 @@ bool LeaveCurrentObject(VFormContext& context, bool validate);
 bool ValidateFocusObject(VFormContext& context);
 // The entry's record changed since it was loaded or saved.
 bool HasRecordChanged(RecordEntryContext& context);
+// Before another entry takes over the screen from this one (an input form for a missing related
+// record): a print job the current process opened during the event is closed, so that the printer
+// is not held while the user types; one held since before the event stays.
+void ReleasePrinterForEntry(const RecordEntryContext& context);
 // The marks the modified test reads cleared on the record given, on the record the entry edits
 // (its subrecord in subrecord mode) and on the current record of each table related to it, before
 // an event that reports what the user changes next (a new record keeps its own mark). The save
@@ -81,6 +85,10 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // subform, a list box or buttons of its own; in dialog mode OK and Cancel.
   void ShowNavigator();
   // Dialog mode: a form run as a dialog on the current record.
+  // Whether the process held the printer as the current event began: a job it opened before is its
+  // own to close, one opened during the event is the entry's.
+  void SetHeldPrinter(bool held) { fHeldPrinter = held; }
+  bool HeldPrinter() const { return fHeldPrinter; }
   void SetDialogMode() { fDialogMode = true; }
   bool DialogMode() const { return fDialogMode; }
   ANavigator* Navigator() const { return fNavigator.get(); }
@@ -223,6 +231,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   int16_t fProcess;  // the process the entry runs in
   std::unique_ptr<ANavigator> fNavigator;
   bool fDialogMode = false;
+  bool fHeldPrinter = false;
   std::string fNotice;
   std::function<void()> fPrepare;
   std::function<void(int32_t)> fChain;

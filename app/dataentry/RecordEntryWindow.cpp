@@ -248,6 +248,7 @@ bool HandleEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
 }  // namespace
 
 bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
+  context.SetHeldPrinter(Installed<EntryShellServices>().holdsPrinter());
   const bool handled = HandleEntryEvent(context, event);
   // A method of the event may have sent the focus elsewhere, or back to where it was.
   if (context.FindWindow()) ApplyFocusRequest(context, event);

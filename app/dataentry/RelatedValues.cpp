@@ -101,9 +101,10 @@ class OpenedKeyField {
 };
 
 // The linked record entered in its table's input form with its key; answers whether it was saved.
-bool EnterLinkedRecord(const FieldRelation& r, const LangValue& value) {
+bool EnterLinkedRecord(const RecordEntryContext& entry, const FieldRelation& r, const LangValue& value) {
   std::unique_ptr<FormRecord> form = InputFormOf(r.relatedTable);
   if (!form) return false;
+  ReleasePrinterForEntry(entry);
   TbHandle related = GetTableDescriptor(r.relatedTable);
   const bool sameType = FieldType(related, r.keyField) == r.type;
   LangValue key = value;
@@ -191,7 +192,7 @@ bool CreateMissingRelatedRecord(RecordEntryContext& entry, const RuntimeObjectRe
     const bool found = automatic ? HasCurrentRecord(r.relatedTable)
                                  : FindRelatedRecord(r.keyField, r.relatedTable, kNoSelectDialog, value) >= 0;
     if (!found && r.relatedTable != entry.EntryTable()) {
-      accepted = AskCreateLinkedRecord(r.relatedTable) && EnterLinkedRecord(r, value);
+      accepted = AskCreateLinkedRecord(r.relatedTable) && EnterLinkedRecord(entry, r, value);
       entry.UpdateView();
     }
   }

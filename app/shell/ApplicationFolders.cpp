@@ -177,6 +177,10 @@ VPath* GetSubfolder(VPath* parent, const std::string& name, int16_t create) {
 
 std::string DataFolderPath() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return std::string(data) + "/" + kDataFolderName + "/";
+  return HomeDataFolderPath();
+}
+
+std::string HomeDataFolderPath() {
   const char* home = std::getenv("HOME");
   if (!home || home[0] != '/') return {};
   return std::string(home) + "/.local/share/" + kDataFolderName + "/";

@@ -28,6 +28,9 @@ std::string GetApplicationFolderPath(int16_t kind, int16_t flag);
 
 // The user's data folder of the program, with a final "/"; empty without a home folder.
 std::string DataFolderPath();
+// The same folder as the home folder alone gives it, without XDG_DATA_HOME: the one a service that
+// the service manager starts takes. Empty without a home folder.
+std::string HomeDataFolderPath();
 
 // A full path (a ":" after its first character) answers volume and folder 0; any other is relative to
 // the program's folder, whose volume and folder id are answered.

@@ -13,6 +13,7 @@
 #include "app/shell/PluginLoading.h"
 #include "app/shell/Utf8Texts.h"
 #include "app/shell/VClientServerCache.h"
+#include "platform/host/HostFileAccess.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
 #include "app/network/ClientServerProtocol.h"
@@ -79,10 +80,12 @@ namespace {
 
 bool ConnectionLost() { return LastRequestError() == kConnectionFailed; }
 
+// Written for this user alone to change: a plug-in another account could replace would run here.
 bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(out);
+  out.close();
+  return bool(out) && OpenFileAccess(path) == 0;
 }
 
 }  // namespace

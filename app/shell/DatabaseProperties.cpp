@@ -19,6 +19,7 @@
 #include "app/shell/StylePropertiesPage.h"
 #include "app/shell/TextPropertiesPages.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "language/core/CompilerBinding.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -51,7 +52,8 @@ enum : int16_t {
   kDataPage = 9,
   kInterfacePage = 10,
   kStylesPage = 11,
-  kLastPage = kStylesPage,
+  kCompilerPage = 12,
+  kLastPage = kCompilerPage,
 };
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openDatabaseProperties; }
@@ -90,6 +92,7 @@ struct OpenPages {
   ShortcutKeys* keys = nullptr;
   InterfacePagesOpened interface;
   StylesPage styles;
+  ACompiler* compiler = nullptr;  // the compiler page's, a design page
 };
 
 void GoToPage(DialogContext* c, OpenPages& pages, int16_t page) {
@@ -109,6 +112,8 @@ void LoadPages(DialogContext* c, OpenPages& pages, const DatabaseInfoRecord& rec
     LoadMethodEditorPage(c, &pages.methodEditor);
     LoadDocumentationRows(c, &pages.documentation);
     LoadFormEditorPage(c);
+    pages.compiler = SetUpCompiler();
+    if (pages.compiler) pages.compiler->FillSettingsPage(c);
   }
   LoadTextSettings(c);
   LoadAllowDenyPage(c);
@@ -232,6 +237,8 @@ bool OpenDatabaseProperties(int16_t page) {
         saveError = SavePages(c, pages, &keys);
         ReleaseDialog(c);
       }
+      // The compiler's settings are let go whether the dialog was accepted or not.
+      if (pages.compiler) pages.compiler->SaveSettingsPage(c, accepted && saveError == 0);
       OpenDialogNow() = nullptr;
       // The list outlives the dialog: the form lets it go first.
       SetDialogVariableLong(c, "ftab", 0);

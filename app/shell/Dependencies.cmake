@@ -35,5 +35,6 @@ target_link_libraries(q9_shell_picture_editor_program PRIVATE ${target} q9_modul
 # The small program that the picture page's test runs under Xvfb with the SDL2 screen
 # (tests/PicturePageScreenTest.cpp), built beside the test programs.
 add_executable(q9_shell_picture_page_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/PicturePageProgram.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/tests/programs/PicturePageForm.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_shell_picture_page_program PRIVATE ${target} q9_module_client)

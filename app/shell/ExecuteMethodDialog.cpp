@@ -9,6 +9,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/VSecurityManager.h"
+#include "app/shell/WindowPlacement.h"
 #include "design/structure/DesignEnvironment.h"
 #include "forms/printing/PrintJobs.h"
 #include "language/core/LanguageTask.h"
@@ -16,7 +17,6 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StoredResources.h"
-#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/DebugHooks.h"
@@ -51,7 +51,6 @@ constexpr int16_t kMethodProcessStackKind = 3;
 constexpr uint8_t kHiddenMethod = 1 << 0;
 constexpr int16_t kListTextLimit = 31;  // a method name's longest
 constexpr TbTypeCode kPlaceType = TbFourCC("rex1");  // where each user left the dialog
-constexpr int16_t kShownTitle = 24;                  // of the window kept on the screen
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openExecuteMethod; }
 
@@ -65,16 +64,17 @@ std::string ListText(int16_t item) {
 
 bool DebuggerAvailable() { return !DebuggerAbsent() && Installed<MethodDebuggerServices>().mayTrace(); }
 
-// The dialog where the user left it; enough of it kept on the screen to be taken back.
+// The dialog where the user left it, when that place can still be reached; else the next place of
+// the cascade. Never moved yet, it opens where its form puts it.
 void PlaceDialog(DialogContext* c) {
   TbWindowPtr window = DialogWindow(c);
+  if (!window) return;
   TbRect saved{};
   ReadUserRect(kPlaceType, &saved);
-  if (!window || saved.right <= saved.left || saved.bottom <= saved.top) return;
-  const DisplayRect screen = DisplayGetScreenBounds();
-  const int16_t left = int16_t(std::clamp<int32_t>(saved.left, screen.left, std::max<int32_t>(screen.left, screen.right - 4 * kShownTitle)));
-  const int16_t top = int16_t(std::clamp<int32_t>(saved.top, screen.top + kShownTitle, std::max<int32_t>(screen.top + kShownTitle, screen.bottom - kShownTitle)));
-  TbMoveWindow(window, left, top, false);
+  if (saved.right <= saved.left || saved.bottom <= saved.top) return;
+  const TbRect& own = window->port.portRect;
+  const TbRect place = GetWindowPlacement(saved, int16_t(own.right - own.left), int16_t(own.bottom - own.top));
+  TbMoveWindow(window, place.left, place.top, false);
 }
 
 // Written only when it moved: the place is part of the structure.

@@ -8,18 +8,20 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpMenu.h"
+#include "design/structure/DesignEnvironment.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/host/HostFolderItems.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebSettings.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 
 namespace {
 
-constexpr int16_t kHelpNamesList = 13, kMainHelpItem = 9;
+constexpr int16_t kHelpNamesList = 13, kMainHelpItem = 9, kDesignHelpItem = 10;
 constexpr char kHtmlExtension[] = ".htm";
 constexpr int32_t kStandardWebPort = 80;
 constexpr int16_t kLastFolderKind = kHelpLastFolder;
@@ -29,10 +31,18 @@ bool Unreserved(unsigned char c) {
          c == '_' || c == '~' || c == '/';
 }
 
-std::string MainHelpName() {
+std::string HelpName(int16_t item) {
   unsigned char text[256] = {0};
-  TbGetIndString(text, kHelpNamesList, kMainHelpItem);
+  TbGetIndString(text, kHelpNamesList, item);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string MainHelpName() { return HelpName(kMainHelpItem); }
+
+// A page of the program's own folder, in either format.
+bool OpenOwnHelp(int16_t item, int32_t topic) {
+  int16_t kind = kHelpProgramFolder, format = 0;
+  return OpenHelpFile(HelpName(item), &kind, &format, topic, false);
 }
 
 }  // namespace
@@ -105,6 +115,14 @@ bool OpenDatabaseHelp(int32_t topic) {
 bool OpenProgramHelp(int32_t topic) {
   int16_t kind = 0, format = 0;
   return OpenHelpFile(MainHelpName(), &kind, &format, topic, false);
+}
+
+bool OpenContextHelp(uint8_t character, int16_t mode, int32_t topic) {
+  if (character != kHelpCharacter) return false;
+  if (mode == kHelpContextDatabase || ProgramIsServer()) return OpenDatabaseHelp(topic);
+  if (RunningInDesignProcess()) return OpenOwnHelp(kDesignHelpItem, topic);
+  // The help tips have no window of their own here, so a key always asks for the database's page.
+  return mode == kHelpContextMenu ? OpenOwnHelp(kMainHelpItem, topic) : OpenDatabaseHelp(topic);
 }
 
 bool HasMainHelp() {

@@ -36,6 +36,14 @@ bool OpenDatabaseHelp(int32_t topic);
 // The program's own help page, at the topic when it is not 0 (the method editor's F1: a command's
 // number); whether it was found.
 bool OpenProgramHelp(int32_t topic);
+// The help asked for with the help character (16; any other is not handled) where it was asked: a
+// key (kHelpContextKey), a menu (kHelpContextMenu) or the database's own (kHelpContextDatabase). In
+// the design process the design help page (string list 13 item 10) answers a key or a menu; in a
+// user's process a key opens the database's page and a menu the program's; the server's key always
+// opens the database's. Whether a page was found.
+constexpr int16_t kHelpContextKey = 0, kHelpContextMenu = 2, kHelpContextDatabase = 3;
+constexpr uint8_t kHelpCharacter = 16;
+bool OpenContextHelp(uint8_t character, int16_t mode, int32_t topic);
 // Whether the program's own help page is in the program's folder (the Help menu lists it only then).
 bool HasMainHelp();
 // Whether the database's help page is in its local folder or the folder listed after it.

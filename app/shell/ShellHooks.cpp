@@ -10,6 +10,8 @@
 #include "app/shell/ApplicationActivity.h"
 #include "app/shell/CommandHelpPages.h"
 #include "design/toolkit/ToolkitHooks.h"
+#include "design/structure/DesignEnvironment.h"
+#include "forms/printing/PrintJobs.h"
 #include "design/structure/StructureHooks.h"
 #include "design/structure/TableChooser.h"
 #include "app/shell/ApplicationFolders.h"
@@ -124,7 +126,13 @@ void InstallShellHooks() {
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,
                                    .applyMenuStates = ApplyActionStates,
-                                   .openContextHelp = OpenDatabaseHelp,
+                                   .openContextHelp = [](int32_t topic) { return OpenContextHelp(kHelpCharacter, kHelpContextKey, topic); },
+                                   .mayOpenDesign = MayUseDesignEnvironment,
+                                   .openDesign = [] { return MayUseDesignEnvironment() && EnterDesign(); },
+                                   .mayLeaveApplication = UserModeRunning,
+                                   .leaveApplication = LeaveApplicationRun,
+                                   .holdsPrinter = HoldsPrinter,
+                                   .closePrintJob = EndPrintJob,
                                    .takeWindowEvent = TakeTableChooserEvent});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();

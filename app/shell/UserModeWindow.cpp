@@ -430,6 +430,12 @@ void EndUserMode() {
   while (UserModeRunning() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
+void LeaveApplicationRun() {
+  if (!UserModeRunning()) return;
+  if (MayUseDesignEnvironment()) EnterDesign();
+  else User().endAsked = true;
+}
+
 int32_t MenuProcessCount() { return User().menuProcesses; }
 
 bool IsUserModeMainWindow(TbWindowPtr window) { return window && window == User().window; }

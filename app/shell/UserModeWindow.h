@@ -17,6 +17,9 @@ bool StartUserMode();
 bool UserModeRunning();
 // Ends the loop and passes the scheduler until the process ended (within a bound).
 void EndUserMode();
+// An entry's button leaving the application's run: a user who may design enters the design
+// environment, any other ends the user mode once the running method is over. Nothing without it.
+void LeaveApplicationRun();
 // The choice ((menu << 16) | item) made in the running process; true when it was taken.
 bool DoUserMenuChoice(int32_t choice);
 // The main window's place for mode 0: the frame's client area below the band and a title bar,

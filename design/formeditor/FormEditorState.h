@@ -12,6 +12,7 @@
 #include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/PropertiesChoosers.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/views/DesignWindowDrops.h"
 
 class PropertiesPanel;
 class VWindow;
@@ -51,6 +52,9 @@ struct FormEditorState {
   bool themeListsLoaded = false;
   size_t currentThemeList = 0;
   bool chooserWithSource = true, chooserSorted = true;
+  // The layout window's part in drags from other windows, and the outline shown of its view.
+  DesignWindowDropRecord dropRecord;
+  TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};
 };
 
 FormEditorState& TheFormEditorState();

@@ -536,6 +536,47 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   return made;
 }
 
+bool LayoutEditor::PlacedAsPicture(const LibraryPictureChoice& picture, bool shift, bool alt, int16_t* width,
+                                   int16_t* height) {
+  const bool cells = picture.cells && picture.columns >= 1 && picture.rows >= 1 &&
+                     picture.width / picture.columns >= 1 && picture.height / picture.rows >= 1;
+  const bool whole = !cells || (alt && !shift);
+  *width = whole ? picture.width : int16_t(picture.width / picture.columns);
+  *height = whole ? picture.height : int16_t(picture.height / picture.rows);
+  return whole;
+}
+
+LayoutObject* LayoutEditor::PlaceLibraryPicture(const LibraryPictureChoice& picture, TbPoint at, bool shift,
+                                                bool alt) {
+  constexpr int16_t kPictureButtonKind = 18, kPicturePopUpKind = 29;
+  if (picture.number < 0 || picture.width <= 0 || picture.height <= 0) return nullptr;
+  std::unique_ptr<LayoutObject> o;
+  int16_t width = 0, height = 0;
+  if (PlacedAsPicture(picture, shift, alt, &width, &height)) {
+    auto p = std::make_unique<LibraryImageObject>(this);
+    p->libraryNumber = picture.number;
+    p->libraryName = picture.name.substr(0, 31);
+    o = std::move(p);
+  } else {
+    auto v = std::make_unique<VarObject>(this);
+    v->SetKind(shift ? kPicturePopUpKind : kPictureButtonKind);
+    v->hasStoredEvents = true;
+    v->font = fHeader.font;
+    v->format = std::to_string(picture.columns) + ";" + std::to_string(picture.rows) + ";?" +
+                std::to_string(picture.number) + ";1" + (shift ? ";2;2;2" : "");
+    o = std::move(v);
+  }
+  o->bounds = TbRect{at.v, at.h, int16_t(at.v + height), int16_t(at.h + width)};
+  o->layer = fHeader.currentLayer;
+  NameNewObject(o.get());
+  if (o->IsVariable()) static_cast<VarObject*>(o.get())->variableName = o->name;
+  LayoutObject* made = o.release();
+  InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
+  SelectOnly(made);
+  SetModified();
+  return made;
+}
+
 void LayoutEditor::DeleteSelection() {
   for (LayoutObject* o = fFirst; o;) {
     LayoutObject* following = o->next;

@@ -13,6 +13,7 @@
 #include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/ObjectProperties.h"
 
 constexpr int16_t kToolArrow = 10;
@@ -84,6 +85,14 @@ class LayoutEditor {
   void ResizeObject(LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
   // A new object of the tool's kind over the rectangle, on the current page and selected.
   LayoutObject* CreateObject(int16_t tool, const TbRect& r);
+  // A picture of the picture library dropped with its top-left corner at the form point, on the
+  // current page and selected: with Alt alone a library picture object of its size; otherwise a
+  // picture button (with Shift a picture pop-up menu) of one cell showing it. A picture without a
+  // cell grid, or smaller than one cell, is always a library picture object.
+  LayoutObject* PlaceLibraryPicture(const LibraryPictureChoice& picture, TbPoint at, bool shift, bool alt);
+  // What the picture would be placed as: a picture object (true) or a variable of one cell, and its size.
+  static bool PlacedAsPicture(const LibraryPictureChoice& picture, bool shift, bool alt, int16_t* width,
+                              int16_t* height);
   // Deletes the selected top-level objects of the current page; their object methods go when the
   // editor ends with the deletion saved.
   void DeleteSelection();

@@ -1,6 +1,7 @@
 #include "design/structure/StructureHooks.h"
 
 #include "design/formeditor/FormSearchEntries.h"
+#include "design/formeditor/LayoutWindowDrops.h"
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/GroupMgr.h"
@@ -23,6 +24,12 @@
 #include "toolbox/system/WindowKinds.h"
 
 namespace {
+
+// The design windows that take drops: the structure's window and the form editor's layout window.
+DesignWindowDropRecord* DesignWindowRecordOf(HWND window) {
+  if (DesignWindowDropRecord* record = StructureDropRecordOf(window)) return record;
+  return LayoutWindowDropRecordOf(window);
+}
 
 // The server's new table (request 66) as the editor lays it out: its box from the name's width.
 TbHandle NewDefinition(int16_t left, int16_t top, const unsigned char* name, int16_t table) {
@@ -97,7 +104,7 @@ void InstallStructureHooks() {
   InstallHook<FormSearchServices>(forms);
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
-  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
+  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable, .renameProjectMethod = RenameProjectMethod});
   InstallHook<StructureFileServices>(StructureFileServices{
       .addTable = AddStructureTable,
       .addField = AddStructureField,
@@ -108,7 +115,7 @@ void InstallStructureHooks() {
       .alertObjectAlreadyEdited = [](const unsigned char* name, uint32_t type, int16_t id) {
         AlertObjectAlreadyEdited(name, type, id, nullptr);
       }});
-  InstallHook<DesignWindowDropServices>(DesignWindowDropServices{.recordOf = StructureDropRecordOf});
+  InstallHook<DesignWindowDropServices>(DesignWindowDropServices{.recordOf = DesignWindowRecordOf});
 }
 
 int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {

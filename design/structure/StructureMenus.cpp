@@ -12,6 +12,7 @@
 #include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/StructurePrinting.h"
+#include "design/structure/TableArrangement.h"
 #include "design/structure/RelationPropertiesDialog.h"
 #include "design/structure/TablePropertiesDialog.h"
 #include "design/structure/RelationLines.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr int16_t kBackgroundMenu = 554, kRelationMenu = 551, kTableMenu = 552, kFieldMenu = 553;
-constexpr int16_t kBackgroundMenuItems = 4, kRelationMenuItems = 8, kTableMenuItems = 7, kFieldMenuItems = 6;
+constexpr int16_t kBackgroundMenuItems = 5, kRelationMenuItems = 8, kTableMenuItems = 7, kFieldMenuItems = 6;
 constexpr unsigned char kSeparator[] = "\x02" "(-";
 
 TbMenuHandle BuildMenu(int16_t id, int16_t items) {
@@ -100,6 +101,7 @@ int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
   // Both as the design menus have them.
   if (item == kBackgroundMenuPrint) DoDesignCommand(DesignCommand(kDesignFileMenu, 11));
   if (item == kBackgroundMenuPreferences) DoDesignCommand(DesignCommand(kDesignEditMenu, 15));
+  if (item == kBackgroundMenuArrange && ArrangeTables() == 0) DrawStructure();
   return item;
 }
 

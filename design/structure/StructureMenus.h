@@ -12,6 +12,7 @@ enum : int16_t {
   kBackgroundMenuPreferences = 1,
   kBackgroundMenuNewTable = 3,
   kBackgroundMenuPrint = 4,
+  kBackgroundMenuArrange = 5,
 };
 enum : int16_t {
   kRelationMenuProperties = 1,

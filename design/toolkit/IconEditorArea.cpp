@@ -24,6 +24,8 @@ struct NamedCommand {
   int32_t number;
   const char* name;
 };
+constexpr int32_t kPageCommands[] = {915, 916, 917, 918, 919, 921, 926, 927, 1005, 2002, 2003};
+
 constexpr NamedCommand kCommands[] = {
     {kEditorUndo, "Undo"},
     {kEditorCut, "Cut"},
@@ -48,6 +50,17 @@ constexpr NamedCommand kCommands[] = {
     {kEditorPenSize, "Pen"},
     {kEditorPenSizeMenu, "Pen size"},
     {kEditorContextMenu, "Picture"},
+    {915, "Previous Column"},
+    {916, "Next Column"},
+    {917, "Previous Row"},
+    {918, "Next Row"},
+    {919, "Cell View"},
+    {921, "Animate"},
+    {926, "Insert Cells..."},
+    {927, "Remove Cells..."},
+    {1005, "Revert"},
+    {2002, "Resize..."},
+    {2003, "Cell Settings..."},
     {kEditorTools, "Tools"},
     {kEditorTools + kToolPencil, "Pencil"},
     {kEditorTools + kToolLine, "Line"},
@@ -81,6 +94,9 @@ VIconEditorArea::VIconEditorArea(VObject* dialog, const unsigned char* name, Are
     text.FromCString(c.name, kCharSetMac);
     MakeCommand(c.number, text);
   }
+  // The picture page's own commands wait for the page to enable them.
+  for (int32_t number : kPageCommands)
+    if (VCommand* command = GetCommand(number)) command->SetEnabled(false, kRedrawNone);
   if (VResourceFile* file = ProgramResourceFile()) LoadShortcuts(*file, kEditorShortcuts);
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kEditorDock);

@@ -5,6 +5,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/views/DesignWindowDrops.h"
 #include "toolbox/views/DropFrameLocatorQ9.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/PlugInDialogServices.h"
@@ -51,8 +52,16 @@ class PictureDragger : public VDragDropDragger {
     VDragDropDragger::TrackFeedback(painter, previous, now, dx, dy, result);
     DrawFeedback(painter, false);
   }
+  void EndFeedback(VPainter& painter, VFrame* drop, int32_t* result) override {
+    DrawFeedback(painter, true);
+    VDragDropDragger::EndFeedback(painter, drop, result);
+    if (drop) fDropWindow = drop->GetNativeWindow();
+  }
+  // The window the picture was dropped on, null when it was dropped nowhere.
+  HWND DropWindow() const { return fDropWindow; }
 
  private:
+  HWND fDropWindow = nullptr;
   int32_t fWidth, fHeight;
   int32_t fSourceX = 0, fSourceY = 0;
   int32_t fLeft = 0, fTop = 0;
@@ -134,7 +143,14 @@ bool VIconPictChooserPlugIn1::MouseDown(VClic& clic) {
   int16_t rows = 1, columns = 1, width = 0, height = 0;
   if (auto* page = dynamic_cast<ToolKitPictLibWindow*>(GetDialog()))
     page->CellGeometry(item->index, &rows, &columns, &width, &height);
-  PictureDragger dragger(this, clic, fProperties, width, height);
-  dragger.Track();
+  HWND dropWindow = nullptr;
+  {
+    PictureDragger dragger(this, clic, fProperties, width, height);
+    dragger.Track();
+    dropWindow = dragger.DropWindow();
+  }
+  // The page holds the loop while it is open: the design window that took the picture places it now,
+  // once the frames the drag stood in that window are gone.
+  HandOverDesignDrop(dropWindow);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/callback/ModuleMgr.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -132,21 +133,31 @@ void VResLib::GetName(int16_t i, unsigned char* name) const {
 
 TbHandle VResLib::GetPicture(int16_t i) const {
   const int16_t number = GetNumberAt(i);
-  return number < 0 ? nullptr : GetPseudoResource(fPictureType, number, true);
+  return number < 0 || !IsVisible(i) ? nullptr : GetPseudoResource(fPictureType, number, true);
 }
 
-bool VResLib::IsProtected(int16_t i) const {
-  const int16_t number = GetNumberAt(i);
-  return number >= 0 && GetPseudoResource(fPictureType, number, true) && !GetPseudoResource(fPictureType, number, false);
+// The components of the open database decide; a picture of none, or without components, is free.
+bool VResLib::IsVisible(int16_t i) const {
+  if (i < 0) return false;
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->IsModuleResourceVisible(fPictureType, GetNumberAt(i));
 }
+
+bool VResLib::IsEditable(int16_t i) const {
+  if (i < 0) return false;
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->GetModuleResourceLevel(fPictureType, GetNumberAt(i)) < kModuleLevelUnreadable;
+}
+
+bool VResLib::IsProtected(int16_t i) const { return !IsEditable(i); }
 
 TbHandle VResLib::GetCompanion(int16_t i, TbTypeCode type) const {
-  if (i < 0 || i >= Count()) return nullptr;
+  if (i < 0 || i >= Count() || !IsVisible(i)) return nullptr;
   return GetPseudoResource(type, GetNumberAt(i), true);
 }
 
 bool VResLib::Lock(int16_t i) {
-  if (i < 0 || i >= Count()) return false;
+  if (i < 0 || i >= Count() || !IsEditable(i)) return false;
   if (IsLocked(i)) return true;
   const int16_t number = GetNumberAt(i);
   bool busy = false;
@@ -177,6 +188,7 @@ bool VResLib::IsLocked(int16_t i) const {
 }
 
 bool VResLib::IsBusy(int16_t i) const {
+  if (!IsEditable(i)) return true;
   if (IsLocked(i)) return false;
   const int16_t number = GetNumberAt(i);
   return number >= 0 && GetPseudoResourceLockOwner(fPictureType, number) != 0;

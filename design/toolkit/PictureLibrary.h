@@ -46,7 +46,10 @@ class VResLib {
   int16_t IndexOfNumber(int16_t number) const;
   void GetName(int16_t i, unsigned char* name) const;  // length-prefixed, at most 31; empty when absent
   TbHandle GetPicture(int16_t i) const;  // the resource layer's
-  // The picture is a protected component's: it can be seen, never edited.
+  // Under the protection of the database's components: a picture is shown unless its level is 3
+  // (hidden), edited only below level 2; a protected one is not editable. A negative index is neither.
+  bool IsVisible(int16_t i) const;
+  bool IsEditable(int16_t i) const;
   bool IsProtected(int16_t i) const;
   TbHandle GetCompanion(int16_t i, TbTypeCode type) const;
 
@@ -54,7 +57,7 @@ class VResLib {
   bool Lock(int16_t i);
   bool Unlock(int16_t i);
   bool IsLocked(int16_t i) const;
-  // True when another user edits the picture (and this store holds no lock on it).
+  // True when the picture is protected, or another user edits it (and this store holds no lock on it).
   bool IsBusy(int16_t i) const;
 
   // The picture (the store takes it, also when it refuses) added under the name (cut to 31 characters)

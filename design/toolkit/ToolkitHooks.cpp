@@ -1,9 +1,11 @@
 #include "design/toolkit/ToolkitHooks.h"
 
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/StyleSheetServices.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleTextBox.h"
+#include "design/toolkit/ToolkitPicturePage.h"
 #include "design/toolkit/ToolkitWindow.h"
 #include "language/callback/PictureEditorServices.h"
 #include "language/commands/ToolkitCommandServices.h"
@@ -20,5 +22,6 @@ void InstallToolkitHooks() {
                                                      .styleSheetAt = StyleIdAtListPosition,
                                                      .styleSheetPlace = StyleListPosition,
                                                      .styleSheetNames = ListStyleNames});
+  InstallHook<LibraryPictureServices>(LibraryPictureServices{.chosenPicture = ChosenLibraryPicture});
   InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = GetStyleFont});
 }

@@ -54,6 +54,12 @@ constexpr int32_t kPrefsSize = 20;
 constexpr uint32_t kPrefsVersion1 = 0x30303031;  // "0001"
 constexpr uint32_t kPrefsVersion2 = 0x30303032;  // "0002"
 constexpr int32_t kCellViewCommand = 919;
+// The editor panel's commands the page serves (their keys are in 'XKEY' 550).
+constexpr int32_t kPreviousColumn = 915, kNextColumn = 916, kPreviousRow = 917, kNextRow = 918;
+constexpr int32_t kAnimateCommand = 921, kInsertCommand = 926, kRemoveCommand = 927;
+constexpr int32_t kRevertCommand = 1005, kResizeCommand = 2002, kCellSettingsCommand = 2003;
+// The chooser panel's: the display mode (4002 list, 4003 thumbnails) and sorting again.
+constexpr int32_t kDisplayCommand = 4000, kListDisplay = 4002, kThumbnailDisplay = 4003, kSortAgainCommand = 4004;
 constexpr int16_t kDefaultGrid = 3;
 constexpr int16_t kListItemKind = 0;
 constexpr int16_t kNameLimit = 31;
@@ -273,6 +279,30 @@ bool ToolKitPictLibWindow::CellGeometry(int16_t index, int16_t* rows, int16_t* c
   return true;
 }
 
+bool ToolKitPictLibWindow::ChosenPicture(LibraryPictureChoice* choice) const {
+  const int16_t index = SelectedIndex();
+  const int16_t number = SelectedNumber();
+  if (number < 0 || !fData || fEditedIndex != index) return false;
+  choice->number = number;
+  choice->name = SelectedName();
+  choice->width = fData->GetFullWidth();
+  choice->height = fData->GetFullHeight();
+  choice->cells = false;
+  choice->columns = choice->rows = 1;
+  if (TbHandle info = fStore->GetCompanion(index, kPictureCellInfoType)) {
+    const PictureCellInfo cells = ReadPictureCellInfo(info);
+    choice->cells = cells.cellFlag != 0;
+    choice->columns = cells.columns;
+    choice->rows = cells.rows;
+  }
+  return true;
+}
+
+bool ChosenLibraryPicture(LibraryPictureChoice* choice) {
+  const ToolKitPictLibWindow* page = Page();
+  return page && choice && page->ChosenPicture(choice);
+}
+
 // ---- the editor ----
 
 VIconEditorArea* ToolKitPictLibWindow::GetArea() const {
@@ -307,9 +337,95 @@ void ToolKitPictLibWindow::DropEditor() {
   fData.reset();
 }
 
+// The editor's numbered commands enabled as the picture allows: moving between cells, the cell view,
+// the animation and the cell changes only for a picture shown as a grid (nothing but stopping while
+// it animates), the resize and revert with a picture, the cell settings in the cell view.
+void ToolKitPictLibWindow::UpdateEditorCommands() {
+  VIconEditorArea* area = GetArea();
+  if (!area) return;
+  VIconEditorView* view = GetView();
+  const bool animating = view && view->IsAnimating();
+  const bool grid = fData && fData->IsMatrixOn() && !animating;
+  bool moves[4] = {false, false, false, false};
+  if (grid) fData->GetMoveAbility(&moves[0], &moves[1], &moves[2], &moves[3]);
+  auto enable = [area](int32_t number, bool on) {
+    if (VCommand* command = area->GetCommand(number)) command->SetEnabled(on, kRedrawNone);
+  };
+  const int32_t moveCommands[4] = {kPreviousColumn, kNextColumn, kPreviousRow, kNextRow};
+  for (int n = 0; n < 4; ++n) enable(moveCommands[n], moves[n]);
+  for (int32_t number : {kCellViewCommand, kInsertCommand, kRemoveCommand}) enable(number, grid);
+  if (!animating) enable(kAnimateCommand, grid && fCellView);
+  enable(kResizeCommand, fData != nullptr && !animating);
+  enable(kCellSettingsCommand, fData != nullptr && fCellView && !animating);
+  // Editing holds the picture's lock from the editor's first change on.
+  enable(kRevertCommand, fData && fEditedIndex >= 0 && (fData->IsEditing() || fStore->IsLocked(fEditedIndex)));
+}
+
+bool ToolKitPictLibWindow::HandleEditorCommand(int32_t code, intptr_t parameter) {
+  VIconEditorView* view = GetView();
+  switch (code) {
+    case kPreviousColumn:
+    case kNextColumn:
+    case kPreviousRow:
+    case kNextRow:
+      if (!fData || !fData->IsMatrixOn()) return true;
+      if (code == kPreviousColumn) fData->PreviousColumn();
+      else if (code == kNextColumn) fData->NextColumn();
+      else if (code == kPreviousRow) fData->PreviousRow();
+      else fData->NextRow();
+      UpdateEditorCommands();
+      if (view) view->Invalidate(kRedrawLater);
+      return true;
+    case kAnimateCommand: {
+      VIconEditorArea* area = GetArea();
+      VCommand* command = area ? area->GetCommand(kAnimateCommand) : nullptr;
+      if (!view || !fData) return true;
+      const bool on = command ? command->GetLong() != 0 : !view->IsAnimating();
+      if (on && !view->IsAnimating() && fData->IsMatrixOn()) view->StartAnimation();
+      else if (!on && view->IsAnimating()) view->StopAnimation();
+      if (command) command->SetLong(area, view->IsAnimating() ? 1 : 0, kRedrawNone);
+      UpdateEditorCommands();
+      if (!view->IsAnimating()) view->Invalidate(kRedrawLater);
+      return true;
+    }
+    case kInsertCommand:
+    case kRemoveCommand: ChangeCells(code == kInsertCommand); return true;
+    case kRevertCommand: RevertEdits(); return true;
+    case kResizeCommand: ResizePicture(); return true;
+    case kCellSettingsCommand: EditCellSettings(); return true;
+    case kDisplayCommand: {
+      // A key gives no value: the other display.
+      const int16_t mode = parameter == kListDisplay        ? int16_t(1)
+                           : parameter == kThumbnailDisplay ? int16_t(0)
+                                                            : int16_t(fPrefs.displayMode == 0 ? 1 : 0);
+      if (mode != fPrefs.displayMode) {
+        fPrefs.displayMode = mode;
+        SetVariableLong(kDisplayMode, mode);
+        if (XPictLibChooser1* chooser = GetChooser()) chooser->SetDisplayMode(mode);
+      }
+      if (XPictLibChooser1* chooser = GetChooser()) chooser->Invalidate(kRedrawLater);
+      return true;
+    }
+    case kSortAgainCommand: FillList(SelectedIndex()); return true;
+    default: return false;
+  }
+}
+
+// The edits of the loaded picture discarded: it is loaded again as stored, and its lock goes back.
+void ToolKitPictLibWindow::RevertEdits() {
+  if (!fData || fEditedIndex < 0 || !(fData->IsEditing() || fStore->IsLocked(fEditedIndex))) return;
+  const int16_t index = fEditedIndex;
+  DropEditor();
+  if (fStore->IsLocked(index)) fStore->Unlock(index);
+  fEditedIndex = -1;
+  SelectionCycle(false);
+  if (VIconEditorView* view = GetView()) view->Invalidate(kRedrawLater);
+}
+
 void ToolKitPictLibWindow::ShowEditorState(bool busy) {
   VIconEditorArea* area = GetArea();
   if (!area) return;
+  UpdateEditorCommands();
   if (VCommand* command = area->GetCommand(kEditorReadOnly)) command->SetLong(area, busy ? 1 : 0, kRedrawNone);
   if (VCommand* command = area->GetCommand(kCellViewCommand)) command->SetLong(area, fCellView ? 1 : 0, kRedrawNone);
   EnableObject("bat_bGrid", fData != nullptr && !busy);
@@ -723,6 +839,7 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     auto* answer = reinterpret_cast<int32_t*>(parameter);
     if (answer && (fEditedIndex < 0 || !fStore->Lock(fEditedIndex))) *answer = 0;
     if (answer && *answer == 0) ShowEditorState(true);
+    else UpdateEditorCommands();
     return true;
   }
   // The user declined to edit a picture the editor would convert: the lock taken for it goes back.
@@ -735,6 +852,7 @@ bool ToolKitPictLibWindow::HandleCommand(VFrame* sender, int32_t code, intptr_t 
     SetCellView(!fCellView);
     return true;
   }
+  if (HandleEditorCommand(code, parameter)) return false;
   if (XPictLibChooser1* chooser = GetChooser()) {
     if (code == kChooserSelect || code == kChooserSelectOther) {
       SelectInList(chooser->GetSelectedIndex());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/toolkit/PictLibChooser.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/PictureLibrary.h"
@@ -50,6 +51,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   bool SelectPictureNumber(int16_t number);
   // The cell grid of the picture at the index: false (one cell of the whole picture) when it has none.
   bool CellGeometry(int16_t index, int16_t* rows, int16_t* columns, int16_t* width, int16_t* height) const;
+  // The selected picture as a form takes it when it is dragged there: number, name, whole size and cells.
+  bool ChosenPicture(LibraryPictureChoice* choice) const;
 
   // The selection cycle after the list's selection changed (forced: the same picture loaded again).
   void SelectionCycle(bool force);
@@ -75,6 +78,10 @@ class ToolKitPictLibWindow : public ToolKitWindow {
     int16_t sourceColumn = 0, sourceRow = 0;
   };
   void ApplyDisplayAndSort();
+  // The edits of the loaded picture discarded (command 1005), the picture shown as stored.
+  void RevertEdits();
+  // The editor panel's numbered commands enabled as the loaded picture allows.
+  void UpdateEditorCommands();
   // The selected picture deleted after the user agreed (its neighbour selected), or, while another
   // user edits it, shown read-only.
   void DeletePicture();
@@ -159,6 +166,9 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   void ShowInChooser();
   void DropThumbnail(int16_t number);
   void CopyPictureWithCells();
+  // The editor's cell moves, animation, cell changes, revert, resize and cell settings, and the
+  // chooser's display and sort-again commands; false for another number.
+  bool HandleEditorCommand(int32_t code, intptr_t parameter);
 
   std::unique_ptr<VResLib> fStore;
   std::unique_ptr<VIconEditorPictData> fData;
@@ -176,3 +186,5 @@ class ToolKitPictLibWindow : public ToolKitWindow {
 
 // Page 4's object.
 std::unique_ptr<ToolKitWindow> NewPicturePage();
+// The picture chosen on the open picture page; false while none is open or chosen.
+bool ChosenLibraryPicture(LibraryPictureChoice* choice);

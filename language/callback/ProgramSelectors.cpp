@@ -49,6 +49,7 @@ constexpr int16_t kSelSetTipsEnabled = 257;
 constexpr int16_t kSelSetObjectValue22 = 258;
 constexpr int16_t kSelGetObjectValue22 = 259;
 constexpr int16_t kSelShowHelpTip = 305;
+constexpr int16_t kSelChooseDatabaseFile = 220;
 constexpr int16_t kLongestVariableName = 31;
 
 constexpr int32_t kNotAvailableMeasure = 10000;
@@ -84,6 +85,10 @@ void SelNotAvailable22(int16_t, EngineBlock& block) { block.error = kEngineNotAv
 void SelNotAvailable132(int16_t, EngineBlock& block) { block.error = kEngineNotAvailable; }
 void SelNotAvailable119(int16_t, EngineBlock& block) { NotAvailableWithMeasure(block); }
 void SelNotAvailable186(int16_t, EngineBlock& block) { NotAvailableWithMeasure(block); }
+
+// A plug-in runs only inside the open database, in a process of it: the start-up's choice of the
+// database file would close that database under the caller and under every client, so it is refused.
+void SelChooseDatabaseFile(int16_t, EngineBlock& block) { block.error = kDatabaseStillInUse; }
 
 void SelRaiseBackupFlags(int16_t, EngineBlock&) {
   TheCallBackState().backupRaised = 1;
@@ -254,6 +259,7 @@ void SelRegisterVariableReference(int16_t, EngineBlock& block) {
 const SelectorRow kRows[] = {
     {kSelGetProcessCounts, SelGetProcessCounts},
     {kSelRaiseBackupFlags, SelRaiseBackupFlags},
+    {kSelChooseDatabaseFile, SelChooseDatabaseFile},
     {kSelGetEngineFolder, SelGetEngineFolder},
     {kSelNotAvailable21, SelNotAvailable21},
     {kSelNotAvailable22, SelNotAvailable22},

@@ -210,6 +210,8 @@ void CompilerTaskBody() {
 ACompiler::ACompiler() = default;
 
 ACompiler::~ACompiler() {
+  if (pageOptions) pageOptions->Release();
+  pageOptions = nullptr;
   if (task) {
     task->ending = true;
     if (task->process > 0 && ProcessIsAlive(task->process)) KillProcess(task->process);

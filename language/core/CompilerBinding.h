@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "language/core/CompilerErrorList.h"
 #include "platform/host/CompilerLibraryInterface.h"
@@ -44,6 +45,8 @@ constexpr int16_t kCompilerSettingsId = 1;
 // The compile task's stack: the library's code generator recurses far deeper than the 64,000 bytes
 // of the original's task.
 constexpr uint32_t kCompilerTaskStack = 8 * 1024 * 1024;
+
+struct DialogContext;
 
 class ACompilerTask {
  public:
@@ -97,6 +100,12 @@ class ACompiler {
 
   ICompilerOptions* DefaultOptions();
   ICompilerOptions* LoadStoredOptions();
+  // The compiler page of the database properties: its objects set from the stored settings (made
+  // with the defaults when the structure has none) and the compiler methods' names; true when
+  // another user holds the settings, whose changes are then not saved. Saving takes the page back
+  // when it was accepted, and lets the settings go in every case.
+  bool FillSettingsPage(DialogContext* page);
+  void SaveSettingsPage(DialogContext* page, bool accepted);
   ICompilerOptions* BuildRequest(int32_t mode);
 
   // The task's body runs one pending request.
@@ -115,6 +124,12 @@ class ACompiler {
   bool lastSuccess = false;
   // The structure's database folder, where the error file goes (empty: beside the structure).
   std::string errorFileFolder;
+  // While the compiler page is open: its settings, the stored resource they came from, whether
+  // another user holds it, and what the page showed at first.
+  ICompilerOptions* pageOptions = nullptr;
+  TbHandle pageStored = nullptr;
+  bool pageOptionsBusy = false;
+  std::vector<int32_t> pageSnapshot;
 };
 
 // The one compiler of the program; null while none is set up.

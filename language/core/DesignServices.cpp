@@ -7,6 +7,8 @@ void NoDisplay(int32_t) {}
 void Nothing() {}
 void NotPassed(const StructureNotification&) {}
 int16_t NoneDesignated() { return 0; }
+// Without the design environment no method is renamed.
+bool NotRenamed(int16_t, std::string*) { return false; }
 
 }  // namespace
 
@@ -21,4 +23,5 @@ const DesignServices ServiceHook<DesignServices>::kStandard = {
     .refreshMethodListDisplay = Nothing,
     .passOnNotification = NotPassed,
     .interfaceProcess = NoneDesignated,
+    .renameProjectMethod = NotRenamed,
 };

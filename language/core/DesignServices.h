@@ -6,6 +6,8 @@
 // default. Without it no object is known, nothing is displayed and no interface process is designated.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
@@ -26,6 +28,8 @@ struct DesignServices {
   void (*passOnNotification)(const StructureNotification& notification) = nullptr;
   // The process that shows the design displays; 0 when none is designated.
   int16_t (*interfaceProcess)() = nullptr;
+  // A project method renamed; false, the name given back as it was, when the name is refused.
+  bool (*renameProjectMethod)(int16_t methodNumber, std::string* name) = nullptr;
 };
 template <>
 const DesignServices ServiceHook<DesignServices>::kStandard;

@@ -11,6 +11,7 @@
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/FileNames.h"
 #include "language/core/FormServices.h"
+#include "platform/host/HostFileAccess.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbFiles.h"
@@ -95,6 +96,7 @@ bool EnsurePreferencesFile() {
   if (found == kTbFnfErr) {
     TbCreateResFileSpec(&spec, ProgramIsServer() ? kTbServerCreator : kTbClientCreator, TbFourCC("pref"), -1);
     if (TbResError() != kTbNoErr) return false;
+    OpenFileAccess(path);
   } else if (found != kTbNoErr) {
     return false;
   }

@@ -26,6 +26,7 @@
 #include "app/shell/SealedServerFile.h"
 #include "app/shell/SplashWindow.h"
 #include "app/connection/ClientReconnection.h"
+#include "app/connection/ShutDownNotice.h"
 #include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -221,6 +222,7 @@ int RunClientProgram() {
         CloseServerWaitDialog);
     InstallServerProgressWindow();
     InstallReconnectionNotices({.show = ShowReconnectionOnDesktop});
+    InstallShutDownNotices({.show = ShowShutDownOnDesktop});
   }
   // Before the opening: a login that asks for a password runs its form in a process of its own.
   InitSchedulerSettings();

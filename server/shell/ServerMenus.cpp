@@ -33,9 +33,9 @@ constexpr int16_t kHideWindowText = 2;
 constexpr int16_t kShowWindowText = 3;
 constexpr int16_t kExplorerOpenText = 6, kExplorerClosedText = 7;
 constexpr int16_t kMaxItems = 16;
-const int16_t kMenus[] = {kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu};
+const int16_t kMenus[] = {kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerInsertedMenu, kServerDataMenu, kServerWebMenu};
 // The native identifiers' menu codes: each menu's place in this table, from 1.
-const int16_t kMenuCodes[] = {kServerFileMenu, kServerUsersMenu, 402, kServerDataMenu, kServerWebMenu, kServerEditMenu};
+const int16_t kMenuCodes[] = {kServerFileMenu, kServerUsersMenu, kServerInsertedMenu, kServerDataMenu, kServerWebMenu, kServerEditMenu};
 // The layout lists: the menus' order (each entry 1 to 5 naming menus 400 to 404) and titles, and the
 // file menu's items (-2 a separator, -1 nothing) and their texts by place.
 constexpr int16_t kMenuOrderList = 220, kFileLayoutList = 221, kMenuTitlesList = 230, kFileTextsList = 231;

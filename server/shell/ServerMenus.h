@@ -18,6 +18,7 @@ enum : int16_t {
   kServerEditMenu = 262,
   kServerFileMenu = 400,
   kServerUsersMenu = 401,
+  kServerInsertedMenu = 402,  // the resources' own menu: shown when they give it, no command here
   kServerDataMenu = 403,
   kServerWebMenu = 404,
 };

@@ -47,6 +47,7 @@
 #include "server/shell/StructureOpening.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/web/WebServer.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/DebuggerServices.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -58,6 +59,7 @@
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/values/PStrings.h"
 
 ServerWindowState& gServerWindow = TheServerShellState().serverWindow;
 
@@ -78,6 +80,14 @@ constexpr int16_t kSystemProcesses = 3;
 constexpr uint32_t kClientEndTicks = 60;
 constexpr int16_t kServerWindowTexts = 213;
 constexpr int16_t kLogActiveQuestion = 4, kLogInactiveQuestion = 5, kCacheWindowTitle = 8;
+constexpr int16_t kServiceTexts = 214, kServiceFolderWarning = 5;
+
+// The service will not see this server's data folder (Install as Service...).
+void ShowServiceFolderWarning() {
+  unsigned char text[256];
+  ToPString(ListText(kServiceTexts, kServiceFolderWarning), text);
+  if (text[0] != 0) ShowAttentionAlert(text);
+}
 constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the requests that succeeded
 constexpr uint32_t kCharacterOfMessage = 0xFF;
 constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
@@ -172,7 +182,8 @@ void OpenServerWindow() {
 
 // The server's own user and one per connected client: a quit that waits for the clients waits
 // until only the first is left.
-int32_t ConnectedUsers() { return 1 + ConnectedClientCount(); }
+// The server itself is user 1.
+int32_t ConnectedUsers() { return 1 + ConnectedClientUsers(); }
 
 int32_t ClientProcessCount() {
   int32_t count = 0;
@@ -564,6 +575,8 @@ void HandleServerMenuChoice(int32_t item) {
       BeginServerQuit();
       break;
     case ServerMenuItem(kServerFileMenu, kFileInstallServiceItem):
+      // Said first, then installed all the same: the user may mean to move the folder after.
+      if (!ServiceReadsDataFolderInUse()) ShowServiceFolderWarning();
       if (!InstallDatabaseAsService(gDatabase.structureSpec)) LogServerLine("the database cannot be installed as a service");
       break;
     case ServerMenuItem(kServerFileMenu, kFileRemoveServiceItem):

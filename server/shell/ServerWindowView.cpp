@@ -144,6 +144,22 @@ void DropProcessLoads() {
   }
 }
 
+std::vector<ClientUser> ClientUsers(const std::vector<int16_t>& clients) {
+  std::vector<ClientUser> users;
+  for (int16_t n : clients) {
+    const ServerProcessRecord* p = ServerProcessOf(n);
+    if (!p) continue;
+    auto same = [&](const ClientUser& u) {
+      return !p->userName.empty() && u.peer == p->peer && u.station == p->stationName && u.name == p->userName;
+    };
+    if (auto it = std::find_if(users.begin(), users.end(), same); it != users.end()) it->processes.push_back(n);
+    else users.push_back({p->peer, p->stationName, p->userName, {n}});
+  }
+  return users;
+}
+
+int32_t ConnectedClientUsers() { return int32_t(ClientUsers(ServerClientProcesses()).size()); }
+
 ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   if (elapsed == 0) elapsed = 1;
   ServerWindowFigures f;
@@ -167,24 +183,9 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   for (int16_t n = kFirstClientEntry; n <= ProcessCount() && !collapsed; ++n)
     if (LiveProcessEntry(n) && std::find(clients.begin(), clients.end(), n) == clients.end())
       f.tasks.push_back({1, n, "  Process " + std::to_string(n), loads[size_t(n)]});
-  // A client opens one connection for each of its processes: the connections of one user on one
-  // station, from one address, are that user's processes under one line.
-  struct ClientUser {
-    uint32_t peer;
-    std::string station, name;
-    std::vector<int16_t> processes;
-  };
-  std::vector<ClientUser> users;
-  for (int16_t n : clients) {
-    const ServerProcessRecord* p = ServerProcessOf(n);
-    if (!p) continue;
-    f.requests += p->requestCount;
-    auto same = [&](const ClientUser& u) {
-      return !p->userName.empty() && u.peer == p->peer && u.station == p->stationName && u.name == p->userName;
-    };
-    if (auto it = std::find_if(users.begin(), users.end(), same); it != users.end()) it->processes.push_back(n);
-    else users.push_back({p->peer, p->stationName, p->userName, {n}});
-  }
+  const std::vector<ClientUser> users = ClientUsers(clients);
+  for (int16_t n : clients)
+    if (const ServerProcessRecord* p = ServerProcessOf(n)) f.requests += p->requestCount;
   f.countUser = int32_t(users.size());
   int16_t user = 1;
   for (const ClientUser& u : users) {

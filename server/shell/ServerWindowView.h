@@ -45,6 +45,15 @@ void RefreshServerInformation(ServerWindowFigures& figures);
 // The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
 // time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
 // users' lines alone.
+// A client opens one connection for each of its processes: the connections of one user on one
+// station, from one address, are that user's processes, listed under one line.
+struct ClientUser {
+  uint32_t peer;
+  std::string station, name;
+  std::vector<int16_t> processes;
+};
+std::vector<ClientUser> ClientUsers(const std::vector<int16_t>& clientProcesses);
+int32_t ConnectedClientUsers();
 ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed = false);
 // Every process's time counter taken and dropped: the next figures' activity counts from now.
 void DropProcessLoads();

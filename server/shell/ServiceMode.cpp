@@ -9,6 +9,7 @@
 #include "platform/host/HostProgramFolder.h"
 #include "platform/host/HostServiceManager.h"
 #include "platform/host/HostStopSignals.h"
+#include "app/shell/ApplicationFolders.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
@@ -303,6 +304,11 @@ int InstallDatabaseServiceResult(const TbFileSpec& structure) {
   if (HostReloadServiceUnits() != 0) LogServerLine("the service manager did not read the units again");
   LogServerLine("installed as the user service " + name + " (systemctl --user start " + name + ")");
   return 0;
+}
+
+bool ServiceReadsDataFolderInUse() {
+  const std::string serviceFolder = HomeDataFolderPath();
+  return serviceFolder.empty() || serviceFolder == DataFolderPath();
 }
 
 bool InstallDatabaseAsService(const TbFileSpec& structure) { return InstallDatabaseServiceResult(structure) == 0; }

@@ -95,6 +95,10 @@ bool IsDatabaseInstalledAsService(const TbFileSpec& structure);
 // 0, kServiceOfThisProgramRuns, -1 without a service name or program path, or an errno value.
 int InstallDatabaseServiceResult(const TbFileSpec& structure);
 bool InstallDatabaseAsService(const TbFileSpec& structure);
+// Whether a user service reads the data folder this server uses: the service manager starts it
+// with the user's home and none of this session's own XDG_DATA_HOME, so a folder moved by that
+// variable is not the one the service will find its databases and settings in.
+bool ServiceReadsDataFolderInUse();
 bool UninstallDatabaseService(const TbFileSpec& structure);
 bool RemoveInactiveServerServices();
 

@@ -66,7 +66,9 @@ void SetLongAt(void* at, int32_t v) {
 }
 void SetResult(void* result, int32_t v) { SetLongAt(result, v); }
 
-bool IsCreatableType(int32_t type) { return IsTwoDimensionalType(int16_t(type)) && type != kChartXYFromCategories; }
+bool IsCreatableType(int32_t type) {
+  return (IsTwoDimensionalType(int16_t(type)) && type != kChartXYFromCategories) || IsThreeDimensionalType(int16_t(type));
+}
 
 // The plot an object reference names: 0 the first selected, -1 the first, n the object of that number.
 int16_t FindPlot(ChartRecord& chart, int32_t reference, ChartPlot** plot) {
@@ -265,6 +267,12 @@ int16_t SetOptions(ChartRecord& chart, Parameters p) {
     if (options[2] > 100) options[2] = plot->options[2];
     if (options[3] > 100) options[3] = plot->options[3];
   }
+  // A 3-D column plot: the gap modes and tops-only are flags, the percentages 0 to 100.
+  if (plot->type == kChart3DColumn && options.size() >= 5) {
+    for (size_t flag : {0, 1, 4}) options[flag] = options[flag] > 0 ? 1 : 0;
+    for (size_t percent : {2, 3})
+      if (options[percent] > 100) options[percent] = plot->options[percent];
+  }
   plot->options = options;
   Refresh(chart);
   return kDone;
@@ -282,7 +290,9 @@ int16_t SetType(ChartRecord& chart, Parameters p) {
   ChartPlot* plot;
   if (int16_t e = FindPlot(chart, Long(p, 2), &plot)) return e;
   const int32_t type = Long(p, 3);
-  if (!IsTwoDimensionalType(int16_t(type))) return kRefusedType;
+  // A plot keeps its number of dimensions.
+  const bool flat = IsTwoDimensionalType(plot->type);
+  if (flat ? !IsTwoDimensionalType(int16_t(type)) : !IsThreeDimensionalType(int16_t(type))) return kRefusedType;
   const int16_t stored = type == kChartXYFromCategories ? kChartXY : int16_t(type);
   if (stored == plot->type) return kDone;
   plot->type = stored;

@@ -10,6 +10,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
+#include "services/charts/ChartColumns3D.h"
 #include "services/charts/ChartScaling.h"
 
 namespace {
@@ -476,6 +477,7 @@ void DrawChart(ChartRecord& chart, const TbRect& page) {
       case kChartXY:
       case kChartXYFromCategories: d.Axes(), d.Points(); break;
       case kChartPie: d.Pie(); break;
+      case kChart3DColumn: DrawColumns3D(plot, d.A()); break;
       default: break;
     }
     d.Legend();

@@ -10,6 +10,7 @@ std::vector<int16_t> DefaultChartOptions(int16_t type) {
     case kChartXY:
     case kChartXYFromCategories: return {1, 0, 0};  // markers, lines, regression
     case kChartPie: return {0, 1};                   // start angle, value-label content
+    case kChart3DColumn: return {1, 1, 75, 75, 0};  // category and series gap modes and percentages, tops only
     default: return {};
   }
 }
@@ -17,3 +18,5 @@ std::vector<int16_t> DefaultChartOptions(int16_t type) {
 bool IsTwoDimensionalType(int16_t type) {
   return (type >= kChartArea && type <= kChartXY) || type == kChartXYFromCategories;
 }
+
+bool IsThreeDimensionalType(int16_t type) { return type == kChart3DColumn; }

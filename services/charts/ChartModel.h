@@ -22,6 +22,7 @@ enum : int16_t {
   kChartXY = 8,
   kChartXYFromCategories = 80,
   kChart3DFirst = 100,
+  kChart3DColumn = 100,
   kChart3DLast = 105,
 };
 
@@ -50,6 +51,9 @@ struct ChartPlot {
   int16_t labelPlace = 0, labelContent = 1, labelOrientation = 0;  // value labels: 0 none
   std::string labelFormat;
   bool legendShown = true;
+  // A 3-D plot's view: the box turned by the rotation about the vertical and tipped by the
+  // elevation, in degrees.
+  double rotation = 30, elevation = 20;
   bool selected = false;
   int32_t number = 0;  // the object's number in its chart
 };
@@ -72,3 +76,5 @@ struct ChartRecord {
 // The type's options as a new plot has them.
 std::vector<int16_t> DefaultChartOptions(int16_t type);
 bool IsTwoDimensionalType(int16_t type);
+// The 3-D types the component draws.
+bool IsThreeDimensionalType(int16_t type);

@@ -260,8 +260,7 @@ void ATraceListView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
     const int32_t row = PictureHit(point);
     ATreeViewItemInfo info;
     if (row != -1 && tree->GetItemInfo(row, &info)) {
-      Toggle(info.userValue);
-      RefreshRow(row);
+      ToggleRow(row);
       return;
     }
     // A click on the text or the condition of the row already chosen opens it for typing.
@@ -294,6 +293,14 @@ bool ATraceListView::KeyDown(uint8_t character, uint16_t modifiers) {
   return false;
 }
 
+void ATraceListView::ToggleRow(int32_t row) {
+  ATreeView* tree = GetTreeView();
+  ATreeViewItemInfo info;
+  if (!tree || row == -1 || !tree->GetItemInfo(row, &info)) return;
+  Toggle(info.userValue);
+  RefreshRow(row);
+}
+
 void ATraceListView::ContextClick(TbPoint point) {
   EndEdit(true);
   const unsigned char noTitle[1] = {0};
@@ -306,6 +313,7 @@ void ATraceListView::ContextClick(TbPoint point) {
     if (text[0] == 0) text[0] = 1, text[1] = '-';
     TbAppendMenuItem(menu, text);
   }
+  UpdateMenu(menu);
   const bool chosen = SelectedSerial() != 0;
   for (int16_t entry = 1; entry <= int16_t(commands.size()); ++entry)
     if (commands[size_t(entry - 1)] == kTraceListToggle && !chosen) TbDisableMenuItem(menu, entry);
@@ -404,10 +412,7 @@ bool ABreakListView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
       if (serial) TheBreakManager().RemoveBreakpoint(serial);
       return true;
     case kTraceListToggle:
-      if (serial) {
-        Toggle(serial);
-        RefreshRow(RowOfSerial(serial));
-      }
+      if (serial) ToggleRow(RowOfSerial(serial));
       return true;
     default: return ATraceListView::DoCommand(command, value, data);
   }
@@ -435,6 +440,13 @@ std::vector<ATraceDesc*> ACatchListView::Descriptors() const {
 }
 
 void ACatchListView::Toggle(int32_t serial) { TheBreakManager().ToggleCatch(serial); }
+
+void ACatchListView::UpdateMenu(TbMenuHandle menu) {
+  constexpr int16_t kWatchTexts = 852, kAddCatchText = 16;
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kWatchTexts, kAddCatchText);
+  if (text[0] != 0) TbSetMenuItemText(menu, 1, text);
+}
 
 bool ACatchListView::StoreText(int32_t serial, bool condition, std::string* text) {
   ABreakManager& manager = TheBreakManager();
@@ -484,10 +496,7 @@ bool ACatchListView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
       }
       return true;
     case kTraceListToggle:
-      if (serial) {
-        Toggle(serial);
-        RefreshRow(RowOfSerial(serial));
-      }
+      if (serial) ToggleRow(RowOfSerial(serial));
       return true;
     case kTraceListAddCatch: AddCatchRow(kNewCatchCommand); return true;
     default: return ATraceListView::DoCommand(command, value, data);

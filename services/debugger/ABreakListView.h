@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbMenus.h"
 #include "toolbox/dialogs/ATreeListView.h"
 
 class ATraceDesc;
@@ -34,6 +35,8 @@ class ATraceListView : public ATreeListView {
   bool CanFocus() override { return true; }
   // The list's menu at the point (a control-click); the choice acted on.
   void ContextClick(TbPoint point) override;
+  // The row's descriptor enabled or disabled, its pictures made again.
+  virtual void ToggleRow(int32_t row);
   // A choice of that menu (its menu in the high word, its item in the low).
   virtual bool TakeMenuChoice(int32_t choice);
 
@@ -62,6 +65,8 @@ class ATraceListView : public ATreeListView {
   virtual int16_t MenuList() const = 0;
   virtual std::vector<int32_t> MenuCommands() const = 0;
   virtual bool OffersCommands() const { return false; }
+  // The menu's texts adjusted once it is built.
+  virtual void UpdateMenu(TbMenuHandle /*menu*/) {}
   virtual bool MayEditText() const { return false; }
   // The typed text stored: false when no descriptor has that serial number.
   virtual bool StoreText(int32_t serial, bool condition, std::string* text) = 0;
@@ -125,6 +130,8 @@ class ACatchListView : public ATraceListView {
   int16_t MenuList() const override { return 858; }
   std::vector<int32_t> MenuCommands() const override { return {kTraceListAddCatch, kTraceListClear, kTraceListToggle, 0, 0}; }
   bool OffersCommands() const override { return true; }
+  // Its first item says what it adds, as the watch list's own menu says it.
+  void UpdateMenu(TbMenuHandle menu) override;
   // The name retyped: a catch made from the text takes the row's place and its serial number; a text
   // that makes none leaves the catch as it was.
   bool StoreText(int32_t serial, bool condition, std::string* text) override;

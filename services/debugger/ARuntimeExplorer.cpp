@@ -1,6 +1,7 @@
 #include "services/debugger/ARuntimeExplorer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
@@ -8,7 +9,9 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "language/core/LanguageTask.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
@@ -19,6 +22,7 @@
 #include "services/debugger/ActivityGauges.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -35,11 +39,14 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WebListenerState.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTraps.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
 
 constexpr int16_t kRowHeight = 14;
+// A list line's first character when it is a process row: drawn bold, or struck for an ended process.
+constexpr char kBoldLine = '\x01', kEndedLine = '\x02';
 constexpr int16_t kBarHeight = 30;
 constexpr int16_t kGaugeHeight = 60;
 constexpr int16_t kGaugeWidth = 40;
@@ -101,12 +108,53 @@ std::string Percent(EngineCacheKind kind) {
 
 bool IsWebListener(int16_t process) { return gWebListener.process > 0 && gWebListener.process == process; }
 
+// The processes the program runs for itself (the server's listener and cache writer, the web server's
+// listener): the watch page's pop-up leaves them out.
+bool IsSystemProcess(int16_t n) {
+  if (IsWebListener(n)) return true;
+  const TaskUserBasic* record = GetProcessRecord(n);
+  const auto* full = record && record->IsFullRecord() ? static_cast<const taskuser*>(record) : nullptr;
+  return full && (full->fKindCode == kProcessKindSystemA || full->fKindCode == kProcessKindSystemB ||
+                  full->fKindCode == kProcessKindSystemC);
+}
+
+constexpr int16_t kProcessNamesMenu = 3879;
+constexpr int16_t kPageTitles = 1107;  // items 1 to 4, the pages in their order
+constexpr int16_t kEndedProcessList = 540;  // item 1: the alert of a process that ended
+constexpr int16_t kChooserWidth = 220, kRateWidth = 44, kChooserHeight = 20;
+
 }  // namespace
 
 void AExplorerList::SetLines(std::vector<std::string> lines) {
   fLines = std::move(lines);
   if (fSelected >= int32_t(fLines.size())) fSelected = -1;
   Invalidate();
+}
+
+void AExplorerList::SetDetailHeights(std::vector<int16_t> heights) {
+  fDetailHeights = std::move(heights);
+  Invalidate();
+}
+
+int16_t AExplorerList::RowTop(int32_t row) const {
+  int32_t top = fBounds.top;
+  for (int32_t r = 0; r < row; ++r) top += kRowHeight + (r < int32_t(fDetailHeights.size()) ? fDetailHeights[size_t(r)] : 0);
+  return int16_t(std::min<int32_t>(top, INT16_MAX));
+}
+
+TbRect AExplorerList::DetailRect(int32_t row) const {
+  if (row < 0 || row >= int32_t(fDetailHeights.size()) || fDetailHeights[size_t(row)] <= 0) return TbRect{};
+  const int16_t top = int16_t(RowTop(row) + kRowHeight);
+  return TbRect{top, int16_t(fBounds.left + 1), int16_t(top + fDetailHeights[size_t(row)]), int16_t(fBounds.right - 1)};
+}
+
+int32_t AExplorerList::RowAt(TbPoint point) const {
+  for (int32_t r = 0; r < int32_t(fLines.size()); ++r) {
+    const int16_t top = RowTop(r);
+    if (top >= fBounds.bottom) break;
+    if (point.v >= top && point.v < top + kRowHeight) return r;
+  }
+  return -1;
 }
 
 void AExplorerList::DrawContent() {
@@ -117,26 +165,78 @@ void AExplorerList::DrawContent() {
   TbTextFont(0);
   TbTextSize(10);
   for (size_t r = 0; r < fLines.size(); ++r) {
-    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 1);
+    const int16_t base = int16_t(RowTop(int32_t(r)) + kRowHeight - 1);
     if (base >= fBounds.bottom) break;
-    DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
+    std::string text = fLines[r], right;
+    const char mark = text.empty() ? 0 : text[0];
+    const bool marked = mark == kBoldLine || mark == kEndedLine;
+    if (marked) text.erase(0, 1);
+    if (const size_t tab = text.find('\t'); tab != std::string::npos) {
+      right = text.substr(tab + 1);
+      text.erase(tab);
+    }
+    // A process row leaves its first pixels to its opening mark.
+    const int16_t left = int16_t(fBounds.left + (fDetailHeights.empty() ? 4 : kTriangleWidth));
+    // A process row chosen is drawn inverted, any other list's with a mark before it.
+    const bool rows = !fDetailHeights.empty();
+    const std::string shown = rows ? text : (int32_t(r) == fSelected ? "> " : "  ") + text;
+    TbTextFace(marked ? kTbBold : 0);
+    DrawText(left, base, shown);
+    if (mark == kEndedLine) {
+      unsigned char p[256];
+      p[0] = uint8_t(std::min<size_t>(shown.size(), 255));
+      std::memcpy(p + 1, shown.data(), p[0]);
+      TbMoveTo(left, int16_t(base - 4));
+      TbLineTo(int16_t(left + TbStringWidth(p)), int16_t(base - 4));
+    }
+    TbTextFace(0);
+    if (!fDetailHeights.empty()) {
+      // The opening mark: down when the row is open.
+      const bool open = r < fDetailHeights.size() && fDetailHeights[r] > 0;
+      DrawText(int16_t(fBounds.left + 6), base, open ? "v" : ">");
+    }
+    if (!right.empty()) {
+      unsigned char p[256];
+      p[0] = uint8_t(std::min<size_t>(right.size(), 255));
+      std::memcpy(p + 1, right.data(), p[0]);
+      DrawText(int16_t(fBounds.right - 4 - TbStringWidth(p)), base, right);
+    }
+    if (rows && int32_t(r) == fSelected) {
+      const TbRect line{RowTop(int32_t(r)), int16_t(fBounds.left + 1), int16_t(RowTop(int32_t(r)) + kRowHeight),
+                        int16_t(fBounds.right - 1)};
+      TbInvertRect(&line);
+    }
   }
 }
 
 TbPoint AExplorerList::PointOfRow(int32_t row) const {
-  return TbPoint{.v = int16_t(fBounds.top + row * kRowHeight + kRowHeight / 2), .h = int16_t(fBounds.left + 20)};
+  return TbPoint{.v = int16_t(RowTop(row) + kRowHeight / 2), .h = int16_t(fBounds.left + 30)};
 }
 
-void AExplorerList::Click(TbPoint point, uint16_t, bool mouseUp) {
+// A click on a row's opening mark (its first pixels) opens or closes what it shows below; any other
+// click chooses the row.
+void AExplorerList::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
   if (mouseUp) return;
-  const int32_t row = (point.v - fBounds.top) / kRowHeight;
-  fSelected = row < int32_t(fLines.size()) ? row : -1;
+  const int32_t row = RowAt(point);
+  if (row != -1 && !fDetailHeights.empty() && point.h < fBounds.left + kTriangleWidth) {
+    if (fWindow) fWindow->DoCommand(kExplorerToggleRow, row, modifiers);
+    return;
+  }
+  fSelected = row;
   Invalidate();
   if (fWindow) fWindow->DoCommand(kExplorerPageCommand, 0, 0);
 }
 
+bool AExplorerList::DoubleClick(TbPoint point, uint16_t modifiers) {
+  const int32_t row = RowAt(point);
+  if (row == -1 || fDetailHeights.empty() || point.h < fBounds.left + kTriangleWidth) return false;
+  if (fWindow) fWindow->DoCommand(kExplorerToggleRow, row, modifiers);
+  return true;
+}
+
 ARuntimeExplorer::ARuntimeExplorer() {
   CurrentDebuggerState().explorer = this;
+  CurrentDebuggerState().explorerRefreshRate = kExplorerRefreshRate;
   SchedulerStatisticsSwitch = 1;
 }
 
@@ -152,9 +252,13 @@ void ARuntimeExplorer::CreateViews() {
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
   auto add = [&](const ButtonSpec& b) {
-    unsigned char title[32];
-    title[0] = uint8_t(std::strlen(b.title));
-    std::memcpy(title + 1, b.title, title[0]);
+    unsigned char title[256] = {0};
+    // The pages' titles are the explorer's list of page names.
+    if (b.command > kExplorerPageCommand) TbGetIndString(title, kPageTitles, int16_t(b.command - kExplorerPageCommand));
+    if (title[0] == 0) {
+      title[0] = uint8_t(std::strlen(b.title));
+      std::memcpy(title + 1, b.title, title[0]);
+    }
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
     if (AView* view = GetItem(item)) view->SetCommand(b.command);
     fButtons.push_back({b.command, item});
@@ -170,7 +274,20 @@ void ARuntimeExplorer::CreateViews() {
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
-  fWatches->SetRefreshInterval(fRefreshTicks);
+  fWatches->SetRefreshInterval(uint32_t(RefreshRate()) * 60);
+  {
+    const unsigned char untitled[] = "\x01-";
+    fChooserItem = AddPushButton(this, none, true, untitled, nullptr);
+    if (AView* view = GetItem(fChooserItem)) view->SetCommand(kExplorerChooseProcess);
+  }
+  fRateField = new ARefreshRateField;
+  fRateItem = int16_t(fRateField->Init(this, none, true, empty, nullptr, -1) + 1);
+  {
+    // The box takes its text as a C string.
+    const std::string rate = std::to_string(RefreshRate());
+    fRateField->SetText(reinterpret_cast<const unsigned char*>(rate.c_str()));
+  }
+  FillProcessNames();
   fBreaks = new ABreakListView;
   fBreaksItem = int16_t(fBreaks->Init(this, none, true, empty, nullptr, -1) + 1);
   fCatches = new ACatchListView;
@@ -211,7 +328,16 @@ void ARuntimeExplorer::Layout() {
   }
   // The process page keeps a strip below its list for the selected process's activity; the watch
   // page shows its counters above the tree of runtime objects.
-  const int16_t top = int16_t(content.top + kBarHeight + 4), bottom = int16_t(content.bottom - 32);
+  const int16_t bottom = int16_t(content.bottom - 32);
+  int16_t top = int16_t(content.top + kBarHeight + 4);
+  // The watch page's process pop-up and refresh rate above its counters.
+  const TbRect chooser{top, int16_t(content.left + 6), int16_t(top + kChooserHeight), int16_t(content.left + 6 + kChooserWidth)};
+  SetItemRect(fChooserItem, chooser, false);
+  SetItemRect(fRateItem, TbRect{int16_t(top + 1), int16_t(chooser.right + 8), int16_t(top + kChooserHeight - 1),
+                                int16_t(chooser.right + 8 + kRateWidth)}, false);
+  ShowItem(fChooserItem, fPage == kExplorerPageWatches);
+  ShowItem(fRateItem, fPage == kExplorerPageWatches);
+  if (fPage == kExplorerPageWatches) top = int16_t(top + kChooserHeight + 4);
   const int16_t listBottom = fPage == kExplorerPageProcesses ? int16_t(bottom - kGaugeHeight - 4)
                              : fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3)
                                                              : bottom;
@@ -230,6 +356,7 @@ void ARuntimeExplorer::Layout() {
   ShowItem(fScopeItem, fPage == kExplorerPageProcesses);
   ShowItem(fLedItem, fPage == kExplorerPageProcesses);
   ShowItem(fWatchesItem, fPage == kExplorerPageWatches);
+  PlaceDetails();
   UpdateButtons();
 }
 
@@ -269,7 +396,13 @@ void ARuntimeExplorer::UpdateButtons() {
   UpdateCatchButtons();
 }
 
+// With no row chosen the first process is: an action never goes to a process the page does not show
+// chosen.
 void ARuntimeExplorer::UpdateProcessButtons() {
+  if (fPage == kExplorerPageProcesses && fList && fList->Selected() < 0 && !fRows.empty()) {
+    fList->Select(0);
+    fList->Invalidate();
+  }
   for (const auto& [command, item] : fButtons) {
     if (command < kProcessPause || command > kProcessAbort) continue;
     ShowItem(item, fPage == kExplorerPageProcesses);
@@ -318,10 +451,124 @@ bool ARefreshSpeed::Scroll(int16_t, int32_t, int32_t* proposed, bool) {
   return true;
 }
 
-// The page refreshes every 3 - speed seconds (speed 0 to 2).
+// The process page refreshes every 3 - speed seconds (speed 0 to 2).
 void ARuntimeExplorer::SetRefreshSpeed(int16_t speed) {
   fRefreshTicks = uint32_t(3 - std::clamp<int16_t>(speed, 0, 2)) * 60;
-  if (fWatches) fWatches->SetRefreshInterval(fRefreshTicks);
+}
+
+int32_t ARuntimeExplorer::RefreshRate() const { return CurrentDebuggerState().explorerRefreshRate; }
+
+void ARuntimeExplorer::SetRefreshRate(int32_t seconds) {
+  const int32_t rate = std::clamp(seconds, kLeastRefreshRate, kMostRefreshRate);
+  CurrentDebuggerState().explorerRefreshRate = rate;
+  if (fWatches) fWatches->SetRefreshInterval(uint32_t(rate) * 60);
+}
+
+bool ARefreshRateField::KeyDown(uint8_t character, uint16_t modifiers) {
+  constexpr uint8_t kReturnKey = 13, kEnterKey = 3;
+  if (character != kReturnKey && character != kEnterKey) return ATextEditView::KeyDown(character, modifiers);
+  auto* explorer = dynamic_cast<ARuntimeExplorer*>(fWindow);
+  const std::string typed = GetText();
+  int32_t seconds = 0;
+  bool digits = !typed.empty() && typed.size() <= 6;
+  for (char c : typed) digits = digits && c >= '0' && c <= '9';
+  if (digits) seconds = std::stoi(typed);
+  if (explorer && digits) explorer->SetRefreshRate(seconds);
+  // The box shows the rate kept, which a text that is no number leaves as it was.
+  const std::string shown = std::to_string(explorer ? explorer->RefreshRate() : kExplorerRefreshRate);
+  SetText(reinterpret_cast<const unsigned char*>(shown.c_str()));
+  return true;
+}
+
+// Every process that exists, but the explorer's own and the program's system processes.
+void ARuntimeExplorer::FillProcessNames() {
+  fProcessNames.clear();
+  fProcessNumbers.clear();
+  const int16_t self = CurrentProcessNumber();
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    if (n == self || !ProcessIsAlive(n) || IsSystemProcess(n)) continue;
+    fProcessNames.push_back(ProcessName(n));
+    fProcessNumbers.push_back(n);
+  }
+  fNamedProcesses = ProcessCount();
+  fChosenElement = fProcessNumbers.empty() ? 0 : 1;
+  if (fChosenElement) {
+    fSelectedProcess = fProcessNumbers[0];
+    SelectWatchedProcess(fSelectedProcess);
+  }
+  ShowChosenProcessName();
+}
+
+// A process created since the pop-up was filled is added at its end.
+void ARuntimeExplorer::AppendNewProcessName() {
+  const int16_t count = ProcessCount();
+  if (count <= fNamedProcesses) return;
+  const int16_t self = CurrentProcessNumber();
+  for (int16_t n = int16_t(fNamedProcesses + 1); n <= count; ++n) {
+    if (n == self || !ProcessIsAlive(n) || IsSystemProcess(n)) continue;
+    fProcessNames.push_back(ProcessName(n));
+    fProcessNumbers.push_back(n);
+  }
+  fNamedProcesses = count;
+  if (fChosenElement == 0 && !fProcessNumbers.empty()) ChooseProcessElement(1);
+}
+
+bool ARuntimeExplorer::ChooseProcessElement(int32_t element) {
+  if (element < 1 || element > int32_t(fProcessNumbers.size())) return false;
+  const int16_t process = fProcessNumbers[size_t(element - 1)];
+  if (!ProcessIsAlive(process)) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, kEndedProcessList, 1);
+    ShowAlertWithoutForm(text);
+    fChosenElement = 1;
+    const int16_t first = fProcessNumbers[0];
+    if (ProcessIsAlive(first) && first != fSelectedProcess) {
+      fSelectedProcess = first;
+      SelectWatchedProcess(first);
+    }
+    ShowChosenProcessName();
+    return false;
+  }
+  fChosenElement = element;
+  if (process != fSelectedProcess) {
+    fSelectedProcess = process;
+    SelectWatchedProcess(process);
+  }
+  ShowChosenProcessName();
+  return true;
+}
+
+void ARuntimeExplorer::ShowChosenProcessName() {
+  if (fChooserItem <= 0) return;
+  std::string title = fChosenElement > 0 ? fProcessNames[size_t(fChosenElement - 1)] : std::string("-");
+  if (title.empty()) title = "(" + std::to_string(fProcessNumbers[size_t(fChosenElement - 1)]) + ")";
+  unsigned char text[64];
+  text[0] = uint8_t(std::min<size_t>(title.size(), 63));
+  std::memcpy(text + 1, title.data(), text[0]);
+  SetItemText(fChooserItem, text);
+}
+
+void ARuntimeExplorer::PopUpProcessNames() {
+  AppendNewProcessName();
+  if (fProcessNames.empty()) return;
+  const unsigned char noTitle[1] = {0};
+  TbMenuHandle menu = TbNewMenu(kProcessNamesMenu, noTitle);
+  if (!menu) return;
+  for (const std::string& name : fProcessNames) {
+    unsigned char item[64];
+    const std::string shown = name.empty() ? std::string(" ") : name;
+    item[0] = uint8_t(std::min<size_t>(shown.size(), 63));
+    std::memcpy(item + 1, shown.data(), item[0]);
+    TbAppendMenuItem(menu, item);
+  }
+  TbInsertMenu(menu, kTbHierarchicalMenu);
+  const TbRect r = GetItemRect(fChooserItem);
+  TbPoint global{.v = r.bottom, .h = r.left};
+  TbLocalToGlobal(&global);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, int16_t(std::max<int32_t>(fChosenElement, 1)));
+  TbDeleteMenu(kProcessNamesMenu);
+  TbDisposeMenu(menu);
+  if (int16_t(choice >> 16) == kProcessNamesMenu && (choice & 0xFFFF) > 0) ChooseProcessElement(choice & 0xFFFF);
 }
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
@@ -375,18 +622,30 @@ void ARuntimeExplorer::RefreshProcesses() {
       row.loads.assign(kActivityHistory + 1, 0);
       fRows.push_back(std::move(row));
       it = fRows.end() - 1;
+      // Its process row and its detail row, closed.
+      TRElemRowSuiveur own, detail;
+      own.processRow = 1;
+      own.processIndex = detail.processIndex = int32_t(fRows.size()) - 1;
+      fRowRecords.push_back(own);
+      fRowRecords.push_back(detail);
+      fDetails.emplace_back();
     }
     ExplorerProcessRow& row = *it;
     const ProcessEntry* entry = ProcessTableEntry(n);
     row.state = ProcessIsAlive(n) ? GetProcessState(n) : kProcessStateNotAlive;
+    const size_t index = size_t(it - fRows.begin());
+    if (2 * index + 1 < fRowRecords.size()) fRowRecords[2 * index + 1].state = fRowRecords[2 * index].state = row.state;
     if (ProcessIsAlive(n)) row.name = ProcessName(n);
     const uint32_t used = entry ? entry->ticksUsed : row.ticksUsed;
     row.load = int32_t((used - row.ticksUsed) / elapsed);
     row.ticksUsed = used;
-    row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
-    row.recorded = std::min<int32_t>(row.recorded + 1, kActivityHistory);
-    row.states[size_t(row.historyIndex)] = row.state;
-    row.loads[size_t(row.historyIndex)] = row.load;
+    // One sample a second: the oscilloscope's pixels stand for seconds whatever the refresh rate.
+    for (uint32_t second = 0; second < std::min<uint32_t>(elapsed, kActivityHistory); ++second) {
+      row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
+      row.recorded = std::min<int32_t>(row.recorded + 1, kActivityHistory);
+      row.states[size_t(row.historyIndex)] = row.state;
+      row.loads[size_t(row.historyIndex)] = row.load;
+    }
   }
 }
 
@@ -420,19 +679,83 @@ std::vector<std::pair<std::string, std::string>> ARuntimeExplorer::Counters() co
 
 void ARuntimeExplorer::FillList() {
   std::vector<std::string> lines;
+  std::vector<int16_t> heights;
   switch (fPage) {
     case kExplorerPageWatches:
       for (const auto& [name, value] : Counters()) lines.push_back(name + ": " + value);
       break;
     case kExplorerPageProcesses:
+      for (size_t i = 0; i < fRows.size(); ++i)
+        heights.push_back(2 * i < fRowRecords.size() && fRowRecords[2 * i].expanded ? kDetailRowHeight : int16_t(0));
+      // The process in bold (struck once it ended); its state and running time at the right.
       for (const ExplorerProcessRow& r : fRows)
-        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + ProcessStateText(r.state, r.process, nullptr, true) + "  " +
-                        std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
+        lines.push_back(std::string(1, r.state == kProcessStateNotAlive ? kEndedLine : kBoldLine) + " (" +
+                        std::to_string(r.process) + ") " + r.name + "\t" + ProcessStateText(r.state, r.process, nullptr, true) +
+                        "  " + std::to_string(r.ticksUsed / 60) + " s  ");
       break;
     default:
       break;
   }
   fList->SetLines(std::move(lines));
+  fList->SetDetailHeights(std::move(heights));
+  PlaceDetails();
+}
+
+void ARuntimeExplorer::ToggleProcessRow(int32_t processIndex, uint16_t modifiers) {
+  if (processIndex < 0 || 2 * size_t(processIndex) >= fRowRecords.size()) return;
+  const uint8_t opened = fRowRecords[2 * size_t(processIndex)].expanded ? 0 : 1;
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    if (!(modifiers & kTbOptionKey) && int32_t(i) != processIndex) continue;
+    fRowRecords[2 * i].expanded = opened;
+    if (!opened || fDetails[i].scope) continue;
+    const TbRect none{0, 0, 10, 10};
+    const unsigned char empty[1] = {0};
+    DetailViews& d = fDetails[i];
+    d.scope = new TROscilloscope;
+    d.scopeItem = int16_t(d.scope->Init(this, none, true, empty, nullptr, -1) + 1);
+    d.led = new TRLed;
+    d.ledItem = int16_t(d.led->Init(this, none, true, empty, nullptr, -1) + 1);
+  }
+  FillList();
+  FeedGauges();
+}
+
+TROscilloscope* ARuntimeExplorer::DetailOscilloscope(int32_t processIndex) const {
+  return processIndex >= 0 && size_t(processIndex) < fDetails.size() ? fDetails[size_t(processIndex)].scope : nullptr;
+}
+
+TRLed* ARuntimeExplorer::DetailGauge(int32_t processIndex) const {
+  return processIndex >= 0 && size_t(processIndex) < fDetails.size() ? fDetails[size_t(processIndex)].led : nullptr;
+}
+
+// An open row's oscilloscope and gauge fill its detail row (the gauge its last 45 pixels), while the
+// row lies within the list.
+void ARuntimeExplorer::PlaceDetails() {
+  if (!fList) return;
+  const TbRect list = fList->GetBounds();
+  for (size_t i = 0; i < fDetails.size(); ++i) {
+    DetailViews& d = fDetails[i];
+    if (!d.scope) continue;
+    const TbRect r = fPage == kExplorerPageProcesses ? fList->DetailRect(int32_t(i)) : TbRect{};
+    const bool shown = r.bottom > r.top && r.bottom <= list.bottom;
+    if (shown) {
+      SetItemRect(d.scopeItem, TbRect{int16_t(r.top + 2), int16_t(r.left + 40), int16_t(r.bottom - 2), int16_t(r.right - 49)}, false);
+      SetItemRect(d.ledItem, TbRect{int16_t(r.top + 2), int16_t(r.right - 45), int16_t(r.bottom - 2), r.right}, false);
+    }
+    ShowItem(d.scopeItem, shown);
+    ShowItem(d.ledItem, shown);
+  }
+}
+
+void ARuntimeExplorer::FeedDetails(int32_t total) {
+  for (size_t i = 0; i < fDetails.size() && i < fRows.size(); ++i) {
+    DetailViews& d = fDetails[i];
+    if (!d.scope || !fRowRecords[2 * i].expanded) continue;
+    const ExplorerProcessRow& row = fRows[i];
+    d.scope->SetSamples(row.states, row.loads, row.historyIndex, row.load, fElapsedSeconds, row.recorded, row.process);
+    const ProcessEntry* entry = ProcessTableEntry(row.process);
+    d.led->SetValue(row.load, total, entry ? int16_t(entry->paused) : 0);
+  }
 }
 
 void ARuntimeExplorer::Refresh() {
@@ -447,6 +770,7 @@ void ARuntimeExplorer::FeedGauges() {
   if (!fScope || !fLed) return;
   int32_t total = 0;
   for (const ExplorerProcessRow& r : fRows) total += std::max(0, r.load);
+  FeedDetails(total);
   const int16_t process = SelectedProcess();
   const auto row = std::find_if(fRows.begin(), fRows.end(), [process](const ExplorerProcessRow& r) { return r.process == process; });
   if (row == fRows.end()) {
@@ -470,17 +794,20 @@ void ARuntimeExplorer::Idle() {
   UpdateBreakButtons();
 }
 
+// The process in front with its modal work (a dialog, an alert) may only be aborted: paused or stopped
+// in the debugger, it would hold the desktop's input with it.
 bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
   if (process <= 0 || process == CurrentProcessNumber() || !ProcessIsAlive(process)) return false;
+  const bool inFront = process == FrontmostProcessNumber();
   switch (action) {
     case kProcessHide: return process != kDesignProcess;
     case kProcessShow:
     case kProcessToFront: return true;
     case kProcessTrace:
-      return process != kDesignProcess && !CompiledCodeRuns() && !IsWebListener(process) &&
+      return process != kDesignProcess && !inFront && !CompiledCodeRuns() && !IsWebListener(process) &&
              Installed<ApplicationServices>().mayUseDebugger();
     case kProcessPause:
-    case kProcessResume:
+    case kProcessResume: return process != kDesignProcess && !inFront && !IsWebListener(process);
     case kProcessAbort: return process != kDesignProcess && !IsWebListener(process);
     default: return false;
   }
@@ -525,7 +852,16 @@ bool ARuntimeExplorer::KeyDown(const TbEventRecord& event) {
   return taken;
 }
 
-bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
+bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t argument, intptr_t object) {
+  AppendNewProcessName();
+  if (command == kExplorerToggleRow) {
+    ToggleProcessRow(int32_t(argument), uint16_t(object));
+    return true;
+  }
+  if (command == kExplorerChooseProcess) {
+    PopUpProcessNames();
+    return true;
+  }
   if (command == kExplorerPageCommand) {
     if (fPage == kExplorerPageProcesses) {
       fSelectedProcess = SelectedProcess();

@@ -12,6 +12,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/ABreakListView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
@@ -43,9 +44,27 @@ enum : int32_t {
   kListToggle = kTraceListToggle,
   kListAddCatch = kTraceListAddCatch,
   kExplorerPageCommand = 100,  // + the page number
+  kExplorerChooseProcess = 200,  // the watch page's process pop-up ("ar_ProcessName")
 };
 
+// The watch page's refresh rate in seconds ("vRefreshRate"), at least one so that a watch is not read
+// at every pass.
+constexpr int32_t kExplorerRefreshRate = 2, kLeastRefreshRate = 1, kMostRefreshRate = 3600;
+
 constexpr int16_t kActivityHistory = 1024;
+
+// One row of the process page: a process's own row, or the detail row below it that shows the
+// process's activity when the process row is expanded; two per process, in the processes' order.
+struct TRElemRowSuiveur {
+  uint8_t expanded = 0;      // meaningful on process rows
+  uint8_t processRow = 0;    // 1 the process's own row, 0 its detail row
+  uint8_t selected = 0;
+  int32_t processIndex = 1;  // from 0, in the page's processes
+  int16_t state = 0;         // the process's state last shown
+};
+// The detail row's height while expanded; a click this far into a process row opens or closes it.
+constexpr int16_t kDetailRowHeight = 50, kTriangleWidth = 24;
+constexpr int32_t kExplorerToggleRow = 201;  // the process page's row opened or closed
 
 // One process's row on the process page, with its recent activity.
 struct ExplorerProcessRow {
@@ -66,14 +85,23 @@ class AExplorerList : public AView {
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool CanFocus() override { return true; }
+  bool DoubleClick(TbPoint point, uint16_t modifiers) override;
   void SetLines(std::vector<std::string> lines);
+  // The height of what is shown below each line (a process's activity), 0 for none.
+  void SetDetailHeights(std::vector<int16_t> heights);
+  // Where that is shown below the line, empty when nothing is.
+  TbRect DetailRect(int32_t row) const;
+  // The line under the point, -1 when none.
+  int32_t RowAt(TbPoint point) const;
   const std::vector<std::string>& Lines() const { return fLines; }
   int32_t Selected() const { return fSelected; }
   void Select(int32_t row) { fSelected = row; }
   TbPoint PointOfRow(int32_t row) const;
 
  private:
+  int16_t RowTop(int32_t row) const;
   std::vector<std::string> fLines;
+  std::vector<int16_t> fDetailHeights;
   int32_t fSelected = -1;
 };
 
@@ -81,6 +109,12 @@ class AExplorerList : public AView {
 class ARefreshSpeed : public AView {
  public:
   bool Scroll(int16_t part, int32_t value, int32_t* proposed, bool horizontal) override;
+};
+
+// The refresh rate's box ("vRefreshRate"): Return or Enter stores the seconds typed.
+class ARefreshRateField : public ATextEditView {
+ public:
+  bool KeyDown(uint8_t character, uint16_t modifiers) override;
 };
 
 class ARuntimeExplorer : public AWindowDesc {
@@ -118,9 +152,35 @@ class ARuntimeExplorer : public AWindowDesc {
   // The information counters of the selected process as the counters page shows them.
   std::vector<std::pair<std::string, std::string>> Counters() const;
 
+  // The process page refreshes every 3 - speed seconds ("thSpeed", 0 to 2).
   void SetRefreshSpeed(int16_t speed);
   AScrollerView* SpeedBar() const;
   uint32_t RefreshTicks() const { return fRefreshTicks; }
+  // The watch page reads its rows every rate seconds; the rate is kept for the next explorer.
+  void SetRefreshRate(int32_t seconds);
+  int32_t RefreshRate() const;
+  ARefreshRateField* RefreshRateField() const { return fRateField; }
+
+  // The watch page's process pop-up: the names of the processes that existed when it was filled or
+  // were created since, and the process number of each (never the explorer's own nor a system one).
+  const std::vector<std::string>& ProcessNames() const { return fProcessNames; }
+  const std::vector<int16_t>& ProcessNumbers() const { return fProcessNumbers; }
+  void AppendNewProcessName();
+  // Element 1 to n chosen: a process that ended since is said in an alert and the first is chosen
+  // again. False when the element's process no longer exists.
+  bool ChooseProcessElement(int32_t element);
+  int32_t ChosenProcessElement() const { return fChosenElement; }
+  // The pop-up at its button, the choice under the mouse taken.
+  void PopUpProcessNames();
+  TbRect ProcessChooserRect() const { return GetItemRect(fChooserItem); }
+
+  // The process page's rows, two per process; a process row opened or closed (with the Option key
+  // every process row to the opposite of this one's state).
+  const std::vector<TRElemRowSuiveur>& RowRecords() const { return fRowRecords; }
+  void ToggleProcessRow(int32_t processIndex, uint16_t modifiers);
+  // The activity shown in an open process row, null while the row was never opened.
+  TROscilloscope* DetailOscilloscope(int32_t processIndex) const;
+  TRLed* DetailGauge(int32_t processIndex) const;
 
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
@@ -134,6 +194,10 @@ class ARuntimeExplorer : public AWindowDesc {
   void UpdateProcessButtons();
   void UpdateBreakButtons();
   void UpdateCatchButtons();
+  void FillProcessNames();
+  void ShowChosenProcessName();
+  void PlaceDetails();
+  void FeedDetails(int32_t totalLoad);
 
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
@@ -150,7 +214,20 @@ class ARuntimeExplorer : public AWindowDesc {
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;
   uint32_t fLastRefresh = 0;
-  uint32_t fRefreshTicks = 120;  // the refresh rate: 2 seconds, speed 1
+  uint32_t fRefreshTicks = 120;  // the process page's: 2 seconds, speed 1
+  ARefreshRateField* fRateField = nullptr;
+  int16_t fRateItem = -1, fChooserItem = -1;
+  std::vector<std::string> fProcessNames;
+  std::vector<int16_t> fProcessNumbers;
+  int16_t fNamedProcesses = 0;  // the process count when the pop-up was last filled
+  int32_t fChosenElement = 0;
+  std::vector<TRElemRowSuiveur> fRowRecords;
+  struct DetailViews {
+    TROscilloscope* scope = nullptr;
+    TRLed* led = nullptr;
+    int16_t scopeItem = -1, ledItem = -1;
+  };
+  std::vector<DetailViews> fDetails;  // by process index
 };
 
 // Opens the explorer, in a process of its own when asked; an open one comes to the front instead.

@@ -59,6 +59,7 @@ struct DebuggerState {
   bool traceNextMethod = false;             // the next method run from the design menu stops
   void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)
   bool explorerOpening = false;
+  int32_t explorerRefreshRate = 2;          // seconds, shared by the explorer and its watch page
   ABreakpointDialog* breakpointDialog = nullptr;  // the properties window open now
 };
 

@@ -34,6 +34,7 @@
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/VMenuToolBar.h"
 #include "toolbox/views/VToolBar.h"
 
 namespace {
@@ -149,6 +150,10 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
     const int32_t n = std::atoi(std::string(reinterpret_cast<const char*>(text + 1), text[0]).c_str());
     if (n > 0 && n < 100) MakeCommand(kQRFirstSizeCommand + n, name);
   }
+  // The edit commands (undo to clear), whose states the panel keeps for the edit menu.
+  for (int32_t n = 1; n <= 6; ++n) MakeCommand(n, VStr<1>());
+  // The menu toolbar's buttons: their commands only give them their look.
+  for (int32_t n = kQRFirstMenuButtonCommand; n <= kQRLastMenuButtonCommand; ++n) MakeCommand(n, VStr<1>());
   if (VResourceFile* file = ProgramResourceFile()) LoadShortcuts(*file, kQREditorDock);
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);
@@ -491,17 +496,35 @@ int32_t PartOfBar(int32_t bar) {
 
 }  // namespace
 
+VToolBar* CQR_BuilderPlugin::BarOfPart(int32_t part) const {
+  if (part == 1) return GetMenuToolBar();
+  return part >= 2 && part <= 6 ? FindToolBar(kBarOfPart[part]) : nullptr;
+}
+
+void CQR_BuilderPlugin::StoreBarFlag(int32_t part, bool shown) {
+  // The menu toolbar is also bar 14905: both parts that name one bar keep one flag.
+  VToolBar* bar = BarOfPart(part);
+  for (int32_t p = 1; p <= 6; ++p) {
+    if (p != part && (!bar || BarOfPart(p) != bar)) continue;
+    const uint8_t bit = uint8_t(1 << (p - 1));
+    shownElements = uint8_t(shown ? (shownElements | bit) : (shownElements & ~bit));
+  }
+}
+
 int32_t CQR_BuilderPlugin::GetBarShown(int32_t part) const {
   if (part < 1 || part > 7) return -1;
+  if (part == 1 && GetMenuToolBar()) return GetMenuToolBar()->IsVisible() ? 1 : 0;
   return (shownElements >> (part - 1)) & 1;
 }
 
 void CQR_BuilderPlugin::SetBarShown(int32_t part, int32_t value) {
   if (part < 1 || part > 7) return;
-  const uint8_t bit = uint8_t(1 << (part - 1));
-  shownElements = uint8_t(value ? (shownElements | bit) : (shownElements & ~bit));
-  if (part == 7) return;
-  if (VToolBar* bar = kBarOfPart[part] ? FindToolBar(kBarOfPart[part]) : nullptr) {
+  if (part == 7) {
+    shownElements = uint8_t(value ? (shownElements | 0x40) : (shownElements & ~0x40));
+    return;
+  }
+  StoreBarFlag(part, value != 0);
+  if (VToolBar* bar = BarOfPart(part)) {
     bar->SetVisible(value != 0);
     Layout();
   }
@@ -511,7 +534,7 @@ void CQR_BuilderPlugin::SetBarShown(int32_t part, int32_t value) {
 void CQR_BuilderPlugin::OnBarHidden(int32_t number) {
   const int32_t part = PartOfBar(number == kQREditorDock ? 14905 : number);
   if (part == 0) return;
-  shownElements = uint8_t(shownElements & ~(1 << (part - 1)));
+  StoreBarFlag(part, false);
   UpdateBarCommands();
 }
 

@@ -16,12 +16,16 @@
 class CQR_BuilderListView;
 class CQR_BuilderXView;
 class CQR_BuilderView;
+class VToolBar;
 class VViewScroller;
 
 constexpr int16_t kQREditorDock = 14900;
 // The editor's commands that make the report a list or a cross table.
 constexpr int32_t kQRListKindCommand = 2010;
 constexpr int32_t kQRCrossKindCommand = 2011;
+// The commands of the menu toolbar's buttons (Report, Output, Format, Columns, Show).
+constexpr int32_t kQRFirstMenuButtonCommand = 2060;
+constexpr int32_t kQRLastMenuButtonCommand = 2064;
 // The command of the cells' context menu itself, which its items follow.
 constexpr int32_t kQRContextMenuCommand = 1;
 // The commands of the cells' format submenus: the font, a typed size, the three colours, the
@@ -89,6 +93,7 @@ class CQR_BuilderPlugin : public VPlugIn {
   // Others, and a unit outside 0 to 2, change nothing.
   void SetReportOption(int32_t which, int32_t value);
   int32_t selection[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+  void StoreBarFlag(int32_t part, bool shown);
   uint8_t shownElements = 0x7F;              // bit k - 1 for element k
 
   // The editing surface of an area on screen; null for an area made by a command.
@@ -113,6 +118,8 @@ class CQR_BuilderPlugin : public VPlugIn {
   void OnBarHidden(int32_t number);
   // Commands 2050 to 2054 are checked while bars 14905, 14901, 14902, 14903, 14904 show.
   void UpdateBarCommands();
+  // The bar of a part of the shown flags: 1 the menu toolbar, 2 to 6 the bars; null for none.
+  VToolBar* BarOfPart(int32_t part) const;
   // The editor's commands (numbers 1 to 3006): refused (false) while disabled, else run by the
   // area (outputs, documents, preview and run) or by its surface.
   bool DoCommand(int32_t command);

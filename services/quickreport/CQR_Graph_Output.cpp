@@ -93,7 +93,8 @@ void CQR_Graph_Output::Cell(CGenValueArray* values, CQR_Column& column, int16_t 
   const int32_t position = PositionOf(column);
   if (fStarted && fReport->ReportKind() == kQRCrossTable) {
     if (level == kCrossValueRow && value && position == 0) fLabels.push_back(Cut(Utf8(*value)));
-    if (level == kCrossValueRow && value && position == 1) fValues.push_back(value->GetReal());
+    // An empty cell stands as 0, so that every row keeps one value for each column.
+    if (level == kCrossValueRow && position == 1) fValues.push_back(value ? value->GetReal() : 0);
   } else if (fStarted) {
     if (level == kQRDetailRow && position == fLabelColumn && value) fLabelText = Utf8(*value);
     if (level == kQRFirstBreakRow) {
@@ -105,10 +106,13 @@ void CQR_Graph_Output::Cell(CGenValueArray* values, CQR_Column& column, int16_t 
 }
 
 void CQR_Graph_Output::End() {
-  if (fStarted) {
-    const bool cross = fReport->ReportKind() == kQRCrossTable;
+  if (fStarted && fReport->ReportKind() == kQRCrossTable) {
+    // The columns' titles are the categories and the rows the series, whose values came row by
+    // row: series after series, as the chart takes them.
+    OpenReportChartWindow(fSeriesNames, fLabels, fValues, kCrossChart);
+  } else if (fStarted) {
     // The chart takes its values series after series; the report gave them category after category.
-    const size_t series = std::max<size_t>(1, cross ? 1 : fSeriesColumns.size());
+    const size_t series = std::max<size_t>(1, fSeriesColumns.size());
     const size_t categories = fLabels.size();
     std::vector<double> bySeries;
     if (fValues.size() == series * categories) {
@@ -117,8 +121,7 @@ void CQR_Graph_Output::End() {
     } else {
       bySeries = fValues;
     }
-    if (cross) OpenReportChartWindow(fLabels, fSeriesNames, bySeries, kCrossChart);
-    else OpenReportChartWindow(fLabels, fSeriesNames, bySeries, kListChart);
+    OpenReportChartWindow(fLabels, fSeriesNames, bySeries, kListChart);
   }
   fStarted = false;
   fSeriesNames.clear(), fLabels.clear(), fValues.clear();

@@ -286,6 +286,9 @@ enum : int16_t {
   // The engine is inside its own record work in process 1 and the selector did nothing; the
   // original answered 0 here, which read as success.
   kEngineBusy = 4005,
+  // The database cannot be chosen again while it is open: the calling process and every client work in
+  // it, and choosing again would close it under them.
+  kDatabaseStillInUse = 4006,
 };
 
 // The numbering modes of the structure selectors, at 284: the structure as the user sees it, the

@@ -17,6 +17,7 @@
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VStatusBar.h"
+#include "toolbox/views/VMenuToolBar.h"
 #include "toolbox/views/VToolBar.h"
 #include "toolbox/views/VToolbarDragger.h"
 #include "toolbox/views/VWindow.h"
@@ -247,7 +248,9 @@ void VDockView::LoadDockResource(VPainter* painter, VResourceFile* file, int16_t
   const auto* data = static_cast<const uint8_t*>(file->LockResourceData(resource));
   std::vector<int16_t> numbers;
   int16_t statusNumber = 0;
+  int16_t menuNumber = 0;
   if (data && size >= 6) {
+    std::memcpy(&menuNumber, data, 2);
     std::memcpy(&statusNumber, data + 2, 2);
     int16_t count;
     std::memcpy(&count, data + 4, 2);
@@ -258,6 +261,7 @@ void VDockView::LoadDockResource(VPainter* painter, VResourceFile* file, int16_t
   }
   if (data) file->UnlockResourceData(resource);
   file->ReleaseResourceHandle(resource);
+  if (menuNumber != 0) fMenuToolBar = new VMenuToolBar(this, painter, file, menuNumber);
   if (statusNumber != 0) new VStatusBar(this, painter, file, statusNumber);
   for (int16_t n : numbers) new VToolBar(this, painter, file, n);
   Layout();
@@ -395,6 +399,7 @@ void VDockView::SetStatusBar(VStatusBar* bar) {
 void VDockView::RemoveChild(VFrame* child) {
   for (auto& list : fSides) list.erase(std::remove(list.begin(), list.end(), child), list.end());
   if (child == fStatusBar) fStatusBar = nullptr;
+  if (child == fMenuToolBar) fMenuToolBar = nullptr;
   if (child == fContent) fContent = nullptr;
   VView::RemoveChild(child);
 }

@@ -12,6 +12,7 @@
 class VPainter;
 class VResourceFile;
 class VStatusBar;
+class VMenuToolBar;
 class VToolBar;
 
 constexpr TbTypeCode kDockResourceType = TbFourCC("XDOK");
@@ -38,6 +39,7 @@ class VDockView : public VView {
   // Closes and deletes the previous status bar, keeps the new one and lays out.
   void SetStatusBar(VStatusBar* bar);
   VStatusBar* GetStatusBar() const { return fStatusBar; }
+  VMenuToolBar* GetMenuToolBar() const { return fMenuToolBar; }
   const std::vector<VToolBar*>& SideList(uint8_t side) const { return fSides[side <= 4 ? side : 0]; }
   int32_t GetTopHeight() const { return fTopHeight; }
   int32_t GetBottomHeight() const { return fBottomHeight; }
@@ -79,6 +81,7 @@ class VDockView : public VView {
   int32_t fRightWidth = 0;
   std::vector<VToolBar*> fSides[5];  // floating, left, top, right, bottom: referenced, not owned
   VStatusBar* fStatusBar = nullptr;
+  VMenuToolBar* fMenuToolBar = nullptr;  // a child, also in its side's list
   VFrame* fContent = nullptr;
   uint8_t fDrawMode = 0;
   uint8_t fLayoutPending = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbNativeMenuTracking.h"
 #include "platform/porting/TbNativeMenus.h"
 #include "toolbox/values/VObject.h"
 #include "toolbox/values/VStrInMem.h"
@@ -63,6 +64,10 @@ class VMenu : public VObject {
   // rightAlign) and carries out the choice.
   void PopUp(int32_t x, int32_t y, bool rightAlign);
   void PopUpWithArrow(int32_t x, int32_t y, bool rightAlign);
+  // Shown from a bar of menu buttons: the loop also watches the bar and ends with its switch code
+  // (TbNativeMenuTracking.h) when the mouse goes to another of its buttons; 0 after a choice or a
+  // dismissal.
+  int32_t PopUpInBar(int32_t x, int32_t y, const TbMenuBarTracking& bar);
 
   int32_t GetCommandNumber() const;
   void SetCommandByNumber(int32_t number);
@@ -82,6 +87,7 @@ class VMenu : public VObject {
   void SetTitle(const VString& title) { fTitle.AssignString(title); }
 
  protected:
+  int32_t Track(int32_t x, int32_t y, bool rightAlign, const TbMenuBarTracking* bar);
   void SetNativeMenu(TbNativeMenu menu) { fNativeMenu = menu; }
 
  private:

@@ -29,6 +29,10 @@ class VMenuButton : public VControl {
   void SetPlacement(uint8_t placement);
   uint8_t GetPlacement() const { return fPlacement; }
   VMenu* GetMenu() const { return fMenu.get(); }
+  // While a native menu bar stands in for the button, the bar shows its menu; the button gets it back.
+  std::shared_ptr<VMenu> TakeMenu() { return std::move(fMenu); }
+  std::shared_ptr<VMenu> SharedMenu() const { return fMenu; }
+  void GiveMenuBack(std::shared_ptr<VMenu> menu) { fMenu = std::move(menu); }
   bool OwnsMenu() const { return fOwnsMenu; }
   int16_t GetMinimumWidth() const { return fMinimumWidth; }
 

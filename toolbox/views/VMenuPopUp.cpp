@@ -13,7 +13,11 @@
 #include "toolbox/views/VMenuObject.h"
 #include "toolbox/views/WinMenuLine.h"
 
-void VMenu::PopUp(int32_t x, int32_t y, bool rightAlign) {
+void VMenu::PopUp(int32_t x, int32_t y, bool rightAlign) { Track(x, y, rightAlign, nullptr); }
+
+int32_t VMenu::PopUpInBar(int32_t x, int32_t y, const TbMenuBarTracking& bar) { return Track(x, y, false, &bar); }
+
+int32_t VMenu::Track(int32_t x, int32_t y, bool rightAlign, const TbMenuBarTracking* bar) {
   SetLookKind(GetLookKind());
   {
     VScreenPainter painter(TbGetPortHDC());
@@ -22,15 +26,16 @@ void VMenu::PopUp(int32_t x, int32_t y, bool rightAlign) {
     int32_t height = 0;
     Measure(&painter, &width, &height);
   }
-  if (!fNativeMenu) return;
+  if (!fNativeMenu) return 0;
   if (rightAlign) x -= GetContentWidth();
   BeginMenuLoop();
   const TbNativeMenuOwner owner = MenuLoopOwner();
   const int32_t outcome =
-      TbRunMenuTracking(fNativeMenu, TbPoint{int16_t(y), int16_t(x)}, owner, nullptr, false);
+      TbRunMenuTracking(fNativeMenu, TbPoint{int16_t(y), int16_t(x)}, owner, bar, false);
+  const bool switches = outcome == kTbTrackLeft || outcome == kTbTrackRight || outcome >= kTbTrackTitle;
   VMenu* chosen = nullptr;
   int32_t item = 0;
-  if (WinMenuLine* line = outcome > 0 ? FindMenuLine(uint16_t(outcome)) : nullptr) {
+  if (WinMenuLine* line = outcome > 0 && !switches ? FindMenuLine(uint16_t(outcome)) : nullptr) {
     chosen = line->GetMenu();
     item = line->GetItem();
   } else if (VCustomMenu* grid = outcome == 0 ? GridMenuUnderMouse() : nullptr) {
@@ -42,6 +47,7 @@ void VMenu::PopUp(int32_t x, int32_t y, bool rightAlign) {
   BeginMenuLoop();
   DisposeNativeMenu(true);
   if (chosen && item != 0) chosen->ChooseItem(item);
+  return switches ? outcome : 0;
 }
 
 void VMenu::PopUpWithArrow(int32_t x, int32_t y, bool rightAlign) {

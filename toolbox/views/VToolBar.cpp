@@ -40,8 +40,11 @@ constexpr int32_t kXAt = 2;
 constexpr int32_t kYAt = 6;
 constexpr int32_t kNameAt = 10;
 constexpr int32_t kCountAt = 42;
-constexpr int32_t kItemsAt = 44;
 constexpr int32_t kItemSize = 6;
+// A menu toolbar's 'XMBA' holds two more names before its count.
+constexpr int32_t kMenuCountAt = 106;
+
+int32_t CountOffset(TbTypeCode type) { return type == kMenuToolBarResourceType ? kMenuCountAt : kCountAt; }
 
 constexpr uint8_t kFlagShown = 0x80;
 constexpr uint8_t kFlag6 = 0x40;
@@ -81,15 +84,22 @@ VFrame* VSpace::Clone(VFrame* newParent, int32_t value) {
 }
 
 VToolBar::VToolBar(VDockView* dock, VPainter* painter, VResourceFile* file, int16_t number)
-    : VView(dock, nullptr), fOwnerProcess(CurrentProcessNumber()), fResourceNumber(number) {
+    : VToolBar(dock, painter, file, number, kToolBarResourceType) {
+  FinishFromResource();
+}
+
+VToolBar::VToolBar(VDockView* dock, VPainter* painter, VResourceFile* file, int16_t number, TbTypeCode type)
+    : VView(dock, nullptr), fOwnerProcess(CurrentProcessNumber()), fResourceNumber(number), fResourceType(type) {
   SetTemplateId(number);
   if (!file) return;
   bool owned = false;
-  TbHandle resource = file->GetResource(kToolBarResourceType, number, &owned);
+  TbHandle resource = file->GetResource(type, number, &owned);
   if (!resource) return;
+  const int32_t countAt = CountOffset(type);
+  const int32_t itemsAt = countAt + 2;
   const int32_t size = file->GetResourceSize(resource);
   const auto* data = static_cast<const uint8_t*>(file->LockResourceData(resource));
-  if (!data || size < kItemsAt) {
+  if (!data || size < itemsAt) {
     if (data) file->UnlockResourceData(resource);
     file->ReleaseResourceHandle(resource);
     return;
@@ -99,7 +109,8 @@ VToolBar::VToolBar(VDockView* dock, VPainter* painter, VResourceFile* file, int1
   fDockSide = side;
   fMovable = flags & kFlagMovable;
   fFlag6 = flags & kFlag6;
-  fFullWidth = flags & kFlagFullWidth;
+  // A menu toolbar always spans its side; its bit 4 asks for the overflow button instead.
+  fFullWidth = type == kMenuToolBarResourceType || (flags & kFlagFullWidth);
   const int32_t x = ReadLong(data + kXAt);
   const int32_t y = ReadLong(data + kYAt);
   SetPosition(x, y, kRedrawNone);
@@ -113,20 +124,30 @@ VToolBar::VToolBar(VDockView* dock, VPainter* painter, VResourceFile* file, int1
     SetText(title);
   }
   int16_t count;
-  std::memcpy(&count, data + kCountAt, 2);
+  std::memcpy(&count, data + countAt, 2);
   // The count is bounded by the items the resource really holds.
-  const int32_t held = (size - kItemsAt) / kItemSize;
+  const int32_t held = (size - itemsAt) / kItemSize;
   const int32_t n = std::clamp<int32_t>(count, 0, held);
-  std::vector<uint8_t> items(data + kItemsAt, data + kItemsAt + size_t(n) * kItemSize);
-  fLayoutSuspended = 255;
-  AddItems(painter, file, items.data(), n);
-  fLayoutSuspended = 0;
-  ArrangeItems();
-  SetVisible(flags & kFlagShown);
-  SetShown(flags & kFlagShown);
+  std::vector<uint8_t> items(data + itemsAt, data + itemsAt + size_t(n) * kItemSize);
   file->UnlockResourceData(resource);
   file->ReleaseResourceHandle(resource);
-  if (dock) dock->DockToolBar(this, side, x, y, false);
+  fLayoutSuspended = 255;
+  AddItems(painter, file, items.data(), n);
+  fLayoutSuspended = 255;
+  fRead = true;
+  fReadFlags = flags;
+  fReadX = x;
+  fReadY = y;
+}
+
+void VToolBar::FinishFromResource() {
+  fLayoutSuspended = 0;
+  if (!fRead) return;
+  fRead = false;
+  ArrangeItems();
+  SetVisible(fReadFlags & kFlagShown);
+  SetShown(fReadFlags & kFlagShown);
+  if (VDockView* dock = GetDock()) dock->DockToolBar(this, fDockSide, fReadX, fReadY, false);
 }
 
 VToolBar::VToolBar(VFrame* newParent, VPainter*, const VToolBar& source, int16_t ownerProcess)
@@ -144,6 +165,7 @@ VToolBar::VToolBar(VFrame* newParent, VPainter*, const VToolBar& source, int16_t
   fSavedY = source.fSavedY;
   fOwnerProcess = source.fOwnerProcess;
   fResourceNumber = source.fResourceNumber;
+  fResourceType = source.fResourceType;
   SetTemplateId(source.GetTemplateId());
   fGrip = nullptr;
   if (CountChildren() > 0 && source.IsGripMade()) fGrip = GetChild(1);
@@ -271,6 +293,7 @@ int32_t VToolBar::GetColumnHeight() const {
   bool counted = false;
   for (int32_t i = 1; i <= CountChildren(); ++i) {
     const VFrame* child = GetChild(i);
+    if (IsLeftOutOfMeasures(child)) continue;
     if (IsGrip(child)) {
       if (fMovable) total += kGripSpan;
       continue;
@@ -299,7 +322,7 @@ int32_t VToolBar::GetRowHeight() const {
   int32_t tallest = 0;
   for (int32_t i = 1; i <= CountChildren(); ++i) {
     const VFrame* child = GetChild(i);
-    if (IsGrip(child) || IsSpace(child)) continue;
+    if (IsGrip(child) || IsSpace(child) || IsLeftOutOfMeasures(child)) continue;
     tallest = std::max(tallest, child->GetHeight());
   }
   return std::max(tallest + 4, 16);
@@ -310,7 +333,7 @@ int32_t VToolBar::GetHeightForWidth(int32_t width) {
   bool counted = false;
   for (int32_t i = 1; i <= CountChildren(); ++i) {
     VFrame* child = GetChild(i);
-    if (IsGrip(child)) continue;
+    if (IsGrip(child) || IsLeftOutOfMeasures(child)) continue;
     if (IsSpace(child)) {
       child->SetSize(kSeparatorSpan, 22, kRedrawNone);
       if (!counted) continue;
@@ -611,10 +634,10 @@ void VToolBar::SetDockSide(uint8_t side) {
 void VToolBar::SaveState(VResourceFile* file) {
   if (!file) return;
   bool owned = false;
-  TbHandle resource = file->GetResource(kToolBarResourceType, fResourceNumber, &owned);
+  TbHandle resource = file->GetResource(fResourceType, fResourceNumber, &owned);
   if (!resource) return;
   auto* data = static_cast<uint8_t*>(file->LockResourceData(resource));
-  if (data && file->GetResourceSize(resource) >= kItemsAt) {
+  if (data && file->GetResourceSize(resource) >= CountOffset(fResourceType) + 2) {
     data[kFlagsAt] = uint8_t((data[kFlagsAt] & ~kFlagShown) | (IsShown() ? kFlagShown : 0));
     const bool floating = fDockSide == kDockFloating;
     data[kSideAt] = floating ? fPreviousSide : fDockSide;
@@ -665,7 +688,8 @@ void VToolBar::Float(int32_t x, int32_t y) {
   fDockSide = kDockFloating;
   VView::SetPosition(x, y, kRedrawNone);
   fFloatingWindow = new VToolBarWindow(static_cast<VWindow*>(host)->GetOwnerTask(), this);
-  auto* copy = new VToolBar(fFloatingWindow, nullptr, *this, fOwnerProcess);
+  // A menu toolbar floats as a menu toolbar.
+  auto* copy = static_cast<VToolBar*>(Clone(fFloatingWindow, 0));
   copy->fMovable = false;
   copy->fDockSide = kDockFloating;
   VView::SetSize(0, GetHeight(), kRedrawNone);

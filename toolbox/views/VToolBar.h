@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/views/VView.h"
@@ -19,6 +20,7 @@ class VToolBarWindow;
 
 constexpr TbTypeCode kToolBarResourceType = TbFourCC("XBAR");
 constexpr TbTypeCode kSpaceKind = TbFourCC("XSPC");
+constexpr TbTypeCode kMenuToolBarResourceType = TbFourCC("XMBA");
 
 enum : uint8_t {
   kDockFloating = 0,
@@ -121,6 +123,16 @@ class VToolBar : public VView {
   VFrame* GetGrip() const { return IsGripMade() ? fGrip : nullptr; }
   int16_t GetOwnerProcess() const { return fOwnerProcess; }
 
+ protected:
+  // Reads the bar of that resource type and number and makes its items; FinishFromResource ends
+  // the construction.
+  VToolBar(VDockView* dock, VPainter* painter, VResourceFile* file, int16_t number, TbTypeCode type);
+  // Arranges the items read, takes the resource's visibility and docks at its side and place.
+  void FinishFromResource();
+  // A frame the measures leave out (a menu toolbar's overflow button).
+  virtual bool IsLeftOutOfMeasures(const VFrame*) const { return false; }
+  TbTypeCode GetResourceType() const { return fResourceType; }
+
  private:
   bool IsGripMade() const { return fGrip != nullptr && fGrip != GripMarker(); }
   static VFrame* GripMarker() { return reinterpret_cast<VFrame*>(intptr_t(-1)); }
@@ -143,4 +155,10 @@ class VToolBar : public VView {
   int32_t fSavedY = 0;
   uint8_t fLayoutSuspended = 0;
   int16_t fResourceNumber = 0;
+  TbTypeCode fResourceType = kToolBarResourceType;
+  // What the resource asked, until FinishFromResource.
+  bool fRead = false;
+  uint8_t fReadFlags = 0;
+  int32_t fReadX = 0;
+  int32_t fReadY = 0;
 };

@@ -27,11 +27,14 @@
 #include "app/shell/TextPropertiesPages.h"
 #include "app/shell/AppShellState.h"
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/structure/DesignObjects.h"
 #include "design/methods/CommentEditor.h"
 #include "design/methods/CommentRecord.h"
 #include "toolbox/text/VAsiTextEditor.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "design/toolkit/StyleSheetsDialog.h"
+#include "language/core/CompilerBinding.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/StoredResources.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/ShortcutKeys.h"
@@ -51,6 +54,7 @@
 #include "app/shell/CommandHelpPages.h"
 #include "app/shell/DocumentationSettings.h"
 #include "app/shell/tests/ToolBarShown.h"
+#include "language/core/CompilerBinding.h"
 #include "language/core/StoredResources.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "tests/DialogClicks.h"
@@ -115,6 +119,8 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     SetStructurePseudoResFile(nullptr);
     if (structure > 0) ClosePseudoResFile(structure, false);
     LanguageProcessFixture::TearDown();
+    // The compiler page set one up.
+    DeleteCompiler();
   }
 
   // The current file and the program's structure, as the design objects' comments are found in it.
@@ -534,7 +540,7 @@ TEST_F(DatabasePropertiesTest, ThePageListListsTheDesignPagesOnlyWhenAskedAndIsB
   ASSERT_NE(method, nullptr) << "the method editor page";
   HierList* user = GetPropertiesPageList(false);
   EXPECT_EQ(GetHierListItemByRef(user, 2, true), nullptr);
-  EXPECT_EQ(CountHierListItems(user), all - 3) << "the design group and its two pages";
+  EXPECT_EQ(CountHierListItems(user), all - 4) << "the design group and its three pages";
   // A group stands for its first page until another of its pages is chosen.
   EXPECT_EQ(PropertiesPageOfReference(user, kPropertiesGroupReferenceBase), 1);
   EXPECT_EQ(PropertiesPageOfReference(user, 4), 4);
@@ -1195,4 +1201,81 @@ TEST_F(DatabasePropertiesTest, TheAutomaticCommentIsEditedInItsPaneAndSaved) {
   stored = Stored(kCommentTemplate, kCommentTemplateNumber);
   ASSERT_TRUE(ReadCommentRecord(stored.data(), stored.size(), &read));
   EXPECT_EQ(std::string(read.text.begin(), read.text.end()), made + " on #D");
+}
+
+// The compiler page: a structure without settings gets the defaults the first time the page is
+// filled; the choices are stored as the compiler's keys, the method names after "Compiler_", and
+// only a change counts as a change of the structure.
+TEST_F(DatabasePropertiesTest, TheCompilerPageKeepsTheSettingsAndTheMethodNamesInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  // The change counter exists, as after the first change of the design: a change counts from 0.
+  compiled_state::MarkStructureChanged();
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  auto key = [](const std::vector<uint8_t>& stored, int32_t k) {
+    if (stored.size() < size_t(4 * k)) return int32_t(-99);
+    const uint8_t* p = stored.data() + 4 * (k - 1);
+    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+  };
+  // The design group opens on its page of the last opening.
+  auto toCompilerPage = [] { return std::vector<Step>{ClickPage("Design"), ClickPage("Compiler"), OnPage(12)}; };
+  std::vector<Step> steps = toCompilerPage();
+  steps.push_back(Check([](DialogContext* c) {
+    EXPECT_EQ(GetDialogArraySelection(c, "tLocalVars"), 1);
+    EXPECT_EQ(GetDialogArraySelection(c, "tCompilePath"), 1) << "key 6 is 0 by default";
+    EXPECT_EQ(GetDialogArraySelection(c, "tDefaultAlpha"), 1);
+    EXPECT_EQ(GetDialogVariableLong(c, "bRangeChecking"), 1);
+    EXPECT_EQ(GetDialogVariableLong(c, "bCompileBoth"), 0);
+    EXPECT_EQ(DialogVariableString(c, "vCompilerMethodNameS_1"), "Variables");
+    EXPECT_EQ(DialogVariableString(c, "vCompilerMethodNameS_5"), "Methods");
+  }));
+  steps.push_back(Click("bCancel"));
+  ChooseProperties(steps);
+  const std::vector<uint8_t> defaults = Stored(TbFourCC("comp"), 1);
+  ASSERT_FALSE(defaults.empty()) << "the defaults are stored the first time the page is filled";
+  EXPECT_EQ(key(defaults, 7), 1);
+  EXPECT_EQ(key(defaults, 8), 1);
+  const int32_t counted = StructureChangeCounter();
+
+  steps = toCompilerPage();
+  steps.push_back(Click("Apply"));
+  ChooseProperties(steps);
+  const std::vector<uint8_t> unchanged = Stored(TbFourCC("comp"), 1);
+  EXPECT_EQ(key(unchanged, 1), 2) << "every request compiles";
+  for (int32_t k = 2; k <= 15; ++k) EXPECT_EQ(key(unchanged, k), key(defaults, k)) << "accepted unchanged: key " << k;
+  EXPECT_EQ(StructureChangeCounter(), counted) << "nothing changed, nothing counted";
+
+  // The method that holds the declarations of slot 5 exists: it is renamed with its slot.
+  const int16_t declarations = NewProjectMethodNamed("Compiler_Methods", false);
+  ASSERT_GT(declarations, 0);
+  steps = toCompilerPage();
+  for (Step s : {ChoosePopUp("tLocalVars", 2), ChoosePopUp("tDefaultAlpha", 2), Click("vFixedString"), Type("40"),
+                 ChoosePopUp("tCompilePath", 3), Click("bRangeChecking"), Click("vCompilerMethodNameS_5"), Type("Params"),
+                 Click("Apply")})
+    steps.push_back(s);
+  ChooseProperties(steps);
+  const std::vector<uint8_t> stored = Stored(TbFourCC("comp"), 1);
+  const struct {
+    int32_t key, value;
+  } kKeys[] = {{13, 1}, {12, 40}, {6, 1}, {7, 0}, {8, 0}, {2, 0}, {1, 2}, {5, 0}};
+  for (const auto& k : kKeys) EXPECT_EQ(key(stored, k.key), k.value) << "key " << k.key;
+  EXPECT_GT(StructureChangeCounter(), counted);
+  const std::vector<uint8_t> names = Stored(TbFourCC("CMN#"), 0);
+  ASSERT_EQ(names.size(), 160u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(names.data() + 4 * 32 + 1), names[4 * 32]), "Compiler_Params");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(names.data() + 1), names[0]), "Compiler_Variables");
+  auto named = [](const char* name) {
+    unsigned char p[32];
+    CopyCStringToPascal(name, p);
+    LoadMethodNameList();
+    const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), p, true);
+    return position > 0 ? ProjectMethodAt(position).number : int16_t(0);
+  };
+  EXPECT_EQ(named("Compiler_Params"), declarations) << "the method took its slot's new name";
+  EXPECT_EQ(named("Compiler_Methods"), 0);
+
+  // Back to the plain text type: its length is no longer stored.
+  steps = toCompilerPage();
+  for (Step s : {ChoosePopUp("tDefaultAlpha", 1), Click("Apply")}) steps.push_back(s);
+  ChooseProperties(steps);
+  EXPECT_EQ(key(Stored(TbFourCC("comp"), 1), 12), 0);
 }

@@ -171,3 +171,35 @@ TEST_F(HelpFilesTest, ACommandsPageBesideTheProgramOpensInTheBrowserAndAMissingO
 }
 
 }  // namespace
+
+namespace {
+
+// The help character where it was asked, in a user's process: a key opens the database's page, a
+// menu the program's own, the database's mode its page; any other character nothing.
+TEST_F(HelpFilesTest, TheHelpCharacterOpensThePageOfItsContext) {
+  std::ofstream(folder / "Q9Client Help.htm") << "<html></html>";
+  std::filesystem::create_directory(folder / "ClientLocal");
+  const std::string database = folder / ("ClientLocal/" + DatabaseHelpName());
+  struct Case {
+    uint8_t character;
+    int16_t mode;
+    bool databasePage;
+    bool opened;
+    std::string url;
+  };
+  const bool hasDatabase = !DatabaseHelpName().empty();
+  if (hasDatabase) std::ofstream(database + ".htm") << "<html></html>";
+  const Case kCases[] = {
+      {kHelpCharacter, kHelpContextMenu, false, true, MakeHelpURL(folder / "Q9Client Help.htm", 4)},
+      {'?', kHelpContextMenu, false, false, ""},
+      {kHelpCharacter, kHelpContextKey, true, hasDatabase, MakeHelpURL(database + ".htm", 4)},
+      {kHelpCharacter, kHelpContextDatabase, true, hasDatabase, MakeHelpURL(database + ".htm", 4)},
+  };
+  for (const Case& c : kCases) {
+    std::filesystem::remove(folder / "opened");
+    EXPECT_EQ(OpenContextHelp(c.character, c.mode, 4), c.opened) << int(c.character) << " mode " << c.mode;
+    if (c.opened) EXPECT_EQ(Opened(), c.url) << "mode " << c.mode;
+  }
+}
+
+}  // namespace

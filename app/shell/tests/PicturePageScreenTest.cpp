@@ -5,9 +5,11 @@
 // which stores the drawing into the library's picture without a question and marks it edited and
 // shown as cells. The dump (xwd) is saved as
 // screenshots/picture-page.png. On a library of three red pictures, a real click on the third
-// thumbnail of the chooser selects it, and the thumbnails show in the window's pixels.
+// thumbnail of the chooser selects it, and the thumbnails show in the window's pixels; a real drag of
+// the selected thumbnail onto a form open in the layout window places the picture in the form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,77 @@ TEST(PicturePageScreen, AClickOnAThumbnailOfTheChooserSelectsItsPicture) {
   // The second thumbnail beside it, one cell of 80 to the right; the third one cell of 82 below.
   EXPECT_EQ(shown.At(left + 80 + 20, top + 15) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shown.At(left + 20, top + 82 + 15) & 0xFFFFFF, 0xFF0000u);
+}
+
+constexpr const char* kDropBody = R"script(wait_for close
+set -- $(grep '^item ' "$out/lines" | tail -1)
+ix=$2 iy=$3
+set -- $(grep '^form ' "$out/lines" | tail -1)
+fx=$2 fy=$3
+set -- $last
+cx=$2 cy=$3
+id=$(xdotool search --sync --onlyvisible --name '^Q9 picture page test$')
+xdotool windowfocus --sync "$id"
+sleep 0.5
+xwd -id "$id" -silent > "$out/before.xwd"
+xdotool mousemove --window "$id" "$ix" "$iy" mousedown 1
+sleep 0.3
+for step in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$id" $((ix + (fx - ix) * step / 8)) $((iy + (fy - iy) * step / 8))
+  sleep 0.15
+done
+sleep 0.4
+xwd -id "$id" -silent > "$out/dragging.xwd"
+xdotool mouseup 1
+sleep 0.8
+xwd -id "$id" -silent > "$out/dropped.xwd"
+xdotool mousemove --window "$id" "$cx" "$cy" click 1
+wait_for placed
+next
+wait "$pid"
+)script";
+
+TEST(PicturePageScreen, AThumbnailDraggedOntoAFormIsPlacedThereAsALibraryPicture) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_shell_picture_page_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kDropBody;
+  std::filesystem::create_directories(out / "config");
+  const std::string command = "Q9_PICTURE_CHOOSER=2 Q9_WINDOWS_FOLDER='" + (out / "config") + "' timeout 60 " +
+                              XvfbRun() + " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" +
+                              program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string all = ReadText(out / "lines");
+  const std::vector<std::string> lines = TextLines(all);
+  ASSERT_GE(lines.size(), 2u) << all << "\nthe program's stderr: " << ReadText(out / "stderr")
+                              << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
+  // Alpha, the first thumbnail, a picture without a cell grid: a library picture object of its
+  // 40 x 30 pixels, its top-left corner where the mouse let go.
+  EXPECT_EQ(lines[lines.size() - 2], "placed") << all;
+  EXPECT_EQ(lines.back(), "kind 6 picture 0 at 150 60 size 40 30") << all;
+  EXPECT_EQ(status, 0) << ReadText(out / "stderr");
+  XwdImage before, dragging, dropped;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no window dump";
+  ASSERT_TRUE(ReadXwd(out / "dragging.xwd", &dragging)) << "no window dump";
+  ASSERT_TRUE(ReadXwd(out / "dropped.xwd", &dropped)) << "no window dump";
+  std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(dragging, folder / "screenshots" / "picture-dragged-over-form.png"));
+  EXPECT_TRUE(WritePng(dropped, folder / "screenshots" / "picture-dropped-on-form.png"));
+  // While the mouse is held over the form, the picture's 40 x 30 frame follows it, its top-left
+  // corner at the mouse; inside the frame the form is as it was.
+  uint32_t fx = 0, fy = 0;
+  for (const std::string& line : lines)
+    if (line.rfind("form ", 0) == 0) std::sscanf(line.c_str(), "form %u %u", &fx, &fy);
+  ASSERT_GT(fx, 0u);
+  ASSERT_LT(fy + 30, dragging.height);
+  EXPECT_NE(dragging.At(fx + 20, fy), before.At(fx + 20, fy)) << "the frame's top edge";
+  EXPECT_NE(dragging.At(fx, fy + 15), before.At(fx, fy + 15)) << "its left edge";
+  EXPECT_NE(dragging.At(fx + 39, fy + 15), before.At(fx + 39, fy + 15)) << "its right edge";
+  EXPECT_EQ(dragging.At(fx + 20, fy + 15), before.At(fx + 20, fy + 15)) << "inside it";
+  EXPECT_EQ(dragging.At(fx + 60, fy + 15), before.At(fx + 60, fy + 15)) << "beside it";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "design/toolkit/IconEditorArea.h"
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/IconPictChooserPlugIn.h"
@@ -26,6 +27,8 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
+#include "language/callback/ModuleMgr.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/DialogProcess.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -35,6 +38,7 @@
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/PictureValueServices.h"
@@ -987,6 +991,162 @@ TEST_F(PicturePageTest, TheChooserSelectsLoadsCopiesAndSortsThePictures) {
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 100, 96));
     EXPECT_FALSE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 103, 97));
   }); });
+}
+
+// A picture a component of the database protects (level 2) shows in red and cannot be changed: it
+// is busy, opens in the editor read-only, its properties read-only, the open command beeps, a
+// deletion does nothing; a read-only one (level 1) stays editable; a hidden one (level 3) shows no
+// picture.
+TEST_F(PicturePageTest, APictureAComponentProtectsIsShownRedAndRefusesEveryChange) {
+  Component component;
+  component.lists[7] = {{5, kModuleLevelUnreadable, 0}, {2, kModuleLevelReadOnly, 0}, {9, kModuleLevelHidden, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 20));
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    VResLib& store = page.Store();
+    const int16_t guarded = store.IndexOfNumber(5), readOnly = store.IndexOfNumber(2), hidden = store.IndexOfNumber(9);
+    EXPECT_TRUE(store.IsProtected(guarded));
+    EXPECT_FALSE(store.IsProtected(readOnly));
+    EXPECT_TRUE(store.IsBusy(guarded));
+    EXPECT_FALSE(store.Lock(guarded));
+    EXPECT_EQ(store.GetPicture(hidden), nullptr) << "a hidden picture is not given";
+    EXPECT_NE(store.GetPicture(guarded), nullptr) << "a protected one is seen";
+    XPictLibChooser1* chooser = page.GetChooser();
+    ASSERT_NE(chooser, nullptr);
+    for (int32_t n = 1; n <= page.ChooserItems().GetCount(); ++n) {
+      const XPictLibChooserItem1* item = page.ChooserItems().GetNth(n);
+      EXPECT_EQ(item->protectedMark, item->number == 2 ? 0 : 1) << "levels 2 and 3 are protected, " << item->number;
+      if (item->number != 5) continue;
+      chooser->SetDisplayMode(1);
+      VOffscreenPainter row(chooser->GetCellWidth(), XPictLibChooser1::kRowHeight, 32);
+      chooser->DrawItem(row, n, false, true);
+      bool red = false;
+      for (int32_t y = 0; y < XPictLibChooser1::kRowHeight && !red; ++y)
+        for (int32_t x = 0; x < chooser->GetCellWidth() && !red; ++x) {
+          const COLORREF c = row.GetPixel(x, y);
+          red = GetRValue(c) >= 200 && GetGValue(c) < 100 && GetBValue(c) < 100;
+        }
+      EXPECT_TRUE(red) << "its row's text is red";
+    }
+    page.Select(5);
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_TRUE(page.GetData()->IsReadOnly()) << "shown read-only";
+    EXPECT_EQ(page.GetView()->RequestEdit(), 0) << "the editor is refused";
+    page.ShowProperties();
+    EXPECT_TRUE(page.shownReadOnly) << "the properties read-only";
+    page.agree = true;
+    page.asked.clear();
+    page.DeletePicture();
+    EXPECT_TRUE(page.asked.empty()) << "no question: nothing can be deleted";
+    EXPECT_NE(store.IndexOfNumber(5), -1);
+    page.shownReadOnly = false;
+    page.Select(2);
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_FALSE(page.GetData()->IsReadOnly()) << "read-only for components is editable here";
+  }); });
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(nullptr);
+}
+
+// Ctrl+Alt and a letter, as the panel's host hands a key to it; Mac key codes of the letters.
+void PressKey(VPlugIn* panel, char letter) {
+  static constexpr struct {
+    char letter;
+    uint8_t code;
+  } kCodes[] = {{'H', 4}, {'L', 37}, {'K', 40}, {'J', 38}, {'C', 8}, {'A', 0}, {'I', 34},
+                {'X', 7}, {'R', 15}, {'S', 1},  {'G', 5},  {'T', 17}, {'O', 31}};
+  uint8_t code = 0;
+  for (const auto& c : kCodes)
+    if (c.letter == letter) code = c.code;
+  TbEventRecord event{};
+  event.what = kAreaKeyDownEvent;
+  event.message = uint32_t(uint8_t(letter - 'A' + 'a')) | (uint32_t(code) << 8);
+  event.modifiers = kTbCmdKey | kTbOptionKey;
+  AreaCallData data;
+  data.event = &event;
+  panel->HandleAreaEvent(data);
+}
+
+// The commands no button of the page sends come by the panels' keys, each enabled only where the
+// picture allows it: the moves between cells, the cell settings, resizing, inserting cells, revert,
+// and the chooser's display and sort again.
+TEST_F(PicturePageTest, ThePanelsKeysSendTheCellMovesResizeSettingsRevertAndDisplayCommands) {
+  RunPage([](ScriptedPage& page) {
+    VIconEditorArea* area = page.GetArea();
+    ASSERT_NE(area, nullptr);
+    page.Select(9);  // made by the editor: no question before editing
+    ASSERT_NE(area->GetCommand(916), nullptr);
+    EXPECT_FALSE(area->GetCommand(916)->IsEnabled()) << "no grid: no moves";
+    EXPECT_FALSE(area->GetCommand(2003)->IsEnabled()) << "the cell settings only in the cell view";
+    EXPECT_TRUE(area->GetCommand(2002)->IsEnabled());
+    page.SetCellView(true);
+    page.answerColumns = 2;
+    page.answerRows = 2;
+    page.EditCellSettings();
+    int16_t column = -1, row = -1;
+    page.GetData()->GetCurrentCell(&column, &row);
+    ASSERT_EQ(std::make_pair(column, row), std::make_pair(int16_t(0), int16_t(0)));
+    struct Move {
+      char key;
+      int16_t column, row;
+    } moves[] = {{'L', 1, 0}, {'L', 1, 0}, {'J', 1, 1}, {'J', 1, 1}, {'H', 0, 1}, {'K', 0, 0}, {'K', 0, 0}};
+    for (const Move& m : moves) {
+      PressKey(area, m.key);
+      page.GetData()->GetCurrentCell(&column, &row);
+      EXPECT_EQ(std::make_pair(column, row), std::make_pair(m.column, m.row)) << "after " << m.key;
+    }
+    // The animation runs through the cells; while it runs the cells are not moved through by hand.
+    PressKey(area, 'A');
+    EXPECT_TRUE(page.GetView()->IsAnimating());
+    EXPECT_FALSE(area->GetCommand(916)->IsEnabled());
+    EXPECT_TRUE(area->GetCommand(921)->IsEnabled()) << "it can be stopped";
+    PressKey(area, 'A');
+    EXPECT_FALSE(page.GetView()->IsAnimating());
+    page.GetData()->GoToCell(0, 0, false);
+    page.UpdateEditorCommands();
+    page.askedColumns = 0;
+    PressKey(area, 'G');
+    EXPECT_EQ(page.askedColumns, 2) << "the cell settings asked over the grid";
+    page.askedWidth = 0;
+    PressKey(area, 'S');
+    EXPECT_TRUE(page.askedCells) << "the resize of every cell in the cell view";
+    EXPECT_EQ(page.askedWidth, 15) << "a cell of the 30 x 30 picture";
+    page.askedRows = 0;
+    page.answerChange = ScriptedPage::CellChange{};
+    page.answerChange.count = 0;
+    PressKey(area, 'I');
+    EXPECT_EQ(page.askedRows, 2) << "the insertion asked from the current cell";
+
+    // Revert: the edits of an edited picture go, the picture shows as stored and its lock goes back.
+    page.Select(5);
+    page.Select(9);
+    ASSERT_EQ(page.GetView()->RequestEdit(), 1);
+    ASSERT_TRUE(page.GetData()->Resize(12, 12, 1));
+    PressKey(area, 'R');
+    ASSERT_NE(page.GetData(), nullptr);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 30);
+    EXPECT_EQ(StoredSize(9), std::make_pair(30, 30)) << "nothing stored";
+    EXPECT_FALSE(page.Store().IsLocked(page.Store().IndexOfNumber(9)));
+    EXPECT_FALSE(area->GetCommand(1005)->IsEnabled()) << "nothing left to revert";
+    page.LoseFocus("r_edit");
+    EXPECT_EQ(StoredSize(9), std::make_pair(30, 30)) << "the reverted edits are not stored later";
+
+    // The chooser's keys: the other display, and sorting again keeps the picture selected.
+    XPictLibChooser1* chooser = page.GetChooser();
+    ASSERT_NE(chooser, nullptr);
+    VIconPictChooserPlugIn1* panel = nullptr;
+    for (VFrame* f = chooser; f && !panel; f = f->GetParent()) panel = dynamic_cast<VIconPictChooserPlugIn1*>(f);
+    ASSERT_NE(panel, nullptr);
+    const int16_t before = page.Prefs().displayMode;
+    PressKey(panel, 'T');
+    EXPECT_EQ(page.Prefs().displayMode, 1 - before);
+    EXPECT_EQ(chooser->GetDisplayMode(), 1 - before);
+    PressKey(panel, 'T');
+    EXPECT_EQ(chooser->GetDisplayMode(), before);
+    PressKey(panel, 'O');
+    EXPECT_EQ(page.SelectedNumber(), 9);
+  });
 }
 
 }  // namespace

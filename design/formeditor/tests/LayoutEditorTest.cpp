@@ -414,3 +414,70 @@ TEST_F(LayoutEditing, RevertingTakesTheStructuresFormAndADamagedOneLeavesTheUser
   EXPECT_TRUE(editor.Modified()) << "the next save keeps the designer's form";
   EXPECT_EQ(editor.CountAllObjects(), 6);
 }
+
+// A library picture dropped on the form: what it becomes by its cell grid and the keys held, where and
+// how large, as the runtime's reader finds it in the form written.
+TEST_F(LayoutEditing, ADroppedLibraryPictureBecomesAPictureOrAPictureButtonOfOneCell) {
+  struct Case {
+    const char* why;
+    bool cells;
+    int16_t columns, rows;
+    bool shift, alt;
+    int16_t classCode;  // the record kind: 10 picture, 9 variable
+    uint32_t objectType;
+    const char* format;
+    int16_t width, height;
+  } cases[] = {
+      {"no grid: the picture whatever the keys", false, 3, 2, true, false, 10, 0, "", 90, 40},
+      {"a grid: a picture button of one cell", true, 3, 2, false, false, 9, 27, "3;2;?7;1", 30, 20},
+      {"a grid with Shift: a picture pop-up menu", true, 3, 2, true, false, 9, 17, "3;2;?7;1;2;2;2", 30, 20},
+      {"a grid with Alt alone: the picture", true, 3, 2, false, true, 10, 0, "", 90, 40},
+      {"a grid with Alt and Shift: the pop-up menu", true, 3, 2, true, true, 9, 17, "3;2;?7;1;2;2;2", 30, 20},
+      {"cells smaller than a pixel: the picture", true, 100, 2, false, false, 10, 0, "", 90, 40},
+  };
+  for (const Case& c : cases) {
+    LayoutEditor editor(1);
+    const std::string empty = StoredFormBytes(false).Group(
+        "LAYO", StoredFormBytes(false).Chunk("PAG#", StoredFormBytes(false).W(1)) +
+                    StoredFormBytes(false).Chunk("PAGE", StoredFormBytes(false).W(0)) +
+                    StoredFormBytes(false).Chunk("PAGE", StoredFormBytes(false).W(1)));
+    ASSERT_EQ(editor.LoadFormData(Bytes(empty).data(), int32_t(empty.size())), 0);
+    editor.SetCurrentPage(1);
+    LibraryPictureChoice picture;
+    picture.number = 7;
+    picture.name = "Flags";
+    picture.width = 90;
+    picture.height = 40;
+    picture.cells = c.cells;
+    picture.columns = c.columns;
+    picture.rows = c.rows;
+    LayoutObject* placed = editor.PlaceLibraryPicture(picture, TbPoint{25, 60}, c.shift, c.alt);
+    ASSERT_NE(placed, nullptr) << c.why;
+    EXPECT_TRUE(placed->selected) << c.why;
+    EXPECT_TRUE(editor.Modified()) << c.why;
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(editor.WriteForm(&written));
+    TbHandle h = StoredFormBytes::HandleOf(std::string(written.begin(), written.end()));
+    StoredForm form;
+    ASSERT_EQ(ReadStoredFormChunks(h, 1, &form), 0) << c.why;
+    DisposeMemHandle(h);
+    ASSERT_EQ(form.pages.size(), 2u) << c.why;
+    ASSERT_EQ(form.pages[1].objects.size(), 1u) << c.why;
+    const StoredObject& o = form.pages[1].objects[0];
+    EXPECT_EQ(o.classCode, c.classCode) << c.why;
+    EXPECT_EQ(o.bounds.left, 60) << c.why;
+    EXPECT_EQ(o.bounds.top, 25) << c.why;
+    EXPECT_EQ(o.bounds.right - o.bounds.left, c.width) << c.why;
+    EXPECT_EQ(o.bounds.bottom - o.bounds.top, c.height) << c.why;
+    if (c.classCode == 10) {
+      EXPECT_EQ(o.libraryPicture, 7) << c.why;
+    } else {
+      EXPECT_EQ(o.objectType, c.objectType) << c.why;
+      EXPECT_EQ(o.format, c.format) << c.why;
+      EXPECT_EQ(o.variable, o.name) << c.why;
+    }
+  }
+  LayoutEditor editor(1);
+  LibraryPictureChoice none;
+  EXPECT_EQ(editor.PlaceLibraryPicture(none, TbPoint{0, 0}, false, false), nullptr) << "no picture chosen";
+}

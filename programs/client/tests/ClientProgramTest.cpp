@@ -1798,6 +1798,9 @@ TEST(ClientProgram, OnADesktopTheEndOfFieldTypedAsItsCodeWithRealKeysSplitsTheIm
 
 namespace {
 
+// The height of the quick-report editor's menu toolbar, above its other bars and its grid.
+constexpr uint32_t kMenuToolbarHeight = 19;
+
 // File > Quick Report over the demo's input form by real X input: the File menu opened by a click on
 // its title and Quick Report chosen by keys from the menu's end (past the two formula items, Design
 // Environment and Quit), the editor found by its title bar, the
@@ -1831,10 +1834,12 @@ settled editor "$out/before.xwd"
 set -- $(titlebar "$out/editor.xwd" $colour)
 ex=$1 ey=$2
 echo "editor at $ex $ey" >> "$out/lines"
-xdotool mousemove --window "$id" $((ex + 50)) $((ey + 120 + 20 + 16 + 8)) mousedown 1
+# The editor's menu toolbar spans the top of its area, above the other bars.
+mt=19
+xdotool mousemove --window "$id" $((ex + 50)) $((ey + mt + 120 + 20 + 16 + 8)) mousedown 1
 sleep 0.6
 for step in 1 2 3 4 5; do
-  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + 164 - step * 6))
+  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + mt + 164 - step * 6))
   sleep 0.05
 done
 sleep 0.3
@@ -1845,7 +1850,7 @@ settled dragged "$out/editor.xwd"
 // Print on the editor's first toolbar, its print dialog taken by Return (no printer: a PDF in the
 // documents folder), then OK.
 const std::string kQuickReportPrintAndClose = std::string(R"script(xwd -id "$id" -silent > "$out/unprinted.xwd"
-xdotool mousemove --window "$id" $((ex + 315)) $((ey + 46)) click 1
+xdotool mousemove --window "$id" $((ex + 315)) $((ey + mt + 46)) click 1
 settled job "$out/unprinted.xwd"
 xdotool key Return
 for n in $(seq 100); do ls "$out"/docs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
@@ -1894,7 +1899,7 @@ std::vector<std::string> PrintedLines(const TempFolder& out) {
 // column; Preview on the first toolbar shows the report's page in the editor's place, Escape stops it
 // and OK closes the editor.
 // screenshots/quick-report-editor.png shows the editor with its column.
-const std::string kQuickReportScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
+const std::string kQuickReportScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 265)) $((ey + mt + 46)) click 1
 settled preview "$out/dragged.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
@@ -1930,7 +1935,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   uint32_t ex = 0, ey = 0;
   ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
   // Below the ruler that tops the grid.
-  for (uint32_t y = ey + 138; y < ey + 148; ++y)
+  for (uint32_t y = ey + kMenuToolbarHeight + 138; y < ey + kMenuToolbarHeight + 148; ++y)
     for (uint32_t x = ex + 303; x < ex + 463; ++x) {
       const uint32_t p = dragged.At(x, y);
       dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
@@ -1950,7 +1955,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
 // folder, read back, its names in the sorted order); OK closes the editor.
 const std::string kQuickReportBreakScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 51)) $((ey + 516)) click 1
 settled sorted "$out/dragged.xwd"
-xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
+xdotool mousemove --window "$id" $((ex + 265)) $((ey + mt + 46)) click 1
 settled preview "$out/sorted.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
@@ -1997,9 +2002,9 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorSortsADraggedFieldPreviewsAndP
 // column's title selects it and a second click opens the surface's in-place entry over it, "Client"
 // typed there is written into the title at the surface's idle passes; Print writes the report (a PDF
 // in the documents folder), whose column is headed by the typed title; OK closes the editor.
-const std::string kQuickReportTitleScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+const std::string kQuickReportTitleScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + mt + 165)) click 1
 sleep 0.8
-xdotool mousemove --window "$id" $((ex + 382)) $((ey + 165)) click 1
+xdotool mousemove --window "$id" $((ex + 382)) $((ey + mt + 165)) click 1
 sleep 0.8
 xdotool type --delay 120 "Client"
 settled typed "$out/dragged.xwd"
@@ -2033,9 +2038,9 @@ TEST(ClientProgram, OnADesktopATitleTypedOverInPlaceHeadsThePrintedQuickReportWi
 // reference cell selects the column and opens the cell's menu, whose third item, Delete (after Insert
 // column and Formula), chosen by keys, takes the column away. Cancel closes the editor.
 // screenshots/quick-report-column-deleted.png shows the grid without the column.
-const std::string kQuickReportMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+const std::string kQuickReportMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + mt + 165)) click 1
 settled titled "$out/dragged.xwd"
-xdotool mousemove --window "$id" $((ex + 380)) $((ey + 145)) click 3
+xdotool mousemove --window "$id" $((ex + 380)) $((ey + mt + 145)) click 3
 sleep 0.8
 xdotool key --delay 150 Down Down Down Return
 settled deleted "$out/titled.xwd"
@@ -2069,7 +2074,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWi
   ASSERT_TRUE(ReadXwd(out / "deleted.xwd", &deleted));
   auto dark = [&](const XwdImage& image, uint32_t top, uint32_t bottom) {
     int32_t n = 0;
-    for (uint32_t y = ey + top; y < ey + bottom; ++y)
+    for (uint32_t y = ey + kMenuToolbarHeight + top; y < ey + kMenuToolbarHeight + bottom; ++y)
       for (uint32_t x = ex + 303; x < ex + 463; ++x) {
         const uint32_t p = image.At(x, y);
         n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
@@ -2090,7 +2095,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWi
 // row) that differ between two dumps of the quick-report editor whose title bar ends at (ex, ey).
 int32_t ChangedTitlePixels(const XwdImage& a, const XwdImage& b, uint32_t ex, uint32_t ey) {
   int32_t n = 0;
-  for (uint32_t y = ey + 155; y < ey + 176; ++y)
+  for (uint32_t y = ey + kMenuToolbarHeight + 155; y < ey + kMenuToolbarHeight + 176; ++y)
     for (uint32_t x = ex + 245; x < ex + 426; ++x) n += a.At(x, y) != b.At(x, y);
   return n;
 }
@@ -2099,7 +2104,7 @@ int32_t ChangedTitlePixels(const XwdImage& a, const XwdImage& b, uint32_t ex, ui
 // into it as above; a click on the new column's title selects it alone; Ctrl+B draws the title bold,
 // Ctrl+B again plain as before. Cancel closes the editor.
 // screenshots/quick-report-bold-title.png shows the bold title.
-const std::string kQuickReportShortcutScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+const std::string kQuickReportShortcutScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + mt + 165)) click 1
 settled titled "$out/dragged.xwd"
 xdotool key --delay 120 ctrl+b
 settled bold "$out/titled.xwd"
@@ -2149,9 +2154,9 @@ TEST(ClientProgram, OnADesktopCtrlBInTheQuickReportEditorMakesTheSelectedTitleBo
 // which the style submenu (the fifth item from the end, above the alignments, the colours, Borders and
 // the display formats) is opened by keys and Bold chosen: the title is drawn bold. Cancel closes the
 // editor.
-const std::string kQuickReportStyleMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+const std::string kQuickReportStyleMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + mt + 165)) click 1
 settled titled "$out/dragged.xwd"
-xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 3
+xdotool mousemove --window "$id" $((ex + 380)) $((ey + mt + 165)) click 3
 sleep 0.8
 xdotool key --delay 150 Up Up Up Up Up Right Down Return
 settled bold "$out/titled.xwd"
@@ -2186,6 +2191,75 @@ TEST(ClientProgram, OnADesktopTheTitlesStyleSubmenuMakesItBoldWithRealInput) {
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(bold, 0, 0, bold.width, bold.height, shots / "quick-report-style-submenu.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The quick-report editor's menu toolbar by real X input: the editor opened and the Name field dragged
+// into it as above; a click on the Report menu's button (the first of the row across the top of the
+// area) opens its menu; the mouse then slides right along the row, its button up, and over Show (the
+// last button) Show's menu is open in place of Report's; its fourth item, Columns bar, chosen by keys
+// hides the Columns bar, and the grid moves up into its room. Cancel closes the editor.
+// screenshots/quick-report-menu-slid.png shows Show's menu opened by the slide.
+const std::string kQuickReportMenuToolbarScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 38)) $((ey + 44)) click 1
+sleep 0.8
+xwd -id "$id" -silent > "$out/report.xwd"
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$id" $((ex + 38 + step * 45)) $((ey + 44))
+  sleep 0.15
+done
+sleep 0.8
+xwd -id "$id" -silent > "$out/show.xwd"
+xdotool key --delay 150 Down Down Down Down Return
+settled hidden "$out/show.xwd"
+xdotool mousemove --window "$id" $((ex + 671)) $((ey + 516)) click 1
+settled closed "$out/hidden.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopTheQuickReportMenuToolbarOpensTheNextMenuAsTheMouseSlidesWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3"));
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunQuickReportScript(demo, out, kQuickReportMenuToolbarScript);
+  const std::string lines = ReadText(out / "lines");
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  for (const char* name : {"report", "show", "hidden"}) {
+    XwdImage image;
+    if (ReadXwd(out / (std::string(name) + ".xwd"), &image))
+      WritePng(image, 0, 0, image.width, image.height, shots / ("quick-report-menu-" + std::string(name) + ".png"));
+  }
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  uint32_t ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
+  XwdImage dragged, report, show, hidden;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  ASSERT_TRUE(ReadXwd(out / "report.xwd", &report));
+  ASSERT_TRUE(ReadXwd(out / "show.xwd", &show));
+  ASSERT_TRUE(ReadXwd(out / "hidden.xwd", &hidden));
+  // The pixels that differ from the editor before any menu, below a button of the menu toolbar.
+  auto opened = [&](const XwdImage& image, uint32_t left) {
+    int32_t n = 0;
+    for (uint32_t y = ey + 58; y < ey + 80; ++y)
+      for (uint32_t x = ex + left; x < ex + left + 90; ++x) n += image.At(x, y) != dragged.At(x, y);
+    return n;
+  };
+  EXPECT_GT(opened(report, 30), 200) << "the click opens the Report menu under its button";
+  EXPECT_LT(opened(show, 30), 20) << "sliding away closes the Report menu";
+  EXPECT_GT(opened(show, 258), 200) << "over the Show button its menu opens without a click";
+  // The Columns bar (the fourth of the bars under the menu toolbar) hidden: what was below it moves
+  // up into its row; the menu is gone and the bars above are as before.
+  int32_t moved = 0;
+  for (uint32_t y = ey + 120; y < ey + 136; ++y)
+    for (uint32_t x = ex + 10; x < ex + 200; ++x) moved += hidden.At(x, y) != dragged.At(x, y);
+  EXPECT_GT(moved, 300) << "Show > Columns bar hides the Columns bar";
+  EXPECT_LT(opened(hidden, 258), 20) << "the choice closes Show's menu";
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }

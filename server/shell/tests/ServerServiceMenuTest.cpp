@@ -2,9 +2,12 @@
 // test's own with a recording control program (the user's own manager is never touched).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "app/shell/ApplicationFolders.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/NewDatabase.h"
@@ -72,6 +75,46 @@ TEST_F(ServerServiceMenu, TheItemsInstallAndRemoveTheOpenDatabasesServiceAndFoll
   HandleServerMenuChoice(install);
   HandleServerMenuChoice(removeInactive);
   EXPECT_FALSE(std::ifstream(unit).good()) << "the manager says it is not active";
+  TbDisposeWindow(window);
+}
+
+// A session whose XDG_DATA_HOME moves the data folder is told, before the database is installed,
+// that the service (started without that variable) will read another folder; it is installed all
+// the same. A data folder the service reads too installs without a word.
+TEST_F(ServerServiceMenu, InstallingTellsWhenTheServiceWillNotReadThisDataFolder) {
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  SetUpServerMenuBar(TbGetWindowHWND(window));
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  const std::string unit = units + "/" + MakeServiceName(folder / "Base.Q9B");
+  const int32_t install = ServerMenuItem(kServerFileMenu, kFileInstallServiceItem);
+  const int32_t remove = ServerMenuItem(kServerFileMenu, kFileRemoveServiceItem);
+  struct Case {
+    std::string dataHome;
+    bool warned;
+  } const kCases[] = {
+      {folder / "elsewhere", true},
+      {std::string(home) + "/.local/share", false},
+  };
+  for (const Case& c : kCases) {
+    setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+    EXPECT_EQ(ServiceReadsDataFolderInUse(), !c.warned) << c.dataHome;
+    testing::internal::CaptureStderr();
+    HandleServerMenuChoice(install);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("service manager starts the service without it") != std::string::npos, c.warned)
+        << c.dataHome << ": " << said;
+    EXPECT_TRUE(std::ifstream(unit).good()) << "installed either way: " << c.dataHome;
+    HandleServerMenuChoice(remove);
+  }
+  if (kept) setenv("XDG_DATA_HOME", kept->c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
   TbDisposeWindow(window);
 }
 

@@ -320,6 +320,42 @@ TEST_F(ServerWindowParts, TheLayoutListsOrderTheMenusAndTheFileMenusItems) {
   TbDisposeWindow(window);
 }
 
+// Menu 402 is the resources' own: it takes its place between the users and the data menus when they
+// give it (a translation's layout list names it 3), and its items run no command of the server's.
+TEST_F(ServerWindowParts, TheInsertedMenuTakesItsPlaceWhenTheResourcesGiveIt) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  SetUpServerMenuBar(TbGetWindowHWND(window));
+  EXPECT_EQ(ServerMenuNumbers(), (std::vector<int16_t>{kServerFileMenu, kServerEditMenu, kServerUsersMenu,
+                                                       kServerDataMenu, kServerWebMenu}))
+      << "the program's own resources give no menu 402";
+  const unsigned char kNoName[] = "";
+  struct Case {
+    std::vector<std::string> order;
+    std::vector<int16_t> menus;
+  } const kCases[] = {
+      {{}, {kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerInsertedMenu, kServerDataMenu, kServerWebMenu}},
+      {{"3", "1"}, {kServerInsertedMenu, kServerFileMenu, kServerEditMenu}},
+  };
+  for (const Case& c : kCases) {
+    const int16_t file = CreateOpenResFile(folder / "Inserted.rsrc");
+    ASSERT_GT(file, 0);
+    TbAddResource(MakeStringList({"Tools", "Notes"}), kTbTypeStringList, 4402, kNoName);
+    if (!c.order.empty()) TbAddResource(MakeStringList(c.order), kTbTypeStringList, 220, kNoName);
+    SetUpServerMenuBar(TbGetWindowHWND(window));
+    TbCloseResFile(file);
+    std::filesystem::remove(folder / "Inserted.rsrc");
+    EXPECT_EQ(ServerMenuNumbers(), c.menus) << c.order.size();
+    const int32_t note = ServerMenuItem(kServerInsertedMenu, 1);
+    EXPECT_EQ(ServerMenuItemText(note), "Notes");
+    HandleServerMenuChoice(note);  // nothing to do, and nothing goes wrong
+  }
+  DisposeServerMenuBar();
+  TbDisposeWindow(window);
+}
+
 // The file menu's last item stays last whatever the layout: the layout cannot place it, and it
 // follows what the layout placed; without a layout it keeps its own place.
 TEST_F(ServerWindowParts, TheFileMenusLastItemStaysLastUnderALayout) {
@@ -433,6 +469,7 @@ TEST_F(ServerWindowParts, TheConnectionsOfOneUserOnOneStationAreOneUser) {
   }
   const ServerWindowFigures expanded = TakeServerWindowFigures(0);
   EXPECT_EQ(expanded.countUser, 6) << "the two connections of the Designer on vm from one address are one user";
+  EXPECT_EQ(ConnectedClientUsers(), 6) << "the users a quit counts are the window's";
   std::vector<std::string> lines;
   for (const ServerTaskLine& t : expanded.tasks)
     if (t.process == 0 || std::find(started.begin(), started.end(), t.process) != started.end())

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/connection/ClientOpening.h"
+#include "app/dataentry/EntryActions.h"
+#include "app/dataentry/RecordEntryContext.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserModeWindow.h"
@@ -36,6 +38,7 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/tests/StructureWindowDrags.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
@@ -262,6 +265,25 @@ TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignPr
   DisposeTaskUserList();
 }
 
+// A button of a form carrying the design action takes the Designer into the design process, as the
+// Application menu's item does.
+TEST_F(StructureEditingClient, AnEntrysDesignButtonTakesTheDesignerIntoTheDesignProcess) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  RecordEntryContext context(1, kNewRecord, true);
+  uint8_t states[kCommandStates];
+  ComputeCommandStates(context, states);
+  EXPECT_EQ(states[kEntryActionOpenDesign], 1) << "offered to the Designer";
+  ASSERT_TRUE(context.RunEntryAction(kEntryActionOpenDesign));
+  ASSERT_TRUE(DesignProcessRunning());
+  EXPECT_NE(TheStructureView().window, nullptr);
+  QuitDesign();
+  RunPassesWhile([] { return DesignProcessRunning(); });
+  EXPECT_FALSE(DesignProcessRunning());
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
+
 }  // namespace
 
 namespace {
@@ -330,6 +352,53 @@ TEST_F(StructureEditingClient, TheApplicationMenuChosenInAProcessStartsTheDesign
 }  // namespace
 
 namespace {
+
+// Arrange Tables of the background's menu places the boxes anew: the whole from 50, 50, no two boxes
+// within 20 pixels of each other, and two related tables side by side; unrelated ones keep at least
+// that room. Each table's new box is the structure's, marked for the server.
+TEST_F(StructureEditingClient, ArrangeTablesPlacesTheBoxesApartAndRelatedOnesClose) {
+  TableBox* customers = BoxOfTable(1);
+  TableBox* orders = BoxOfTable(2);
+  ASSERT_TRUE(customers && orders);
+  const auto arrange = [] {
+    const TbPoint empty{420, 600};
+    ASSERT_EQ(TableAt(empty), nullptr) << "a point of the background";
+    ContextPressInStructure(empty, kBackgroundMenuArrange - 1);
+  };
+  const auto gap = [&] {
+    const TbRect a = DescriptorBox(customers->descriptor), b = DescriptorBox(orders->descriptor);
+    const int32_t dx = std::max(b.left - a.right, a.left - b.right), dy = std::max(b.top - a.bottom, a.top - b.bottom);
+    return std::max(dx, dy);
+  };
+  const auto corner = [&] {
+    const TbRect a = DescriptorBox(customers->descriptor), b = DescriptorBox(orders->descriptor);
+    return TbPoint{std::min(a.top, b.top), std::min(a.left, b.left)};
+  };
+  const TbRect sizeBefore = DescriptorBox(orders->descriptor);
+  const TbRect was = DescriptorBox(customers->descriptor);
+  SetDescriptorBox(customers->descriptor, TbRect{int16_t(was.top + 200), int16_t(was.left + 300),
+                                                 int16_t(was.bottom + 200), int16_t(was.right + 300)});
+  ASSERT_NE(corner().h, 50) << "the boxes start elsewhere";
+  arrange();
+  EXPECT_EQ(corner().h, 50);
+  EXPECT_EQ(corner().v, 50);
+  EXPECT_GE(gap(), 20) << "unrelated tables keep their room";
+  const TbRect sizeAfter = DescriptorBox(orders->descriptor);
+  EXPECT_EQ(sizeAfter.right - sizeAfter.left, sizeBefore.right - sizeBefore.left) << "a box keeps its size";
+  EXPECT_EQ(sizeAfter.bottom - sizeAfter.top, sizeBefore.bottom - sizeBefore.top);
+
+  // Related: the relation's line is short, and the boxes still apart.
+  Drag(Centre(FieldRowRect(*orders, 1)), Centre(FieldRowRect(*customers, 1)));
+  ASSERT_EQ(FieldWord(orders->descriptor, 1, kFieldEntryRelatedTable), 1);
+  TbRect far = DescriptorBox(orders->descriptor);
+  SetDescriptorBox(orders->descriptor, TbRect{int16_t(far.top + 400), int16_t(far.left + 600),
+                                              int16_t(far.bottom + 400), int16_t(far.right + 600)});
+  arrange();
+  EXPECT_GE(gap(), 20) << "no two boxes within 20 pixels";
+  EXPECT_LE(gap(), 60) << "related tables side by side";
+  EXPECT_EQ(corner().h, 50);
+  EXPECT_EQ(corner().v, 50);
+}
 
 TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheWindowWasPressed) {
   const TbPoint empty{300, 200};

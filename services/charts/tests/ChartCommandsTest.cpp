@@ -125,6 +125,30 @@ TEST_F(ChartCommands, CreationChecksAnswerTheirCodesAndMakeNothing) {
   }
 }
 
+// A 3-D column plot is made from the same arrays; it keeps its three dimensions (a 2-D type is
+// refused, as a 3-D type is for a 2-D plot) and its options are its gap modes, percentages and
+// tops-only flag.
+TEST_F(ChartCommands, AThreeDColumnPlotIsMadeFromArraysAndKeepsItsDimensions) {
+  const int32_t plot = MakePlot(100);
+  ASSERT_GT(plot, 0);
+  EXPECT_EQ(LastError(), 0);
+  EXPECT_EQ(Call().L(chart).L(plot).Run(92), 100);
+  ChartArray out = Reals({}, 16);
+  Call().L(chart).L(plot).A(&out).Run(86);
+  EXPECT_EQ(out.numbers, (std::vector<double>{1, 1, 75, 75, 0}));
+  ChartArray in = Reals({0, 5, 120, 40, 3});
+  Call().L(chart).L(plot).A(&in).Run(87);
+  Call().L(chart).L(plot).A(&out).Run(86);
+  EXPECT_EQ(out.numbers, (std::vector<double>{0, 1, 75, 40, 1})) << "flags become 0 or 1, a percentage above 100 is refused";
+  Call().L(chart).L(plot).L(2).Run(93);
+  EXPECT_EQ(LastError(), 31) << "a 3-D plot takes no 2-D type";
+  EXPECT_EQ(Call().L(chart).L(plot).Run(92), 100);
+  const int32_t flat = MakePlot(2);
+  Call().L(chart).L(flat).L(100).Run(93);
+  EXPECT_EQ(LastError(), 31) << "a 2-D plot takes no 3-D type";
+  EXPECT_EQ(Call().L(chart).L(flat).Run(92), 2);
+}
+
 TEST_F(ChartCommands, TheOptionsArrayGoesOutAndComesBack) {
   const int32_t plot = MakePlot();
   ChartArray out = Reals({}, 16);

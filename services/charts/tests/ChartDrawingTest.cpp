@@ -8,6 +8,7 @@
 
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMemory.h"
+#include "services/charts/ChartColumns3D.h"
 #include "services/charts/ChartDrawing.h"
 #include "services/charts/ChartPicture.h"
 #include "services/charts/ChartScaling.h"
@@ -95,6 +96,105 @@ TEST(ChartDrawing, ColumnsStandAsHighAsTheirValuesOnTheScale) {
       // The fill lies inside the column's black frame: two pixels less than its span.
       EXPECT_NEAR(RunHeight(p, x, layout.plotArea.bottom, color), expected - 2, 1) << k.what << ", column " << c;
     }
+  }
+}
+
+// A 3-D column chart of two series (the first in front) over three categories, on a scale fixed
+// from 0 to 40: each box shows its front face in its series' colour, its top lighter and its right
+// side darker where the projection of the turned box puts them; the front face rises as high as
+// its value on the scale, seen from above at the elevation; a value of 0 leaves only a flat top; the
+// back wall shows above the boxes; the front row covers the row behind it.
+TEST(ChartDrawing, ThreeDColumnsStandInTheirSlotsAndRowsAsHighAsTheirValues) {
+  ChartRecord chart = OneSeries(kChart3DColumn, {10, 30, 0});
+  ChartPlot& plot = chart.plots.front();
+  plot.seriesNames = {"Near", "Far"};
+  plot.values.push_back({20, 20, 20});
+  plot.valueScale.autoMinimum = plot.valueScale.autoMaximum = false;
+  plot.valueScale.axisMinimum = 0, plot.valueScale.axisMaximum = 40;
+  const Picture p = Draw(chart);
+  ChartPlot laid = plot;
+  const PlotLayout layout = LayOut(laid);
+  const Chart3DView view = SetUpChart3DView(laid, layout.plotArea);
+  ASSERT_GT(view.zoom, 0.2);
+  ASSERT_LT(view.zoom, 1.0) << "the turned box is fitted into the area";
+  // Slots a third of the width, rows half the depth; boxes 1/1.75 of each, centred.
+  const double slot = std::trunc((view.right - view.left) / 3), row = std::trunc((view.back - view.front) / 2);
+  const double width = std::trunc(slot / 1.75), depth = std::trunc(row / 1.75);
+  const double worldHeight = view.ceiling - view.floor;
+  auto at = [&](double x, double y, double z) {
+    double h = 0, v = 0;
+    view.Project(x, y, z, &h, &v);
+    return p.At(int32_t(std::lround(h)), int32_t(std::lround(v)));
+  };
+  const uint32_t front = Packed(Chart3DFaceColor(0, 0)), top = Packed(Chart3DFaceColor(0, 1)),
+                 side = Packed(Chart3DFaceColor(0, 2));
+  EXPECT_NE(front, top);
+  EXPECT_NE(front, side);
+  const double z1 = view.front + std::floor((row - depth) / 2);
+  for (int c = 0; c < 2; ++c) {
+    const double value = plot.values[0][size_t(c)];
+    const double x1 = view.left + c * slot + std::floor((slot - width) / 2);
+    const double height = value / 40 * worldHeight;
+    EXPECT_EQ(at(x1 + width / 2, view.floor + height / 2, z1), front) << "the front face of box " << c;
+    EXPECT_EQ(at(x1 + width / 2, view.floor + height, z1 + depth / 2), top) << "the top face of box " << c;
+    EXPECT_EQ(at(x1 + width, view.floor + height / 2, z1 + depth / 2), side) << "the side face of box " << c;
+    // The front face's run of its colour is the value's height, foreshortened by the elevation.
+    double h = 0, bottom = 0, v = 0;
+    view.Project(x1 + width / 2, view.floor + height / 2, z1, &h, &v);
+    view.Project(x1 + width / 2, view.floor, z1, &h, &bottom);
+    const int32_t run = RunHeight(p, int32_t(std::lround(h)), int32_t(std::lround(bottom)), front);
+    EXPECT_NEAR(run, height * view.zoom * std::cos(20 / 57.2750244140625), 3) << "box " << c;
+  }
+  // A value of 0: the front colour nowhere in its slot's front, the flat top at the floor.
+  const double x3 = view.left + 2 * slot + std::floor((slot - width) / 2);
+  EXPECT_EQ(at(x3 + width / 2, view.floor, z1 + depth / 2), top) << "a flat top for a value of 0";
+  EXPECT_NE(at(x3 + width / 2, view.floor + 5, z1), front);
+  // The back wall above every box, and the far row hidden behind the near one's front.
+  EXPECT_EQ(at(view.left + slot / 2, view.ceiling - 4, view.back), 0xE8E8E8u) << "the back wall";
+  EXPECT_NE(at(view.left + slot + slot / 2, view.floor + 5 / 40.0 * worldHeight, z1), Packed(Chart3DFaceColor(1, 0)));
+  int32_t far = 0;
+  for (uint32_t px : p.pixels) far += px == Packed(Chart3DFaceColor(1, 0));
+  EXPECT_GT(far, 50) << "the far row shows where the near one leaves it free";
+}
+
+// On a scale from -20 to 40 a 3-D box stands on the zero line: a positive value rises from it and a
+// negative one hangs down from it, its top face at the zero line; with tops only the negative value
+// is a flat face at its own height.
+TEST(ChartDrawing, ThreeDColumnsBelowZeroHangFromTheZeroLine) {
+  for (bool topsOnly : {false, true}) {
+    ChartRecord chart = OneSeries(kChart3DColumn, {20, -10});
+    ChartPlot& plot = chart.plots.front();
+    plot.valueScale.autoMinimum = plot.valueScale.autoMaximum = false;
+    plot.valueScale.axisMinimum = -20, plot.valueScale.axisMaximum = 40;
+    plot.options[4] = topsOnly ? 1 : 0;
+    const Picture p = Draw(chart);
+    ChartPlot laid = plot;
+    const PlotLayout layout = LayOut(laid);
+    const Chart3DView view = SetUpChart3DView(laid, layout.plotArea);
+    const double slot = std::trunc((view.right - view.left) / 2), row = view.back - view.front;
+    const double width = std::trunc(slot / 1.75), depth = std::trunc(row / 1.75);
+    const double unit = (view.ceiling - view.floor) / 60;  // world height of one value unit
+    const double zero = view.floor + 20 * unit;
+    const double x1 = view.left + slot + std::floor((slot - width) / 2);
+    const double z1 = view.front + std::floor((row - depth) / 2);
+    auto at = [&](double x, double y, double z) {
+      double h = 0, v = 0;
+      view.Project(x, y, z, &h, &v);
+      return p.At(int32_t(std::lround(h)), int32_t(std::lround(v)));
+    };
+    const uint32_t front = Packed(Chart3DFaceColor(0, 0)), top = Packed(Chart3DFaceColor(0, 1));
+    if (!topsOnly) {
+      EXPECT_EQ(at(x1 + width / 2, zero - 5 * unit, z1), front) << "the box hangs from the zero line";
+      EXPECT_NE(at(x1 + width / 2, zero + 5 * unit, z1), front) << "nothing of it above the zero line";
+      EXPECT_EQ(at(x1 + width / 2, zero, z1 + depth / 2), top) << "its top face lies on the zero line";
+    } else {
+      EXPECT_EQ(at(x1 + width / 2, zero - 10 * unit, z1 + depth / 2), top) << "tops only: a flat face at -10";
+      EXPECT_NE(at(x1 + width / 2, zero - 5 * unit, z1), front) << "tops only: no front face";
+    }
+    // The positive value's box in the first slot rises from the zero line.
+    const double xa = view.left + std::floor((slot - width) / 2);
+    if (!topsOnly) EXPECT_EQ(at(xa + width / 2, zero + 10 * unit, z1), front) << "a positive box rises from the zero line";
+    EXPECT_NE(at(xa + width / 2, zero - 5 * unit, z1), front) << "a positive box does not reach below zero";
   }
 }
 

@@ -23,6 +23,8 @@
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
+#include "toolbox/system/WindowTraps.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 
@@ -48,14 +50,14 @@ class RuntimeExplorer : public DebuggerFixture {
     Drive([e] { return e->Page() == kExplorerPageProcesses; });
     return e;
   }
-  void Click(ARuntimeExplorer* e, TbPoint local) {
+  void Click(ARuntimeExplorer* e, TbPoint local, uint16_t modifiers = 0) {
     TbWindowPtr w = e->GetWindowRecord();
     TbPort* saved = TbGetPort();
     TbSetPort(&w->port);
     TbLocalToGlobal(&local);
     TbSetPort(saved);
-    DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h});
-    DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h});
+    DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h}, modifiers);
+    DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h}, modifiers);
   }
 };
 
@@ -599,3 +601,247 @@ TEST_F(RuntimeExplorer, TheServersWatchPageOpensTheCacheCategory) {
 }
 
 }  // namespace
+
+// The process in front with a modal dialog may be aborted, never paused, resumed or traced; with no
+// row chosen, the process page chooses its first process, so that an action never goes to one the
+// page does not show chosen.
+TEST_F(RuntimeExplorer, TheProcessInFrontMayOnlyBeAbortedAndTheFirstRowIsChosenWhenNoneIs) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const struct {
+    int32_t action;
+    bool behind, inFront;
+  } kActions[] = {{kProcessPause, true, false}, {kProcessResume, true, false}, {kProcessTrace, true, false},
+                  {kProcessAbort, true, true},  {kProcessHide, true, true},    {kProcessToFront, true, true}};
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(waiting, c.action), c.behind) << c.action;
+  SetFrontmostProcessNumber(waiting);
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(waiting, c.action), c.inFront) << c.action;
+  SetFrontmostProcessNumber(0);
+
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return e->Processes().size() >= 2;
+  }));
+  EXPECT_EQ(e->List()->Selected(), 0) << "the page opens with its first process chosen";
+  Click(e, e->List()->PointOfRow(1));
+  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 1; }));
+  // A click below the rows chooses none: the page goes back to its first process.
+  Click(e, e->List()->PointOfRow(int32_t(e->Processes().size()) + 2));
+  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 0; }));
+  EXPECT_EQ(e->SelectedProcess(), e->Processes()[0].process);
+  EXPECT_EQ(e->ButtonEnabled(kProcessAbort), ARuntimeExplorer::CanApplyProcessAction(e->Processes()[0].process, kProcessAbort));
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(waiting); }));
+}
+
+// The watch page's pop-up names the processes to watch; one created later is added, one that ended
+// is said in an alert and the first is chosen again.
+TEST_F(RuntimeExplorer, TheWatchPagesPopUpChoosesTheWatchedProcessAndSaysWhenOneEnded) {
+  bool release = false, releaseSecond = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t second = Spawn([&releaseSecond](LanguageTask*) {
+    while (!releaseSecond) YieldToScheduler();
+  });
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageWatches; }));
+  const std::vector<int16_t> numbers = e->ProcessNumbers();
+  ASSERT_EQ(numbers.size(), 2u) << "the two processes, never the explorer's own";
+  EXPECT_EQ(numbers[0], first);
+  EXPECT_EQ(numbers[1], second);
+  EXPECT_EQ(e->ChosenProcessElement(), 1);
+  EXPECT_EQ(e->Watches()->WatchedProcess(), first) << "the first process is watched from the start";
+
+  // The pop-up at its button, the mouse on the item wanted.
+  auto choose = [&](int32_t element) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    const TbRect button = e->ProcessChooserRect();
+    TbPoint global{.v = button.bottom, .h = button.left};
+    TbLocalToGlobal(&global);
+    const int32_t from = std::max(e->ChosenProcessElement(), 1);
+    DisplayMoveMouse(DisplayPoint{.v = int16_t(global.v + (element - from) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                                  .h = int16_t(global.h + 20)});
+    e->PopUpProcessNames();
+    TbSetPort(saved);
+  };
+  choose(2);
+  EXPECT_EQ(e->ChosenProcessElement(), 2);
+  EXPECT_EQ(e->Watches()->WatchedProcess(), second);
+
+  bool releaseThird = false;
+  const int16_t third = Spawn([&releaseThird](LanguageTask*) {
+    while (!releaseThird) YieldToScheduler();
+  });
+  choose(3);
+  ASSERT_EQ(e->ProcessNumbers().size(), 3u) << "a process created since is added at the end";
+  EXPECT_EQ(e->ProcessNumbers()[2], third);
+  EXPECT_EQ(e->Watches()->WatchedProcess(), third);
+
+  releaseSecond = true;
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(second); }));
+  testing::internal::CaptureStderr();
+  choose(2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("This process no longer exists."), std::string::npos) << said;
+  EXPECT_EQ(e->ChosenProcessElement(), 1) << "back to the first process";
+  EXPECT_EQ(e->Watches()->WatchedProcess(), first);
+  release = releaseThird = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(third); }));
+}
+
+// The refresh rate typed in its box sets how often the watch page reads its rows, at least every
+// second; what is no number leaves it as it was.
+TEST_F(RuntimeExplorer, TheRefreshRateTypedSetsTheWatchPagesInterval) {
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageWatches; }));
+  EXPECT_EQ(e->RefreshRate(), 2);
+  EXPECT_EQ(e->Watches()->RefreshInterval(), 120u);
+  ARefreshRateField* field = e->RefreshRateField();
+  ASSERT_NE(field, nullptr);
+  const struct {
+    const char* typed;
+    int32_t rate;
+  } kTyped[] = {{"5", 5}, {"0", 1}, {"x", 1}, {"12", 12}};
+  for (const auto& c : kTyped) {
+    const TbRect r = field->GetBounds();
+    Click(e, TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t(r.right - 3)});
+    for (int i = 0; i < 4; ++i) DisplayInjectKeyDown(8, 0x33);
+    for (const char* p = c.typed; *p; ++p) DisplayInjectKeyDown(uint8_t(*p), 0);
+    DisplayInjectKeyDown(13, 0x24);
+    ASSERT_TRUE(Drive([&] { return e->RefreshRate() == c.rate && field->GetText() == std::to_string(c.rate); }, 300))
+        << c.typed << " gave " << e->RefreshRate() << " shown \"" << field->GetText() << "\"";
+    EXPECT_EQ(e->Watches()->RefreshInterval(), uint32_t(c.rate) * 60) << c.typed;
+  }
+}
+
+// Each process has its row and a detail row below it: a click on the row's opening mark shows the
+// process's own oscilloscope and gauge there, with the Option key every row opens or closes with it;
+// a process created later gets its rows at the next refresh.
+TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEveryRow) {
+  bool release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 3; ++i) waiting.push_back(Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  }));
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return e->Processes().size() >= 3;
+  }));
+  const size_t shown = e->Processes().size();
+  ASSERT_EQ(e->RowRecords().size(), 2 * shown);
+  for (size_t i = 0; i < shown; ++i) {
+    EXPECT_EQ(e->RowRecords()[2 * i].processRow, 1);
+    EXPECT_EQ(e->RowRecords()[2 * i + 1].processRow, 0);
+    EXPECT_EQ(e->RowRecords()[2 * i + 1].processIndex, int32_t(i));
+    EXPECT_EQ(e->RowRecords()[2 * i].expanded, 0) << "closed at first";
+  }
+  auto mark = [&](int32_t row) {
+    TbPoint p = e->List()->PointOfRow(row);
+    p.h = int16_t(e->List()->GetBounds().left + 8);
+    return p;
+  };
+  const int32_t chosen = e->List()->Selected();
+  const TbPoint below = e->List()->PointOfRow(2);
+  Click(e, mark(1));
+  ASSERT_TRUE(Drive([&] { return e->RowRecords()[2].expanded == 1; }, 300));
+  EXPECT_EQ(e->List()->Selected(), chosen) << "the mark opens the row without choosing it";
+  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v + kDetailRowHeight) << "the rows below make room";
+  TROscilloscope* scope = e->DetailOscilloscope(1);
+  ASSERT_NE(scope, nullptr);
+  EXPECT_TRUE(scope->IsVisible());
+  EXPECT_TRUE(e->DetailGauge(1)->IsVisible());
+  const TbRect detail = e->List()->DetailRect(1);
+  EXPECT_EQ(detail.bottom - detail.top, kDetailRowHeight);
+  EXPECT_GE(scope->GetBounds().top, detail.top);
+  EXPECT_LE(scope->GetBounds().bottom, detail.bottom);
+  e->Refresh();
+  EXPECT_EQ(scope->Process(), e->Processes()[1].process) << "the row's own process";
+  EXPECT_EQ(e->DetailOscilloscope(0), nullptr) << "a row never opened has none";
+
+  // Option with a closed row: every row opens; again on an open one: every row closes.
+  Click(e, mark(0), kTbOptionKey);
+  ASSERT_TRUE(Drive([&] {
+    for (size_t i = 0; i < shown; ++i)
+      if (e->RowRecords()[2 * i].expanded != 1) return false;
+    return true;
+  }, 300));
+  Click(e, mark(0), kTbOptionKey);
+  ASSERT_TRUE(Drive([&] {
+    for (size_t i = 0; i < shown; ++i)
+      if (e->RowRecords()[2 * i].expanded != 0) return false;
+    return true;
+  }, 300));
+  EXPECT_FALSE(scope->IsVisible()) << "a closed row shows no activity";
+  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v);
+
+  const int16_t later = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return std::any_of(e->Processes().begin(), e->Processes().end(), [&](const ExplorerProcessRow& r) { return r.process == later; });
+  }));
+  EXPECT_EQ(e->RowRecords().size(), 2 * e->Processes().size()) << "its two rows added";
+  release = true;
+  EXPECT_TRUE(Drive([&] {
+    return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }) && !ProcessIsAlive(later);
+  }));
+}
+
+// The activity keeps one sample a second: a refresh after two seconds or more records as many, and
+// the history index wraps from its last sample to the first.
+TEST_F(RuntimeExplorer, TheActivityKeepsOneSampleASecondAndItsIndexWraps) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  auto row = [&]() -> const ExplorerProcessRow* {
+    for (const ExplorerProcessRow& r : e->Processes())
+      if (r.process == waiting) return &r;
+    return nullptr;
+  };
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return row() != nullptr;
+  }));
+  e->Refresh();
+  const int16_t before = row()->historyIndex;
+  const uint32_t start = TbTickCount();
+  ASSERT_TRUE(Drive([&] { return TbTickCount() - start >= 150; }));
+  e->Refresh();
+  const int32_t advanced = (row()->historyIndex - before + kActivityHistory) % kActivityHistory;
+  EXPECT_GE(advanced, 2) << "two seconds or more, as many samples";
+  EXPECT_LE(advanced, 10);
+  // Refreshes less than a second apart each take one sample, until the index wraps.
+  bool wrapped = false;
+  for (int i = 0; i < kActivityHistory + 5 && !wrapped; ++i) {
+    const int16_t was = row()->historyIndex;
+    e->Refresh();
+    wrapped = row()->historyIndex < was;
+    // A slow pass may take a second's sample more.
+    if (wrapped) EXPECT_LE(row()->historyIndex, 3) << "from the last samples to the first, from " << was;
+  }
+  EXPECT_TRUE(wrapped);
+  EXPECT_EQ(row()->recorded, kActivityHistory) << "the whole history recorded";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
+}

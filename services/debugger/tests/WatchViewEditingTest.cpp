@@ -317,9 +317,11 @@ TEST_F(WatchViewEditing, TheTimedRefreshComesAfterItsIntervalAndNotBefore) {
   EXPECT_EQ(view.ValueOfRow(row), "2") << "after it";
   ARuntimeExplorer* e = ExplorerOnWatchPage();
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->Watches()->RefreshInterval(), e->RefreshTicks());
-  e->SetRefreshSpeed(2);
+  EXPECT_EQ(e->Watches()->RefreshInterval(), uint32_t(e->RefreshRate()) * 60);
+  e->SetRefreshRate(1);
   EXPECT_EQ(e->Watches()->RefreshInterval(), 60u);
+  e->SetRefreshSpeed(0);
+  EXPECT_EQ(e->Watches()->RefreshInterval(), 60u) << "the process page's speed is its own";
 }
 
 // Numbers and types in the rows' names, as the options ask.

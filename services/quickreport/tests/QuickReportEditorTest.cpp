@@ -53,6 +53,8 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/values/PictureValueServices.h"
+#include "toolbox/views/VMenuButton.h"
+#include "toolbox/views/VMenuToolBar.h"
 #include "toolbox/views/VToolBar.h"
 #include "toolbox/views/VViewScroller.h"
 
@@ -1543,4 +1545,63 @@ TEST_F(QuickReportEditorTest, TheEditorsBarsAreShownAndHiddenByTheirCommands) {
     CQR_BuilderPlugin offscreen(kPeople, true);
     EXPECT_FALSE(offscreen.DoCommand(2052)) << "an area made by a command has no bars";
   });
+}
+
+// The menu toolbar across the top of the editor's area: a menu button for each of its menus above
+// the other bars; a press on one button and then on another opens the other's menu, whose item runs
+// the editor's command; its Show menu hides a bar; the language's display element 1 is the menu
+// toolbar itself.
+TEST_F(QuickReportEditorTest, TheMenuToolbarsMenusRunTheEditorsCommandsAndShowItsBars) {
+  FillPeople(4, 1, {"Ann"}, {"Lyon"});
+  auto area = [] { return Editor()->Area(); };
+  auto menuBar = [area] { return area()->GetMenuToolBar(); };
+  static std::vector<std::string> titles;
+  auto button = [menuBar](size_t n) -> DisplayPoint {
+    size_t seen = 0;
+    for (int32_t i = 1; i <= menuBar()->CountChildren(); ++i)
+      if (auto* b = dynamic_cast<VMenuButton*>(menuBar()->GetChild(i)); b && seen++ == n) {
+        int32_t x = 0, y = 0;
+        b->GetScreenPosition(&x, &y);
+        return DisplayPoint{.v = int16_t(y + b->GetHeight() / 2), .h = int16_t(x + b->GetWidth() / 2)};
+      }
+    return DisplayPoint{};
+  };
+  const std::vector<Step> steps = {
+      {[menuBar] {
+         titles.clear();
+         for (int32_t i = 1; menuBar() && i <= menuBar()->CountChildren(); ++i)
+           if (auto* b = dynamic_cast<VMenuButton*>(menuBar()->GetChild(i))) titles.push_back(QRCellString(*b->GetText()));
+       },
+       [area, menuBar] {
+         VToolBar* document = area()->FindToolBar(14901);
+         return menuBar() && menuBar()->IsVisible() && document && document->GetY() >= menuBar()->GetY() + menuBar()->GetHeight() &&
+                menuBar()->GetWidth() == area()->GetWidth() && area()->GetBarShown(1) == 1;
+       },
+       "the menu toolbar spans the top above the other bars"},
+      // Report, then Output: the third item of Output is Graph.
+      {[button] {
+         Click(button(0));
+         Click(button(1));
+         MenuKeys(3);
+       },
+       [area] { return area()->CommandState(kQRGraphOutput) == 1 && area()->CommandState(kQRPrinterOutput) == 0; },
+       "Output > Graph, reached from the Report menu, makes the graph the output"},
+      // Show > Format bar (its third item).
+      {[button] {
+         Click(button(4));
+         MenuKeys(3);
+       },
+       [area] {
+         VToolBar* format = area()->FindToolBar(14903);
+         return format && !format->IsVisible() && area()->GetBarShown(2) == 0 && area()->CommandState(2053) == 0;
+       },
+       "Show > Format bar hides the Format bar"},
+      {[area] { area()->SetBarShown(1, 0); },
+       [area, menuBar] { return !menuBar()->IsVisible() && area()->GetBarShown(3) == 0 && area()->CommandState(2050) == 0; },
+       "display element 1 hides the menu toolbar, which is bar 14905 too"},
+      {[area] { area()->SetBarShown(3, 1); },
+       [area, menuBar] { return menuBar()->IsVisible() && area()->GetBarShown(1) == 1; }, "and bar 14905 shows it"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  EXPECT_TRUE(RunEditor(steps));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Report", "Output", "Format", "Columns", "Show"}));
 }

@@ -6,7 +6,11 @@
 // cell flag and "dark" followed by each dark pixel's "x,y" of the picture stored. With
 // Q9_PICTURE_CHOOSER=1 the library holds three red pictures instead, shown as thumbnails in the chooser;
 // the program says "item X Y" with the middle of the third thumbnail's cell, "close X Y", and
-// "selected N" with the number selected when the page closes.
+// "selected N" with the number selected when the page closes. With Q9_PICTURE_CHOOSER=2 a table's
+// empty form is open in the layout window beside the page as well: the program says "item X Y" with
+// the middle of the first thumbnail (the picture selected), "form X Y" with a point of the form's view,
+// "close X Y", and once the page has closed, "placed" and each object of the form as stored again
+// ("kind K picture N at L T size W H").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +19,14 @@
 #include <string>
 
 #include "app/shell/ProgramStart.h"
+#include "app/shell/tests/programs/PicturePageForm.h"
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/PictureLibrary.h"
 #include "design/toolkit/ToolkitPicturePage.h"
 #include "language/core/LanguageTask.h"
 #include "platform/display/DisplayNative.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DesktopProgram.h"
 #include "tests/TemporaryStructure.h"
@@ -55,7 +62,12 @@ void MakeLibrary() {
 
 bool ChooserMode() {
   const char* mode = std::getenv("Q9_PICTURE_CHOOSER");
-  return mode && std::strcmp(mode, "1") == 0;
+  return mode && (std::strcmp(mode, "1") == 0 || std::strcmp(mode, "2") == 0);
+}
+
+bool DropMode() {
+  const char* mode = std::getenv("Q9_PICTURE_CHOOSER");
+  return mode && std::strcmp(mode, "2") == 0;
 }
 
 // Three red pictures of 40 x 30, numbered 0 to 2: Alpha, Beta and Gamma.
@@ -116,10 +128,11 @@ class ShownPage : public ToolKitPictLibWindow {
     if (!chooser) return ProgramLine("no chooser");
     int32_t x = 0, y = 0, cx = 0, cy = 0;
     chooser->GetScreenPosition(&x, &y);
-    chooser->GetCellOrigin(3, &cx, &cy);
+    chooser->GetCellOrigin(DropMode() ? 1 : 3, &cx, &cy);
     ProgramLine("item " + std::to_string(x + cx + chooser->GetCellWidth() / 2) + " " +
                 std::to_string(y + cy + chooser->GetCellHeight() / 2));
-    const TbRect window = GetWindowBounds();
+ const TbRect window = GetWindowBounds();
+    if (DropMode()) ProgramLine(ShowFormBeside(window));
     const TbRect button = GetObjectRect("bCancel");
     ProgramLine("close " + std::to_string(window.left + (button.left + button.right) / 2) + " " +
                 std::to_string(window.top + (button.top + button.bottom) / 2));
@@ -159,11 +172,15 @@ void RunPage() {
   TemporaryStructure structure;
   if (ChooserMode()) MakeRedLibrary();
   else MakeLibrary();
+  if (DropMode() && !OpenEmptyForm()) ProgramLine("no form");
   {
     ShownPage page;
     page.Open(0, 1);
   }
   if (!ChooserMode()) Report();
+  if (DropMode()) {
+    for (const std::string& line : StoredFormLines()) ProgramLine(line);
+  }
   gDone = true;
 }
 

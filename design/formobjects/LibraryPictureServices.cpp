@@ -1,0 +1,12 @@
+#include "design/formobjects/LibraryPictureServices.h"
+
+namespace {
+
+bool NoChosenPicture(LibraryPictureChoice*) { return false; }
+
+}  // namespace
+
+template <>
+const LibraryPictureServices ServiceHook<LibraryPictureServices>::kStandard = {
+    .chosenPicture = NoChosenPicture,
+};
