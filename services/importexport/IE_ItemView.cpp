@@ -26,6 +26,8 @@ constexpr int16_t kSourceNameLine = 17;  // the header's lower line, a data sour
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
 constexpr int32_t kMostTypedWidth = 32767;
+// A plain click held this many ticks opens the column's menu.
+constexpr int32_t kHoldForMenuTicks = 20;
 
 VStr<255> Shown(const std::string& text) {
   VStr<255> shown;
@@ -189,19 +191,37 @@ void IE_ItemView::ClickColumn(int16_t part, uint16_t modifiers, TbPoint where) {
   } else if (part == kNamePart || part == kHeaderPart || part == kSourceNamePart) {
     if (modifiers & (kTbShiftKey | kTbControlKey | kTbCmdKey)) {
       if (modifiers & (kTbControlKey | kTbCmdKey)) {
-        fPane.fAnchor = column;
-        fPane.ToggleColumn(column, !fPane.fSelected[size_t(column)], true);
+        pane.fAnchor = column;
+        pane.ToggleColumn(column, !pane.fSelected[size_t(column)], true);
       }
-      if (modifiers & kTbShiftKey) fPane.ExtendSelection(column);
+      if (modifiers & kTbShiftKey) pane.ExtendSelection(column);
     } else {
-      std::fill(fPane.fSelected.begin(), fPane.fSelected.end(), false);
-      fPane.fCurrent = -1;
-      fPane.fAnchor = column;
-      fPane.ToggleColumn(column, true, true);
+      std::fill(pane.fSelected.begin(), pane.fSelected.end(), false);
+      pane.fCurrent = -1;
+      pane.fAnchor = column;
+      pane.ToggleColumn(column, true, true);
+      if (HeldForMenu(where)) pane.ShowColumnMenu(column, where);
     }
   }
   pane.ReleaseContext();
   pane.UpdateOKButton();
+}
+
+// In a fixed-width import a press carried sideways splits the column instead (Press).
+bool IE_ItemView::HeldForMenu(TbPoint where) const {
+  const IE_Settings& settings = fPane.Settings();
+  const bool splits = fPane.FixedWidthMode() && settings.engine && settings.engine->IsImport();
+  for (int32_t tick = 0; tick < kHoldForMenuTicks; ++tick) {
+    if (!TbStillDown()) return false;
+    HostWaitOneTick();
+    YieldIfSliceOver();
+    if (splits) {
+      TbPoint at = where;
+      TbGetMouse(&at);
+      if (std::abs(at.h - where.h) >= kSplitDragDistance) return false;
+    }
+  }
+  return TbStillDown();
 }
 
 void IE_ItemView::RemoveWidthBox() {

@@ -70,10 +70,13 @@ class IE_ItemView {
   bool OverMovableEdge(int16_t x, int16_t y) const;
 
   // A press on the header: the width box is typed in; the right button opens the format menu; the
-  // edges start a drag; else the click that selects (the pane's rules), and in a fixed-width import
+  // edges start a drag; else the click that selects (the pane's rules; a plain click held opens the
+  // column's menu), and in a fixed-width import
   // a press carried a few pixels sideways splits the column there.
   void Press(int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where);
   void ClickColumn(int16_t part, uint16_t modifiers, TbPoint where);
+  // A plain click held for 20 ticks without moving away: the column's menu opens at the click.
+  bool HeldForMenu(TbPoint where) const;
 
   // Fixed-width text: the box holding the width in characters, bound to a command of the pane.
   void AddWidthBox(int16_t command) { fWidthCommand = command; }

@@ -2038,6 +2038,33 @@ TEST_F(ImportExportDialogTest, AWidthTypedInOneColumnsBoxChangesThatColumnAlone)
   EXPECT_NE(typed, nullptr);
 }
 
+// A quick click on a column's name selects it alone; one held there selects it and opens the
+// column's menu (its field under the mouse): the field released on, two items above, is the column's.
+TEST_F(ImportExportDialogTest, AClickHeldOnAColumnsNameOpensItsMenu) {
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  // Held still, then released at (dv, dh) from the press.
+  auto hold = [this](int32_t column, int16_t dv, int16_t dh) -> Step {
+    return [this, column, dv, dh] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      const TbRect r = PaneColumn(column);
+      const DisplayPoint at = Global(int16_t(r.top + 10), int16_t(r.left + 55));
+      std::deque<DisplayPoint> path(30, at);
+      for (int i = 0; i < 3; ++i) path.push_back(DisplayPoint{.v = int16_t(at.v + dv), .h = int16_t(at.h + dh)});
+      DisplayMoveMouse(at);
+      DisplayInjectMouseDown(at);
+      fScript.emplace(std::move(path));
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 3 && Dialog()->ColumnTitle(0) == "Name"; }), ClickColumnAt(1, 55, 10),
+           Expect([] { return Dialog()->IsSelected(1) && !Dialog()->IsSelected(0) && Dialog()->ColumnTitle(1) == "Age"; }),
+           hold(0, -34, 10), Expect([] { return Dialog()->ColumnTitle(0) != "Name"; }),
+           Expect([] { return Dialog()->IsSelected(0) && !Dialog()->IsSelected(1) && Dialog()->ColumnTitle(1) == "Age"; }),
+           Click("b_Cancel")});
+}
+
 // A data source chosen in the export dialog's popup, without a connection of the ODBC commands:
 // its tables are offered, the columns of the one chosen take the fields, and OK writes the records.
 TEST_F(ODBCDialogTest, ADataSourceChosenInTheExportDialogTakesTheRecords) {
