@@ -258,6 +258,8 @@ struct AppShellState {
   AboutItemState about;
   ApplicationQuitState quit;
   CharacterMapState characterMap;
+  // The server chosen in the design environment to open next; the program starts over with it.
+  std::string anotherDatabase;
   std::string databaseSettingsPath;
   ExtensionFilesState extensionFiles;
   InputFormState inputForm;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/shell/AnotherDatabase.h"
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/ExecuteMethodDialog.h"
 #include "app/shell/PreferencesDialog.h"
@@ -59,7 +60,7 @@ struct ActionRow {
 };
 
 const ActionRow kDesignActions[] = {
-    {101, kMessageNewDatabase}, {2, TbFourCC("OPEN")}, {3, TbFourCC("PRNT")},  {4, TbFourCC("UNDO")},
+    {101, kMessageNewDatabase}, {2, kMessageOpenDatabase}, {3, TbFourCC("PRNT")},  {4, TbFourCC("UNDO")},
     {5, TbFourCC("REDO")},      {6, TbFourCC("USMD")}, {7, kMessageStructure}, {8, kMessageExplorer},
     {9, TbFourCC("TOOL")},      {10, TbFourCC("COMP")}, {11, TbFourCC("PREF")}, {104, kMessageNewTable},
     {105, kMessageNewForm},     {106, kMessageNewMethod}, {601, TbFourCC("DSMD")}, {602, TbFourCC("USMD")},
@@ -67,7 +68,7 @@ const ActionRow kDesignActions[] = {
 };
 
 const ActionRow kUserActions[] = {
-    {1, kMessageNewDatabase},  {101, kMessageNewDatabase}, {2, TbFourCC("OPEN")},  {3, TbFourCC("PRNT")},
+    {1, kMessageNewDatabase},  {101, kMessageNewDatabase}, {2, kMessageOpenDatabase},  {3, TbFourCC("PRNT")},
     {4, TbFourCC("UNDO")},     {5, TbFourCC("REDO")},      {6, TbFourCC("DSMD")},  {601, TbFourCC("DSMD")},
     {7, TbFourCC("QURY")},     {701, TbFourCC("QURY")},    {8, TbFourCC("SALL")},  {801, TbFourCC("SALL")},
     {9, TbFourCC("ORDR")},     {10, TbFourCC("LBLS")},     {11, TbFourCC("RPRT")}, {12, TbFourCC("CHRT")},
@@ -133,6 +134,10 @@ bool CarryOutShellToolbarMessage(uint32_t message, uint16_t value) {
   }
   if (message == TbFourCC("PREF")) {
     ShowPreferences(0);
+    return true;
+  }
+  if (message == kMessageNewDatabase || message == kMessageOpenDatabase) {
+    OpenOrCreateDatabase(message == kMessageNewDatabase ? kNewDatabase : kOpenDatabase);
     return true;
   }
   if (message == kMessageWebServicesWizard) {

@@ -395,6 +395,15 @@ void BuildPlugInCommands(VObjectsLists& lists, HierList* list) {
 
 }  // namespace
 
+int16_t PlugInTableNumberAt(int16_t position) {
+  for (int16_t p = 1, listed = 0; p <= PluginTableCount(); ++p) {
+    const PluginEntry* plugin = PluginTableAt(p);
+    if (!plugin || (p > 1 && plugin->number == kRepeatedPlugIn)) continue;
+    if (++listed == position) return p;
+  }
+  return 0;
+}
+
 HierItem AppendObjectItem(HierList* list, const unsigned char* text, int32_t reference, void* data, int32_t icon,
                           int32_t itemNumber, bool editable) {
   HierItem item = AppendHierListTopItem(list, text, 0);

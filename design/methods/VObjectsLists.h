@@ -208,3 +208,7 @@ HierItem AppendObjectItem(HierList* list, const unsigned char* text, int32_t ref
 // The text a list item stands for in a method: a field as [Table]Field, a table as [Table], a form in
 // quotes, a macro as "Macro:" and its number; otherwise its name. Empty for an item that inserts nothing.
 std::u16string ObjectItemInsertion(HierItem item);
+
+// The plug-in table's place (from 1) of the plug-in at that position (from 1) of the plug-ins' list,
+// which leaves the repeated entries out; 0 for none.
+int16_t PlugInTableNumberAt(int16_t position);

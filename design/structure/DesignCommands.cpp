@@ -174,6 +174,7 @@ bool DoDesignCommand(int32_t command) {
       return false;
     // Without the choice dialogs the explorer offers the forms or the project methods to open.
     case kDesignOpenMenu:
+      if (item == 1) return Installed<DesignToolbarServices>().carryOut(kMessageOpenDatabase, 0);
       if (item == 4 || item == 5) {
         OpenExplorerLater(item == 4 ? kPageForms : kPageMethods);
         return true;
@@ -487,4 +488,11 @@ void ShowUserProcess() {
 void CloseObjectEditors(int16_t codeNumber) {
   if (codeNumber == 0) return;
   if (MethodEditor* editor = FindMethodEditor(codeNumber)) editor->Close(true);
+}
+
+void CloseContainedObjectEditors(const std::vector<StoredObject>& objects) {
+  for (const StoredObject& object : objects) {
+    CloseObjectEditors(object.objectMethod);
+    CloseContainedObjectEditors(object.members);
+  }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/StoredObjects.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kWindowSetType = TbFourCC("WLQ9");
@@ -101,5 +102,8 @@ int32_t StructureCounter();
 void CloseDesignWithoutAccess();
 // The open editor of that method (or trigger, or form method), if any, closed after its save.
 void CloseObjectEditors(int16_t codeNumber);
+// The open editors of the object methods that a form's objects name (a group's members too), closed
+// after their save.
+void CloseContainedObjectEditors(const std::vector<StoredObject>& objects);
 // The user environment's windows to the front.
 void ShowUserProcess();

@@ -13,6 +13,7 @@ constexpr uint16_t kNewTableBehind = 1;
 constexpr uint32_t kMessageNewForm = TbFourCC("NWFM");
 constexpr uint32_t kMessageNewMethod = TbFourCC("NWMT");
 constexpr uint32_t kMessageNewDatabase = TbFourCC("NWDB");
+constexpr uint32_t kMessageOpenDatabase = TbFourCC("OPEN");
 constexpr uint32_t kMessageExplorer = TbFourCC("EXPL");
 constexpr uint32_t kMessageStructure = TbFourCC("STRC");
 constexpr uint32_t kMessageGlobalSearch = TbFourCC("GBSR");
@@ -20,7 +21,8 @@ constexpr uint32_t kMessageSearch = TbFourCC("SRCH");
 // The web-services wizard, asked by the explorer's New of the methods page; the shell carries it out.
 constexpr uint32_t kMessageWebServicesWizard = TbFourCC("WSWZ");
 
-// The messages whose work lies with the application shell above (compiling, the settings), carried out
+// The messages whose work lies with the application shell above (compiling, the settings, opening
+// another database), carried out
 // in the design process all the same; true when the message was one of them.
 struct DesignToolbarServices {
   bool (*carryOut)(uint32_t message, uint16_t value);

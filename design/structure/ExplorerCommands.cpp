@@ -403,8 +403,7 @@ bool GroupMgr::RenameItem(ObjectQ9* item, const unsigned char* name, bool option
       auto* form = static_cast<ObjectQ9Form*>(item);
       unsigned char tablePart[256], formName[256], expected[256];
       const int16_t table = int16_t(form->TableIndex() + 1);
-      TableNameOf(table, expected);
-      ToPString("[" + Text(expected) + "]", expected);
+      form->GetTableReference(expected);
       if (!SplitFormReference(name, tablePart, formName) || CompareNames(tablePart, expected) != 0) {
         Alert(kFormTableDiffers, "The form's table cannot change here.");
         return false;

@@ -7,18 +7,22 @@
 #include <cstring>
 #include <string>
 
+#include "design/formeditor/FormEditingContext.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/DesignCommands.h"
+#include "design/structure/ExplorerPreviews.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/ToolkitItems.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbNumbers.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/NameComparison.h"
 
@@ -30,6 +34,8 @@ constexpr uint8_t kMethodInTrashBits = 0x11;
 constexpr int32_t kFormListHead = 6;
 constexpr int32_t kFormEntryBytes = 270;
 constexpr int32_t kFormInputAt = 2, kFormOutputAt = 4;
+constexpr int16_t kMembersLabel = 31;  // in the kinds' labels: the members of a group
+constexpr int16_t kCountColumn = 229;  // where a group's counts stand
 
 void CopyName(const unsigned char* in, unsigned char* out, int32_t most = kLongestObjectName) {
   const uint8_t n = uint8_t(std::min<int32_t>(in[0], most));
@@ -168,6 +174,47 @@ std::string ObjectQ9::DrawPreview() {
   return GetKindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
+std::vector<PreviewLine> ObjectQ9::PreviewLines() {
+  std::vector<PreviewLine> lines;
+  const std::string text = DrawPreview();
+  size_t from = 0;
+  while (from <= text.size()) {
+    const size_t end = std::min(text.find('\r', from), text.size());
+    PreviewLine line;
+    line.head = text.substr(from, end - from);
+    line.face = lines.empty() ? kPreviewHeading : uint8_t(0);
+    lines.push_back(std::move(line));
+    from = end + 1;
+  }
+  return lines;
+}
+
+TbHandle ObjectQ9::MakePreview(const TbRect& frame) {
+  PreviewRecorder recorder(frame);
+  if (!recorder.Ready()) return nullptr;
+  for (const PreviewLine& line : PreviewLines()) recorder.DrawPreviewLine(line);
+  return recorder.Picture();
+}
+
+std::string PreviewLinesText(const std::vector<PreviewLine>& lines) {
+  std::string text;
+  for (size_t n = 0; n < lines.size(); ++n) text += (n ? "\r" : "") + lines[n].head + lines[n].tail;
+  return text;
+}
+
+PreviewLine DrawKindCountLine(int16_t kind, size_t count) {
+  static constexpr std::pair<int16_t, int16_t> kIcons[] = {
+      {kItemTable, kIconTable}, {kItemForm, kIconForm}, {kItemMethod, 602}, {kItemGroup, kIconGroup}};
+  PreviewLine line;
+  for (const auto& [k, icon] : kIcons)
+    if (k == kind) line.icon = icon;
+  line.head = GetKindLabel(kind, count == 1) + " : ";
+  line.face = kPreviewBold;
+  line.tail = std::to_string(count);
+  line.tailColumn = kCountColumn;
+  return line;
+}
+
 bool ObjectQ9::StrippedTrashName(const unsigned char* name, unsigned char* out) {
   if (name[0] < 2 || name[1] != '(' || name[name[0]] != ')') return false;
   out[0] = uint8_t(name[0] - 2);
@@ -188,7 +235,20 @@ static bool NameConflictAnswered(bool* yesForAll, int16_t item, int16_t kind, co
   }
 }
 
+// What a component lets be done with one of its objects; everything outside components is open. Tables
+// are asked by their table number, as everywhere else the component manager is asked about them.
+static bool ComponentLetsView(TbTypeCode type, int32_t number) {
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->IsObjectViewable(type, int16_t(number));
+}
+static bool ComponentLetsEdit(TbTypeCode type, int32_t number) {
+  ModuleMgr* modules = TheModuleMgr();
+  return !modules || modules->IsObjectEditable(type, int16_t(number));
+}
+
 // ObjectQ9Table
+
+bool ObjectQ9Table::IsViewable() { return !InTrash() && ComponentLetsView(kStructureDescriptorType, fTable + 1); }
 
 void ObjectQ9Table::GetName(unsigned char* out, bool withoutParentheses) {
   TableNameOf(int16_t(fTable + 1), out);
@@ -276,6 +336,10 @@ void ObjectQ9Method::GetName(unsigned char* out, bool) {
   CopyName(reinterpret_cast<const unsigned char*>(*MethodList() + index * kMethodEntrySize), out);
 }
 
+bool ObjectQ9Method::IsViewable() { return !InTrash() && ComponentLetsView(kTypeMethodCode, Number()); }
+
+bool ObjectQ9Method::CanMoveToTrash() { return !InTrash() && ComponentLetsEdit(kTypeMethodCode, Number()); }
+
 int16_t ObjectQ9Method::GetIcon() {
   const int32_t index = FindListIndex();
   uint16_t attributes = 0;
@@ -349,6 +413,14 @@ void ObjectQ9Form::FormName(unsigned char* out) const {
   CopyName(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).name, out);
 }
 
+void ObjectQ9Form::GetTableReference(unsigned char* out) const {
+  unsigned char table[256];
+  TableNameOf(int16_t(fTable + 1), table);
+  const std::string made = "[" + std::string(reinterpret_cast<const char*>(table + 1), table[0]) + "]";
+  out[0] = uint8_t(std::min<size_t>(made.size(), 255));
+  std::memcpy(out + 1, made.data(), out[0]);
+}
+
 void ObjectQ9Form::GetName(unsigned char* out, bool withoutParentheses) {
   unsigned char table[256], form[32];
   TableNameOf(int16_t(fTable + 1), table);
@@ -387,8 +459,10 @@ void ObjectQ9Form::SetFormTrashFlag(bool inTrash) {
   ChangedPseudoResource(list);
 }
 
+bool ObjectQ9Form::IsViewable() { return !InTrash() && ComponentLetsView(kTypeForm, Number()); }
+
 bool ObjectQ9Form::CanMoveToTrash() {
-  if (InTrash()) return false;
+  if (InTrash() || !ComponentLetsEdit(kTypeForm, Number())) return false;
   TbHandle list = FormListOfTable(fTable);
   const int16_t position = int16_t(fForm + 1);
   return FormListWord(list, kFormInputAt) != position && FormListWord(list, kFormOutputAt) != position;
@@ -409,8 +483,11 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     Rename(made);
     stateB |= kStateInTrash;
     SetFormTrashFlag(true);
-    // Its method and its own editor close: a form in the trash is not edited.
+    // Its method, its objects' methods and its own editor close: a form in the trash is not edited.
     CloseObjectEditors(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).method);
+    FormEditingContext form;
+    if (form.OpenForm(int16_t(fTable + 1), int16_t(Number())) == 0)
+      for (const StoredPage& page : form.Pages()) CloseContainedObjectEditors(page.objects);
     if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == Number()) CloseLayoutWindow();
   } else {
     unsigned char stripped[256];
@@ -520,6 +597,21 @@ void ObjectQ9Group::MarkInTrash() {
 bool ObjectQ9Group::CanMoveInto(ObjectQ9Group* group) {
   return ObjectQ9::CanMoveInto(group) && !ContainsGroup(group);
 }
+
+std::vector<PreviewLine> ObjectQ9Group::PreviewLines() {
+  PreviewLine heading;
+  heading.icon = GetIcon();
+  heading.head = ObjectQ9::DrawPreview();
+  heading.face = kPreviewHeading;
+  const int32_t members = CountMembers();
+  if (members > 0) heading.tail = " : " + std::to_string(members) + " " + GetKindLabel(kMembersLabel, members == 1);
+  std::vector<PreviewLine> lines{heading};
+  for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup})
+    if (const size_t count = GetKindList(kind)->size(); count > 0) lines.push_back(DrawKindCountLine(kind, count));
+  return lines;
+}
+
+std::string ObjectQ9Group::DrawPreview() { return PreviewLinesText(PreviewLines()); }
 
 bool ObjectQ9Group::CanMoveToTrash() {
   if (InTrash()) return false;

@@ -51,6 +51,17 @@ constexpr TbTypeCode kGroupType = TbFourCC("#GRP");
 class ObjectQ9Group;
 class GroupMgr;
 
+// One line of an item's drawn preview: an icon (0: none) in the box left of the text's column, the
+// head in its face (bold 1, italic 2, underline 4), then the tail plain, at its column when one is set.
+struct PreviewLine {
+  int16_t icon = 0;
+  std::string head;
+  uint8_t face = 0;
+  std::string tail;
+  int16_t tailColumn = 0;
+};
+constexpr uint8_t kPreviewBold = 1, kPreviewItalic = 2, kPreviewHeading = 5;  // heading: bold and underline
+
 class ObjectQ9 : public VObject {
  public:
   explicit ObjectQ9(int32_t number) : fNumber(number) {}
@@ -80,6 +91,12 @@ class ObjectQ9 : public VObject {
   virtual bool SetInTrash(bool intoTrash, bool interactive);
   // The text the preview pane shows: the kind's label, " : " and the name, unless the kind draws more.
   virtual std::string DrawPreview();
+  // The same as drawn: the preview's lines with their faces and icons; by default the text's lines, the
+  // first a heading.
+  virtual std::vector<PreviewLine> PreviewLines();
+  // The lines drawn in the frame's size as a picture (with the design font), null when none could be
+  // recorded.
+  TbHandle MakePreview(const TbRect& frame);
   // The picture the preview pane shows instead of a text (a copy the caller disposes of), or null.
   virtual TbHandle MakePreviewPicture() { return nullptr; }
   bool InTrash() const { return (stateB & kStateInTrash) != 0; }
@@ -102,7 +119,7 @@ class ObjectQ9Table : public ObjectQ9 {
   int16_t GetKind() const override { return kItemTable; }
   int16_t GetIcon() override { return kIconTable; }
   bool CanMoveToTrash() override;
-  bool IsViewable() override { return !InTrash(); }
+  bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
 
@@ -121,8 +138,8 @@ class ObjectQ9Method : public ObjectQ9 {
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
   int16_t GetKind() const override { return kItemMethod; }
   int16_t GetIcon() override;
-  bool CanMoveToTrash() override { return !InTrash(); }
-  bool IsViewable() override { return !InTrash(); }
+  bool CanMoveToTrash() override;
+  bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
 
@@ -147,11 +164,13 @@ class ObjectQ9Form : public ObjectQ9 {
   int16_t GetKind() const override { return kItemForm; }
   int16_t GetIcon() override { return IsViewable() ? kIconForm : kIconFormProtected; }
   bool CanMoveToTrash() override;
-  bool IsViewable() override { return !InTrash(); }
+  bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
   // The form's own name in its table's form list (length-prefixed).
   void FormName(unsigned char* out) const;
+  // Its table as method code names it: "[" table "]" (length-prefixed).
+  void GetTableReference(unsigned char* out) const;
 
  protected:
   void StoreName(const unsigned char* name) override;
@@ -172,6 +191,9 @@ class ObjectQ9Group : public ObjectQ9 {
   void RefreshName() override;
   int16_t GetKind() const override { return kItemGroup; }
   int16_t GetIcon() override { return kIconGroup; }
+  // Its heading with its members' count, then a line per kind it holds with that kind's count.
+  std::string DrawPreview() override;
+  std::vector<PreviewLine> PreviewLines() override;
   void MarkInTrash() override;
   bool CanMoveInto(ObjectQ9Group* group) override;
   bool CanMoveToTrash() override;
@@ -223,6 +245,11 @@ std::string SubstituteCarets(const std::string& message, const std::vector<std::
 std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name);
 // The kind's label of the labels list, singular or plural ("Table(s)" gives "Table" and "Tables").
 std::string GetKindLabel(int16_t kind, bool singular);
+// A line of a group's preview: the kind's icon, its label (singular for one) and " : " in bold, the
+// count at column 229.
+PreviewLine DrawKindCountLine(int16_t kind, size_t count);
+// The lines' texts, one a line.
+std::string PreviewLinesText(const std::vector<PreviewLine>& lines);
 // The design object deleted for good (a project method: its entry and its code; a form: its entry, its
 // layout and its method); false when refused.
 bool DeleteDesignObject(ObjectQ9* item);

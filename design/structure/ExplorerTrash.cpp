@@ -9,7 +9,10 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/methods/MethodEditor.h"
+#include "design/structure/DesignObjects.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/ObjectInUseAlert.h"
+#include "design/methods/ObjectMethods.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
@@ -29,6 +32,7 @@ constexpr int16_t kKindLabels = 437;
 constexpr int16_t kTrashTexts = 447;
 constexpr int16_t kEmptyTrashHead = 2, kEmptyTrashTail = 3;
 constexpr int32_t kMethodNumberAt = 32;
+constexpr int16_t kDatabaseMethodNames = 405, kDatabaseMethodSlots = 10;
 
 std::string Indexed(int16_t list, int16_t item) {
   unsigned char text[256];
@@ -165,6 +169,31 @@ bool DeleteForm(ObjectQ9Form* form) {
 
 }  // namespace
 
+bool MethodHeldElsewhere(int16_t number, const unsigned char* name) {
+  if (number <= 0 || GetPseudoResourceLockOwner(kMethodCodeType, number) == 0) return false;
+  AlertObjectAlreadyEdited(name, kMethodCodeType, number, nullptr);
+  return true;
+}
+
+bool DeleteDatabaseMethodCode(int16_t kind) {
+  if (kind < 1 || kind > kDatabaseMethodSlots) return false;
+  LoadDatabaseMethodTable(true);
+  const int16_t number = DatabaseMethodNumber(kind);
+  if (number == 0 || number == -1) return false;
+  // This designer's own editor goes unsaved: it would write the code back.
+  if (MethodEditor* editor = FindMethodEditor(number)) editor->Close(false);
+  unsigned char name[256];
+  GetIndexedString(name, kDatabaseMethodNames, int16_t(kind + 1));
+  if (MethodHeldElsewhere(number, name)) return false;
+  TbHandle table = Get1PseudoResource(kDatabaseMethodType, 0);
+  if (!table || TbGetHandleSize(table) < 2 * kind || !DeleteObjectMethod(number)) return false;
+  const int16_t none = -1;
+  std::memcpy(*table + 2 * (kind - 1), &none, 2);
+  ChangedPseudoResource(table);
+  ReleasePseudoResourceLock(kDatabaseMethodType, 0);
+  return true;
+}
+
 bool DeleteDesignObject(ObjectQ9* item) {
   GroupMgr* mgr = TheGroupMgr();
   if (mgr && item && item->GetKind() == kItemForm) return DeleteForm(static_cast<ObjectQ9Form*>(item));
@@ -172,6 +201,9 @@ bool DeleteDesignObject(ObjectQ9* item) {
   const int16_t number = int16_t(item->Number());
   // An open editor would write the method back.
   if (FindMethodEditor(number)) return false;
+  unsigned char name[256];
+  item->GetName(name);
+  if (MethodHeldElsewhere(number, name)) return false;
   TbHandle list = Get1PseudoResource(kMethodListType, 0);
   const int32_t index = static_cast<ObjectQ9Method*>(item)->FindListIndex();
   if (!list || index < 0) return false;

@@ -20,5 +20,11 @@ void EmptyTrash();
 void SyncFormTrashBits();
 // Asks with the counts of what would go, then empties; false when there is nothing or the user refused.
 bool ConfirmEmptyTrash(void* ownerWindow);
+// The code of the database method of that kind (1 to 10) deleted for good and its slot of the database
+// methods table emptied (-1); an editor of it here closes unsaved. False when it has none, or when
+// another designer holds it (the alert names them).
+bool DeleteDatabaseMethodCode(int16_t kind);
+// Whether another designer holds the method's code: then the alert naming them is shown.
+bool MethodHeldElsewhere(int16_t number, const unsigned char* name);
 // The selected lines' items of a list (a line without an item, a folder line, gives none).
 std::vector<ObjectQ9*> SelectedItems(HierList* list);

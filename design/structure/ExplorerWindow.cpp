@@ -25,6 +25,7 @@
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerCommands.h"
+#include "design/structure/ExplorerPreviews.h"
 #include "design/structure/FieldPropertiesDialog.h"
 #include "design/structure/HelpMenuRoutines.h"
 #include "design/structure/ExplorerState.h"
@@ -35,6 +36,7 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/TablePropertiesDialog.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
@@ -50,6 +52,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/MenuKeys.h"
@@ -73,8 +76,7 @@ constexpr int16_t kMostRenamed = 31, kMostRenamedGroup = 64;
 constexpr int16_t kExplorerTexts = 6400, kProjectMethodsFolder = 1, kExplorerTitle = 2;
 constexpr int16_t kContextMenu = 6400;
 constexpr int16_t kMenuOpen = 1, kMenuDelete = 2, kMenuNewGroup = 3, kMenuNewMethod = 4;
-constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5;
-constexpr int16_t kMembersLabel = 31;
+constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5, kDeleteMethodsItem = 8;
 constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
@@ -232,25 +234,7 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
   }
 }
 
-// A line of a group's preview: the kind's label, singular for one, and the count.
-std::string DrawKindCountLine(int16_t kind, size_t count) {
-  return GetKindLabel(kind, count == 1) + " : " + std::to_string(count);
-}
-
-std::string PreviewText(ObjectQ9* item) {
-  if (!item) return {};
-  std::string text = item->DrawPreview();
-  if (item->GetKind() == kItemGroup) {
-    auto* group = static_cast<ObjectQ9Group*>(item);
-    const int32_t members = group->CountMembers();
-    if (members > 0) text += " : " + std::to_string(members) + " " + GetKindLabel(kMembersLabel, members == 1);
-    for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup}) {
-      const size_t count = group->GetKindList(kind)->size();
-      if (count > 0) text += "\r" + DrawKindCountLine(kind, count);
-    }
-  }
-  return text;
-}
+std::string PreviewText(ObjectQ9* item) { return item ? item->DrawPreview() : std::string(); }
 
 // The type names of the fields (string list 1101) by type code; item 1 is the alpha's, followed by
 // its length.
@@ -276,16 +260,6 @@ std::string DrawFieldPreview(int16_t table, int16_t field) {
   for (const TypeName& t : kTypeNames)
     if (t.type == type) text += Indexed(kFieldTypeNames, t.item, t.fallback);
   if (type == 0) text += " " + std::to_string(FieldWord(descriptor, field, kFieldEntryAlphaLength));
-  return text;
-}
-
-std::string DrawTablePreview(int16_t table) {
-  TbHandle descriptor = TableDescriptor(table);
-  if (!descriptor) return {};
-  unsigned char name[256];
-  TableNameOf(table, name);
-  std::string text = Text(name);
-  for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) text += "\r" + DrawFieldPreview(table, f);
   return text;
 }
 
@@ -801,6 +775,14 @@ int16_t ExplorerWindow::SelectedMark() const {
   return line ? Fields(line)->kind : int16_t(0);
 }
 
+int32_t ExplorerWindow::SelectedIcon() const {
+  HierList* list = CurrentList();
+  if (!list) return 0;
+  UpdateHierListLines(list);
+  HierItem line = GetHierListSelectedItem(list);
+  return line ? Fields(line)->icon : 0;
+}
+
 int32_t ExplorerWindow::SelectedReference() const {
   HierList* list = CurrentList();
   if (!list) return 0;
@@ -949,6 +931,18 @@ void ExplorerWindow::ShowMethodPreview(int16_t method) {
   InvalidateObject(kMethodPane);
 }
 
+void ExplorerWindow::ShowPreviewPicture(TbHandle picture) {
+  if (!picture) return SetVariableLongText("explo_preview", "");
+  // The variable keeps a copy: a picture value carries an empty trailer after the picture's bytes.
+  const int32_t size = TbGetHandleSize(picture);
+  TbHandle value = TbNewHandleClear(size + kPictureTrailerSize);
+  if (value) std::memcpy(*value, *picture, size_t(size));
+  TbDisposeHandle(picture);
+  if (!value) return SetVariableLongText("explo_preview", "");
+  SetVariablePicture("explo_preview", value);
+  TbDisposeHandle(value);
+}
+
 void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
@@ -965,13 +959,36 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     ObjectQ9* table = item ? item : line ? ItemOfLine(Fields(line)->parent) : nullptr;
     const int16_t number =
         table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
-    SetVariableLongText("explo_preview", item ? DrawTablePreview(number)
-                                              : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+    // A table its component keeps from view shows only its kind and name.
+    if (item && item->IsViewable()) ShowPreviewPicture(DrawTablePreview(number, GetObjectRect("explo_preview")));
+    else if (item) SetVariableLongText("explo_preview", PreviewText(item));
+    else SetVariableLongText("explo_preview", DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+  } else if (fPage == kPageForms && item && (item->GetKind() == kItemForm || item->GetKind() == kItemTable)) {
+    // A form drawn when it may be viewed, a table line as its box.
+    TbHandle picture = nullptr;
+    if (item->GetKind() == kItemTable && item->IsViewable())
+      picture = DrawTablePreview(int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1), GetObjectRect("explo_preview"));
+    else if (item->IsViewable())
+      picture = DrawFormPreview(int16_t(static_cast<ObjectQ9Form*>(item)->TableIndex() + 1), int16_t(item->Number()),
+                                GetObjectRect("explo_preview"));
+    if (picture) ShowPreviewPicture(picture);
+    else SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (TbHandle list = OwnPage(fPage) && item && item->GetKind() == kToolkitChoiceList
+                                  ? DrawChoiceListPreview(int16_t(item->Number()), GetObjectRect("explo_preview"))
+                                  : nullptr) {
+    ShowPreviewPicture(list);
   } else if (TbHandle picture = OwnPage(fPage) && item ? item->MakePreviewPicture() : nullptr) {
     SetVariablePicture("explo_preview", picture);
     TbDisposeHandle(picture);
+  } else if (OwnPage(fPage) && item && item->GetKind() != kItemMethod) {
+    // Drawn in its faces; a method's preview is its code in the method pane, its line the text behind.
+    TbHandle picture = item->MakePreview(GetObjectRect("explo_preview"));
+    if (picture) ShowPreviewPicture(picture);
+    else SetVariableLongText("explo_preview", PreviewText(item));
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (fPage == kPageComponents && SelectedIcon() == kMarkPlugIn) {
+    ShowPreviewPicture(DrawPluginPreview(PlugInTableNumberAt(int16_t(SelectedReference())), GetObjectRect("explo_preview")));
   } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {
     unsigned char text[256] = {0};
     if (HierList* list = CurrentList(); list && GetHierListSelectedItem(list))
@@ -1096,8 +1113,30 @@ void ExplorerWindow::NewFromExplorer() {
   RefreshExplorerPreview();
 }
 
+// The database methods selected on the methods page, by kind; their lines carry no item.
+static std::vector<int16_t> SelectedDatabaseMethods(HierList* list) {
+  std::vector<int16_t> kinds;
+  if (!IsValidHierList(list)) return kinds;
+  UpdateHierListLines(list);
+  for (int32_t line = 1; line <= list->lineCount; ++line)
+    if (IsHierListLineSelected(line, list))
+      if (HierItem item = GetHierListLineItem(list, line); item && Fields(item)->kind == kDatabaseMethodMark)
+        kinds.push_back(int16_t(Fields(item)->reference));
+  return kinds;
+}
+
 void ExplorerWindow::DeleteExplorerSelection() {
   if (fPage == kPageTrash || !OwnPage(fPage)) return;
+  // A database method has no trash: its code goes for good, once the user agrees.
+  const std::vector<int16_t> databaseMethods =
+      fPage == kPageMethods ? SelectedDatabaseMethods(CurrentList()) : std::vector<int16_t>{};
+  if (!databaseMethods.empty()) {
+    unsigned char message[256];
+    GetIndexedString(message, kTrashTexts, kDeleteMethodsItem);
+    if (!ShowConfirmDialog(static_cast<TbWindowPtr>(GetNativeWindow()), message)) return;
+    LoadDatabaseMethodTable(true);
+    for (int16_t kind : databaseMethods) DeleteDatabaseMethodCode(kind);
+  }
   MoveItemsToTrash(SelectedItems(CurrentList()));
   RebuildLists();
   UpdateExplorerButtons();

@@ -50,6 +50,8 @@ class ExplorerWindow : public VDialQ9 {
   void BindExplorerLists();
   void UpdateExplorerButtons();
   void RefreshExplorerPreview(bool commentOnly = false);
+  // The drawn preview (taken over) in the preview pane; none empties it.
+  void ShowPreviewPicture(TbHandle picture);
   // The lower part shows the item's comment in the comment pane, which the user may edit.
   void ShowExplorerComment(ObjectQ9* item);
   // The lower part shows the method's first lines in the method pane, as its editor draws them.
@@ -69,6 +71,8 @@ class ExplorerWindow : public VDialQ9 {
   // The method whose code the lower part shows for the selection (a viewable project method, a database
   // method with code, a method in the trash), 0 for none.
   int16_t ExplorerCanEditInPlace() const;
+  // The icon of the selected line (the shared lists mark their lines by icon).
+  int32_t SelectedIcon() const;
   int32_t SelectedReference() const;
   // The lower part's mode: 1 collapsed (the lists only), 2 expanded (the lists and the preview).
   int16_t Mode() const { return fMode; }
@@ -173,10 +177,9 @@ void RefreshExplorerPreview(bool commentOnly);
 void BindExplorerLists();
 // The user's explorer record written from the open explorer (its window, its page).
 void SaveExplorerState();
-// The previews' texts: a field's name and type, a table's name and its fields' lines, a command's name
-// and number.
+// The previews' texts: a field's name and type, a command's name and number (a table's and a form's
+// preview are drawn, ExplorerPreviews.h).
 std::string DrawFieldPreview(int16_t table, int16_t field);
-std::string DrawTablePreview(int16_t table);
 std::string DrawCommandPreview(int16_t command);
 // A named constant's name, " : " and its value (a text between quotes).
 std::string DrawConstantPreview(const std::string& name);

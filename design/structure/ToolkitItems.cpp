@@ -152,19 +152,22 @@ void ObjectQ9MenuBar::GetName(unsigned char* out, bool) {
   if (!GetPseudoResourceName(kMenuBarType, int16_t(fNumber), out)) out[0] = 0;
 }
 
-std::string ObjectQ9MenuBar::DrawPreview() {
+std::string ObjectQ9MenuBar::DrawPreview() { return PreviewLinesText(PreviewLines()); }
+
+std::vector<PreviewLine> ObjectQ9MenuBar::PreviewLines() {
+  std::vector<PreviewLine> lines;
   TbHandle bar = Get1PseudoResource(kMenuBarType, int16_t(fNumber));
-  if (!bar) return {};
-  std::string text;
+  if (!bar) return lines;
   const int16_t menus = WordAt(bar, 0);
   for (int16_t m = 0; m < menus && kBarMenusAt + int64_t(m + 1) * kBarEntryBytes <= SizeOf(bar); ++m) {
     TbHandle menu = Get1PseudoResource(kMenuType, WordAt(bar, kBarMenusAt + int64_t(m) * kBarEntryBytes));
     if (!menu) continue;
     unsigned char title[256], shown[256];
     TextAt(menu, kMenuTitleAt, kMenuItemsAt - kMenuTitleAt, title);
-    ResolveIndexedText(shown, title);
-    if (!text.empty()) text += "\r";
-    text += Text(shown);
+    PreviewLine heading;
+    heading.face = ResolveIndexedText(shown, title) ? kPreviewItalic : kPreviewBold;
+    heading.head = Text(shown);
+    lines.push_back(heading);
     const int16_t items = WordAt(menu, 0);
     for (int16_t i = 0; i < items && kMenuItemsAt + int64_t(i + 1) * kMenuItemBytes <= SizeOf(menu); ++i) {
       const int64_t at = kMenuItemsAt + int64_t(i) * kMenuItemBytes;
@@ -173,10 +176,12 @@ std::string ObjectQ9MenuBar::DrawPreview() {
       TextAt(menu, at + kMenuMethodAfter, kMenuItemBytes - kMenuMethodAfter, method);
       ResolveIndexedText(shown, item);
       const std::string itemText = Text(item) == kSeparatorItem ? std::string(64, '-') : Text(shown);
-      text += "\r    " + itemText + (method[0] ? "    " + Text(method) : std::string());
+      PreviewLine line;
+      line.head = "    " + itemText + (method[0] ? "    " + Text(method) : std::string());
+      lines.push_back(line);
     }
   }
-  return text;
+  return lines;
 }
 
 // Help tips
@@ -186,6 +191,13 @@ void ObjectQ9Tips::GetName(unsigned char* out, bool) {
   TbHandle list = Get1PseudoResource(kTipListType, 0);
   for (int64_t at = 0; at + kTipEntryBytes <= SizeOf(list); at += kTipEntryBytes)
     if (WordAt(list, at + kTipNumberAt) == fNumber) return TextAt(list, at, kTipNumberAt, out);
+}
+
+std::vector<PreviewLine> ObjectQ9Tips::PreviewLines() {
+  PreviewLine line;
+  line.head = DrawPreview();
+  line.face = kPreviewBold;
+  return {line};
 }
 
 std::string ObjectQ9Tips::DrawPreview() {
@@ -201,6 +213,15 @@ void ObjectQ9FormatFilter::GetName(unsigned char* out, bool) {
   TbHandle list = Get1PseudoResource(kFilterListType, 0);
   out[0] = 0;
   if (fNumber >= 1 && fNumber <= WordAt(list, 0)) TextAt(list, 2 + int64_t(fNumber - 1) * kFilterEntryBytes, kFilterFormatAt, out);
+}
+
+std::vector<PreviewLine> ObjectQ9FormatFilter::PreviewLines() {
+  // Without the filter list the kind's and name's line stands, as for any object.
+  if (!Get1PseudoResource(kFilterListType, 0)) return ObjectQ9::PreviewLines();
+  PreviewLine line;
+  line.head = DrawPreview();
+  line.face = kPreviewBold;
+  return {line};
 }
 
 std::string ObjectQ9FormatFilter::DrawPreview() {
@@ -243,6 +264,12 @@ void ObjectQ9StyleSheet::GetName(unsigned char* out, bool) {
   TbHandle table = StyleTable(&converted);
   if (const uint8_t* entry = StyleOfNumber(table, int16_t(fNumber))) ToPString(StyleEntryName(entry), out, 31);
   if (converted) TbDisposeHandle(table);
+}
+
+std::vector<PreviewLine> ObjectQ9StyleSheet::PreviewLines() {
+  std::vector<PreviewLine> lines = ObjectQ9::PreviewLines();
+  for (PreviewLine& line : lines) line.face = 0;
+  return lines;
 }
 
 std::string ObjectQ9StyleSheet::DrawPreview() {

@@ -38,8 +38,10 @@ class ObjectQ9MenuBar : public ObjectQ9Toolkit {
  public:
   explicit ObjectQ9MenuBar(int16_t number) : ObjectQ9Toolkit(kToolkitMenuBar, number, kIconMenuBar) {}
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
-  // Each menu's title, then its items, each with the method it calls.
+  // Each menu's title (italic when it names a string list's item, else bold), then its items, each with
+  // the method it calls.
   std::string DrawPreview() override;
+  std::vector<PreviewLine> PreviewLines() override;
 };
 
 // Menus and string lists have no name of their own and so are never listed.
@@ -60,6 +62,7 @@ class ObjectQ9Tips : public ObjectQ9Toolkit {
   explicit ObjectQ9Tips(int16_t number) : ObjectQ9Toolkit(kToolkitTips, number, kIconTips) {}
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
   std::string DrawPreview() override;  // the tip's text
+  std::vector<PreviewLine> PreviewLines() override;  // in bold
 };
 
 class ObjectQ9FormatFilter : public ObjectQ9Toolkit {
@@ -67,6 +70,7 @@ class ObjectQ9FormatFilter : public ObjectQ9Toolkit {
   explicit ObjectQ9FormatFilter(int16_t number) : ObjectQ9Toolkit(kToolkitFilter, number, kIconFilter) {}
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
   std::string DrawPreview() override;  // the format's text
+  std::vector<PreviewLine> PreviewLines() override;  // in bold
 };
 
 class ObjectQ9Pict : public ObjectQ9Toolkit {
@@ -82,4 +86,5 @@ class ObjectQ9StyleSheet : public ObjectQ9Toolkit {
   void GetName(unsigned char* out, bool withoutParentheses = false) override;
   // One line per platform shown: its label, the font, the size and the faces.
   std::string DrawPreview() override;
+  std::vector<PreviewLine> PreviewLines() override;  // plain
 };

@@ -83,6 +83,7 @@ void CmdUseFormPageSetup(CommandCall& call) {
   TableFormEntry form;
   if (table == 0 || !FormOf(table, name, &form)) return;
   S().pageSetup.assign(form.printTemplate.begin(), form.printTemplate.end());
+  ResetPrintJobRange(S().pageSetup.data(), S().pageSetup.size());
   SetOK(true);
 }
 

@@ -842,7 +842,8 @@ bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSetting
     SetOK(false);
     return true;
   }
-  if (!keepPrintSettings) SetCurrentPrintSettings(entry.printTemplate.data(), entry.printTemplate.size());
+  if (!keepPrintSettings && SetCurrentPrintSettings(entry.printTemplate.data(), entry.printTemplate.size()))
+    ResetPrintJobRange();
   if (!S().breakLevelsExplicit) S().pageBreakLevel = 0;
   S().printingProcess = CurrentProcessNumber();
   S().abort = false;

@@ -615,7 +615,8 @@ bool PrintLabels(int16_t table, bool noDialogs, bool document, const std::string
       table, noDialogs ? LabelJobDialogs::kNone : LabelJobDialogs::kPageSetupAndPrintJob,
       [&] { GridRun(*form, grid, table).Run(); },
       [&] {
-        if (!keepPrintSettings) SetCurrentPrintSettings(output.printTemplate.data(), output.printTemplate.size());
+        if (!keepPrintSettings && SetCurrentPrintSettings(output.printTemplate.data(), output.printTemplate.size()))
+          ResetPrintJobRange();
       });
 }
 

@@ -118,19 +118,11 @@ bool CopyPrintRecordToBlock(const uint8_t* block, int32_t size, bool allPages) {
   if (offset < 0 || int64_t(offset) + kPrintRecordSize > size) return false;
   uint8_t record[kPrintRecordSize];
   std::memcpy(record, block + offset, kPrintRecordSize);
-  if (allPages) {
-    PutWord(record + kFirstPageAt, 0);
-    PutWord(record + kLastPageAt, 0);
-    PutWord(record + kCopiesAt, 1);
-  }
+  if (allPages) ResetPrintJobRange(record, sizeof record);
   FormsPrintingState& s = CurrentFormsPrintingState();
   if (s.session && HoldsPrinter()) {
     if (!SetCurrentPrintSettings(record, sizeof record)) return false;
-    if (allPages) {
-      s.session->SetFirstPage(1);
-      s.session->SetLastPage(-1);
-      s.session->SetCopies(1);
-    }
+    if (allPages) ResetPrintJobRange();
     return true;
   }
   // No job open: the jobs that follow take it.

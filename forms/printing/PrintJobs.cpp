@@ -235,6 +235,7 @@ namespace {
 // The print record's fields read here (its other fields are the print manager's).
 constexpr size_t kRecordSize = 120;
 constexpr int32_t kVerticalResAt = 4, kHorizontalResAt = 6, kPageRectAt = 8, kPaperRectAt = 16;
+constexpr int32_t kFirstPageAt = 62, kLastPageAt = 64, kCopiesAt = 66;
 constexpr int32_t kHundredthsPerInch = 2540;
 constexpr int16_t kMostResolution = 10000;
 
@@ -251,6 +252,21 @@ TbRect RecordRect(const uint8_t* record, int32_t at) {
 int32_t Hundredths(int32_t dots, int16_t resolution) { return int32_t(int64_t(dots) * kHundredthsPerInch / resolution); }
 
 }  // namespace
+
+void ResetPrintJobRange(uint8_t* record, size_t size) {
+  if (!record || size < kRecordSize) return;
+  const int16_t none = 0, one = 1;
+  std::memcpy(record + kFirstPageAt, &none, 2);
+  std::memcpy(record + kLastPageAt, &none, 2);
+  std::memcpy(record + kCopiesAt, &one, 2);
+}
+
+void ResetPrintJobRange() {
+  if (!S().session || !HoldsPrinter()) return;
+  S().session->SetFirstPage(1);
+  S().session->SetLastPage(-1);
+  S().session->SetCopies(1);
+}
 
 bool SetCurrentPrintSettings(const uint8_t* stored, size_t size) {
   if (!stored || size < kRecordSize || !S().session || !HoldsPrinter()) return false;

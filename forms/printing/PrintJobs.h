@@ -67,6 +67,11 @@ void SetPrintOutputFile(const std::string& path);
 // printable area. False, the set-up left as it was, without a job or for a record whose resolutions
 // or rectangles make no page (a form that never had print settings of its own holds zeros).
 bool SetCurrentPrintSettings(const uint8_t* stored, size_t size);
+// The job part of a print record: first and last page 0 (every page) and one copy in the 120-byte
+// record; every page and one copy in the job the current process holds. A form's stored settings
+// start from it, so that a range or copies chosen for another print never carry over to the form's.
+void ResetPrintJobRange(uint8_t* record, size_t size);
+void ResetPrintJobRange();
 
 // Printable area and margins.
 void UpdatePrintableRect();

@@ -7,6 +7,7 @@
 
 #include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/EntryContextHelpers.h"
+#include "forms/runtime/ObjectTextLanguage.h"
 #include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/FormResources.h"
@@ -529,6 +530,10 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
         case kObjectSetColumnPopup:
           if (SetColumnPopup(*o, request)) request.words[1] = 1;
           break;
+        case kObjectSetLanguage:
+          redraw = o->languageId != request.language;
+          o->languageId = request.language;
+          break;
       }
       if (redraw) InvalidateFormRect(before), InvalidateFormRect(o->rect);
     }
@@ -542,9 +547,7 @@ TbHandle saisierec::CurrentText() {
   if (VFrameTextEdit* editor = control->GetTextEditor()) {
     VText chars;
     editor->GetText(chars, 0, -1);
-    char buffer[32768];
-    const int32_t n = chars.ToBuffer(buffer, int32_t(sizeof buffer), kCharSetMac);
-    text.assign(buffer, size_t(std::max(n, 0)));
+    text = ObjectTextFromString(control->GetRecord()->languageId, chars, 32767);
   } else {
     text = control->EnteredText();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/runtime/ObjectTextLanguage.h"
 #include "forms/runtime/TextScrollBars.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/LookCodes.h"
@@ -25,6 +26,13 @@ VRect ToVRect(const ObjectRect& r) { return VRect(r.left, r.top, r.right - r.lef
 VStr<255> Words(const std::string& text) {
   VStr<255> value;
   value.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return value;
+}
+
+// A text of the object, read in the character set of its language.
+VStr<255> ObjectWords(const RuntimeObjectRecord& record, const std::string& text) {
+  VStr<255> value;
+  ObjectTextToString(record.languageId, text.substr(0, 255), value);
   return value;
 }
 
@@ -221,12 +229,12 @@ void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, cons
     for (const std::string& line : WrapTextLines(painter, text, rect.right - rect.left)) {
       if (top + height > rect.bottom) break;
       const ObjectRect band{int16_t(top), rect.left, int16_t(top + height), rect.right};
-      if (!line.empty()) painter.DrawTextInRect(Words(line), horizontal, 1, ToVRect(band), true);
+      if (!line.empty()) painter.DrawTextInRect(ObjectWords(record, line), horizontal, 1, ToVRect(band), true);
       top += height;
     }
     return;
   }
-  painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), !wrap);
+  painter.DrawTextInRect(ObjectWords(record, text), horizontal, 1, ToVRect(rect), !wrap);
 }
 
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,

@@ -153,6 +153,9 @@ struct RuntimeObjectRecord {
   int16_t alignment = 0;
   int16_t borderStyle = 0;
   int16_t foreColor = 0, backColor = 0;  // colour numbers
+  // The language identifier whose character set its text is in and its keys go through (0: the
+  // program's own); given by the code that runs a dialog, never stored with the form.
+  int32_t languageId = 0;
   // Colours a method gave as 0xRRGGBB; negative for none, when the colour numbers hold.
   int32_t foreRGB = -1, backRGB = -1, altBackRGB = -1;
   int16_t penWidth = 1, penHeight = 1;

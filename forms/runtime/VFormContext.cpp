@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/runtime/ExternalControls.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/RunningForms.h"
@@ -150,7 +151,14 @@ bool VFormContext::LoadFormObjects(int16_t table, const std::string& name, int16
 int16_t VFormContext::SetCurrentPage(int16_t page) {
   const int16_t previous = fCurrentPage;
   if (fForm && page >= 0 && page <= fForm->pageCount) fCurrentPage = page;
+  if (fCurrentPage != previous) FollowPageWithControls();
   return previous;
+}
+
+void VFormContext::FollowPageWithControls() {
+  if (!fWindow) return;
+  UpdateExternalControls(*fWindow, fCurrentPage);
+  ShowExternalControls(*fWindow, fCurrentPage);
 }
 
 bool VFormContext::ShowPage(int16_t page) {
@@ -162,6 +170,7 @@ bool VFormContext::ShowPage(int16_t page) {
   for (VFormObject* o : CurrentObjects())
     if (o->GetPage() == page) o->LoadValue(false);
   UpdateView();
+  FollowPageWithControls();
   if (!fFocus) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
   return true;
 }

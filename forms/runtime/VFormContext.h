@@ -151,6 +151,9 @@ class VFormContext {
   bool Key(uint8_t character, uint16_t modifiers, int16_t keyType = 0);
 
  private:
+  // The window's external controls follow the page now shown.
+  void FollowPageWithControls();
+
   VFormContext* fParent;
   FormDropRecord fDropRecord;
   VFormWindow* fWindow = nullptr;

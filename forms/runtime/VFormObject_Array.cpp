@@ -5,6 +5,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/ObjectTextLanguage.h"
 #include "forms/runtime/VFormContext.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
@@ -189,7 +190,7 @@ void VFormObject_Array::Draw(VPainter& painter) {
       painter.SetTextRGB(text);
       SetRecordFont(painter, shown);
       VStr<255> words;
-      words.FromCString(ArrayElementText(array, element).c_str(), kCharSetMac);
+      ObjectTextToString(GetRecord()->languageId, ArrayElementText(array, element).substr(0, 255), words);
       painter.DrawTextInBox(words, 0, 1, inside.left, inside.top, inside.right - inside.left, Height(inside), true);
     }
   }

@@ -14,6 +14,7 @@
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/ObjectTextLanguage.h"
 #include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormListContext.h"
@@ -763,8 +764,10 @@ void VFormObject_Control::TypeCharacter(uint8_t character, int16_t keyType, uint
       fEntered.erase(start, end - start);
       caret = start;
     } else if (character >= kKeySpace && size - (end - start) < LongestEntry()) {
-      fEntered.replace(start, end - start, 1, char(character));
-      caret = start + 1;
+      const std::string typed = ObjectTypedCharacter(GetRecord()->languageId, character);
+      if (typed.empty()) return;
+      fEntered.replace(start, end - start, typed);
+      caret = start + typed.size();
     } else {
       return;
     }
@@ -812,7 +815,7 @@ bool VFormObject_Control::TypeThroughFilter(uint8_t character) {
   fFilter.Key(character, fEntered, fCaret, 1);
   if (fEditor) {
     VText text;
-    text.FromCString(fEntered.c_str(), kMacRoman);
+    ObjectTextToString(GetRecord()->languageId, fEntered, text);
     fEditor->SetText(text, kRedrawNone);
     fEditor->SetSelection(fCaret, fCaret + 1);
     fEditor->Invalidate(kRedrawLater);
@@ -850,7 +853,7 @@ void VFormObject_Control::ChooseFromList(int16_t list) {
   fEntered = ShowValueThroughFilter(text, &fFilter, &fCaret);
   if (fEditor) {
     VText shown;
-    shown.FromCString(fEntered.c_str(), kMacRoman);
+    ObjectTextToString(GetRecord()->languageId, fEntered, shown);
     fEditor->SetText(shown, kRedrawNone);
     fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
     fEditor->Invalidate(kRedrawLater);
@@ -884,7 +887,7 @@ void VFormObject_Control::OpenEditor() {
   // Under a horizontal bar the lines run on past the right edge, as they are drawn.
   if (HasHorizontalTextBar()) fEditor->SetOption(kTextEditWordWrap, 0);
   VText text;
-  text.FromCString(fEntered.c_str(), kMacRoman);
+  ObjectTextToString(GetRecord()->languageId, fEntered, text);
   fEditor->SetText(text, kRedrawNone);
   // The caret after the text, where the typed characters go on; in a template on its first input.
   if (fFilter.HasTemplate()) fEditor->SetSelection(fCaret, fCaret + 1);
@@ -958,13 +961,10 @@ bool VFormObject_Control::RefreshValue(bool force) {
 }
 
 std::string VFormObject_Control::EditorText() const {
-  // The field's text is Mac Roman, as it is read: the editor's characters go through the same tables.
+  // The editor's characters go back through the set the field's text is read in.
   VText text;
   fEditor->GetText(text, 0, -1);
-  std::string out(size_t(text.GetLength()), '\0');
-  out.resize(size_t(text.ToBuffer(out.data(), int32_t(out.size()), kMacRoman)));
-  if (out.size() > LongestEntry()) out.resize(LongestEntry());
-  return out;
+  return ObjectTextFromString(GetRecord()->languageId, text, LongestEntry());
 }
 
 bool VFormObject_Control::StoreText(const std::string& text) {
@@ -1001,7 +1001,7 @@ void VFormObject_Control::SetEditedText(const std::string& text) {
   fEntered = text;
   if (fEditor) {
     VText edited;
-    edited.FromCString(fEntered.c_str(), kMacRoman);
+    ObjectTextToString(GetRecord()->languageId, fEntered, edited);
     fEditor->SetText(edited, kRedrawNone);
     fEditor->SetSelection(0, int32_t(fEntered.size()));
     fEditor->Invalidate(kRedrawLater);
@@ -1070,7 +1070,7 @@ void VFormObject_Control::CheckSpelling() {
   client->ReleaseRef();
   if (fEditor) {
     VText text;
-    text.FromCString(fEntered.c_str(), kMacRoman);
+    ObjectTextToString(GetRecord()->languageId, fEntered, text);
     fEditor->SetText(text, kRedrawNone);
   }
 }
@@ -1111,7 +1111,7 @@ void VFormObject_Control::LoadValue(bool applyDefaults) {
   }
   if (fEditor && fEditing) {
     VText text;
-    text.FromCString(fEntered.c_str(), kMacRoman);
+    ObjectTextToString(GetRecord()->languageId, fEntered, text);
     fEditor->SetText(text, kRedrawNone);
     if (fFilter.HasTemplate()) fEditor->SetSelection(fCaret, fCaret + 1);
     else fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));

@@ -2,6 +2,7 @@
 
 #include "forms/runtime/RunningForms.h"
 
+#include "forms/runtime/ExternalControls.h"
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -200,6 +201,7 @@ void VFormWindow::MakeView() {
 }
 
 VFormWindow::~VFormWindow() {
+  DisposeExternalControls(*this);
   HideRunningForm(fContext);
   if (fContext->FindWindow() == this) fContext->SetFormWindow(nullptr);
   // A wrapping window leaves its task's list only when told.

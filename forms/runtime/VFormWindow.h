@@ -8,6 +8,7 @@
 #include "toolbox/views/VView.h"
 #include "toolbox/views/VWindow.h"
 
+class AExternalControlArray;
 class VFormContext;
 class VTask_Root;
 
@@ -71,10 +72,14 @@ class VFormWindow : private FormMacWindow, public VWindow {
   VFormContext* GetContext() const { return fContext; }
   VFormView* GetView() const { return fView; }
   void InvalidateFormRect(const ObjectRect& rect);
+  // The controls dialogs placed in the window outside the form (null until the first is added).
+  AExternalControlArray* ExternalControls() const { return fExternalControls; }
+  void SetExternalControls(AExternalControlArray* controls) { fExternalControls = controls; }
 
  private:
   void MakeView();
 
   VFormContext* fContext;
   VFormView* fView;
+  AExternalControlArray* fExternalControls = nullptr;
 };

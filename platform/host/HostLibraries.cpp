@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -113,6 +114,15 @@ HMODULE GetModuleHandleA(const char* name) {
   if (HostModule* system = SystemModule(name)) return system;
   auto found = Loaded().find(Locate(name));
   return found == Loaded().end() ? nullptr : found->second;
+}
+
+uint32_t GetModuleFileNameA(HMODULE module, char* buffer, uint32_t size) {
+  if (size > 0) buffer[0] = 0;
+  if (!module || IsSystemModule(module) || module == ProgramModule() || size == 0) return 0;
+  const size_t n = std::min<size_t>(module->path.size(), size - 1);
+  std::memcpy(buffer, module->path.data(), n);
+  buffer[n] = 0;
+  return uint32_t(n);
 }
 
 bool HostModuleHoldsAddress(HMODULE module, const void* address) {

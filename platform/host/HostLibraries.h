@@ -20,6 +20,9 @@ bool FreeLibrary(HMODULE module);  // the last free unloads it
 // Null name: the program's own module (the instance of the program), which is never freed;
 // otherwise a library loaded already under that name, or null.
 HMODULE GetModuleHandleA(const char* name);
+// The full path of a loaded library, cut to fit the buffer and zero-terminated; its length, 0 for the
+// program's own module, a system library or none.
+uint32_t GetModuleFileNameA(HMODULE module, char* buffer, uint32_t size);
 // True when the address lies in the code or data of that loaded library.
 bool HostModuleHoldsAddress(HMODULE module, const void* address);
 

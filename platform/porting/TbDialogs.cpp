@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
+#include "platform/host/HostStopSignals.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDialogItemDrawing.h"
 #include "platform/porting/TbEvents.h"
@@ -289,7 +291,11 @@ void TbModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
 void TbOwnModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
   if (!itemHit) return;
   *itemHit = 0;
+  // The program's stop (SIGTERM, the display gone) cannot reach the loop that shows the dialog: the
+  // wait ends with nothing hit, which ends an alert.
+  const uint32_t stops = HostStopsAsked();
   for (;;) {
+    if (HostStopsAsked() != stops || DisplayConnectionLost()) return;
     TbDialogRecord* front = FrontDialog();
     if (!front) return;
     TbEventRecord e;

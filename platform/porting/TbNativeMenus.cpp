@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/display/DisplayNative.h"
@@ -52,6 +53,15 @@ struct Level {
 
 bool Selectable(const TbNativeMenuItem& item) { return !item.separator; }
 bool Opens(const TbNativeMenuItem& item) { return item.enabled && item.submenu && TbIsNativeMenu(item.submenu); }
+
+// A text item's text and the shortcut at its right: the shortcut's own field, or the part after a
+// tab of the text, the other platform's way of writing both in one.
+std::pair<std::string, std::string> TextAndShortcut(const TbNativeMenuItem& item) {
+  if (!item.shortcut.empty()) return {item.text, item.shortcut};
+  const size_t tab = item.text.find('\t');
+  if (tab == std::string::npos) return {item.text, std::string()};
+  return {item.text.substr(0, tab), item.text.substr(tab + 1)};
+}
 
 void PascalOf(const std::string& text, unsigned char out[256]) {
   const size_t n = std::min<size_t>(text.size(), 255);
@@ -153,10 +163,11 @@ class TbNativeMenuTracker {
         w = int16_t(w + kTbNativeCheckWidth);
       } else {
         unsigned char text[256];
-        PascalOf(item.text, text);
+        const auto [shown, shortcut] = TextAndShortcut(item);
+        PascalOf(shown, text);
         w = int16_t(kTbNativeCheckWidth + TbStringWidth(text) + kTextRightMargin);
-        if (!item.shortcut.empty()) {
-          PascalOf(item.shortcut, text);
+        if (!shortcut.empty()) {
+          PascalOf(shortcut, text);
           w = int16_t(w + kShortcutGap + TbStringWidth(text));
         }
       }
@@ -243,11 +254,12 @@ class TbNativeMenuTracker {
       TbDrawString(text);
     }
     if (!item.enabled) TbRGBForeColor(&kGreyText);
-    PascalOf(item.text, text);
+    const auto [shown, shortcut] = TextAndShortcut(item);
+    PascalOf(shown, text);
     TbMoveTo(int16_t(rect.left + kTbNativeCheckWidth), int16_t(rect.top + kTextBaseline));
     TbDrawString(text);
-    if (!item.shortcut.empty()) {
-      PascalOf(item.shortcut, text);
+    if (!shortcut.empty()) {
+      PascalOf(shortcut, text);
       TbMoveTo(int16_t(rect.right - kTextRightMargin / 2 - TbStringWidth(text)), int16_t(rect.top + kTextBaseline));
       TbDrawString(text);
     }

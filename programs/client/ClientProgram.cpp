@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ClientRegistration.h"
@@ -13,6 +14,7 @@
 #include "app/connection/ServerProgressWindow.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/ServerWaitDialog.h"
+#include "app/shell/AnotherDatabase.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
@@ -62,6 +64,8 @@ constexpr TbTypeCode kAutomaticRegistrationType = TbFourCC("creg");
 constexpr char kInstanceName[] = "Q9Client";
 
 std::string gServerArgument;
+// The server the design environment chose to open next.
+std::string gNextServer;
 
 struct StartupRun {
   int16_t method = 0;
@@ -340,5 +344,9 @@ int RunClientProgram() {
     CloseAllServerConnections();
   }
   Line("stopped");
+  gNextServer = TakeAnotherDatabase();
+  if (!gNextServer.empty()) Line("starting over with the server " + gNextServer);
   return 0;
 }
+
+std::string TakeNextServer() { return std::exchange(gNextServer, std::string()); }

@@ -14,3 +14,6 @@
 // The server argument of the command line, kept before the program starts.
 void SetClientServerArgument(const std::string& argument);
 int RunClientProgram();
+// The server chosen while the program ran to open another database ("" when none): the program starts
+// over with it in place of the server argument.
+std::string TakeNextServer();

@@ -459,7 +459,8 @@ int16_t ASOAPWizardWindow::GenerateProxyMethod(const std::string& methodName) {
   } else {
     d.operationName = d.methodName.substr(std::min(d.methodName.size(), d.prefix.size()));
   }
-  return CreateProjectMethodFromText(d.methodName, GenerateProxyMethodText(d), false);
+  // Made, the method opens in the method editor for the developer to go on with it.
+  return CreateProjectMethodFromText(d.methodName, GenerateProxyMethodText(d), true);
 }
 
 void ASOAPWizardWindow::SelectionChanged(const std::string& name, int16_t page) { ObjectClicked(name, page); }

@@ -83,6 +83,9 @@ enum DialogObjectOperation : int16_t {
   // A list box's column, named in text, shows its numbers as the choices of items and offers them in
   // a pop-up: a number n is the n-th choice.
   kObjectSetColumnPopup,
+  // The object's text and keys go through the character set of the language identifier in language
+  // (0: the program's own).
+  kObjectSetLanguage,
 };
 struct DialogObjectRequest {
   DialogObjectOperation operation = kObjectInvalidate;
@@ -97,6 +100,7 @@ struct DialogObjectRequest {
   uint8_t limitKind = 5;  // 5 none, 1 a number, 4 a date, 11 a time
   double limitValue = 0;  // a number, or a time in seconds
   int16_t day = 0, month = 0, year = 0;
+  int32_t language = 0;
   unsigned char text[256] = {0};  // length-prefixed: a format, an entry filter or a column's name
   const std::vector<std::string>* items = nullptr;  // a column's choices
   int32_t matched = 0;            // how many objects the operation reached

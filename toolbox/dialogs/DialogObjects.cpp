@@ -56,6 +56,12 @@ void SetDialogObjectVisible(DialogContext* context, const unsigned char* name, b
   Apply(context, name, r);
 }
 
+void SetDialogObjectLanguage(DialogContext* context, const unsigned char* name, int32_t languageId) {
+  DialogObjectRequest r = Request(kObjectSetLanguage);
+  r.language = languageId;
+  Apply(context, name, r);
+}
+
 void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* objectName, bool visible) {
   DialogObjectRequest r = Request(kObjectSetVisible, true);
   r.visible = visible;

@@ -44,6 +44,9 @@ int16_t MoveDialogSplitter(DialogContext* context, const unsigned char* name, in
 // choices (the n-th for n) and offers them in a pop-up in its cells; false when there is no such column.
 bool SetDialogColumnPopup(DialogContext* context, const unsigned char* listBoxName, const unsigned char* columnName,
                           const std::vector<std::string>& choices);
+// The objects of that variable keep their text in the character set of the language identifier (0:
+// the program's own): what they show, what is typed into them and what their variable then holds.
+void SetDialogObjectLanguage(DialogContext* context, const unsigned char* name, int32_t languageId);
 // The empty rectangle when no object is bound to the variable.
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName);
 void SetDialogObjectRect(DialogContext* context, const unsigned char* variableName, const TbRect& rect);

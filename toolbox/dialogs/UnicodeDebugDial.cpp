@@ -4,8 +4,10 @@
 // builder probes.
 #include "toolbox/dialogs/UnicodeDebugDial.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -223,6 +225,27 @@ std::string MacRomanText(uint16_t unit) {
   return std::string();
 }
 
+// "udd_char" keeps its text in the character set of the current dialect, the one its form object is
+// given: the dialect's manager converts both ways (the Mac Roman tables without a manager).
+std::string DialectText(int32_t lcid, char16_t unit) {
+  VIntlMgr* manager = gIntlManagerRoot ? GetIntlManager(lcid) : nullptr;
+  if (!manager) return MacRomanText(unit);
+  VStr<7> character;
+  character.FromUniChars(&unit, 0, 1);
+  char bytes[8] = {};
+  character.ToCString(bytes, sizeof bytes, kCharSetMac, manager);
+  manager->Release();
+  return bytes;
+}
+char16_t DialectUnit(int32_t lcid, const std::string& text) {
+  VIntlMgr* manager = gIntlManagerRoot ? GetIntlManager(lcid) : nullptr;
+  if (!manager) return MacRomanUnit(uint8_t(text.front()));
+  VStr<255> characters;
+  characters.FromChars(text.data(), 0, int32_t(std::min<size_t>(text.size(), 255)), kCharSetMac, manager);
+  manager->Release();
+  return characters.GetLength() > 0 ? characters.GetUniChar(1) : 0;
+}
+
 }  // namespace
 
 UnicodeDebugDial::UnicodeDebugDial() : VDialQ9(nullptr, kFormName, true) {
@@ -406,6 +429,7 @@ void UnicodeDebugDial::RefreshDialectPopup() {
     ++element;
   }
   SetVariableLong("vpopdialect", element > 1 ? 1 : 0);
+  ApplyDialectLanguage();
 }
 
 void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t page) {
@@ -537,9 +561,10 @@ void UnicodeDebugDial::ClearDumps(const UnicodeDumpNames (&sides)[2]) {
   }
 }
 
-void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code) {
+void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code,
+                                     int32_t lcid) {
   SetArrayElementText(side.units, row, FormatHex(unit));
-  SetArrayElementText(side.characters, row, MacRomanText(unit));
+  SetArrayElementText(side.characters, row, DialectText(lcid, unit));
   SetArrayElementText(side.codes, row, FormatHex(code));
 }
 
@@ -548,6 +573,7 @@ void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, 
 void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
   ClearDumps(kReverseDumps);
   if (!entry) return;
+  for (const UnicodeDumpNames& side : kReverseDumps) GiveLanguage(side.characters, entry->GetLCID());
   for (const bool mac : {true, false}) {
     const UnicodeDumpNames& side = kReverseDumps[mac ? 0 : 1];
     const _UX* reverse = mac ? entry->GetMacReverse() : entry->GetWindowsReverse();
@@ -556,7 +582,7 @@ void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
     for (const auto& [unit, code] : reverse->Pairs()) {
       if (code == 0 && unit != 0) continue;
       if (row == INT16_MAX) break;
-      AppendDumpRow(side, ++row, unit, code);
+      AppendDumpRow(side, ++row, unit, code, entry->GetLCID());
     }
     SetVariableLong(side.count, row);
   }
@@ -566,6 +592,7 @@ void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
 void UnicodeDebugDial::FillIndexDumps(_DCMapEntry* entry) {
   ClearDumps(kIndexDumps);
   if (!entry) return;
+  for (const UnicodeDumpNames& side : kIndexDumps) GiveLanguage(side.characters, entry->GetLCID());
   for (const bool mac : {true, false}) {
     const UnicodeDumpNames& side = kIndexDumps[mac ? 0 : 1];
     const _XU* index = mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
@@ -574,7 +601,7 @@ void UnicodeDebugDial::FillIndexDumps(_DCMapEntry* entry) {
     for (const auto& [code, units] : index->Index()) {
       if (units.empty()) continue;
       if (row == INT16_MAX) break;
-      AppendDumpRow(side, ++row, units.front(), code);
+      AppendDumpRow(side, ++row, units.front(), code, entry->GetLCID());
     }
     SetVariableLong(side.count, row);
   }
@@ -776,11 +803,26 @@ void UnicodeDebugDial::ShowConverted(const std::string& name, uint16_t unit) {
     entry->UnicodeToMac(unit, bytes);
     SetVariableText("udd_mac", FormatHex(SideCode(bytes, entry->GetWidth())));
   }
-  if (!Named(name, "udd_char")) SetVariableText("udd_char", MacRomanText(unit));
+  if (!Named(name, "udd_char")) SetVariableText("udd_char", DialectText(entry->GetLCID(), unit));
   ShowCharacter(unit);
 }
 
+void UnicodeDebugDial::GiveLanguage(const char* object, int32_t lcid) {
+  unsigned char name[32] = {};
+  name[0] = uint8_t(std::min<size_t>(std::strlen(object), 31));
+  std::memcpy(name + 1, object, name[0]);
+  SetDialogObjectLanguage(GetContext(), name, lcid);
+}
+
+void UnicodeDebugDial::ApplyDialectLanguage() {
+  if (_DCMapEntry* entry = GetCurrentEntry()) GiveLanguage("udd_char", entry->GetLCID());
+}
+
 void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
+  if (Named(name, "vpopdialect")) {
+    ApplyDialectLanguage();
+    return;
+  }
   if (Named(name, "UniFontList")) {
     const int32_t chosen = GetVariableLong("UniFontList");
     if (chosen < 1 || chosen > GetArraySize("UniFontList")) return;
@@ -827,7 +869,7 @@ void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
   } else if (Named(name, "udd_char")) {
     const std::string typed = GetVariableText("udd_char");
     if (typed.empty()) return;
-    unit = MacRomanUnit(uint8_t(typed.front()));
+    unit = DialectUnit(entry->GetLCID(), typed);
   } else {
     return;
   }

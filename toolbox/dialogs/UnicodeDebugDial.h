@@ -69,6 +69,10 @@ class UnicodeDebugDial : public VDialQ9 {
   void SaveProject();
   void OpenProject();
   void OpenResourceFile();
+  // The character field takes the current dialect's language: its text is in that dialect's set.
+  void ApplyDialectLanguage();
+  // The object's text read and drawn in the character set of the language.
+  void GiveLanguage(const char* object, int32_t lcid);
   void HandleCharacterTest(const std::string& name);
   void HandleDuplicatesPage(const std::string& name);
   void FillDuplicateLists(_DCMapEntry* entry);
@@ -83,7 +87,8 @@ class UnicodeDebugDial : public VDialQ9 {
   void FillReverseDumps(_DCMapEntry* entry);
   void FillIndexDumps(_DCMapEntry* entry);
   void ClearDumps(const UnicodeDumpNames (&sides)[2]);
-  void AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code);
+  // The character column in the dialect's own set, as its object is given the dialect's language.
+  void AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code, int32_t lcid);
   void AppendOutput(const std::string& text);
 
   std::map<int32_t, std::unique_ptr<_DCMapEntry>> fEntries;

@@ -38,27 +38,6 @@ TbHandle HandleOf(const Bytes& bytes) {
   return h;
 }
 
-// The picture drawn at its own size over white, as 0x00RRGGBB rows from the top.
-bool PicturePixels(TbHandle picture, DecodedImage* image) {
-  if (!PictureSize(picture, &image->width, &image->height) ||
-      !AcceptableImageSize(image->width, image->height) || !MakeImage(image, image->width, image->height))
-    return false;
-  VOffscreenPainter painter(image->width, image->height, 32);
-  auto* bits = static_cast<const uint8_t*>(painter.GetBits());
-  if (!bits) return false;
-  RECT all{0, 0, image->width, image->height};
-  ::FillRect(painter.GetDC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  const Bytes bytes(*picture, *picture + TbGetHandleSize(picture));
-  PictPlayer(painter.GetDC(), all).Play(bytes.data(), int32_t(bytes.size()));
-  GdiFlush();
-  const size_t stride = size_t(image->width < 8 ? 8 : image->width) * 4;
-  for (int32_t y = 0; y < image->height; ++y)
-    for (int32_t x = 0; x < image->width; ++x) {
-      const uint8_t* p = bits + size_t(y) * stride + size_t(x) * 4;
-      image->pixels[size_t(y) * size_t(image->width) + size_t(x)] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
-  return true;
-}
 
 void PutLittle(Bytes& out, uint32_t value, int width) {
   for (int i = 0; i < width; ++i) out.push_back(uint8_t(value >> (8 * i)));
@@ -158,6 +137,27 @@ bool EncodeTiff(const DecodedImage& image, Bytes* out) {
 
 }  // namespace
 
+bool PicturePixels(TbHandle picture, DecodedImage* image) {
+  if (!PictureSize(picture, &image->width, &image->height) ||
+      !AcceptableImageSize(image->width, image->height) || !MakeImage(image, image->width, image->height))
+    return false;
+  VOffscreenPainter painter(image->width, image->height, 32);
+  auto* bits = static_cast<const uint8_t*>(painter.GetBits());
+  if (!bits) return false;
+  RECT all{0, 0, image->width, image->height};
+  ::FillRect(painter.GetDC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const Bytes bytes(*picture, *picture + TbGetHandleSize(picture));
+  PictPlayer(painter.GetDC(), all).Play(bytes.data(), int32_t(bytes.size()));
+  GdiFlush();
+  const size_t stride = size_t(image->width < 8 ? 8 : image->width) * 4;
+  for (int32_t y = 0; y < image->height; ++y)
+    for (int32_t x = 0; x < image->width; ++x) {
+      const uint8_t* p = bits + size_t(y) * stride + size_t(x) * 4;
+      image->pixels[size_t(y) * size_t(image->width) + size_t(x)] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+  return true;
+}
+
 bool PictureSize(TbHandle picture, int32_t* width, int32_t* height) {
   *width = *height = 0;
   if (!picture || !*picture || TbGetHandleSize(picture) < kPictHeaderSize) return false;
@@ -191,17 +191,26 @@ TbHandle PictureOfColorIcon(TbHandle icon) {
   TbEraseRect(&bounds);
   TbPlotCIcon(&bounds, icon);
   TbSetGWorld(savedPort, savedDevice);
-  // The world's pixels are blue, green, red and an unused byte, rows from the top.
+  TbHandle picture = PictureOfWorld(world);
+  TbDisposeGWorld(world);
+  return picture;
+}
+
+TbHandle PictureOfWorld(TbGWorldPtr world) {
+  if (!world) return nullptr;
+  GdiFlush();  // what a painter drew over the world's context reaches its pixels
+  // A 32-bit world's pixels are blue, green, red and an unused byte, rows from the top.
   const TbPixMap& map = *reinterpret_cast<const TbPixMap*>(*TbGetGWorldPixMap(world));
+  if (map.pixelSize != 32) return nullptr;
   DecodedImage image;
-  image.width = layout.width();
-  image.height = layout.height();
+  image.width = map.bounds.right - map.bounds.left;
+  image.height = map.bounds.bottom - map.bounds.top;
+  if (!AcceptableImageSize(image.width, image.height)) return nullptr;
   image.pixels.resize(size_t(image.width) * size_t(image.height));
   for (int32_t y = 0; y < image.height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(map.baseAddr + int64_t(y) * (map.rowBytes & 0x3FFF));
     for (int32_t x = 0; x < image.width; ++x) image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = row[x] & 0xFFFFFF;
   }
-  TbDisposeGWorld(world);
   std::unique_ptr<VPictData> picture(PictureFromPixels(image));
   return picture ? static_cast<TbHandle>(picture->DetachData()) : nullptr;
 }

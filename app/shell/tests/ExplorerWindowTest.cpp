@@ -4,9 +4,11 @@
 // form and opened in the layout editor, new groups, drops on a group and the items' context menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/VObjectsLists.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/ExplorerCommands.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignToolbarMessages.h"
@@ -30,8 +33,11 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayPixels.h"
@@ -40,6 +46,8 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/DialogClicks.h"
 #include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
@@ -47,10 +55,16 @@
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VImageData.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -66,6 +80,30 @@ int32_t LineOf(HierList* list, ObjectQ9* item) {
   for (int32_t line = 1; line <= list->lineCount; ++line)
     if (ItemOfHierLine(list, line) == item) return line;
   return 0;
+}
+
+// The drawn preview of the open explorer, of the pane's size; false when it shows no picture.
+bool PreviewPixels(DecodedImage* image) {
+  std::unique_ptr<VPicture> preview(TheExplorer()->GetVariablePicture("explo_preview"));
+  if (!preview || !preview->GetPicture()) return false;
+  if (!PicturePixels(static_cast<TbHandle>(preview->GetPicture()->GetData()), image)) return false;
+  const TbRect pane = TheExplorer()->GetObjectRect("explo_preview");
+  EXPECT_EQ(image->width, pane.right - pane.left);
+  EXPECT_EQ(image->height, pane.bottom - pane.top);
+  return true;
+}
+bool Dark(const DecodedImage& image, int32_t x, int32_t y) {
+  const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+  return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60;
+}
+bool Drawn(const DecodedImage& image, int32_t x, int32_t y) {
+  return (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] & 0xFFFFFF) != 0xFFFFFF;
+}
+int32_t DarkIn(const DecodedImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  int32_t dark = 0;
+  for (int32_t y = top; y < std::min(bottom, image.height); ++y)
+    for (int32_t x = left; x < std::min(right, image.width); ++x) dark += Dark(image, x, y);
+  return dark;
 }
 
 std::string LineText(HierList* list, int32_t line) {
@@ -184,7 +222,16 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
       }),
       ClickLine(1),
       Check([] {
-        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview").substr(0, 19), "Group : All Objects");
+        const std::vector<ObjectQ9*> selected = SelectedItems(TheExplorer()->CurrentList());
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front()->DrawPreview().substr(0, 19), "Group : All Objects");
+        // Drawn: the heading in bold after the icons' column, then the subgroups' line with its count at
+        // the counts' column.
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << "the group's preview is drawn";
+        EXPECT_GT(DarkIn(image, 37, 0, 200, 18), 30) << "the heading in bold";
+        EXPECT_EQ(DarkIn(image, 0, 0, 36, image.height), 0) << "the texts start at the icons' column";
+        EXPECT_GT(DarkIn(image, 229, 18, 245, 40), 5) << "the count at its column";
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewGroup"));
       }),
       Check([] { TheExplorer()->Cancel(); }),
@@ -393,6 +440,150 @@ TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMet
   EXPECT_GT(DatabaseMethodNumber(1), 0) << "its number kept in the database methods table";
 }
 
+// A database method's line deletes its code for good once the confirmation is accepted (it has no trash);
+// refused, the code stays. Its slot of the database methods table is emptied.
+TEST_F(ExplorerWindowTest, DeletingADatabaseMethodsLineAsksAndThenDeletesItsCodeForGood) {
+  int16_t number = 0;
+  ASSERT_TRUE(SaveMethodCode(&number, nullptr, 0, nullptr));
+  ASSERT_GT(number, 0);
+  TbHandle table = Get1PseudoResource(kDatabaseMethodType, 0);
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(TbGetHandleSize(table), 2);
+  std::memcpy(*table, &number, 2);
+  ChangedPseudoResource(table);
+  ASSERT_EQ(DatabaseMethodNumber(1), number);
+  SetAlertsAllowed(true);  // the confirmation is answered with keys
+  const auto answer = [](uint8_t key) -> Step {
+    return [key] {
+      if (TbFrontWindow() == TheExplorer()->GetNativeWindow()) return false;  // the confirmation not up yet
+      DisplayInjectKeyDown(key, 0);
+      return true;
+    };
+  };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+        MarkHierListChanged(list);
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel")); }),
+      Click("bDel"),
+      answer(27),
+      Check([number] {
+        EXPECT_EQ(DatabaseMethodNumber(1), number) << "refused: the code stays";
+        EXPECT_NE(GetPseudoResource(kMethodCodeType, number, false), nullptr);
+      }),
+      Click("bDel"),
+      answer(13),
+      Check([number] {
+        EXPECT_EQ(DatabaseMethodNumber(1), -1) << "its slot emptied";
+        EXPECT_EQ(GetPseudoResource(kMethodCodeType, number, false), nullptr) << "its code gone";
+        TheExplorer()->Cancel();
+      }),
+  });
+  SetAlertsAllowed(false);
+}
+
+// The editors of the object methods a form's objects name close with the form (a group's member's
+// too); an editor of a method no object names stays.
+TEST_F(ExplorerWindowTest, TheEditorsOfTheMethodsAFormsObjectsNameClose) {
+  const int16_t gamma = NewProjectMethodNamed("Gamma", false);
+  ASSERT_GT(gamma, 0);
+  std::vector<StoredObject> objects(1);
+  objects[0].objectMethod = alpha;
+  objects[0].members.resize(1);
+  objects[0].members[0].objectMethod = beta;
+  const auto opened = [this, gamma] {
+    for (int16_t m : {alpha, beta, gamma})
+      if (!FindMethodEditor(m) || !FindMethodEditor(m)->IsOpen()) return false;
+    return true;
+  };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([this, gamma] {
+        for (int16_t m : {alpha, beta, gamma}) OpenMethodEditor(m);
+      }),
+      opened,
+      Check([&objects] { CloseContainedObjectEditors(objects); }),
+      [this] { return FindMethodEditor(alpha) == nullptr && FindMethodEditor(beta) == nullptr; },
+      Check([gamma] {
+        ASSERT_NE(FindMethodEditor(gamma), nullptr) << "no object names it";
+        FindMethodEditor(gamma)->Cancel();
+        TheExplorer()->Cancel();
+      }),
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (FindMethodEditor(gamma) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+}
+
+// The plug-ins page draws a plug-in's preview: its name in bold; one that may not be called also says
+// so in red below it.
+TEST_F(ExplorerWindowTest, APlugInsPreviewNamesItAndSaysInRedWhenItIsDisabled) {
+  const auto entry = [](const char* name, int16_t number, bool active) {
+    PluginEntry e{};
+    e.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(e.name + 1, name, e.name[0]);
+    e.resFile = -1;
+    e.number = number;
+    e.active = active ? 1 : 0;
+    return e;
+  };
+  ClearPluginTable();
+  ASSERT_GT(AddPluginEntry(entry("Alpha Tools", 15001, true)), 0);
+  ASSERT_GT(AddPluginEntry(entry("Beta Tools", 15002, false)), 0);
+  const auto red = [](const DecodedImage& image) {
+    int32_t n = 0;
+    for (uint32_t p : image.pixels) n += (p >> 16 & 0xFF) > 0xA0 && (p >> 8 & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+    return n;
+  };
+  RunExplorer(kPageComponents, {
+      [] { return TheExplorer()->Page() != 0; },
+      ClickLine(1),
+      Check([red] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 5, 0, 120, 20), 30) << "its name in bold";
+        EXPECT_EQ(red(image), 0) << "an enabled plug-in has no red line";
+      }),
+      ClickLine(2),
+      Check([red] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 5, 0, 120, 20), 30) << "its name in bold";
+        EXPECT_GT(red(image), 20) << "the disabled line";
+        TheExplorer()->Cancel();
+      }),
+  });
+  ClearPluginTable();
+}
+
+// A table its component keeps unreadable is not drawn: its preview is its kind and name alone.
+TEST_F(ExplorerWindowTest, ATableAComponentKeepsUnreadableShowsNoBox) {
+  Component component;
+  component.lists[2] = {{1, kModuleLevelUnreadable, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 1));
+  CPseudoResFile* const kept = gStructurePseudoResFile;
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  ASSERT_FALSE(TheModuleMgr()->IsObjectViewable(TbFourCC("FIQ9"), 1)) << "the component keeps the table";
+  ReleaseGroupMgr();
+  RunExplorer(kPageTables, {
+      [] { return TheExplorer()->Page() != 0; },
+      ClickLine(1),
+      Check([] {
+        DecodedImage image;
+        EXPECT_FALSE(PreviewPixels(&image)) << "no drawn box";
+        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Table : Customers");
+        TheExplorer()->Cancel();
+      }),
+  });
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(kept);
+}
+
 // The commands and constants pages show the method editor's own lists, held while the explorer is open
 // and sorted by name each time their page is shown.
 TEST_F(ExplorerWindowTest, TheCommandsAndConstantsPagesShowTheSharedListsSortedWhileTheExplorerHoldsThem) {
@@ -548,6 +739,51 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
   });
 }
 
+// The forms page draws a form: its name in bold over its objects outlined (a frame around the form, a
+// field, a text); the table's line draws the table's box. A form of the older layout, which the
+// outlines cannot read, keeps its text.
+TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
+  const StoredFormBytes f(false);
+  const std::string layout =
+      f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(300, 120)) + f.Chunk("PAG#", f.W(1)) +
+                          f.Chunk("RECT", f.Bounds(0, 0, 100, 280) + f.P("Frame")) + f.Chunk("PAGE", f.W(0)) +
+                          f.Chunk("FILD", f.Field(1, 1, "Field1", 0, "")) +
+                          f.Chunk("TEXT", f.Text("Hello", "Label1")) + f.Chunk("PAGE", f.W(1)));
+  ASSERT_TRUE(StoreForm(77, std::vector<uint8_t>(layout.begin(), layout.end())));
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ClickLine(2),
+      Check([] {
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
+        // The form's frame (100 high, 280 wide) and its two objects' frames below the name, in grey; the
+        // field named, the rectangle not.
+        int32_t frame = 0;
+        for (int32_t y = 18; y < 140; ++y) frame += Drawn(form, 5, y);
+        EXPECT_GT(frame, 90) << "the rectangle's left edge";
+        EXPECT_GT(DarkIn(form, 25, 32, 125, 52), 20) << "the field's name in its frame";
+        EXPECT_EQ(DarkIn(form, 6, 22, 24, 40), 0) << "a rectangle has no label";
+        EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
+      }),
+      ClickLine(3),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Form : [Customers]Listing")
+            << "the older layout keeps its text";
+      }),
+      ClickLine(1),
+      Check([] {
+        DecodedImage table;
+        ASSERT_TRUE(PreviewPixels(&table)) << "the table's box";
+        int32_t frame = 0;
+        for (int32_t y = 0; y < table.height; ++y) frame += Dark(table, 5, y);
+        EXPECT_GT(frame, 12) << "the box's left edge at the margin";
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 // The forms page's menu of a form: its sixth item makes the form its table's input form.
 TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
   RunExplorer(kPageForms, {
@@ -657,7 +893,18 @@ TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
       Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Born : Date"); }),
       ClickLine(1),
       Check([] {
-        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Customers\rName : Alpha 20\rBorn : Date");
+        // The table as the structure window draws it: its box at the margin, its frame dark, a title band,
+        // a row per field; nothing left of it.
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image));
+        const auto dark = [&](int32_t x, int32_t y) { return Dark(image, x, y); };
+        int32_t frameRows = 0, left = 0;
+        for (int32_t y = 0; y < image.height; ++y) {
+          frameRows += dark(5, y);
+          for (int32_t x = 0; x < 5; ++x) left += dark(x, y);
+        }
+        EXPECT_GT(frameRows, 3 * 12) << "the box's left edge past its title and its two field rows";
+        EXPECT_EQ(left, 0) << "nothing left of the margin";
         TheExplorer()->Cancel();
       }),
   });

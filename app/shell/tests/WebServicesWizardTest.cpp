@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "design/methods/MethodEditor.h"
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserModeWindow.h"
 #include "forms/runtime/DialogForm.h"
@@ -207,6 +208,15 @@ TEST_F(WebServicesWizardTest, ADescriptionFromAFileFillsServicesOperationsAndPar
         EXPECT_GE(std::abs(lines), 15) << "the header, declarations, call and results";
         TbDisposeHandle(code);
       }),
+      // It opens in the method editor; closed, the wizard goes on.
+      [] {
+        MethodSite site;
+        const int16_t position = FindProjectMethod(reinterpret_cast<const unsigned char*>("\x0Bproxy_Price"), site);
+        MethodEditor* editor = position > 0 ? FindMethodEditor(ProjectMethodAt(position).number) : nullptr;
+        if (!editor || !editor->IsOpen()) return false;
+        editor->Cancel();
+        return true;
+      },
       // The service again: no method, no parameters.
       ClickRow("hlSoapWebServiceDetails", 1),
       Check([] {

@@ -15,10 +15,13 @@
 #include "design/structure/GroupMgr.h"
 #include "design/structure/tests/ExplorerItemTexts.h"
 #include "design/structure/tests/StructureFixture.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbMemory.h"
+#include "tests/ComponentBlocks.h"
 #include "tests/StoredTableForms.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -160,6 +163,53 @@ TEST_F(ExplorerModel, TheLastTableOutsideTheTrashStaysOutOfIt) {
   ASSERT_EQ(Model().MoveToGroup(only, Model().Trash(), false, false), 1);
   EXPECT_EQ(Name(only), "(Customers)");
   EXPECT_FALSE(Model().FindByKindAndId(kItemTable, orders)->CanMoveToTrash()) << "now the last one outside";
+}
+
+// A component decides what of its objects the explorer may show and put into the trash: an object it
+// keeps read-only is viewable but stays out of the trash, one it keeps unreadable is neither (and a
+// method's icon is its closed one); an object outside the component is open.
+TEST_F(ExplorerModel, AComponentsLevelsDecideWhatItsObjectsShowAndWhatGoesIntoTheTrash) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Listing", 78), FormEntry("Open", 79)}));
+  const int16_t orders = Table("Orders");
+  const int16_t open = NewProjectMethodNamed("Open", false);
+  const int16_t readOnly = NewProjectMethodNamed("ReadOnly", false);
+  const int16_t closed = NewProjectMethodNamed("Closed", false);
+  Component component;
+  component.lists[kModuleMethodList] = {{readOnly, kModuleLevelReadOnly, 0}, {closed, kModuleLevelUnreadable, 0}};
+  component.lists[kModuleFormList] = {{78, kModuleLevelReadOnly, 0}, {77, kModuleLevelUnreadable, 0}};
+  component.lists[2] = {{orders, kModuleLevelUnreadable, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 1));
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  BuildGroupMgr(true);
+  struct Case {
+    ObjectQ9* item;
+    bool viewable;
+    bool toTrash;
+    const char* what;
+  };
+  const Case kCases[] = {
+      {Method(open), true, true, "a method outside the component"},
+      {Method(readOnly), true, false, "a read-only method"},
+      {Method(closed), false, false, "an unreadable method"},
+      {Model().FindByKindAndId(kItemForm, 79), true, true, "a form outside the component"},
+      {Model().FindByKindAndId(kItemForm, 78), true, false, "a read-only form"},
+      {Model().FindByKindAndId(kItemForm, 77), false, false, "an unreadable form"},
+      {Model().FindByKindAndId(kItemTable, customers), true, true, "a table outside the component"},
+      {Model().FindByKindAndId(kItemTable, orders), false, true, "an unreadable table"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_NE(c.item, nullptr) << c.what;
+    EXPECT_EQ(c.item->IsViewable(), c.viewable) << c.what;
+    EXPECT_EQ(c.item->CanMoveToTrash(), c.toTrash) << c.what;
+  }
+  EXPECT_EQ(Method(open)->GetIcon(), 602);
+  EXPECT_EQ(Method(closed)->GetIcon(), 625) << "the closed icon of a method nobody may read";
+  EXPECT_EQ(Model().FindByKindAndId(kItemForm, 77)->GetIcon(), kIconFormProtected);
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(nullptr);
 }
 
 // The form entry's flag bit follows the trash, so that the form's users (the input form, the table

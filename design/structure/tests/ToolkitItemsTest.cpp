@@ -77,6 +77,19 @@ TEST_F(ToolkitItems, PreviewsShowWhatEachObjectHolds) {
             "Mac OSX : Application font 14,Bold+Shadow\r"
             "Windows 98/2000 : Arial 10,Plain\r"
             "Windows XP : Application font 9,Italic+Underline\r");
+  // The faces they are drawn in: a menu's own title in bold, one naming a string list's item in italic,
+  // the items plain; a tip and a format in bold; a style sheet plain.
+  const std::vector<PreviewLine> menus = Member(kToolkitMenuBar)->PreviewLines();
+  ASSERT_EQ(menus.size(), 6u);
+  EXPECT_EQ(menus[0].head, "File");
+  EXPECT_EQ(menus[0].face, kPreviewBold);
+  EXPECT_EQ(menus[1].face, 0);
+  EXPECT_EQ(menus[4].head, "Table(s)");
+  EXPECT_EQ(menus[4].face, kPreviewItalic) << "an indexed title";
+  EXPECT_EQ(Member(kToolkitTips)->PreviewLines().front().face, kPreviewBold);
+  EXPECT_EQ(Member(kToolkitFilter)->PreviewLines().front().face, kPreviewBold);
+  EXPECT_EQ(Member(kToolkitChoiceList)->PreviewLines().front().face, kPreviewHeading) << "its kind and name";
+  for (const PreviewLine& line : Member(kToolkitStyleSheet)->PreviewLines()) EXPECT_EQ(line.face, 0) << line.head;
   TbHandle picture = Member(kToolkitPicture)->MakePreviewPicture();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(TbGetHandleSize(picture), TbGetHandleSize(Get1PseudoResource(TbFourCC("PICT"), kPicture)) + 6);

@@ -14,6 +14,7 @@
 
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/PrintPreview.h"
+#include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/tests/PrintFixture.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/core/tests/MethodAssembler.h"
@@ -126,6 +127,29 @@ TEST_F(FormPrintingTest, AFormsPageSetUpIsTheNextJobs) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("Page size:", 0) == 0) size = line;
   EXPECT_NE(size.find("612 x 792"), std::string::npos) << size;
+}
+
+// The page set-up taken from a form starts from every page and one copy, whatever job part the
+// form's record was stored with (pages 2 to 3, four copies here).
+TEST_F(FormPrintingTest, AFormsPageSetUpStartsFromEveryPageAndOneCopy) {
+  std::array<uint8_t, kFormEntryPrintTemplateSize> letter{};
+  auto word = [&](size_t at, int16_t value) { std::memcpy(letter.data() + at, &value, 2); };
+  word(4, 72);
+  word(6, 72);
+  const int16_t page[4] = {0, 0, 756, 576}, paper[4] = {-18, -18, 774, 594};
+  for (size_t i = 0; i < 4; ++i) word(8 + 2 * i, page[i]), word(16 + 2 * i, paper[i]);
+  word(62, 2), word(64, 3), word(66, 4);
+  StoreFormList(letter);
+  Outcome o = RunLines({"%USE FORM PAGE SETUP%([1];\"Output\")", "taken:=OK"}, {"taken"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["taken"], "1");
+  const std::vector<uint8_t>& setup = CurrentFormsPrintingState().pageSetup;
+  ASSERT_GE(setup.size(), size_t(68));
+  auto at = [&](size_t offset) { int16_t v = 0; std::memcpy(&v, setup.data() + offset, 2); return v; };
+  EXPECT_EQ(at(62), 0) << "first page";
+  EXPECT_EQ(at(64), 0) << "last page";
+  EXPECT_EQ(at(66), 1) << "copies";
+  EXPECT_EQ(at(4), 72) << "the rest of the record as stored";
 }
 
 // A sort by a formula breaks where the formula's result changes: the ages' decades group Cid and Dee

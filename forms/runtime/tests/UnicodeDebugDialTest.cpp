@@ -14,7 +14,13 @@
 #include "platform/porting/TbWindows.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "platform/porting/TbMemory.h"
 #include "tests/DialogProcess.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VFormGridView.h"
 #include "toolbox/system/DialectTable.h"
@@ -549,6 +555,145 @@ TEST_F(UnicodeDebugDialTest, TheStatisticsPageShowsAManagersCountersAndResetsThe
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetCounter(VIntlMgr::kCounterMacToUni)->Characters(), 300) << "Reset keeps the characters";
   again->Release();
+}
+
+
+// The character field takes the language of the dialect chosen: with a Cyrillic dialect its text is
+// kept in Mac Cyrillic, drawn as that set's character, and given to its editor as that character; the
+// reverse table's character column keeps that set too.
+class LanguageWatch : public UnicodeDebugDial {
+ public:
+  bool AfterOpen() override {
+    UnicodeDebugDial::AfterOpen();
+    SetTimer(20, 0);
+    return true;
+  }
+  // The field's pixels, inside its frame.
+  std::vector<uint32_t> FieldPixels() {
+    std::vector<uint32_t> pixels;
+    auto* window = VWindow::FromMacWindow(GetNativeWindow());
+    if (!window) return pixels;
+    int32_t x = 0, y = 0;
+    window->GetScreenPosition(&x, &y);
+    const TbRect r = GetObjectRect("udd_char");
+    for (int32_t v = r.top + 2; v < r.bottom - 2; ++v)
+      for (int32_t h = r.left + 2; h < r.right - 2; ++h) pixels.push_back(DisplayGetScreenPixel(x + h, y + v));
+    return pixels;
+  }
+  void ChooseDialect(int32_t lcid, int16_t page) {
+    for (int16_t i = 1; i <= GetArraySize("vpopdialect_code"); ++i)
+      if (GetArrayElementNumber("vpopdialect_code", i) == lcid) SetVariableLong("vpopdialect", i);
+    ClickObject("vpopdialect", page);
+  }
+  // Each step once the form has drawn what the one before changed.
+  void TimerFired(int16_t page) override {
+    switch (step++) {
+      case 0:
+        ClickObject("bBuild", page);
+        ChooseDialect(0x0419, page);
+        SetVariableText("udd_uni", "0x0416");
+        ClickObject("udd_uni", page);
+        shownForUnit = GetVariableText("udd_char");
+        SetVariableText("udd_char", "\x99");
+        ClickObject("udd_char", page);
+        unitOfTyped = GetVariableText("udd_uni");
+        macOfTyped = GetVariableText("udd_mac");
+        SetVariableText("udd_char", "\x86");
+        break;
+      case 1:
+        cyrillic = FieldPixels();
+        ChooseDialect(0x0409, page);
+        break;
+      case 2:
+        roman = FieldPixels();
+        SetVariableText("udd_char", "A");
+        break;
+      case 3:
+        letterRoman = FieldPixels();
+        ChooseDialect(0x0419, page);
+        break;
+      case 4: {
+        letterCyrillic = FieldPixels();
+        SetVariableText("udd_char", "\x86");
+        FocusObject("udd_char");
+        auto* control = dynamic_cast<VFormObject_Control*>(GetContext()->form->GetFocusObject());
+        if (control && control->GetTextEditor()) {
+          VText text;
+          control->GetTextEditor()->GetText(text, 0, -1);
+          for (int32_t i = 1; i <= text.GetLength(); ++i) edited.push_back(text.GetUniChar(i));
+        }
+        if (TbHandle current = GetDialogCurrentText(GetContext())) {
+          currentText.assign(*current, size_t(TbGetHandleSize(current)));
+          TbDisposeHandle(current);
+        }
+        // A character the set lacks between two it has.
+        if (control && control->GetTextEditor()) {
+          VText mixed;
+          mixed.FromUniCString(u"\u0416\u4E00\u0429");
+          control->GetTextEditor()->SetText(mixed, kTextReplaceAll);
+          if (TbHandle current = GetDialogCurrentText(GetContext())) {
+            mixedText.assign(*current, size_t(TbGetHandleSize(current)));
+            TbDisposeHandle(current);
+          }
+        }
+        // The reverse table's listing keeps its characters in the dialect's set too.
+        ClickObject("bPageReverse", page);
+        for (int16_t row = 1; row <= GetArraySize("t_dump_umac"); ++row)
+          if (GetArrayElementText("t_dump_umac", row) == "0x0416") listed = GetArrayElementText("t_dump_umac_char", row);
+        ClickObject("bPageMain", GetCurrentPage());
+        StopTimer();
+        TbPostEvent(kTbKeyDown, 27);
+        break;
+      }
+      default: break;
+    }
+  }
+  int32_t step = 0;
+  std::string shownForUnit, unitOfTyped, macOfTyped, currentText, listed, mixedText;
+  std::u16string edited;
+  std::vector<uint32_t> cyrillic, roman, letterRoman, letterCyrillic;
+};
+
+TEST_F(UnicodeDebugDialTest, TheCharacterFieldShowsAndEditsItsTextInTheChosenDialectsSet) {
+  FreshIntlManagers managers(0x0409);
+  const std::filesystem::path folder = managers.LanguageSupport();
+  VSystem system;
+  gVSystem = &system;
+  RunWithEvents([&] {
+    // The tables built and saved, so that the Cyrillic manager maps them.
+    Type(" \t \x1B");
+    UnicodeDebugDial dialog;
+    dialog.SetTableFolder(folder.string());
+    dialog.Open(0, 1);
+  });
+  managers.Start();
+  VIntlMgr* russian = GetIntlManager(0x0419);
+  ASSERT_NE(russian, nullptr);
+  EXPECT_EQ(russian->MacCharToUni(0x86), u'\u0416') << "Mac Cyrillic maps from the saved file";
+  russian->Release();
+  RunWithEvents([&] {
+    LanguageWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    EXPECT_EQ(dialog.step, 5) << "every step ran";
+    EXPECT_EQ(dialog.shownForUnit, "\x86") << "U+0416 is kept as its Mac Cyrillic byte";
+    EXPECT_EQ(dialog.unitOfTyped, "0x0429") << "the typed byte is read as a Cyrillic character";
+    EXPECT_EQ(dialog.macOfTyped, "0x0099");
+    ASSERT_FALSE(dialog.cyrillic.empty());
+    ASSERT_EQ(dialog.cyrillic.size(), dialog.roman.size());
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+      size_t n = 0;
+      for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+      return n;
+    };
+    EXPECT_GT(differing(dialog.cyrillic, dialog.roman), 0u) << "the same byte draws another character in the Western set";
+    EXPECT_EQ(differing(dialog.letterCyrillic, dialog.letterRoman), 0u) << "a letter both sets share draws the same";
+    EXPECT_EQ(dialog.edited, u"\u0416") << "the editor is given the Cyrillic character";
+    EXPECT_EQ(dialog.currentText, "\x86") << "and its text is read back in the field's set";
+    EXPECT_EQ(dialog.mixedText, "\x86?\x99") << "a character the set lacks keeps the text after it";
+    EXPECT_EQ(dialog.listed, "\x86") << "the reverse table lists U+0416 as its Mac Cyrillic byte";
+  });
+  gVSystem = nullptr;
 }
 
 }  // namespace

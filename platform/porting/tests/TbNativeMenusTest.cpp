@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNativeMenus.h"
@@ -297,6 +298,40 @@ TEST_F(TbNativeMenusTest, TheOwnerFindsItsDrawnItemUnderTheMouse) {
   EXPECT_EQ(seen.rect.left, 100);
   EXPECT_EQ(seen.local.top, 62) << "in its window";
   EXPECT_EQ(TbTrackedOwnerDrawnAt(TbPoint{120, 110}), nullptr) << "nothing once the menu is closed";
+}
+
+// A shortcut written after a tab in the item's text (the other platform's way) is drawn as the
+// shortcut field is, at the item's right: the same menu, pixel for pixel, not a box for the tab.
+TEST_F(TbNativeMenusTest, AShortcutAfterATabIsDrawnAsTheShortcutField) {
+  struct Shown {
+    TbRect bounds{};
+    std::vector<uint32_t> pixels;
+  };
+  const auto shown = [this](const TbNativeMenuItem& item) {
+    TbNativeMenu one = TbCreatePopupMenu();
+    TbAppendNativeMenuItem(one, item);
+    static Shown seen;
+    seen = Shown{};
+    owner.idle = [](void*) {
+      if (seen.pixels.empty()) {
+        TbGetWindowContentRect(TbTrackedMenuWindow(), &seen.bounds);
+        for (int y = seen.bounds.top; y < seen.bounds.bottom; ++y)
+          for (int x = seen.bounds.left; x < seen.bounds.right; ++x) seen.pixels.push_back(DisplayGetScreenPixel(x, y));
+      }
+      Keys({kEscape});
+    };
+    TbTrackNativeMenu(one, TbPoint{50, 100}, owner);
+    owner.idle = nullptr;
+    TbDestroyNativeMenu(one);
+    return seen;
+  };
+  TbNativeMenuItem tabbed = Text(1, "Bold\tCtrl+B");
+  TbNativeMenuItem fields = Text(1, "Bold");
+  fields.shortcut = "Ctrl+B";
+  const Shown a = shown(tabbed), b = shown(fields);
+  ASSERT_FALSE(a.pixels.empty());
+  EXPECT_EQ(a.bounds.right - a.bounds.left, b.bounds.right - b.bounds.left) << "measured alike";
+  EXPECT_TRUE(a.pixels == b.pixels) << "drawn alike";
 }
 
 }  // namespace

@@ -136,4 +136,36 @@ TEST_F(StructureScreen, AClientWhoseDisplayGoesOrThatIsStoppedWhileAMenuIsOpenSt
   EXPECT_EQ(fServer->Stop(SIGTERM).exitCode, 0);
 }
 
+// The server stopped under a client on a desktop: the client's alert says the connection was lost,
+// and a SIGTERM while the alert waits for its OK stops the client in order (the alert's own loop
+// ended by the stop) instead of leaving it running until someone clicks.
+TEST_F(StructureScreen, AClientShowingTheLostConnectionAlertStopsAtSigterm) {
+  const std::string script = std::string(R"script(log=lines
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+settled opened
+server=)script") + std::to_string(fServer->Pid()) + R"script(
+kill -TERM $server
+for n in $(seq 100); do case "$(ps -o stat= -p $server)" in Z*|"") break;; esac; sleep 0.1; done
+# The idle client learns of the loss at its next poll of the server, and its alert then waits.
+sleep 8
+kill -TERM "$pid"
+for n in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then echo "still running" > "$out/ended"; kill -KILL "$pid"; fi
+wait "$pid"
+echo $? >> "$out/ended"
+while IFS= read -r -t 5 line <&3; do echo "$line" >> "$out/lines"; done
+exit 0
+)script";
+  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
+  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
+  TempFolder out;
+  RunDemoClientScript(out, fFolder.Path(), fAddress, kDisplay, script);
+  const std::string why = ReadText(out / "lines") + ReadText(out / "stderr");
+  EXPECT_EQ(ReadText(out / "ended"), "0\n") << why;
+  EXPECT_NE(ReadText(out / "lines").find("Q9Client: the connection to the server was lost"), std::string::npos) << why;
+  EXPECT_NE(ReadText(out / "lines").find("Q9Client: stopped"), std::string::npos) << why;
+  EXPECT_EQ(fServer->Wait().exitCode, 0) << "the server stopped in order";
+}
+
 }  // namespace

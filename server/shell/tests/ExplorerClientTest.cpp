@@ -24,6 +24,7 @@
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignExport.h"
 #include "design/structure/ExplorerState.h"
+#include "design/structure/ExplorerTrash.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
@@ -47,6 +48,9 @@
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/ServerSessionServices.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/ImageDecoders.h"
 #include "server/requests/tests/TestServer.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
@@ -803,6 +807,15 @@ class ExplorerClientOfToolkitObjects : public ExplorerClient {
   }
 };
 
+// The selected item's preview as its text, once the pane shows it drawn; "(not drawn)" when the pane
+// holds no picture.
+std::string SelectedPreview() {
+  std::unique_ptr<VPicture> drawn(TheExplorer()->GetVariablePicture("explo_preview"));
+  if (!drawn || !drawn->GetPicture()) return "(not drawn)";
+  const std::vector<ObjectQ9*> selected = SelectedItems(TheExplorer()->CurrentList());
+  return selected.size() == 1 ? selected.front()->DrawPreview() : std::string("(no selection)");
+}
+
 TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAndRefusedWhatTheirKindsCannotDo) {
   const std::string dashes(64, '-');
   RunExplorer({
@@ -813,8 +826,8 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       Selected("Toolkit"),
       Check([] {
         EXPECT_EQ(LineOf("Main bar"), 0) << "collapsed";
-        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Group : Toolkit", 0), 0u)
-            << Explorer()->GetVariableLongText("explo_preview");
+        EXPECT_EQ(SelectedPreview().rfind("Group : Toolkit", 0), 0u)
+            << SelectedPreview();
       }),
       // The right arrow expands the selected group's line.
       [] {
@@ -829,10 +842,30 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
         for (const char* name : {"Cities", "Main bar", "Hint", "Money", "Logo", "Heading"})
           EXPECT_EQ(LineOf(name), ++at) << name << " under the group, in the kinds' order";
       }),
+      // A choice list is drawn as its list draws it: its items' lines.
+      ClickText("Cities"),
+      Selected("Cities"),
+      Check([] {
+        std::unique_ptr<VPicture> preview(Explorer()->GetVariablePicture("explo_preview"));
+        ASSERT_NE(preview, nullptr) << SelectedPreview();
+        ASSERT_NE(preview->GetPicture(), nullptr);
+        DecodedImage image;
+        ASSERT_TRUE(PicturePixels(static_cast<TbHandle>(preview->GetPicture()->GetData()), &image));
+        int32_t rows = 0;
+        for (int32_t y = 0; y < image.height; ++y) {
+          bool dark = false;
+          for (int32_t x = 0; x < std::min(image.width, 200) && !dark; ++x) {
+            const uint32_t p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+            dark = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60;
+          }
+          rows += dark;
+        }
+        EXPECT_GT(rows, 12) << "the items' lines of text";
+      }),
       ClickText("Main bar"),
       Selected("Main bar"),
       Check([dashes] {
-        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"),
+        EXPECT_EQ(SelectedPreview(),
                   "File\r    Quit    DoQuit\r    " + dashes + "\r    Save    DoSave\rTable(s)\r    Print    DoPrint");
         EXPECT_FALSE(Explorer()->IsObjectEnabled("bOpen"));
         EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel"));
@@ -841,12 +874,12 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       ClickText("Heading"),
       Selected("Heading"),
       Check([] {
-        EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview").rfind("Mac OS9 : Geneva 12,Bold\r", 0), 0u)
-            << Explorer()->GetVariableLongText("explo_preview");
+        EXPECT_EQ(SelectedPreview().rfind("Mac OS9 : Geneva 12,Bold\r", 0), 0u)
+            << SelectedPreview();
       }),
       ClickText("Hint"),
       Selected("Hint"),
-      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "Press here"); }),
+      Check([] { EXPECT_EQ(SelectedPreview(), "Press here"); }),
       ClickText("Logo"),
       Selected("Logo"),
       Check([] {
@@ -857,7 +890,7 @@ TEST_F(ExplorerClientOfToolkitObjects, AGroupsToolkitObjectsAreListedPreviewedAn
       // A double click opens nothing and the explorer stays as it was.
       ClickText("Money"),
       Selected("Money"),
-      Check([] { EXPECT_EQ(Explorer()->GetVariableLongText("explo_preview"), "###,##0.00"); }),
+      Check([] { EXPECT_EQ(SelectedPreview(), "###,##0.00"); }),
       ClickText("Money"),
       Check([] {
         EXPECT_EQ(TbFrontWindow(), Explorer()->GetNativeWindow());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "design/structure/ExplorerTrash.h"
 #include "design/structure/ObjectInUseAlert.h"
 #include "server/requests/tests/FolderStructure.h"
 #include "server/requests/tests/TestServer.h"
@@ -57,6 +58,35 @@ TEST_F(ObjectInUse, TheClientHoldingADesignObjectIsNamedByItsUserAndMachine) {
   EXPECT_EQ(station, "station") << "the machine the other client named at its login";
   EXPECT_EQ(afterUser, "");
   EXPECT_EQ(afterStation, "");
+}
+
+// A method's code that another designer holds is not deleted here (the deletion asks who holds it
+// first); once they let go it may be.
+TEST_F(ObjectInUse, AMethodAnotherDesignerHoldsCountsAsHeldUntilTheyLetGo) {
+  bool held = false, afterwards = true;
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  TempFolder cache;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((cache.Path() + "/Base.LOCQ").c_str(), &spec);
+    const int16_t mirror = OpenServerStructure(spec);
+    ASSERT_NE(mirror, 0);
+    const TbTypeCode type = TbFourCC("CCQ9");
+    const int16_t id = 900;
+    const char code[] = "code";
+    ASSERT_TRUE(AddNewPseudoResource(code, 4, type, id)) << "the method's code on the server";
+    const Fields address = Fields().L(gServerStructureRef).L(int32_t(type)).W(id).W(0);
+    ASSERT_EQ(other.Send(kRequestFetchForEditing, address).status, 0) << "the other client takes the lock";
+    const unsigned char name[] = "\x05Alpha";
+    held = MethodHeldElsewhere(id, name);
+    other.Send(kRequestReleaseEditLock, address);
+    afterwards = MethodHeldElsewhere(id, name);
+    ClosePseudoResFile(mirror, false);
+  });
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(afterwards);
 }
 
 }  // namespace
