@@ -2,6 +2,7 @@
 
 #include "language/core/MethodCode.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/TokenReader.h"
 
 namespace {
 
@@ -22,7 +23,15 @@ LineRole RoleOf(uint8_t kind) {
   }
 }
 
-LineRole RoleOfLine(TbHandle lines, int16_t line) { return RoleOf(FirstTokenKind(CodeLineAt(lines, line))); }
+// Only the line's first token is looked at, in place: nothing is copied or allocated.
+LineRole RoleOfLine(TbHandle lines, int16_t line) {
+  TbHandle code = CodeLineAt(lines, line);
+  if (!code) return RoleOf(kTokenEndOfLine);
+  const uint8_t* token = nullptr;
+  int16_t position = 0;
+  ReadNextTokenInPlace(code, &token, &position);
+  return RoleOf(token[0]);
+}
 
 }  // namespace
 

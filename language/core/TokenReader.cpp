@@ -1,5 +1,6 @@
 #include "language/core/TokenReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -159,6 +160,25 @@ void ReadToken(TbHandle line, const uint8_t** token, int16_t* position) {
   int16_t end = LineTokenBytes(line);
   const uint8_t* tokens = end > 0 ? reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize : nullptr;
   ReadTokenInData(tokens, end, token, position);
+}
+
+void ReadNextTokenInPlace(TbHandle line, const uint8_t** token, int16_t* position) {
+  const int16_t end = LineTokenBytes(line);
+  *token = kEndOfLine;
+  if (end <= 0 || *position < 0 || *position >= end) return;
+  const uint8_t* t = reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize + *position;
+  const uint8_t kind = t[0];
+  if (kind == kTokenInvalid || kind > kLastKind) {
+    *position = int16_t(std::min<int32_t>(*position + 2, end));
+    return;
+  }
+  const int32_t size = TokenSize(t, end - *position);
+  if (size < 0) {
+    *position = end;
+    return;
+  }
+  *position = int16_t(*position + size);
+  *token = t;
 }
 
 void ReadTokenCopy(TbHandle line, uint8_t* out, int16_t* position) {

@@ -48,6 +48,12 @@ inline const uint8_t* ReadTokenFast(const uint8_t* tokens, int16_t end, int16_t*
 // Points at the token at the position and advances past it. A real constant is handed back as a
 // copy whose value (at byte 4) is a double, from a ring of 16 slots.
 void ReadToken(TbHandle line, const uint8_t** token, int16_t* position);
+// The token at the position in the line's own block, a real constant as it is stored, and the
+// position past it; at or past the end, or for a token of a kind unknown (10, 37 and up), the
+// end-of-line token (the position then stays at the end, or passes the unknown token's kind and
+// byte); a token cut by the end of the line is also the end-of-line token, the position at the end.
+// Nothing is copied or allocated: the line must not move while the pointer is used.
+void ReadNextTokenInPlace(TbHandle line, const uint8_t** token, int16_t* position);
 // A copy of the token (at most 88 bytes); a real constant's value converted to a double.
 void ReadTokenCopy(TbHandle line, uint8_t* out, int16_t* position);
 // The same with a field path of at most 5 steps, variable tokens of 8 or 14 bytes, method and

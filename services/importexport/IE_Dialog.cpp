@@ -53,6 +53,7 @@
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
@@ -82,15 +83,9 @@ namespace {
 constexpr char kNotImported[] = "Not imported";
 constexpr char kNotExported[] = "Not exported";
 constexpr char kDefaultFormat[] = "Default format";
-constexpr int16_t kPaneNameLineHeight = 15;
-constexpr int16_t kTypeIconBase = 1150;      // plus a field type code
-constexpr int16_t kMenuButtonIcon = 806;
 constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
-constexpr int16_t kSourceNameLine = 17;       // the header's lower line, a data source column's name
 constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
 constexpr int16_t kLoginTexts = 1115;  // 'STR#': the data-source login's title
-// How far a press inside a fixed-width import column moves before it splits the column.
-constexpr int16_t kSplitDragDistance = 3;
 
 // A tracking loop sleeps a tick between looks at the mouse, and lets the other processes run.
 void WaitForMouse() {
@@ -526,40 +521,95 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
 
 void IE_Dialog::TrackMouse() {
   TbWindowPtr window = GetNativeWindow();
-  if (!window || HelpTipShown() || TbButton() || !MouseRestedForTip()) return;
+  if (!window) return;
+  SyncItemViews();
+  // A tip the toolbox took down (the mouse moved on) may be shown again once the mouse rests.
+  const bool tipUp = HelpTipShown();
+  for (auto& view : fItemViews)
+    if (!tipUp) view->HideTip();
+  if (tipUp || TbButton() || !MouseRestedForTip()) return;
   TbPort* saved = TbGetPort();
   TbSetPort(&window->port);
   TbPoint at{};
   TbGetMouse(&at);
   const int32_t x = at.h - fPaneRect.left + fScroll;
   const int16_t y = int16_t(at.v - fPaneRect.top);
-  for (int32_t c = 0; c < ColumnCount() && at.h >= fPaneRect.left && at.h < fPaneRect.right && y >= 0 &&
-                      y < HeaderHeight();
-       ++c) {
-    const int32_t left = ColumnLeft(c), width = ColumnWidth(c);
-    if (x < left || x >= left + width) continue;
-    // Over the name or the rest of the header (not its edges or its menu button): the item's whole
-    // title, its table with it.
-    const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
-    if (const std::string tip = ColumnTip(c, part, y); !tip.empty()) {
-      unsigned char text[256] = {0};
-      ToPascal(tip, text, 255);
-      const int16_t shownLeft = int16_t(std::max<int32_t>(fPaneRect.left, fPaneRect.left + left - fScroll));
-      const int16_t shownRight = int16_t(std::min<int32_t>(fPaneRect.right, fPaneRect.left + left + width - fScroll));
-      ShowHelpTip(text, TbRect{fPaneRect.top, shownLeft, int16_t(fPaneRect.top + HeaderHeight()), shownRight}, 0, 0);
+  if (at.h >= fPaneRect.left && at.h < fPaneRect.right && y >= 0 && y < HeaderHeight()) {
+    int32_t left = 0;
+    for (auto& view : fItemViews) {
+      const int32_t width = view->Width();
+      if (x >= left && x < left + width) {
+        view->TrackMouse(int16_t(x - left), y);
+        break;
+      }
+      left += width;
     }
-    break;
   }
   TbSetPort(saved);
 }
 
-int16_t IE_Dialog::HitTestPart(int16_t x, int16_t y, int16_t width) {
-  if (x < 4) return 0;
-  if (x > width - 4) return 1;
-  if (x >= width - 20 && x < width - 4 && y >= 4 && y < 20) return 3;
-  if (x >= 20 && x < width - 20 && y >= 4 && y < 4 + kPaneNameLineHeight) return 2;
-  return 4;
+void IE_Dialog::ShowColumnTip(const IE_ItemView& view, const std::string& tip) {
+  const int32_t column = IndexOfItemView(&view);
+  if (column < 0) return;
+  const int32_t left = ColumnLeft(column), width = view.Width();
+  unsigned char text[256] = {0};
+  ToPascal(tip, text, 255);
+  const int16_t shownLeft = int16_t(std::max<int32_t>(fPaneRect.left, fPaneRect.left + left - fScroll));
+  const int16_t shownRight = int16_t(std::min<int32_t>(fPaneRect.right, fPaneRect.left + left + width - fScroll));
+  ShowHelpTip(text, TbRect{fPaneRect.top, shownLeft, int16_t(fPaneRect.top + HeaderHeight()), shownRight}, 0, 0);
 }
+
+std::unique_ptr<IE_ItemView> IE_Dialog::MakeItemView(IE_Field* descriptor) {
+  return std::make_unique<IE_ImportItemView>(*this, descriptor);
+}
+
+void IE_Dialog::SyncItemViews() {
+  auto& columns = Columns();
+  bool same = columns.size() == fItemViews.size();
+  for (size_t c = 0; same && c < columns.size(); ++c) same = fItemViews[c]->Descriptor() == columns[c].get();
+  if (same) return;
+  std::map<const IE_Field*, std::unique_ptr<IE_ItemView>> kept;
+  for (auto& view : fItemViews) kept[view->Descriptor()] = std::move(view);
+  fItemViews.clear();
+  for (auto& column : columns) {
+    auto found = kept.find(column.get());
+    if (found != kept.end() && found->second) {
+      fItemViews.push_back(std::move(found->second));
+    } else {
+      fItemViews.push_back(MakeItemView(column.get()));
+      // A column made while the mode is on takes the next width command.
+      if (fFixedWidth) fItemViews.back()->AddWidthBox(fNextWidthCommand++);
+    }
+  }
+}
+
+IE_ItemView* IE_Dialog::ItemView(int32_t column) {
+  SyncItemViews();
+  return column >= 0 && size_t(column) < fItemViews.size() ? fItemViews[size_t(column)].get() : nullptr;
+}
+
+IE_ItemView* IE_Dialog::ItemViewOf(const IE_Field* descriptor) {
+  SyncItemViews();
+  for (auto& view : fItemViews)
+    if (view->Descriptor() == descriptor) return view.get();
+  return nullptr;
+}
+
+int32_t IE_Dialog::IndexOfItemView(const IE_ItemView* view) {
+  SyncItemViews();
+  for (size_t c = 0; c < fItemViews.size(); ++c)
+    if (fItemViews[c].get() == view) return int32_t(c);
+  return -1;
+}
+
+int32_t IE_Dialog::EditedWidthBox() {
+  SyncItemViews();
+  for (size_t c = 0; c < fItemViews.size(); ++c)
+    if (fItemViews[c]->Edited()) return int32_t(c);
+  return -1;
+}
+
+int16_t IE_Dialog::HitTestPart(int16_t x, int16_t y, int16_t width) { return IE_ItemView::PartAt(x, y, width); }
 
 void IE_Dialog::SyncSelection() {
   fSelected.resize(size_t(std::max(ColumnCount(), 0)), false);
@@ -599,27 +649,7 @@ void IE_Dialog::ExtendSelection(int32_t column) {
 }
 
 void IE_Dialog::ClickColumn(int32_t column, int16_t part, uint16_t modifiers, TbPoint where) {
-  SyncSelection();
-  if (column < 0 || column >= ColumnCount()) return;
-  RetainContext();
-  if (part == 3) {
-    ShowColumnMenu(column, where);
-  } else if (part == 2 || part == 4) {
-    if (modifiers & (kTbShiftKey | kTbControlKey | kTbCmdKey)) {
-      if (modifiers & (kTbControlKey | kTbCmdKey)) {
-        fAnchor = column;
-        ToggleColumn(column, !fSelected[size_t(column)], true);
-      }
-      if (modifiers & kTbShiftKey) ExtendSelection(column);
-    } else {
-      std::fill(fSelected.begin(), fSelected.end(), false);
-      fCurrent = -1;
-      fAnchor = column;
-      ToggleColumn(column, true, true);
-    }
-  }
-  ReleaseContext();
-  UpdateOKButton();
+  if (IE_ItemView* view = ItemView(column)) view->ClickColumn(part, modifiers, where);
 }
 
 void IE_Dialog::PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool withNone, int16_t* chosenTable,
@@ -681,15 +711,14 @@ void IE_Dialog::ClampScroll() {
 }
 
 int32_t IE_Dialog::ColumnWidth(int32_t column) {
-  if (column < 0 || column >= ColumnCount()) return 0;
-  const IE_Field* field = Columns()[size_t(column)].get();
-  if (auto found = fWidths.find(field); found != fWidths.end()) return found->second;
-  return fFixedWidth ? PixelsOfChars(fCharWidth, field->width) : kPaneColumnWidth;
+  const IE_ItemView* view = ItemView(column);
+  return view ? view->Width() : 0;
 }
 
 int32_t IE_Dialog::ColumnLeft(int32_t column) {
+  SyncItemViews();
   int32_t left = 0;
-  for (int32_t c = 0; c < std::min(column, ColumnCount()); ++c) left += ColumnWidth(c);
+  for (int32_t c = 0; c < std::min<int32_t>(column, int32_t(fItemViews.size())); ++c) left += fItemViews[size_t(c)]->Width();
   return left;
 }
 
@@ -720,13 +749,13 @@ void IE_Dialog::MeasurePreviewFont() {
 
 void IE_Dialog::SetFixedWidthMode(bool on) {
   if (on != fFixedWidth) {
-    fEditedBox = -1;
-    fWidths.clear();
-    fCommands.clear();
+    SyncItemViews();
     fFixedWidth = on;
-    if (on) {
-      fNextWidthCommand = kFirstWidthCommand;
-      for (int32_t c = 0; c < ColumnCount(); ++c) WidthCommandOf(c);
+    if (on) fNextWidthCommand = kFirstWidthCommand;
+    for (auto& view : fItemViews) {
+      view->ForgetWidth();
+      view->RemoveWidthBox();
+      if (on) view->AddWidthBox(fNextWidthCommand++);
     }
   }
   FitPreviewWidthToColumns();
@@ -734,57 +763,40 @@ void IE_Dialog::SetFixedWidthMode(bool on) {
 
 // A column made while the mode is on takes the next command when first asked.
 int16_t IE_Dialog::WidthCommandOf(int32_t column) {
-  if (!fFixedWidth || column < 0 || column >= ColumnCount()) return 0;
-  const IE_Field* field = Columns()[size_t(column)].get();
-  auto found = fCommands.find(field);
-  if (found == fCommands.end()) found = fCommands.emplace(field, fNextWidthCommand++).first;
-  return found->second;
+  const IE_ItemView* view = fFixedWidth ? ItemView(column) : nullptr;
+  return view ? view->WidthCommand() : int16_t(0);
 }
 
 TbRect IE_Dialog::WidthBoxRect(int32_t column) {
-  if (!fFixedWidth || column < 0 || column >= ColumnCount()) return TbRect{};
-  const int32_t chars = Columns()[size_t(column)]->width;
-  const int16_t width = ColumnWidth(column) == 0 ? int16_t(0) : WidthBoxWidth(chars);
-  const int16_t top = int16_t(HeaderHeight() - fLineHeight - 8);
-  return TbRect{top, 2, int16_t(top + fLineHeight + 4), int16_t(2 + width)};
+  const IE_ItemView* view = fFixedWidth ? ItemView(column) : nullptr;
+  return view ? view->WidthBoxRect() : TbRect{};
 }
 
 void IE_Dialog::EditWidthBox(int32_t column) {
-  if (fEditedBox == column) return;
+  if (EditedWidthBox() == column) return;
   CommitWidthBox();
-  if (!fFixedWidth || column < 0 || column >= ColumnCount()) return;
-  fEditedBox = column;
-  fBoxText = std::to_string(Columns()[size_t(column)]->width);
+  IE_ItemView* view = fFixedWidth ? ItemView(column) : nullptr;
+  if (!view) return;
+  view->EditWidthBox();
   RedrawPane();
 }
 
 bool IE_Dialog::CommitWidthBox() {
-  if (fEditedBox < 0) return false;
-  const int32_t column = fEditedBox;
-  fEditedBox = -1;
-  if (column >= ColumnCount()) return false;
-  const std::string typed = fBoxText;
-  fBoxText.clear();
-  char* end = nullptr;
-  const long value = std::strtol(typed.c_str(), &end, 10);
-  if (typed.empty() || *end != '\0' || value > 32767) {
-    RefuseTypedWidth(column);
-    return true;
-  }
-  HandleWidthCommand(WidthCommandOf(column), int32_t(value));
+  IE_ItemView* view = ItemView(EditedWidthBox());
+  if (!view) return false;
+  view->CommitWidthBox();
   return true;
 }
 
 bool IE_Dialog::HandleWidthCommand(int16_t command, int32_t value) {
-  if (!fFixedWidth || command < kFirstWidthCommand || command > kFirstWidthCommand + ColumnCount()) return false;
-  int32_t column = -1;
-  for (int32_t c = 0; c < ColumnCount() && column < 0; ++c)
-    if (WidthCommandOf(c) == command) column = c;
-  if (column < 0) return false;
-  if (value != Columns()[size_t(column)]->width && !TakeTypedWidth(column, value)) RefuseTypedWidth(column);
-  UpdateOKButton();
-  RedrawPane();
-  return true;
+  if (!fFixedWidth || command < kFirstWidthCommand) return false;
+  SyncItemViews();
+  for (auto& view : fItemViews) {
+    if (view->WidthCommand() != command) continue;
+    view->HandleWidthCommand(value);
+    return true;
+  }
+  return false;
 }
 
 void IE_Dialog::RefuseTypedWidth(int32_t) {
@@ -793,9 +805,7 @@ void IE_Dialog::RefuseTypedWidth(int32_t) {
 }
 
 void IE_Dialog::SetColumnChars(int32_t column, int32_t chars) {
-  IE_Field& field = *Columns()[size_t(column)];
-  field.width = int16_t(std::clamp(chars, 0, 32767));
-  fWidths[&field] = chars > 0 ? PixelsOfChars(fCharWidth, chars) : 0;
+  if (IE_ItemView* view = ItemView(column)) view->SetChars(chars);
 }
 
 // An export's item takes the width; a width below one character is refused.
@@ -811,8 +821,6 @@ bool IE_Dialog::TakeTypedWidth(int32_t column, int32_t chars) {
 void IE_Dialog::RemoveClosedColumn(int32_t column) {
   if (column < 0 || column >= ColumnCount() || ColumnCount() <= 1) return;
   SyncSelection();
-  fWidths.erase(Columns()[size_t(column)].get());
-  fCommands.erase(Columns()[size_t(column)].get());
   Columns().erase(Columns().begin() + column);
   fSelected.erase(fSelected.begin() + column);
   fCurrent = -1;
@@ -849,7 +857,8 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
   }
   IE_EdgeDrag live(IE_EdgeDrag::Kind(kind), widths, fields, column, fCharWidth);
   auto apply = [this, &live](const std::vector<int32_t>& widths, bool reread) {
-    for (size_t c = 0; c < widths.size() && c < Columns().size(); ++c) fWidths[Columns()[c].get()] = widths[c];
+    for (size_t c = 0; c < widths.size(); ++c)
+      if (IE_ItemView* view = ItemView(int32_t(c))) view->SetWidth(widths[c]);
     const int32_t scroll = fScroll;
     FitPreviewWidthToColumns();
     live.Pending() += fScroll - scroll;
@@ -888,7 +897,8 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
   }
   step();
   const int32_t closed = live.End();
-  for (size_t c = 0; c < widths.size() && c < Columns().size(); ++c) fWidths[Columns()[c].get()] = widths[c];
+  for (size_t c = 0; c < widths.size(); ++c)
+    if (IE_ItemView* view = ItemView(int32_t(c))) view->SetWidth(widths[c]);
   if (closed >= 0) {
     RetainContext();
     RemoveClosedColumn(closed);
@@ -899,16 +909,14 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
   RedrawPane();
 }
 
-std::string IE_Dialog::ColumnTip(int32_t column, int16_t part, int16_t) {
-  if (column < 0 || column >= ColumnCount() || (part != 2 && part != 4)) return {};
-  const IE_Field& c = *Columns()[size_t(column)];
-  return c.item && c.item->field != 0 ? c.item->GetTitle(true, false) : std::string();
+std::string IE_Dialog::ColumnTip(int32_t column, int16_t part, int16_t y) {
+  const IE_ItemView* view = ItemView(column);
+  return view ? view->TipText(part, y) : std::string();
 }
 
 int16_t IE_Dialog::ColumnTypeIcon(int32_t column) {
-  if (column < 0 || column >= ColumnCount()) return -1;
-  const IE_Field& c = *Columns()[size_t(column)];
-  return int16_t(kTypeIconBase + (c.item && c.item->field != 0 ? c.item->FieldType() : c.kind));
+  const IE_ItemView* view = ItemView(column);
+  return view ? view->TypeIcon() : int16_t(-1);
 }
 
 VIcon* IE_Dialog::PaneIcon(int16_t number) {
@@ -930,13 +938,15 @@ void IE_Dialog::AdjustPaneCursor() {
   const int16_t y = int16_t(where.v - fPaneRect.top);
   bool edge = false;
   if (where.h >= fPaneRect.left && where.h < fPaneRect.right && y >= 0 && y < HeaderHeight()) {
-    for (int32_t c = 0, left = 0; c < ColumnCount(); left += ColumnWidth(c), ++c) {
-      const int32_t width = ColumnWidth(c);
-      if (x < left || x >= left + width) continue;
-      const int16_t part = HitTestPart(int16_t(x - left), y, int16_t(std::min<int32_t>(width, 32767)));
-      // The first column's left edge is the pane's own: nothing moves there.
-      edge = part == 1 || (part == 0 && c > 0);
-      break;
+    SyncItemViews();
+    int32_t left = 0;
+    for (auto& view : fItemViews) {
+      const int32_t width = view->Width();
+      if (x >= left && x < left + width) {
+        edge = view->OverMovableEdge(int16_t(x - left), y);
+        break;
+      }
+      left += width;
     }
   }
   // The arrow comes back once when the mouse leaves an edge; elsewhere the cursor is the others'.
@@ -1654,8 +1664,8 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
         TbMakeEvent(&now, 0, 0);
         const uint16_t modifiers = uint16_t(event->modifiers | now.modifiers);
         // The area's Control flag stands for Control and the right button both: the form tells which.
-        dialog->PressHeader(column, int16_t(x - dialog->ColumnLeft(column)), y, modifiers,
-                            CurrentFormsRuntimeState().clickWithRightButton, event->where);
+        dialog->ItemView(column)->Press(int16_t(x - dialog->ColumnLeft(column)), y, modifiers,
+                                        CurrentFormsRuntimeState().clickWithRightButton, event->where);
         event->message = kAreaAnswerTaken;
       } else if (event->where.h >= area.left && column >= 0) {
         dialog->CommitWidthBox();
@@ -1699,39 +1709,6 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
   }
 }
 
-// A press on a column's header: its width box, its edges, else the click that selects; in a
-// fixed-width import a press carried a few pixels inside the column splits it there.
-void IE_Dialog::PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where) {
-  const TbRect box = WidthBoxRect(column);
-  if (fFixedWidth && x >= box.left && x < box.right && y >= box.top && y < box.bottom) {
-    EditWidthBox(column);
-    return;
-  }
-  CommitWidthBox();
-  if (rightButton) {
-    RetainContext();
-    ShowFormatMenu(column, where);
-    ReleaseContext();
-    UpdateOKButton();
-    return;
-  }
-  const int16_t part = HitTestPart(x, y, int16_t(std::min<int32_t>(ColumnWidth(column), 32767)));
-  if (part == 0 || part == 1) {
-    StartEdgeDrag(column, part, where);
-    return;
-  }
-  ClickColumn(column, part, modifiers, where);
-  if (!fFixedWidth || part == 3 || !fSettings.engine || !fSettings.engine->IsImport()) return;
-  TbPoint at = where;
-  while (TbStillDown()) {
-    WaitForMouse();
-    TbGetMouse(&at);
-    if (std::abs(at.h - where.h) >= kSplitDragDistance) {
-      StartEdgeDrag(column, part, at);
-      return;
-    }
-  }
-}
 
 int32_t IE_Dialog::PaneRowsShown() const {
   const int32_t height = fPaneRect.bottom - fPaneRect.top - HeaderHeight();
@@ -1749,7 +1726,8 @@ void IE_Dialog::ScrollPaneRows(int32_t rows) {
 bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
   const char key = char(event.message & 0xFF);
   // Outside a width box the arrows and the page keys scroll the rows.
-  if (fEditedBox < 0) {
+  IE_ItemView* edited = ItemView(EditedWidthBox());
+  if (!edited) {
     const int32_t page = PaneRowsShown();
     const int32_t by = key == kUpArrowCharacter ? -1 : key == kDownArrowCharacter ? 1 : key == kPageUpCharacter ? -page
                        : key == kPageDownCharacter ? page : 0;
@@ -1757,18 +1735,7 @@ bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
     ScrollPaneRows(by);
     return true;
   }
-  if (key >= '0' && key <= '9') {
-    if (fBoxText.size() < 5) fBoxText += key;
-  } else if (key == 8) {
-    if (!fBoxText.empty()) fBoxText.pop_back();
-  } else if (key == '\r' || key == 3 || key == '\t') {
-    CommitWidthBox();
-  } else if (key == 27) {
-    fEditedBox = -1;
-    fBoxText.clear();
-  } else {
-    return false;
-  }
+  if (!edited->TypeKey(key)) return false;
   RedrawPane();
   return true;
 }
@@ -1785,72 +1752,18 @@ void IE_Dialog::DrawPane(const TbRect& area) {
 void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   VPainter painter(static_cast<HDC>(context), false);
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  const int16_t header = HeaderHeight();
   painter.SetFillPatternBits(kSolid);
   painter.SetLinePatternBits(kSolid);
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.PaintRectCoords(area.left, area.top, width, height);
-  painter.SetFillRGB(RGB(230, 230, 230));
-  painter.PaintRectCoords(area.left, area.top, width, header);
   painter.SetLineRGB(RGB(0, 0, 0));
   painter.SetTextRGB(RGB(0, 0, 0));
   painter.SetLineSize(1);
   painter.SetFontByNumber(5);
   painter.SetFontSize(9, false);
+  fTopView.Draw(painter, area);
+  fFileView.Draw(painter, area);
   painter.FrameRectCoords(area.left, area.top, width, height);
-  painter.FrameRectCoords(area.left, area.top + header - 1, width, 1);
-  const int32_t shown = std::max<int32_t>(0, (height - header) / kPaneRowHeight);
-  fFirstRow = std::clamp<int32_t>(fFirstRow, 0, std::max<int32_t>(0, int32_t(fPreview.size()) - shown));
-  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()) - fFirstRow, shown);
-  if (const std::string empty = EmptyPaneText(); !empty.empty())
-    painter.DrawTextInBox(MacText(empty), 1, 0, area.left + 4, area.top + header + (height - header) / 2 - kPaneRowHeight / 2,
-                          width - 8, kPaneRowHeight, true);
-  for (int32_t c = 0, columnLeft = 0; c < ColumnCount(); columnLeft += ColumnWidth(c), ++c) {
-    const int32_t columnWidth = ColumnWidth(c);
-    const int32_t left = area.left + columnLeft - fScroll;
-    if (left >= area.right) break;
-    if (left + columnWidth <= area.left || columnWidth == 0) continue;
-    const int32_t w = std::min<int32_t>(columnWidth, area.right - left);
-    // The name between the type's place and the menu button, shortened with "..." when too wide.
-    const std::string title = FitTextToWidth(ColumnTitle(c), columnWidth - 40, [&painter](const std::string& t) {
-      return int32_t(painter.GetTextWidth(MacText(t)));
-    });
-    painter.DrawTextInBox(MacText(title), 1, 0, left + 20, area.top + 4, std::max<int32_t>(w - 40, 0), kPaneNameLineHeight, true);
-    // The type at the left, the menu button at the right (none in form mode: the form gives the columns).
-    if (VIcon* type = PaneIcon(ColumnTypeIcon(c)); type && left + 4 >= area.left && left + 20 <= area.right) {
-      type->VShape::SetPosition(left + 4, area.top + 4);
-      painter.DrawIcon(*type, 0);
-    }
-    if (left + columnWidth - 20 >= area.left && left + columnWidth - 4 <= area.right && columnWidth >= 40 && !fSettings.formOption) {
-      if (VIcon* button = PaneIcon(kMenuButtonIcon)) {
-        button->VShape::SetPosition(left + columnWidth - 20, area.top + 4);
-        painter.DrawIcon(*button, 0);
-      }
-    }
-    int32_t nameLeft = left + 2;
-    if (fFixedWidth) {
-      const TbRect box = WidthBoxRect(c);
-      const std::string shown = c == fEditedBox ? fBoxText : std::to_string(Columns()[size_t(c)]->width);
-      painter.SetFillRGB(RGB(255, 255, 255));
-      painter.PaintRectCoords(left + box.left, area.top + box.top, box.right - box.left, box.bottom - box.top);
-      painter.FrameRectCoords(left + box.left, area.top + box.top, box.right - box.left, box.bottom - box.top);
-      painter.DrawTextInBox(MacText(shown), 1, 0, left + box.left + 1, area.top + box.top + 1, box.right - box.left - 2,
-                            box.bottom - box.top - 2, true);
-      if (c == fEditedBox) painter.InvertRectCoords(left + box.left + 1, area.top + box.top + 1, box.right - box.left - 2, box.bottom - box.top - 2);
-      painter.SetFillRGB(RGB(230, 230, 230));
-      nameLeft = left + box.right + 3;
-    }
-    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, nameLeft, area.top + header - kSourceNameLine,
-                          std::max<int32_t>(left + w - 2 - nameLeft, 0), 15, true);
-    painter.FrameRectCoords(left + w - 1, area.top, 1, height);
-    for (int32_t r = 0; r < rows; ++r) {
-      const auto& row = fPreview[size_t(fFirstRow + r)];
-      if (size_t(c) < row.size())
-        painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + header + r * kPaneRowHeight,
-                              std::max<int32_t>(w - 6, 0), kPaneRowHeight, true);
-    }
-    if (c == fCurrent || IsSelected(c)) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, header - 2);
-  }
 }
 
 IE_Dialog* OpenImportExportDialog() { return S().dialog; }
@@ -2141,9 +2054,7 @@ class IE_ImportDialog : public IE_Dialog {
         const size_t into = size_t(c) + 1 < columns.size() ? size_t(c) + 1 : size_t(c) - 1;
         columns[into]->width = int16_t(std::min(columns[into]->width + columns[size_t(c)]->width, 32767));
         // Both now show their widths in characters.
-        fWidths.erase(columns[into].get());
-        fWidths.erase(columns[size_t(c)].get());
-        fCommands.erase(columns[size_t(c)].get());
+        if (IE_ItemView* view = ItemViewOf(columns[into].get())) view->ForgetWidth();
         columns.erase(columns.begin() + c);
         fSelected.erase(fSelected.begin() + c);
         if (fAnchor > c) --fAnchor;
@@ -2195,7 +2106,7 @@ class IE_ImportDialog : public IE_Dialog {
     const IE_Item none{0, 0, ""};
     made->SetItem(&none, true);
     WidthCommandOf(ColumnCount() - 1);
-    fWidths[made] = 0;
+    if (IE_ItemView* view = ItemViewOf(made)) view->SetWidth(0);
     SyncSelection();
     return made;
   }
@@ -2362,6 +2273,9 @@ class IE_ExportDialog : public IE_Dialog {
       : IE_Dialog(settings, formName, "ExportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.items; }
+  std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor) override {
+    return std::make_unique<IE_ExportItemView>(*this, descriptor);
+  }
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -2825,6 +2739,9 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LIdo"); }
   explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
       : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings, true) {}
+  std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor) override {
+    return std::make_unique<IE_ODBCImportItemView>(*this, descriptor);
+  }
 
   // Settings a BLOB kept: the first table read takes their columns' fields in place of the proposed.
   void KeepList(std::vector<ODBC_IE_Settings::ListEntry> list) {
@@ -2894,30 +2811,21 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
-  // A data source's column shows a type only once a field fills it.
-  int16_t ColumnTypeIcon(int32_t column) override {
-    if (column < 0 || column >= ColumnCount()) return -1;
-    const IE_Field& c = *Columns()[size_t(column)];
-    return c.item && c.item->field != 0 ? IE_Dialog::ColumnTypeIcon(column) : int16_t(-1);
+  std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor) override {
+    return std::make_unique<IE_ODBCExportItemView>(*this, descriptor);
   }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings, false) {}
 
-  // Over the data source's column name (the header's lower line): that name, with the size of a
-  // character column.
-  std::string ColumnTip(int32_t column, int16_t part, int16_t y) override {
-    if (part == 2 || part == 4) {
-      if (y >= HeaderHeight() - kSourceNameLine && column >= 0 && size_t(column) < fSourceColumns.size()) {
-        const ColumnsInfo& info = fSourceColumns[size_t(column)];
-        std::string name;
-        if (!TbUtf8ToMacRoman(info.name, &name)) name = info.name;
-        const CODBC_IE* transfer = fSource.Transfer();
-        const int16_t type = transfer ? const_cast<CODBC_IE*>(transfer)->ColumnSQLType(int16_t(column + 1)) : info.sqlType;
-        if (type == kSqlChar || type == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
-        return name;
-      }
-    }
-    return IE_ExportDialog::ColumnTip(column, part, y);
+  std::string SourceColumnTip(int32_t column) override {
+    if (column < 0 || size_t(column) >= fSourceColumns.size()) return {};
+    const ColumnsInfo& info = fSourceColumns[size_t(column)];
+    std::string name;
+    if (!TbUtf8ToMacRoman(info.name, &name)) name = info.name;
+    const CODBC_IE* transfer = fSource.Transfer();
+    const int16_t type = transfer ? const_cast<CODBC_IE*>(transfer)->ColumnSQLType(int16_t(column + 1)) : info.sqlType;
+    if (type == kSqlChar || type == kSqlVarchar) name += " (" + std::to_string(info.columnSize) + ")";
+    return name;
   }
 
   bool AfterOpen() override {

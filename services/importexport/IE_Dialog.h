@@ -15,9 +15,11 @@
 
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
+#include "services/importexport/IE_PaneViews.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 class IE_Field;
+class IE_ItemView;
 class IE_Settings;
 class SettingsBytes;
 
@@ -67,6 +69,15 @@ class IE_Dialog : public VDialQ9 {
   // A click on a column's header: its menu button opens its menu; Ctrl inverts the column, Shift
   // extends from the anchor; a plain click makes it the one selected column and the anchor.
   void ClickColumn(int32_t column, int16_t part, uint16_t modifiers, TbPoint where);
+  // The column's view: its header, width and width box (null past the last column).
+  IE_ItemView* ItemView(int32_t column);
+  IE_ItemView* ItemViewOf(const IE_Field* descriptor);
+  int32_t IndexOfItemView(const IE_ItemView* view);
+  // The tip of a column's header shown over the part of it in the pane.
+  void ShowColumnTip(const IE_ItemView& view, const std::string& tip);
+  // An ODBC export column's data source column: its name, with the size of a character column.
+  virtual std::string SourceColumnTip(int32_t) { return {}; }
+  int16_t LineHeight() const { return fLineHeight; }
   // The selected columns removed (the forward-delete key in the pane, "b_DelField").
   virtual void RemoveSelectedColumns() = 0;
   // The menu of a column's fields: a field chosen goes to the column.
@@ -105,7 +116,7 @@ class IE_Dialog : public VDialQ9 {
   // The value typed in a width box, by its command: true when the command is a width box's.
   bool HandleWidthCommand(int16_t command, int32_t value);
   // The box being typed in (-1 for none) and its text so far.
-  int32_t EditedWidthBox() const { return fEditedBox; }
+  int32_t EditedWidthBox();
   void EditWidthBox(int32_t column);
   bool CommitWidthBox();
   // A press on a column's edge (part 0 the left, 1 the right) or, in a fixed-width import, inside it
@@ -210,6 +221,13 @@ class IE_Dialog : public VDialQ9 {
   void CleanUp() override;
 
  protected:
+  friend class IE_ItemView;
+  friend class IE_TopView;
+  friend class IE_FileView;
+  // The view of a new column, of the pane's kind.
+  virtual std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor);
+  // The views follow the columns: one each, in their order, a column's view kept while it stays.
+  void SyncItemViews();
   virtual bool Handle(const std::string& name) = 0;
   virtual void DoubleClickField() = 0;
   virtual void DropField(int32_t column) = 0;
@@ -231,7 +249,6 @@ class IE_Dialog : public VDialQ9 {
   void TrackEdge(uint8_t kind, int32_t column, TbPoint start);
   void ClampScroll();
   bool HandlePaneKey(const TbEventRecord& event);
-  void PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where);
 
   IE_Settings& fSettings;
   const char* fPaneName;
@@ -264,10 +281,9 @@ class IE_Dialog : public VDialQ9 {
   int16_t fLineHeight = 12;  // of the pane's font, 9 points
   bool fFixedWidth = false;
   int16_t fNextWidthCommand = 1000;
-  std::map<const IE_Field*, int32_t> fWidths;     // what was dragged or typed
-  std::map<const IE_Field*, int16_t> fCommands;   // fixed-width mode's width commands
-  int32_t fEditedBox = -1;
-  std::string fBoxText;
+  std::vector<std::unique_ptr<IE_ItemView>> fItemViews;  // the columns' views, in their order
+  IE_TopView fTopView{*this};    // the header strip
+  IE_FileView fFileView{*this};  // the preview below it
   std::vector<TbRect> fFormPreview;  // the chosen form's objects, in its coordinates
   TbRect fFormPreviewBounds{};
 };

@@ -42,6 +42,7 @@
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
@@ -1985,6 +1986,84 @@ TEST_F(ImportExportDialogTest, FixedWidthExportItemsTakeTheWidthsTypedAndDragged
   EXPECT_EQ(text, "Anna" + std::string(size_t(dragged) - age.size(), ' ') + age + "\r\n") << text;
 }
 
+
+// Each column keeps its own width box: a width typed in the middle column's box changes that column
+// alone, and the box, its command and its width go with the column when the one before it is removed.
+TEST_F(ImportExportDialogTest, AWidthTypedInOneColumnsBoxChangesThatColumnAlone) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Annabel\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "out.txt";
+  std::vector<int16_t> chars, commands;
+  std::vector<int32_t> pixels;
+  auto record = [&] {
+    chars = ColumnChars();
+    commands.clear();
+    pixels.clear();
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) {
+      commands.push_back(Dialog()->WidthCommandOf(c));
+      pixels.push_back(Dialog()->ColumnWidth(c));
+    }
+    return true;
+  };
+  const IE_Field* typed = nullptr;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"), DoubleClickField("Notes"), Click("v_FileName"),
+           Type(file.string()), ChooseInPopup("a_Format", 1),
+           Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }), record,
+           Expect([&] { return commands == std::vector<int16_t>{1000, 1001, 1002} && chars[1] != 7; }),
+           TypeWidth(1, "7"), Expect([] { return Dialog()->Columns()[1]->width == 7; }),
+           Expect([&] {
+             const std::vector<int16_t> before = chars;
+             const std::vector<int32_t> wide = pixels;
+             record();
+             EXPECT_EQ(chars[0], before[0]);
+             EXPECT_EQ(chars[2], before[2]);
+             EXPECT_EQ(pixels[0], wide[0]);
+             EXPECT_EQ(pixels[2], wide[2]);
+             EXPECT_EQ(pixels[1], PixelsOfChars(Dialog()->CharWidth(), 7));
+             EXPECT_EQ(commands, (std::vector<int16_t>{1000, 1001, 1002}));
+             typed = Dialog()->Columns()[1].get();
+             return true;
+           }),
+           ClickColumn(0), Click("b_DelField"), Expect([] { return Dialog()->ColumnCount() == 2; }),
+           Expect([&] {
+             EXPECT_EQ(Dialog()->Columns()[0].get(), typed);
+             EXPECT_EQ(Dialog()->ItemView(0)->Descriptor(), typed);
+             EXPECT_EQ(Dialog()->Columns()[0]->width, 7);
+             EXPECT_EQ(Dialog()->ColumnWidth(0), PixelsOfChars(Dialog()->CharWidth(), 7));
+             EXPECT_EQ(Dialog()->WidthCommandOf(0), 1001) << "the box keeps its command";
+             EXPECT_EQ(Dialog()->WidthCommandOf(1), 1002);
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_NE(typed, nullptr);
+}
+
+// A quick click on a column's name selects it alone; one held there selects it and opens the
+// column's menu (its field under the mouse): the field released on, two items above, is the column's.
+TEST_F(ImportExportDialogTest, AClickHeldOnAColumnsNameOpensItsMenu) {
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  // Held still, then released at (dv, dh) from the press.
+  auto hold = [this](int32_t column, int16_t dv, int16_t dh) -> Step {
+    return [this, column, dv, dh] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      const TbRect r = PaneColumn(column);
+      const DisplayPoint at = Global(int16_t(r.top + 10), int16_t(r.left + 55));
+      std::deque<DisplayPoint> path(30, at);
+      for (int i = 0; i < 3; ++i) path.push_back(DisplayPoint{.v = int16_t(at.v + dv), .h = int16_t(at.h + dh)});
+      DisplayMoveMouse(at);
+      DisplayInjectMouseDown(at);
+      fScript.emplace(std::move(path));
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 3 && Dialog()->ColumnTitle(0) == "Name"; }), ClickColumnAt(1, 55, 10),
+           Expect([] { return Dialog()->IsSelected(1) && !Dialog()->IsSelected(0) && Dialog()->ColumnTitle(1) == "Age"; }),
+           hold(0, -34, 10), Expect([] { return Dialog()->ColumnTitle(0) != "Name"; }),
+           Expect([] { return Dialog()->IsSelected(0) && !Dialog()->IsSelected(1) && Dialog()->ColumnTitle(1) == "Age"; }),
+           Click("b_Cancel")});
+}
 
 // A data source chosen in the export dialog's popup, without a connection of the ODBC commands:
 // its tables are offered, the columns of the one chosen take the fields, and OK writes the records.

@@ -96,6 +96,47 @@ TEST(Tokens, DamagedAndCutTokensReadAsUntokenisableText) {
   DisposeMemHandle(short_);
 }
 
+// The in-place reader points into the line's own block, a real constant as stored; the end, an
+// unknown kind and a cut token read as the end of the line, and it never passes the line's end.
+TEST(Tokens, ReadingInPlacePointsIntoTheLine) {
+  TbHandle line = LineHandle(AssembleLine("a:=1.5"));
+  const int16_t end = LineTokenBytes(line);
+  int16_t position = 0;
+  const uint8_t* t = nullptr;
+  ReadNextTokenInPlace(line, &t, &position);
+  EXPECT_EQ(t, reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize);
+  EXPECT_EQ(t[0], kTokenProcessVariable);
+  ReadNextTokenInPlace(line, &t, &position);
+  EXPECT_EQ(t[0], kTokenAssign);
+  const int16_t at = position;
+  ReadNextTokenInPlace(line, &t, &position);
+  EXPECT_EQ(t, reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize + at) << "the stored constant, not a copy";
+  EXPECT_EQ(t[2], kConstantReal);
+  EXPECT_EQ(position, end);
+  ReadNextTokenInPlace(line, &t, &position);
+  EXPECT_EQ(t, EndOfLineToken());
+  EXPECT_EQ(position, end);
+  std::vector<uint8_t> bytes = AssembleLine("abc:=1");
+  for (uint8_t unknown : {uint8_t(10), uint8_t(37), uint8_t(200)}) {
+    bytes[16] = unknown;
+    TbHandle damaged = LineHandle(bytes);
+    position = 0;
+    ReadNextTokenInPlace(damaged, &t, &position);
+    EXPECT_EQ(t, EndOfLineToken()) << int(unknown);
+    EXPECT_EQ(position, 2) << "an unknown kind is passed by two bytes";
+    DisposeMemHandle(damaged);
+  }
+  std::vector<uint8_t> cut = AssembleLine("\"a long text constant\"");
+  cut.resize(cut.size() - 6);
+  TbHandle short_ = LineHandle(cut);
+  position = 0;
+  ReadNextTokenInPlace(short_, &t, &position);
+  EXPECT_EQ(t, EndOfLineToken()) << "a token that runs past the end of the line";
+  EXPECT_EQ(position, LineTokenBytes(short_));
+  DisposeMemHandle(line);
+  DisposeMemHandle(short_);
+}
+
 TEST(Tokens, RealConstantsComeBackAsDoublesFromARingOfSixteen) {
   TbHandle line = LineHandle(AssembleLine("1.5"));
   const uint8_t* first = nullptr;
