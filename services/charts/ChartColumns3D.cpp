@@ -10,6 +10,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "services/charts/ChartDrawing.h"
+#include "services/charts/ChartText.h"
 
 namespace {
 
@@ -58,23 +59,9 @@ void LineThrough(const Chart3DView& view, const std::vector<Point3>& points) {
   }
 }
 
-void PString(const std::string& text, unsigned char* out) {
-  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(out + 1, text.data(), out[0]);
-}
+int16_t TextWidth(const std::string& text) { return ChartTextWidth(text); }
 
-int16_t TextWidth(const std::string& text) {
-  unsigned char p[256];
-  PString(text, p);
-  return TbStringWidth(p);
-}
-
-void DrawTextAt(const std::string& text, double h, double v) {
-  unsigned char p[256];
-  PString(text, p);
-  TbMoveTo(Pixel(h), Pixel(v));
-  TbDrawString(p);
-}
+void DrawTextAt(const std::string& text, double h, double v) { DrawChartText(text, Pixel(h), Pixel(v)); }
 
 std::string NumberText(double value, double unit) {
   int decimals = 0;

@@ -12,6 +12,7 @@
 #include "platform/porting/TbShapes.h"
 #include "services/charts/ChartColumns3D.h"
 #include "services/charts/ChartScaling.h"
+#include "services/charts/ChartText.h"
 
 namespace {
 
@@ -44,23 +45,9 @@ struct SavedPortState {
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
 const TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC000, 0xC000, 0xC000};
 
-void PString(const std::string& text, unsigned char* out) {
-  out[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(out + 1, text.data(), out[0]);
-}
+int16_t TextWidth(const std::string& text) { return ChartTextWidth(text); }
 
-int16_t TextWidth(const std::string& text) {
-  unsigned char p[256];
-  PString(text, p);
-  return TbStringWidth(p);
-}
-
-void DrawTextAt(const std::string& text, int32_t h, int32_t v) {
-  unsigned char p[256];
-  PString(text, p);
-  TbMoveTo(int16_t(h), int16_t(v));
-  TbDrawString(p);
-}
+void DrawTextAt(const std::string& text, int32_t h, int32_t v) { DrawChartText(text, int16_t(h), int16_t(v)); }
 
 int16_t Clamp16(double v) { return int16_t(std::clamp(std::lround(v), -32000L, 32000L)); }
 
