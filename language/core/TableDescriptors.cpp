@@ -77,9 +77,10 @@ TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields) {
 }
 
 int16_t DescriptorFieldCount(TbHandle descriptor) {
-  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return 0;
+  const int32_t size = SizeOf(descriptor);  // asked once: every field read comes here
+  if (size < kTableDescriptorHeadSize) return 0;
   int16_t count = Read<int16_t>(*descriptor + kDescriptorFieldCount);
-  int32_t held = (SizeOf(descriptor) - kTableDescriptorHeadSize) / kFieldEntrySize;
+  int32_t held = (size - kTableDescriptorHeadSize) / kFieldEntrySize;
   return count < 0 ? 0 : count > held ? int16_t(held) : count;
 }
 
