@@ -79,7 +79,7 @@ TEST_F(ObjectInUse, AMethodAnotherDesignerHoldsCountsAsHeldUntilTheyLetGo) {
     ASSERT_TRUE(AddNewPseudoResource(code, 4, type, id)) << "the method's code on the server";
     const Fields address = Fields().L(gServerStructureRef).L(int32_t(type)).W(id).W(0);
     ASSERT_EQ(other.Send(kRequestFetchForEditing, address).status, 0) << "the other client takes the lock";
-    const unsigned char name[] = "\x05Alpha";
+    const unsigned char name[] = "\x05" "Alpha";
     held = MethodHeldElsewhere(id, name);
     other.Send(kRequestReleaseEditLock, address);
     afterwards = MethodHeldElsewhere(id, name);
