@@ -36,10 +36,7 @@ void InstallReconnectionNotices(const ReconnectionNotices& notices) {
 
 void ShowReconnectionOnDesktop(ReconnectionEvent event) {
   PrintNotice(event);
-  VSystrayNotify& notifier = ProgramTrayNotifier();
-  notifier.SetBalloon(TbUtf8ToUtf16(kNoticeTitle), TbUtf8ToUtf16(NoticeText(event)));
-  notifier.timeout = kDesktopNoticeMilliseconds;
-  notifier.ShowIfHidden();
+  ShowProgramNotice(TbUtf8ToUtf16(kNoticeTitle), TbUtf8ToUtf16(NoticeText(event)), kDesktopNoticeMilliseconds);
 }
 
 void ShowReconnectionNotice(ReconnectionEvent event) { (InstalledNotices().show ? InstalledNotices().show : PrintNotice)(event); }

@@ -26,10 +26,7 @@ void InstallShutDownNotices(const ShutDownNotices& notices) { CurrentConnectionS
 
 void ShowShutDownOnDesktop(int32_t secondsLeft) {
   PrintNotice(secondsLeft);
-  VSystrayNotify& notifier = ProgramTrayNotifier();
-  notifier.SetBalloon(TbUtf8ToUtf16(kNoticeTitle), TbUtf8ToUtf16(ShutDownNoticeText(secondsLeft)));
-  notifier.timeout = kTrayDefaultTimeout;
-  notifier.ShowIfHidden();
+  ShowProgramNotice(TbUtf8ToUtf16(kNoticeTitle), TbUtf8ToUtf16(ShutDownNoticeText(secondsLeft)), kTrayDefaultTimeout);
 }
 
 void ShowShutDownNotice(int32_t secondsLeft) {

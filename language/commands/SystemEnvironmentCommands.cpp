@@ -285,10 +285,7 @@ void CmdShowTrayNotification(CommandCall& call) {
   if (!NotificationText(call, 1, &title) || !NotificationText(call, 2, &text)) return;
   int32_t seconds = kDefaultNotificationSeconds;
   if (call.paramCount >= 3) GetOptionalParamLong(call, 3, &seconds);
-  VSystrayNotify& notifier = ProgramTrayNotifier();
-  notifier.SetBalloon(title, text);
-  notifier.timeout = int32_t(std::clamp<int64_t>(int64_t(seconds) * 1000, 0, INT32_MAX));
-  notifier.ShowIfHidden();
+  ShowProgramNotice(title, text, int32_t(std::clamp<int64_t>(int64_t(seconds) * 1000, 0, INT32_MAX)));
   SetOK(true);
 }
 

@@ -76,3 +76,10 @@ VSystrayNotify& ProgramTrayNotifier() {
   }
   return *notifier;
 }
+
+void ShowProgramNotice(const std::u16string& title, const std::u16string& text, int32_t milliseconds) {
+  VSystrayNotify& notifier = ProgramTrayNotifier();
+  notifier.SetBalloon(title, text);
+  notifier.timeout = milliseconds;
+  notifier.ShowIfHidden();
+}

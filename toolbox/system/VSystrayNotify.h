@@ -46,3 +46,6 @@ class VSystrayNotify : public VObject {
 
 // The program's one notifier, made at its first use with auto-hide on.
 VSystrayNotify& ProgramTrayNotifier();
+// A notice through the program's notifier: its texts (taking a shown notice's place), then shown for
+// `milliseconds` when it was hidden.
+void ShowProgramNotice(const std::u16string& title, const std::u16string& text, int32_t milliseconds);
