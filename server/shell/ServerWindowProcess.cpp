@@ -81,6 +81,9 @@ constexpr uint32_t kClientEndTicks = 60;
 constexpr int16_t kServerWindowTexts = 213;
 constexpr int16_t kLogActiveQuestion = 4, kLogInactiveQuestion = 5, kCacheWindowTitle = 8;
 constexpr int16_t kServiceTexts = 214, kServiceFolderWarning = 5;
+constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the requests that succeeded
+constexpr uint32_t kCharacterOfMessage = 0xFF;
+constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
 // The service will not see this server's data folder (Install as Service...).
 void ShowServiceFolderWarning() {
@@ -88,9 +91,6 @@ void ShowServiceFolderWarning() {
   ToPString(ListText(kServiceTexts, kServiceFolderWarning), text);
   if (text[0] != 0) ShowAttentionAlert(text);
 }
-constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the requests that succeeded
-constexpr uint32_t kCharacterOfMessage = 0xFF;
-constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
 TbWindowPtr& Window() { return TheServerShellState().window; }
 ServerWindowFigures& Figures() { return TheServerShellState().figures; }
@@ -180,9 +180,8 @@ void OpenServerWindow() {
   if (Window()) SetUpServerMenuBar(TbGetWindowHWND(Window()));
 }
 
-// The server's own user and one per connected client: a quit that waits for the clients waits
-// until only the first is left.
-// The server itself is user 1.
+// The server's own user (user 1) and one per connected user: a quit that waits for the clients
+// waits until only the first is left.
 int32_t ConnectedUsers() { return 1 + ConnectedClientUsers(); }
 
 int32_t ClientProcessCount() {

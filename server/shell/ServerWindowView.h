@@ -42,9 +42,6 @@ struct ServerWindowFigures {
 // bare name for one in the structure's folder), its port and its cache's size, and whether the cache
 // is being written (shown unless Database Properties turned it off, 'WFSH' -1); emptied without one.
 void RefreshServerInformation(ServerWindowFigures& figures);
-// The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
-// time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
-// users' lines alone.
 // A client opens one connection for each of its processes: the connections of one user on one
 // station, from one address, are that user's processes, listed under one line.
 struct ClientUser {
@@ -54,6 +51,9 @@ struct ClientUser {
 };
 std::vector<ClientUser> ClientUsers(const std::vector<int16_t>& clientProcesses);
 int32_t ConnectedClientUsers();
+// The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
+// time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
+// users' lines alone.
 ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed = false);
 // Every process's time counter taken and dropped: the next figures' activity counts from now.
 void DropProcessLoads();
