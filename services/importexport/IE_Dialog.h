@@ -228,6 +228,10 @@ class IE_Dialog : public VDialQ9 {
   virtual std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor);
   // The views follow the columns: one each, in their order, a column's view kept while it stays.
   void SyncItemViews();
+  // Each column the area shows (the views made to follow the columns first), from the left, with its
+  // left in the area and its shown width, cut at the area's right.
+  void ForEachShownColumn(const TbRect& area,
+                          const std::function<void(IE_ItemView& view, size_t column, int32_t left, int32_t width)>& visit);
   virtual bool Handle(const std::string& name) = 0;
   virtual void DoubleClickField() = 0;
   virtual void DropField(int32_t column) = 0;

@@ -9,26 +9,32 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/VStrInMem.h"
 
+void IE_Dialog::ForEachShownColumn(
+    const TbRect& area, const std::function<void(IE_ItemView& view, size_t column, int32_t left, int32_t width)>& visit) {
+  SyncItemViews();
+  int32_t columnLeft = 0;
+  for (size_t c = 0; c < fItemViews.size(); columnLeft += fItemViews[c]->Width(), ++c) {
+    IE_ItemView& view = *fItemViews[c];
+    const int32_t columnWidth = view.Width();
+    const int32_t left = area.left + columnLeft - fScroll;
+    if (left >= area.right) break;
+    if (left + columnWidth <= area.left || columnWidth == 0) continue;
+    visit(view, c, left, std::min<int32_t>(columnWidth, area.right - left));
+  }
+}
+
 void IE_TopView::Draw(VPainter& painter, const TbRect& area) {
   const int32_t width = area.right - area.left;
   const int16_t header = fPane.HeaderHeight();
   painter.SetFillRGB(RGB(230, 230, 230));
   painter.PaintRectCoords(area.left, area.top, width, header);
   painter.FrameRectCoords(area.left, area.top + header - 1, width, 1);
-  fPane.SyncItemViews();
-  int32_t columnLeft = 0;
-  for (size_t c = 0; c < fPane.fItemViews.size(); columnLeft += fPane.fItemViews[c]->Width(), ++c) {
-    IE_ItemView& view = *fPane.fItemViews[c];
-    const int32_t columnWidth = view.Width();
-    const int32_t left = area.left + columnLeft - fPane.fScroll;
-    if (left >= area.right) break;
-    if (left + columnWidth <= area.left || columnWidth == 0) continue;
-    const int32_t w = std::min<int32_t>(columnWidth, area.right - left);
+  fPane.ForEachShownColumn(area, [&](IE_ItemView& view, size_t c, int32_t left, int32_t w) {
     view.Draw(painter, left, area.top, w);
     painter.FrameRectCoords(left + w - 1, area.top, 1, header);
     if (int32_t(c) == fPane.fCurrent || fPane.IsSelected(int32_t(c)))
       painter.InvertRectCoords(left + 1, area.top + 1, w - 2, header - 2);
-  }
+  });
 }
 
 void IE_FileView::Draw(VPainter& painter, const TbRect& area) {
@@ -45,20 +51,12 @@ void IE_FileView::Draw(VPainter& painter, const TbRect& area) {
     painter.DrawTextInBox(text, 1, 0, area.left + 4, area.top + header + (height - header) / 2 - kPaneRowHeight / 2,
                           width - 8, kPaneRowHeight, true);
   }
-  fPane.SyncItemViews();
-  int32_t columnLeft = 0;
-  for (size_t c = 0; c < fPane.fItemViews.size(); columnLeft += fPane.fItemViews[c]->Width(), ++c) {
-    IE_ItemView& view = *fPane.fItemViews[c];
-    const int32_t columnWidth = view.Width();
-    const int32_t left = area.left + columnLeft - fPane.fScroll;
-    if (left >= area.right) break;
-    if (left + columnWidth <= area.left || columnWidth == 0) continue;
-    const int32_t w = std::min<int32_t>(columnWidth, area.right - left);
+  fPane.ForEachShownColumn(area, [&](IE_ItemView& view, size_t c, int32_t left, int32_t w) {
     if (height > header) painter.FrameRectCoords(left + w - 1, area.top + header, 1, height - header);
     for (int32_t r = 0; r < rows; ++r) {
       const auto& row = preview[size_t(first + r)];
       if (c < row.size())
         view.DrawCell(painter, row[c], left, area.top + header + r * kPaneRowHeight, kPaneRowHeight, area.left, area.right);
     }
-  }
+  });
 }
