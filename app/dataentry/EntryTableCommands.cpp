@@ -69,3 +69,11 @@ void EntryResumesAfterTableCommand(int16_t table) {
   if (!entry->MoveEntryToRecord(shown) && shown != record) entry->MoveEntryToRecord(record);
   Redraw(*entry);
 }
+
+void EntryFollowsMenuCommand() {
+  RecordEntryContext* entry = CurrentEntryContext();
+  if (!entry || entry->Done() || entry->SubrecordMode()) return;
+  const int16_t table = entry->EntryTable();
+  if (HasCurrentRecord(table) && CurrentRecordOf(table) == entry->RecordNumber()) return;
+  EntryResumesAfterTableCommand(table);
+}

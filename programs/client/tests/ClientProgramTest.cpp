@@ -43,7 +43,8 @@
 
 namespace {
 
-constexpr int16_t kStartupMethod = 7;
+// Past the demo's own methods, which its menu bar runs (Find is the seventh).
+constexpr int16_t kStartupMethod = 60;
 
 // The demo structure gets the port and a start-up method that takes a semaphore of the server.
 // Takes "client started", then waits until the test sets "test done" (both kept by the server).
@@ -1733,6 +1734,55 @@ TEST(ClientProgram, OnADesktopFileApplyFormulaOverTheInputFormShowsItsRecordAgai
         << "every customer's city is the formula's: " << std::string(stored->begin(), stored->end());
   EXPECT_EQ(std::search(first.begin(), first.end(), typedName.begin(), typedName.end()), first.end())
       << "the name typed and not saved stays unsaved";
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The demo's Find (Ctrl+F on its menu bar) over the input form, by real X input: its dialog takes a
+// name, and the list of what it found runs in the form's process, which makes the found customer its
+// current record. Once the list is done the form shows that record whole, so a name typed then and
+// saved with Enter goes to the found customer and nowhere else (before, the form kept the first
+// customer's ID and orders beside the found one's other fields).
+const std::string kFindOverFormScript = Placed(R"script(settled before
+xdotool key --delay 80 ctrl+f
+settled asked "$out/before.xwd"
+xdotool type --delay 80 "Mercier"
+xdotool key --delay 80 Return
+settled listed "$out/asked.xwd"
+xdotool key --delay 80 Escape
+settled done "$out/listed.xwd"
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 "Z"
+xdotool key --delay 80 KP_Enter
+settled saved "$out/done.xwd"
+)script");
+
+TEST(ClientProgram, OnADesktopTheFoundCustomerIsTheOneTheInputFormShowsAndSavesOnceTheListIsDone) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kFindOverFormScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, done;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "done.xwd", &done));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  // The ID area above the Name, and the rows of the orders' subform.
+  EXPECT_GT(ChangedPixels(before, done, x + 104, y + 15, x + 200, y + 30), 10) << "the found customer's own ID shows";
+  EXPECT_GT(ChangedPixels(before, done, x + 12, y + 200, x + 360, y + 240), 50) << "the found customer's orders show";
+  const std::vector<uint8_t> first = test.RecordBytes(1, 0), second = test.RecordBytes(1, 1);
+  const auto holds = [](const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+  };
+  EXPECT_TRUE(holds(second, "Mercier & FilsZ")) << "the found customer took the typed name: "
+                                                << std::string(second.begin(), second.end());
+  EXPECT_TRUE(holds(first, "Hopper Instruments")) << std::string(first.begin(), first.end());
+  EXPECT_FALSE(holds(first, "Mercier")) << "the first customer is left as it was: " << std::string(first.begin(), first.end());
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
