@@ -18,7 +18,8 @@ constexpr TbRGBColor kBlack{0, 0, 0};
 
 AreaDesignCall CallOf(const LayoutEditor& editor, const VarObject& area, const TbRect& rect) {
   AreaDesignCall call;
-  call.objectName = (area.interprocess ? "<>" : "") + area.variableName;
+  call.objectName = area.name;
+  call.variableName = area.variableName;
   call.rect = rect;
   call.table = editor.Table();
   call.interprocess = area.interprocess;
@@ -52,7 +53,8 @@ void InstallLayoutPluginAreaHooks() {
       .hasAdvancedProperties = [](const VarObject& area) {
         if (!IsPluginAreaObject(area)) return false;
         AreaDesignCall call;
-        call.objectName = area.variableName;
+        call.objectName = area.name;
+        call.variableName = area.variableName;
         call.rect = area.bounds;
         TbEventRecord event = EventOf(kAreaDesignHasProperties);
         return SendPluginAreaDesignEvent(area.format, call, &event, nullptr) &&

@@ -5,6 +5,7 @@
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginWindows.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ std::string AreaNameOf(const PluginCommand& c) {
   return std::string(reinterpret_cast<const char*>(n + 2), n[0] - 1);
 }
 
-std::string WithoutMark(const std::string& name) {
-  return !name.empty() && (name[0] == '%' || name[0] == '_') ? name.substr(1) : name;
-}
+// The area a format names: the format without its "%" ("_" is part of the name of an area the form
+// editor does not offer).
+std::string WithoutMark(const std::string& name) { return !name.empty() && name[0] == '%' ? name.substr(1) : name; }
 
 const PluginCommand* AreaCommand(const std::string& areaName) {
   const std::string wanted = WithoutMark(areaName);
@@ -40,7 +41,9 @@ std::vector<std::string> DeclaredPluginAreaNames() {
   for (int16_t i = 1; i <= PluginCommandCount(); ++i) {
     const PluginCommand* c = PluginCommandAt(i);
     const std::string name = c ? AreaNameOf(*c) : std::string();
-    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    // An area named with "_" first is placed by its plug-in's own command, not offered as a kind.
+    if (!name.empty() && name[0] != '_' && std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(name);
   }
   return names;
 }
@@ -60,7 +63,20 @@ bool SendPluginAreaDesignEvent(const std::string& areaName, const AreaDesignCall
     event->where.v = call.interprocess ? 1 : 0;
     event->modifiers = uint16_t(call.table);
   }
+  // What the plug-in asks of the area meanwhile, as for an area of a running form.
+  PluginWindowState& windows = ThePluginWindows();
+  const int16_t savedTable = windows.areaTable;
+  unsigned char savedObject[32], savedVariable[32];
+  std::memcpy(savedObject, windows.areaObjectName, sizeof savedObject);
+  std::memcpy(savedVariable, windows.areaVariableName, sizeof savedVariable);
+  windows.areaTable = call.table;
+  ToPascal(call.objectName, windows.areaObjectName, kAreaNameLimit);
+  ToPascal(call.variableName, windows.areaVariableName, kAreaNameLimit);
   void* block[5] = {event, &rect, name, &areaData, record};
   int32_t result = -1;
-  return CallPluginEntry(c->routine.plugin, c->routine.routine, block, &result, true);
+  const bool called = CallPluginEntry(c->routine.plugin, c->routine.routine, block, &result, true);
+  windows.areaTable = savedTable;
+  std::memcpy(windows.areaObjectName, savedObject, sizeof savedObject);
+  std::memcpy(windows.areaVariableName, savedVariable, sizeof savedVariable);
+  return called;
 }

@@ -32,15 +32,17 @@ struct AreaPropertiesRecord {
   int32_t size = 0;
 };
 
-// The declared areas' names, without the "%", in the plug-ins' order; each name once.
+// The declared areas' names, without the "%", in the plug-ins' order; each name once. An area whose
+// name begins with "_" is left out: its plug-in places it by a command of its own.
 std::vector<std::string> DeclaredPluginAreaNames();
-// Whether a plug-in declares the area of that name (with or without its "%").
+// Whether a plug-in declares the area of that name (with or without its "%"), offered or not.
 bool IsDeclaredPluginArea(const std::string& name);
 
-// What a design event tells the area: the object's name (with "<>" for an interprocess variable), its
-// rectangle in the window, the form's table and the interprocess mark (for the drawing).
+// What a design event tells the area: the object's name and its variable's, its rectangle in the
+// window, the form's table and the variable's interprocess mark (for the drawing).
 struct AreaDesignCall {
   std::string objectName;
+  std::string variableName;
   TbRect rect{};
   int16_t table = 0;
   bool interprocess = false;

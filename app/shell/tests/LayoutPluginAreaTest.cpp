@@ -180,7 +180,8 @@ TEST_F(LayoutPluginAreaScreen, TheQuickReportsAreaIsPlacedDrawnByItsPlugInAndSav
 }
 
 // An area whose plug-in is not loaded still reads as the area it names and shows as a frame with
-// that name; one made back into an area of none loses the name.
+// that name; the object container's area is drawn by its plug-in but is no kind to choose; one made
+// back into an area of none loses the name.
 TEST_F(LayoutPluginAreaScreen, AnAreaOfNoLoadedPlugInIsAFrameWithItsName) {
   ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
   LayoutEditor* editor = CurrentLayoutEditor();
@@ -198,6 +199,14 @@ TEST_F(LayoutPluginAreaScreen, AnAreaOfNoLoadedPlugInIsAFrameWithItsName) {
   const TbRect title{int16_t(rect.top + 2), int16_t(rect.left + 2), int16_t(rect.top + 18), int16_t(rect.left + 70)};
   EXPECT_GT(Count(LayoutEditorWindow(), title, false), 10) << "the name of the area it stands for";
   EXPECT_EQ(Count(LayoutEditorWindow(), title, true), 0);
+
+  // The object container's area, which its plug-in places by its own command, is drawn by it too
+  // but is not offered as a kind.
+  area->format = "_OLE Tools";
+  EXPECT_TRUE(DrawPluginArea(*editor, *area, rect));
+  const std::vector<std::string> kinds = editor->KindChoicesOfSelection();
+  EXPECT_EQ(std::find(kinds.begin(), kinds.end(), "_OLE Tools"), kinds.end());
+  EXPECT_EQ(std::find(kinds.begin(), kinds.end(), "OLE Tools"), kinds.end());
 
   area->format = kQuickReportAreaName;
   LayoutObject* none = editor->ChangeObjectKind(area, "Plug-in area");
