@@ -14,6 +14,8 @@
 #include "app/shell/PluginLoading.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
+#include "design/formobjects/PropertyList.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/ObjectProperties.h"
@@ -30,10 +32,13 @@
 #include "platform/display/DisplayScreen.h"
 #include "services/quickreport/CQuickReportPackage.h"
 #include "services/quickreport/QuickReportState.h"
+#include "tests/AlertWatch.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/VControl.h"
+#include "toolbox/views/VWindow.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -213,6 +218,51 @@ TEST_F(LayoutPluginAreaScreen, AnAreaOfNoLoadedPlugInIsAFrameWithItsName) {
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(static_cast<VarObject*>(none)->format.empty());
   EXPECT_EQ(none->GetKind(), kKindPluginArea);
+}
+
+// The properties window over the area: its "Advanced properties" row shows while the area's plug-in
+// says it has them, and its button lets the quick report edit them, which shows that it has none.
+TEST_F(LayoutPluginAreaScreen, ThePropertiesWindowsButtonLetsTheAreasPlugInEditItsProperties) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* editor = CurrentLayoutEditor();
+  VarObject* area = PlaceArea();
+  ASSERT_NE(area, nullptr);
+  const TbRect hidden{40, 40, 480, 360};
+  TbWindowPtr window = TbNewCWindow(nullptr, &hidden, reinterpret_cast<const unsigned char*>("\x05Props"), true, 8,
+                                    kTbInFrontOfAll, false, 0);
+  auto* host = new VWindow(nullptr, window);
+  const VRect place(0, 0, 300, 420);
+  auto* panel = new PropertiesPanel(host, &place, editor);
+  panel->SetSize(300, 420, 0);
+  panel->SetVisible(true);
+  host->TakeFocus();
+  panel->Refresh();
+  {
+    TruePropertyDisplayer* none = panel->List()->RowOfProperty(kPropAdvancedProperties);
+    EXPECT_TRUE(!none || !none->Shown()) << "an area of no plug-in has none";
+  }
+
+  area = static_cast<VarObject*>(editor->ChangeObjectKind(area, kQuickReportAreaName));
+  ASSERT_NE(area, nullptr);
+  panel->Refresh();
+  TruePropertyDisplayer* row = panel->List()->RowOfProperty(kPropAdvancedProperties);
+  ASSERT_NE(row, nullptr);
+  ASSERT_GT(row->Row(), 0);
+  ASSERT_NE(row->GetControl(), nullptr);
+  editor->SetModified(false);
+  {
+    SetAlertsAllowed(true);
+    AlertWatch watch;
+    DisplayInjectKeyDown(13, 0x24);
+    // What the row's button sends up to the panel when it is pressed.
+    panel->SendMessage(row->GetControl(), kPropAdvancedProperties, 0);
+    EXPECT_EQ(AlertWatch::Calls(), 1);
+    EXPECT_EQ(AlertWatch::Message(), "This area has no advanced properties.");
+    SetAlertsAllowed(false);
+  }
+  EXPECT_TRUE(editor->Modified()) << "the form counts as changed whatever the plug-in did";
+  delete host;
+  TbDisposeWindow(window);
 }
 
 }  // namespace
