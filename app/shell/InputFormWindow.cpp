@@ -341,7 +341,7 @@ bool SwitchEntryTable(int16_t process, int16_t table) {
   }
   in.table = table;
   in.name = name;
-  in.menuBar = entry.MenuBarActive() ? entry.MenuBarNumber() : int16_t(0);
+  in.menuBar = entry.MenuBarNumber();
   in.switchAsked = true;
   return true;
 }
@@ -361,7 +361,7 @@ bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* fail
   Input() = InputFormState{};
   Input().table = table;
   Input().name = input.name;
-  Input().menuBar = input.MenuBarActive() ? input.MenuBarNumber() : int16_t(0);
+  Input().menuBar = input.MenuBarNumber();
   WindowPlace(&Input().x, &Input().y);
   static const unsigned char kName[] = "\x0A" "Input form";
   Input().process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);
