@@ -204,6 +204,9 @@ class LayoutEditor {
  private:
   void StoreChain();
   void TakeChain();
+  // A dropped object, just linked into the page, kept when the form can still be written with it;
+  // otherwise unlinked, deleted and its step dropped (false).
+  bool KeepsFormWritable(LayoutObject* made);
   // What an object made as another kind takes from the structure or the picture library; false when
   // it cannot be had (the change is then refused).
   bool CompleteKindChange(const LayoutObject& from, LayoutObject& to);

@@ -1,6 +1,8 @@
 // LayoutEditorDrops: objects made for what is dragged onto the form from the tool palette and the
-// explorer. Each drop is one step of the history; a drop that makes nothing leaves no step.
+// explorer. Each drop is one step of the history; a drop that makes nothing leaves no step, and an
+// object the form's stored layout cannot hold is not made, so that the form can still be saved.
 #include <string>
+#include <vector>
 
 #include "design/formeditor/LayoutEditor.h"
 
@@ -22,7 +24,7 @@ LayoutObject* LayoutEditor::PlaceDroppedTool(int16_t tool, TbPoint at) {
   BeginUndoStep(kDropLabel);
   LayoutObject* made = CreateObject(tool, NewAt(at, kNewWidth, kNewHeight));
   if (!made) DropUndoStep();
-  return made;
+  return made && KeepsFormWritable(made) ? made : nullptr;
 }
 
 LayoutObject* LayoutEditor::PlaceDroppedField(int16_t table, int16_t field, TbPoint at) {
@@ -35,7 +37,7 @@ LayoutObject* LayoutEditor::PlaceDroppedField(int16_t table, int16_t field, TbPo
   }
   made->tableNumber = table;
   made->fieldNumber = field;
-  return made;
+  return KeepsFormWritable(made) ? made : nullptr;
 }
 
 LayoutObject* LayoutEditor::PlaceDroppedForm(int16_t table, const std::string& form, bool detail, TbPoint at) {
@@ -65,7 +67,18 @@ LayoutObject* LayoutEditor::PlaceDroppedForm(int16_t table, const std::string& f
   NameNewObject(subform.get());
   LayoutObject* made = subform.release();
   InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
+  if (!KeepsFormWritable(made)) return nullptr;
   SelectOnly(made);
   SetModified();
   return made;
+}
+
+bool LayoutEditor::KeepsFormWritable(LayoutObject* made) {
+  // Only the older flat layout lacks records for some kinds.
+  std::vector<uint8_t> probe;
+  if (!fOlder || WriteForm(&probe)) return true;
+  UnlinkObject(made);
+  delete made;
+  DropUndoStep();
+  return false;
 }

@@ -12,6 +12,7 @@
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 
@@ -142,6 +143,27 @@ TEST_F(LayoutEditorDrops, AFormOfAnotherTableBecomesASubformOrIsShownByTheSubfor
     EXPECT_EQ(subform.detailFormName, c.detailForm) << c.why;
     EXPECT_EQ(subform.bounds.bottom - subform.bounds.top, 100) << c.why;
   }
+}
+
+// An older flat form holds no record for a new subform: the drop makes nothing, the form keeps its
+// objects and can still be written, and no step is left; a field it holds is placed.
+TEST_F(LayoutEditorDrops, AnOlderFormTakesNoSubformAndStaysWritable) {
+  TbHandle resource = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(resource, nullptr);
+  const std::vector<uint8_t> original(*resource, *resource + TbGetHandleSize(resource));
+  LayoutEditor editor(1101);
+  editor.SetForm(1);
+  ASSERT_EQ(editor.LoadFormData(original.data(), int32_t(original.size())), 0);
+  ASSERT_TRUE(editor.ReadFromOlderForm());
+  const int16_t objects = editor.CountAllObjects();
+  EXPECT_EQ(editor.PlaceDroppedForm(2, "Lines", false, TbPoint{5, 5}), nullptr);
+  EXPECT_EQ(editor.CountAllObjects(), objects);
+  EXPECT_FALSE(editor.CanUndo());
+  std::vector<uint8_t> written;
+  EXPECT_TRUE(editor.WriteForm(&written));
+  EXPECT_NE(editor.PlaceDroppedField(1, 2, TbPoint{5, 5}), nullptr);
+  EXPECT_EQ(editor.CountAllObjects(), objects + 1);
+  EXPECT_TRUE(editor.WriteForm(&written));
 }
 
 }  // namespace
