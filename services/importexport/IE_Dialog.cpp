@@ -55,6 +55,7 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
@@ -94,7 +95,6 @@ void WaitForMouse() {
 }
 constexpr int16_t kFieldMenuId = 430;
 constexpr int16_t kFieldTypeNamesList = 1101;
-constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
 constexpr char kUpArrowCharacter = 0x1E, kDownArrowCharacter = 0x1F, kPageUpCharacter = 0x0B, kPageDownCharacter = 0x0C;
 constexpr char kNoField[] = "(no field)";
 const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
@@ -387,6 +387,8 @@ IE_Dialog::~IE_Dialog() {
     delete fForms;
   }
   if (S().dialog == this) S().dialog = nullptr;
+  // A pane whose area never closed outlives the dialog until the base deletes it.
+  if (fPlugIn) fPlugIn->ForgetDialog();
 }
 
 void IE_Dialog::FillFormsList() {
@@ -834,10 +836,13 @@ void IE_Dialog::StartEdgeDrag(int32_t column, int16_t part, TbPoint where) {
   if ((part == 2 || part == 4) && !fixedImport) return;
   int32_t dragged = part == 0 ? column - 1 : column;
   if (dragged < 0) return;
-  if (fixedImport && part == 1 && dragged == ColumnCount() - 1) AppendEmptyColumn();
+  if (fixedImport && part == 1 && dragged == ColumnCount() - 1) {
+    if (fPlugIn) fPlugIn->AppendEmptyColumn();
+    else AppendEmptyColumn();
+  }
   if (fixedImport && (part == 2 || part == 4)) {
     // The column splits under the mouse: the boundary starts at the column's new right edge.
-    if (!InsertSplitColumn()) return;
+    if (!(fPlugIn ? fPlugIn->InsertSplitColumn() : InsertSplitColumn())) return;
     dragged = column;
     where.h = int16_t(fPaneRect.left + ColumnLeft(column) + ColumnWidth(column) - fScroll);
   }
@@ -1477,7 +1482,7 @@ bool IE_Dialog::LoadSettingsFile(const std::string& path) {
 }
 
 bool IE_Dialog::BindAreas() {
-  BindAreaCallback(fPaneName, PaneCallback);
+  BindAreaCallback(fPaneName);
   BindAreaCallback(kPreviewArea, PreviewCallback);
   return true;
 }
@@ -1612,16 +1617,11 @@ void IE_Dialog::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
 }
 
 void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) {
-  if (name != fPaneName) return;
+  if (name != fPaneName || !fPlugIn) return;
   const DialogDragSource& from = GetContext()->dragSource;
   if (std::strcmp(from.variable, "l_Fields") != 0) return;
   auto* form = static_cast<VFormContext*>(GetContext()->form);
-  const int16_t h = form ? form->GetDropRecord().h : int16_t(-1);
-  RetainContext();
-  DropField(ColumnAt(h));
-  UpdateOKButton();
-  RedrawPane();
-  ReleaseContext();
+  fPlugIn->DropField(form ? form->GetDropRecord().h : int16_t(-1));
 }
 
 void IE_Dialog::BeforeAccept() {
@@ -1645,70 +1645,11 @@ void IE_Dialog::CleanUp() {
   if (TbGetCurrentCursor() == &fEdgeCursor) TbInitCursor();
 }
 
-void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
-  IE_Dialog* dialog = S().dialog;
-  if (!dialog || !data || !event) return;
-  const TbRect area{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
-  dialog->fPaneRect = area;
-  switch (event->what) {
-    case kAreaUpdateEvent: dialog->DrawPane(area); break;
-    case kAreaMouseDownEvent: {
-      const int32_t x = event->where.h - area.left + dialog->fScroll;
-      int32_t column = -1;
-      for (int32_t c = 0; c < dialog->ColumnCount() && column < 0; ++c)
-        if (x >= dialog->ColumnLeft(c) && x < dialog->ColumnLeft(c) + dialog->ColumnWidth(c)) column = c;
-      const int16_t y = int16_t(event->where.v - area.top);
-      if (event->where.h >= area.left && column >= 0 && y < dialog->HeaderHeight()) {
-        // The area's event tells only Control (a right click): the other keys are those held now.
-        TbEventRecord now{};
-        TbMakeEvent(&now, 0, 0);
-        const uint16_t modifiers = uint16_t(event->modifiers | now.modifiers);
-        // The area's Control flag stands for Control and the right button both: the form tells which.
-        dialog->ItemView(column)->Press(int16_t(x - dialog->ColumnLeft(column)), y, modifiers,
-                                        CurrentFormsRuntimeState().clickWithRightButton, event->where);
-        event->message = kAreaAnswerTaken;
-      } else if (event->where.h >= area.left && column >= 0) {
-        dialog->CommitWidthBox();
-        // The format popups change with the column: the form takes the changes once released.
-        dialog->RetainContext();
-        dialog->SetCurrentColumn(column);
-        dialog->ReleaseContext();
-      }
-      break;
-    }
-    case kAreaKeyDownEvent:
-    case kAreaAutoKeyEvent:
-      if (dialog->HandlePaneKey(*event)) {
-        event->message = kAreaAnswerTaken;
-      } else if ((event->message & 0xFF) == kForwardDeleteCharacter &&
-                 ((event->message >> 8) & 0xFF) == kForwardDeleteKeyCode) {
-        // The forward-delete key removes the selected columns.
-        dialog->RetainContext();
-        dialog->RemoveSelectedColumns();
-        dialog->ReleaseContext();
-        dialog->UpdateOKButton();
-        dialog->RedrawPane();
-        event->message = kAreaAnswerTaken;
-      } else {
-        event->message = KeyAnswerOfKeylessArea(*event);
-      }
-      break;
-    case kAreaIdle:
-    case kAreaMouseMovedEvent:
-      dialog->AdjustPaneCursor();
-      dialog->TrackMouse();
-      break;
-    case kAreaWheel:
-      // The wheel's lines, up positive, three rows a line.
-      dialog->ScrollPaneRows(-3 * int32_t(event->message));
-      event->message = kAreaAnswerTaken;
-      break;
-    // The pane takes clicks and, once clicked, keys (the forward-delete key, a width box's digits).
-    case kAreaActiveQuery: event->message = kAreaAnswerActive | (1u << 8); break;
-    default: break;
-  }
+VPlugIn* IE_Dialog::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != fPaneName || fPlugIn) return nullptr;
+  fPlugIn = MakePlugIn(data);
+  return fPlugIn;
 }
-
 
 int32_t IE_Dialog::PaneRowsShown() const {
   const int32_t height = fPaneRect.bottom - fPaneRect.top - HeaderHeight();
@@ -1777,6 +1718,9 @@ class IE_ImportDialog : public IE_Dialog {
       : IE_Dialog(settings, formName, "ImportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.columns; }
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ImportPlugIn(*this, data ? data->name : nullptr, data);
+  }
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -2273,6 +2217,9 @@ class IE_ExportDialog : public IE_Dialog {
       : IE_Dialog(settings, formName, "ExportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.items; }
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ExportPlugIn(*this, data ? data->name : nullptr, data);
+  }
   std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor) override {
     return std::make_unique<IE_ExportItemView>(*this, descriptor);
   }
@@ -2489,13 +2436,14 @@ class IE_ExportDialog : public IE_Dialog {
   void FormatChanged(uint8_t, uint8_t format) override {
     fSettings.format = format;
     if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
-    DropUnsupportedColumns();
+    if (fPlugIn) fPlugIn->DropUnsupportedColumns();
+    else DropUnsupportedColumns();
     ShowDelimiters();
     ShowTitle();
     RefreshPane();
   }
   // Another format takes no pictures or BLOBs: their items go, a selected one deselected first.
-  void DropUnsupportedColumns() {
+  void DropUnsupportedColumns() override {
     SyncSelection();
     bool deselected = false, removed = false;
     for (int32_t c = ColumnCount() - 1; c >= 0; --c) {
@@ -2797,6 +2745,9 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
     return IE_ImportDialog::Handle(name);
   }
   void DelimiterChanged() override {}
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ODBCImportPlugIn(*this, data ? data->name : nullptr, data);
+  }
 
  private:
   ODBC_IE_Settings& fODBC;
@@ -2816,6 +2767,9 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings, false) {}
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ODBCExportPlugIn(*this, data ? data->name : nullptr, data);
+  }
 
   std::string SourceColumnTip(int32_t column) override {
     if (column < 0 || size_t(column) >= fSourceColumns.size()) return {};

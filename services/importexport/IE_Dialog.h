@@ -20,6 +20,7 @@
 
 class IE_Field;
 class IE_ItemView;
+class IE_PlugIn;
 class IE_Settings;
 class SettingsBytes;
 
@@ -127,6 +128,15 @@ class IE_Dialog : public VDialQ9 {
   virtual IE_Field* InsertSplitColumn() { return nullptr; }
   // Fixed-width import: a column of no width after the last, for the characters a drag frees.
   virtual IE_Field* AppendEmptyColumn() { return nullptr; }
+  // An export's format changed: the columns it cannot write (pictures, BLOBs) go.
+  virtual void DropUnsupportedColumns() {}
+
+  // The pane, the panel of the pane's area while the form shows it; null before and after.
+  IE_PlugIn* Pane() const { return fPlugIn; }
+  void PaneClosed(IE_PlugIn* pane) {
+    if (fPlugIn == pane) fPlugIn = nullptr;
+  }
+  VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
 
   // The field of "l_Fields" item (from 1) goes to a column; the table's own item, and numbers below 1
   // or past the list, do nothing.
@@ -222,6 +232,7 @@ class IE_Dialog : public VDialQ9 {
 
  protected:
   friend class IE_ItemView;
+  friend class IE_PlugIn;
   friend class IE_TopView;
   friend class IE_FileView;
   // The view of a new column, of the pane's kind.
@@ -235,7 +246,8 @@ class IE_Dialog : public VDialQ9 {
   virtual bool Handle(const std::string& name) = 0;
   virtual void DoubleClickField() = 0;
   virtual void DropField(int32_t column) = 0;
-  static void PaneCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  // The pane of the dialog's kind.
+  virtual IE_PlugIn* MakePlugIn(AreaCallData* data) = 0;
   static void PreviewCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
   void DrawFormPreview(const TbRect& area);
   void DrawPane(const TbRect& area);
@@ -264,6 +276,7 @@ class IE_Dialog : public VDialQ9 {
   std::vector<bool> fSelected;
   std::vector<std::vector<std::string>> fPreview;  // rows of cells
   TbRect fPaneRect{};
+  IE_PlugIn* fPlugIn = nullptr;  // owned by the area, which deletes it when it closes
   std::map<int16_t, std::unique_ptr<class VIcon>> fIcons;  // the pane's icons, loaded once each
   class VIcon* PaneIcon(int16_t number);
   bool fEdgeCursorShown = false;

@@ -44,6 +44,7 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ImportExportState.h"
@@ -2126,6 +2127,63 @@ TEST_F(ImportExportDialogTest, ThePreviewsRowsScrollByTheWheelAndThePageKeys) {
              return true;
            },
            Expect([&] { return Dialog()->PaneFirstRow() == 40 - shown - 1; }), Click("b_Cancel")});
+}
+
+// The pane is the panel of the dialog's kind, made when the form opened its area; its keys go
+// through it: the forward-delete key with no column selected leaves every column, and a width being
+// typed is taken when the focus leaves the pane.
+TEST_F(ImportExportDialogTest, ThePaneIsAPanelOfTheDialogsKind) {
+  std::string lines;
+  for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   Main St\r\nBob   Rome   High St\r\n";
+  const std::string path = Csv(lines);
+  bool importPane = false, exportPane = false;
+  std::vector<std::string> titles;
+  std::vector<int16_t> typed;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Expect([&] {
+             if (Dialog()->ColumnCount() != 1 || !Dialog()->Pane()) return false;
+             importPane = dynamic_cast<IE_ImportPlugIn*>(Dialog()->Pane()) != nullptr &&
+                          !dynamic_cast<IE_ODBCImportPlugIn*>(Dialog()->Pane());
+             titles.push_back(Dialog()->ColumnTitle(0));
+             return true;
+           }),
+           ClickColumn(0), ClickColumnAt(0, 55, 17, kTbCmdKey),
+           Expect([] { return Dialog()->CurrentColumn() == -1 && !Dialog()->IsSelected(0); }),
+           [] { return DisplayInjectKeyDown(0x7F, 0x75), true; },
+           Expect([&] {
+             if (Dialog()->ColumnCount() != 1) return false;
+             titles.push_back(Dialog()->ColumnTitle(0));
+             return true;
+           }),
+           ChooseInPopup("a_Format", 1), Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }),
+           [] {
+             // Digits typed into the first box, then a click on the file's entry.
+             const TbRect r = ShownColumn(0), box = Dialog()->WidthBoxRect(0);
+             const DisplayPoint at = Global(int16_t(r.top + (box.top + box.bottom) / 2), int16_t(r.left + (box.left + box.right) / 2));
+             DisplayInjectMouseDown(at);
+             DisplayInjectMouseUp(at);
+             for (int n = 0; n < 6; ++n) DisplayInjectKeyDown(8, 0x33);
+             DisplayInjectKeyDown('4', 0);
+             return true;
+           },
+           Expect([] { return Dialog()->EditedWidthBox() == 0; }), Click("v_FileName"),
+           Expect([&] {
+             if (ColumnChars()[0] != 4) return false;
+             typed = ColumnChars();
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_TRUE(importPane);
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[1], titles[0]) << "nothing selected, nothing removed";
+  EXPECT_EQ(typed, (std::vector<int16_t>{4, 9, 7}));
+  RunMenu(kApplicationExportItem, {Expect([&] {
+                                     exportPane = dynamic_cast<IE_ExportPlugIn*>(Dialog()->Pane()) != nullptr &&
+                                                  !dynamic_cast<IE_ODBCExportPlugIn*>(Dialog()->Pane());
+                                     return Dialog()->Pane() != nullptr;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_TRUE(exportPane);
 }
 
 }  // namespace
