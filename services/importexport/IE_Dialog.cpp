@@ -55,6 +55,7 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_PaneViews.h"
 #include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
@@ -506,8 +507,7 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
   }
   if (fCurrent >= 0) {
     // The current column is brought into the pane's view, the pane starting at a column's left.
-    const TbRect r = GetObjectRect(fPaneName);
-    const int32_t visible = std::max<int32_t>(1, r.right - r.left);
+    const int32_t visible = PaneVisibleWidth();
     const int32_t left = ColumnLeft(fCurrent), right = left + ColumnWidth(fCurrent);
     if (left < fScroll) {
       fScroll = left;
@@ -705,11 +705,11 @@ void IE_Dialog::PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool
 void IE_Dialog::FitPreviewWidthToColumns() {
   fPreviewWidth = ColumnLeft(ColumnCount());
   ClampScroll();
+  if (fPlugIn) fPlugIn->FollowDialog();
 }
 
 void IE_Dialog::ClampScroll() {
-  const TbRect r = GetObjectRect(fPaneName);
-  fScroll = std::clamp(fScroll, 0, std::max<int32_t>(0, fPreviewWidth - (r.right - r.left)));
+  fScroll = std::clamp(fScroll, 0, std::max<int32_t>(0, fPreviewWidth - PaneVisibleWidth()));
 }
 
 int32_t IE_Dialog::ColumnWidth(int32_t column) {
@@ -871,7 +871,7 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
       if (fSettings.engine) fSettings.engine->Rewind();
       RefreshPane();
     }
-    DrawPane(fPaneRect);
+    DrawPane();
   };
   TbPoint at = start;
   int16_t last = start.h;
@@ -1001,6 +1001,7 @@ void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
 
 void IE_Dialog::RedrawPane() {
   SetFixedWidthMode(fSettings.format == kFormatFixedWidth && fSettings.engine != nullptr);
+  if (fPlugIn) fPlugIn->FollowDialog();
   InvalidateObject(fPaneName);
 }
 
@@ -1652,7 +1653,8 @@ VPlugIn* IE_Dialog::CreateAreaView(const std::string& areaName, AreaCallData* da
 }
 
 int32_t IE_Dialog::PaneRowsShown() const {
-  const int32_t height = fPaneRect.bottom - fPaneRect.top - HeaderHeight();
+  const int32_t height = fPlugIn && fPlugIn->Preview() ? fPlugIn->Preview()->GetHeight()
+                                                       : fPaneRect.bottom - fPaneRect.top - HeaderHeight();
   return std::max<int32_t>(1, height / kPaneRowHeight);
 }
 
@@ -1681,30 +1683,19 @@ bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
   return true;
 }
 
-void IE_Dialog::DrawPane(const TbRect& area) {
-  HDC dc = TbGetPortHDC();
-  if (!dc) return;
-  // The painter's text goes where it moved the pen, as in a window's buffer.
-  const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
-  DrawPaneIn(dc, area);
-  SetTextAlign(dc, align);
+void IE_Dialog::DrawPane() {
+  if (fPlugIn) fPlugIn->PaintNow();
 }
 
-void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
-  VPainter painter(static_cast<HDC>(context), false);
-  const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  painter.SetFillPatternBits(kSolid);
-  painter.SetLinePatternBits(kSolid);
-  painter.SetFillRGB(RGB(255, 255, 255));
-  painter.PaintRectCoords(area.left, area.top, width, height);
-  painter.SetLineRGB(RGB(0, 0, 0));
-  painter.SetTextRGB(RGB(0, 0, 0));
-  painter.SetLineSize(1);
-  painter.SetFontByNumber(5);
-  painter.SetFontSize(9, false);
-  fTopView.Draw(painter, area);
-  fFileView.Draw(painter, area);
-  painter.FrameRectCoords(area.left, area.top, width, height);
+void IE_Dialog::FollowPreviewScroll(int32_t x, int32_t y) {
+  fScroll = std::max<int32_t>(0, x);
+  fFirstRow = std::max<int32_t>(0, y / kPaneRowHeight);
+}
+
+int32_t IE_Dialog::PaneVisibleWidth() {
+  if (fPlugIn && fPlugIn->Preview()) return std::max<int32_t>(1, fPlugIn->Preview()->GetWidth());
+  const TbRect r = GetObjectRect(fPaneName);
+  return std::max<int32_t>(1, r.right - r.left);
 }
 
 IE_Dialog* OpenImportExportDialog() { return S().dialog; }

@@ -15,7 +15,6 @@
 
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
-#include "services/importexport/IE_PaneViews.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 class IE_Field;
@@ -234,6 +233,7 @@ class IE_Dialog : public VDialQ9 {
   friend class IE_ItemView;
   friend class IE_PlugIn;
   friend class IE_TopView;
+  friend class IE_ViewSplitter;
   friend class IE_FileView;
   // The view of a new column, of the pane's kind.
   virtual std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor);
@@ -250,8 +250,12 @@ class IE_Dialog : public VDialQ9 {
   virtual IE_PlugIn* MakePlugIn(AreaCallData* data) = 0;
   static void PreviewCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
   void DrawFormPreview(const TbRect& area);
-  void DrawPane(const TbRect& area);
-  void DrawPaneIn(void* deviceContext, const TbRect& area);
+  // The pane drawn at once (while a drag moves its columns); the area's update draws it otherwise.
+  void DrawPane();
+  // The preview scrolled by its bars: its origin is the pane's scroll and first row.
+  void FollowPreviewScroll(int32_t x, int32_t y);
+  // The width the columns show in: the preview's, the pane's area less its bar.
+  int32_t PaneVisibleWidth();
   void MeasurePreviewFont();
   // What the preview shows in place of rows, when it has none to show.
   virtual std::string EmptyPaneText() { return {}; }
@@ -299,8 +303,6 @@ class IE_Dialog : public VDialQ9 {
   bool fFixedWidth = false;
   int16_t fNextWidthCommand = 1000;
   std::vector<std::unique_ptr<IE_ItemView>> fItemViews;  // the columns' views, in their order
-  IE_TopView fTopView{*this};    // the header strip
-  IE_FileView fFileView{*this};  // the preview below it
   std::vector<TbRect> fFormPreview;  // the chosen form's objects, in its coordinates
   TbRect fFormPreviewBounds{};
 };

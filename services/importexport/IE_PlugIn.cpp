@@ -1,9 +1,14 @@
 #include "services/importexport/IE_PlugIn.h"
 
+#include <algorithm>
+
 #include "forms/runtime/FormsRuntimeState.h"
 #include "platform/porting/TbEvents.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_ItemView.h"
+#include "services/importexport/IE_PaneViews.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
 #include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -16,7 +21,59 @@ constexpr int16_t kForwardDeleteKey = 150;  // the key type of the forward-delet
 }  // namespace
 
 IE_PlugIn::IE_PlugIn(IE_Dialog& dialog, const unsigned char* caption, AreaCallData* data)
-    : VPlugIn(&dialog, caption, data), fDialog(&dialog) {}
+    : VPlugIn(&dialog, caption, data), fDialog(&dialog) {
+  fSplitter = new IE_ViewSplitter(dialog, this);
+  fSplitter->SetSize(GetWidth(), GetHeight(), kRedrawNone);
+  fPreview = new IE_FileView(dialog, fSplitter);
+  fSplitter->SetScrolledView(fPreview, false);
+  fTopView = new IE_TopView(dialog, fSplitter);
+  fTopView->SetSize(GetWidth(), dialog.HeaderHeight(), kRedrawNone);
+  fSplitter->SetTopHeader(fTopView, false);
+  SetContent(fSplitter);
+  FollowDialog();
+}
+
+void IE_PlugIn::SetSize(int32_t width, int32_t height, int16_t mode) {
+  VPlugIn::SetSize(width, height, mode);
+  if (fSplitter) fSplitter->SetSize(width, height, mode);
+}
+
+void IE_PlugIn::FollowDialog() {
+  if (!fDialog || !fSplitter) return;
+  // Laid out again only on a change: a layout invalidates the bars, which the next update draws.
+  const int32_t header = fDialog->HeaderHeight();
+  const int32_t width = fPreview->GetContentWidth(), height = fPreview->GetContentHeight();
+  int32_t x = 0, y = 0;
+  fPreview->GetScrollOrigin(&x, &y);
+  const bool taller = fTopView->GetHeight() != header;
+  if (taller) fTopView->SetSize(fTopView->GetWidth(), header, kRedrawNone);
+  fPreview->UpdateContentSize();
+  // Inside the content, as the bars would bring it back.
+  const int32_t mostX = std::max<int32_t>(0, fPreview->GetContentWidth() - fPreview->GetWidth());
+  const int32_t mostY = std::max<int32_t>(0, fPreview->GetContentHeight() - fPreview->GetHeight());
+  fPreview->SetScrollPosition(std::clamp<int32_t>(fDialog->fScroll, 0, mostX),
+                              std::clamp<int32_t>(fDialog->fFirstRow * kPaneRowHeight, 0, mostY));
+  int32_t nx = 0, ny = 0;
+  fPreview->GetScrollOrigin(&nx, &ny);
+  if (taller || nx != x || ny != y || width != fPreview->GetContentWidth() || height != fPreview->GetContentHeight())
+    fSplitter->UpdateScrollBars(kRedrawNone);
+}
+
+void IE_PlugIn::PaintNow() {
+  if (!fSplitter) return;
+  FollowDialog();
+  VPainter* painter = fSplitter->GetPainter();
+  if (!painter) return;
+  VRegion visible;
+  fSplitter->GetVisibleRegion(visible);
+  painter->PushClip(false);
+  painter->SetClipRegion(visible, false);
+  painter->BeginFrame(fSplitter);
+  fSplitter->Paint(*painter);
+  painter->FlushAll(false);
+  painter->PopClip();
+  fSplitter->ReleasePainter();
+}
 
 IE_PlugIn::~IE_PlugIn() {
   if (fDialog) fDialog->PaneClosed(this);
@@ -38,8 +95,16 @@ void IE_PlugIn::HandleAreaEvent(AreaCallData& data) {
   const TbRect area{data.rectangle[0], data.rectangle[1], data.rectangle[2], data.rectangle[3]};
   dialog->fPaneRect = area;
   switch (event.what) {
-    case kAreaUpdateEvent: dialog->DrawPane(area); break;
-    case kAreaMouseDownEvent: MouseDownInArea(event); break;
+    case kAreaUpdateEvent:
+      FollowDialog();
+      VPlugIn::HandleAreaEvent(data);
+      break;
+    case kAreaMouseDownEvent:
+      // The scroll bars are the toolbox's; the columns and the rows the dialog's.
+      if (OnBars(event.where)) VPlugIn::HandleAreaEvent(data);
+      else MouseDownInArea(event);
+      break;
+    case kAreaMouseUpEvent: VPlugIn::HandleAreaEvent(data); break;
     case kAreaKeyDownEvent:
     case kAreaAutoKeyEvent: {
       VKeySwitch key(event, 1);
@@ -62,7 +127,6 @@ void IE_PlugIn::HandleAreaEvent(AreaCallData& data) {
       dialog->CommitWidthBox();
       VPlugIn::HandleAreaEvent(data);
       break;
-    case kAreaMouseUpEvent:
     case kAreaKeyUpEvent: break;
     default: VPlugIn::HandleAreaEvent(data); break;
   }
@@ -70,6 +134,12 @@ void IE_PlugIn::HandleAreaEvent(AreaCallData& data) {
 
 void IE_PlugIn::RouteWheel(VClic& clic) {
   if (fDialog) fDialog->ScrollPaneRows(-3 * int32_t(clic.GetWheelDelta()));
+}
+
+bool IE_PlugIn::OnBars(TbPoint where) const {
+  if (!fDialog || !fPreview || !fTopView) return false;
+  const TbRect& area = fDialog->fPaneRect;
+  return where.h >= area.left + fPreview->GetWidth() || where.v >= area.top + fTopView->GetHeight() + fPreview->GetHeight();
 }
 
 void IE_PlugIn::MouseDownInArea(const TbEventRecord& event) {

@@ -29,10 +29,18 @@ class IE_PlugIn : public VPlugIn {
   IE_Dialog* Dialog() const { return fDialog; }
   void ForgetDialog() { fDialog = nullptr; }
   IE_ViewSplitter* Splitter() const { return fSplitter; }
+  IE_FileView* Preview() const { return fPreview; }
+  IE_TopView* TopView() const { return fTopView; }
+  // The views follow the dialog: the strip's height, the preview's content and its scroll.
+  void FollowDialog();
+  // The content drawn now, not at the next update.
+  void PaintNow();
+
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
 
   void HandleAreaEvent(AreaCallData& data) override;
   void CloseArea() override;
-  // The pane is drawn when its area is updated, not when the window redraws its frames.
+  // The views and the bars cover the pane.
   void Draw(VPainter&) override {}
   // The wheel's lines, up positive, scroll the preview's rows three a line; the window hands the
   // wheel to the frame under the mouse.
@@ -57,9 +65,13 @@ class IE_PlugIn : public VPlugIn {
 
  protected:
   void MouseDownInArea(const TbEventRecord& event);
+  // A point of the form over the pane's scroll bars (right of the preview or under it).
+  bool OnBars(TbPoint where) const;
 
   IE_Dialog* fDialog;
   IE_ViewSplitter* fSplitter = nullptr;  // the content, owned by the dock
+  IE_FileView* fPreview = nullptr;       // the splitter's scrolled view
+  IE_TopView* fTopView = nullptr;        // its top view
 };
 
 class IE_ImportPlugIn : public IE_PlugIn {

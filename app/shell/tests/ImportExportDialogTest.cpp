@@ -44,6 +44,7 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_PaneViews.h"
 #include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
@@ -2184,6 +2185,42 @@ TEST_F(ImportExportDialogTest, ThePaneIsAPanelOfTheDialogsKind) {
                                    }),
                                    Click("b_Cancel")});
   EXPECT_TRUE(exportPane);
+}
+
+// The pane's scroll bars move its columns and its rows: a press on the horizontal bar's track
+// scrolls the columns a page, one on the vertical bar's the rows; the bars follow the columns and
+// the rows read (the preview's content).
+TEST_F(ImportExportDialogTest, ThePanesBarsScrollItsColumnsAndRows) {
+  std::string lines = "a,b,c,d,e,f,g,h\r\n";
+  for (int n = 1; n <= 40; ++n) lines += std::to_string(n) + ",2,3,4,5,6,7,8\r\n";
+  const std::string path = Csv(lines);
+  int32_t contentWidth = 0, contentHeight = 0, rows = 0, scrolled = 0, firstRow = 0;
+  auto press = [](int16_t fromRight, int16_t fromBottom) {
+    return [fromRight, fromBottom] {
+      const ObjectRect r = Object(Dialog()->PaneName())->GetRecord()->rect;
+      const DisplayPoint at = Global(int16_t(r.bottom - fromBottom), int16_t(r.right - fromRight));
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([&] {
+             if (Dialog()->ColumnCount() != 8 || Dialog()->Preview().size() < 40 || !Dialog()->Pane()) return false;
+             contentWidth = Dialog()->Pane()->Preview()->GetContentWidth();
+             contentHeight = Dialog()->Pane()->Preview()->GetContentHeight();
+             rows = int32_t(Dialog()->Preview().size());
+             return Dialog()->PaneScroll() == 0 && Dialog()->PaneFirstRow() == 0;
+           }),
+           // Each bar's track past its thumb, near its end.
+           press(40, 7), Expect([&] { return (scrolled = Dialog()->PaneScroll()) > 0; }),
+           press(7, 40), Expect([&] { return (firstRow = Dialog()->PaneFirstRow()) > 0; }),
+           Click("b_Cancel")});
+  EXPECT_EQ(contentWidth, 8 * kPaneColumnWidth);
+  EXPECT_EQ(contentHeight / kPaneRowHeight, rows) << "a row's height each";
+  EXPECT_GT(scrolled, kPaneColumnWidth) << "a page";
+  EXPECT_GT(firstRow, 5) << "a page of rows";
 }
 
 }  // namespace
