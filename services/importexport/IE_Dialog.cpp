@@ -49,12 +49,14 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VCursor.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_FrameDraggers.h"
 #include "services/importexport/IE_PaneViews.h"
 #include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
@@ -89,11 +91,6 @@ constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
 constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
 constexpr int16_t kLoginTexts = 1115;  // 'STR#': the data-source login's title
 
-// A tracking loop sleeps a tick between looks at the mouse, and lets the other processes run.
-void WaitForMouse() {
-  HostWaitOneTick();
-  YieldIfSliceOver();
-}
 constexpr int16_t kFieldMenuId = 430;
 constexpr int16_t kFieldTypeNamesList = 1101;
 constexpr char kUpArrowCharacter = 0x1E, kDownArrowCharacter = 0x1F, kPageUpCharacter = 0x0B, kPageDownCharacter = 0x0C;
@@ -851,66 +848,28 @@ void IE_Dialog::StartEdgeDrag(int32_t column, int16_t part, TbPoint where) {
   UpdateOKButton();
 }
 
-// The columns follow each movement at once; the file is read again when a width in characters
-// changed, so that the preview shows the new cut.
+// The tracker of the format runs until the button is released, then the column that closed goes.
 void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
-  std::vector<int32_t> widths;
-  std::vector<IE_Field*> fields;
-  for (int32_t c = 0; c < ColumnCount(); ++c) {
-    widths.push_back(ColumnWidth(c));
-    fields.push_back(Columns()[size_t(c)].get());
-  }
-  IE_EdgeDrag live(IE_EdgeDrag::Kind(kind), widths, fields, column, fCharWidth);
-  auto apply = [this, &live](const std::vector<int32_t>& widths, bool reread) {
-    for (size_t c = 0; c < widths.size(); ++c)
-      if (IE_ItemView* view = ItemView(int32_t(c))) view->SetWidth(widths[c]);
-    const int32_t scroll = fScroll;
-    FitPreviewWidthToColumns();
-    live.Pending() += fScroll - scroll;
-    if (reread) {
-      if (fSettings.engine) fSettings.engine->Rewind();
-      RefreshPane();
-    }
-    DrawPane();
-  };
-  TbPoint at = start;
-  int16_t last = start.h;
-  auto step = [&] {
-    TbGetMouse(&at);
-    if (at.h != last) {
-      const bool reread = live.Move(at.h - last);
-      last = at.h;
-      apply(widths, reread);
-    } else if (at.h >= fPaneRect.right || at.h < fPaneRect.left) {
-      // Outside the pane it scrolls by a step within 32 pixels, by a page beyond.
-      const int32_t outside = at.h >= fPaneRect.right ? at.h - fPaneRect.right + 1 : at.h - fPaneRect.left;
-      const int32_t page = std::max(fPaneRect.right - fPaneRect.left - 16, 16);
-      const int32_t by = std::abs(outside) <= 32 ? 16 : page;
-      const int32_t scrollStep = outside > 0 ? by : -by;
-      if (!live.CanAutoScroll(scrollStep)) return;
-      const int32_t scroll = fScroll;
-      fScroll += scrollStep;
-      ClampScroll();
-      if (fScroll == scroll) return;
-      live.Grow(fScroll - scroll);
-      apply(widths, kind != IE_EdgeDrag::kSplitFrame);
-    }
-  };
-  while (TbStillDown()) {
-    WaitForMouse();
-    step();
-  }
-  step();
-  const int32_t closed = live.End();
-  for (size_t c = 0; c < widths.size(); ++c)
-    if (IE_ItemView* view = ItemView(int32_t(c))) view->SetWidth(widths[c]);
+  IE_FileView* preview = fPlugIn ? fPlugIn->Preview() : nullptr;
+  if (!preview) return;
+  // The press in the preview's own coordinates, its scroll left out.
+  const VClic press(start.h - fPaneRect.left - preview->GetX(), start.v - fPaneRect.top - preview->GetY(),
+                    VSystem::GetTicks(), false, false, false, false, false, 0, 0);
+  std::unique_ptr<IE_FrameDragger> drag;
+  if (kind == IE_EdgeDrag::kImportFixed) drag = std::make_unique<IE_ImportFxFrameDragger>(*this, *preview, column, press);
+  else if (kind == IE_EdgeDrag::kExportFixed) drag = std::make_unique<IE_ExportFxFrameDragger>(*this, *preview, column, press);
+  else drag = std::make_unique<IE_SplitFrameDragger>(*this, *preview, column, press);
+  drag->Track();
+  const int32_t closed = drag->Finish();
+  const bool reread = drag->RereadsFile();
+  drag.reset();
   if (closed >= 0) {
     RetainContext();
     RemoveClosedColumn(closed);
     ReleaseContext();
   }
-  if (kind != IE_EdgeDrag::kSplitFrame && fSettings.engine) fSettings.engine->Rewind();
-  if (kind != IE_EdgeDrag::kSplitFrame) RefreshPane();
+  if (reread && fSettings.engine) fSettings.engine->Rewind();
+  if (reread) RefreshPane();
   RedrawPane();
 }
 

@@ -230,6 +230,7 @@ class IE_Dialog : public VDialQ9 {
   void CleanUp() override;
 
  protected:
+  friend class IE_FrameDragger;
   friend class IE_ItemView;
   friend class IE_PlugIn;
   friend class IE_TopView;

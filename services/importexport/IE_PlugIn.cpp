@@ -64,6 +64,12 @@ void IE_PlugIn::PaintNow() {
   FollowDialog();
   VPainter* painter = fSplitter->GetPainter();
   if (!painter) return;
+  // While a tracker lives the scroller holds its painter, placed and clipped.
+  if (fSplitter->IsScrollingContinuously()) {
+    fSplitter->Paint(*painter);
+    painter->FlushAll(true);
+    return;
+  }
   VRegion visible;
   fSplitter->GetVisibleRegion(visible);
   painter->PushClip(false);

@@ -2223,4 +2223,26 @@ TEST_F(ImportExportDialogTest, ThePanesBarsScrollItsColumnsAndRows) {
   EXPECT_GT(firstRow, 5) << "a page of rows";
 }
 
+// A column's edge dragged past the preview's right side scrolls the preview, and the column grows
+// by what it scrolled: the edge stays under the mouse.
+TEST_F(ImportExportDialogTest, AnEdgeDraggedPastThePreviewScrollsIt) {
+  const std::string path = Csv("a,b,c,d,e,f,g,h\r\n1,2,3,4,5,6,7,8\r\n");
+  int32_t scrolled = 0, width = 0, edge = 0, mouse = 0;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 8 && Dialog()->PaneScroll() == 0; }),
+           DragInHeader(3, -2, 20, 120), Expect([&] {
+             scrolled = Dialog()->PaneScroll();
+             width = Dialog()->ColumnWidth(3);
+             edge = Dialog()->ColumnLeft(4) - scrolled;
+             const ObjectRect pane = Object(Dialog()->PaneName())->GetRecord()->rect;
+             mouse = DisplayGetMouse().h - Global(0, pane.left).h;
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_GT(scrolled, 0) << "the preview scrolled";
+  EXPECT_EQ(width, kPaneColumnWidth + 120 + scrolled);
+  EXPECT_EQ(edge - 2, mouse) << "the edge stays under the mouse";
+}
+
 }  // namespace
