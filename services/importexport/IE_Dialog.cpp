@@ -1637,6 +1637,20 @@ bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
     ScrollPaneRows(by);
     return true;
   }
+  if (key == '\t') {
+    // Tab takes the width and goes on to the next column's box, Shift-Tab to the previous one, in
+    // the columns' order; past the last one it leaves the pane.
+    const int32_t column = EditedWidthBox(), before = ColumnCount();
+    edited->TypeKey(key);
+    const bool back = (event.modifiers & kTbShiftKey) != 0;
+    const int32_t next = back ? column - 1 : ColumnCount() < before ? column : column + 1;
+    if (next >= 0 && next < ColumnCount()) {
+      EditWidthBox(next);
+      return true;
+    }
+    RedrawPane();
+    return false;
+  }
   if (!edited->TypeKey(key)) return false;
   RedrawPane();
   return true;

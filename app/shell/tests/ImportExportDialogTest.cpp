@@ -2245,4 +2245,48 @@ TEST_F(ImportExportDialogTest, AnEdgeDraggedPastThePreviewScrollsIt) {
   EXPECT_EQ(edge - 2, mouse) << "the edge stays under the mouse";
 }
 
+// In fixed-width text Tab takes the width typed and goes on to the next column's box, Shift-Tab to
+// the previous one.
+TEST_F(ImportExportDialogTest, TabGoesFromOneWidthBoxToTheNext) {
+  std::string lines;
+  for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   Main St\r\nBob   Rome   High St\r\n";
+  const std::string path = Csv(lines);
+  std::vector<int16_t> typed;
+  int32_t backTo = -1;
+  auto pressBox = [](int32_t column) {
+    return [column] {
+      const TbRect r = ShownColumn(column), box = Dialog()->WidthBoxRect(column);
+      const DisplayPoint at = Global(int16_t(r.top + (box.top + box.bottom) / 2), int16_t(r.left + (box.left + box.right) / 2));
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      return true;
+    };
+  };
+  auto keys = [](const std::string& digits, bool shiftTab) {
+    return [digits, shiftTab] {
+      for (int n = 0; n < 6 && !digits.empty(); ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char c : digits) DisplayInjectKeyDown(uint8_t(c), 0);
+      DisplayInjectKeyDown('\t', 0x30, shiftTab ? kTbShiftKey : 0);
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), ChooseInPopup("a_Format", 1),
+           Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }), pressBox(0),
+           Expect([] { return Dialog()->EditedWidthBox() == 0; }), keys("4", false),
+           Expect([] { return Dialog()->EditedWidthBox() == 1; }), keys("5", false),
+           Expect([&] {
+             if (Dialog()->EditedWidthBox() != 2) return false;
+             typed = ColumnChars();
+             return true;
+           }),
+           keys("", true), Expect([&] {
+             backTo = Dialog()->EditedWidthBox();
+             return backTo == 1;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(typed, (std::vector<int16_t>{4, 5, 11}));
+  EXPECT_EQ(backTo, 1);
+}
+
 }  // namespace
