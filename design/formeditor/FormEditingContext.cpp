@@ -6,8 +6,16 @@
 #include "toolbox/streams/PseudoResources.h"
 
 int32_t FormEditingContext::OpenForm(int16_t table, int16_t formNumber) {
+  return OpenListedForm(TableForms(table), table, formNumber);
+}
+
+int32_t FormEditingContext::OpenDescriptorForm(TbHandle descriptor, int16_t table, int16_t formNumber) {
+  return OpenListedForm(DescriptorForms(descriptor), table, formNumber);
+}
+
+int32_t FormEditingContext::OpenListedForm(const std::vector<TableFormEntry>& forms, int16_t table, int16_t formNumber) {
   *this = FormEditingContext{};
-  for (const TableFormEntry& entry : TableForms(table)) {
+  for (const TableFormEntry& entry : forms) {
     if (entry.formNumber != formNumber) continue;
     TbHandle data = GetPseudoResource(kTypeForm, formNumber, false);
     if (!data || !*data) return kTbResNotFound;

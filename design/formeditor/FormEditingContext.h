@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/formeditor/StoredFormReader.h"
+#include "design/formeditor/TableForms.h"
 
 constexpr int16_t kFormNotListed = -1;  // the table's form list has no form of that number
 
@@ -17,6 +18,9 @@ class FormEditingContext {
   // Opens the form numbered `formNumber` in the form list of `table`: 0, kFormNotListed, the
   // resource layer's error when the form resource is missing, or an error of the reader.
   int32_t OpenForm(int16_t table, int16_t formNumber);
+  // The same for a form of a table's or a subtable's descriptor (a subtable's form reads its fields
+  // against the table that holds the subtable).
+  int32_t OpenDescriptorForm(TbHandle descriptor, int16_t table, int16_t formNumber);
 
   const std::string& Name() const { return fName; }
   int16_t MethodNumber() const { return fMethodNumber; }
@@ -25,6 +29,8 @@ class FormEditingContext {
   const std::vector<StoredPage>& Pages() const { return fForm.pages; }
 
  private:
+  int32_t OpenListedForm(const std::vector<TableFormEntry>& forms, int16_t table, int16_t formNumber);
+
   std::string fName;
   int16_t fMethodNumber = 0;
   StoredForm fForm;

@@ -301,8 +301,8 @@ bool SendDesignChange(const uint8_t* notice) {
   return true;
 }
 
-bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
-  TbHandle forms = TableFormList(TableDescriptor(table));
+bool RenameForm(int16_t table, int16_t formNumber, std::string* name, TbHandle subtableForms) {
+  TbHandle forms = subtableForms ? subtableForms : TableFormList(TableDescriptor(table));
   const int16_t position = FindTableForm(forms, formNumber);
   if (position < 1) return false;
   const TableFormListEntry old = TableFormAt(forms, position);
@@ -329,7 +329,7 @@ bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
   // The item takes its sorted place in the model's lists under the new name.
   if (GroupMgr* mgr = TheGroupMgr()) mgr->RenameFormById(formNumber, candidate);
   *name = wanted;
-  ExplorerFormsChanged(table, int16_t(position - 1));
+  ExplorerFormsChanged(table, subtableForms ? int16_t(-1) : int16_t(position - 1));
   return true;
 }
 

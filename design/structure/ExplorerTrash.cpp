@@ -131,8 +131,8 @@ int16_t WordAt(TbHandle h, int32_t at) {
 // form method open in an editor (which would write it back), are refused.
 bool DeleteForm(ObjectQ9Form* form) {
   GroupMgr* mgr = TheGroupMgr();
-  const int16_t table = form->TableIndex();
-  TbHandle list = TableFormList(TableDescriptor(int16_t(table + 1)));
+  TbHandle descriptor = form->GetTableDescriptor();
+  TbHandle list = form->FormList();
   const int16_t position = int16_t(form->FormIndex() + 1), count = list ? TableFormCount(list) : int16_t(0);
   if (!mgr || position < 1 || position > count) return false;
   const TableFormListEntry entry = TableFormAt(list, position);
@@ -158,7 +158,7 @@ bool DeleteForm(ObjectQ9Form* form) {
   delete form;
   for (ObjectQ9* other : forms) {
     auto* f = static_cast<ObjectQ9Form*>(other);
-    if (f->TableIndex() == table && f->FormIndex() >= position) {
+    if (f->GetTableDescriptor() == descriptor && f->FormIndex() >= position) {
       f->SetFormIndex(int16_t(f->FormIndex() - 1));
       f->RefreshName();
     }
@@ -196,7 +196,7 @@ bool DeleteDatabaseMethodCode(int16_t kind) {
 
 bool DeleteDesignObject(ObjectQ9* item) {
   GroupMgr* mgr = TheGroupMgr();
-  if (mgr && item && item->GetKind() == kItemForm) return DeleteForm(static_cast<ObjectQ9Form*>(item));
+  if (mgr && item && IsFormKind(item->GetKind())) return DeleteForm(static_cast<ObjectQ9Form*>(item));
   if (!mgr || !item || item->GetKind() != kItemMethod) return false;
   const int16_t number = int16_t(item->Number());
   // An open editor would write the method back.

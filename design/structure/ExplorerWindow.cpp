@@ -203,11 +203,14 @@ bool CommentPlace(ObjectQ9* item, TbTypeCode* type, int16_t* id) {
   switch (item->GetKind()) {
     case kItemMethod: *type = kMethodComment; break;
     case kItemTable: *type = kTableComment; break;
-    case kItemForm: *type = kFormComment; break;
+    case kItemForm:
+    case kItemSubForm: *type = kFormComment; break;
     case kItemGroup: *type = kGroupComment; break;
     default: return false;
   }
   *id = int16_t(item->Number());
+  // Comments are kept by '#GRP' number: a component's number is of another type.
+  if (item->GetKind() == kItemGroup && static_cast<ObjectQ9Group*>(item)->GetResourceType() != kGroupType) return false;
   return item->GetKind() != kItemGroup || item->Number() > 0;
 }
 
@@ -377,10 +380,23 @@ void ExplorerWindow::ShareDesignLists(bool acquire) {
     int16_t slot;
   };
   static constexpr Shared kShared[] = {{&ExplorerWindow::fCommands, kSlotCommandThemes},
-                                       {&ExplorerWindow::fConstants, kSlotConstants},
-                                       {&ExplorerWindow::fComponents, kSlotPlugInCommands}};
+                                       {&ExplorerWindow::fConstants, kSlotConstants}};
   if (acquire == fShared) return;
   fShared = acquire;
+  // The components page holds lines of its own after the plug-ins': a list of the explorer's that
+  // copies the shared one each time it is filled.
+  if (acquire) {
+    fComponents = new HierList;
+    InitHierList(fComponents, false, kTextLimit);
+    fComponents->displayMode = 1;
+    fPlugIns = ObjectsLists().Acquire(kSlotPlugInCommands);
+  } else if (fComponents) {
+    DisposeHierList(fComponents);
+    delete fComponents;
+    fComponents = nullptr;
+    fPlugIns = nullptr;
+    ObjectsLists().Release(kSlotPlugInCommands);
+  }
   for (const Shared& shared : kShared) {
     HierList*& view = this->*shared.view;
     if (acquire) {
@@ -635,7 +651,7 @@ void ExplorerWindow::FillFormsList() {
     HierItem line = AppendItemLine(fForms, nullptr, table);
     const int16_t index = static_cast<ObjectQ9Table*>(table)->TableIndex();
     for (ObjectQ9* form : *mgr->GetKindList(kItemForm))
-      if (line && !form->InTrash() && static_cast<ObjectQ9Form*>(form)->TableIndex() == index)
+      if (line && !form->InTrash() && form->GetKind() == kItemForm && static_cast<ObjectQ9Form*>(form)->TableIndex() == index)
         AppendItemLine(fForms, line, form);
   }
 }
@@ -665,6 +681,18 @@ void ExplorerWindow::FillMethodsList() {
   SetHierListItemExpanded(folder, fMethods, true);
 }
 
+void ExplorerWindow::FillComponentsList() {
+  if (!fComponents) return;
+  if (fPlugIns && IsValidHierList(fPlugIns)) {
+    SortHierList(fPlugIns, true);
+    CopyHierList(fPlugIns, fComponents);
+  } else {
+    ClearHierList(fComponents);
+  }
+  if (GroupMgr* mgr = TheGroupMgr()) mgr->FillComponentList(fComponents);
+  MarkHierListChanged(fComponents);
+}
+
 void ExplorerWindow::RebuildLists() {
   ++CurrentExplorerState().listRefreshes;
   // The lines go away with the refill: their items are found again by identity.
@@ -692,6 +720,7 @@ void ExplorerWindow::RebuildLists() {
   FillTablesList();
   FillFormsList();
   FillMethodsList();
+  FillComponentsList();
   for (const Opened& o : opened)
     for (HierItem line = o.list->firstItem; line; line = Fields(line)->next)
       for (const auto& [data, reference] : o.lines)
@@ -729,7 +758,10 @@ void ExplorerWindow::SwitchExplorerPage(int16_t page, bool quiet) {
   if (list) {
     SetVariableLong(shown->list, int32_t(HierListReference(list)));
     // The shared lists come in their builders' order; the explorer shows them by name.
-    if (HierList* source = shown->sorted && list->lastAdded ? Fields(list->lastAdded)->subList : nullptr;
+    if (page == kPageComponents) FillComponentsList();
+    if (HierList* source = shown->sorted && page != kPageComponents && list->lastAdded
+                               ? Fields(list->lastAdded)->subList
+                               : nullptr;
         source && IsValidHierList(source)) {
       SortHierList(source, true);
       // The proxy names the list's first item, which the sorting may have changed.
@@ -754,12 +786,23 @@ ObjectQ9* ExplorerWindow::SelectedItem() const {
   return ItemOfLine(GetHierListSelectedItem(list));
 }
 
+ObjectQ9* ExplorerWindow::SelectedComponentItem() const {
+  HierList* list = fPage == kPageComponents ? CurrentList() : nullptr;
+  if (!list) return nullptr;
+  UpdateHierListLines(list);
+  HierItem line = GetHierListSelectedItem(list);
+  // Only the lines under a component's carry items; the plug-ins' lines carry none.
+  HierItem top = line;
+  while (top && Fields(top)->parent) top = Fields(top)->parent;
+  return top && Fields(top)->icon == kIconComponent ? ItemOfLine(line) : nullptr;
+}
+
 int16_t ExplorerWindow::ExplorerCanEditInPlace() const {
   if (fPage == kPageMethods && SelectedMark() == kDatabaseMethodMark) {
     const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
     return number > 0 ? number : int16_t(0);
   }
-  ObjectQ9* item = SelectedItem();
+  ObjectQ9* item = fPage == kPageComponents ? SelectedComponentItem() : SelectedItem();
   if (!item || item->GetKind() != kItemMethod) return 0;
   // In the trash a method is not opened, but its code is still shown.
   if (fPage == kPageTrash) return int16_t(item->Number());
@@ -989,6 +1032,10 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     SetVariableLongText("explo_preview", PreviewText(item));
   } else if (fPage == kPageComponents && SelectedIcon() == kMarkPlugIn) {
     ShowPreviewPicture(DrawPluginPreview(PlugInTableNumberAt(int16_t(SelectedReference())), GetObjectRect("explo_preview")));
+  } else if (ObjectQ9* component = fPage == kPageComponents ? SelectedComponentItem() : nullptr) {
+    // A component, its groups and their members drawn as the groups page draws them.
+    if (TbHandle picture = component->MakePreview(GetObjectRect("explo_preview"))) ShowPreviewPicture(picture);
+    else SetVariableLongText("explo_preview", PreviewText(component));
   } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {
     unsigned char text[256] = {0};
     if (HierList* list = CurrentList(); list && GetHierListSelectedItem(list))
@@ -1081,7 +1128,8 @@ void ExplorerWindow::OpenSelection() {
         if (!OpenTablePropertiesDialog()) OpenTableProperties(box);
       }
       break;
-    case kItemForm: OpenItemEditor(item); break;
+    case kItemForm:
+    case kItemSubForm: OpenItemEditor(item); break;
     default: break;
   }
   UpdateExplorerButtons();
@@ -1180,6 +1228,7 @@ bool ExplorerWindow::RenameFromList() {
       done = RenameForm(int16_t(form->TableIndex() + 1), int16_t(form->Number()), &wanted);
       break;
     }
+    case kItemSubForm: done = RenameItemFromList(item, p); break;
     case kItemMethod: done = RenameProjectMethod(int16_t(item->Number()), &name); break;
     case kItemTable: {
       const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
@@ -1676,8 +1725,8 @@ void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection, 
   SendNotice(kNoticeForms, table, 0, formIndex, 0);
 }
 
-bool SetTableFormRole(int16_t table, int16_t formPosition, bool input) {
-  TbHandle forms = TableFormList(TableDescriptor(table));
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input, TbHandle subtableForms) {
+  TbHandle forms = subtableForms ? subtableForms : TableFormList(TableDescriptor(table));
   if (!forms || !*forms || TbGetHandleSize(forms) < kFormListHeadSize) return false;
   if (formPosition < 1 || formPosition > TableFormCount(forms)) return false;
   std::memcpy(*forms + (input ? kFormListInputPosition : kFormListOutputPosition), &formPosition, 2);

@@ -103,10 +103,14 @@ class ExplorerWindow : public VDialQ9 {
                      bool command) override;
   void SelectionChanged(const std::string& name, int16_t page) override;
   ObjectQ9* SelectedItem() const;
+  // The item of the selected line of the components page that lies under a component; null otherwise.
+  ObjectQ9* SelectedComponentItem() const;
   void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
   void FillTablesList();
   void FillFormsList();
   void FillMethodsList();
+  // The plug-ins' lines by name, then the structure's components.
+  void FillComponentsList();
   void ShareDesignLists(bool acquire);
   bool ControlClick() const;
   void WindowResized(int16_t page) override;
@@ -147,6 +151,7 @@ class ExplorerWindow : public VDialQ9 {
   HierList* fCommands = nullptr;
   HierList* fConstants = nullptr;
   HierList* fComponents = nullptr;
+  HierList* fPlugIns = nullptr;  // the shared list the components page copies
   bool fShared = false;
   bool fOpenAllowed = false;
   bool fCommentPossible = false;
@@ -194,7 +199,8 @@ void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection =
 // "explo_etat_corbeille" set from whether the trash holds anything.
 void SetExplorerTrashState();
 // The form at that position (from 1) of the table's forms becomes its input form (input) or its output
-// form; false when the table has no form list or no such form.
-bool SetTableFormRole(int16_t table, int16_t formPosition, bool input);
+// form; false when the table has no form list or no such form. A subtable's forms are given as the last
+// argument.
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input, TbHandle subtableForms = nullptr);
 // The kind-6 design notices received from the server applied to the model.
 void ApplyExplorerNotices();
