@@ -560,6 +560,56 @@ TEST_F(ExplorerWindowTest, APlugInsPreviewNamesItAndSaysInRedWhenItIsDisabled) {
   ClearPluginTable();
 }
 
+// The components page lists the structure's components after the plug-ins, each with its groups
+// beneath; a component's line draws its preview as a group's does.
+TEST_F(ExplorerWindowTest, TheComponentsPageListsAComponentAfterThePlugInsWithItsGroupsBeneath) {
+  PluginEntry plugin{};
+  std::memcpy(plugin.name, "\x0b" "Alpha Tools", 12);
+  plugin.resFile = -1;
+  plugin.number = 15001;
+  plugin.active = 1;
+  ClearPluginTable();
+  ASSERT_GT(AddPluginEntry(plugin), 0);
+  const int16_t descriptor = TableEntryWord(1, kEntryDescriptorId);
+  const int16_t component[] = {252, kItemTable, descriptor, kItemGroup, 7, -1};
+  const int16_t group[] = {252, kItemMethod, alpha, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(component, sizeof component, kModuleType, 5, 0));
+  SetPseudoResourceName(kModuleType, 5, reinterpret_cast<const unsigned char*>("\x07" "Billing"));
+  ASSERT_TRUE(WriteNewPseudoResource(group, sizeof group, kModuleGroupType, 7, 0));
+  SetPseudoResourceName(kModuleGroupType, 7, reinterpret_cast<const unsigned char*>("\x08" "Invoices"));
+  ReleaseGroupMgr();
+  RunExplorer(kPageComponents, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(LineText(list, 1), "Alpha Tools");
+        EXPECT_EQ(LineText(list, 2), "Billing");
+        UpdateHierListLines(list);
+        HierItem billing = GetHierListLineItem(list, 2);
+        ASSERT_NE(billing, nullptr);
+        SetHierListItemExpanded(billing, list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 3), "Invoices");
+      }),
+      ClickLine(2),
+      Check([] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 40, 0, 200, 20), 30) << "the component's heading beside its icon";
+        TheExplorer()->Cancel();
+      }),
+  });
+  ReleaseGroupMgr();
+  BuildGroupMgr(true);
+  HierList groups{};
+  InitHierList(&groups, false, 255);
+  TheGroupMgr()->FillTopLevelList(&groups);
+  for (int32_t line = 1; line <= 3; ++line) EXPECT_NE(LineText(&groups, line), "Billing") << "not a group";
+  DisposeHierList(&groups);
+  ClearPluginTable();
+}
+
 // A table its component keeps unreadable is not drawn: its preview is its kind and name alone.
 TEST_F(ExplorerWindowTest, ATableAComponentKeepsUnreadableShowsNoBox) {
   Component component;
