@@ -21,6 +21,9 @@ class FormEditingContext {
   // The same for a form of a table's or a subtable's descriptor (a subtable's form reads its fields
   // against the table that holds the subtable).
   int32_t OpenDescriptorForm(TbHandle descriptor, int16_t table, int16_t formNumber);
+  // The same, an older flat form read too, with no more of its objects than their kinds, bounds,
+  // names and texts (a preview outlines them); its size is that of its objects.
+  int32_t OpenFormOutlines(TbHandle descriptor, int16_t table, int16_t formNumber);
 
   const std::string& Name() const { return fName; }
   int16_t MethodNumber() const { return fMethodNumber; }
@@ -29,7 +32,8 @@ class FormEditingContext {
   const std::vector<StoredPage>& Pages() const { return fForm.pages; }
 
  private:
-  int32_t OpenListedForm(const std::vector<TableFormEntry>& forms, int16_t table, int16_t formNumber);
+  int32_t OpenListedForm(const std::vector<TableFormEntry>& forms, int16_t table, int16_t formNumber,
+                         bool olderOutlines);
 
   std::string fName;
   int16_t fMethodNumber = 0;

@@ -188,7 +188,7 @@ TbHandle DrawTablePreview(int16_t table, const TbRect& frame) {
 
 TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame) {
   FormEditingContext form;
-  if (form.OpenForm(table, formNumber) != 0) return nullptr;
+  if (form.OpenFormOutlines(TableDescriptor(table), table, formNumber) != 0) return nullptr;
   PreviewRecorder recorder(frame);
   if (!recorder.Ready()) return nullptr;
   unsigned char tableName[256];

@@ -790,8 +790,7 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
 }
 
 // The forms page draws a form: its name in bold over its objects outlined (a frame around the form, a
-// field, a text); the table's line draws the table's box. A form of the older layout, which the
-// outlines cannot read, keeps its text.
+// field, a text); the table's line draws the table's box. A form of the older layout is outlined too.
 TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
   const StoredFormBytes f(false);
   const std::string layout =
@@ -819,8 +818,21 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
       }),
       ClickLine(3),
       Check([] {
-        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Form : [Customers]Listing")
-            << "the older layout keeps its text";
+        // The older flat layout (the demo's form) outlined the same way: its texts and fields framed,
+        // the whole form scaled into the pane.
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
+        int32_t outlines = 0, rows = 0;
+        for (int32_t y = 18; y < form.height; ++y) {
+          int32_t inRow = 0;
+          for (int32_t x = 0; x < form.width; ++x) inRow += Drawn(form, x, y);
+          outlines += inRow;
+          rows += inRow > 0;
+        }
+        EXPECT_GT(outlines, 600) << "the objects' frames";
+        EXPECT_GT(rows, 60) << "the objects from the form's top to its buttons";
+        EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
       }),
       ClickLine(1),
       Check([] {
