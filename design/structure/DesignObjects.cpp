@@ -403,6 +403,24 @@ int16_t NewFormOfTable(int16_t table, bool withFields, bool openEditor) {
   return made.formNumber;
 }
 
+bool OpenFormMethod(int16_t table, int16_t formNumber, bool create) {
+  TbHandle descriptor = TableDescriptor(table);
+  TbHandle forms = TableFormList(descriptor);
+  const int16_t position = FindTableForm(forms, formNumber);
+  if (!descriptor || position < 1) return false;
+  if (!LockTableDescriptor(descriptor)) return false;
+  const int32_t at = kFormListHeadSize + (position - 1) * kFormListEntrySize + kFormEntryMethod;
+  int16_t number = WordAt(forms, at);
+  if (number == 0 && create && TbGetHandleSize(forms) >= at + 2 && SaveMethodCode(&number, nullptr, 0, nullptr) &&
+      number != 0) {
+    std::memcpy(*forms + at, &number, 2);
+    ChangedPseudoResource(forms);
+  }
+  const bool opened = number > 0 && OpenCode(number);
+  UnlockTableDescriptor(descriptor);
+  return opened;
+}
+
 bool OpenTrigger(int16_t table) {
   TbHandle descriptor = TableDescriptor(table);
   if (!descriptor || WordAt(descriptor, kDescriptorTableNumber) == 0) return false;

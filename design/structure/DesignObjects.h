@@ -52,6 +52,9 @@ int16_t NewFormOfTable(int16_t table, bool withFields, bool openEditor = true);
 // The table's trigger under the table's edit lock (the alert of the holder when another user has it),
 // created when it has none; false when nothing opened.
 bool OpenTrigger(int16_t table);
+// The form's method (the form by its number in the table's form list) under the table's edit lock,
+// created when it has none and create is set; false when nothing opened.
+bool OpenFormMethod(int16_t table, int16_t formNumber, bool create);
 // The database methods table ('DBPR' 0) read again from the structure (read) or marked to be written;
 // false when the structure has none.
 bool LoadDatabaseMethodTable(bool read);

@@ -12,6 +12,8 @@
 #include "design/structure/DesignObjects.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/ObjectInUseAlert.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
 #include "design/methods/ObjectMethods.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
@@ -192,6 +194,42 @@ bool DeleteDatabaseMethodCode(int16_t kind) {
   ChangedPseudoResource(table);
   ReleasePseudoResourceLock(kDatabaseMethodType, 0);
   return true;
+}
+
+namespace {
+
+// The code of a table's method (at that place of that handle) deleted for good, its number cleared.
+bool DeleteTableMethodCode(int16_t table, TbHandle holder, int32_t at, bool descriptorHolds) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor || !holder || TbGetHandleSize(holder) < at + 2) return false;
+  const int16_t number = WordAt(holder, at);
+  if (number <= 0) return false;
+  unsigned char name[256];
+  TableNameOf(table, name);
+  if (MethodHeldElsewhere(number, name) || !LockTableDescriptor(descriptor)) return false;
+  if (MethodEditor* editor = FindMethodEditor(number)) editor->Close(false);
+  const bool deleted = DeleteObjectMethod(number);
+  if (deleted) {
+    PutWord(holder, at, 0);
+    if (descriptorHolds) MarkDescriptorChanged(descriptor);
+    else ChangedPseudoResource(holder);
+  }
+  UnlockTableDescriptor(descriptor);
+  return deleted;
+}
+
+}  // namespace
+
+bool DeleteTriggerCode(int16_t table) {
+  return DeleteTableMethodCode(table, TableDescriptor(table), kDescriptorTriggerMethod, true);
+}
+
+bool DeleteFormMethodCode(int16_t table, int16_t formNumber) {
+  TbHandle forms = TableFormList(TableDescriptor(table));
+  const int16_t position = FindTableForm(forms, formNumber);
+  if (position < 1) return false;
+  return DeleteTableMethodCode(table, forms, kFormListHeadSize + (position - 1) * kFormListEntrySize + kFormEntryMethod,
+                               false);
 }
 
 bool DeleteDesignObject(ObjectQ9* item) {

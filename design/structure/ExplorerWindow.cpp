@@ -36,6 +36,7 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/TablePropertiesDialog.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
@@ -50,6 +51,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -81,6 +83,11 @@ constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
 constexpr int16_t kDatabaseMethodCount = 10;  // the kinds the database methods table holds
+// The methods page's folder of tables: a table's line (its trigger) and its forms' lines (their methods),
+// each marked by whether its component lets it be viewed.
+constexpr int16_t kTablesFolderReference = -2, kTableMethodsFolder = 5;
+constexpr int16_t kTableMethodsMark = 621, kTableMethodsProtected = 627, kFormMethodMark = 617,
+                  kFormMethodProtected = 626;
 constexpr char kMethodPane[] = "explo_me_editor";
 constexpr char kSplitter[] = "explo_splitter";
 // How the objects follow the splitter: the lists and the lower part share the height between them, the
@@ -197,6 +204,27 @@ HierItem AppendItemLine(HierList* list, HierItem under, ObjectQ9* item) {
 }
 
 ObjectQ9* ItemOfLine(HierItem line) { return line ? static_cast<ObjectQ9*>(Fields(line)->data) : nullptr; }
+
+bool ComponentLetsView(TbTypeCode type, int16_t number) {
+  return !TheModuleMgr() || TheModuleMgr()->IsObjectViewable(type, number);
+}
+bool ComponentLetsEdit(TbTypeCode type, int16_t number) {
+  return !TheModuleMgr() || TheModuleMgr()->IsObjectEditable(type, number);
+}
+
+// The method of a line of the tables folder: the table's trigger, or the form's method; 0 for none.
+int16_t TableLineMethod(int16_t table, int16_t formNumber) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (formNumber == 0) return descriptor ? DescriptorTriggerMethod(descriptor) : int16_t(0);
+  TbHandle forms = TableFormList(descriptor);
+  return TableFormAt(forms, FindTableForm(forms, formNumber)).method;
+}
+bool TableLineViewable(int16_t table, int16_t formNumber) {
+  return formNumber ? ComponentLetsView(kTypeForm, formNumber) : ComponentLetsView(kStructureDescriptorType, table);
+}
+bool TableLineOwn(int16_t table, int16_t formNumber) {
+  return formNumber ? ComponentLetsEdit(kTypeForm, formNumber) : ComponentLetsEdit(kStructureDescriptorType, table);
+}
 
 // Where an item's comment is kept: its resource type and number.
 bool CommentPlace(ObjectQ9* item, TbTypeCode* type, int16_t* id) {
@@ -621,7 +649,7 @@ void ExplorerWindow::TimerFired(int16_t) {
 void ExplorerWindow::CleanUp() {
   if (TbMenuHandle menu = TbGetMenuHandle(kExplorerMenu))
     if (const PageObjects* p = PageOf(fPage)) TbCheckMenuItem(menu, p->menuItem, false);
-  if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+  if (GetVariableLong("cShowb2") == 1) StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
   SaveExplorerState();
 }
 
@@ -679,6 +707,58 @@ void ExplorerWindow::FillMethodsList() {
   for (ObjectQ9* item : *mgr->GetKindList(kItemMethod))
     if (!item->InTrash() && item->GetNamePtr()[0] > 0) AppendItemLine(fMethods, folder, item);
   SetHierListItemExpanded(folder, fMethods, true);
+  // The tables with their triggers, their forms beneath with the forms' methods; the lines carry no
+  // item, so that nothing of the table or the form but its methods is reached from them.
+  ToPString(Indexed(kExplorerTexts, kTableMethodsFolder, "Tables"), title);
+  HierItem tables = AppendHierListTopItem(fMethods, title, kFolderKind);
+  if (!tables) return;
+  Fields(tables)->reference = kTablesFolderReference;
+  for (ObjectQ9* item : *mgr->GetKindList(kItemTable)) {
+    if (item->InTrash()) continue;
+    const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
+    const int16_t mark = TableLineViewable(table, 0) ? kTableMethodsMark : kTableMethodsProtected;
+    HierItem line = AppendHierListChild(fMethods, tables, item->GetNamePtr(), mark);
+    if (!line) return;
+    Fields(line)->reference = table;
+    Fields(line)->icon = mark;
+    for (const TableFormEntry& form : TableForms(table)) {
+      if (form.InTrash() || (TheModuleMgr() && !TheModuleMgr()->IsObjectListed(kTypeForm, form.formNumber))) continue;
+      unsigned char name[256];
+      ToPString(form.name, name, size_t(kLongestObjectName));
+      const int16_t formMark = TableLineViewable(table, form.formNumber) ? kFormMethodMark : kFormMethodProtected;
+      if (HierItem formLine = AppendHierListChild(fMethods, line, name, formMark)) {
+        Fields(formLine)->reference = form.formNumber;
+        Fields(formLine)->icon = formMark;
+        Fields(formLine)->enterable = TableLineOwn(table, form.formNumber) ? 1 : 0;
+      }
+    }
+  }
+}
+
+bool ExplorerWindow::SelectedTableMethodLine(int16_t* table, int16_t* formNumber) const {
+  if (fPage != kPageMethods || !fMethods) return false;
+  UpdateHierListLines(fMethods);
+  HierItem line = GetHierListSelectedItem(fMethods);
+  if (!line) return false;
+  const int16_t mark = Fields(line)->kind;
+  if (mark == kTableMethodsMark || mark == kTableMethodsProtected) {
+    *table = int16_t(Fields(line)->reference);
+    *formNumber = 0;
+    return true;
+  }
+  if ((mark == kFormMethodMark || mark == kFormMethodProtected) && Fields(line)->parent) {
+    *table = int16_t(Fields(Fields(line)->parent)->reference);
+    *formNumber = int16_t(Fields(line)->reference);
+    return true;
+  }
+  return false;
+}
+
+ObjectQ9* ExplorerWindow::CommentItem() const {
+  int16_t table = 0, form = 0;
+  if (GroupMgr* mgr = TheGroupMgr(); mgr && SelectedTableMethodLine(&table, &form))
+    return form ? mgr->FindByKindAndId(kItemForm, form) : mgr->FindByKindAndId(kItemTable, table);
+  return SelectedItem();
 }
 
 void ExplorerWindow::FillComponentsList() {
@@ -798,6 +878,10 @@ ObjectQ9* ExplorerWindow::SelectedComponentItem() const {
 }
 
 int16_t ExplorerWindow::ExplorerCanEditInPlace() const {
+  if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+    const int16_t method = TableLineMethod(table, form);
+    return method > 0 && TableLineViewable(table, form) ? method : int16_t(0);
+  }
   if (fPage == kPageMethods && SelectedMark() == kDatabaseMethodMark) {
     const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
     return number > 0 ? number : int16_t(0);
@@ -890,6 +974,16 @@ void ExplorerWindow::UpdateExplorerButtons() {
       break;
     }
     case kPageMethods:
+      if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+        // A table's trigger, a form's method: opened when there is one, made when there is none.
+        const int16_t method = TableLineMethod(table, form);
+        const bool viewable = TableLineViewable(table, form), own = TableLineOwn(table, form);
+        comment = true;
+        open = viewable && method > 0;
+        create = viewable && method == 0 && (form == 0 || own);
+        remove = own && method > 0;
+        break;
+      }
       if (mark == kDatabaseMethodMark) {
         const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
         open = true;
@@ -990,7 +1084,7 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
   if (commentOnly && !comment) return;
-  if (comment) return ShowExplorerComment(item);
+  if (comment) return ShowExplorerComment(CommentItem());
   // A method shows its first lines as its editor draws them, in the method pane instead of the text.
   // The preview variable is kept up to date behind the method pane.
   if (const int16_t method = ExplorerCanEditInPlace(); method > 0) ShowMethodPreview(method);
@@ -1115,6 +1209,14 @@ void ExplorerWindow::OpenSelection() {
       OpenDatabaseMethod(int16_t(Fields(line)->reference));
       return RefreshExplorerPreview();
     }
+    if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+      if (TableLineViewable(table, form) && TableLineMethod(table, form) > 0) {
+        if (form) OpenFormMethod(table, form, false);
+        else OpenTrigger(table);
+      }
+      UpdateExplorerButtons();
+      return RefreshExplorerPreview();
+    }
   }
   if (!item || !item->IsViewable()) return;
   switch (item->GetKind()) {
@@ -1140,6 +1242,11 @@ void ExplorerWindow::NewFromExplorer() {
   GroupMgr* mgr = TheGroupMgr();
   switch (fPage) {
     case kPageMethods:
+      if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+        if (form) OpenFormMethod(table, form, true);
+        else OpenTrigger(table);
+        break;
+      }
       NewProjectMethod(true);
       break;
     case kPageTables:
@@ -1185,6 +1292,18 @@ void ExplorerWindow::DeleteExplorerSelection() {
     LoadDatabaseMethodTable(true);
     for (int16_t kind : databaseMethods) DeleteDatabaseMethodCode(kind);
   }
+  // A trigger or a form's method has no trash either.
+  if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+    if (!TableLineOwn(table, form) || TableLineMethod(table, form) <= 0) return;
+    unsigned char message[256];
+    GetIndexedString(message, kTrashTexts, kDeleteMethodsItem);
+    if (!ShowConfirmDialog(static_cast<TbWindowPtr>(GetNativeWindow()), message)) return;
+    if (form) DeleteFormMethodCode(table, form);
+    else DeleteTriggerCode(table);
+    RebuildLists();
+    UpdateExplorerButtons();
+    return RefreshExplorerPreview();
+  }
   MoveItemsToTrash(SelectedItems(CurrentList()));
   RebuildLists();
   UpdateExplorerButtons();
@@ -1202,6 +1321,21 @@ bool ExplorerWindow::RenameFromList() {
   HierList* list = CurrentList();
   if (!list) return false;
   HierItem line = GetHierListSelectedItem(list);
+  // A form's line of the tables folder renames the form.
+  if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form) && form != 0) {
+    unsigned char typed[256];
+    GetHierListItemText(line, typed);
+    std::string name = Text(typed);
+    const size_t from = name.find_first_not_of(' ');
+    name = from == std::string::npos ? std::string() : name.substr(from, name.find_last_not_of(' ') - from + 1);
+    if (name.size() > size_t(kMostRenamed)) name.resize(size_t(kMostRenamed));
+    TbHandle forms = TableFormList(TableDescriptor(table));
+    if (name == Text(TableFormAt(forms, FindTableForm(forms, form)).name)) return true;
+    const bool done = TableLineOwn(table, form) && RenameForm(table, form, &name);
+    RebuildLists();
+    RefreshExplorerPreview();
+    return done;
+  }
   ObjectQ9* item = ItemOfLine(line);
   if (!item) return false;
   unsigned char typed[256];
@@ -1329,7 +1463,7 @@ void ExplorerWindow::ShowPageMenu(TbPoint global) {
 void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   for (const PageObjects& p : kPages) {
     if (name == p.button) {
-      if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+      if (GetVariableLong("cShowb2") == 1) StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
       SwitchExplorerPage(p.page, false);
       return;
     }
@@ -1352,12 +1486,12 @@ void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bProperties") ShowProperties();
   else if (name == "cinput" || name == "coutput") FormRoleClicked(name == "cinput");
   else if (name == "cShowb1" || name == "cShowb2") {
-    if (name == "cShowb1") StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+    if (name == "cShowb1") StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
     SetVariableLong("cShowb1", name == "cShowb1" ? 1 : 0);
     SetVariableLong("cShowb2", name == "cShowb2" ? 1 : 0);
     RefreshExplorerPreview();
   } else if (name == "explo_comment") {
-    StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+    StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
   }
 }
 

@@ -103,6 +103,11 @@ class ExplorerWindow : public VDialQ9 {
                      bool command) override;
   void SelectionChanged(const std::string& name, int16_t page) override;
   ObjectQ9* SelectedItem() const;
+  // The table (from 1) and, for a form's line, the form's number of the selected line of the methods
+  // page's tables folder; false for any other line.
+  bool SelectedTableMethodLine(int16_t* table, int16_t* formNumber) const;
+  // The item whose comment the comment pane shows: the selected one, or a tables folder line's table or form.
+  ObjectQ9* CommentItem() const;
   // The item of the selected line of the components page that lies under a component; null otherwise.
   ObjectQ9* SelectedComponentItem() const;
   void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;

@@ -847,6 +847,79 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
 }
 
 // The forms page's menu of a form: its sixth item makes the form its table's input form.
+// The methods page's tables folder holds each table with its forms beneath: a table's line makes its
+// trigger with New and shows it once made, a form's line its form's method; Delete takes the trigger
+// away for good once the user agrees.
+TEST_F(ExplorerFormsTest, TheMethodsPagesTablesMakeShowAndDeleteTheirTriggersAndFormMethods) {
+  SetAlertsAllowed(true);  // the confirmation is answered with a key
+  // The folder and its table opened, the line of that text found (0 when it is not there).
+  const auto lineOf = [](const std::string& text) {
+    HierList* list = TheExplorer()->CurrentList();
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      HierItem item = GetHierListLineItem(list, line);
+      if (LineText(list, line) == "Tables" || LineText(list, line) == "Customers")
+        SetHierListItemExpanded(item, list, true);
+    }
+    MarkHierListChanged(list);
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line)
+      if (LineText(list, line) == text) return line;
+    return int32_t(0);
+  };
+  const auto click = [lineOf](const std::string& text) -> Step {
+    return [lineOf, text] {
+      const int32_t line = lineOf(text);
+      return line > 0 && ClickLine(line)();
+    };
+  };
+  const auto trigger = [] { return DescriptorTriggerMethod(GetTableDescriptor(1)); };
+  const auto formMethod = [] { return TableForms(1).at(0).methodNumber; };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      click("Customers"),
+      Check([trigger] {
+        ASSERT_EQ(trigger(), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "a trigger to make";
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel"));
+      }),
+      ChooseNew(1, "btNewMethod"),
+      // Made and opened in the method editor, which the user closes.
+      [trigger] { return trigger() > 0 && FindMethodEditor(trigger()) != nullptr && (FindMethodEditor(trigger())->Close(true), true); },
+      click("Entry"),
+      Check([formMethod] {
+        ASSERT_EQ(formMethod(), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "a form method to make";
+      }),
+      ChooseNew(1, "btNewMethod"),
+      [formMethod] {
+        return formMethod() > 0 && FindMethodEditor(formMethod()) != nullptr &&
+               (FindMethodEditor(formMethod())->Close(true), true);
+      },
+      click("Customers"),
+      Check([trigger] {
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "it has one";
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "") << "its code in the method pane";
+        EXPECT_NE(GetPseudoResource(kMethodCodeType, trigger(), false), nullptr);
+      }),
+      Click("bDel"),
+      [] {
+        if (TbFrontWindow() == TheExplorer()->GetNativeWindow()) return false;  // the confirmation not up yet
+        DisplayInjectKeyDown(13, 0);
+        return true;
+      },
+      [trigger] { return trigger() == 0; },
+      Check([formMethod] {
+        EXPECT_GT(formMethod(), 0) << "the form's method stays";
+        TheExplorer()->Cancel();
+      }),
+  });
+  SetAlertsAllowed(false);
+}
+
 TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
   RunExplorer(kPageForms, {
       [] { return TheExplorer()->Page() != 0; },
