@@ -225,12 +225,13 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
         const std::vector<ObjectQ9*> selected = SelectedItems(TheExplorer()->CurrentList());
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(selected.front()->DrawPreview().substr(0, 19), "Group : All Objects");
-        // Drawn: the heading in bold after the icons' column, then the subgroups' line with its count at
-        // the counts' column.
+        // Drawn: the group's icon, the heading in bold after the icons' column, then the subgroups' line
+        // with its icon and its count at the counts' column.
         DecodedImage image;
         ASSERT_TRUE(PreviewPixels(&image)) << "the group's preview is drawn";
         EXPECT_GT(DarkIn(image, 37, 0, 200, 18), 30) << "the heading in bold";
-        EXPECT_EQ(DarkIn(image, 0, 0, 36, image.height), 0) << "the texts start at the icons' column";
+        EXPECT_GT(DarkIn(image, 9, 0, 36, image.height), 20) << "the kinds' icons in their box";
+        EXPECT_EQ(DarkIn(image, 0, 0, 8, image.height), 0) << "nothing left of the icons' box";
         EXPECT_GT(DarkIn(image, 229, 18, 245, 40), 5) << "the count at its column";
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewGroup"));
       }),

@@ -21,6 +21,7 @@
 #include "platform/porting/TbMemory.h"
 #include "tests/ComponentBlocks.h"
 #include "tests/StoredTableForms.h"
+#include "toolbox/grids/HierListView.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -489,4 +490,17 @@ TEST_F(ExplorerModel, AGroupKeepsTheToolkitsObjectsItHoldsWhenItIsSavedAgain) {
   ASSERT_EQ(Model().MoveToGroup(table, group, false, false), 1);
   EXPECT_EQ(GroupWords(230), (std::vector<int16_t>{252, kItemTable, descriptor, 5, 1, 18, 7, kItemMethod, number, 6, 3, -1}))
       << "in the order a group lists its kinds";
+}
+
+// Every icon an item answers, and those of the methods page's lines, is one of the program's icons.
+TEST_F(ExplorerModel, EveryKindsIconIsDrawnFromTheProgramsIcons) {
+  const int16_t kIcons[] = {kIconTable, kIconForm, kIconFormProtected, kIconGroup, kIconTrash, kIconComponent,
+                            kIconChoiceList, kIconMenuBar, kIconTips, kIconFilter, kIconPicture, kIconStyleSheet,
+                            602, 611, 612, 613, 614, 615, 616, 617, 618, 619, 625, 626, 627, 608};
+  for (int16_t icon : kIcons) {
+    int16_t height = 0, width = 0;
+    GetHierListIconSize(icon, &height, &width);
+    EXPECT_EQ(height, 16) << icon;
+    EXPECT_EQ(width, 16) << icon;
+  }
 }
