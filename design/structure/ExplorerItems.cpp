@@ -649,8 +649,11 @@ void ObjectQ9Group::RemoveMember(ObjectQ9* item) {
   Save();
 }
 
+// Every kind but string lists and menus, which have no names of their own: a group holding only those
+// is empty.
 int32_t ObjectQ9Group::CountMembers() const {
-  return int32_t(fTables.size() + fForms.size() + fMethods.size() + fGroups.size());
+  return int32_t(fTables.size() + fForms.size() + fMethods.size() + fGroups.size() + fChoiceLists.size() +
+                 fMenuBars.size() + fTips.size() + fFilters.size() + fPictures.size() + fStyleSheets.size());
 }
 
 bool ObjectQ9Group::ContainsGroup(const ObjectQ9Group* group) const {

@@ -504,3 +504,30 @@ TEST_F(ExplorerModel, EveryKindsIconIsDrawnFromTheProgramsIcons) {
     EXPECT_EQ(width, 16) << icon;
   }
 }
+
+// Emptying the trash keeps a group that still holds a toolkit's object, and drops one that holds only a
+// string list, which counts for nothing.
+TEST_F(ExplorerModel, EmptyingTheTrashKeepsAGroupThatStillHoldsAToolkitsObject) {
+  const std::vector<int16_t> choiceList = {252, kToolkitChoiceList, 1, -1};
+  const std::vector<int16_t> stringList = {252, kToolkitStringList, 3, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(choiceList.data(), int32_t(choiceList.size() * 2), kGroupType, 231, 0));
+  SetPseudoResourceName(kGroupType, 231, P(Pascal("Lists")));
+  ASSERT_TRUE(WriteNewPseudoResource(stringList.data(), int32_t(stringList.size() * 2), kGroupType, 232, 0));
+  SetPseudoResourceName(kGroupType, 232, P(Pascal("Strings")));
+  BuildGroupMgr(true);
+  auto* lists = static_cast<ObjectQ9Group*>(Model().FindByKindAndId(kItemGroup, 231));
+  auto* strings = static_cast<ObjectQ9Group*>(Model().FindByKindAndId(kItemGroup, 232));
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(strings, nullptr);
+  EXPECT_EQ(lists->CountMembers(), 1);
+  EXPECT_EQ(strings->CountMembers(), 0);
+  EXPECT_EQ(lists->DrawPreview().substr(0, 25), "Group : Lists : 1 Object") << "the choice list counts";
+  ASSERT_EQ(Model().MoveToGroup(lists, Model().Trash(), false, false), 1);
+  ASSERT_EQ(Model().MoveToGroup(strings, Model().Trash(), false, false), 1);
+  EmptyTrash();
+  EXPECT_NE(Get1PseudoResource(kGroupType, 231), nullptr) << "its choice list kept";
+  EXPECT_EQ(Model().FindByKindAndId(kItemGroup, 231), lists);
+  EXPECT_EQ(lists->GetKindList(kToolkitChoiceList)->size(), 1u);
+  EXPECT_EQ(Get1PseudoResource(kGroupType, 232), nullptr) << "an empty group goes";
+  EXPECT_EQ(Model().FindByKindAndId(kItemGroup, 232), nullptr);
+}
