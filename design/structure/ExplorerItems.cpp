@@ -264,6 +264,11 @@ void ObjectQ9Table::GetName(unsigned char* out, bool withoutParentheses) {
 
 void ObjectQ9Table::StoreName(const unsigned char* name) { StoreTableName(int16_t(fTable + 1), name); }
 
+TbHandle ObjectQ9Table::MakePreview(const TbRect& frame) {
+  TbHandle box = IsViewable() ? DrawTablePreview(int16_t(fTable + 1), frame) : nullptr;
+  return box ? box : ObjectQ9::MakePreview(frame);
+}
+
 bool ObjectQ9Table::CanMoveToTrash() {
   if (InTrash()) return false;
   GroupMgr* mgr = TheGroupMgr();
@@ -422,6 +427,15 @@ TbHandle ObjectQ9Form::FormList() const { return TableFormList(GetTableDescripto
 
 void ObjectQ9Form::FormName(unsigned char* out) const {
   CopyName(TableFormAt(FormList(), int16_t(fForm + 1)).name, out);
+}
+
+TbHandle ObjectQ9Form::MakePreview(const TbRect& frame) {
+  unsigned char name[256];
+  GetName(name);
+  TbHandle drawn = IsViewable() ? DrawFormPreview(int16_t(fTable + 1), int16_t(Number()), frame, GetTableDescriptor(),
+                                                  std::string(reinterpret_cast<const char*>(name + 1), name[0]))
+                                : nullptr;
+  return drawn ? drawn : ObjectQ9::MakePreview(frame);
 }
 
 void ObjectQ9Form::GetTableReference(unsigned char* out) const {

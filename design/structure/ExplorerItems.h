@@ -108,7 +108,7 @@ class ObjectQ9 : public VObject {
   virtual std::vector<PreviewLine> PreviewLines();
   // The lines drawn in the frame's size as a picture (with the design font), null when none could be
   // recorded.
-  TbHandle MakePreview(const TbRect& frame);
+  virtual TbHandle MakePreview(const TbRect& frame);
   // The picture the preview pane shows instead of a text (a copy the caller disposes of), or null.
   virtual TbHandle MakePreviewPicture() { return nullptr; }
   bool InTrash() const { return (stateB & kStateInTrash) != 0; }
@@ -134,6 +134,8 @@ class ObjectQ9Table : public ObjectQ9 {
   bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
+  // Its box as the structure window draws it, when it may be viewed.
+  TbHandle MakePreview(const TbRect& frame) override;
 
  protected:
   void StoreName(const unsigned char* name) override;
@@ -187,6 +189,8 @@ class ObjectQ9Form : public ObjectQ9 {
   void FormName(unsigned char* out) const;
   // Its table as method code names it: "[" table "]" (a subform's "[" table "]" field), length-prefixed.
   virtual void GetTableReference(unsigned char* out) const;
+  // Its objects outlined under its name, when it may be viewed.
+  TbHandle MakePreview(const TbRect& frame) override;
 
  protected:
   // A form whose number its subclass has read; the subclass computes the display name.

@@ -17,6 +17,9 @@
 #include "design/structure/tests/StructureFixture.h"
 #include "language/core/MethodLookup.h"
 #include "tests/StoredTableForms.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -198,6 +201,27 @@ TEST_F(ExplorerSubForms, ANoticeOfANewSubformAddsTheSubtablesForms) {
   ASSERT_NE(Form(92), nullptr);
   EXPECT_EQ(Name(Form(92)), "[Customers]Lines'Extra");
   EXPECT_EQ(Model().GetKindList(kItemForm)->size(), 5u) << "the subtable's other forms are listed once";
+}
+
+// The groups page draws a subform as the forms page draws a form: its objects outlined under its name.
+TEST_F(ExplorerSubForms, ASubformsPreviewOutlinesItsObjectsUnderItsName) {
+  TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(StoreForm(90, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+  BuildGroupMgr(true);
+  const TbRect frame{0, 0, 240, 400};
+  const auto drawnBelowName = [](TbHandle picture) {
+    DecodedImage image;
+    int32_t drawn = 0;
+    if (picture && PicturePixels(picture, &image))
+      for (int32_t y = 20; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+          drawn += (image.pixels[size_t(y) * size_t(image.width) + size_t(x)] & 0xFFFFFF) != 0xFFFFFF;
+    if (picture) TbDisposeHandle(picture);
+    return drawn;
+  };
+  EXPECT_GT(drawnBelowName(Form(90)->MakePreview(frame)), 600) << "the subform's objects";
+  EXPECT_LT(drawnBelowName(Form(91)->MakePreview(frame)), 50) << "a form without layout keeps its line";
 }
 
 }  // namespace
