@@ -398,6 +398,10 @@ void GroupMgr::SetCurrentGroupFromMenu(int16_t position, int16_t kind) {
 // Objects added and removed
 
 void GroupMgr::AddTable(int16_t tableIndex, bool notify) {
+  // A table its component keeps private has no item (asked by its number, as everywhere else).
+  if (ModuleMgr* modules = TheModuleMgr();
+      modules && !modules->IsObjectListed(kStructureDescriptorType, int16_t(tableIndex + 1)))
+    return;
   auto* table = new ObjectQ9Table(tableIndex, DescriptorNumberOf(tableIndex));
   if (!table) return;
   AddSorted(fTables, table);
@@ -423,8 +427,11 @@ void GroupMgr::AddForm(int16_t tableIndex, int16_t formIndex, bool notify) {
   if (tableIndex < 0) return;
   auto* form = new ObjectQ9Form(tableIndex, formIndex);
   if (!form) return;
-  // A form the model holds already (its own notice come back, a second notice) is listed once.
-  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number())) {
+  // A form the model holds already (its own notice come back, a second notice) is listed once; a form
+  // its component keeps private not at all.
+  ModuleMgr* modules = TheModuleMgr();
+  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number()) ||
+      (modules && !modules->IsObjectListed(kTypeForm, int16_t(form->Number())))) {
     delete form;
     return;
   }
@@ -749,7 +756,7 @@ bool GroupMgr::SyncWithStructure() {
   for (int16_t t = int16_t(fTables.size()); t < StructureTableTotal(); ++t) {
     if (FindByKindAndId(kItemTable, t + 1)) continue;
     AddTable(t, false);
-    added = true;
+    added = added || FindByKindAndId(kItemTable, t + 1) != nullptr;
   }
   if (TbHandle list = Get1PseudoResource(kMethodListType, 0)) {
     const int32_t count = TbGetHandleSize(list) / kMethodEntrySize;

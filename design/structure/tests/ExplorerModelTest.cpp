@@ -213,6 +213,29 @@ TEST_F(ExplorerModel, AComponentsLevelsDecideWhatItsObjectsShowAndWhatGoesIntoTh
   SetStructurePseudoResFile(nullptr);
 }
 
+// What a component keeps private (its level 3) gets no item: neither the table nor the form is listed.
+TEST_F(ExplorerModel, AComponentsPrivateTablesAndFormsHaveNoItems) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Private", 78)}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  const int16_t orders = Table("Orders");
+  Component component;
+  component.lists[kModuleFormList] = {{78, kModuleLevelHidden, 0}};
+  component.lists[2] = {{orders, kModuleLevelHidden, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 1));
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  BuildGroupMgr(true);
+  EXPECT_NE(Model().FindByKindAndId(kItemTable, customers), nullptr);
+  EXPECT_EQ(Model().FindByKindAndId(kItemTable, orders), nullptr);
+  EXPECT_NE(Model().FindByKindAndId(kItemForm, 77), nullptr);
+  EXPECT_EQ(Model().FindByKindAndId(kItemForm, 78), nullptr);
+  EXPECT_FALSE(Model().SyncWithStructure()) << "the private table is not taken for a new one";
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(nullptr);
+}
+
 // The form entry's flag bit follows the trash, so that the form's users (the input form, the table
 // chooser, the search) pass over a form in the trash.
 TEST_F(ExplorerModel, AFormInTheTrashIsMarkedInItsEntryAndNoLongerTheTablesInputForm) {
