@@ -758,7 +758,7 @@ ObjectQ9* ExplorerWindow::CommentItem() const {
   int16_t table = 0, form = 0;
   if (GroupMgr* mgr = TheGroupMgr(); mgr && SelectedTableMethodLine(&table, &form))
     return form ? mgr->FindByKindAndId(kItemForm, form) : mgr->FindByKindAndId(kItemTable, table);
-  return SelectedItem();
+  return fPage == kPageComponents ? SelectedComponentItem() : SelectedItem();
 }
 
 void ExplorerWindow::FillComponentsList() {

@@ -598,8 +598,28 @@ TEST_F(ExplorerWindowTest, TheComponentsPageListsAComponentAfterThePlugInsWithIt
         DecodedImage image;
         ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
         EXPECT_GT(DarkIn(image, 40, 0, 200, 20), 30) << "the component's heading beside its icon";
-        TheExplorer()->Cancel();
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 3), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 4), "Alpha") << "the component group's method";
       }),
+      ClickLine(4),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "") << "its code in the method pane";
+        // Its comment is kept as any method's.
+        TheExplorer()->SetVariableLong("cShowb2", 1);
+        TheExplorer()->RefreshExplorerPreview();
+        TheExplorer()->SetVariableLongText("explo_comment", "Bills the month.");
+      }),
+      Click("cShowb1"),
+      [this] {
+        TbHandle comment = Get1PseudoResource(TbFourCC("CCHE"), alpha);
+        if (!comment) return false;
+        EXPECT_EQ(std::string(*comment, size_t(TbGetHandleSize(comment))), "Bills the month.");
+        TheExplorer()->Cancel();
+        return true;
+      },
   });
   ReleaseGroupMgr();
   BuildGroupMgr(true);
