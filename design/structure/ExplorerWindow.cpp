@@ -617,6 +617,13 @@ void ExplorerWindow::NewGroupPopUp() {
 
 int16_t ExplorerWindow::NewFormTable() const {
   if (const int16_t table = TableOfItem(SelectedItem())) return table;
+  // A subtable's line: the table that holds it.
+  if (HierList* list = fPage == kPageForms ? CurrentList() : nullptr) {
+    UpdateHierListLines(list);
+    HierItem line = GetHierListSelectedItem(list);
+    if (line && Fields(line)->kind == kFieldKind && Fields(line)->parent)
+      if (const int16_t table = TableOfItem(ItemOfLine(Fields(line)->parent))) return table;
+  }
   // With no table chosen the structure's first takes the form.
   return SelectedItem() == nullptr && DescriptorTableCount() > 0 ? int16_t(1) : int16_t(0);
 }
@@ -681,6 +688,24 @@ void ExplorerWindow::FillFormsList() {
     for (ObjectQ9* form : *mgr->GetKindList(kItemForm))
       if (line && !form->InTrash() && form->GetKind() == kItemForm && static_cast<ObjectQ9Form*>(form)->TableIndex() == index)
         AppendItemLine(fForms, line, form);
+    // Each subtable field after the table's forms, its subtable's forms beneath.
+    TbHandle descriptor = TableDescriptor(int16_t(index + 1));
+    for (int16_t field = 1; line && field <= DescriptorFieldCount(descriptor); ++field) {
+      if (FieldType(descriptor, field) != kFieldSubtable) continue;
+      unsigned char name[256];
+      DescriptorFieldName(descriptor, field, name);
+      std::memmove(name + 2, name + 1, name[0]);
+      name[1] = '\t';
+      name[0] = uint8_t(name[0] + 1);
+      HierItem subtable = AppendHierListChild(fForms, line, name, kFieldKind);
+      if (!subtable) break;
+      Fields(subtable)->reference = -field;
+      for (ObjectQ9* form : *mgr->GetKindList(kItemSubForm))
+        if (!form->InTrash() && form->GetKind() == kItemSubForm &&
+            static_cast<ObjectQ9SubForm*>(form)->TableIndex() == index &&
+            static_cast<ObjectQ9SubForm*>(form)->FieldIndex() == field - 1)
+          AppendItemLine(fForms, subtable, form);
+    }
   }
 }
 
@@ -918,13 +943,14 @@ int32_t ExplorerWindow::SelectedReference() const {
   return line ? Fields(line)->reference : 0;
 }
 
-bool ExplorerWindow::SelectedFormPlace(int16_t* table, int16_t* position) const {
+bool ExplorerWindow::SelectedFormPlace(int16_t* table, int16_t* position, TbHandle* subtableForms) const {
   if (fPage != kPageForms) return false;
   ObjectQ9* item = SelectedItem();
-  if (!item || item->GetKind() != kItemForm) return false;
+  if (!item || !IsFormKind(item->GetKind())) return false;
   auto* form = static_cast<ObjectQ9Form*>(item);
   *table = int16_t(form->TableIndex() + 1);
   *position = int16_t(form->FormIndex() + 1);
+  if (subtableForms) *subtableForms = item->GetKind() == kItemSubForm ? form->FormList() : nullptr;
   return true;
 }
 
@@ -957,7 +983,7 @@ void ExplorerWindow::UpdateExplorerButtons() {
       break;
     case kPageForms: {
       int16_t table = 0, position = 0;
-      if (!item || item->GetKind() != kItemForm) {
+      if (!item || !IsFormKind(item->GetKind())) {
         create = open = !item || item->IsViewable();
         break;
       }
@@ -965,8 +991,8 @@ void ExplorerWindow::UpdateExplorerButtons() {
       comment = true;
       open = input = output = item->IsViewable();
       remove = item->CanMoveToTrash();
-      if (SelectedFormPlace(&table, &position)) {
-        TbHandle forms = TableFormList(TableDescriptor(table));
+      if (TbHandle subtableForms = nullptr; SelectedFormPlace(&table, &position, &subtableForms)) {
+        TbHandle forms = subtableForms ? subtableForms : TableFormList(TableDescriptor(table));
         isInput = FormListRole(forms, true) == position;
         isOutput = FormListRole(forms, false) == position;
       }
@@ -1100,14 +1126,16 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     if (item && item->IsViewable()) ShowPreviewPicture(DrawTablePreview(number, GetObjectRect("explo_preview")));
     else if (item) SetVariableLongText("explo_preview", PreviewText(item));
     else SetVariableLongText("explo_preview", DrawFieldPreview(number, int16_t(Fields(line)->reference)));
-  } else if (fPage == kPageForms && item && (item->GetKind() == kItemForm || item->GetKind() == kItemTable)) {
-    // A form drawn when it may be viewed, a table line as its box.
+  } else if (fPage == kPageForms && item && (IsFormKind(item->GetKind()) || item->GetKind() == kItemTable)) {
+    // A form (a subtable's too) drawn when it may be viewed, a table line as its box.
     TbHandle picture = nullptr;
     if (item->GetKind() == kItemTable && item->IsViewable())
       picture = DrawTablePreview(int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1), GetObjectRect("explo_preview"));
-    else if (item->IsViewable())
-      picture = DrawFormPreview(int16_t(static_cast<ObjectQ9Form*>(item)->TableIndex() + 1), int16_t(item->Number()),
-                                GetObjectRect("explo_preview"));
+    else if (IsFormKind(item->GetKind()) && item->IsViewable()) {
+      auto* form = static_cast<ObjectQ9Form*>(item);
+      picture = DrawFormPreview(int16_t(form->TableIndex() + 1), int16_t(item->Number()), GetObjectRect("explo_preview"),
+                                form->GetTableDescriptor(), Text(item->GetNamePtr()));
+    }
     if (picture) ShowPreviewPicture(picture);
     else SetVariableLongText("explo_preview", PreviewText(item));
   } else if (TbHandle list = OwnPage(fPage) && item && item->GetKind() == kToolkitChoiceList
@@ -1514,7 +1542,9 @@ void ExplorerWindow::FormRoleClicked(bool input) {
   const char* box = input ? "cinput" : "coutput";
   int16_t table = 0, position = 0;
   // Unchecking changes nothing: the box shows the table's choice again.
-  if (GetVariableLong(box) == 1 && SelectedFormPlace(&table, &position)) SetTableFormRole(table, position, input);
+  TbHandle subtableForms = nullptr;
+  if (GetVariableLong(box) == 1 && SelectedFormPlace(&table, &position, &subtableForms))
+    SetTableFormRole(table, position, input, subtableForms);
   UpdateExplorerButtons();
 }
 
@@ -1594,7 +1624,7 @@ void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
   UpdateExplorerButtons();
   if (fPage == kPageGroups) ShowGroupsPageMenu(this, clicked, global);
   else if (fPage == kPageTrash) ShowTrashPageMenu(this, clicked, global);
-  else if (fPage == kPageForms && clicked && clicked->GetKind() == kItemForm)
+  else if (fPage == kPageForms && clicked && IsFormKind(clicked->GetKind()))
     FormMenu(static_cast<ObjectQ9Form*>(clicked), global);
   else if (fPage == kPageMethods && clicked && clicked->GetKind() == kItemMethod && clicked->IsViewable())
     MethodMenu(global);
@@ -1873,7 +1903,8 @@ void ExplorerWindow::FormMenu(ObjectQ9Form* form, TbPoint global) {
   TbMenuHandle menu = MenuFromResource(kFormItemMenu);
   if (!menu) return;
   const int16_t table = int16_t(form->TableIndex() + 1), position = int16_t(form->FormIndex() + 1);
-  const TableFormListEntry entry = TableFormAt(TableFormList(TableDescriptor(table)), position);
+  const TableFormListEntry entry = TableFormAt(form->FormList(), position);
+  TbHandle subtableForms = form->GetKind() == kItemSubForm ? form->FormList() : nullptr;
   // 1 the form, 2 its method, 3 delete, 4 properties, 6 the input form, 7 the output form.
   if (!fOpenAllowed) TbDisableMenuItem(menu, 1);
   if (!fOpenAllowed || entry.method <= 0) TbDisableMenuItem(menu, 2);
@@ -1887,8 +1918,8 @@ void ExplorerWindow::FormMenu(ObjectQ9Form* form, TbPoint global) {
     case 1: OpenItemEditor(form); break;
     case 2: OpenMethodEditor(entry.method); break;
     case 3: DeleteExplorerSelection(); break;
-    case 6: SetTableFormRole(table, position, true); break;
-    case 7: SetTableFormRole(table, position, false); break;
+    case 6: SetTableFormRole(table, position, true, subtableForms); break;
+    case 7: SetTableFormRole(table, position, false, subtableForms); break;
     default: break;
   }
 }

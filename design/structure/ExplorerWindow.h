@@ -144,7 +144,8 @@ class ExplorerWindow : public VDialQ9 {
   void MethodMenu(TbPoint global);
   void FormRoleClicked(bool input);
   // The forms page's selected form: its table (from 1) and its position among the table's forms.
-  bool SelectedFormPlace(int16_t* table, int16_t* position) const;
+  // A subform's place gives its subtable's form list too (null for a table's form).
+  bool SelectedFormPlace(int16_t* table, int16_t* position, TbHandle* subtableForms = nullptr) const;
 
   int16_t fPage = 0;  // none until the opening has made one current
   HierList* fGroups = nullptr;

@@ -941,6 +941,62 @@ TEST_F(ExplorerFormsTest, TheMethodsPagesTablesMakeShowAndDeleteTheirTriggersAnd
   SetAlertsAllowed(false);
 }
 
+// The forms page lists each subtable field of a table after its forms, the subtable's forms beneath:
+// a subform is drawn, becomes the subtable's input form, and the subtable's line offers a new form of
+// its table.
+TEST_F(ExplorerFormsTest, TheFormsPageListsASubtablesFormsUnderItsFieldAndTheyBecomeItsInputForm) {
+  int16_t field = 0;
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x05" "Lines"), kFieldSubtable, 0,
+                            kNewFieldFlags, &field),
+            0);
+  TbHandle subtable = DescriptorSubtable(GetTableDescriptor(1), field);
+  ASSERT_NE(subtable, nullptr);
+  int16_t subList = 0;
+  std::memcpy(&subList, *subtable + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(subList, {FormEntry("Detail", 90), FormEntry("Line", 91)}));
+  SetDescriptorFieldList(subtable, GetPseudoResource(kTableFormListType, subList, false));
+  TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(StoreForm(91, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+  ReleaseGroupMgr();
+  const auto subtableInput = [subtable] {
+    TbHandle forms = TableFormList(subtable);
+    int16_t word = -1;
+    if (forms && TbGetHandleSize(forms) >= kFormListHeadSize) std::memcpy(&word, *forms + kFormListInputPosition, 2);
+    return word;
+  };
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        EXPECT_EQ(LineText(list, 4), "\tLines");
+        SetHierListItemExpanded(GetHierListLineItem(list, 4), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 5), "[Customers]Lines'Detail");
+        EXPECT_EQ(LineText(list, 6), "[Customers]Lines'Line");
+      }),
+      ClickLine(4),
+      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewForm")) << "a new form of the table"; }),
+      ClickLine(6),
+      Check([] {
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "its name above its objects";
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("cinput"));
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 0);
+      }),
+      Click("cinput"),
+      [subtableInput] { return subtableInput() == 2; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListInputPosition), 0) << "the table's own forms are left as they were";
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel")) << "the subtable's input form stays out of the trash";
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
   RunExplorer(kPageForms, {
       [] { return TheExplorer()->Page() != 0; },
