@@ -942,8 +942,8 @@ TEST_F(ExplorerFormsTest, TheMethodsPagesTablesMakeShowAndDeleteTheirTriggersAnd
 }
 
 // The forms page lists each subtable field of a table after its forms, the subtable's forms beneath:
-// a subform is drawn, becomes the subtable's input form, and the subtable's line offers a new form of
-// its table.
+// a subform is drawn, becomes the subtable's input form and opens in the form editor, and the
+// subtable's line offers a new form of its table.
 TEST_F(ExplorerFormsTest, TheFormsPageListsASubtablesFormsUnderItsFieldAndTheyBecomeItsInputForm) {
   int16_t field = 0;
   ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x05" "Lines"), kFieldSubtable, 0,
@@ -992,6 +992,11 @@ TEST_F(ExplorerFormsTest, TheFormsPageListsASubtablesFormsUnderItsFieldAndTheyBe
         EXPECT_EQ(HeadWord(kFormListInputPosition), 0) << "the table's own forms are left as they were";
         EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
         EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel")) << "the subtable's input form stays out of the trash";
+      }),
+      ClickLine(6, 2),
+      [] { return CurrentLayoutEditor() != nullptr; },
+      Check([] {
+        EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 91) << "the subform in the form editor";
         TheExplorer()->Cancel();
       }),
   });
