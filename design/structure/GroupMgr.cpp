@@ -77,6 +77,16 @@ void Label(int16_t item, unsigned char* out) {
 // The table's descriptor number ('FIQ9' id) from the structure head's entry.
 int16_t DescriptorNumberOf(int16_t tableIndex) { return TableEntryWord(int16_t(tableIndex + 1), kEntryDescriptorId); }
 
+// Whether the component manager keeps the table of that descriptor number from the lists (asked by the
+// table's number, as everywhere else).
+bool PrivateTable(int16_t descriptorNumber) {
+  ModuleMgr* modules = TheModuleMgr();
+  if (!modules) return false;
+  for (int16_t t = 0; t < StructureTableTotal(); ++t)
+    if (DescriptorNumberOf(t) == descriptorNumber) return !modules->IsObjectListed(kStructureDescriptorType, int16_t(t + 1));
+  return false;
+}
+
 }  // namespace
 
 // Model lifetime
@@ -976,17 +986,24 @@ void ObjectQ9Group::LoadMembers(bool inTrash) {
     if (at + length > count) break;
     const int16_t number = words[size_t(at + length - 1)];
     switch (kind) {
-      case kItemTable:
+      case kItemTable: {
+        bool found = false;
         for (ObjectQ9* table : *fOwner->GetKindList(kItemTable))
-          if (table->Number() == number) link(table);
+          if (table->Number() == number) link(table), found = true;
+        // A table its component keeps private hides the group that holds it.
+        if (!found && PrivateTable(number)) hidden = true;
         break;
+      }
       case kItemMethod: {
         ObjectQ9* method = fOwner->FindByKindAndId(kItemMethod, number);
         if (method && static_cast<ObjectQ9Method*>(method)->FindListIndex() >= 0) link(method);
         else hidden = true;
         break;
       }
-      case kItemForm: link(fOwner->FindByKindAndId(kItemForm, number)); break;
+      case kItemForm:
+        if (ObjectQ9* form = fOwner->FindByKindAndId(kItemForm, number)) link(form);
+        else if (TheModuleMgr() && !TheModuleMgr()->IsObjectListed(kTypeForm, number)) hidden = true;
+        break;
       case kItemGroup: {
         // A component's subgroups are its '#GMO' groups.
         ObjectQ9* group = fOwner->FindGroup(number, IsInComponent() ? kModuleGroupType : kGroupType);

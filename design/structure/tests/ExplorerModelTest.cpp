@@ -232,6 +232,24 @@ TEST_F(ExplorerModel, AComponentsPrivateTablesAndFormsHaveNoItems) {
   EXPECT_NE(Model().FindByKindAndId(kItemForm, 77), nullptr);
   EXPECT_EQ(Model().FindByKindAndId(kItemForm, 78), nullptr);
   EXPECT_FALSE(Model().SyncWithStructure()) << "the private table is not taken for a new one";
+  // A group that holds only what the component keeps private is hidden; one that also holds a listed
+  // table after them is not.
+  ReleaseGroupMgr();
+  const int16_t ordersDescriptor = TableEntryWord(orders, kEntryDescriptorId);
+  const int16_t customersDescriptor = TableEntryWord(customers, kEntryDescriptorId);
+  const std::vector<int16_t> privateOnly = {252, kItemTable, ordersDescriptor, kItemForm, customersDescriptor, 78, -1};
+  const std::vector<int16_t> mixed = {252, kItemForm, customersDescriptor, 78, kItemTable, customersDescriptor, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(privateOnly.data(), int32_t(privateOnly.size() * 2), kGroupType, 240, 0));
+  SetPseudoResourceName(kGroupType, 240, P(Pascal("Private")));
+  ASSERT_TRUE(WriteNewPseudoResource(mixed.data(), int32_t(mixed.size() * 2), kGroupType, 241, 0));
+  SetPseudoResourceName(kGroupType, 241, P(Pascal("Mixed")));
+  BuildGroupMgr(true);
+  EXPECT_TRUE(Model().FindByKindAndId(kItemGroup, 240)->IsHiddenFromLists());
+  EXPECT_FALSE(Model().FindByKindAndId(kItemGroup, 241)->IsHiddenFromLists());
+  std::vector<std::string> popup;
+  int16_t selected = 0;
+  Model().FillGroupArray(&popup, kItemTable, &selected);
+  EXPECT_EQ(popup, (std::vector<std::string>{"No group", "Mixed"}));
   CloseDatabaseModules();
   SetStructurePseudoResFile(nullptr);
 }
