@@ -47,6 +47,9 @@ class LayoutEditor {
   // The form's entry in its table's form list, copied at load, written back after a save.
   void UpdateTableFormEntry();
   bool HasFormEntry() const { return fHasFormEntry; }
+  // A 16-bit word of the form's entry (offsets of TableForms.h); 0 without an entry.
+  int16_t FormEntryWord(int32_t offset) const;
+  void SetFormEntryWord(int32_t offset, int16_t value);
   // The form's name from its entry; empty without one.
   std::string FormName() const;
   // The comment robot on the form's comment, once the form was saved with changes.
@@ -202,6 +205,14 @@ class LayoutEditor {
   bool ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
   bool SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
   int16_t TableOfField(const FieldObject& field) const;  // 0 stands for the form's table
+  // The rows whose choices are the database's groups, menu bars, help tips, choice lists and entry
+  // filters (LayoutEditorSourceLists.cpp): the form's and an object's values as places in those
+  // lists, their changes, and the lists; false for any other property.
+  bool GetSourceListFormProperty(int32_t property, PropertyValue* value) const;
+  bool SetSourceListFormProperty(int32_t property, const PropertyValue& value);
+  bool SourceListObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
+  bool SetSourceListObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
+  bool SourceListChoices(int32_t property, std::vector<std::string>* names) const;
   // What a subform may show, each with its table number: none (0), a table k of the structure (-k), the
   // subtable of a field k of the form's table (k).
   std::vector<std::pair<int32_t, std::string>> SubformSources() const;
@@ -212,6 +223,9 @@ class LayoutEditor {
   // The size reference's fixed size: the objects' extent, 640 by 480 without objects.
   void FixSizeToExtent();
   bool StoreForm(const std::vector<uint8_t>& bytes);
+  std::vector<uint8_t> EntrySnapshot() const {
+    return fHasFormEntry ? std::vector<uint8_t>(fFormEntry.begin(), fFormEntry.end()) : std::vector<uint8_t>();
+  }
   int16_t fResourceNumber;
   int16_t fFormNumber;
   FormSource fSource;

@@ -83,6 +83,7 @@ bool IsTextProperty(int32_t property) {
     case kPropFieldName:
     case kPropAlphaFormat:
     case kPropNumberFormat:
+    case kPropEntryFilter:
     case kPropListForm:
     case kPropDetailForm: return true;
     default: return false;

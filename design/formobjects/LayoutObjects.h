@@ -433,6 +433,18 @@ class EditableObject : public LayoutObject {
   // What every data object has (the object's fields, font, flags, method, entry controls, events,
   // format) given to another.
   void CopyDataFieldsTo(EditableObject& to) const { EditableObject::CopyFieldsTo(to); }
+  // The entry controls' lists and filter, read from and written into `entryControls`
+  // (EntryControlsRecord.cpp); a setter makes the record when the object has none.
+  bool GetEntryFilter(std::string* filter) const;
+  void SetEntryFilter(const std::string& filter);
+  int16_t GetChoiceList() const;  // -1 while no choice list is in use
+  int16_t GetRequiredList() const;
+  int16_t GetExcludedList() const;
+  void SetChoiceList(int16_t number);
+  void SetRequiredList(int16_t number);
+  void SetExcludedList(int16_t number);
+  // The option that lets the object be entered (1 without a record).
+  bool GetEntryOption270() const;
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};

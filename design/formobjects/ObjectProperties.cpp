@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -124,6 +125,21 @@ int16_t GetPropertyState(const LayoutObject& object, int32_t property) {
     if (property == kPropAlphaFormat) return type == 0 ? 1 : -1;
     return type == 1 || type == 8 || type == 9 ? 1 : 0;
   }
+  // The entry controls mean nothing for an object that cannot be entered; a variable of a list's
+  // kind takes its choice list whatever its entry.
+  if (property == kPropEntryFilter || (property >= kPropChoiceList && property <= kPropExcludedList)) {
+    const auto& data = static_cast<const EditableObject&>(object);
+    if (object.IsVariable()) {
+      const uint8_t type = static_cast<const VarObject&>(object).dataType;
+      if (type == 3 || type == 5 || type == 6) return 0;
+      static constexpr int16_t kListKinds[] = {25, 27, 28, 30, 31};
+      if (property == kPropChoiceList && std::find(std::begin(kListKinds), std::end(kListKinds), object.GetKind()) !=
+                                             std::end(kListKinds))
+        return 1;
+      return data.GetEntryOption270() ? 1 : -1;
+    }
+    return data.flags[kObjectFlagEnterable] && data.GetEntryOption270() ? 1 : -1;
+  }
   // A field's drag and drop flags mean nothing while it cannot be entered.
   if ((property == kPropDraggable || property == kPropDroppable) && object.IsField() &&
       !static_cast<const EditableObject&>(object).flags[kObjectFlagEnterable])
@@ -185,6 +201,28 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
       if (!object.IsSubForm()) return false;
       const auto& subform = static_cast<const SubFormObject&>(object);
       *value = PropertyValue::Text(property == kPropListForm ? subform.listFormName : subform.detailFormName);
+      return true;
+    }
+    // The tip and the lists by their numbers; the editor places them in its lists.
+    case kPropHelpTip:
+      if (!object.IsEditable()) return false;
+      *value = PropertyValue::Number(static_cast<const EditableObject&>(object).helpTip);
+      return true;
+    case kPropEntryFilter: {
+      if (!object.IsEditable()) return false;
+      std::string filter;
+      static_cast<const EditableObject&>(object).GetEntryFilter(&filter);
+      *value = PropertyValue::Text(filter);
+      return true;
+    }
+    case kPropChoiceList:
+    case kPropRequiredList:
+    case kPropExcludedList: {
+      if (!object.IsEditable()) return false;
+      const auto& data = static_cast<const EditableObject&>(object);
+      *value = PropertyValue::Number(property == kPropChoiceList     ? data.GetChoiceList()
+                                     : property == kPropRequiredList ? data.GetRequiredList()
+                                                                     : data.GetExcludedList());
       return true;
     }
     case kPropKindName: *value = PropertyValue::Text(KindName(object.GetKind())); return true;
@@ -281,6 +319,28 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     case kPropObjectName:
       object.SetName(value.text);
       return true;
+    case kPropHelpTip: {
+      // The tip's reference is the help-tips manager's: the editor fills it.
+      if (!object.IsEditable() || n < 0 || n > 0x7FFF) return false;
+      auto& data = static_cast<EditableObject&>(object);
+      data.helpTip = int16_t(n);
+      data.helpTipParts[0] = data.helpTipParts[1] = 0;
+      return true;
+    }
+    case kPropEntryFilter:
+      if (!object.IsEditable()) return false;
+      static_cast<EditableObject&>(object).SetEntryFilter(value.text);
+      return true;
+    case kPropChoiceList:
+    case kPropRequiredList:
+    case kPropExcludedList: {
+      if (!object.IsEditable() || n < -1 || n > 0x7FFF || n == 0) return false;
+      auto& data = static_cast<EditableObject&>(object);
+      if (property == kPropChoiceList) data.SetChoiceList(int16_t(n));
+      else if (property == kPropRequiredList) data.SetRequiredList(int16_t(n));
+      else data.SetExcludedList(int16_t(n));
+      return true;
+    }
     case kPropAlphaFormat:
     case kPropNumberFormat:
       if (!object.IsEditable()) return false;
