@@ -84,6 +84,7 @@ bool IsTextProperty(int32_t property) {
     case kPropAlphaFormat:
     case kPropNumberFormat:
     case kPropEntryFilter:
+    case kPropHeaderTitle:
     case kPropListForm:
     case kPropDetailForm: return true;
     default: return false;

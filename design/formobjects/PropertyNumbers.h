@@ -46,6 +46,7 @@ enum : int32_t {
   kPropJustification = 237,
   kPropFieldTable = 240,
   kPropVariableName = 241,
+  kPropHeaderTitle = 242,
   kPropHelpTip = 246,
   kPropEnterable = 247,
   kPropDraggable = 249,
