@@ -79,9 +79,11 @@ class LayoutEditor {
   bool AddPageAtEnd();
   bool InsertPageHere();
   bool DeleteCurrentPage();
-  // Every object of every page scaled by the percentage (pictures keep their size unless asked), one
-  // step of the history.
+  // Every object of every page and the output markers scaled by the percentage (pictures keep their
+  // size unless asked), one step of the history.
   void ScaleObjects(int16_t percent, bool pictures);
+  // The form's output markers in use scaled by the percentage, held within the form.
+  void ScaleMarkers(int16_t percent);
   // The page shown, the selection of the one left dropped.
   void GoToPage(int16_t page);
   // The form's method in its table's form list; 0 for none.
