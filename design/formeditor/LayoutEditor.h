@@ -47,6 +47,10 @@ class LayoutEditor {
   // The form's entry in its table's form list, copied at load, written back after a save.
   void UpdateTableFormEntry();
   bool HasFormEntry() const { return fHasFormEntry; }
+  // The unit the form's rulers are graduated in (0 points, 1 centimetres, 2 inches), kept in its
+  // entry; a change marks the form modified.
+  uint8_t RulerUnit() const;
+  void SetRulerUnit(uint8_t unit);
   // A 16-bit word of the form's entry (offsets of TableForms.h); 0 without an entry.
   int16_t FormEntryWord(int32_t offset) const;
   void SetFormEntryWord(int32_t offset, int16_t value);

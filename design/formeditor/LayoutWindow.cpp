@@ -1,3 +1,4 @@
+#include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutWindow.h"
 
 #include <algorithm>
@@ -303,6 +304,11 @@ void PressInForm(const TbEventRecord& event) {
   const bool moved = TrackPress(local, &release);
   const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
+  // The entry-order tool: a drag from one enterable object to another makes the second follow.
+  if (e.CurrentTool() == kToolEntryOrder) {
+    if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed();
+    return;
+  }
   if (e.CurrentTool() != kToolArrow) {
     TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
     if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
@@ -572,6 +578,7 @@ void DrawLayoutWindow() {
     else s.gridEditing.reset();
   }
   DrawKnobs(*s.editor);
+  if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
 }
 
 LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
