@@ -14,6 +14,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/views/DesignWindowDrops.h"
 
+class LayerPalette;
 class PropertiesPanel;
 class VWindow;
 
@@ -53,6 +54,8 @@ struct FormEditorState {
   size_t currentThemeList = 0;
   bool chooserWithSource = true, chooserSorted = true;
   bool themesShown = true;  // the window's themes box
+  // The layer palette while it is open (it deletes itself when it closes).
+  LayerPalette* layerPalette = nullptr;
   // The layout window's part in drags from other windows, and the outline shown of its view.
   DesignWindowDropRecord dropRecord;
   TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayerPalette.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutWindow.h"
@@ -50,6 +51,7 @@ bool DoFormMenuCommand(int16_t item) {
       RefreshLayoutWindow();
       return true;
     case kFormMenuUnits: ChooseUnitsAfterAsking(*e); return true;
+    case kFormMenuLayers: ToggleLayerPalette(); return true;
     case kFormMenuMagnetism: SetAutoMagnetism(!GetAutoMagnetism()); return true;
     case kFormMenuScale:
       if (ScaleFormAfterAsking(*e)) LayoutPagesChanged();
@@ -93,6 +95,8 @@ void UpdateFormMenu(TbMenuHandle menu) {
   Enable(menu, kFormMenuEntryOrder, e != nullptr);
   TbCheckMenuItem(menu, kFormMenuEntryOrder, e && e->CurrentTool() == kToolEntryOrder);
   Enable(menu, kFormMenuUnits, e != nullptr);
+  Enable(menu, kFormMenuLayers, e && !e->UserMode());
+  TbCheckMenuItem(menu, kFormMenuLayers, IsLayerPaletteShown());
   TbCheckMenuItem(menu, kFormMenuProperties, IsPropertiesWindowShown());
   Enable(menu, kFormMenuMethod, e != nullptr);
   TbCheckMenuItem(menu, kFormMenuMagnetism, GetAutoMagnetism());

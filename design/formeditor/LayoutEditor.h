@@ -159,6 +159,14 @@ class LayoutEditor {
   // The field bound to the first field of the wanted data type, in the form's table and then in the
   // others (a close type on a second pass, else the first field); false when the structure has none.
   bool AssignFieldOfType(FieldObject& field, uint8_t wanted);
+  // Layers (LayoutEditorLayers.cpp): the selected objects of the current page moved to a layer, the
+  // objects of a shown layer selected and the others not, a layer's objects deselected; whether
+  // anything changed (the form is then marked modified when objects moved). Layers past 9 do nothing.
+  bool MoveSelectionToLayer(uint8_t layer);
+  bool SelectLayerObjects(uint8_t layer);
+  void DeselectLayer(uint8_t layer);
+  // The form as it shows in the editor: without the objects of the layers that are hidden.
+  bool WriteShownForm(std::vector<uint8_t>* out);
   // The editing history: a step begun before a change, labelled with what the change touches, and
   // taken back when the change changed nothing. Undo (true) puts the form back as it was before the
   // last step, redo (false) as it was undone from; false with no step. Objects are made again by

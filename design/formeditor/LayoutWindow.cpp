@@ -1,3 +1,4 @@
+#include "design/formeditor/LayerPalette.h"
 #include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutWindow.h"
 
@@ -87,6 +88,7 @@ void DrawOutlines(LayoutEditor& e) {
   TbRGBForeColor(&kGrey);
   for (int16_t page : {int16_t(0), e.CurrentPage()}) {
     for (LayoutObject* o = e.GetLayoutObjectAt(page); o; o = o->next) {
+      if (!e.Header().layers[o->layer < kLayerCount ? o->layer : 0].visible) continue;
       const TbRect r = e.FormToWindowRect(o->bounds);
       TbFrameRect(&r);
       TbMoveTo(int16_t(r.left + 2), int16_t(r.bottom - 3));
@@ -154,7 +156,7 @@ void RefreshPreview() {
   if (s.preview) hook.closeForm(s.preview);
   s.preview = nullptr;
   std::vector<uint8_t> bytes;
-  if (s.editor && s.window && s.editor->WriteForm(&bytes))
+  if (s.editor && s.window && s.editor->WriteShownForm(&bytes))
     s.preview = hook.showForm(s.window, bytes.data(), int32_t(bytes.size()), s.editor->Table());
 }
 
@@ -163,6 +165,7 @@ void Changed() {
   DrawLayoutWindow();
   DrawPalette();
   RefreshPropertiesWindow();
+  RefreshLayerPalette();
 }
 
 TbPoint LocalMouse() {
@@ -486,6 +489,8 @@ void CloseLayoutWindow() {
     if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
     *w = nullptr;
   }
+  // The layer palette serves the editor in front only.
+  CloseLayerPalette();
   // The properties window stays, empty until another form is edited.
   if (PropertiesPanel* panel = ThePropertiesPanel(); panel && s.editor) panel->SetEditor(nullptr);
   s.editor.reset();
