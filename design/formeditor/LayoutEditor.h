@@ -159,6 +159,22 @@ class LayoutEditor {
   // The field bound to the first field of the wanted data type, in the form's table and then in the
   // others (a close type on a second pass, else the first field); false when the structure has none.
   bool AssignFieldOfType(FieldObject& field, uint8_t wanted);
+  // The context menu's commands (LayoutEditorCommands.cpp). The selected objects of the current page
+  // copied to the clipboard, cut (copied, then deleted as one step) and pasted (the clipboard's
+  // objects on the current layer, selected, renamed where their names are taken, with copies of their
+  // methods; aside when they would cover the objects they came from); false when nothing was done.
+  bool CopySelection();
+  bool CutSelection();
+  bool CanPaste() const;
+  bool Paste();
+  // The selection brought to the front, sent to the back, or one place either way, one step.
+  enum class OrderChange { kToFront, kToBack, kForward, kBackward };
+  bool ChangeOrder(OrderChange change);
+  // Each direction by its kind (0 none, 1 left or top edges, 2 centres, 3 right or bottom edges, 4
+  // equal gaps), lined up on the selection's extent or, distributed, evenly spaced; one step.
+  bool AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute);
+  // The objects of the page of the same kind as the one given join the selection.
+  bool SelectSimilar(const LayoutObject* like);
   // Layers (LayoutEditorLayers.cpp): the selected objects of the current page moved to a layer, the
   // objects of a shown layer selected and the others not, a layer's objects deselected; whether
   // anything changed (the form is then marked modified when objects moved). Layers past 9 do nothing.
