@@ -556,12 +556,14 @@ bool saisierec_list::OpenRowInInputForm(std::unique_ptr<FormRecord> form, bool i
                                           const std::function<void(int32_t)>& chain) {
   const int32_t record = isNew ? kNewRecord : GetSelectionRecordNumber(SelectionPositionOf(fTable), fTable);
   fChildOpen = true;
+  fFormBar.Leave();  // the row's form shows its own
   // A new record opens a chain in one window: each accepted one opens the next at once, and a
   // cancelled one ends it.
   const bool accepted = isNew ? EnterRecordWithForm(std::move(form), fTable, kNewRecord, true, [this] { PrepareNewRow(); }, chain)
                               : EnterRecordWithForm(std::move(form), fTable, record, modifiable,
                                                     [this, record] { LoadRowForModification(record); });
   fChildOpen = false;
+  fFormBar.Enter(*this, false);
   return accepted;
 }
 
@@ -885,6 +887,11 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
       return;
     }
     case kTbWheelEvent: list.Wheel(int16_t(int32_t(event.message))); return;
+    case kTbActivateEvt:
+      if (TbWindowFromMessage(event.message) != window || list.ChildOpen()) return;
+      if ((event.modifiers & kTbActiveFlag) != 0) list.FormBar().Enter(list, false);
+      else list.FormBar().Leave();
+      return;
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == window) PaintWindowUpdate(&formWindow);
       else UpdateOtherWindow(TbWindowFromMessage(event.message));
@@ -920,6 +927,7 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
   {
     VFormWindow formWindow(window, &list);
     PaintWindowUpdate(&formWindow);
+    list.FormBar().Enter(list, false);
     if (shown) shown();
     while (!list.Done()) {
       // Closed by another process, the list ends as a cancel.
@@ -938,6 +946,7 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
       }
     }
     SaveUserSet(list);
+    list.FormBar().Leave();
     list.CloseForm();
   }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/dataentry/ANavigator.h"
+#include "app/dataentry/FormMenuBar.h"
 #include "app/dataentry/ListRowDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -127,6 +128,8 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   const std::string& ListFormName() const { return fListForm; }
   uint8_t RowOpeningAction() const { return fModifiable ? kRowOpensToModify : kRowOpensToDisplay; }
   bool ChildOpen() const { return fChildOpen; }
+  // The list form's own menu bar, shown while the list's window is in front and no row is open.
+  FormMenuBar& FormBar() { return fFormBar; }
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }
   void EndList(bool accepted);
@@ -189,6 +192,7 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   int32_t fTopRow = 0;
   int32_t fCurrentRow = -1;
   bool fChildOpen = false;
+  FormMenuBar fFormBar;
   bool fDone = false;
   bool fCancelled = false;
   bool fInputScrollBars = true;

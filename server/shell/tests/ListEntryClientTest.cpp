@@ -9,6 +9,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/VDBPrefetcher.h"
@@ -309,10 +310,11 @@ TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
 }
 
 // The demo's Customers input and list forms stored in the client's structure as the table's forms,
-// its default input form first and its output form second, with the list's markers.
-void StoreDemoCustomerForms() {
-  struct Stored { int16_t resource; const char* name; };
-  const Stored kForms[] = {{1101, "Customers Input"}, {1301, "Customers List"}};
+// its default input form first and its output form second, with the list's markers and the menu
+// bars their entries name (0 none).
+void StoreDemoCustomerForms(int16_t inputBar = 0, int16_t listBar = 0) {
+  struct Stored { int16_t resource; const char* name; int16_t bar; };
+  const Stored kForms[] = {{1101, "Customers Input", inputBar}, {1301, "Customers List", listBar}};
   std::vector<uint8_t> list(kFormListHeadSize, 0);
   const int16_t head[3] = {2, 1, 2};
   std::memcpy(list.data(), head, sizeof head);
@@ -326,6 +328,7 @@ void StoreDemoCustomerForms() {
     entry[0] = uint8_t(std::strlen(f.name));
     std::memcpy(entry.data() + 1, f.name, entry[0]);
     std::memcpy(entry.data() + kFormEntryNumber, &f.resource, 2);
+    std::memcpy(entry.data() + kFormEntryMenuBar, &f.bar, 2);
     const int16_t markers[4] = {46, 24, 46, 46};  // footer, header, detail, break
     std::memcpy(entry.data() + kFormEntryMarkers, markers, sizeof markers);
     list.insert(list.end(), entry.begin(), entry.end());
@@ -372,6 +375,42 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
     Type("\x0C\x1B");
     EXPECT_EQ(ListSelection(kTable, true, false, true, 2, 0), 0) << "the whole selection listed, then cancelled";
   });
+}
+
+// What the entries asked of the shell's form bars, a repeat of the same request counted once
+// ("+4" shown, "-4" taken away).
+std::string gFormBarCalls;
+void NoteFormBar(int16_t bar, bool shown) {
+  const std::string call = (shown ? "+" : "-") + std::to_string(bar) + ";";
+  if (gFormBarCalls.size() < call.size() || gFormBarCalls.compare(gFormBarCalls.size() - call.size(), call.size(), call) != 0)
+    gFormBarCalls += call;
+}
+
+// The table's forms name menu bars in their entries (the input form's stored negative, as an
+// active bar is): the input form shown alone shows its bar while it runs, the list shows its own,
+// which gives way to the input form's while a row is open and comes back after it.
+TEST_F(ListEntryOnAClient, EachFormShowsTheMenuBarItsEntryNamesWhileItRuns) {
+  const EntryShellServices saved = Installed<EntryShellServices>();
+  InstallHook<EntryShellServices>(EntryShellServices{.showFormMenuBar = NoteFormBar});
+  RunConnected([&] {
+    StoreDemoCustomerForms(-4, 6);
+    struct Case { const char* what; bool force; const char* keys; const char* calls; };
+    const Case kCases[] = {
+        {"one record: the input form alone", false, "\x1B", "+4;-4;"},
+        {"the list, cancelled", true, "\x1B", "+6;-6;"},
+        {"a row opened from the list, then both cancelled", true, "\r\x1B\x1B", "+6;-6;+4;-4;+6;-6;"},
+    };
+    for (const Case& c : kCases) {
+      SelectOnlyRecord(kTable, 5);
+      gFormBarCalls.clear();
+      Type(c.keys);
+      ListSelection(kTable, true, c.force, true, 2, 0);
+      EXPECT_EQ(gFormBarCalls, c.calls) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
+      FlushInput();
+    }
+  });
+  InstallHook<EntryShellServices>(saved);
 }
 
 // A record shown alone in the input form gets a window of its own titled with the form's name, as
