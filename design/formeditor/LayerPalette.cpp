@@ -15,9 +15,10 @@ LayoutEditor* Editor() { return CurrentLayoutEditor(); }
 
 // Where a layer number names one of the ten.
 int16_t LayerOfVariable(const std::string& name) {
-  static const std::string kStem = "fe_calque";
-  if (name.compare(0, kStem.size(), kStem) != 0 || name.size() == kStem.size()) return -1;
-  const std::string number = name.substr(kStem.size());
+  constexpr char kStem[] = "fe_calque";
+  constexpr size_t kStemLength = sizeof kStem - 1;
+  if (name.compare(0, kStemLength, kStem) != 0 || name.size() == kStemLength) return -1;
+  const std::string number = name.substr(kStemLength);
   if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
   const int n = std::stoi(number);
   return n >= 1 && n <= kLayerCount ? int16_t(n - 1) : int16_t(-1);
