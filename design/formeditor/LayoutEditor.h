@@ -173,6 +173,9 @@ class LayoutEditor {
   // Each direction by its kind (0 none, 1 left or top edges, 2 centres, 3 right or bottom edges, 4
   // equal gaps), lined up on the selection's extent or, distributed, evenly spaced; one step.
   bool AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute);
+  // The object given the size its content needs, its top-left corner kept, one step; false when it
+  // cannot be resized freely or has that size.
+  bool ResizeToContent(LayoutObject* object);
   // The objects of the page of the same kind as the one given join the selection.
   bool SelectSimilar(const LayoutObject* like);
   // Layers (LayoutEditorLayers.cpp): the selected objects of the current page moved to a layer, the

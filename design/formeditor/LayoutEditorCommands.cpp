@@ -252,3 +252,16 @@ bool LayoutEditor::SelectSimilar(const LayoutObject* like) {
   }
   return changed;
 }
+
+bool LayoutEditor::ResizeToContent(LayoutObject* object) {
+  if (!object || !object->IsFreelyResizable()) return false;
+  int16_t width = 0, height = 0;
+  GetContentSize(*object, &width, &height);
+  const TbRect& b = object->bounds;
+  if (b.right - b.left == width && b.bottom - b.top == height) return false;
+  BeginUndoStep("Size to Content");
+  object->SetBounds(TbRect{b.top, b.left, Clamped(b.top + height), Clamped(b.left + width)});
+  object->GroupBoundsChanged();
+  SetModified();
+  return true;
+}

@@ -178,6 +178,11 @@ void DeleteChain(LayoutObject* first);
 void AppendToChain(LayoutObject*& first, LayoutObject*& last, LayoutObject* object, LayoutObject* holder);
 // Takes the object out of its list (it stays allocated).
 void UnlinkFromChain(LayoutObject*& first, LayoutObject*& last, LayoutObject* object);
+// The width of a text of one line in the font (its style sheet's when it has one) and its line height.
+int16_t TextWidthInFont(const FontAttributes& font, const std::string& text, int16_t* lineHeight);
+// The size an object's content needs (ObjectContentSize.cpp): texts their lines, group boxes their
+// title, fields and variables their kind's least size; others their own size.
+void GetContentSize(const LayoutObject& object, int16_t* width, int16_t* height);
 // Removes a direct member from its holder's list and deletes it; anything else is left alone.
 void DeleteMember(LayoutObject* holder, LayoutObject* object);
 

@@ -208,6 +208,57 @@ TEST_F(LayoutContextMenu, TheOrderBorderAlignAndSimilarItemsChangeTheSelection) 
   EXPECT_EQ(Selected(), "A,B") << "the rectangles, not the oval";
 }
 
+TEST_F(LayoutContextMenu, SizeToContentGivesAnObjectTheSizeItsContentNeeds) {
+  auto text = std::make_unique<TextObject>(e);
+  text->text = "One\rA longer second line";
+  text->bounds = TbRect{220, 150, 224, 160};
+  text->name = "Label";
+  TextObject* label = text.release();
+  e->InsertChainAfter(label, label, reinterpret_cast<LayoutObject*>(-1));
+  e->SelectOnly(label);
+  // Measured in the window's port, as the menu's press has it.
+  TbPort* saved = TbGetPort();
+  TbSetPort(&LayoutEditorWindow()->port);
+  int16_t lineHeight = 0;
+  const int16_t second = TextWidthInFont(label->font, "A longer second line", &lineHeight);
+  ASSERT_GT(second, TextWidthInFont(label->font, "One", &lineHeight));
+  ASSERT_TRUE(Choose(kRoleSizeToContent));
+  EXPECT_EQ(label->bounds.top, 220);
+  EXPECT_EQ(label->bounds.left, 150) << "the top-left corner kept";
+  EXPECT_EQ(label->bounds.right - label->bounds.left, second) << "the widest line";
+  EXPECT_EQ(label->bounds.bottom - label->bounds.top, 2 * lineHeight) << "two lines";
+  EXPECT_FALSE(Choose(kRoleSizeToContent)) << "it has the size already";
+  EXPECT_EQ(e->UndoLabel(true), "Size to Content");
+
+  const struct {
+    uint32_t type;
+    TbRect bounds;
+    int16_t width, height;
+  } kVariables[] = {
+      {11, TbRect{0, 0, 0, 0}, 150, 65},     // without a size
+      {30, TbRect{0, 0, 0, 0}, 5, 5},
+      {12, TbRect{10, 10, 20, 210}, 200, 16},  // the thin side widened
+      {9, TbRect{0, 0, 0, 0}, 20, 20},
+  };
+  for (const auto& c : kVariables) {
+    VarObject v(e);
+    v.objectType = c.type;
+    v.bounds = c.bounds;
+    int16_t w = 0, h = 0;
+    GetContentSize(v, &w, &h);
+    EXPECT_EQ(w, c.width) << c.type;
+    EXPECT_EQ(h, c.height) << c.type;
+  }
+  VarObject field(e);
+  field.objectType = 0;
+  field.bounds = TbRect{0, 0, 2, 30};
+  int16_t w = 0, h = 0;
+  GetContentSize(field, &w, &h);
+  EXPECT_EQ(w, 100) << "a text variable at least 100 wide";
+  EXPECT_GE(h, 2);
+  TbSetPort(saved);
+}
+
 TEST_F(LayoutContextMenu, AVariablesChoiceListIsChosenInItsSubmenu) {
   HierList items;
   InitHierList(&items, false, 255);
