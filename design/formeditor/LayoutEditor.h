@@ -134,6 +134,10 @@ class LayoutEditor {
   int16_t GetFormPropertyState(int32_t property) const;
   bool GetFormProperty(int32_t property, PropertyValue* value) const;
   bool SetFormProperty(int32_t property, const PropertyValue& value);
+  // A selected object's property state (1 shown, -1 shown disabled, 0 not shown) as the object gives
+  // it, with a field's data type from the structure: its alpha format for texts, its number format for
+  // numbers, no entry settings for pictures and Booleans.
+  int16_t ObjectPropertyState(const LayoutObject& object, int32_t property) const;
   // The selection's common value of the property; null when the objects differ.
   PropertyValue GetPropertyOfSelection(int32_t property) const;
   // The value given to every selected object that holds the property, or to the form with nothing

@@ -8,6 +8,7 @@
 #include "design/formeditor/PropertySources.h"
 #include "design/formeditor/TableForms.h"
 #include "design/methods/TipsManager.h"
+#include "language/core/TableDescriptors.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "platform/porting/TbResources.h"
 
@@ -120,5 +121,23 @@ bool LayoutEditor::SourceListChoices(int32_t property, std::vector<std::string>*
     case kPropExcludedList: *names = ChoiceListChoices(EmptyChoiceText()).names; return true;
     case kPropEntryFilter: *names = EntryFilterChoices(); return true;
     default: return false;
+  }
+}
+
+int16_t LayoutEditor::ObjectPropertyState(const LayoutObject& object, int32_t property) const {
+  const int16_t state = GetPropertyState(object, property);
+  if (state == 0 || !object.IsField()) return state;
+  const auto& field = static_cast<const FieldObject&>(object);
+  const uint8_t type = DescriptorFieldType(TableDescriptor(TableOfField(field)), field.fieldNumber);
+  constexpr uint8_t kAlpha = 0, kReal = 1, kPicture = 3, kBoolean = 6, kInteger = 8, kLong = 9, kUnknown = 255;
+  if (type == kUnknown) return state;
+  switch (property) {
+    case kPropAlphaFormat: return type == kAlpha ? state : int16_t(-1);
+    case kPropNumberFormat: return type == kReal || type == kInteger || type == kLong ? state : int16_t(0);
+    case kPropEntryFilter:
+    case kPropChoiceList:
+    case kPropRequiredList:
+    case kPropExcludedList: return type == kPicture || type == 5 || type == kBoolean ? int16_t(0) : state;
+    default: return state;
   }
 }

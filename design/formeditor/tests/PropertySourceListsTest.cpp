@@ -355,3 +355,28 @@ TEST_F(PropertySourceLists, ADamagedRecordReadsAsFarAsItsBytesGoAndIsMadeWholeBy
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertySourceLists, AFieldsFormatsAndEntrySettingsFollowItsDataType) {
+  FieldObject* field = AddField(true);
+  const struct {
+    uint8_t type;
+    int16_t alpha, number, lists;
+  } kCases[] = {
+      {kFieldAlpha, 1, 0, 1},
+      {kFieldReal, -1, 1, 1},
+      {kFieldLong, -1, 1, 1},
+      {kFieldBoolean, -1, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SetFieldType(GetTableDescriptor(1), 1, c.type);
+    EXPECT_EQ(panel->GetObjectPropertyState(*field, kPropAlphaFormat), c.alpha) << int(c.type);
+    EXPECT_EQ(panel->GetObjectPropertyState(*field, kPropNumberFormat), c.number) << int(c.type);
+    EXPECT_EQ(panel->GetObjectPropertyState(*field, kPropChoiceList), c.lists) << int(c.type);
+    EXPECT_EQ(panel->GetObjectPropertyState(*field, kPropEntryFilter), c.lists) << int(c.type);
+  }
+  SetFieldType(GetTableDescriptor(1), 1, kFieldAlpha);
+}
+
+}  // namespace
