@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "design/formeditor/DefaultObjects.h"
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormMenus.h"
 #include "design/formeditor/LayerPalette.h"
@@ -25,7 +26,7 @@ constexpr int16_t kColorMenu = 108;
 // The texts of the built submenus: the six borders, then the lists' none.
 constexpr int16_t kContextTexts = 556, kFirstBorderText = 1, kBorderTexts = 6, kNoListText = 7;
 constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16, 18};
+constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16, 17, 18};
 constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
 constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
 struct RoleTable {
@@ -141,6 +142,7 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   if (!selected) return menus;
 
   Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
+  Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
   Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
   Attach(menus, item(kRoleAlign), ProgramMenu(kAlignMenu));
   // The border: none and the five styles, the first object's marked.
@@ -256,6 +258,11 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleMagnetism)) return DoFormMenuCommand(kFormMenuMagnetism);
   if (is(kRoleSelectSimilar)) return e.SelectSimilar(FirstSelected(e));
   if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
+  if (is(kRoleUseAsDefault)) {
+    LayoutObject* first = FirstSelected(e);
+    if (!first || !SaveAsDefaults(*first)) TbSysBeep(5);
+    return false;
+  }
   if (is(kRoleColors)) {
     int16_t fore = 0, back = 0;
     e.SummarizeColors(&fore, &back);

@@ -1,7 +1,7 @@
 // LayoutContextMenu: the layout window's context menu at a contextual press: with nothing selected
 // (554, the user mode 558) the properties window, the form's method, the layer palette, the edit
 // commands, automatic magnetism and the colours of new objects; with objects selected (555, 559) also
-// the colours, the order and border submenus, the size the content needs, the align submenu, the objects like the first one, and
+// the colours, the order and border submenus, the size the content needs, the align submenu, the objects like the first one, the first one as its kind's default, and
 // a data object's choice list or a field's field. The items' roles are fixed tables by menu.
 #pragma once
 
@@ -30,6 +30,7 @@ enum : int16_t {
   kRoleSizeToContent = 13,
   kRoleAlign = 15,
   kRoleSelectSimilar = 16,
+  kRoleUseAsDefault = 17,
   kRoleLists = 18,
 };
 constexpr int16_t kOrderMenu = 111, kAlignMenu = 109;

@@ -1,5 +1,7 @@
 #include "design/formeditor/LayoutEditor.h"
 
+#include "design/formeditor/DefaultObjects.h"
+
 #include "design/formeditor/FormEditorState.h"
 
 #include <algorithm>
@@ -602,6 +604,8 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   } else {
     NameNewObject(o.get());
   }
+  // The kind's default object gives its attributes.
+  o = WithDefaults(std::move(o));
   LayoutObject* made = o.release();
   InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
   SelectOnly(made);

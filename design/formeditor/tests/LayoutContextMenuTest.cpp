@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutContextMenu.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
@@ -206,6 +207,16 @@ TEST_F(LayoutContextMenu, TheOrderBorderAlignAndSimilarItemsChangeTheSelection) 
   e->SelectOnly(Named("A"));
   ASSERT_TRUE(Choose(kRoleSelectSimilar));
   EXPECT_EQ(Selected(), "A,B") << "the rectangles, not the oval";
+
+  // Use as Default: the next rectangle made takes the first selected one's colour and border.
+  Named("A")->foreColor = 0x0000FF;
+  Choose(kRoleUseAsDefault);
+  LayoutObject* made = e->CreateObject(kToolRect, TbRect{300, 20, 330, 80});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->foreColor, 0x0000FF);
+  EXPECT_EQ(made->borderStyle, Named("A")->borderStyle);
+  EXPECT_EQ(made->bounds.top, 300);
+  ResetFormEditorState();
 }
 
 TEST_F(LayoutContextMenu, SizeToContentGivesAnObjectTheSizeItsContentNeeds) {
