@@ -11,12 +11,14 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/PropertySources.h"
+#include "design/formeditor/TableForms.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/methods/MethodEditor.h"
 #include "language/core/MethodCodeServices.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/views/PaletteMenus.h"
 
 namespace {
@@ -155,6 +157,14 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
     Enable(m, item(kRoleBorder), !border.IsNull() || first->IsEditable() || dynamic_cast<DrawingObject*>(first));
     Attach(menus, item(kRoleBorder), borders);
   }
+  // A single subform opens its form instead.
+  if (int16_t lists = item(kRoleLists); lists && first && first->IsSubForm() && e.CountSelectedObjects() == 1) {
+    menus.listsOpenSubform = true;
+    SetText(m, lists, "Open Subform's Form");
+    const auto& subform = static_cast<const SubFormObject&>(*first);
+    Enable(m, lists, subform.tableNumber < 0 && !subform.listFormName.empty());
+    return menus;
+  }
   // A data object's choice list, or a field's field of its table.
   if (int16_t lists = item(kRoleLists)) {
     menus.listsMenu = FreeMenuNumber(menus.submenus);
@@ -258,6 +268,22 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleMagnetism)) return DoFormMenuCommand(kFormMenuMagnetism);
   if (is(kRoleSelectSimilar)) return e.SelectSimilar(FirstSelected(e));
   if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
+  if (is(kRoleLists) && menus.listsOpenSubform) {
+    // The list form, with Shift the detail form, of the subform's table in this window; the form
+    // edited now is saved as closing it does.
+    LayoutObject* first = FirstSelected(e);
+    if (!first || !first->IsSubForm()) return false;
+    const auto& subform = static_cast<const SubFormObject&>(*first);
+    const std::string name = VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
+    const int16_t table = int16_t(-subform.tableNumber);
+    for (const TableFormEntry& form : TableForms(table))
+      if (subform.tableNumber < 0 && form.name == name) {
+        OpenLayoutWindow(table, form.formNumber);
+        return false;
+      }
+    TbSysBeep(5);
+    return false;
+  }
   if (is(kRoleUseAsDefault)) {
     LayoutObject* first = FirstSelected(e);
     if (!first || !SaveAsDefaults(*first)) TbSysBeep(5);

@@ -23,7 +23,10 @@
 #include "platform/porting/TbScrap.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/views/tests/ScriptedInput.h"
+#include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/grids/HierLists.h"
 
@@ -291,6 +294,50 @@ TEST_F(LayoutContextMenu, AVariablesChoiceListIsChosenInItsSubmenu) {
   EXPECT_EQ(static_cast<EditableObject*>(variable)->GetChoiceList(), cities);
   ASSERT_TRUE(Choose(kRoleLists, 1));
   EXPECT_EQ(static_cast<EditableObject*>(variable)->GetChoiceList(), -1) << "no list";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutContextMenu, ASingleSubformOpensItsListFormInTheWindow) {
+  TbHandle table = NewTableDescriptor(2, 1);
+  SetFieldType(table, 1, kFieldLong);
+  const int16_t list = 41;
+  std::memcpy(*table + kDescriptorFieldListNumber, &list, 2);
+  SetTableDescriptor(2, table);
+  SetTableDescriptor(1, NewTableDescriptor(1, 1));
+  ASSERT_TRUE(StoreTableFormList(list, {FormEntry("Listing", 7)}));
+  std::vector<uint8_t> empty;
+  {
+    LayoutEditor blank(0);
+    blank.AddPage();
+    blank.AddPage();
+    ASSERT_TRUE(blank.WriteForm(&empty));
+  }
+  ASSERT_TRUE(StoreForm(7, empty));
+  auto made = std::make_unique<SubFormObject>(e);
+  made->bounds = TbRect{240, 150, 300, 350};
+  made->name = "Lines";
+  made->tableNumber = -2;
+  made->listFormName = "Missing";
+  SubFormObject* subform = made.release();
+  e->InsertChainAfter(subform, subform, reinterpret_cast<LayoutObject*>(-1));
+  e->SelectOnly(subform);
+  const int beeps = DisplayBeepCount();
+  Choose(kRoleLists);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 1) << "a form its table does not have";
+  EXPECT_EQ(CurrentLayoutEditor(), e);
+  subform->listFormName = "Listing";
+  Choose(kRoleLists);
+  ASSERT_NE(CurrentLayoutEditor(), nullptr);
+  EXPECT_EQ(CurrentLayoutEditor()->Table(), 2);
+  EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 7) << "the subform's list form in the window";
+  e = nullptr;
+  CloseLayoutWindow();
+  DisposeMemHandle(GetTableDescriptor(1));
+  DisposeMemHandle(GetTableDescriptor(2));
+  ForgetTableDescriptors();
 }
 
 }  // namespace
