@@ -1,9 +1,11 @@
 #include "design/formeditor/LayoutContextMenu.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
 #include "design/formeditor/DefaultObjects.h"
+#include "design/formeditor/DefaultStringsDialog.h"
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormMenus.h"
 #include "design/formeditor/LayerPalette.h"
@@ -89,6 +91,13 @@ void Attach(ContextMenus& menus, int16_t item, TbMenuHandle sub) {
   TbSetMenuItemMark(menus.menu, item, TbGetMenuID(sub));
 }
 
+// The variables whose values a list gives: pop-up menus, drop-downs, combo boxes and lists.
+bool IsListVariable(const LayoutObject& o) {
+  static constexpr uint32_t kListTypes[] = {5, 21, 24, 25, 26};
+  const uint32_t type = static_cast<const VarObject&>(o).objectType;
+  return std::find(std::begin(kListTypes), std::end(kListTypes), type) != std::end(kListTypes);
+}
+
 LayoutObject* FirstSelected(const LayoutEditor& e) {
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
     if (o->selected) return o;
@@ -163,6 +172,12 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
     SetText(m, lists, "Open Subform's Form");
     const auto& subform = static_cast<const SubFormObject&>(*first);
     Enable(m, lists, subform.tableNumber < 0 && !subform.listFormName.empty());
+    return menus;
+  }
+  // A list variable's default values.
+  if (int16_t lists = item(kRoleLists); lists && first && first->IsVariable() && IsListVariable(*first)) {
+    menus.listsEditDefaults = true;
+    SetText(m, lists, "Default Values...");
     return menus;
   }
   // A data object's choice list, or a field's field of its table.
@@ -268,6 +283,7 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleMagnetism)) return DoFormMenuCommand(kFormMenuMagnetism);
   if (is(kRoleSelectSimilar)) return e.SelectSimilar(FirstSelected(e));
   if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
+  if (is(kRoleLists) && menus.listsEditDefaults) return EditDefaultStrings(e);
   if (is(kRoleLists) && menus.listsOpenSubform) {
     // The list form, with Shift the detail form, of the subform's table in this window; the form
     // edited now is saved as closing it does.

@@ -3,7 +3,8 @@
 // commands, automatic magnetism and the colours of new objects; with objects selected (555, 559) also
 // the colours, the order and border submenus, the size the content needs, the align submenu, the
 // objects like the first one, the first one as its kind's default, and a data object's choice list,
-// a field's field or a subform's form. The items' roles are fixed tables by menu.
+// a list variable's default values, a field's field or a subform's form. The items' roles are fixed
+// tables by menu.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,8 @@ struct ContextMenus {
   std::vector<TbMenuHandle> submenus;  // in the pop-up list while the menu is shown
   int16_t borderMenu = 0, listsMenu = 0;
   bool listsAreFields = false;
-  bool listsOpenSubform = false;  // a single subform: its form opened
+  bool listsOpenSubform = false;   // a single subform: its form opened
+  bool listsEditDefaults = false;  // a list variable: its default values edited
 };
 
 // The menu for the editor as it stands, its items enabled and marked, its submenus attached; the

@@ -341,3 +341,23 @@ TEST_F(LayoutContextMenu, ASingleSubformOpensItsListFormInTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutContextMenu, AListVariableOffersItsDefaultValues) {
+  auto made = std::make_unique<VarObject>(e);
+  made->bounds = TbRect{240, 150, 260, 250};
+  made->name = "Colour";
+  made->objectType = 5;
+  LayoutObject* popup = made.release();
+  e->InsertChainAfter(popup, popup, reinterpret_cast<LayoutObject*>(-1));
+  e->SelectOnly(popup);
+  ContextMenus menus = BuildContextMenu(*e);
+  unsigned char text[256];
+  TbGetMenuItemText(menus.menu, ItemOfRole(555, kRoleLists), text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Default Values...");
+  EXPECT_TRUE(menus.listsEditDefaults);
+  DisposeContextMenu(menus);
+}
+
+}  // namespace
