@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -53,6 +56,44 @@ int16_t JustificationCode(int32_t choice) {
 constexpr int16_t kStyleBits[] = {1, 2, 4};  // bold, italic, underline
 constexpr int16_t kBorderStyles = 6;         // none and the five styles
 constexpr int32_t kWidestLine = 255;
+
+// Where a property's text lies in the format: the whole format, or part n of m (from 1).
+struct FormatSlot {
+  size_t part = 0, parts = 0;
+};
+
+FormatSlot FormatSlotOf(const LayoutObject& object, int32_t property) {
+  const int16_t kind = object.GetKind();
+  if (kind == 15 || kind == 21 || kind == 23) return {1, 12};
+  if (property == kPropNumberFormat && kind >= 32 && kind <= 34) return {6, 6};
+  return {};
+}
+
+std::vector<std::string> FormatParts(const std::string& format) {
+  std::vector<std::string> parts(1);
+  for (char c : format) {
+    if (c == ';') parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+
+std::string FormatPart(const std::string& format, size_t part) {
+  const std::vector<std::string> parts = FormatParts(format);
+  return part >= 1 && part <= parts.size() ? parts[part - 1] : std::string();
+}
+
+// The part replaced, the format made at least `count` parts long; the part's own ";" would split it.
+std::string WithFormatPart(const std::string& format, size_t part, size_t count, const std::string& text) {
+  std::vector<std::string> parts = format.empty() ? std::vector<std::string>(1) : FormatParts(format);
+  if (parts.size() < count) parts.resize(count);
+  std::string kept = text;
+  kept.erase(std::remove(kept.begin(), kept.end(), ';'), kept.end());
+  parts[part - 1] = kept;
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? ";" : "") + parts[i];
+  return out;
+}
 
 bool FlagProperty(int32_t property, int* flag) {
   switch (property) {
@@ -119,6 +160,14 @@ int16_t GetPropertyState(const LayoutObject& object, int32_t property) {
   if (!KindHasProperty(object.GetKind(), property)) return 0;
   PropertyValue value;
   if (!GetProperty(object, property, &value)) return 0;
+  // The many-part kinds show their title whatever the data type; 32 to 34 their number format by a
+  // bit of their fifth part.
+  if (FormatSlotOf(object, property).part && (property == kPropAlphaFormat || property == kPropNumberFormat)) {
+    const int16_t kind = object.GetKind();
+    if (kind < 32) return property == kPropAlphaFormat ? 1 : 0;
+    const std::string fifth = FormatPart(static_cast<const EditableObject&>(object).format, 5);
+    return (std::atoi(fifth.c_str()) & 2) ? 1 : -1;
+  }
   // A variable's alpha format applies to a text, its number format to a number.
   if (object.IsVariable() && (property == kPropAlphaFormat || property == kPropNumberFormat)) {
     const uint8_t type = static_cast<const VarObject&>(object).dataType;
@@ -187,10 +236,14 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
       *value = PropertyValue::Number(static_cast<const FieldObject&>(object).fieldNumber);
       return true;
     case kPropAlphaFormat:
-    case kPropNumberFormat:
+    case kPropNumberFormat: {
       if (!object.IsEditable()) return false;
-      *value = PropertyValue::Text(static_cast<const EditableObject&>(object).format);
+      const std::string& format = static_cast<const EditableObject&>(object).format;
+      // Buttons of many parts keep their title in one part of the format.
+      const FormatSlot slot = FormatSlotOf(object, property);
+      *value = PropertyValue::Text(slot.part ? FormatPart(format, slot.part) : format);
       return true;
+    }
     // A subform's table by its number; the editor names it.
     case kPropSubformTable:
       if (!object.IsSubForm()) return false;
@@ -342,10 +395,16 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
       return true;
     }
     case kPropAlphaFormat:
-    case kPropNumberFormat:
+    case kPropNumberFormat: {
       if (!object.IsEditable()) return false;
-      static_cast<EditableObject&>(object).format = value.text.substr(0, kLongestFormat);
+      std::string& format = static_cast<EditableObject&>(object).format;
+      const FormatSlot slot = FormatSlotOf(object, property);
+      // A part that would not fit leaves the format as it was.
+      const std::string made = slot.part ? WithFormatPart(format, slot.part, slot.parts, value.text) : value.text;
+      if (slot.part && made.size() > kLongestFormat) return false;
+      format = made.substr(0, kLongestFormat);
       return true;
+    }
     case kPropListForm:
     case kPropDetailForm: {
       if (!object.IsSubForm()) return false;

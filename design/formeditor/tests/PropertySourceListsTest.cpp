@@ -380,3 +380,36 @@ TEST_F(PropertySourceLists, AFieldsFormatsAndEntrySettingsFollowItsDataType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bevel button's title is the first of its twelve format parts; a gauge's number format the sixth
+// of six, shown by a bit of its fifth part.
+TEST(ManyPartFormats, ATitleOrNumberFormatIsItsPartOfTheFormat) {
+  VarObject bevel;
+  bevel.SetKind(15);
+  bevel.format = "Go;;;;1;1;8;;;;;";
+  PropertyValue value;
+  ASSERT_TRUE(GetProperty(bevel, kPropAlphaFormat, &value));
+  EXPECT_EQ(value.text, "Go");
+  ASSERT_TRUE(SetProperty(bevel, kPropAlphaFormat, PropertyValue::Text("Start;now")));
+  EXPECT_EQ(bevel.format, "Startnow;;;;1;1;8;;;;;") << "the other parts kept, no part split";
+  bevel.format.clear();
+  ASSERT_TRUE(SetProperty(bevel, kPropAlphaFormat, PropertyValue::Text("OK")));
+  EXPECT_EQ(bevel.format, "OK;;;;;;;;;;;") << "twelve parts";
+  EXPECT_EQ(GetPropertyState(bevel, kPropAlphaFormat), 1);
+  EXPECT_EQ(GetPropertyState(bevel, kPropNumberFormat), 0);
+  bevel.format = "x;;;;;;;;;;;" + std::string(240, 'y');
+  EXPECT_FALSE(SetProperty(bevel, kPropAlphaFormat, PropertyValue::Text("A long title"))) << "too long with its parts";
+  EXPECT_EQ(bevel.format.substr(0, 2), "x;");
+
+  VarObject gauge;
+  gauge.SetKind(32);
+  gauge.format = "0;100;1;0;2;###";
+  ASSERT_TRUE(GetProperty(gauge, kPropNumberFormat, &value));
+  EXPECT_EQ(value.text, "###");
+  ASSERT_TRUE(SetProperty(gauge, kPropNumberFormat, PropertyValue::Text("0.0")));
+  EXPECT_EQ(gauge.format, "0;100;1;0;2;0.0");
+}
+
+}  // namespace
