@@ -9,6 +9,7 @@ bool NoWindow(const TbEventRecord&) { return false; }
 bool NoDesign() { return false; }
 void NoLeaving() {}
 void NoJob() {}
+void NoFormBar(int16_t, bool) {}
 
 }  // namespace
 
@@ -24,4 +25,5 @@ const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
     .holdsPrinter = NoDesign,
     .closePrintJob = NoJob,
     .takeWindowEvent = NoWindow,
+    .showFormMenuBar = NoFormBar,
 };

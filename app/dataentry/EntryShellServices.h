@@ -1,6 +1,7 @@
 // EntryShellServices: what the standard entry actions ask of the application shell, which installs
 // the table; without it the database settings dialog is not there to open, no menu follows the
-// entry's states, the help key opens nothing and there is no design environment to enter.
+// entry's states, the help key opens nothing, a form's menu bar is not shown and there is no design
+// environment to enter.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct EntryShellServices {
   // A press on a window of the shell's own that the entry's process holds (the table chooser): true
   // when that window took it.
   bool (*takeWindowEvent)(const TbEventRecord& event);
+  // The form's own menu bar (its number, 1 or more) shown after the process's bar while the entry's
+  // window is in front, or taken away again when it is the one shown.
+  void (*showFormMenuBar)(int16_t bar, bool shown);
 };
 template <>
 const EntryShellServices ServiceHook<EntryShellServices>::kStandard;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/dataentry/ANavigator.h"
+#include "app/dataentry/FormMenuBar.h"
 #include "app/dataentry/ListRowDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
@@ -64,6 +65,10 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   // one); form event 29 follows, held while a child entry runs and sent once it ended. True when
   // the number of rows changed.
   bool ResizeToHeight(int16_t height);
+  // The window's content made `width` by `height`: the rows widen or narrow with it, the objects
+  // anchored to the right edge following past the form's own width, and the height is taken as
+  // ResizeToHeight does; one form event 29 for both. True when the rows or the width changed.
+  bool ResizeToWindow(int16_t width, int16_t height);
 
   int32_t RowCount() const;
   int32_t TopRow() const { return fTopRow; }
@@ -127,6 +132,8 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   const std::string& ListFormName() const { return fListForm; }
   uint8_t RowOpeningAction() const { return fModifiable ? kRowOpensToModify : kRowOpensToDisplay; }
   bool ChildOpen() const { return fChildOpen; }
+  // The list form's own menu bar, shown while the list's window is in front and no row is open.
+  FormMenuBar& FormBar() { return fFormBar; }
   bool Done() const { return fDone; }
   bool Cancelled() const { return fCancelled; }
   void EndList(bool accepted);
@@ -139,6 +146,7 @@ class saisierec_list : public VFormContext, public FormEntryCells {
 
  private:
   void SizeToRows();
+  void FollowWidth(int16_t width);
   // The input form as the list's child entry, on the selection's current record or a new one, run
   // in its own window until it ends; true when it ended accepted. A new record opens a chain: each
   // one accepted is handed to chain and the next opens at once.
@@ -185,10 +193,12 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   std::function<std::unique_ptr<FormRecord>()> fInputSource;
   ListMarkers fMarkers;
   int16_t fFormWidth = 0;
+  int16_t fOwnWidth = 0;  // the form's, before any resize
   int32_t fVisibleRows = 1;
   int32_t fTopRow = 0;
   int32_t fCurrentRow = -1;
   bool fChildOpen = false;
+  FormMenuBar fFormBar;
   bool fDone = false;
   bool fCancelled = false;
   bool fInputScrollBars = true;

@@ -175,6 +175,7 @@ RecordEntryContext::RecordEntryContext(int16_t table, int32_t record, bool modif
 }
 
 RecordEntryContext::~RecordEntryContext() {
+  LeaveEntryContext();
   auto& entries = RunningEntries();
   entries.erase(std::remove(entries.begin(), entries.end(), this), entries.end());
   if (fTableContext) fTableContext->Release();
@@ -333,6 +334,8 @@ void RecordEntryContext::ActivateEntry(bool active, bool real) {
   fWindowActive = int8_t(active);
   if (changed) {
     for (VFormObject* object : CurrentObjects()) object->DoActivate(active, real);
+    if (active) EnterEntryContext();
+    else LeaveEntryContext();
     ApplyMenuBarStates(active);
   }
   if (active && real) {
@@ -341,6 +344,10 @@ void RecordEntryContext::ActivateEntry(bool active, bool real) {
   }
   if (changed) SendFormEvent(nullptr, active ? kEventActivate : kEventDeactivate, 0);
 }
+
+void RecordEntryContext::EnterEntryContext() { fFormBar.Enter(*this, fDialogMode); }
+
+void RecordEntryContext::LeaveEntryContext() { fFormBar.Leave(); }
 
 void RecordEntryContext::ApplyMenuBarStates(bool active) {
   uint8_t states[kCommandStates];

@@ -15,6 +15,7 @@
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/ChoiceObjects.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/FormMenuBar.h"
 #include "app/dataentry/QueryLines.h"
 #include "app/dataentry/SplitterSlides.h"
 #include "app/dataentry/VDBPrefetcher.h"
@@ -107,6 +108,10 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // items follow the entry's states or are disabled, and the form method gets event 11 or 12. A real
   // activation also refreshes the palette and, outside dialogs, clears the modified marks.
   void ActivateEntry(bool active, bool real);
+  // The form's menu bar (outside dialogs) shown while the entry's window is in front, and taken away
+  // when the entry goes behind or ends; nothing in the server program.
+  void EnterEntryContext();
+  void LeaveEntryContext();
   // An edit item (FormEditCommands.h) carried out by the focus object; false when it could not act.
   bool DoEntryEditCommand(int16_t item);
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
@@ -254,6 +259,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   TableSet256 fRelatedTables;
   bool fHasUndoText = false;
   int8_t fWindowActive = -1;  // the state the form method was last told, -1 none yet
+  FormMenuBar fFormBar;
   std::string fUndoText;  // empty with the mark alone
   std::vector<VFormObject_Control*> fClosedFields;
 };

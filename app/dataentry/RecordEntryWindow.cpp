@@ -172,7 +172,7 @@ bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice) {
   return MenuBarClick(&event, choice);
 }
 
-// Forms carry no menu bar of their own here: every item is the program's bar's, run by its handler in
+// Every item, of the process's bar or of the form's own after it, is run by the program's handler in
 // this process (the edit items on the entry's focus object).
 bool HandleEntryMenu(RecordEntryContext& context, const TbEventRecord&, int32_t choice) {
   // The low word alone is no item of a menu.
@@ -399,6 +399,7 @@ bool RunEntry(RecordEntryContext& context) {
     WindowInEntry inEntry(window);
     VFormWindow formWindow(window, &context);
     StartEntryGeometry(context, formWindow);
+    context.EnterEntryContext();
     PaintWindowUpdate(&formWindow);
     TellEntryNotice(context.Notice());  // the record-in-use text of a record opened read-only
     for (;;) {
@@ -438,6 +439,7 @@ bool RunEntry(RecordEntryContext& context) {
       PaintWindowUpdate(&formWindow);
     }
     SaveEntryWindowPosition(context.GetForm()->formNumber, formWindow);
+    context.LeaveEntryContext();
   }
   // The process's own window stays, drawn again without the form, unless it was closed meanwhile.
   if (own && !hold.ClosePending()) RedrawWindowContent(own);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/dataentry/EntryTableCommands.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
@@ -141,7 +142,11 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
   }
   // The bar's choices made over the form run in this process, the edit items as its focus allows.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
-  if (event.what == kTbMouseDown && (TakeMenuBarPress(&event) || TakeClipboardWindowPress(event))) return;
+  if (event.what == kTbMouseDown && TakeMenuBarPress(&event)) {
+    EntryFollowsMenuCommand();
+    return;
+  }
+  if (event.what == kTbMouseDown && TakeClipboardWindowPress(event)) return;
   // A press on the table chooser, or a key while it is in front.
   if ((event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) && TakeTableChooserEvent(event))
     return;
@@ -150,7 +155,10 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
     return;
   }
   if (event.what == kTbMouseDown && ZoomedByItsBox(context, window, event)) return;
-  if (TakeMenuKey(&event)) return;
+  if (TakeMenuKey(&event)) {
+    EntryFollowsMenuCommand();
+    return;
+  }
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);
     // Enter accepts the record; the focus object's typed text is stored as it is saved.
@@ -333,7 +341,7 @@ bool SwitchEntryTable(int16_t process, int16_t table) {
   }
   in.table = table;
   in.name = name;
-  in.menuBar = entry.MenuBarActive() ? entry.MenuBarNumber() : int16_t(0);
+  in.menuBar = entry.MenuBarNumber();
   in.switchAsked = true;
   return true;
 }
@@ -353,7 +361,7 @@ bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* fail
   Input() = InputFormState{};
   Input().table = table;
   Input().name = input.name;
-  Input().menuBar = input.MenuBarActive() ? input.MenuBarNumber() : int16_t(0);
+  Input().menuBar = input.MenuBarNumber();
   WindowPlace(&Input().x, &Input().y);
   static const unsigned char kName[] = "\x0A" "Input form";
   Input().process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);

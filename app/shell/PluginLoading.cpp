@@ -254,12 +254,18 @@ bool RegisterOleTools() {
   return true;
 }
 
-// The quick report is driven by the language's own commands and its area; its entry (the package
-// that makes the areas' views) is registered under its id, with no commands of a list.
+// The quick report is driven by the language's own commands; its entry (the package that makes the
+// areas' views) is registered under its id with one declaration, its area, which the form editor
+// offers as a kind of object.
 bool RegisterQuickReport() {
   unsigned char name[64];
   if (FindDuplicatePlugin(kQuickReportId, PName(kQuickReportName, name))) return true;
-  RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr, QuickReportPluginEntry);
+  const int16_t index = RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr,
+                                       QuickReportPluginEntry);
+  if (index == 0) return true;
+  const std::string area = std::string("%") + kQuickReportAreaName;
+  unsigned char declaration[64];
+  AddPluginCommand(kQuickReportId, index, kQuickReportAreaItem, PName(area.c_str(), declaration));
   return true;
 }
 

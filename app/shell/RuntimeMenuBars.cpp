@@ -438,6 +438,13 @@ void ClearProcessMenuBars(int16_t process) {
   if (p.userBar != 0) ReleaseMenuBar(p.userBar);
 }
 
+void ShowFormMenuBar(int16_t bar, bool shown) {
+  if (bar <= 0) return;
+  if (shown) SetCurrentMenuBar(bar);
+  else if (Mine().currentBar == bar) RemoveCurrentMenuBar();
+  TbDrawMenuBar();
+}
+
 int16_t ProcessUserMenuBar() { return Mine().userBar; }
 int16_t ProcessCurrentMenuBar() { return Mine().currentBar; }
 

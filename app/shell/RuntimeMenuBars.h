@@ -33,6 +33,9 @@ void InstallUserMenuBar(int16_t bar, bool refill);
 // The bar's menus added after the user bar's (0: the current bar removed).
 void SetCurrentMenuBar(int16_t bar);
 void RemoveCurrentMenuBar();
+// A form's bar as the running process's current bar while the form's entry is in front (a bar the
+// structure does not have shows nothing), and taken away only when it is still the current one.
+void ShowFormMenuBar(int16_t bar, bool shown);
 // Both bars of the process released (when it ends or the database closes).
 void ClearProcessMenuBars(int16_t process);
 // The running process's user bar and current bar numbers.

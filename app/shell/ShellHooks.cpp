@@ -133,7 +133,8 @@ void InstallShellHooks() {
                                    .leaveApplication = LeaveApplicationRun,
                                    .holdsPrinter = HoldsPrinter,
                                    .closePrintJob = EndPrintJob,
-                                   .takeWindowEvent = TakeTableChooserEvent});
+                                   .takeWindowEvent = TakeTableChooserEvent,
+                                   .showFormMenuBar = ShowFormMenuBar});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
   editor.postRunMessage = PostRunToDesignProcess;

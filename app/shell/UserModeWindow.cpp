@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dataentry/EntryTableCommands.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/AppShellState.h"
@@ -440,6 +441,24 @@ int32_t MenuProcessCount() { return User().menuProcesses; }
 
 bool IsUserModeMainWindow(TbWindowPtr window) { return window && window == User().window; }
 
+namespace {
+
+// What a command of the File menu that walks a table's selection does, as the entry's question says it.
+const char* TableCommandDoing(int16_t item) {
+  switch (item) {
+    case kApplicationPrintItem: case kApplicationPrintPreviewItem: return "printing";
+    case kApplicationLabelsItem: return "printing labels";
+    case kApplicationImportItem: return "importing";
+    case kApplicationExportItem: return "exporting";
+    case kApplicationQuickReportItem: return "the quick report";
+    case kApplicationQueryByFormulaItem: return "the query";
+    case kApplicationApplyFormulaItem: return "applying the formula";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 bool DoUserMenuChoice(int32_t choice) {
   const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
   if (choice == 0 || menu == 0) return false;
@@ -454,6 +473,10 @@ bool DoUserMenuChoice(int32_t choice) {
     // default table of its own: the table is then the one of the input form in front of the user.
     const int16_t defaultTable = VEngine::GetDefaultTable();
     const int16_t table = defaultTable ? defaultTable : CurrentAppShellState().inputForm.table;
+    // These walk the table's selection in this process: a record being entered on it is saved first
+    // when the user agrees to, and shown again after.
+    const char* doing = TableCommandDoing(number);
+    if (doing && table != 0 && !EntryAllowsTableCommand(table, doing)) return true;
     // Print asks first which form of the table prints; the process's output form is put back after.
     if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
       SetPrintPreview(number == kApplicationPrintPreviewItem);
@@ -481,6 +504,7 @@ bool DoUserMenuChoice(int32_t choice) {
     // on each record of the selection.
     if (number == kApplicationQueryByFormulaItem && table != 0) QueryByFormulaDialog(table);
     if (number == kApplicationApplyFormulaItem && table != 0) ApplyFormulaDialog(table);
+    if (doing && table != 0) EntryResumesAfterTableCommand(table);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     if (number == kApplicationDesignItem) {
       if (MayUseDesignEnvironment()) EnterDesign();

@@ -2,6 +2,7 @@
 
 #include "design/formeditor/FormDescriptions.h"
 #include "design/formeditor/FormSearchEntries.h"
+#include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/UserFormEditor.h"
 #include "language/callback/CallBackServices.h"
 #include "language/commands/UserFormEditorServices.h"
@@ -14,4 +15,5 @@ void InstallFormEditorHooks() {
   InstallHook<FormSearchServices>(FormSearchServices{
       .descriptorForms = FormsOfDescriptor, .chunkedForm = FormInChunks, .openFormAt = OpenFormAtObject});
   InstallHook<UserFormEditorServices>(UserFormEditorServices{.openUserFormEditor = OpenUserFormEditor});
+  InstallLayoutPluginAreaHooks();
 }

@@ -14,6 +14,7 @@
 #include "language/core/ApplicationServices.h"
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/ObjectStream.h"
+#include "design/formobjects/PluginAreaServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -585,6 +586,14 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
       b->font = fHeader.font;
       b->format = "Button";
       o = std::move(b);
+      break;
+    }
+    case kToolPluginArea: {
+      auto a = std::make_unique<VarObject>(this);
+      a->SetKind(kKindPluginArea);
+      a->hasStoredEvents = true;
+      a->font = fHeader.font;
+      o = std::move(a);
       break;
     }
     default: return nullptr;

@@ -243,4 +243,5 @@ enum : int16_t {
   kToolLine = 4,
   kToolOval = 5,
   kToolButton = 6,
+  kToolPluginArea = 7,  // an area of no plug-in yet: the properties window's type names the plug-in's
 };

@@ -12,6 +12,7 @@
 #include "platform/porting/TbResources.h"
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/PictureLibraryServices.h"
+#include "design/formobjects/PluginAreaServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
 
@@ -434,7 +435,9 @@ std::vector<std::string> LayoutEditor::KindChoicesOfSelection() const {
   });
   std::vector<std::string> names;
   if (!family || !same) return names;
-  for (const int16_t* k = family; *k != -1; ++k) names.push_back(KindName(*k));
+  // A kind without a name is no choice to offer.
+  for (const int16_t* k = family; *k != -1; ++k)
+    if (std::string name = KindName(*k); !name.empty()) names.push_back(name);
   return names;
 }
 
@@ -514,6 +517,9 @@ LayoutObject* LayoutEditor::ChangeObjectKind(LayoutObject* object, const std::st
   int16_t kind = 0;
   for (int16_t k = 1; k < kKindPropertySetCount && !kind; ++k)
     if (KindName(k) == kindName) kind = k;
+  // The areas that the plug-ins declare are kinds past 100.
+  for (const int16_t* k = PluginAreaKinds(); *k != -1 && !kind; ++k)
+    if (*k > kKindPluginArea && KindName(*k) == kindName) kind = *k;
   if (!kind) return nullptr;
   std::unique_ptr<LayoutObject> made = object->ConvertedToKind(kind);
   if (!made || !CompleteKindChange(*object, *made)) return nullptr;

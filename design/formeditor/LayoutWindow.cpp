@@ -10,6 +10,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
@@ -39,14 +40,14 @@ constexpr TbTypeCode kFormEditorKind = TbFourCC("FORM"), kFormPaletteKind = TbFo
 constexpr int16_t kLeastWidth = 666, kLeastHeight = 400;
 constexpr int16_t kDragThreshold = 3;
 constexpr int16_t kNewWidth = 80, kNewHeight = 17;
-constexpr int16_t kSaveButton = 7;
+constexpr int16_t kSaveButton = kPaletteSaveButton;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text", "Rect", "Line",
-                                                         "Oval",  "Button", "Save", "Revert"};
-constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText, kToolRect,
-                                                         kToolLine,  kToolOval,  kToolButton};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",
+                                                         "Oval",  "Button", "Area", "Save", "Revert"};
+constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText,   kToolRect,
+                                                         kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
 FormEditorState& State() { return TheFormEditorState(); }
 
@@ -563,6 +564,7 @@ void DrawLayoutWindow() {
     TbEraseRect(&s.window->port.portRect);
     DrawOutlines(*s.editor);
   }
+  DrawPluginAreaObjects(*s.editor);
   // The list box being edited stays live while it is selected on the page shown.
   if (s.gridEditing) {
     bool shown = false;

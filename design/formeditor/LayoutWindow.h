@@ -14,7 +14,8 @@
 
 // The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
 constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
-constexpr int16_t kPaletteButtons = 8;  // arrow, field, text, rectangle, line, oval, button, Save
+constexpr int16_t kPaletteButtons = 9;  // arrow, field, text, rectangle, line, oval, button, plug-in area, Save
+constexpr int16_t kPaletteSaveButton = kPaletteButtons - 1;
 // A user editing a form has one more, behind Save: Revert, to the structure's own form.
 constexpr int16_t kPaletteRevertButton = kPaletteButtons;
 

@@ -8,6 +8,7 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
+#include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formobjects/PropertyList.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -380,6 +381,13 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
     if (!changed) fEditor->DropUndoStep();
     fRefreshPending = true;
     if (changed && onChanged) onChanged();
+    return;
+  }
+  if (property == kPropAdvancedProperties) {
+    // The plug-in's own dialog edits the area; the form is changed whatever it did.
+    EditPluginAreaProperties(*fEditor);
+    fRefreshPending = true;
+    if (onChanged) onChanged();
     return;
   }
   if (property == kPropKindName && !HoldsNoValue(command)) {

@@ -18,6 +18,9 @@ struct FormObjectsState {
   std::vector<std::pair<int16_t, int32_t>> themeSwitches;
   std::vector<std::string> propertyNames;  // by property number
   CSynonymProperties synonyms;
+  // The kinds a plug-in area may become, made from the declared areas' names.
+  std::vector<std::string> pluginAreaNames;
+  std::vector<int16_t> pluginAreaKinds;
 };
 
 FormObjectsState& TheFormObjectsState();

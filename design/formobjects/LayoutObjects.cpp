@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/formobjects/PluginAreaServices.h"
 #include "design/formobjects/StyleSheetServices.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -464,7 +465,11 @@ int16_t KindOfObjectType(uint32_t t) {
   return t < 32 ? kKinds[t] : 0;
 }
 
-int16_t VarObject::GetKind() const { return KindOfObjectType(objectType); }
+int16_t VarObject::GetKind() const {
+  // A plug-in area is of its declared area's kind.
+  if (objectType == kObjectTypePluginArea) return PluginAreaKindOf(format);
+  return KindOfObjectType(objectType);
+}
 
 // Events 4 to 8, 19, 20 and 23, which a variable of any type starts with.
 constexpr uint32_t kDefaultVariableEvents = 0x009801F0;
@@ -484,6 +489,8 @@ uint32_t ObjectTypeOfKind(int16_t kind) {
 
 void VarObject::SetKind(int16_t kind) {
   const uint32_t type = ObjectTypeOfKind(kind);
+  // An area of another plug-in keeps its type: it is named by its format.
+  if (kind >= kKindPluginArea) format = kind == kKindPluginArea ? std::string() : PluginAreaKindName(kind);
   if (type == objectType) return;
   objectType = type;
   choiceData.clear();
@@ -617,6 +624,7 @@ const int16_t* LayoutObject::GetConvertibleKinds() const {
   if (kind == 25 || kind == 26) return kListKinds;
   if (kind >= 27 && kind <= 30) return kGaugeKinds;
   if (kind >= 32 && kind <= 34) return kAreaKinds;
+  if (kind == 35 || kind >= kKindPluginArea) return PluginAreaKinds();
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "design/formobjects/LayoutObjects.h"
+#include "design/formobjects/PluginAreaServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
 #include "design/formobjects/StyleSheetServices.h"
@@ -187,7 +188,21 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
       *value = PropertyValue::Text(property == kPropListForm ? subform.listFormName : subform.detailFormName);
       return true;
     }
-    case kPropKindName: *value = PropertyValue::Text(KindName(object.GetKind())); return true;
+    case kPropKindName:
+      // An area of a plug-in not loaded still reads as the area it names.
+      if (object.IsVariable() && IsPluginAreaObject(static_cast<const VarObject&>(object)) &&
+          object.GetKind() == kKindPluginArea && !static_cast<const VarObject&>(object).format.empty()) {
+        *value = PropertyValue::Text(PluginAreaNameOf(static_cast<const VarObject&>(object).format));
+        return true;
+      }
+      *value = PropertyValue::Text(KindName(object.GetKind()));
+      return true;
+    case kPropAdvancedProperties:
+      if (!object.IsVariable() ||
+          !Installed<PluginAreaServices>().hasAdvancedProperties(static_cast<const VarObject&>(object)))
+        return false;
+      *value = PropertyValue::Number(0);
+      return true;
     case kPropObjectName: *value = PropertyValue::Text(object.name); return true;
     case kPropLeft: *value = PropertyValue::Number(b.left); return true;
     case kPropTop: *value = PropertyValue::Number(b.top); return true;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "design/formobjects/PluginAreaServices.h"
+
 namespace {
 
 constexpr int32_t kDrawSize = 32;
@@ -128,8 +130,14 @@ int32_t ReadStreamChunk(ObjectLoadContext& c, const ChunkHeader& chunk, LayoutOb
       return 1;
     }
     case int32_t(TbFourCC("DfSt")): {
-      if (!c.lastRead || !c.lastRead->IsVariable() || chunk.size < 6) return 1;
+      if (!c.lastRead || !c.lastRead->IsVariable()) return 1;
       std::vector<uint8_t> data(chunk.data, chunk.data + chunk.size);
+      // A plug-in area's block is its plug-in's, kept as stored: no string list to turn around.
+      if (IsPluginAreaObject(*static_cast<VarObject*>(c.lastRead))) {
+        static_cast<VarObject*>(c.lastRead)->choiceData = std::move(data);
+        return 1;
+      }
+      if (chunk.size < 6) return 1;
       int32_t tag;
       std::memcpy(&tag, data.data(), 4);
       if (tag != int32_t(TbFourCC("STR#"))) {

@@ -22,6 +22,7 @@ enum : int32_t {
   kPropNumberFormat = 171,
   kPropKindName = 200,
   kPropObjectName = 201,
+  kPropAdvancedProperties = 203,  // a plug-in area's own properties, which its plug-in edits
   kPropLeft = 210,
   kPropTop = 211,
   kPropRight = 212,

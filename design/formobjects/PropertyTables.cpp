@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "design/formobjects/FormObjectsState.h"
+#include "design/formobjects/PluginAreaServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/VResourceFile.h"
@@ -129,12 +130,15 @@ bool SubObjectHasProperty(bool header, int32_t property) {
 
 bool KindHasPropertySet(int16_t kind) {
   BuildPropertyTables();
+  // Every plug-in area has the set of kind 100.
+  if (kind > kKindPluginArea) kind = kKindPluginArea;
   const FormObjectsState& s = TheFormObjectsState();
   return kind >= 0 && kind < int16_t(s.kindSets.size()) && !s.kindSets[size_t(kind)].empty();
 }
 
 bool KindHasProperty(int16_t kind, int32_t property) {
   if (!KindHasPropertySet(kind) || property < 0) return false;
+  if (kind > kKindPluginArea) kind = kKindPluginArea;
   const std::vector<bool>& set = TheFormObjectsState().kindSets[size_t(kind)];
   return size_t(property) < set.size() && set[size_t(property)];
 }
@@ -145,6 +149,7 @@ int32_t PropertySetSize() {
 }
 
 std::string KindName(int16_t kind) {
+  if (kind > kKindPluginArea) return PluginAreaKindName(kind);
   BuildPropertyTables();
   const FormObjectsState& s = TheFormObjectsState();
   return kind >= 0 && kind < int16_t(s.kindNames.size()) ? s.kindNames[size_t(kind)] : std::string();

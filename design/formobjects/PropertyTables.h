@@ -42,7 +42,8 @@ bool KindHasPropertySet(int16_t kind);
 bool SubObjectHasProperty(bool header, int32_t property);
 // The size of every kind's set: the largest listed number, at least 521.
 int32_t PropertySetSize();
-// The kind's name from its 'XPRO' resource; empty when it has none.
+// The kind's name from its 'XPRO' resource (a declared plug-in area's name past 100); empty when it
+// has none.
 std::string KindName(int16_t kind);
 // The themes of the index in its order; a theme whose resource is missing is left out.
 std::vector<ThemeResource> LoadThemeResources();

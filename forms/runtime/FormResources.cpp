@@ -788,7 +788,10 @@ int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<Fo
   if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup))
     return kErrorRefusedAccess;
   const int16_t err = LoadForm(entry.formNumber, table, form, userForm);
-  if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
+  if (err == 0 && *form) {
+    (*form)->methodNumber = entry.methodNumber;
+    (*form)->menuBar = entry.menuBar;
+  }
   return err == 0 && !*form ? kFormNotFound : err;
 }
 

@@ -230,6 +230,7 @@ struct FormRecord {
   FormEventMask events;
   int16_t formNumber = 0;
   int16_t methodNumber = 0;
+  int16_t menuBar = 0;  // its entry's in the table's form list, signed as kept there; 0 none
   uint32_t stamp = 0;  // the change stamp of its resource when it was read (0: not from the structure)
   std::string userForm;  // the user's variant it was read from (empty: the design itself)
   FormSizing sizing;

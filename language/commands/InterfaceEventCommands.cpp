@@ -18,9 +18,9 @@
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/MachineState.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
-#include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
 #include "toolbox/views/VCursor.h"
@@ -41,11 +41,6 @@ enum : int16_t {
 constexpr uint32_t kKeyCodeCharacter = 16;  // the character of a key given by its code
 constexpr uint16_t kCommandKeyModifier = 256;
 constexpr char kEditingLetters[] = "acvxz";
-enum : int32_t {
-  kPrimaryButton = 1,
-  kSecondaryButton = 2,
-};
-
 // The 'CURS' resource of the cursor a method set, kept locked while it is shown.
 TbHandle& MethodCursorResource() { return CurrentLanguageCommandsState().methodCursor; }
 
@@ -160,9 +155,7 @@ void CmdGetMouse(CommandCall& call) {
   const bool global = call.paramCount >= 4 && IsStarParameter(call, 4);
   if (global) TbGetGlobalMouse(&point);
   else TbGetMouse(&point);
-  int32_t buttons = 0;
-  if (VSystem::IsLeftButtonDown()) buttons |= kPrimaryButton;
-  if (VSystem::IsRightButtonDown()) buttons |= kSecondaryButton;
+  const int32_t buttons = GetMouseButtons();
   SetVariableParamLong(call, 1, point.h);
   SetVariableParamLong(call, 2, point.v);
   SetVariableParamLong(call, 3, buttons);

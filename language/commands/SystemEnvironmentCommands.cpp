@@ -29,7 +29,7 @@
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VPath.h"
-#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/MachineState.h"
 #include "toolbox/system/MachineFiles.h"
 #include "toolbox/system/VSystrayNotify.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -225,7 +225,7 @@ void CmdGetVersionText(CommandCall& call) {
   SetResultPath(call, digits);
 }
 
-void CmdIsCapsLockOn(CommandCall& call) { SetResultBoolean(call, IsCapsLockOnNow()); }
+void CmdIsCapsLockOn(CommandCall& call) { SetResultBoolean(call, GetCapsLockState() != 0); }
 
 void CmdGetPlatform(CommandCall& call) { SetResultLong(call, kPlatformCode); }
 

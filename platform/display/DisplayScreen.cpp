@@ -145,6 +145,7 @@ void DisplayClearInput() {
   S().input.clear();
   Drops().clear();
   S().buttonDown = false;
+  S().buttonsHeld = 0;
   S().modifiers = 0;
   std::memset(S().keysDown, 0, sizeof S().keysDown);
 }
@@ -152,6 +153,11 @@ void DisplayClearInput() {
 DisplayPoint DisplayGetMouse() { return S().mouse; }
 
 bool DisplayIsButtonDown() { return S().buttonDown; }
+
+uint8_t DisplayGetButtons() {
+  if (S().buttonsHeld != 0) return S().buttonsHeld;
+  return S().buttonDown ? 1 : 0;
+}
 
 uint16_t DisplayGetModifiers() { return uint16_t(S().modifiers | (S().buttonDown ? 0 : kDisplayButtonUp)); }
 

@@ -84,6 +84,9 @@ void DisplayClearInput();  // the queue and the device state, as at start-up
 
 DisplayPoint DisplayGetMouse();
 bool DisplayIsButtonDown();
+// The buttons held down: 1 the primary, 2 the secondary, 3 both, as the desktop names them (its
+// own swapping of the buttons applied). A press given in without a device is the primary's.
+uint8_t DisplayGetButtons();
 uint16_t DisplayGetModifiers();
 // The classic 128-bit key map: a key code's bit, and the modifier keys at their own codes
 // (Command 0x37, Shift 0x38, Caps Lock 0x39, Option 0x3A, Control 0x3B).

@@ -247,6 +247,9 @@ bool TakeButton(SDL_Window* window, const SDL_MouseButtonEvent& event) {
   const uint16_t modifiers =
       event.button == SDL_BUTTON_RIGHT ? uint16_t(Keys().modifiers | kDisplayControlKey) : Keys().modifiers;
   DisplayPoint where = ScreenPoint(window, event.x, event.y);
+  const uint8_t button = event.button == SDL_BUTTON_RIGHT ? 2 : 1;
+  uint8_t& held = CurrentDisplayState().input.buttonsHeld;
+  held = event.type == SDL_MOUSEBUTTONDOWN ? uint8_t(held | button) : uint8_t(held & ~button);
   if (event.type == SDL_MOUSEBUTTONDOWN) DisplayInjectMouseDown(where, modifiers);
   else DisplayInjectMouseUp(where, modifiers);
   return true;

@@ -47,6 +47,7 @@ struct DisplayInputState {
   std::deque<DisplayInput> input;
   DisplayPoint mouse{0, 0};
   bool buttonDown = false;
+  uint8_t buttonsHeld = 0;  // the desktop's buttons held: 1 the primary, 2 the secondary
   uint16_t modifiers = 0;
   uint8_t keysDown[16] = {};
   int beeps = 0;

@@ -56,8 +56,9 @@ ItemText ParseItemText(const std::string& entry) {
   return ItemText{entry, 0};
 }
 
+// The command key after a tab: the menus show it at the item's right, as the client's menus do.
 std::string NativeText(const std::string& text, char key) {
-  return key ? text + "   Ctrl+" + std::string(1, key) : text;
+  return key ? text + "\tCtrl+" + std::string(1, key) : text;
 }
 
 // A number of a layout list's entry; `fallback` for anything else.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbResources.h"
 #include "services/quickreport/QuickReportState.h"
 #include "toolbox/graphics/ShellHelperServices.h"
 #include "toolbox/graphics/VLookHandler.h"
@@ -23,7 +24,15 @@ constexpr char kPreviewArea[] = "vPreview";
 constexpr int32_t kPreviewInset = 10;
 constexpr char kColours[] = "arColors";
 // The colour names of the pop-up, items 1 to 8 standard colours, 9 another colour.
+// The colours' names: in a list of their own, the builder's style submenu having list 14909 in the one
+// resource file that holds both.
 constexpr int16_t kColourNames = 14911;
+// The chooser's names of its kinds 0, 1 and 2 (items 4, 5 and 6; 3 names the mixed kind), beside the
+// display-format submenu's title, item 1 of the same list.
+constexpr int16_t kChooserTexts = 14910, kChooserFirstText = 4;
+constexpr int32_t kHalfPointKind = 2;
+constexpr int16_t kChooserFont = 5;
+constexpr int32_t kChooserInset = 5;
 constexpr int32_t kBlack = 10;
 // The standard colour each pop-up item gives.
 constexpr int32_t kItemColours[] = {kBlack, 13, 12, 16, 11, 15, 14, 0};
@@ -77,12 +86,25 @@ void CQRBorderChooser::Draw(VPainter& painter) {
       painter.SetFillRGB(0xD0D0D0);
       painter.FillRectCoords(0, top, width, height);
     }
+    const int32_t kind = item - 1;
+    // No line, the hairline and the half-point line are named; the others are shown as they print.
+    if (kind <= kHalfPointKind) {
+      const std::string name = TbIndText(kChooserTexts, int16_t(kChooserFirstText + kind));
+      VStr<255> text;
+      text.FromCString(name.c_str(), kCharSetMac);
+      painter.SetFontByNumber(kChooserFont);
+      if (kind == 0) painter.SetTextColor(kBlack);
+      else painter.SetTextRGB(COLORREF(fColor));
+      painter.DrawTextInBox(text, 0, 1, kChooserInset, top, width - 2 * kChooserInset, height, true);
+      continue;
+    }
     CQR_BorderLine line = NoBorderLine();
-    line.kind = uint8_t(item - 1);
+    line.kind = uint8_t(kind);
     line.SetColor(fColor);
     // A sample stands alone: no line meets its ends.
     const CQR_BorderLine none = NoBorderLine();
-    DrawBorderLine(painter, line, true, 6, top + height / 2, width - 6, top + height / 2, none, none, none, none);
+    DrawBorderLine(painter, line, true, kChooserInset, top + height / 2, width - kChooserInset, top + height / 2, none,
+                   none, none, none);
   }
 }
 

@@ -496,6 +496,17 @@ int32_t PartOfBar(int32_t bar) {
 
 }  // namespace
 
+void CQR_BuilderPlugin::SetVisible(bool visible) {
+  const uint8_t wasResetting = fReport ? fReport->SetBeingReset(1) : 0;
+  VPlugIn::SetVisible(visible);
+  if (visible) {
+    if (fListScroller && fXScroller) (ShowsCrossTable() ? fListScroller : fXScroller)->SetVisible(false);
+    for (int32_t part = 1; part <= 6; ++part)
+      if (VToolBar* bar = BarOfPart(part); bar && ((shownElements >> (part - 1)) & 1) == 0) bar->SetVisible(false);
+  }
+  if (fReport) fReport->SetBeingReset(wasResetting);
+}
+
 VToolBar* CQR_BuilderPlugin::BarOfPart(int32_t part) const {
   if (part == 1) return GetMenuToolBar();
   return part >= 2 && part <= 6 ? FindToolBar(kBarOfPart[part]) : nullptr;

@@ -181,6 +181,9 @@ class CQR_BuilderPlugin : public VPlugIn {
   bool DropFieldAtMark(int16_t table, int16_t field, int32_t mark);
 
   bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
+  // Shown again, the area shows only the surface in use and the bars whose flags are set; the report
+  // counts no change meanwhile.
+  void SetVisible(bool visible) override;
   void CloseArea() override;
   // The panel's children go, the scrollers and their surfaces with them.
   void PrepareToClose() override;

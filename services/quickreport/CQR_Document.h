@@ -291,6 +291,12 @@ class CQR_Document : public CQR_ArrayColumns {
   bool Modified() const { return fModified != 0; }
   void ClearModified() { fModified = 0; }
   CQR_BuilderPlugin* Host() const { return fHost; }
+  // While being reset the report tells its host of no change; the old state is answered.
+  uint8_t SetBeingReset(uint8_t resetting) {
+    const uint8_t old = fBeingReset;
+    fBeingReset = resetting;
+    return old;
+  }
 
   // The tallest title of the visible columns plus 3, given to every column.
   void EqualiseTitleHeights();

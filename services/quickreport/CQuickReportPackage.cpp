@@ -89,6 +89,9 @@ CQuickReportPackage* EnsureQuickReportPackage() {
   if (!s.package) {
     s.packageCell = 0;
     QuickReportEntry(-200, nullptr, &s.packageCell, nullptr);
+  } else if (s.packageCell == 0) {
+    // The host made the one package on its own cell: the editor's cell names it too.
+    s.packageCell = kPackageCell;
   }
   return s.package;
 }
@@ -115,6 +118,30 @@ void QuickReportEntry(int32_t selector, void* parameters, int32_t* dataCell, voi
   }
 }
 
-void QuickReportPluginEntry(int32_t selector, void*, int32_t* dataCell, void* extra) {
-  if (selector < 0) QuickReportEntry(selector, nullptr, dataCell, extra);
+void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra) {
+  if (selector < 0) {
+    QuickReportEntry(selector, nullptr, dataCell, extra);
+    return;
+  }
+  if (selector != kQuickReportAreaItem || !parameters) return;
+  void* const* block = static_cast<void* const*>(parameters);
+  auto* event = static_cast<TbEventRecord*>(block[0]);
+  const auto* rect = static_cast<const TbRect*>(block[1]);
+  if (!event || !rect) return;
+  switch (event->what) {
+    case kDesignDrawEvent:
+    case kDesignEditProperties:
+    case kDesignReleaseProperties:
+    case kDesignHasProperties: break;
+    default: return;
+  }
+  // The form editor may draw before any database made the package.
+  if (!EnsureQuickReportPackage()) return;
+  int16_t corners[4] = {rect->top, rect->left, rect->bottom, rect->right};
+  AreaCallData call;
+  call.event = event;
+  call.rectangle = corners;
+  call.name = static_cast<const unsigned char*>(block[2]);
+  call.record = block[4];
+  QuickReportEntry(kAreaSelector, &call, &CurrentQuickReportState().started.packageCell, extra);
 }

@@ -48,9 +48,15 @@ class CQR_BuilderDP : public VQ9_DesignPlugIn {
 // The plug-in's entry as the host calls it: the parameters are the area's call data, the data cell
 // the host's word for the plug-in (not 0 once the package is made).
 void QuickReportEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra);
-// The entry the plug-in table lists: the host's system selectors only. Its other calls carry blocks
-// of other layouts (a client's call among them), which are never read as an area's call data; the
-// areas reach the package through QuickReportEntry from the dialog that shows them.
+// The area the plug-in declares ("%" and this name, its one declaration), which the form editor
+// places on forms.
+constexpr char kQuickReportAreaName[] = "QuickReport";
+constexpr int16_t kQuickReportAreaItem = 1;
+// The entry the plug-in table lists: the host's system selectors, and the form editor's design
+// events of the declared area (the host's five-word block: the event, the rectangle, the object's
+// name, the area's data word and the record the event concerns). Its other calls are never read as
+// an area's call data: the run-time areas reach the package through QuickReportEntry from the dialog
+// that shows them.
 void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra);
 // The package while the plug-in is initialised, null otherwise.
 CQuickReportPackage* QuickReportPackage();

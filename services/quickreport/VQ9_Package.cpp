@@ -133,7 +133,7 @@ void VQ9_Package::DoAreaCall(int32_t selector, AreaCallData* block) {
       return;
     }
     case kAreaMakeEvent: {
-      const auto* record = reinterpret_cast<const VQ9_AreaMakeRecord*>(uintptr_t(event.message));
+      const auto* record = static_cast<const VQ9_AreaMakeRecord*>(block->record);
       if (!record || record->inEditor != 0 || record->designMode == 0) return;
       DeliverNew(selector, block);
       return;
@@ -321,11 +321,13 @@ void VQ9_DesignPlugIn::HandleDesignEvent(AreaCallData* block) {
   switch (event.what) {
     case kDesignDrawEvent: {
       if (dm->WantsProperties())
-        if (auto* record = reinterpret_cast<VQ9_PropertiesRecord*>(uintptr_t(event.when));
+        if (auto* record = static_cast<VQ9_PropertiesRecord*>(block->record);
             record && record->data && record->size)
           LoadProperties(record->data, record->size);
       if (HDC dc = TbGetPortHDC()) {
-        VPainter painter(dc, false);
+        // The painter sets the port's context up for its drawing (texts from the pen, solid lines)
+        // and gives it back as it was.
+        VPainter painter(dc, true);
         const int16_t kind = VEngine::GetFormLookKind();
         painter.SetLook(kind == 1 || kind == 4 || kind == 5 ? 4 : 6);
         painter.PushOrigin(fLeft, fTop);
@@ -337,7 +339,7 @@ void VQ9_DesignPlugIn::HandleDesignEvent(AreaCallData* block) {
     }
     case kDesignEditProperties:
       if (dm->WantsProperties()) {
-        auto* record = reinterpret_cast<VQ9_PropertiesRecord*>(uintptr_t(event.message));
+        auto* record = static_cast<VQ9_PropertiesRecord*>(block->record);
         if (!record) break;
         EditProperties(record);
         event.modifiers = record->data && record->size ? kHasPropertiesAnswer : 0;
@@ -345,7 +347,7 @@ void VQ9_DesignPlugIn::HandleDesignEvent(AreaCallData* block) {
       break;
     case kDesignReleaseProperties:
       if (dm->WantsProperties()) {
-        auto* data = reinterpret_cast<int32_t*>(uintptr_t(event.message));
+        auto* data = static_cast<int32_t*>(block->record);
         if (data && *data == dm->GetSignature()) gDefaultMemoryMgr->DisposePtr(data);
       }
       break;

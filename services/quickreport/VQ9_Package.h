@@ -7,12 +7,14 @@
 //
 // The area's event record is the host's TbEventRecord: the code in `what`, the 32-bit value in
 // `message`, then `when`, `where` (vertical, horizontal) and `modifiers`, which some events use for
-// a 16-bit value of their own.
+// a 16-bit value of their own. A record an event points to (the properties of a design event, the
+// record of event 602) comes as the call data's `record`.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "language/callback/PluginAreaDesign.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VObject.h"
 #include "toolbox/views/VFrame.h"
@@ -24,10 +26,7 @@ class VQ9_PlugInDocMgr;
 class VResourceFile;
 
 // The form's record of an area's advanced properties: the block and its size.
-struct VQ9_PropertiesRecord {
-  void* data = nullptr;
-  int32_t size = 0;
-};
+using VQ9_PropertiesRecord = AreaPropertiesRecord;
 
 // What event 602 points to: the host's record of the area being made.
 struct VQ9_AreaMakeRecord {

@@ -51,7 +51,7 @@ TbRect GetScreenRect() {
   return TbRect{0, 0, int16_t(GetScreenHeightBound() + 1), int16_t(GetScreenWidthBound() + 1)};
 }
 
-int16_t GetMouseButtons() { return DisplayIsButtonDown() ? 1 : 0; }
+int16_t GetMouseButtons() { return int16_t(DisplayGetButtons() & 3); }
 
 int16_t GetCapsLockState() { return IsCapsLockOnNow() ? 1 : 0; }
 

@@ -14,7 +14,7 @@
 // ones, 0 for one it has no number for.
 int32_t GetProcessorType();
 TbRect GetScreenRect();  // 0, 0, screen height, screen width
-// 0 none, 1 primary, 2 secondary, 3 both; the screen here has one button, the primary.
+// 0 none, 1 primary, 2 secondary, 3 both, the desktop's swapping of the buttons applied.
 int16_t GetMouseButtons();
 int16_t GetCapsLockState();  // 1 when caps lock is on
 

@@ -11,6 +11,7 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbUserSettings.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/MachineState.h"
 #include "toolbox/system/VirtualKeys.h"
 
 namespace {
@@ -62,8 +63,8 @@ bool VSystem::IsAltKeyDown() { return IsVirtualKeyDown(kVKMenu); }
 bool VSystem::IsCapsLockOn() { return IsVirtualKeyDown(kVKCapital); }
 bool VSystem::IsNumLockOn() { return false; }
 bool VSystem::IsMouseButtonDown() { return IsLeftButtonDown() || IsRightButtonDown(); }
-bool VSystem::IsLeftButtonDown() { return TbButton(); }
-bool VSystem::IsRightButtonDown() { return false; }
+bool VSystem::IsLeftButtonDown() { return (GetMouseButtons() & 1) != 0; }
+bool VSystem::IsRightButtonDown() { return (GetMouseButtons() & 2) != 0; }
 
 void VSystem::GetMouseScreenPosition(int16_t* x, int16_t* y) {
   TbPoint where{};

@@ -27,6 +27,9 @@ struct AreaCallData {
   int16_t* rectangle = nullptr;  // top, left, bottom, right in the form window
   const unsigned char* name = nullptr;
   VPlugIn** panelSlot = nullptr;
+  // The record a form editor's event points to (an area's properties, its data block), whole: the
+  // event's 32-bit fields cannot hold an address.
+  void* record = nullptr;
 };
 
 // The area events a panel handles, and its answers in the record's message field.

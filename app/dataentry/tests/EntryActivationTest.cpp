@@ -181,4 +181,61 @@ TEST_F(EntryActivationTest, TheBarsEntryItemsFollowTheEntryWindow) {
   EXPECT_EQ(front[0][size_t(kEntryActionPreferences)], 1) << "the entry's own states";
 }
 
+// What the entries asked of the shell's form bars, in order ("+7" shown, "-7" taken away).
+std::string& FormBarCalls() {
+  static std::string calls;
+  return calls;
+}
+
+void NoteFormBar(int16_t bar, bool shown) { FormBarCalls() += (shown ? "+" : "-") + std::to_string(bar) + ";"; }
+
+// A form's menu bar is shown while its entry's window is in front and taken away as another window
+// takes the front and when the entry ends; a stored negative number (the active bar) shows the same
+// bar, a form without one and a dialog show none.
+TEST_F(EntryActivationTest, TheFormsMenuBarIsShownWhileItsWindowIsInFront) {
+  InstallForm(4, 'E');
+  InstallForm(5, 'F');
+  InstallHook<EntryShellServices>(EntryShellServices{.showFormMenuBar = NoteFormBar});
+  FormBarCalls().clear();
+  std::string opened, behind, back, ended, dialog;
+  RunWithEvents([&] {
+    RunLinesInProcess({"vLog:=\"\""});
+    std::unique_ptr<RecordEntryContext> entry = OpenEntry(4), plain = OpenEntry(5);
+    TbWindowPtr other = NewWindow(400), mac = NewWindow(50);  // the entry's window made last, in front
+    if (!entry || !plain || !mac || !other) return;
+    entry->GetForm()->menuBar = -7;
+    {
+      VFormWindow window(mac, entry.get()), otherWindow(other, plain.get());
+      entry->EnterEntryContext();
+      opened = FormBarCalls();
+      PumpUntil(*entry, "E11;");
+      FormBarCalls().clear();
+      Click(other);
+      PumpUntil(*entry, "E11;E12;F11;");
+      behind = FormBarCalls();
+      FormBarCalls().clear();
+      Click(mac);
+      PumpUntil(*entry, "E11;E12;F11;F12;E11;");
+      back = FormBarCalls();
+      FormBarCalls().clear();
+      entry->LeaveEntryContext();
+      ended = FormBarCalls();
+      FormBarCalls().clear();
+      entry->SetDialogMode();
+      entry->EnterEntryContext();
+      dialog = FormBarCalls();
+      entry->CloseForm();
+      plain->CloseForm();
+    }
+    TbDisposeWindow(other);
+    TbDisposeWindow(mac);
+  });
+  InstallHook<EntryShellServices>(EntryShellServices{});
+  EXPECT_EQ(opened, "+7;") << "the window in front shows its form's bar";
+  EXPECT_EQ(behind, "-7;") << "another window in front, whose form has no bar";
+  EXPECT_EQ(back, "+7;") << "a click brings it back";
+  EXPECT_EQ(ended, "-7;");
+  EXPECT_EQ(dialog, "") << "a dialog shows no bar of its form";
+}
+
 }  // namespace

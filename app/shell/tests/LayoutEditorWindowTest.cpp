@@ -139,7 +139,7 @@ TEST_F(LayoutWindowScreen, AFieldMovedAndSavedRunsWhereItWasMoved) {
   // The palette's Save.
   TbWindowPtr palette = LayoutPaletteWindow();
   ASSERT_NE(palette, nullptr);
-  const TbPoint save{int16_t(kPaletteHeight / 2), int16_t(7 * kPaletteButtonWidth + kPaletteButtonWidth / 2)};
+  const TbPoint save{int16_t(kPaletteHeight / 2), int16_t(kPaletteSaveButton * kPaletteButtonWidth + kPaletteButtonWidth / 2)};
   Drag(palette, save, save);
   EXPECT_FALSE(editor->Modified());
   CloseLayoutWindow();

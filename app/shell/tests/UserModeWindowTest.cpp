@@ -679,6 +679,32 @@ TEST_F(UserModeWindowTest, APositionSplitsIntoTheUserBarsMenusAndThenTheCurrentB
   });
 }
 
+// A form's bar as its entry shows it: after the user's bar while shown, taken away only by the
+// entry that showed it, and a bar the structure lacks shows nothing.
+TEST_F(UserModeWindowTest, AFormsBarFollowsTheUserBarWhileItsEntryShowsIt) {
+  WithUserBar([&](int16_t toolsId) {
+    auto title = [](int16_t position) {
+      TbMenuHandle menu = ProcessMenuAt(position);
+      if (!menu) return std::string("(none)");
+      unsigned char text[256];
+      TbGetMenuTitle(menu, text);
+      return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    };
+    ShowFormMenuBar(2, true);
+    EXPECT_EQ(ProcessCurrentMenuBar(), 2);
+    EXPECT_EQ(TbGetMenuID(ProcessMenuAt(1)), toolsId) << "the user's bar stays first";
+    EXPECT_EQ(title(2), "Form");
+    ShowFormMenuBar(1, false);
+    EXPECT_EQ(title(2), "Form") << "another bar taken away leaves the form's";
+    ShowFormMenuBar(2, false);
+    EXPECT_EQ(ProcessCurrentMenuBar(), 0);
+    EXPECT_EQ(title(2), "(none)");
+    ShowFormMenuBar(9, true);
+    EXPECT_EQ(ProcessCurrentMenuBar(), 0) << "no bar 9 in the structure";
+    EXPECT_EQ(title(2), "(none)");
+  });
+}
+
 TEST(StandardActionItem, EachEditActionHasItsItemOfTheStandardEditMenu) {
   struct Case {
     int16_t action, item;

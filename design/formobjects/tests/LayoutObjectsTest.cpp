@@ -193,7 +193,9 @@ TEST(LayoutObjects, ConvertibleKindsFollowTheObjectsKind) {
                                          {6, {25, 26, 37}},
                                          {24, {27, 28, 29, 30}},
                                          {14, {32, 33, 34}},
-                                         {10, {}},
+                                         // The plug-in areas' list: no plug-in declares an area here.
+                                         {10, {35, 100}},
+                                         {11, {35, 100}},
                                          {15, {}}}) {
     variable.objectType = c.objectType;
     EXPECT_EQ(kinds(variable), c.kinds) << c.objectType;

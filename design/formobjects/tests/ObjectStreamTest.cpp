@@ -274,3 +274,26 @@ TEST(ObjectStream, AKindNoReaderKnowsIsNoObject) {
   EXPECT_EQ(read.first, nullptr);
   EXPECT_EQ(NewObjectOfChunk(TbFourCC("ZZZZ"), nullptr), nullptr);
 }
+
+// A plug-in area's advanced properties are its plug-in's bytes: kept as stored whatever their size,
+// never turned around as a string list would be.
+TEST(ObjectStream, APlugInAreasBlockIsReadBackAsItWasWritten) {
+  const std::vector<std::vector<uint8_t>> blocks = {{1, 2, 3}, {'Q', 'R', '0', '1', 0, 0, 0, 3, 9, 8, 7, 6}};
+  for (const std::vector<uint8_t>& block : blocks) {
+    Chain made;
+    auto* area = new VarObject;
+    area->bounds = {10, 10, 110, 310};
+    area->variableName = "vReport";
+    area->objectType = 11;
+    area->format = "QuickReport";
+    area->choiceData = block;
+    made.Add(area);
+    Chain read;
+    ASSERT_EQ(Read(Write(made.first), read), 0);
+    ASSERT_NE(read.first, nullptr);
+    ASSERT_TRUE(read.first->IsVariable());
+    const auto* kept = static_cast<VarObject*>(read.first);
+    EXPECT_EQ(kept->format, "QuickReport");
+    EXPECT_EQ(kept->choiceData, block) << block.size();
+  }
+}

@@ -10,6 +10,7 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplaySdlScreen.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
@@ -160,6 +161,16 @@ TEST_F(InterfaceEventCommandsTest, TheMouseItsButtonsAndTheSecondaryClick) {
   DisplayInjectMouseDown(DisplayPoint{123, 321});
   Outcome down = RunLines({"%GET MOUSE%(h;v;b;*)"}, {"b"});
   EXPECT_EQ(down.values["b"], "1") << "the primary button";
+  DisplayClearInput();
+  // The desktop's right button, then both (SDL's events as its X11 driver sends them).
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_RIGHT;
+  DisplaySdlTakeInput(nullptr, press);
+  EXPECT_EQ(RunLines({"%GET MOUSE%(h;v;b)"}, {"b"}).values["b"], "2") << "the secondary button alone";
+  press.button.button = SDL_BUTTON_LEFT;
+  DisplaySdlTakeInput(nullptr, press);
+  EXPECT_EQ(RunLines({"%GET MOUSE%(h;v;b)"}, {"b"}).values["b"], "3") << "both";
   DisplayClearInput();
 }
 

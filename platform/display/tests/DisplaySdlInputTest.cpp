@@ -140,6 +140,39 @@ TEST(DisplaySdlInput, TheRightButtonClicksWithTheControlKeyAndTheMiddleOneNotAtA
   EXPECT_EQ(in[0].modifiers & kDisplayControlKey, kDisplayControlKey);
 }
 
+// The buttons held as the desktop hands them over: the right one alone is the secondary, both
+// together answer 3, and a release leaves the other one held.
+TEST(DisplaySdlInput, TheButtonsHeldAreReadAsPrimaryAndSecondary) {
+  auto button = [](Uint32 type, Uint8 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    return e;
+  };
+  struct Step {
+    const char* what;
+    SDL_Event event;
+    uint8_t held;
+  };
+  const Step kSteps[] = {
+      {"the right button down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), 2},
+      {"the left one with it", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), 3},
+      {"the right one let go", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT), 1},
+      {"the middle one changes nothing", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), 1},
+      {"the left one let go", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT), 0},
+  };
+  DisplayClearInput();
+  for (const Step& step : kSteps) {
+    DisplaySdlTakeInput(nullptr, step.event);
+    EXPECT_EQ(DisplayGetButtons(), step.held) << step.what;
+  }
+  DisplayClearInput();
+  DisplayInjectMouseDown(DisplayPoint{10, 10}, 0);
+  EXPECT_EQ(DisplayGetButtons(), 1) << "a press given in without the desktop is the primary's";
+  DisplayClearInput();
+  EXPECT_EQ(DisplayGetButtons(), 0);
+}
+
 TEST(DisplaySdlInput, TheWheelAndTheWindowsClosingGoIn) {
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;

@@ -1,9 +1,10 @@
 // The SDL2 screen in a real X server: the window program (tests/programs/WindowProgram.cpp) runs
 // under Xvfb with Q9_DISPLAY=sdl; real X input (xdotool, through the server's XTEST extension)
 // clicks and types into its native window, and the window's pixels are read back from the server
-// (xwd). The program reports each event it received, so the lines tell what reached its event
-// queue; the pixels tell what its native window shows. A second run of the program reads the
-// text that the first one copied, through the X server's clipboard.
+// (xwd). The program reports each event it received (a click with the buttons then held, the right
+// one the secondary), so the lines tell what reached its event queue; the pixels tell what its
+// native window shows. A second run of the program reads the text that the first one copied,
+// through the X server's clipboard.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,13 +38,18 @@ next() {
 next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 window test$')
 xdotool windowfocus --sync "$id"
-xdotool mousemove --window "$id" 300 250 click 1; next
+xdotool mousemove --window "$id" 300 250 mousedown 1; next
+xdotool mouseup 1
+xdotool mousemove --window "$id" 350 250 mousedown 3; next
+xdotool mousedown 1; next
+xdotool mouseup 1 mouseup 3
 for key in a shift+a ctrl+s Return KP_Enter; do xdotool key "$key"; next; done
 xdotool key ctrl+c; next
 Q9_DISPLAY=sdl timeout 10 "$program" paste >> "$out/lines" 2>>"$out/stderr"
 xwd -id "$id" -silent > "$out/full.xwd"
 xdotool windowsize --sync "$id" 512 384
-xdotool mousemove --window "$id" 150 100 click 1; next
+xdotool mousemove --window "$id" 150 100 mousedown 1; next
+xdotool mouseup 1
 xwd -id "$id" -silent > "$out/half.xwd"
 xdotool key Escape; next
 wait "$pid"
@@ -54,7 +60,9 @@ wait "$pid"
 // big, which made the screen that size: the click is where it is, nothing scaled.
 const char* const kLines[] = {
     "shown",
-    "click 300 250",
+    "click 300 250 buttons 1",  // the left button, held until the line is read
+    "click 350 250 buttons 2",  // the right button held: the secondary
+    "click 350 250 buttons 3",  // the left one pressed with it: both
     "key 97 0 0000",     // a
     "key 65 0 0200",     // Shift-A
     "key 83 1 0100",     // Ctrl-S: the command key and the capital
@@ -64,7 +72,7 @@ const char* const kLines[] = {
     // A second program reads the desktop's clipboard, which the first one holds: the text in
     // UTF-16 and in Mac Roman ("\x95" the i with diaeresis, '?' the check mark).
     "paste Q9 na\xC3\xAFve \xE2\x9C\x93 | 51 39 20 6e 61 95 76 65 20 3f",
-    "click 150 100",
+    "click 150 100 buttons 1",
     "key 27 53 0000",    // Escape ends the program
 };
 

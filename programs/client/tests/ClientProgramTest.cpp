@@ -43,7 +43,8 @@
 
 namespace {
 
-constexpr int16_t kStartupMethod = 7;
+// Past the demo's own methods, which its menu bar runs (Find is the seventh).
+constexpr int16_t kStartupMethod = 60;
 
 // The demo structure gets the port and a start-up method that takes a semaphore of the server.
 // Takes "client started", then waits until the test sets "test done" (both kept by the server).
@@ -1674,6 +1675,114 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   EXPECT_NE(labels.find("Hopper Instruments"), std::string::npos)
       << "the first customer's name on a label: " << labels << "\n" << lines << ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// File > Apply Formula over the demo's input form by real X input (the File menu opened by a click on
+// its title, its last item chosen by keys, the formula typed and confirmed with Return): the formula
+// walks the selection in the form's own process, and the form then shows its record again as stored,
+// the City the formula gave beside the Name as it was (before, every area was left empty, and the next
+// OK worked on a record no longer loaded). A Name typed into afterwards makes the same choice ask
+// first; Escape keeps what was typed and runs nothing.
+const std::string kApplyFormulaOverFormScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Up Return
+settled editor "$out/before.xwd"
+xdotool type --delay 60 '[Customers]City:="Oslo"'
+xdotool key --delay 80 Return
+settled applied "$out/editor.xwd"
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 "Q"
+settled typed "$out/applied.xwd"
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Up Return
+settled asked "$out/typed.xwd"
+xdotool key --delay 80 Escape
+settled kept "$out/asked.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopFileApplyFormulaOverTheInputFormShowsItsRecordAgainAndAsksForTypedChanges) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kApplyFormulaOverFormScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, applied, typed, asked, kept;
+  for (auto [name, image] : {std::pair{"before", &before}, {"applied", &applied}, {"typed", &typed}, {"asked", &asked},
+                             {"kept", &kept}})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), image)) << name;
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  // The Name area and the City area below it, as the other desktop tests find them.
+  const uint32_t left = x + 104, right = x + 200, nameTop = y + 45, cityTop = y + 75;
+  EXPECT_GT(DarkPixels(applied, left, nameTop, right, nameTop + 15), 20) << "the name still shows";
+  EXPECT_EQ(ChangedPixels(before, applied, left, nameTop, right, nameTop + 15), 0) << "the name as it was";
+  EXPECT_GT(DarkPixels(applied, left, cityTop, right, cityTop + 15), 10) << "a city shows";
+  EXPECT_GT(ChangedPixels(before, applied, left, cityTop, right, cityTop + 15), 10) << "the city the formula gave";
+  EXPECT_GT(ChangedPixels(typed, asked, x, y, x + 380, y + 300), 200) << "the question opened over the form";
+  EXPECT_EQ(ChangedPixels(typed, kept, x, y, x + 380, y + 300), 0) << "the form as typed into, the question gone";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  const std::vector<uint8_t> first = test.RecordBytes(1, 0), second = test.RecordBytes(1, 1);
+  const std::string city = "Oslo", typedName = "InstrumentsQ";
+  for (const std::vector<uint8_t>* stored : {&first, &second})
+    EXPECT_NE(std::search(stored->begin(), stored->end(), city.begin(), city.end()), stored->end())
+        << "every customer's city is the formula's: " << std::string(stored->begin(), stored->end());
+  EXPECT_EQ(std::search(first.begin(), first.end(), typedName.begin(), typedName.end()), first.end())
+      << "the name typed and not saved stays unsaved";
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The demo's Find (Ctrl+F on its menu bar) over the input form, by real X input: its dialog takes a
+// name, and the list of what it found runs in the form's process, which makes the found customer its
+// current record. Once the list is done the form shows that record whole, so a name typed then and
+// saved with Enter goes to the found customer and nowhere else (before, the form kept the first
+// customer's ID and orders beside the found one's other fields).
+const std::string kFindOverFormScript = Placed(R"script(settled before
+xdotool key --delay 80 ctrl+f
+settled asked "$out/before.xwd"
+xdotool type --delay 80 "Mercier"
+xdotool key --delay 80 Return
+settled listed "$out/asked.xwd"
+xdotool key --delay 80 Escape
+settled done "$out/listed.xwd"
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 "Z"
+xdotool key --delay 80 KP_Enter
+settled saved "$out/done.xwd"
+)script");
+
+TEST(ClientProgram, OnADesktopTheFoundCustomerIsTheOneTheInputFormShowsAndSavesOnceTheListIsDone) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kFindOverFormScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, done;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "done.xwd", &done));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  // The ID area above the Name, and the rows of the orders' subform.
+  EXPECT_GT(ChangedPixels(before, done, x + 104, y + 15, x + 200, y + 30), 10) << "the found customer's own ID shows";
+  EXPECT_GT(ChangedPixels(before, done, x + 12, y + 200, x + 360, y + 240), 50) << "the found customer's orders show";
+  const std::vector<uint8_t> first = test.RecordBytes(1, 0), second = test.RecordBytes(1, 1);
+  const auto holds = [](const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+  };
+  EXPECT_TRUE(holds(second, "Mercier & FilsZ")) << "the found customer took the typed name: "
+                                                << std::string(second.begin(), second.end());
+  EXPECT_TRUE(holds(first, "Hopper Instruments")) << std::string(first.begin(), first.end());
+  EXPECT_FALSE(holds(first, "Mercier")) << "the first customer is left as it was: " << std::string(first.begin(), first.end());
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/VDBPrefetcher.h"
@@ -309,10 +310,11 @@ TEST_F(ListEntryOnAClient, ARowModifiedInTheInputFormShowsItsNewValue) {
 }
 
 // The demo's Customers input and list forms stored in the client's structure as the table's forms,
-// its default input form first and its output form second, with the list's markers.
-void StoreDemoCustomerForms() {
-  struct Stored { int16_t resource; const char* name; };
-  const Stored kForms[] = {{1101, "Customers Input"}, {1301, "Customers List"}};
+// its default input form first and its output form second, with the list's markers and the menu
+// bars their entries name (0 none).
+void StoreDemoCustomerForms(int16_t inputBar = 0, int16_t listBar = 0) {
+  struct Stored { int16_t resource; const char* name; int16_t bar; };
+  const Stored kForms[] = {{1101, "Customers Input", inputBar}, {1301, "Customers List", listBar}};
   std::vector<uint8_t> list(kFormListHeadSize, 0);
   const int16_t head[3] = {2, 1, 2};
   std::memcpy(list.data(), head, sizeof head);
@@ -326,6 +328,7 @@ void StoreDemoCustomerForms() {
     entry[0] = uint8_t(std::strlen(f.name));
     std::memcpy(entry.data() + 1, f.name, entry[0]);
     std::memcpy(entry.data() + kFormEntryNumber, &f.resource, 2);
+    std::memcpy(entry.data() + kFormEntryMenuBar, &f.bar, 2);
     const int16_t markers[4] = {46, 24, 46, 46};  // footer, header, detail, break
     std::memcpy(entry.data() + kFormEntryMarkers, markers, sizeof markers);
     list.insert(list.end(), entry.begin(), entry.end());
@@ -372,6 +375,42 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
     Type("\x0C\x1B");
     EXPECT_EQ(ListSelection(kTable, true, false, true, 2, 0), 0) << "the whole selection listed, then cancelled";
   });
+}
+
+// What the entries asked of the shell's form bars, a repeat of the same request counted once
+// ("+4" shown, "-4" taken away).
+std::string gFormBarCalls;
+void NoteFormBar(int16_t bar, bool shown) {
+  const std::string call = (shown ? "+" : "-") + std::to_string(bar) + ";";
+  if (gFormBarCalls.size() < call.size() || gFormBarCalls.compare(gFormBarCalls.size() - call.size(), call.size(), call) != 0)
+    gFormBarCalls += call;
+}
+
+// The table's forms name menu bars in their entries (the input form's stored negative, as an
+// active bar is): the input form shown alone shows its bar while it runs, the list shows its own,
+// which gives way to the input form's while a row is open and comes back after it.
+TEST_F(ListEntryOnAClient, EachFormShowsTheMenuBarItsEntryNamesWhileItRuns) {
+  const EntryShellServices saved = Installed<EntryShellServices>();
+  InstallHook<EntryShellServices>(EntryShellServices{.showFormMenuBar = NoteFormBar});
+  RunConnected([&] {
+    StoreDemoCustomerForms(-4, 6);
+    struct Case { const char* what; bool force; const char* keys; const char* calls; };
+    const Case kCases[] = {
+        {"one record: the input form alone", false, "\x1B", "+4;-4;"},
+        {"the list, cancelled", true, "\x1B", "+6;-6;"},
+        {"a row opened from the list, then both cancelled", true, "\r\x1B\x1B", "+6;-6;+4;-4;+6;-6;"},
+    };
+    for (const Case& c : kCases) {
+      SelectOnlyRecord(kTable, 5);
+      gFormBarCalls.clear();
+      Type(c.keys);
+      ListSelection(kTable, true, c.force, true, 2, 0);
+      EXPECT_EQ(gFormBarCalls, c.calls) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
+      FlushInput();
+    }
+  });
+  InstallHook<EntryShellServices>(saved);
 }
 
 // A record shown alone in the input form gets a window of its own titled with the form's name, as
@@ -519,6 +558,107 @@ TEST_F(ListEntryOnAClient, TheFootersAddButtonTakesItsClickBelowTheRows) {
     RunListWindow(*list, "Numbers");
     ASSERT_EQ(SelectionSizeOf(kTable), kRecords + 1) << "the footer's button added a record";
     EXPECT_EQ(StoredName(GetSelectionRecordNumber(kRecords, kTable)), "Dee");
+  });
+}
+
+// The list's window widened by its size box within its form's limits: the rows widen, the name's
+// field that grows with the width stretches, the footer's add button anchored to the right edge
+// moves along and takes its click where it now shows, the title stays; a form with a maximum width
+// stops the drag there and one fixed in width keeps it. Narrowed back past the form's own width,
+// everything is where the form put it.
+TEST_F(ListEntryOnAClient, AWidenedListMovesItsAnchoredObjectsWithinTheFormsLimits) {
+  struct Case { const char* what; int16_t moreThanMaximum; bool fixed; int16_t widened; };
+  const Case kCases[] = {
+      {"a form's default limits", -1, false, 50},
+      {"a maximum 30 wider than the form", 30, false, 30},
+      {"a width fixed", -1, true, 0},
+  };
+  struct Shown {
+    std::unique_ptr<saisierec_list> list;
+    RuntimeObjectRecord *add, *name, *title;
+    int16_t width, height;
+    DisplayPoint corner;
+  };
+  const auto open = [](const Case& c) {
+    Shown s;
+    s.list = std::make_unique<saisierec_list>(kTable, true);
+    s.list->SetVisibleRows(kShownRows);
+    auto form = ListFormWithAddButton();
+    s.add = form->FindByName("add");
+    s.name = form->FindByName("f" + std::to_string(kName));
+    s.title = form->pages[1].front().get();
+    s.add->rect = ObjectRect{int16_t(kMarkers.breakArea + 4), 200, int16_t(kMarkers.breakArea + 22), 260};
+    s.add->resizing = kResizeMoveH;
+    s.name->resizing = kResizeGrowH;
+    form->sizing.fixedH = c.fixed;
+    FormRecord* record = form.get();
+    s.list->SetListForm(std::move(form), kListForm, kMarkers);
+    s.list->SetInputFormSource(InputForm);
+    s.list->GetFormSize(&s.width, &s.height);
+    if (c.moreThanMaximum >= 0) record->maxWidth = int16_t(s.width + c.moreThanMaximum);
+    s.corner = DisplayPoint{.v = int16_t(40 + s.height - 4), .h = int16_t(40 + s.width - 4)};
+    return s;
+  };
+  const auto drag = [](DisplayPoint from, int16_t by) {
+    const DisplayPoint to{.v = from.v, .h = int16_t(from.h + by)};
+    DisplayInjectMouseDown(from);
+    DisplayMoveMouse(to);
+    DisplayInjectMouseUp(to);
+  };
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    int32_t records = kRecords;
+    for (const Case& c : kCases) {
+      {
+        Shown s = open(c);
+        InputOnceShown input([&] {
+          drag(s.corner, 50);
+          Type("\x1B");
+        });
+        RunListWindow(*s.list, "Numbers");
+        int16_t width = 0, height = 0;
+        s.list->GetFormSize(&width, &height);
+        EXPECT_EQ(width, s.width + c.widened) << c.what;
+        EXPECT_EQ(height, s.height) << c.what;
+        EXPECT_EQ(s.add->rect.left, 200 + c.widened) << c.what << ": anchored to the right edge";
+        EXPECT_EQ(s.add->rect.right, 260 + c.widened) << c.what;
+        EXPECT_EQ(s.name->rect.left, 90) << c.what << ": growing, it keeps its left edge";
+        EXPECT_EQ(s.name->rect.right, 260 + c.widened) << c.what;
+        EXPECT_EQ(s.title->rect.left, 4) << c.what;
+        EXPECT_EQ(s.title->rect.right, 100) << c.what;
+      }
+      {
+        Shown s = open(c);
+        const int16_t footerTop = int16_t(kMarkers.header + kShownRows * kMarkers.RowHeight());
+        // Past the button's right edge in the form, when it moved.
+        const DisplayPoint button{.v = int16_t(40 + footerTop + 4 + 8), .h = int16_t(40 + 255 + c.widened)};
+        // Each step once the one before was taken: a drag follows the mouse where it is.
+        InputSteps steps({[&] { drag(s.corner, 50); },
+                          [&] {
+                            DisplayInjectMouseDown(button);
+                            DisplayInjectMouseUp(button);
+                          },
+                          [&] {
+                            Type("Dee");
+                            Type("\t\r");
+                            Type("\x1B");
+                          },
+                          // 30 pixels narrower than the form's own width.
+                          [&] { drag(DisplayPoint{.v = s.corner.v, .h = int16_t(s.corner.h + c.widened)}, int16_t(-c.widened - 30)); },
+                          [&] { Type("\x1B"); }},
+                         false);
+        RunListWindow(*s.list, "Numbers");
+        EXPECT_TRUE(steps.AllGiven()) << c.what;
+        ++records;
+        ASSERT_EQ(SelectionSizeOf(kTable), records) << c.what << ": the button took its click where it shows";
+        int16_t width = 0, height = 0;
+        s.list->GetFormSize(&width, &height);
+        EXPECT_EQ(width, c.fixed ? s.width : s.width - 30) << c.what;
+        EXPECT_EQ(s.add->rect.left, 200) << c.what << ": back where the form put it";
+        EXPECT_EQ(s.name->rect.right, 260) << c.what;
+      }
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
   });
 }
 
@@ -883,8 +1023,9 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
 }
 
 // The list's window grown by its size box shows as many more rows as fit, its height brought to
-// whole rows, and its form method gets event 29; a resize while a row is open in the input form
-// sends event 29 only once that child ended.
+// whole rows, and its rows as much wider as the window (a form sets no limit to its width unless its
+// properties do), and its form method gets event 29 once for both; a resize while a row is open in
+// the input form sends event 29 only once that child ended.
 TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry) {
   constexpr int16_t kListMethod = 7002;
   RunConnected([&] {
@@ -925,7 +1066,7 @@ TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry
       int16_t grownWidth = 0, grownHeight = 0;
       list->GetFormSize(&grownWidth, &grownHeight);
       EXPECT_EQ(grownHeight, height + 2 * 20) << "whole rows";
-      EXPECT_EQ(grownWidth, width) << "the width stays the form's";
+      EXPECT_EQ(grownWidth, width + 50) << "the rows widen with the window";
       EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "event 29 once";
     }
     {

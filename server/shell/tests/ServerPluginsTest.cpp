@@ -339,9 +339,12 @@ TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithThe
     EXPECT_EQ(e->entry != nullptr, kCases[i - 1].entry) << e->number;
   }
   EXPECT_EQ(Name(PluginTableAt(4)), "Sample") << "the folders' plug-ins follow";
-  EXPECT_EQ(PluginTableAt(4)->firstCommand, 7);
+  EXPECT_EQ(PluginTableAt(4)->firstCommand, 8);
   const PluginServices& services = Installed<PluginServices>();
-  ASSERT_EQ(services.routineCount(), 10);
+  ASSERT_EQ(services.routineCount(), 11);
+  const PluginRoutineEntry* reportArea = services.routineAt(8);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reportArea->name + 1), reportArea->name[0]), "%QuickReport")
+      << "the quick report declares its area";
   const PluginRoutineEntry* chartArea = services.routineAt(1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(chartArea->name + 1), chartArea->name[0]), "%Q9 Chart");
   const PluginRoutineEntry* area = services.routineAt(2);

@@ -1547,6 +1547,30 @@ TEST_F(QuickReportEditorTest, TheEditorsBarsAreShownAndHiddenByTheirCommands) {
   });
 }
 
+// Shown again (a page of its form coming back), the area shows the surface in use alone and only the
+// bars whose flags are set, whatever was made visible while it was hidden.
+TEST_F(QuickReportEditorTest, TheAreaShownAgainShowsOnlyItsSurfaceInUseAndItsShownBars) {
+  FillPeople(4, 1, {"Ann"}, {"Lyon"});
+  auto area = [] { return Editor()->Area(); };
+  auto outputBar = [area] { return area()->FindToolBar(14902); };
+  const std::vector<Step> steps = {
+      {[area] { area()->SetBarShown(5, 0); },
+       [outputBar] { return outputBar() && !outputBar()->IsVisible(); }, "the Output bar hidden"},
+      {[area, outputBar] {
+         area()->SetVisible(false);
+         outputBar()->SetVisible(true);
+         area()->CrossScroller()->SetVisible(true);
+         area()->SetVisible(true);
+       },
+       [area, outputBar] {
+         return !outputBar()->IsVisible() && !area()->CrossScroller()->IsVisible() &&
+                area()->ListScroller()->IsVisible() && area()->FindToolBar(14901)->IsVisible();
+       },
+       "shown again: the list's surface and the bars whose flags are set"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  EXPECT_TRUE(RunEditor(steps));
+}
+
 // The menu toolbar across the top of the editor's area: a menu button for each of its menus above
 // the other bars; a press on one button and then on another opens the other's menu, whose item runs
 // the editor's command; its Show menu hides a bar; the language's display element 1 is the menu

@@ -230,3 +230,60 @@ TEST_F(QuickReportPackageTest, APropertiesBlockIsTakenOnlyUnderTheSignatureAsSto
 }
 
 }  // namespace
+
+namespace {
+
+// A design event as the form editor hands it to the plug-in's entry: the host's five-word block.
+TbEventRecord SendDesignEvent(int16_t what, void* record, int32_t* hostCell) {
+  TbEventRecord event{};
+  event.what = what;
+  TbRect rect{20, 10, 220, 310};
+  unsigned char name[] = "\x06report";
+  int32_t areaData = 0;
+  void* block[5] = {&event, &rect, name, &areaData, record};
+  QuickReportPluginEntry(kQuickReportAreaItem, block, hostCell, nullptr);
+  return event;
+}
+
+}  // namespace
+
+// The form editor's events reach the package through the plug-in's own entry: the drawing is
+// answered as drawn, the question of advanced properties as yes, an edit with nothing to edit hands
+// no block back; the area's run-time events through this entry make no view.
+TEST_F(QuickReportPackageTest, TheDesignEventsReachThePackageThroughThePlugInsEntry) {
+  int32_t host = 0;
+  QuickReportPluginEntry(-1, nullptr, &host, nullptr);
+  ASSERT_NE(QuickReportPackage(), nullptr);
+  EXPECT_EQ(SendDesignEvent(kDesignDrawEvent, nullptr, &host).message, uint32_t(kAreaDesignDrawn));
+  EXPECT_EQ(SendDesignEvent(kDesignHasProperties, nullptr, &host).message, kAreaDesignAnswersProperties);
+  uint8_t block[12] = {1, 2, 3};
+  AreaPropertiesRecord record{block, int32_t(sizeof block)};
+  const TbEventRecord edited = SendDesignEvent(kDesignEditProperties, &record, &host);
+  EXPECT_NE(edited.modifiers, kAreaDesignPropertiesEdited);
+  EXPECT_EQ(record.data, nullptr);
+  EXPECT_EQ(record.size, 0);
+  const int32_t views = QuickReportPackage()->LiveViewCount();
+  TbEventRecord init = SendDesignEvent(kAreaInitEvent, nullptr, &host);
+  EXPECT_EQ(init.message, 0u);
+  EXPECT_EQ(QuickReportPackage()->LiveViewCount(), views);
+  QuickReportPluginEntry(-2, nullptr, &host, nullptr);
+  EXPECT_EQ(QuickReportPackage(), nullptr);
+}
+
+// The package the host made on its own cell is the one an editor's area reaches: its events are not
+// dropped for want of the editor's cell.
+TEST_F(QuickReportPackageTest, AnAreaReachesThePackageTheHostMade) {
+  int32_t host = 0;
+  QuickReportPluginEntry(-1, nullptr, &host, nullptr);
+  CQuickReportPackage* package = QuickReportPackage();
+  ASSERT_NE(package, nullptr);
+  CurrentQuickReportState().started.packageCell = 0;
+  ASSERT_EQ(EnsureQuickReportPackage(), package);
+  HostArea area("qr");
+  area.Send(&CurrentQuickReportState().started.packageCell, kAreaInitEvent, 0, 1);
+  ASSERT_NE(area.view, nullptr);
+  EXPECT_GE(package->LiveViewIndex(area.view), 0);
+  area.Send(&CurrentQuickReportState().started.packageCell, kAreaCloseEvent);
+  EXPECT_EQ(area.view, nullptr);
+  QuickReportPluginEntry(-2, nullptr, &host, nullptr);
+}

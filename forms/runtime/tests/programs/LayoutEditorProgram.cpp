@@ -160,7 +160,7 @@ int ShowEditor(const std::filesystem::path& folder, bool styled) {
   }
   const TbPoint field = Global(LayoutEditorWindow(), TbPoint{52, 150});
   const TbPoint save = Global(LayoutPaletteWindow(),
-                              TbPoint{int16_t(kPaletteHeight / 2), int16_t(7 * kPaletteButtonWidth + kPaletteButtonWidth / 2)});
+                              TbPoint{int16_t(kPaletteHeight / 2), int16_t(kPaletteSaveButton * kPaletteButtonWidth + kPaletteButtonWidth / 2)});
   std::printf("places %d %d %d %d\n", field.h, field.v, save.h, save.v);
   std::string reported;
   uint32_t lastInput = TbTickCount();

@@ -1,7 +1,8 @@
 // WindowProgram: a small program of the porting layer for the SDL2 screen's test. It starts the
 // screen that the environment chooses, shows one window in a known colour, marks each click with
 // a square of another colour, and reports on stdout, one line each, what it received: "shown"
-// once the window is on the screen, "click H V" (global), "key CHARACTER KEYCODE MODIFIERS",
+// once the window is on the screen, "click H V buttons B" (global, with the buttons held: 1 the
+// primary, 2 the secondary), "key CHARACTER KEYCODE MODIFIERS",
 // "copy" for Ctrl-C, which puts kCopiedText on the scrap, "quit". A line is written once the
 // screen shows what the event changed. Escape or the quit event ends it; so does a long time
 // without input, so that a failed test leaves no program behind. Started with "paste", it shows
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/display/DisplayNative.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
       TbGlobalToLocal(&local);
       clicks.push_back(local);
       PaintSquare(local);
-      std::snprintf(line, sizeof line, "click %d %d", e.where.h, e.where.v);
+      std::snprintf(line, sizeof line, "click %d %d buttons %d", e.where.h, e.where.v, int(DisplayGetButtons()));
     } else if (e.what == kTbKeyDown && (e.modifiers & kTbCmdKey) && (e.message & 0xFF) == 'C') {
       Copy();
       std::snprintf(line, sizeof line, "copy");
