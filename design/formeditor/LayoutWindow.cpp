@@ -10,6 +10,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
@@ -345,7 +346,7 @@ void PressInPalette(const TbEventRecord& event) {
       s.gridEditing.reset();  // its object goes with the pages
       if (s.editor->RevertToStructureForm()) Changed();
     }
-  } else if (button < kSaveButton) {
+  } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
     s.editor->SetTool(kPaletteTools[button]);
   }
   DrawPalette();
@@ -408,6 +409,12 @@ bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   std::string name = "Form";
   for (const TableFormEntry& entry : TableForms(table))
     if (entry.formNumber == resourceNumber) name = entry.name;
+  // A subtable's form, by its subtable field's list.
+  TbHandle descriptor = TableDescriptor(table);
+  for (int16_t field = 1; field <= DescriptorFieldCount(descriptor); ++field)
+    if (FieldType(descriptor, field) == kFieldSubtable)
+      for (const TableFormEntry& entry : DescriptorForms(DescriptorSubtable(descriptor, field)))
+        if (entry.formNumber == resourceNumber) name = entry.name;
   unsigned char title[64];
   title[0] = uint8_t(std::min<size_t>(name.size(), 63));
   std::memcpy(title + 1, name.data(), title[0]);

@@ -3,9 +3,12 @@
 // the method in the method editor; the shared lists' pages, a form made its table's input or output
 // form and opened in the layout editor, new groups, drops on a group and the items' context menu.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "app/shell/DesignToolBar.h"
 #include "app/shell/tests/DesignWindowFixture.h"
+#include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/MethodEditor.h"
@@ -42,6 +46,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -225,12 +230,13 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
         const std::vector<ObjectQ9*> selected = SelectedItems(TheExplorer()->CurrentList());
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(selected.front()->DrawPreview().substr(0, 19), "Group : All Objects");
-        // Drawn: the heading in bold after the icons' column, then the subgroups' line with its count at
-        // the counts' column.
+        // Drawn: the group's icon, the heading in bold after the icons' column, then the subgroups' line
+        // with its icon and its count at the counts' column.
         DecodedImage image;
         ASSERT_TRUE(PreviewPixels(&image)) << "the group's preview is drawn";
         EXPECT_GT(DarkIn(image, 37, 0, 200, 18), 30) << "the heading in bold";
-        EXPECT_EQ(DarkIn(image, 0, 0, 36, image.height), 0) << "the texts start at the icons' column";
+        EXPECT_GT(DarkIn(image, 9, 0, 36, image.height), 20) << "the kinds' icons in their box";
+        EXPECT_EQ(DarkIn(image, 0, 0, 8, image.height), 0) << "nothing left of the icons' box";
         EXPECT_GT(DarkIn(image, 229, 18, 245, 40), 5) << "the count at its column";
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewGroup"));
       }),
@@ -560,6 +566,76 @@ TEST_F(ExplorerWindowTest, APlugInsPreviewNamesItAndSaysInRedWhenItIsDisabled) {
   ClearPluginTable();
 }
 
+// The components page lists the structure's components after the plug-ins, each with its groups
+// beneath; a component's line draws its preview as a group's does.
+TEST_F(ExplorerWindowTest, TheComponentsPageListsAComponentAfterThePlugInsWithItsGroupsBeneath) {
+  PluginEntry plugin{};
+  std::memcpy(plugin.name, "\x0b" "Alpha Tools", 12);
+  plugin.resFile = -1;
+  plugin.number = 15001;
+  plugin.active = 1;
+  ClearPluginTable();
+  ASSERT_GT(AddPluginEntry(plugin), 0);
+  const int16_t descriptor = TableEntryWord(1, kEntryDescriptorId);
+  const int16_t component[] = {252, kItemTable, descriptor, kItemGroup, 7, -1};
+  const int16_t group[] = {252, kItemMethod, alpha, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(component, sizeof component, kModuleType, 5, 0));
+  SetPseudoResourceName(kModuleType, 5, reinterpret_cast<const unsigned char*>("\x07" "Billing"));
+  ASSERT_TRUE(WriteNewPseudoResource(group, sizeof group, kModuleGroupType, 7, 0));
+  SetPseudoResourceName(kModuleGroupType, 7, reinterpret_cast<const unsigned char*>("\x08" "Invoices"));
+  ReleaseGroupMgr();
+  RunExplorer(kPageComponents, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(LineText(list, 1), "Alpha Tools");
+        EXPECT_EQ(LineText(list, 2), "Billing");
+        UpdateHierListLines(list);
+        HierItem billing = GetHierListLineItem(list, 2);
+        ASSERT_NE(billing, nullptr);
+        SetHierListItemExpanded(billing, list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 3), "Invoices");
+      }),
+      ClickLine(2),
+      Check([] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 40, 0, 200, 20), 30) << "the component's heading beside its icon";
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 3), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 4), "Alpha") << "the component group's method";
+      }),
+      ClickLine(4),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "") << "its code in the method pane";
+        // Its comment is kept as any method's.
+        TheExplorer()->SetVariableLong("cShowb2", 1);
+        TheExplorer()->RefreshExplorerPreview();
+        TheExplorer()->SetVariableLongText("explo_comment", "Bills the month.");
+      }),
+      Click("cShowb1"),
+      [this] {
+        TbHandle comment = Get1PseudoResource(TbFourCC("CCHE"), alpha);
+        if (!comment) return false;
+        EXPECT_EQ(std::string(*comment, size_t(TbGetHandleSize(comment))), "Bills the month.");
+        TheExplorer()->Cancel();
+        return true;
+      },
+  });
+  ReleaseGroupMgr();
+  BuildGroupMgr(true);
+  HierList groups{};
+  InitHierList(&groups, false, 255);
+  TheGroupMgr()->FillTopLevelList(&groups);
+  for (int32_t line = 1; line <= 3; ++line) EXPECT_NE(LineText(&groups, line), "Billing") << "not a group";
+  DisposeHierList(&groups);
+  ClearPluginTable();
+}
+
 // A table its component keeps unreadable is not drawn: its preview is its kind and name alone.
 TEST_F(ExplorerWindowTest, ATableAComponentKeepsUnreadableShowsNoBox) {
   Component component;
@@ -740,8 +816,7 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
 }
 
 // The forms page draws a form: its name in bold over its objects outlined (a frame around the form, a
-// field, a text); the table's line draws the table's box. A form of the older layout, which the
-// outlines cannot read, keeps its text.
+// field, a text); the table's line draws the table's box. A form of the older layout is outlined too.
 TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
   const StoredFormBytes f(false);
   const std::string layout =
@@ -769,8 +844,21 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
       }),
       ClickLine(3),
       Check([] {
-        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Form : [Customers]Listing")
-            << "the older layout keeps its text";
+        // The older flat layout (the demo's form) outlined the same way: its texts and fields framed,
+        // the whole form scaled into the pane.
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
+        int32_t outlines = 0, rows = 0;
+        for (int32_t y = 18; y < form.height; ++y) {
+          int32_t inRow = 0;
+          for (int32_t x = 0; x < form.width; ++x) inRow += Drawn(form, x, y);
+          outlines += inRow;
+          rows += inRow > 0;
+        }
+        EXPECT_GT(outlines, 600) << "the objects' frames";
+        EXPECT_GT(rows, 60) << "the objects from the form's top to its buttons";
+        EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
       }),
       ClickLine(1),
       Check([] {
@@ -785,6 +873,140 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
 }
 
 // The forms page's menu of a form: its sixth item makes the form its table's input form.
+// The methods page's tables folder holds each table with its forms beneath: a table's line makes its
+// trigger with New and shows it once made, a form's line its form's method; Delete takes the trigger
+// away for good once the user agrees.
+TEST_F(ExplorerFormsTest, TheMethodsPagesTablesMakeShowAndDeleteTheirTriggersAndFormMethods) {
+  SetAlertsAllowed(true);  // the confirmation is answered with a key
+  // The folder and its table opened, the line of that text found (0 when it is not there).
+  const auto lineOf = [](const std::string& text) {
+    HierList* list = TheExplorer()->CurrentList();
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      HierItem item = GetHierListLineItem(list, line);
+      if (LineText(list, line) == "Tables" || LineText(list, line) == "Customers")
+        SetHierListItemExpanded(item, list, true);
+    }
+    MarkHierListChanged(list);
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line)
+      if (LineText(list, line) == text) return line;
+    return int32_t(0);
+  };
+  const auto click = [lineOf](const std::string& text) -> Step {
+    return [lineOf, text] {
+      const int32_t line = lineOf(text);
+      return line > 0 && ClickLine(line)();
+    };
+  };
+  const auto trigger = [] { return DescriptorTriggerMethod(GetTableDescriptor(1)); };
+  const auto formMethod = [] { return TableForms(1).at(0).methodNumber; };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      click("Customers"),
+      Check([trigger] {
+        ASSERT_EQ(trigger(), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "a trigger to make";
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel"));
+      }),
+      ChooseNew(1, "btNewMethod"),
+      // Made and opened in the method editor, which the user closes.
+      [trigger] { return trigger() > 0 && FindMethodEditor(trigger()) != nullptr && (FindMethodEditor(trigger())->Close(true), true); },
+      click("Entry"),
+      Check([formMethod] {
+        ASSERT_EQ(formMethod(), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "a form method to make";
+      }),
+      ChooseNew(1, "btNewMethod"),
+      [formMethod] {
+        return formMethod() > 0 && FindMethodEditor(formMethod()) != nullptr &&
+               (FindMethodEditor(formMethod())->Close(true), true);
+      },
+      click("Customers"),
+      Check([trigger] {
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "it has one";
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "") << "its code in the method pane";
+        EXPECT_NE(GetPseudoResource(kMethodCodeType, trigger(), false), nullptr);
+      }),
+      Click("bDel"),
+      [] {
+        if (TbFrontWindow() == TheExplorer()->GetNativeWindow()) return false;  // the confirmation not up yet
+        DisplayInjectKeyDown(13, 0);
+        return true;
+      },
+      [trigger] { return trigger() == 0; },
+      Check([formMethod] {
+        EXPECT_GT(formMethod(), 0) << "the form's method stays";
+        TheExplorer()->Cancel();
+      }),
+  });
+  SetAlertsAllowed(false);
+}
+
+// The forms page lists each subtable field of a table after its forms, the subtable's forms beneath:
+// a subform is drawn, becomes the subtable's input form and opens in the form editor, and the
+// subtable's line offers a new form of its table.
+TEST_F(ExplorerFormsTest, TheFormsPageListsASubtablesFormsUnderItsFieldAndTheyBecomeItsInputForm) {
+  int16_t field = 0;
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x05" "Lines"), kFieldSubtable, 0,
+                            kNewFieldFlags, &field),
+            0);
+  TbHandle subtable = DescriptorSubtable(GetTableDescriptor(1), field);
+  ASSERT_NE(subtable, nullptr);
+  int16_t subList = 0;
+  std::memcpy(&subList, *subtable + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(subList, {FormEntry("Detail", 90), FormEntry("Line", 91)}));
+  SetDescriptorFieldList(subtable, GetPseudoResource(kTableFormListType, subList, false));
+  TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(StoreForm(91, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+  ReleaseGroupMgr();
+  const auto subtableInput = [subtable] {
+    TbHandle forms = TableFormList(subtable);
+    int16_t word = -1;
+    if (forms && TbGetHandleSize(forms) >= kFormListHeadSize) std::memcpy(&word, *forms + kFormListInputPosition, 2);
+    return word;
+  };
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        EXPECT_EQ(LineText(list, 4), "\tLines");
+        SetHierListItemExpanded(GetHierListLineItem(list, 4), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 5), "[Customers]Lines'Detail");
+        EXPECT_EQ(LineText(list, 6), "[Customers]Lines'Line");
+      }),
+      ClickLine(4),
+      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewForm")) << "a new form of the table"; }),
+      ClickLine(6),
+      Check([] {
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "its name above its objects";
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("cinput"));
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 0);
+      }),
+      Click("cinput"),
+      [subtableInput] { return subtableInput() == 2; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListInputPosition), 0) << "the table's own forms are left as they were";
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel")) << "the subtable's input form stays out of the trash";
+      }),
+      ClickLine(6, 2),
+      [] { return CurrentLayoutEditor() != nullptr; },
+      Check([] {
+        EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 91) << "the subform in the form editor";
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
   RunExplorer(kPageForms, {
       [] { return TheExplorer()->Page() != 0; },
@@ -934,6 +1156,188 @@ TEST_F(ExplorerWindowTest, TheMethodsPagesNewOpensTheWebServicesWizard) {
       Check([] { TheExplorer()->Cancel(); }),
   });
   InstallHook<DesignToolbarServices>(saved);
+}
+
+// The explorer's field and form lines dragged by the mouse onto the layout window: the field of the
+// tables page becomes a field object bound to it, a form of another table of the forms page a subform
+// showing it as its list form, each with its top-left corner where the mouse was released.
+// The mouse moved along a path while a drag waits for it, once the press was taken from the queue; the
+// button released after the last point.
+class DragPath {
+ public:
+  explicit DragPath(std::deque<DisplayPoint> path) : fPath(std::move(path)) {
+    EXPECT_EQ(pipe(fPipe), 0);
+    EXPECT_EQ(write(fPipe[1], "x", 1), 1);  // always readable: every wait runs the next step
+    HostWatchDescriptor(fPipe[0], POLLIN, &DragPath::Step, this);
+  }
+  ~DragPath() {
+    if (fWatching) HostUnwatchDescriptor(fPipe[0]);
+    close(fPipe[0]);
+    close(fPipe[1]);
+  }
+  DragPath(const DragPath&) = delete;
+  DragPath& operator=(const DragPath&) = delete;
+
+ private:
+  static void Step(int, short, void* data) {
+    auto* self = static_cast<DragPath*>(data);
+    if (DisplayPendingInputCount() > 0 || TbEventAvail(kTbMouseDownMask, nullptr)) return;
+    if (self->fPath.empty()) {
+      DisplayInjectMouseUp(DisplayGetMouse());
+      HostUnwatchDescriptor(self->fPipe[0]);
+      self->fWatching = false;
+      return;
+    }
+    DisplayMoveMouse(self->fPath.front());
+    self->fPath.pop_front();
+  }
+  std::deque<DisplayPoint> fPath;
+  int fPipe[2] = {-1, -1};
+  bool fWatching = true;
+};
+
+class ExplorerLayoutDropTest : public ExplorerFormsTest {
+ protected:
+  void TearDown() override {
+    dragInput.reset();
+    ExplorerFormsTest::TearDown();
+  }
+  void SetUp() override {
+    ExplorerFormsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
+                              kNewFieldFlags, &name), 0);
+    int16_t orders = 0;
+    ASSERT_EQ(AddTableResources(0, reinterpret_cast<const unsigned char*>("\x06" "Orders"), false, true, 300, 10,
+                                &orders), 0);
+    ASSERT_EQ(orders, 2);
+    int16_t list = 0;
+    std::memcpy(&list, *GetTableDescriptor(2) + kDescriptorFieldListNumber, 2);
+    ASSERT_NE(list, 0);
+    ASSERT_TRUE(StoreTableFormList(list, {FormEntry("Lines", 79)}));
+    TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+    ASSERT_TRUE(StoreForm(79, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+    SetDescriptorFieldList(GetTableDescriptor(2), GetPseudoResource(kTableFormListType, list, false));
+    // Customers' Listing in the chunked layout, which holds every kind of object, empty.
+    const StoredFormBytes f(false);
+    const std::string empty = f.Group("LAYO", f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) + f.Chunk("PAGE", f.W(1)));
+    ASSERT_TRUE(StoreForm(78, std::vector<uint8_t>(empty.begin(), empty.end())));
+    ReleaseGroupMgr();
+  }
+  // The first line of the current list with that text, expanded; 0 for none.
+  static int32_t ExpandLine(const std::string& text) {
+    HierList* list = TheExplorer()->CurrentList();
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      if (LineText(list, line) != text) continue;
+      SetHierListItemExpanded(GetHierListLineItem(list, line), list, true);
+      MarkHierListChanged(list);
+      UpdateHierListLines(list);
+      return line;
+    }
+    return 0;
+  }
+  // A point of the layout window's view, on the screen, that no other window covers, and its form point.
+  static bool FreePointOfTheForm(int16_t across, DisplayPoint* global, TbPoint* form) {
+    LayoutEditor* editor = CurrentLayoutEditor();
+    TbWindowPtr window = LayoutEditorWindow();
+    if (!editor || !window) return false;
+    const TbRect view = editor->viewRect;
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    bool found = false;
+    for (int16_t v = int16_t(view.top + 20); v < view.bottom - 20 && !found; v = int16_t(v + 10))
+      for (int16_t h = int16_t(view.left + across); h < view.right - 40 && !found; h = int16_t(h + 10)) {
+        TbPoint p{v, h};
+        const TbPoint at = editor->WindowToFormPoint(p);
+        TbLocalToGlobal(&p);
+        TbWindowPtr under = nullptr;
+        if (TbFindWindow(p, &under) != kTbInContent || under != window || editor->ObjectAt(at)) continue;
+        *global = DisplayPoint{p.v, p.h};
+        *form = at;
+        found = true;
+      }
+    TbSetPort(saved);
+    return found;
+  }
+  // The line pressed and dragged in steps to the point, released there.
+  static void DragLine(int32_t line, DisplayPoint to) {
+    HierList* list = TheExplorer()->CurrentList();
+    TbRect row{}, content{};
+    ASSERT_TRUE(GetHierListLineGeometry(list, line, &row, nullptr));
+    TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+    const DisplayPoint from{int16_t(content.top + (row.top + row.bottom) / 2), int16_t(content.left + row.left + 40)};
+    // The moves come while the drag waits for the mouse, the release after the last.
+    std::deque<DisplayPoint> path;
+    for (int step = 1; step <= 8; ++step)
+      path.push_back(DisplayPoint{int16_t(from.v + (to.v - from.v) * step / 8), int16_t(from.h + (to.h - from.h) * step / 8)});
+    for (int still = 0; still < 8; ++still) path.push_back(to);
+    dragInput = std::make_unique<DragPath>(std::move(path));
+    DisplayInjectMouseDown(from);
+  }
+  static inline std::unique_ptr<DragPath> dragInput;
+  template <class Kind>
+  static Kind* Placed(std::function<bool(const Kind&)> wanted) {
+    LayoutEditor* editor = CurrentLayoutEditor();
+    for (LayoutObject* o = editor ? editor->GetLayoutObjectAt(-1) : nullptr; o; o = o->next)
+      if (auto* k = dynamic_cast<Kind*>(o); k && k->selected && wanted(*k)) return k;
+    return nullptr;
+  }
+
+  int16_t name = 0;
+};
+
+TEST_F(ExplorerLayoutDropTest, AFieldAndAFormOfAnotherTableDraggedFromTheExplorerArePlacedOnTheForm) {
+  static DisplayPoint to;
+  static TbPoint at;
+  static int16_t field;
+  field = name;
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ClickLine(3, 2),
+      [] { return CurrentLayoutEditor() != nullptr; },
+      Check([] {
+        TheExplorer()->BringToFront();
+        TheExplorer()->SwitchExplorerPage(kPageTables, false);
+      }),
+      Check([] { ASSERT_EQ(ExpandLine("Customers"), 1); }),
+      Check([] {
+        ASSERT_TRUE(FreePointOfTheForm(10, &to, &at)) << "the explorer covers the whole form";
+        DragLine(2, to);
+      }),
+      [] { return Placed<FieldObject>([](const FieldObject& f) { return f.fieldNumber == field && f.bounds.left == at.h; }) != nullptr; },
+      Check([] {
+        const FieldObject* placed = Placed<FieldObject>([](const FieldObject& f) { return f.fieldNumber == field && f.bounds.left == at.h; });
+        EXPECT_EQ(placed->tableNumber, 1);
+        EXPECT_EQ(placed->bounds.top, at.v);
+        EXPECT_EQ(placed->bounds.left, at.h);
+        EXPECT_TRUE(placed->selected);
+        TheExplorer()->BringToFront();
+        TheExplorer()->SwitchExplorerPage(kPageForms, false);
+      }),
+      Check([] {
+        const int32_t orders = ExpandLine("Orders");
+        ASSERT_GT(orders, 0);
+        ASSERT_EQ(LineText(TheExplorer()->CurrentList(), orders + 1), "[Orders]Lines");
+      }),
+      Check([] {
+        ASSERT_TRUE(FreePointOfTheForm(10, &to, &at));
+        HierList* list = TheExplorer()->CurrentList();
+        for (int32_t line = 1; line <= list->lineCount; ++line)
+          if (LineText(list, line) == "[Orders]Lines") DragLine(line, to);
+      }),
+      [] { return Placed<SubFormObject>([](const SubFormObject& f) { return f.bounds.top == at.v && f.bounds.left == at.h; }) != nullptr; },
+      Check([] {
+        const SubFormObject* subform = Placed<SubFormObject>([](const SubFormObject& f) { return f.bounds.top == at.v && f.bounds.left == at.h; });
+        EXPECT_EQ(subform->tableNumber, -2);
+        EXPECT_EQ(subform->listFormName, "Lines");
+        EXPECT_EQ(subform->detailFormName, "");
+        EXPECT_EQ(subform->bounds.top, at.v);
+        EXPECT_EQ(subform->bounds.left, at.h);
+        TheExplorer()->Cancel();
+      }),
+  });
 }
 
 }  // namespace
