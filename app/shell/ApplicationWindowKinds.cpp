@@ -1,5 +1,6 @@
 #include "app/shell/ApplicationWindowKinds.h"
 
+#include "design/methods/CompilerWindow.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/WindowKinds.h"
@@ -20,7 +21,7 @@ const KindRow kKinds[] = {
     {TbFourCC("PROC"), true, false},  {TbFourCC("ORGA"), false, false}, {TbFourCC("MENU"), false, false},
     {TbFourCC("ENUM"), false, false}, {TbFourCC("FORM"), false, false}, {TbFourCC("STRU"), true, false},
     {TbFourCC("EXPL"), false, false}, {TbFourCC("PIC#"), false, false}, {TbFourCC("SRCH"), false, false},
-    {TbFourCC("Cmpw"), false, false}, {TbFourCC("Objl"), false, false}, {TbFourCC("TlKt"), false, false},
+    {kCompilerWindowKind, false, false}, {TbFourCC("Objl"), false, false}, {TbFourCC("TlKt"), false, false},
     {TbFourCC("RtEx"), false, true},  {TbFourCC("TBQ9"), true, true},   {kDialogWindowKind, false, true},
     {kUserWindowKind, false, true},   {kTableWindowKind, false, true},  {kClipboardWindowKind, false, false},
     {kTableChooserKindCode, false, false},
@@ -38,6 +39,7 @@ void BuildWindowKindTable(bool server) {
                               : k.code == kClipboardWindowKind ? ClipboardWindowHandler
                               : k.code == kStructureWindowKind  ? StructureWindowKindHook
                               : k.code == kTableChooserKindCode ? TableChooserWindowKindHook
+                              : k.code == kCompilerWindowKind   ? CompilerWindowEvents
                                                                 : nullptr;
     AddWindowKind(k.code, hook, k.idleEvents, nullptr);
   }

@@ -9,16 +9,35 @@
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
 
+bool NoDesignChoice(int16_t, int16_t) { return false; }
+void NoMenus() {}
+
+}  // namespace
+
+template <>
+const CompilerWindowServices ServiceHook<CompilerWindowServices>::kStandard = {
+    .designMenuChoice = NoDesignChoice,
+    .installDesignMenuBar = NoMenus,
+    .updateDesignMenus = NoMenus,
+};
+
+namespace {
+
 constexpr int16_t kCompilerTexts = 190;
+// The object that shows the result, named, as every object of the form, by its variable.
+constexpr char kResultText[] = "vCompilResult";
 constexpr int16_t kNoMethodItem = 60;
 constexpr int16_t kCompilerPreferencesPage = 9;
 constexpr int16_t kTextLimit = 255;
@@ -66,6 +85,8 @@ const ACompilerError* ErrorOfReference(int32_t reference) {
 void RunCompilerWindow() {
   LanguageProcessStarted();
   ACompilerWindow window;
+  // Taken by the window Open makes; no other window is made before it.
+  SetNextWindowIcon(kCompilerWindowIcon);
   window.Open(0, 0);
   TheMethodEditorState().compilerWindowProcess = 0;
 }
@@ -95,6 +116,7 @@ ACompilerWindow::ACompilerWindow() : VDialQ9(nullptr, "Compilation", true) { Win
 
 ACompilerWindow::~ACompilerWindow() {
   if (Window() == this) Window() = nullptr;
+  Installed<CompilerWindowServices>().updateDesignMenus();
   if (fList) {
     DisposeHierList(fList);
     delete fList;
@@ -138,7 +160,36 @@ bool ACompilerWindow::AfterOpen() {
   SetTimer(kCompilerTimerTicks, 0);
   SetObjectVisible("vThermo", false);
   TimerTick();
+  RegisterWindowKind(GetNativeWindow(), kCompilerWindowKind);
+  Installed<CompilerWindowServices>().updateDesignMenus();
   return true;
+}
+
+void ACompilerWindow::MenuCommand(int16_t menu, int16_t item) {
+  if (menu == kCompilerFileMenu && item == kCompilerCloseItem) return Accept();
+  Installed<CompilerWindowServices>().designMenuChoice(menu, item);
+}
+
+int16_t CompilerWindowEvents(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {
+  ACompilerWindow* open = Window();
+  if (!open || !window || open->GetNativeWindow() != window) return 0;
+  switch (event) {
+    // The window's process owns the object, which goes when its Open returns.
+    case 2:
+    case 7:
+    case kWindowKindEventClose: open->Cancel(); return 1;
+    case 3:
+      Installed<CompilerWindowServices>().installDesignMenuBar();
+      Installed<CompilerWindowServices>().updateDesignMenus();
+      [[fallthrough]];
+    case 1:
+    case 4:
+    case 6: {
+      auto* record = reinterpret_cast<TbEventRecord*>(data);
+      return record && RouteEventToDialog(record) ? 1 : 0;
+    }
+    default: return 0;
+  }
 }
 
 void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
@@ -169,7 +220,7 @@ void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
     }
     ShowTree();
     SetVariableText("vCompilResult", std::string());
-    InvalidateObject("vCompilResult");
+    InvalidateObject(kResultText);
     EnableObject("bCleanObjects", false);
     return;
   }
@@ -231,7 +282,7 @@ void ACompilerWindow::ShowResult() {
   if (!compiler || compiler->lastResultMessage == fShownResult) return;
   fShownResult = compiler->lastResultMessage;
   SetVariableText("vCompilResult", fShownResult > 0 ? CompilerText(fShownResult) : std::string());
-  InvalidateObject("vCompilResult");
+  InvalidateObject(kResultText);
 }
 
 void ACompilerWindow::TimerTick() {
@@ -334,5 +385,5 @@ void ResetCompilerWindowCounters() {
   open->SetVariableText("vCompilResult", std::string());
   open->InvalidateObject("mTextWarning");
   open->InvalidateObject("mTextError");
-  open->InvalidateObject("vCompilResult");
+  open->InvalidateObject(kResultText);
 }

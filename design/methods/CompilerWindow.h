@@ -9,14 +9,32 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/VDialQ9.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct HierList;
 
-constexpr uint32_t kCompilerWindowKind = 0x436D7057;  // 'CmpW'
+// What the window asks of the design environment above it: a menu choice it does not take itself,
+// carried out by the design process (false when nobody could); and the design menus shown and brought
+// up to date for the window in front.
+struct CompilerWindowServices {
+  bool (*designMenuChoice)(int16_t menu, int16_t item);
+  void (*installDesignMenuBar)();
+  void (*updateDesignMenus)();
+};
+// Without the design environment a choice the window does not take is dropped and the menus stay.
+template <>
+const CompilerWindowServices ServiceHook<CompilerWindowServices>::kStandard;
+
+constexpr TbTypeCode kCompilerWindowKind = TbFourCC("CmpW");
 constexpr int16_t kCompilerWindowGrowth = 76;
 constexpr int32_t kCompilerTimerTicks = 10;
 constexpr int32_t kCompilerThermometerTop = 200;
+// The design menus' File menu and its Close item, which closes the window.
+constexpr int16_t kCompilerFileMenu = 1400, kCompilerCloseItem = 4;
+// The icon the window is made with; other windows get the default one.
+constexpr int16_t kCompilerWindowIcon = 214;
 
 class ACompilerWindow : public VDialQ9 {
  public:
@@ -35,6 +53,8 @@ class ACompilerWindow : public VDialQ9 {
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   void TimerFired(int16_t) override { TimerTick(); }
+  // File > Close closes the window; any other choice is the design environment's to carry out.
+  void MenuCommand(int16_t menu, int16_t item) override;
   // A grown window is shrunk before it closes: its place is kept for the next opening, which starts
   // at the form's height.
   void CleanUp() override;
@@ -85,6 +105,10 @@ void GoToCompilerError(bool next);
 // The open windows, null when closed.
 ACompilerWindow* OpenCompilerWindow();
 ACompilerMsgWindow* OpenCompilerMessageWindow();
+// The handler of the compiler window's kind: a close (2, 7 or the kinds' close) closes the window; an
+// activation (3) shows the design menus, then goes to the dialog like the events 1, 4 and 6.
+int16_t CompilerWindowEvents(TbWindowPtr window, int32_t reference, int16_t event, const unsigned char* value,
+                             intptr_t data);
 // Whether the dialog has been opened and is not closing.
 bool IsDialogOpen(const VDialQ9* dialog);
 // The text of item n of the compiler's string list (190).

@@ -14,6 +14,7 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
+#include "design/methods/CompilerWindow.h"
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
@@ -102,6 +103,8 @@ void CloseFrontWindow() {
     editor->Close(true);
   } else if (front == LayoutEditorWindow() || front == LayoutPaletteWindow()) {
     CloseLayoutWindow();
+  } else if (ACompilerWindow* compiler = OpenCompilerWindow(); compiler && front == compiler->GetNativeWindow()) {
+    CloseCompilerWindow();
   }
 }
 

@@ -3,9 +3,11 @@
 #include "design/formeditor/ExplorerDragServices.h"
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/formeditor/LayoutWindowDrops.h"
+#include "design/methods/CompilerWindow.h"
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/ExplorerDragItems.h"
@@ -95,6 +97,11 @@ bool OpenFormInDesign(int16_t table, int16_t form, const std::string& object, in
 }  // namespace
 
 void InstallStructureHooks() {
+  InstallHook<CompilerWindowServices>(CompilerWindowServices{
+      .designMenuChoice = [](int16_t menu, int16_t item) { return DoDesignMenuCommand(DesignCommand(menu, item)); },
+      .installDesignMenuBar = InstallDesignMenuBar,
+      .updateDesignMenus = UpdateDesignMenus,
+  });
   InstallHook<ObjectListServices>(ObjectListServices{
       .isObjectAvailable = GroupMgr::IsObjectAvailable,
       .buildObjectsHierList = BuildGroupedObjects,

@@ -182,7 +182,11 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
       event.what = kFormEventIdle;
     }
     // Only a step whose code hears the form's events takes the menus.
-    if (callback && DeliverMenuChoice(context, event, callback)) continue;
+    // A choice that ended the dialog ends the step, or it would wait for one more event.
+    if (callback && DeliverMenuChoice(context, event, callback)) {
+      if (fields->closing || context->closed) break;
+      continue;
+    }
     if (RouteEventToDialog(&event)) continue;
     DispatchDialogEvent(context, &event, objectName, &done, callback);
     if (!SameRect(before, PortRect(fields->window))) {

@@ -133,6 +133,7 @@ struct WindowTableState {
   int32_t capacity = 0;
   int32_t count = 0;
   int32_t nextKind = 0;
+  int16_t nextIcon = 205;
   TbWindowPtr capture = nullptr;
   TbWindowPtr transient = nullptr;
 };

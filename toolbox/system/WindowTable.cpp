@@ -1,6 +1,7 @@
 #include "toolbox/system/WindowTable.h"
 
 #include <cstring>
+#include <utility>
 
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VObject.h"
@@ -50,6 +51,7 @@ bool CreateWindowTable() {
   Table().count = Table().capacity = 0;
   Table().capture = Table().transient = nullptr;
   Table().nextKind = 0;
+  Table().nextIcon = kDefaultWindowIcon;
   return Grow();
 }
 
@@ -106,6 +108,7 @@ void RegisterWindow(int32_t kind, TbWindowPtr window, int16_t process, bool star
   e.maxWidth = 32767;
   e.startup = startup ? 1 : 0;
   e.menuBar = 1;
+  e.icon = std::exchange(Table().nextIcon, kDefaultWindowIcon);
   e.activatable = (kind == kLayerDocument || kind == kLayerFloating || kind == kLayerModal || kind == kLayerSpecialB) ? 1 : 0;
 }
 
@@ -270,6 +273,15 @@ int16_t GetWindowOwner(TbWindowPtr window) {
 void SetNextWindowKind(int32_t kind) { Table().nextKind = kind; }
 
 int32_t GetNextWindowKind() { return Table().nextKind; }
+
+void SetNextWindowIcon(int16_t icon) { Table().nextIcon = icon; }
+
+int16_t GetNextWindowIcon() { return Table().nextIcon; }
+
+int16_t GetWindowIcon(TbWindowPtr window) {
+  const WindowEntry* e = FindEntry(window);
+  return e ? e->icon : int16_t(0);
+}
 
 void SetCaptureWindow(TbWindowPtr window) { Table().capture = window; }
 

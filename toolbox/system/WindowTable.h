@@ -62,6 +62,7 @@ struct WindowEntry {
   // The event loops waiting on the window now, and a close asked meanwhile, left to the last of them.
   int16_t loopHolds;
   uint8_t closePending;
+  int16_t icon;  // the icon resource the window was made with
 };
 
 bool CreateWindowTable();
@@ -109,6 +110,11 @@ void LendWindowsToProcess(int16_t process, int16_t other, bool back);
 int16_t GetWindowOwner(TbWindowPtr window);
 void SetNextWindowKind(int32_t kind);
 int32_t GetNextWindowKind();
+// The icon of the next window made: taken by the window when it is registered, then the default again.
+constexpr int16_t kDefaultWindowIcon = 205;
+void SetNextWindowIcon(int16_t icon);
+int16_t GetNextWindowIcon();
+int16_t GetWindowIcon(TbWindowPtr window);  // 0 when the window is not in the table
 void SetCaptureWindow(TbWindowPtr window);
 TbWindowPtr GetCaptureWindow();
 void SetTransientWindow(TbWindowPtr window);

@@ -26,7 +26,7 @@ std::string Codes() {
 
 TEST(ApplicationWindowKinds, TheClientHoldsEveryKindAndTheServerItsFive) {
   BuildWindowKindTable(false);
-  EXPECT_EQ(Codes(), "PROC ORGA MENU ENUM FORM STRU EXPL PIC# SRCH Cmpw Objl TlKt RtEx TBQ9 DLQ9 USER TABL CLIP TCHS ");
+  EXPECT_EQ(Codes(), "PROC ORGA MENU ENUM FORM STRU EXPL PIC# SRCH CmpW Objl TlKt RtEx TBQ9 DLQ9 USER TABL CLIP TCHS ");
   EXPECT_TRUE(WindowKindTable(0)->idleEvents) << "process windows ask for idle events";
   EXPECT_EQ(WindowKindTable(17)->hook, ClipboardWindowHandler) << "the clipboard window answers its events";
   EXPECT_EQ(WindowKindTable(18)->hook, TableChooserWindowKindHook) << "the table chooser answers its events";

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/ApplicationWindowKinds.h"
 #include "app/shell/CompilerCommands.h"
+#include "app/shell/IconToolBar.h"
 #include "app/shell/UserModeWindow.h"
 #include "design/methods/CompilerWindow.h"
 #include "design/methods/ME_EditorView.h"
@@ -41,6 +43,8 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -283,6 +287,50 @@ TEST_F(CompileCommandTest, TheEditorGoesToTheNextAndThePreviousError) {
   EXPECT_FALSE(view->CommandEnabled(next)) << "without a compiler";
   FindMethodEditor(1)->Close(false);
   while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+}
+
+// The design menus' File > Close, chosen while the window is in front, closes it; the window is made
+// with the compiler's icon and registered under its kind, whose handler closes it too.
+TEST_F(CompileCommandTest, FileCloseAndTheKindsCloseCloseTheWindow) {
+  BuildWindowKindTable(false);
+  Methods({{"Good", {"$x:=1"}}});
+  SCOPED_TRACE("File > Close");
+  Choose(kDesignCompilerWindowItem,
+         {{Compiler, Check([] {
+            TbWindowPtr window = OpenCompilerWindow()->GetNativeWindow();
+            EXPECT_EQ(GetWindowIcon(window), kCompilerWindowIcon);
+            EXPECT_EQ(GetNextWindowIcon(), kDefaultWindowIcon) << "the next window gets the default icon";
+            EXPECT_EQ(WindowKindCode(window), kCompilerWindowKind);
+            PostToolbarMenuChoice(kCompilerFileMenu, kCompilerCloseItem);
+          })}});
+  SCOPED_TRACE("the kind's close");
+  Choose(kDesignCompilerWindowItem, {{Compiler, Check([] {
+                                        TbWindowPtr window = OpenCompilerWindow()->GetNativeWindow();
+                                        WindowKindHookProc hook = WindowKindHook(FindEntry(window));
+                                        ASSERT_EQ(hook, CompilerWindowEvents);
+                                        EXPECT_EQ(hook(window, 0, 2, nullptr, 0), 1);
+                                      })}});
+  ClearWindowKindTable();
+}
+
+// Another choice made while the window is in front is left for the design environment to carry out.
+TEST_F(CompileCommandTest, OtherMenuChoicesGoToTheDesignEnvironment) {
+  static std::vector<int32_t> passed;
+  passed.clear();
+  const CompilerWindowServices kept = Installed<CompilerWindowServices>();
+  CompilerWindowServices recording = kept;
+  recording.designMenuChoice = [](int16_t menu, int16_t item) {
+    passed.push_back(int32_t(menu) << 16 | item);
+    return true;
+  };
+  InstallHook<CompilerWindowServices>(recording);
+  Methods({{"Good", {"$x:=1"}}});
+  Choose(kDesignCompilerWindowItem,
+         {{Compiler, Check([] { PostToolbarMenuChoice(kDesignMenuId, kDesignStructureItem); })},
+          {Compiler, Check([] { EXPECT_EQ(passed, std::vector<int32_t>{int32_t(kDesignMenuId) << 16 | kDesignStructureItem}); })},
+          {Compiler, Click(Compiler, "bClose")}});
+  InstallHook<CompilerWindowServices>(kept);
+  EXPECT_EQ(passed.size(), 1u) << "the window's own close is not passed on";
 }
 
 TEST_F(CompileCommandTest, WhatAnOpenEditorShowsIsStoredAndCompiled) {
