@@ -8,6 +8,7 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/views/FrameMessages.h"
 
@@ -73,6 +74,10 @@ void EntryResumesAfterTableCommand(int16_t table) {
 void EntryFollowsMenuCommand() {
   RecordEntryContext* entry = CurrentEntryContext();
   if (!entry || entry->Done() || entry->SubrecordMode()) return;
+  // Only when the form is in front again: a command that took the user elsewhere (the design
+  // environment) leaves the entry as it is.
+  const VFormWindow* window = entry->FindWindow();
+  if (!window || window->GetMacWindow() != TbFrontWindow()) return;
   const int16_t table = entry->EntryTable();
   if (HasCurrentRecord(table) && CurrentRecordOf(table) == entry->RecordNumber()) return;
   EntryResumesAfterTableCommand(table);

@@ -15,8 +15,8 @@ bool EntryAllowsTableCommand(int16_t table, const std::string& doing);
 // The entry on the table shown on its record again (as stored now); when a query left that record out
 // of the selection, on the selection's first record.
 void EntryResumesAfterTableCommand(int16_t table);
-// After any command of the menus ran in the entry's process: when it left another record of the
-// entry's table current (a list it showed, a query, a method's load), or none, the entry goes back to
-// its own record as above. A command that left the entry's record current leaves it as it is, typed
+// After any command of the menus ran in the entry's process: when it left the entry's form in front
+// and another record of the entry's table current (a list it showed, a query, a method's load), or
+// none, the entry goes back to its own record as above. A command that left the entry's record current leaves it as it is, typed
 // changes and all.
 void EntryFollowsMenuCommand();

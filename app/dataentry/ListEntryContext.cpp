@@ -22,6 +22,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -158,7 +159,7 @@ void saisierec_list::SetListForm(std::unique_ptr<FormRecord> form, int16_t formN
   SetForm(std::move(form), fTable);
   int16_t width = 0, height = 0;
   GetFormSize(&width, &height);
-  fFormWidth = width;
+  fFormWidth = fOwnWidth = width;
   // A form without markers lists its whole page as the row.
   if (fMarkers.detail <= fMarkers.header) fMarkers = ListMarkers{0, int16_t(std::max<int16_t>(height - kDetailMargin, 1)), 0, 0};
   fMarkers.OrderMarkers();
@@ -493,17 +494,35 @@ void saisierec_list::BeforeResize(int16_t, int16_t) {
 bool saisierec_list::ResizeToHeight(int16_t height) {
   int16_t width = 0, formHeight = 0;
   GetFormSize(&width, &formHeight);
-  BeforeResize(0, int16_t(height - formHeight));
+  return ResizeToWindow(width, height);
+}
+
+// The rows and the objects across the old right edge follow the width; the form's own width is
+// where the anchored objects start to follow, and what they come back to.
+void saisierec_list::FollowWidth(int16_t width) {
+  const int16_t rows = int16_t(std::max<int32_t>(width - GetContentLeft() - kListScrollBarWidth, 0));
+  if (rows == fFormWidth) return;
+  ShiftObjectsForWidth(*this, fFormWidth, int16_t(rows - fFormWidth), fOwnWidth);
+  fFormWidth = rows;
+  SizeToRows();
+}
+
+bool saisierec_list::ResizeToWindow(int16_t width, int16_t height) {
+  int16_t formWidth = 0, formHeight = 0;
+  GetFormSize(&formWidth, &formHeight);
+  BeforeResize(int16_t(width - formWidth), int16_t(height - formHeight));
   const int32_t rowHeight = std::max<int32_t>(fMarkers.RowHeight(), 1);
   const int32_t around = formHeight - fVisibleRows * rowHeight;  // the header and the footer
   const int32_t before = fVisibleRows;
+  const int16_t widthBefore = fFormWidth;
+  FollowWidth(width);
   SetVisibleRows(std::max<int32_t>((height - around) / rowHeight, 1));
   ScrollTo(fTopRow);
   if (fCurrentRow >= 0) SelectRow(fCurrentRow);
   Redraw();
   if (fChildOpen) fResizePending = true;
   else SendFormEvent(nullptr, kEventResize, 0);
-  return fVisibleRows != before;
+  return fVisibleRows != before || fFormWidth != widthBefore;
 }
 
 bool saisierec_list::OpenRow(int32_t row) {
@@ -855,10 +874,12 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
         if (TbFrontWindow() != window) SelectWindowForProcess(window);
         DragEntryWindow(formWindow, event.where);
       } else if (part == kTbInGrow || part == kTbInZoomIn || part == kTbInZoomOut) {
-        // The rows follow the window's height; its width stays the form's.
-        if (part == kTbInGrow) GrowEntryWindow(formWindow, event.where);
-        else if (!ZoomEntryWindow(formWindow, event.where, part)) return;
-        list.ResizeToHeight(int16_t(formWindow.GetHeight()));
+        // Within the form's limits: the rows follow the window's height in whole rows, and its
+        // width with the objects anchored to the right edge.
+        const EntryWindowLimits limits = GetEntryWindowLimits(list);
+        if (part == kTbInGrow) GrowEntryWindow(formWindow, event.where, limits);
+        else if (!ZoomEntryWindow(formWindow, event.where, part, limits)) return;
+        list.ResizeToWindow(int16_t(formWindow.GetWidth()), int16_t(formWindow.GetHeight()));
         int16_t width = 0, height = 0;
         list.GetFormSize(&width, &height);
         SizeEntryWindow(formWindow, width, height);

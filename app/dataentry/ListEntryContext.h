@@ -65,6 +65,10 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   // one); form event 29 follows, held while a child entry runs and sent once it ended. True when
   // the number of rows changed.
   bool ResizeToHeight(int16_t height);
+  // The window's content made `width` by `height`: the rows widen or narrow with it, the objects
+  // anchored to the right edge following past the form's own width, and the height is taken as
+  // ResizeToHeight does; one form event 29 for both. True when the rows or the width changed.
+  bool ResizeToWindow(int16_t width, int16_t height);
 
   int32_t RowCount() const;
   int32_t TopRow() const { return fTopRow; }
@@ -142,6 +146,7 @@ class saisierec_list : public VFormContext, public FormEntryCells {
 
  private:
   void SizeToRows();
+  void FollowWidth(int16_t width);
   // The input form as the list's child entry, on the selection's current record or a new one, run
   // in its own window until it ends; true when it ended accepted. A new record opens a chain: each
   // one accepted is handed to chain and the next opens at once.
@@ -188,6 +193,7 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   std::function<std::unique_ptr<FormRecord>()> fInputSource;
   ListMarkers fMarkers;
   int16_t fFormWidth = 0;
+  int16_t fOwnWidth = 0;  // the form's, before any resize
   int32_t fVisibleRows = 1;
   int32_t fTopRow = 0;
   int32_t fCurrentRow = -1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "design/formeditor/StoredFormContainer.h"
@@ -108,6 +109,14 @@ class LayoutEditor {
   // What the picture would be placed as: a picture object (true) or a variable of one cell, and its size.
   static bool PlacedAsPicture(const LibraryPictureChoice& picture, bool shift, bool alt, int16_t* width,
                               int16_t* height);
+  // What is dragged onto the form, placed with its top-left corner at the form point, selected, as one
+  // step of the history (null, and no step, when nothing is made): the palette's tool as an object of
+  // the default size; a field of the structure (table and field from 1) as a field object bound to it;
+  // a form of another table as a subform showing it as its list form (with detail as its detail form),
+  // or, dropped on a subform, that subform showing it.
+  LayoutObject* PlaceDroppedTool(int16_t tool, TbPoint at);
+  LayoutObject* PlaceDroppedField(int16_t table, int16_t field, TbPoint at);
+  LayoutObject* PlaceDroppedForm(int16_t table, const std::string& form, bool detail, TbPoint at);
   // Deletes the selected top-level objects of the current page; their object methods go when the
   // editor ends with the deletion saved.
   void DeleteSelection();
@@ -195,6 +204,9 @@ class LayoutEditor {
  private:
   void StoreChain();
   void TakeChain();
+  // A dropped object, just linked into the page, kept when the form can still be written with it;
+  // otherwise unlinked, deleted and its step dropped (false).
+  bool KeepsFormWritable(LayoutObject* made);
   // What an object made as another kind takes from the structure or the picture library; false when
   // it cannot be had (the change is then refused).
   bool CompleteKindChange(const LayoutObject& from, LayoutObject& to);

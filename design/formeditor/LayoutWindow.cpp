@@ -10,6 +10,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
@@ -345,7 +346,7 @@ void PressInPalette(const TbEventRecord& event) {
       s.gridEditing.reset();  // its object goes with the pages
       if (s.editor->RevertToStructureForm()) Changed();
     }
-  } else if (button < kSaveButton) {
+  } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
     s.editor->SetTool(kPaletteTools[button]);
   }
   DrawPalette();

@@ -1,10 +1,12 @@
-// LayoutWindowDrops: a drop is taken only from the picture page's chooser with a picture chosen, and
-// only inside the form's view; the outline is drawn and erased by inversion, so the preview under it
-// stays as the runtime drew it.
+// LayoutWindowDrops: a drop is taken only inside the form's view, from the picture page's chooser with a
+// picture chosen or from the explorer's tables and forms lists with a field or a form of another table
+// selected; the outline is drawn and erased by inversion, so the preview under it stays as the runtime
+// drew it.
 #include "design/formeditor/LayoutWindowDrops.h"
 
 #include <algorithm>
 
+#include "design/formeditor/ExplorerDragServices.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formobjects/LibraryPictureServices.h"
@@ -27,6 +29,30 @@ bool InView(const LayoutEditor& editor, TbPoint p) {
   return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
 }
 
+// What the explorer's list of that name carries that the form can take: a field, or a form of another
+// table that its component lets be shown.
+bool ExplorerItemFor(const LayoutEditor& editor, const std::string& source, ExplorerDraggedItem* item) {
+  if (source.empty() || !Installed<ExplorerDragServices>().draggedItem(source, item)) return false;
+  if (item->kind == ExplorerDraggedItem::Kind::kField) return true;
+  return item->kind == ExplorerDraggedItem::Kind::kForm && item->table != editor.Table() && !item->formProtected;
+}
+
+// Whether the drag from that source may be dropped on the form; the size of what it would make.
+bool Droppable(const LayoutEditor& editor, const std::string& source, int16_t* width, int16_t* height) {
+  constexpr int16_t kFieldWidth = 80, kFieldHeight = 17, kSubformWidth = 300, kSubformHeight = 100;
+  LibraryPictureChoice chosen;
+  ExplorerDraggedItem item;
+  if (source == kPictureChooser && Installed<LibraryPictureServices>().chosenPicture(&chosen)) {
+    LayoutEditor::PlacedAsPicture(chosen, VSystem::IsShiftKeyDown(), VSystem::IsAltKeyDown(), width, height);
+    return true;
+  }
+  if (!ExplorerItemFor(editor, source, &item)) return false;
+  const bool field = item.kind == ExplorerDraggedItem::Kind::kField;
+  *width = field ? kFieldWidth : kSubformWidth;
+  *height = field ? kFieldHeight : kSubformHeight;
+  return true;
+}
+
 bool SameRect(const TbRect& a, const TbRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
@@ -42,23 +68,11 @@ void InvertOutline(const TbRect& r) {
   TbSetPenState(&saved);
 }
 
-void InvertPreview(const TbRect& r) {
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  TbPenState saved{};
-  TbGetPenState(&saved);
-  TbPenSize(1, 1);
-  TbPenMode(kPenPatternXor);
-  TbFrameRect(&r);
-  TbSetPenState(&saved);
-}
-
-// Where the dragged picture would land: its frame with its top-left corner at the mouse, in the
-// window, clipped to the view.
-TbRect PreviewAt(const LayoutEditor& editor, TbPoint mouse) {
-  LibraryPictureChoice chosen;
+// Where what is dragged would land: its frame with its top-left corner at the mouse, in the window,
+// clipped to the view.
+TbRect PreviewAt(const LayoutEditor& editor, const std::string& source, TbPoint mouse) {
   int16_t width = 0, height = 0;
-  if (!InView(editor, mouse) || !Installed<LibraryPictureServices>().chosenPicture(&chosen)) return TbRect{0, 0, 0, 0};
-  LayoutEditor::PlacedAsPicture(chosen, VSystem::IsShiftKeyDown(), VSystem::IsAltKeyDown(), &width, &height);
+  if (!InView(editor, mouse) || !Droppable(editor, source, &width, &height)) return TbRect{0, 0, 0, 0};
   const TbPoint at = editor.WindowToFormPoint(mouse);
   TbRect r = editor.FormToWindowRect(TbRect{at.v, at.h, int16_t(at.v + height), int16_t(at.h + width)});
   const TbRect& view = editor.viewRect;
@@ -72,9 +86,9 @@ void DrawOutline(DesignWindowDropRecord* record) {
   FormEditorState& s = TheFormEditorState();
   const bool shown = record->mode != kDropFeedbackEnd && record->element == kElementView && s.editor;
   const TbRect wanted = shown ? s.editor->viewRect : TbRect{0, 0, 0, 0};
-  const TbRect preview = shown ? PreviewAt(*s.editor, record->point) : TbRect{0, 0, 0, 0};
+  const TbRect preview = shown ? PreviewAt(*s.editor, record->source, record->point) : TbRect{0, 0, 0, 0};
   if (!SameRect(preview, s.dropPreview)) {
-    InvertPreview(s.dropPreview);
+    InvertDropFrame(s.dropPreview);
     s.dropPreview = TbRect{0, 0, 0, 0};
   }
   if (!SameRect(wanted, s.dropOutline)) {
@@ -83,7 +97,7 @@ void DrawOutline(DesignWindowDropRecord* record) {
     s.dropOutline = wanted;
   }
   if (!SameRect(preview, s.dropPreview)) {
-    InvertPreview(preview);
+    InvertDropFrame(preview);
     s.dropPreview = preview;
   }
   record->feedback = wanted;
@@ -93,10 +107,9 @@ int32_t LayoutWindowProc(DesignWindowDropRecord* record, int16_t message) {
   FormEditorState& s = TheFormEditorState();
   if (!record || !s.editor) return 0;
   if (message == kDesignMsgElementAt) {
-    LibraryPictureChoice chosen;
-    record->element = InView(*s.editor, record->point) && Installed<LibraryPictureServices>().chosenPicture(&chosen)
-                          ? kElementView
-                          : 0;
+    int16_t width = 0, height = 0;
+    record->element =
+        InView(*s.editor, record->point) && Droppable(*s.editor, record->source, &width, &height) ? kElementView : 0;
     return record->element;
   }
   if (message == kDesignMsgDropFeedback) DrawOutline(record);
@@ -105,6 +118,16 @@ int32_t LayoutWindowProc(DesignWindowDropRecord* record, int16_t message) {
 }
 
 }  // namespace
+
+void InvertDropFrame(const TbRect& r) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  TbPenState saved{};
+  TbGetPenState(&saved);
+  TbPenSize(1, 1);
+  TbPenMode(kPenPatternXor);
+  TbFrameRect(&r);
+  TbSetPenState(&saved);
+}
 
 DesignWindowDropRecord* LayoutWindowDropRecordOf(HWND window) {
   FormEditorState& s = TheFormEditorState();
@@ -122,12 +145,18 @@ bool HandleLayoutWindowDrop() {
   if (!drop.pending) return false;
   drop.pending = false;
   s.dropOutline = s.dropPreview = TbRect{0, 0, 0, 0};
-  LibraryPictureChoice chosen;
-  if (!s.editor || drop.keptElement != kElementView || drop.sourceObject != kPictureChooser ||
-      !InView(*s.editor, drop.windowPoint) || !Installed<LibraryPictureServices>().chosenPicture(&chosen))
-    return true;
+  if (!s.editor || drop.keptElement != kElementView || !InView(*s.editor, drop.windowPoint)) return true;
   const TbPoint at = s.editor->WindowToFormPoint(drop.windowPoint);
-  if (s.editor->PlaceLibraryPicture(chosen, at, drop.shift, VSystem::IsAltKeyDown())) RefreshLayoutWindow();
+  LibraryPictureChoice chosen;
+  ExplorerDraggedItem item;
+  LayoutObject* placed = nullptr;
+  if (drop.sourceObject == kPictureChooser && Installed<LibraryPictureServices>().chosenPicture(&chosen))
+    placed = s.editor->PlaceLibraryPicture(chosen, at, drop.shift, VSystem::IsAltKeyDown());
+  else if (ExplorerItemFor(*s.editor, drop.sourceObject, &item))
+    placed = item.kind == ExplorerDraggedItem::Kind::kField
+                 ? s.editor->PlaceDroppedField(item.table, item.field, at)
+                 : s.editor->PlaceDroppedForm(item.table, item.formName, drop.shift, at);
+  if (placed) RefreshLayoutWindow();
   else TbSysBeep(1);
   return true;
 }

@@ -424,8 +424,10 @@ bool ExplorerWindow::AfterOpen() {
   RebuildLists();
   // The lists' lines are renamed in place.
   for (const PageObjects& p : kPages) SetObjectEnterable(p.list, p.page != kPageTrash && !p.sorted);
-  // Fields are dragged from their list onto the structure window to make relations.
+  // Fields are dragged from their list onto the structure window to make relations, and fields and
+  // forms onto a form in the layout window, as fields and subforms.
   SetDialogObjectDragDrop(GetContext(), reinterpret_cast<const unsigned char*>("\x0d" "explo_lh_file"), true, false);
+  SetDialogObjectDragDrop(GetContext(), reinterpret_cast<const unsigned char*>("\x0d" "explo_lh_form"), true, false);
   SetVariableLong("cShowb1", 1);
   SetVariableLong("cShowb2", 0);
   const StoredExplorer stored = ReadExplorerState();

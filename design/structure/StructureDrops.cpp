@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "design/structure/ExplorerDragItems.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/RelationPropertiesDialog.h"
 #include "design/structure/StructureInteraction.h"
@@ -68,24 +69,6 @@ void DrawFeedback(DesignWindowDropRecord* record) {
     shown = wanted;
   }
   record->feedback = wanted;
-}
-
-// The field the explorer's field list was dragged from: its selected field line under a table line.
-bool ExplorerDraggedField(int16_t* table, int16_t* field) {
-  ExplorerWindow* explorer = TheExplorer();
-  HierList* list = explorer ? explorer->PageList(kPageTables) : nullptr;
-  if (!list) return false;
-  UpdateHierListLines(list);
-  HierItem line = GetHierListSelectedItem(list);
-  if (!line) return false;
-  const HierListItem* item = reinterpret_cast<const HierListItem*>(*line);
-  if (item->data || !item->parent) return false;
-  auto* owner = static_cast<ObjectQ9*>(reinterpret_cast<const HierListItem*>(*item->parent)->data);
-  auto* tableItem = dynamic_cast<ObjectQ9Table*>(owner);
-  if (!tableItem) return false;
-  *table = int16_t(tableItem->TableIndex() + 1);
-  *field = int16_t(item->reference);
-  return *field >= 1;
 }
 
 bool Droppable(uint8_t type) {

@@ -1,5 +1,6 @@
 #include "design/structure/StructureHooks.h"
 
+#include "design/formeditor/ExplorerDragServices.h"
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/formeditor/LayoutWindowDrops.h"
 #include "design/methods/GlobalSearchWindow.h"
@@ -7,6 +8,7 @@
 #include "design/structure/GroupMgr.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/ExplorerDragItems.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/ObjectInUseAlert.h"
 #include "design/structure/StructureDrops.h"
@@ -116,6 +118,7 @@ void InstallStructureHooks() {
         AlertObjectAlreadyEdited(name, type, id, nullptr);
       }});
   InstallHook<DesignWindowDropServices>(DesignWindowDropServices{.recordOf = DesignWindowRecordOf});
+  InstallHook<ExplorerDragServices>(ExplorerDragServices{.draggedItem = ExplorerDraggedItemOf});
 }
 
 int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {

@@ -18,11 +18,13 @@
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/UserCommandServices.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbScrap.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/graphics/PictureImport.h"
@@ -58,6 +60,15 @@ constexpr int32_t kCellViewCommand = 919;
 constexpr int32_t kPreviousColumn = 915, kNextColumn = 916, kPreviousRow = 917, kNextRow = 918;
 constexpr int32_t kAnimateCommand = 921, kInsertCommand = 926, kRemoveCommand = 927;
 constexpr int32_t kRevertCommand = 1005, kResizeCommand = 2002, kCellSettingsCommand = 2003;
+constexpr int16_t kDesignFileMenu = 1400, kRevertItem = 8;
+
+// The Revert item of the design menus, when they are shown.
+void SetMenuRevertEnabled(bool enabled) {
+  TbMenuHandle file = TbGetMenuHandle(kDesignFileMenu);
+  if (!file) return;
+  if (enabled) TbEnableMenuItem(file, kRevertItem);
+  else TbDisableMenuItem(file, kRevertItem);
+}
 // The chooser panel's: the display mode (4002 list, 4003 thumbnails) and sorting again.
 constexpr int32_t kDisplayCommand = 4000, kListDisplay = 4002, kThumbnailDisplay = 4003, kSortAgainCommand = 4004;
 constexpr int16_t kDefaultGrid = 3;
@@ -96,6 +107,7 @@ ToolKitPictLibWindow::~ToolKitPictLibWindow() {
   UnregisterResourceListener(kPictureIndexType, ResourceChanged);
   // Leaving the page by another page's button ends it without a cancel: its edits are kept all the same.
   SaveEdits(-1, true);
+  SetMenuRevertEnabled(false);
   if (XPictLibChooser1* chooser = GetChooser()) {
     chooser->SetList(nullptr);
     chooser->SetStore(nullptr);
@@ -357,8 +369,18 @@ void ToolKitPictLibWindow::UpdateEditorCommands() {
   if (!animating) enable(kAnimateCommand, grid && fCellView);
   enable(kResizeCommand, fData != nullptr && !animating);
   enable(kCellSettingsCommand, fData != nullptr && fCellView && !animating);
-  // Editing holds the picture's lock from the editor's first change on.
-  enable(kRevertCommand, fData && fEditedIndex >= 0 && (fData->IsEditing() || fStore->IsLocked(fEditedIndex)));
+  // Editing holds the picture's lock from the editor's first change on; the design menus' Revert
+  // follows the panel's.
+  const bool revertable = fData && fEditedIndex >= 0 && (fData->IsEditing() || fStore->IsLocked(fEditedIndex));
+  enable(kRevertCommand, revertable);
+  SetMenuRevertEnabled(revertable);
+}
+
+void ToolKitPictLibWindow::MenuCommand(int16_t menu, int16_t item) {
+  if (menu != kDesignFileMenu || item != kRevertItem) return;
+  RevertEdits();
+  UpdateEditorCommands();
+  SetMenuRevertEnabled(false);
 }
 
 bool ToolKitPictLibWindow::HandleEditorCommand(int32_t code, intptr_t parameter) {
@@ -760,6 +782,8 @@ void ToolKitPictLibWindow::ApplyDisplayAndSort() {
 // ---- the form ----
 
 bool ToolKitPictLibWindow::AfterOpen() {
+  // Over the design environment the page keeps the design menus, whose Revert is the page's.
+  if (TbGetMenuHandle(kDesignFileMenu) && GetContext()) GetContext()->wantsMenuBar = 0;
   FillList(fStore->IndexOfNumber(0));
   fEditedIndex = -1;
   SelectionCycle(false);

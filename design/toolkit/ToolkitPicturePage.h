@@ -142,6 +142,8 @@ class ToolKitPictLibWindow : public ToolKitWindow {
   // The question before a deletion; true when the user agrees.
   virtual bool ConfirmDeletion(const std::string& name);
   void FocusGained(const std::string& name, int16_t page) override;
+  // The design menus' Revert (menu 1400, item 8) discards the edits of the loaded picture.
+  void MenuCommand(int16_t menu, int16_t item) override;
   void DoCopy() override;
   void DoPaste() override;
 

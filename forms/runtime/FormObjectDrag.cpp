@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "forms/runtime/FormEvents.h"
@@ -137,6 +138,8 @@ class FormObjectDragger : public VDragDropDragger {
   }
 
   VFrame* LocateFrame(HWND window, const VPoint& point) override {
+    // A design window that takes drops decides alone, over the form it may show.
+    if (!fText && DesignWindowDropRecordOf(window)) return VDragDropDragger::LocateFrame(window, point);
     VWindow* found = VWindow::FromNativeWindow(window);
     for (VFrame* frame = found ? found->HitTest(point) : nullptr; frame; frame = frame->GetParent())
       if (auto* view = dynamic_cast<VFormView*>(frame)) return view;
@@ -350,16 +353,20 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   if (VFormContext* context = source.GetContext(); context->GetFocusObject() && !context->SetFocusObject(nullptr, kFocusByClick))
     return false;
   source.GetContext()->NoteDragSource(source, element);
-  FormObjectDragger dragger(&view, press, &source, element, outline);
+  auto dragger = std::make_unique<FormObjectDragger>(&view, press, &source, element, outline);
   const HWND sourceWindow = view.GetNativeWindow();
-  dragger.Track();
-  if (dragger.DroppedOutside()) {
-    HandOverDesignDrop(dragger.DropWindow());
+  dragger->Track();
+  if (dragger->DroppedOutside()) {
+    // The design window that took the drop handles it once the frames the drag stood in it are gone:
+    // it may redraw what it shows under them.
+    const HWND dropWindow = dragger->DropWindow();
+    dragger.reset();
+    HandOverDesignDrop(dropWindow);
     return true;
   }
-  VFormObject* target = dragger.GetTarget();
+  VFormObject* target = dragger->GetTarget();
   if (!target || !StillShown(sourceWindow, &view, &source)) return false;
-  const int32_t dropped = dragger.GetTargetElement();
+  const int32_t dropped = dragger->GetTargetElement();
   if (target == &source) {
     VFormGridView* grid = GridOf(target);
     if (grid && grid->AreRowsMovable()) {
@@ -386,8 +393,8 @@ bool TrackAndDeliver(VFormView& view, const VClic& press, VFormObject& source, i
   record.sourceElement = element;
   record.sourceProcess = CurrentProcessNumber();
   record.element = dropped;
-  dragger.GetTargetPoint(&record.v, &record.h);
-  if (VFormObject_Plugin* area = RunningArea(target); area && dragger.AreaTakesDrop())
+  dragger->GetTargetPoint(&record.v, &record.h);
+  if (VFormObject_Plugin* area = RunningArea(target); area && dragger->AreaTakesDrop())
     area->SendDragEvent(kAreaDragDropped, 0, record.v, record.h);
   else target->PostFormEvent(kEventDrop, 0);
   // The objects may not outlive the event (its method may close the form); the rest stays readable.

@@ -259,21 +259,46 @@ void HoldAtLimit(int16_t limit, int16_t* at, int16_t* amount) {
   }
 }
 
-void ShiftForSize(VFormContext& context, bool vertical, int16_t at, int16_t amount, int16_t limit) {
-  FormRecord* form = context.GetForm();
-  HoldAtLimit(limit, &at, &amount);
-  if (!form || amount == 0) return;
-  auto shift = [&](int16_t page) {
-    if (vertical) ShiftObjectsAcrossHorizontalLine(context, at, page, amount);
-    else ShiftObjectsAcrossVerticalLine(context, at, page, amount);
-  };
+// The current page first, then every other from the last down.
+template <typename Shift>
+void EveryPageCurrentFirst(VFormContext& context, Shift shift) {
+  const FormRecord* form = context.GetForm();
+  if (!form) return;
   const int16_t current = context.GetCurrentPage();
   shift(current);
   for (int16_t page = int16_t(form->pages.size() - 1); page >= 0; --page)
     if (page != current) shift(page);
 }
 
+// A top-level list keeps its footer's objects apart: they follow the width past their own margin.
+bool IsTopLevelList(const VFormContext& context) {
+  ListFormMarkers markers;
+  return !context.GetParent() && context.GetListMarkers(&markers);
+}
+
+void ShiftForSize(VFormContext& context, bool vertical, int16_t at, int16_t amount, int16_t limit) {
+  HoldAtLimit(limit, &at, &amount);
+  if (!context.GetForm() || amount == 0) return;
+  int32_t filter = kFilterEveryObject;
+  if (!vertical && IsTopLevelList(context)) {
+    ShiftHeaderObjects(at, amount, context);
+    filter = kFilterFooter | kFilterInvertArea;
+  }
+  EveryPageCurrentFirst(context, [&](int16_t page) {
+    if (vertical) ShiftObjectsAcrossHorizontalLine(context, at, page, amount);
+    else ShiftObjectsAcrossVerticalLine(context, at, page, amount, filter);
+  });
+}
+
 }  // namespace
+
+void ShiftHeaderObjects(int16_t x, int16_t amount, VFormContext& context) {
+  HoldAtLimit(kListFooterMargin, &x, &amount);
+  if (!context.GetForm() || amount == 0) return;
+  EveryPageCurrentFirst(context, [&](int16_t page) {
+    ShiftObjectsAcrossVerticalLine(context, x, page, amount, kFilterFooter);
+  });
+}
 
 void ShiftObjectsForWidth(VFormContext& context, int16_t x, int16_t amount, int16_t limit) {
   ShiftForSize(context, false, x, amount, limit);

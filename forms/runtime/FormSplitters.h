@@ -60,8 +60,16 @@ void ShiftObjectsAcrossHorizontalLine(VFormContext& context, int16_t y, int16_t 
 // page, then of every other page from the last down, shift across it. Below the form's own width
 // (height) `limit` nothing follows: an area growing from inside it shifts only by what passes it, a
 // shrink stops there (limit 0: no such bound).
+// In a list form shown in a window of its own, the width's shift moves the footer's objects apart
+// (ShiftHeaderObjects) and the others across the line.
 void ShiftObjectsForWidth(VFormContext& context, int16_t x, int16_t amount, int16_t limit = 0);
 void ShiftObjectsForHeight(VFormContext& context, int16_t y, int16_t amount, int16_t limit = 0);
+// The first pixels of a list's width are a fixed margin for its footer's objects.
+constexpr int16_t kListFooterMargin = 20;
+// A list form's area grew or shrank by amount across the line at x: its footer's objects (filter 8)
+// shift across it, on the current page and then on every other; a line inside the margin moves to
+// the margin's edge and the shift keeps only what passes it, a shrink stops at the margin.
+void ShiftHeaderObjects(int16_t x, int16_t amount, VFormContext& context);
 // Whether another splitter of that orientation lies in the area.
 bool IsBlockedBySplitter(int16_t page, const VFormContext& context, const ObjectRect& area, bool vertical, bool strict,
                          const RuntimeObjectRecord* splitter);

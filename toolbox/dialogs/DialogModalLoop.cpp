@@ -11,6 +11,7 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogsState.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -123,6 +124,25 @@ bool DispatchDialogEvent(DialogContext* context, TbEventRecord* event, unsigned 
   return true;
 }
 
+namespace {
+
+constexpr int16_t kMenuSelectedEvent = 18;
+
+// A press in the menu bar (or a toolbar's choice) is a menu choice that the dialog's code hears as a
+// form event, the choice in the event's message; false for any other event.
+bool DeliverMenuChoice(DialogContext* context, const TbEventRecord& event, DialogStepCallback callback) {
+  int32_t choice = 0;
+  if (event.what != kTbMouseDown || !MenuBarClick(&event, &choice)) return false;
+  if (choice == 0) return true;
+  TbEventRecord chosen = event;
+  chosen.message = uint32_t(choice);
+  static const unsigned char kNoObject[1] = {0};
+  callback(&chosen, context, kNoObject, kMenuSelectedEvent, false);
+  return true;
+}
+
+}  // namespace
+
 bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* cancelled, DialogStepCallback callback) {
   objectName[0] = 0;
   *cancelled = true;
@@ -161,6 +181,8 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
       UpdateWindowByItsHandler(TbWindowFromMessage(event.message));
       event.what = kFormEventIdle;
     }
+    // Only a step whose code hears the form's events takes the menus.
+    if (callback && DeliverMenuChoice(context, event, callback)) continue;
     if (RouteEventToDialog(&event)) continue;
     DispatchDialogEvent(context, &event, objectName, &done, callback);
     if (!SameRect(before, PortRect(fields->window))) {

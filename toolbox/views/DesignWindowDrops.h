@@ -40,6 +40,7 @@ struct DesignWindowDropRecord {
   int32_t element = 0;  // -1 asks message 11; 0 none under the point
   int32_t value = 0;
   TbRect feedback{};  // message 12's answer
+  std::string source;  // the form object the drag being tracked started from, empty for none
   // The last drop delivered; pending until the window has handled it.
   struct Drop {
     bool pending = false;

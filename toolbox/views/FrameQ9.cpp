@@ -61,6 +61,12 @@ TbPoint FrameQ9::ToLocal(int32_t x, int32_t y) const {
 
 FrameQ9Struct::FrameQ9Struct(DesignWindowDropRecord* record) : FrameQ9(record->window), fRecord(record) {}
 
+// The window may take a drag from one source and not another: it is told where the drag comes from.
+void FrameQ9Struct::NoteSource(VDragger* drag) {
+  auto* carried = dynamic_cast<VDragDropDragger*>(drag);
+  fRecord->source = carried ? carried->GetSourceObject() : std::string();
+}
+
 int32_t FrameQ9Struct::GetElementAt(int32_t x, int32_t y) {
   PortKeeper port(fMacWindow);
   fRecord->point = ToLocal(x, y);
@@ -71,6 +77,7 @@ int32_t FrameQ9Struct::GetElementAt(int32_t x, int32_t y) {
 
 bool FrameQ9Struct::AcceptsDrop(VDragger* drag, const VPoint& point) {
   if (CurrentProcessNumber() == 0 || !fRecord->allowsDrops || !VFrame::AcceptsDrop(drag, point)) return false;
+  NoteSource(drag);
   return GetElementAt(point.GetX(), point.GetY()) != 0;
 }
 
@@ -79,6 +86,7 @@ bool FrameQ9Struct::AcceptsDrop(VDragger* drag, const VPoint& point) {
 void FrameQ9Struct::DrawDropFeedback(VDragger* drag, int32_t x, int32_t y, VPainter*, int32_t phase) {
   if (CurrentProcessNumber() == 0) return;
   const int16_t mode = phase == 1 ? kDropFeedbackEnd : phase == 2 ? kDropFeedbackMove : kDropFeedbackTrack;
+  NoteSource(drag);
   if (mode != kDropFeedbackMove) fProperties.element = GetElementAt(x, y);
   PortKeeper port(fMacWindow);
   fRecord->mode = mode;

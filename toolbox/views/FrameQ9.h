@@ -62,6 +62,7 @@ class FrameQ9Struct : public FrameQ9 {
   DesignWindowDropRecord* GetRecord() const { return fRecord; }
 
  private:
+  void NoteSource(VDragger* drag);
   DesignWindowDropRecord* fRecord;
   DragDropPropertiesQ9Struct fProperties;
 };

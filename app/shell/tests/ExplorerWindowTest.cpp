@@ -3,9 +3,12 @@
 // the method in the method editor; the shared lists' pages, a form made its table's input or output
 // form and opened in the layout editor, new groups, drops on a group and the items' context menu.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "app/shell/DesignToolBar.h"
 #include "app/shell/tests/DesignWindowFixture.h"
+#include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/MethodEditor.h"
@@ -42,6 +46,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -934,6 +939,188 @@ TEST_F(ExplorerWindowTest, TheMethodsPagesNewOpensTheWebServicesWizard) {
       Check([] { TheExplorer()->Cancel(); }),
   });
   InstallHook<DesignToolbarServices>(saved);
+}
+
+// The explorer's field and form lines dragged by the mouse onto the layout window: the field of the
+// tables page becomes a field object bound to it, a form of another table of the forms page a subform
+// showing it as its list form, each with its top-left corner where the mouse was released.
+// The mouse moved along a path while a drag waits for it, once the press was taken from the queue; the
+// button released after the last point.
+class DragPath {
+ public:
+  explicit DragPath(std::deque<DisplayPoint> path) : fPath(std::move(path)) {
+    EXPECT_EQ(pipe(fPipe), 0);
+    EXPECT_EQ(write(fPipe[1], "x", 1), 1);  // always readable: every wait runs the next step
+    HostWatchDescriptor(fPipe[0], POLLIN, &DragPath::Step, this);
+  }
+  ~DragPath() {
+    if (fWatching) HostUnwatchDescriptor(fPipe[0]);
+    close(fPipe[0]);
+    close(fPipe[1]);
+  }
+  DragPath(const DragPath&) = delete;
+  DragPath& operator=(const DragPath&) = delete;
+
+ private:
+  static void Step(int, short, void* data) {
+    auto* self = static_cast<DragPath*>(data);
+    if (DisplayPendingInputCount() > 0 || TbEventAvail(kTbMouseDownMask, nullptr)) return;
+    if (self->fPath.empty()) {
+      DisplayInjectMouseUp(DisplayGetMouse());
+      HostUnwatchDescriptor(self->fPipe[0]);
+      self->fWatching = false;
+      return;
+    }
+    DisplayMoveMouse(self->fPath.front());
+    self->fPath.pop_front();
+  }
+  std::deque<DisplayPoint> fPath;
+  int fPipe[2] = {-1, -1};
+  bool fWatching = true;
+};
+
+class ExplorerLayoutDropTest : public ExplorerFormsTest {
+ protected:
+  void TearDown() override {
+    dragInput.reset();
+    ExplorerFormsTest::TearDown();
+  }
+  void SetUp() override {
+    ExplorerFormsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
+                              kNewFieldFlags, &name), 0);
+    int16_t orders = 0;
+    ASSERT_EQ(AddTableResources(0, reinterpret_cast<const unsigned char*>("\x06" "Orders"), false, true, 300, 10,
+                                &orders), 0);
+    ASSERT_EQ(orders, 2);
+    int16_t list = 0;
+    std::memcpy(&list, *GetTableDescriptor(2) + kDescriptorFieldListNumber, 2);
+    ASSERT_NE(list, 0);
+    ASSERT_TRUE(StoreTableFormList(list, {FormEntry("Lines", 79)}));
+    TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+    ASSERT_TRUE(StoreForm(79, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+    SetDescriptorFieldList(GetTableDescriptor(2), GetPseudoResource(kTableFormListType, list, false));
+    // Customers' Listing in the chunked layout, which holds every kind of object, empty.
+    const StoredFormBytes f(false);
+    const std::string empty = f.Group("LAYO", f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) + f.Chunk("PAGE", f.W(1)));
+    ASSERT_TRUE(StoreForm(78, std::vector<uint8_t>(empty.begin(), empty.end())));
+    ReleaseGroupMgr();
+  }
+  // The first line of the current list with that text, expanded; 0 for none.
+  static int32_t ExpandLine(const std::string& text) {
+    HierList* list = TheExplorer()->CurrentList();
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      if (LineText(list, line) != text) continue;
+      SetHierListItemExpanded(GetHierListLineItem(list, line), list, true);
+      MarkHierListChanged(list);
+      UpdateHierListLines(list);
+      return line;
+    }
+    return 0;
+  }
+  // A point of the layout window's view, on the screen, that no other window covers, and its form point.
+  static bool FreePointOfTheForm(int16_t across, DisplayPoint* global, TbPoint* form) {
+    LayoutEditor* editor = CurrentLayoutEditor();
+    TbWindowPtr window = LayoutEditorWindow();
+    if (!editor || !window) return false;
+    const TbRect view = editor->viewRect;
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    bool found = false;
+    for (int16_t v = int16_t(view.top + 20); v < view.bottom - 20 && !found; v = int16_t(v + 10))
+      for (int16_t h = int16_t(view.left + across); h < view.right - 40 && !found; h = int16_t(h + 10)) {
+        TbPoint p{v, h};
+        const TbPoint at = editor->WindowToFormPoint(p);
+        TbLocalToGlobal(&p);
+        TbWindowPtr under = nullptr;
+        if (TbFindWindow(p, &under) != kTbInContent || under != window || editor->ObjectAt(at)) continue;
+        *global = DisplayPoint{p.v, p.h};
+        *form = at;
+        found = true;
+      }
+    TbSetPort(saved);
+    return found;
+  }
+  // The line pressed and dragged in steps to the point, released there.
+  static void DragLine(int32_t line, DisplayPoint to) {
+    HierList* list = TheExplorer()->CurrentList();
+    TbRect row{}, content{};
+    ASSERT_TRUE(GetHierListLineGeometry(list, line, &row, nullptr));
+    TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+    const DisplayPoint from{int16_t(content.top + (row.top + row.bottom) / 2), int16_t(content.left + row.left + 40)};
+    // The moves come while the drag waits for the mouse, the release after the last.
+    std::deque<DisplayPoint> path;
+    for (int step = 1; step <= 8; ++step)
+      path.push_back(DisplayPoint{int16_t(from.v + (to.v - from.v) * step / 8), int16_t(from.h + (to.h - from.h) * step / 8)});
+    for (int still = 0; still < 8; ++still) path.push_back(to);
+    dragInput = std::make_unique<DragPath>(std::move(path));
+    DisplayInjectMouseDown(from);
+  }
+  static inline std::unique_ptr<DragPath> dragInput;
+  template <class Kind>
+  static Kind* Placed(std::function<bool(const Kind&)> wanted) {
+    LayoutEditor* editor = CurrentLayoutEditor();
+    for (LayoutObject* o = editor ? editor->GetLayoutObjectAt(-1) : nullptr; o; o = o->next)
+      if (auto* k = dynamic_cast<Kind*>(o); k && k->selected && wanted(*k)) return k;
+    return nullptr;
+  }
+
+  int16_t name = 0;
+};
+
+TEST_F(ExplorerLayoutDropTest, AFieldAndAFormOfAnotherTableDraggedFromTheExplorerArePlacedOnTheForm) {
+  static DisplayPoint to;
+  static TbPoint at;
+  static int16_t field;
+  field = name;
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ClickLine(3, 2),
+      [] { return CurrentLayoutEditor() != nullptr; },
+      Check([] {
+        TheExplorer()->BringToFront();
+        TheExplorer()->SwitchExplorerPage(kPageTables, false);
+      }),
+      Check([] { ASSERT_EQ(ExpandLine("Customers"), 1); }),
+      Check([] {
+        ASSERT_TRUE(FreePointOfTheForm(10, &to, &at)) << "the explorer covers the whole form";
+        DragLine(2, to);
+      }),
+      [] { return Placed<FieldObject>([](const FieldObject& f) { return f.fieldNumber == field && f.bounds.left == at.h; }) != nullptr; },
+      Check([] {
+        const FieldObject* placed = Placed<FieldObject>([](const FieldObject& f) { return f.fieldNumber == field && f.bounds.left == at.h; });
+        EXPECT_EQ(placed->tableNumber, 1);
+        EXPECT_EQ(placed->bounds.top, at.v);
+        EXPECT_EQ(placed->bounds.left, at.h);
+        EXPECT_TRUE(placed->selected);
+        TheExplorer()->BringToFront();
+        TheExplorer()->SwitchExplorerPage(kPageForms, false);
+      }),
+      Check([] {
+        const int32_t orders = ExpandLine("Orders");
+        ASSERT_GT(orders, 0);
+        ASSERT_EQ(LineText(TheExplorer()->CurrentList(), orders + 1), "[Orders]Lines");
+      }),
+      Check([] {
+        ASSERT_TRUE(FreePointOfTheForm(10, &to, &at));
+        HierList* list = TheExplorer()->CurrentList();
+        for (int32_t line = 1; line <= list->lineCount; ++line)
+          if (LineText(list, line) == "[Orders]Lines") DragLine(line, to);
+      }),
+      [] { return Placed<SubFormObject>([](const SubFormObject& f) { return f.bounds.top == at.v && f.bounds.left == at.h; }) != nullptr; },
+      Check([] {
+        const SubFormObject* subform = Placed<SubFormObject>([](const SubFormObject& f) { return f.bounds.top == at.v && f.bounds.left == at.h; });
+        EXPECT_EQ(subform->tableNumber, -2);
+        EXPECT_EQ(subform->listFormName, "Lines");
+        EXPECT_EQ(subform->detailFormName, "");
+        EXPECT_EQ(subform->bounds.top, at.v);
+        EXPECT_EQ(subform->bounds.left, at.h);
+        TheExplorer()->Cancel();
+      }),
+  });
 }
 
 }  // namespace

@@ -309,4 +309,49 @@ TEST_F(LayoutWindowScreen, TheWindowOpensWhereItsUserLeftItOnTheForm) {
   EXPECT_EQ(again.right, 890);
 }
 
+// A tool pressed on the palette and dragged onto the form makes its object with its top-left corner
+// where it is released, as a step that Command-Z takes back; the palette keeps the tool it had. A drag
+// released off the form makes nothing.
+TEST_F(LayoutWindowScreen, AToolDraggedFromThePaletteIsPlacedWhereItIsReleased) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr palette = LayoutPaletteWindow(), layout = LayoutEditorWindow();
+  LayoutEditor* editor = CurrentLayoutEditor();
+  const auto count = [editor] {
+    int n = 0;
+    for (LayoutObject* o = editor->GetLayoutObjectAt(-1); o; o = o->next) ++n;
+    return n;
+  };
+  const int before = count();
+  const TbPoint rectTool{int16_t(kPaletteHeight / 2), int16_t(3 * kPaletteButtonWidth + 10)};
+  const auto dragTo = [&](DisplayPoint to) {
+    DisplayInjectMouseDown(Global(palette, rectTool));
+    DisplayMoveMouse(Global(palette, TbPoint{int16_t(rectTool.v + 30), rectTool.h}));
+    DisplayMoveMouse(to);
+    DisplayInjectMouseUp(to);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    LayoutWindowEvent(event);
+  };
+  const TbPoint drop{330, 420};
+  const TbPoint at = editor->WindowToFormPoint(drop);
+  ASSERT_EQ(editor->ObjectAt(TbPoint{int16_t(at.v + 2), int16_t(at.h + 2)}), nullptr) << "a free place of the form";
+  dragTo(Global(layout, drop));
+  EXPECT_EQ(editor->CurrentTool(), kToolArrow) << "a drag chooses no tool";
+  ASSERT_EQ(count(), before + 1);
+  LayoutObject* made = editor->ObjectAt(TbPoint{int16_t(at.v + 2), int16_t(at.h + 2)});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetKind(), kKindRect);
+  EXPECT_EQ(made->bounds.top, at.v);
+  EXPECT_EQ(made->bounds.left, at.h);
+  EXPECT_GT(Dark(layout, drop.h + 1, drop.v, drop.h + 40, drop.v + 2), 20) << "drawn in the window";
+  // Released over the palette itself, off the form: nothing more.
+  dragTo(Global(palette, TbPoint{rectTool.v, int16_t(rectTool.h + 2 * kPaletteButtonWidth)}));
+  EXPECT_EQ(count(), before + 1);
+  DisplayInjectKeyDown('z', 0x06, kDisplayCmdKey);
+  TbEventRecord undo{};
+  ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &undo));
+  ASSERT_TRUE(TakeLayoutWindowsEvent(undo));
+  EXPECT_EQ(count(), before) << "Command-Z took the drop back";
+}
+
 }  // namespace

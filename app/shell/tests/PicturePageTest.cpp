@@ -26,6 +26,7 @@
 #include "design/toolkit/ToolkitPicturePage.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbScrap.h"
 #include "language/callback/ModuleMgr.h"
 #include "tests/ComponentBlocks.h"
@@ -115,6 +116,7 @@ std::vector<std::string> ListedNames(const ToolKitPictLibWindow& page, VResLib& 
 class ScriptedPage : public ToolKitPictLibWindow {
  public:
   explicit ScriptedPage(std::function<void(ScriptedPage&)> steps) : fSteps(std::move(steps)) {}
+  using ToolKitPictLibWindow::MenuCommand;
   bool AfterOpen() override {
     const bool opened = ToolKitPictLibWindow::AfterOpen();
     SetTimer(1, 0);
@@ -1210,6 +1212,33 @@ TEST_F(PicturePageTest, AnImportedPictureFileIsDrawnAtTheChosenSizeAndAnImageKep
     EXPECT_EQ(page.Store().Count(), count) << "the dialog cancelled";
   }); });
   std::filesystem::remove_all(folder);
+}
+
+// The design menus' Revert (File, item 8) is enabled while a picture is edited, and chosen while the
+// page runs modally it discards the edits and is disabled again.
+TEST_F(PicturePageTest, TheDesignMenusRevertFollowsTheEditsAndDiscardsThem) {
+  TbMenuHandle file = TbNewMenu(1400, reinterpret_cast<const unsigned char*>("\x04" "File"));
+  for (int item = 1; item <= 8; ++item) TbAppendMenuItem(file, reinterpret_cast<const unsigned char*>("\x04" "Item"));
+  TbInsertMenu(file, 0);
+  TbDrawMenuBar();
+  TbDisableMenuItem(file, 8);
+  static bool enabledWhileEdited = false;
+  enabledWhileEdited = false;
+  RunPage([](ScriptedPage& page) {
+    page.Select(9);
+    ASSERT_EQ(page.GetView()->RequestEdit(), 1);
+    ASSERT_TRUE(page.GetData()->Resize(12, 12, 1));
+    page.UpdateEditorCommands();
+    enabledWhileEdited = TbIsMenuItemEnabled(TbGetMenuHandle(1400), 8);
+    // The page, running modally, keeps the design menus and takes their Revert.
+    page.MenuCommand(1400, 8);
+    EXPECT_EQ(page.GetData()->GetFullWidth(), 30) << "the picture as stored";
+    EXPECT_FALSE(TbIsMenuItemEnabled(TbGetMenuHandle(1400), 8)) << "nothing left to revert";
+  });
+  EXPECT_TRUE(enabledWhileEdited);
+  EXPECT_EQ(StoredSize(9), std::make_pair(30, 30)) << "the edits were discarded, not stored at the closing";
+  TbDeleteMenu(1400);
+  TbDisposeMenu(file);
 }
 
 }  // namespace

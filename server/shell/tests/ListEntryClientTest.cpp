@@ -561,6 +561,107 @@ TEST_F(ListEntryOnAClient, TheFootersAddButtonTakesItsClickBelowTheRows) {
   });
 }
 
+// The list's window widened by its size box within its form's limits: the rows widen, the name's
+// field that grows with the width stretches, the footer's add button anchored to the right edge
+// moves along and takes its click where it now shows, the title stays; a form with a maximum width
+// stops the drag there and one fixed in width keeps it. Narrowed back past the form's own width,
+// everything is where the form put it.
+TEST_F(ListEntryOnAClient, AWidenedListMovesItsAnchoredObjectsWithinTheFormsLimits) {
+  struct Case { const char* what; int16_t moreThanMaximum; bool fixed; int16_t widened; };
+  const Case kCases[] = {
+      {"a form's default limits", -1, false, 50},
+      {"a maximum 30 wider than the form", 30, false, 30},
+      {"a width fixed", -1, true, 0},
+  };
+  struct Shown {
+    std::unique_ptr<saisierec_list> list;
+    RuntimeObjectRecord *add, *name, *title;
+    int16_t width, height;
+    DisplayPoint corner;
+  };
+  const auto open = [](const Case& c) {
+    Shown s;
+    s.list = std::make_unique<saisierec_list>(kTable, true);
+    s.list->SetVisibleRows(kShownRows);
+    auto form = ListFormWithAddButton();
+    s.add = form->FindByName("add");
+    s.name = form->FindByName("f" + std::to_string(kName));
+    s.title = form->pages[1].front().get();
+    s.add->rect = ObjectRect{int16_t(kMarkers.breakArea + 4), 200, int16_t(kMarkers.breakArea + 22), 260};
+    s.add->resizing = kResizeMoveH;
+    s.name->resizing = kResizeGrowH;
+    form->sizing.fixedH = c.fixed;
+    FormRecord* record = form.get();
+    s.list->SetListForm(std::move(form), kListForm, kMarkers);
+    s.list->SetInputFormSource(InputForm);
+    s.list->GetFormSize(&s.width, &s.height);
+    if (c.moreThanMaximum >= 0) record->maxWidth = int16_t(s.width + c.moreThanMaximum);
+    s.corner = DisplayPoint{.v = int16_t(40 + s.height - 4), .h = int16_t(40 + s.width - 4)};
+    return s;
+  };
+  const auto drag = [](DisplayPoint from, int16_t by) {
+    const DisplayPoint to{.v = from.v, .h = int16_t(from.h + by)};
+    DisplayInjectMouseDown(from);
+    DisplayMoveMouse(to);
+    DisplayInjectMouseUp(to);
+  };
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    int32_t records = kRecords;
+    for (const Case& c : kCases) {
+      {
+        Shown s = open(c);
+        InputOnceShown input([&] {
+          drag(s.corner, 50);
+          Type("\x1B");
+        });
+        RunListWindow(*s.list, "Numbers");
+        int16_t width = 0, height = 0;
+        s.list->GetFormSize(&width, &height);
+        EXPECT_EQ(width, s.width + c.widened) << c.what;
+        EXPECT_EQ(height, s.height) << c.what;
+        EXPECT_EQ(s.add->rect.left, 200 + c.widened) << c.what << ": anchored to the right edge";
+        EXPECT_EQ(s.add->rect.right, 260 + c.widened) << c.what;
+        EXPECT_EQ(s.name->rect.left, 90) << c.what << ": growing, it keeps its left edge";
+        EXPECT_EQ(s.name->rect.right, 260 + c.widened) << c.what;
+        EXPECT_EQ(s.title->rect.left, 4) << c.what;
+        EXPECT_EQ(s.title->rect.right, 100) << c.what;
+      }
+      {
+        Shown s = open(c);
+        const int16_t footerTop = int16_t(kMarkers.header + kShownRows * kMarkers.RowHeight());
+        // Past the button's right edge in the form, when it moved.
+        const DisplayPoint button{.v = int16_t(40 + footerTop + 4 + 8), .h = int16_t(40 + 255 + c.widened)};
+        // Each step once the one before was taken: a drag follows the mouse where it is.
+        InputSteps steps({[&] { drag(s.corner, 50); },
+                          [&] {
+                            DisplayInjectMouseDown(button);
+                            DisplayInjectMouseUp(button);
+                          },
+                          [&] {
+                            Type("Dee");
+                            Type("\t\r");
+                            Type("\x1B");
+                          },
+                          // 30 pixels narrower than the form's own width.
+                          [&] { drag(DisplayPoint{.v = s.corner.v, .h = int16_t(s.corner.h + c.widened)}, int16_t(-c.widened - 30)); },
+                          [&] { Type("\x1B"); }},
+                         false);
+        RunListWindow(*s.list, "Numbers");
+        EXPECT_TRUE(steps.AllGiven()) << c.what;
+        ++records;
+        ASSERT_EQ(SelectionSizeOf(kTable), records) << c.what << ": the button took its click where it shows";
+        int16_t width = 0, height = 0;
+        s.list->GetFormSize(&width, &height);
+        EXPECT_EQ(width, c.fixed ? s.width : s.width - 30) << c.what;
+        EXPECT_EQ(s.add->rect.left, 200) << c.what << ": back where the form put it";
+        EXPECT_EQ(s.name->rect.right, 260) << c.what;
+      }
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
 // New records from the list, by command-N or by the header's add button: the input form opens on a
 // new record; once it is accepted the next new record opens at once, and Escape cancels that one,
 // ending the chain; both are entered in the same window. The accepted record is the list's new last
@@ -922,8 +1023,9 @@ TEST_F(ListEntryOnAClient, RowsAddedInPlaceJoinTheSelectionOnceValidated) {
 }
 
 // The list's window grown by its size box shows as many more rows as fit, its height brought to
-// whole rows, and its form method gets event 29; a resize while a row is open in the input form
-// sends event 29 only once that child ended.
+// whole rows, and its rows as much wider as the window (a form sets no limit to its width unless its
+// properties do), and its form method gets event 29 once for both; a resize while a row is open in
+// the input form sends event 29 only once that child ended.
 TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry) {
   constexpr int16_t kListMethod = 7002;
   RunConnected([&] {
@@ -964,7 +1066,7 @@ TEST_F(ListEntryOnAClient, TheSizeBoxShowsMoreRowsAndEvent29FollowsAnyChildEntry
       int16_t grownWidth = 0, grownHeight = 0;
       list->GetFormSize(&grownWidth, &grownHeight);
       EXPECT_EQ(grownHeight, height + 2 * 20) << "whole rows";
-      EXPECT_EQ(grownWidth, width) << "the width stays the form's";
+      EXPECT_EQ(grownWidth, width + 50) << "the rows widen with the window";
       EXPECT_EQ(InterprocessLong("<>vRuns"), 1) << "event 29 once";
     }
     {
