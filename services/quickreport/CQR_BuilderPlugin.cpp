@@ -319,11 +319,12 @@ void CQR_BuilderPlugin::TakeFormFocus() {
   auto* window = dynamic_cast<VFormWindow*>(GetHostWindow());
   VFormContext* context = window ? window->GetContext() : nullptr;
   if (!context) return;
-  for (VFormObject* o : context->AllObjects())
-    if (auto* area = dynamic_cast<VFormObject_Plugin*>(o); area && area->IsActive() && area->AreaData() == Reference()) {
-      if (context->GetFocusObject() != area) context->SetFocusObject(area, kFocusByClick);
-      return;
-    }
+  for (VFormObject* o : context->AllObjects()) {
+    auto* area = dynamic_cast<VFormObject_Plugin*>(o);
+    if (!area || !area->IsActive() || area->AreaData() != Reference()) continue;
+    if (context->GetFocusObject() != area) context->SetFocusObject(area, kFocusByClick);
+    return;
+  }
 }
 
 void CQR_BuilderPlugin::HandleAreaEvent(AreaCallData& data) {

@@ -51,8 +51,9 @@ void VFrame::InvalidateRect(int32_t x, int32_t y, int32_t width, int32_t height,
     }
   }
   InvalidateNativeRect(native, place, drawn);
-  if (!covered.IsEmpty())
-    InvalidateNativeRect(native, VRect(covered.GetLeft(), covered.GetTop(), covered.GetWidth(), covered.GetHeight()), false);
+  if (covered.IsEmpty()) return;
+  const VRect owed(covered.GetLeft(), covered.GetTop(), covered.GetWidth(), covered.GetHeight());
+  InvalidateNativeRect(native, owed, false);
 }
 
 bool VFrame::RedrawNow(const VRegion& visible) {

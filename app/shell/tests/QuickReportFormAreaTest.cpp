@@ -5,9 +5,11 @@
 // from its entry field and is typed over, and the view goes when the form closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/PluginLoading.h"
 #include "forms/runtime/VFormContext.h"
@@ -150,7 +152,8 @@ TEST_F(QuickReportFormArea, TheAreasViewIsDrawnInTheFormWindowTakesClicksAndGoes
   window->Invalidate(kRedrawNow);
   Deliver();
   ASSERT_TRUE(list->CellRect(1, 1, &x, &y, &w, &h));
-  const int16_t titleX = int16_t(sx + list->GetWindowX() + x + w / 2), titleY = int16_t(sy + list->GetWindowY() + y + h / 2);
+  const int16_t titleX = int16_t(sx + list->GetWindowX() + x + w / 2);
+  const int16_t titleY = int16_t(sy + list->GetWindowY() + y + h / 2);
   VFormObject* name = context->FindFormObjectByName("Name");
   ASSERT_NE(name, nullptr);
   ASSERT_TRUE(context->SetFocusObject(name, kFocusByCode));
