@@ -301,8 +301,8 @@ bool SendDesignChange(const uint8_t* notice) {
   return true;
 }
 
-bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
-  TbHandle forms = TableFormList(TableDescriptor(table));
+bool RenameForm(int16_t table, int16_t formNumber, std::string* name, TbHandle subtableForms) {
+  TbHandle forms = subtableForms ? subtableForms : TableFormList(TableDescriptor(table));
   const int16_t position = FindTableForm(forms, formNumber);
   if (position < 1) return false;
   const TableFormListEntry old = TableFormAt(forms, position);
@@ -329,7 +329,7 @@ bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
   // The item takes its sorted place in the model's lists under the new name.
   if (GroupMgr* mgr = TheGroupMgr()) mgr->RenameFormById(formNumber, candidate);
   *name = wanted;
-  ExplorerFormsChanged(table, int16_t(position - 1));
+  ExplorerFormsChanged(table, subtableForms ? int16_t(-1) : int16_t(position - 1));
   return true;
 }
 
@@ -401,6 +401,24 @@ int16_t NewFormOfTable(int16_t table, bool withFields, bool openEditor) {
   ExplorerFormsChanged(table, int16_t(made.position - 1));
   if (openEditor) OpenFormByNumber(made.formNumber);
   return made.formNumber;
+}
+
+bool OpenFormMethod(int16_t table, int16_t formNumber, bool create) {
+  TbHandle descriptor = TableDescriptor(table);
+  TbHandle forms = TableFormList(descriptor);
+  const int16_t position = FindTableForm(forms, formNumber);
+  if (!descriptor || position < 1) return false;
+  if (!LockTableDescriptor(descriptor)) return false;
+  const int32_t at = kFormListHeadSize + (position - 1) * kFormListEntrySize + kFormEntryMethod;
+  int16_t number = WordAt(forms, at);
+  if (number == 0 && create && TbGetHandleSize(forms) >= at + 2 && SaveMethodCode(&number, nullptr, 0, nullptr) &&
+      number != 0) {
+    std::memcpy(*forms + at, &number, 2);
+    ChangedPseudoResource(forms);
+  }
+  const bool opened = number > 0 && OpenCode(number);
+  UnlockTableDescriptor(descriptor);
+  return opened;
 }
 
 bool OpenTrigger(int16_t table) {

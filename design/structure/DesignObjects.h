@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/porting/TbTypes.h"
+
 // The new-method dialog ("ProcType"): the name trimmed and cut to 31 characters, a duplicate or an
 // invalid name refused while the dialog stays open; the chosen group becomes the current group of
 // new methods. False when cancelled.
@@ -22,8 +24,9 @@ int16_t NewProjectMethodNamed(const std::string& name, bool openEditor);
 // The method renamed: false, and the old name back in *name, when the name is empty or taken.
 bool RenameProjectMethod(int16_t methodNumber, std::string* name);
 // The form of the table renamed (trimmed, cut to 31 characters): false, and the old name back in *name,
-// when the name is empty or another form of the table has it.
-bool RenameForm(int16_t table, int16_t formNumber, std::string* name);
+// when the name is empty or another form of the table has it. A subtable's form is renamed in the
+// subtable's form list, given as the last argument.
+bool RenameForm(int16_t table, int16_t formNumber, std::string* name, TbHandle subtableForms = nullptr);
 // The method opened in the method editor when it may be viewed; false otherwise.
 bool OpenProjectMethodByIndex(int16_t methodNumber);
 
@@ -49,6 +52,9 @@ int16_t NewFormOfTable(int16_t table, bool withFields, bool openEditor = true);
 // The table's trigger under the table's edit lock (the alert of the holder when another user has it),
 // created when it has none; false when nothing opened.
 bool OpenTrigger(int16_t table);
+// The form's method (the form by its number in the table's form list) under the table's edit lock,
+// created when it has none and create is set; false when nothing opened.
+bool OpenFormMethod(int16_t table, int16_t formNumber, bool create);
 // The database methods table ('DBPR' 0) read again from the structure (read) or marked to be written;
 // false when the structure has none.
 bool LoadDatabaseMethodTable(bool read);

@@ -128,7 +128,7 @@ void MoveItemsByGroupMenu(const std::vector<ObjectQ9*>& items, int16_t entry, in
 int16_t TableOfItem(const ObjectQ9* item) {
   if (!item || item->InTrash()) return 0;
   if (item->GetKind() == kItemTable) return int16_t(static_cast<const ObjectQ9Table*>(item)->TableIndex() + 1);
-  if (item->GetKind() == kItemForm) return int16_t(static_cast<const ObjectQ9Form*>(item)->TableIndex() + 1);
+  if (IsFormKind(item->GetKind())) return int16_t(static_cast<const ObjectQ9Form*>(item)->TableIndex() + 1);
   return 0;
 }
 
@@ -146,14 +146,14 @@ void ComputeSelectionState(bool* mayDelete, bool* mayOpen, bool* notInComponent,
     *mayOpen = *mayOpen && item->IsViewable();
     *mayDelete = *mayDelete && item->CanMoveToTrash();
     if (item->IsInComponent()) *notInComponent = false;
-    else if (item->GetKind() == kItemMethod || item->GetKind() == kItemForm) *methodOrForm = true;
+    else if (item->GetKind() == kItemMethod || IsFormKind(item->GetKind())) *methodOrForm = true;
     if (!*mayOpen && !*mayDelete) return;
   }
 }
 
 void AddContextMenuItems(ObjectQ9* item, TbMenuHandle menu) {
   const bool method = item->GetKind() == kItemMethod;
-  if (!method && item->GetKind() != kItemForm) return;
+  if (!method && !IsFormKind(item->GetKind())) return;
   TbMenuHandle own = MenuFromResource(method ? kMethodItemMenu : kFormItemMenu);
   if (!own) return;
   unsigned char text[256];
@@ -180,15 +180,16 @@ void DoContextMenuCommand(ObjectQ9* item, int16_t index) {
     if (index == 1 && item->IsViewable()) ShowMethodProperties(int16_t(item->Number()), nullptr);
     return;
   }
-  if (item->GetKind() != kItemForm) return;
+  if (!IsFormKind(item->GetKind())) return;
   auto* form = static_cast<ObjectQ9Form*>(item);
   const int16_t table = int16_t(form->TableIndex() + 1);
   // 1 the form method, 2 its properties, 3 the separator, 4 the input form, 5 the output form.
   if (index == 1) {
-    const TableFormListEntry entry = TableFormAt(TableFormList(TableDescriptor(table)), int16_t(form->FormIndex() + 1));
+    const TableFormListEntry entry = TableFormAt(form->FormList(), int16_t(form->FormIndex() + 1));
     if (entry.method > 0) OpenMethodEditor(entry.method);
   } else if (index == 4 || index == 5) {
-    SetTableFormRole(table, int16_t(form->FormIndex() + 1), index == 4);
+    SetTableFormRole(table, int16_t(form->FormIndex() + 1), index == 4,
+                     form->GetKind() == kItemSubForm ? form->FormList() : nullptr);
   }
 }
 
@@ -350,7 +351,8 @@ bool OpenItemEditor(ObjectQ9* item) {
       return true;
     }
     case kItemMethod: return OpenProjectMethodByIndex(int16_t(item->Number()));
-    case kItemForm: {
+    case kItemForm:
+    case kItemSubForm: {
       auto* form = static_cast<ObjectQ9Form*>(item);
       return OpenLayoutWindow(int16_t(form->TableIndex() + 1), int16_t(form->Number()));
     }
@@ -399,17 +401,28 @@ bool GroupMgr::RenameItem(ObjectQ9* item, const unsigned char* name, bool option
       RefreshLists();
       return true;
     }
-    case kItemForm: {
+    case kItemForm:
+    case kItemSubForm: {
       auto* form = static_cast<ObjectQ9Form*>(item);
       unsigned char tablePart[256], formName[256], expected[256];
       const int16_t table = int16_t(form->TableIndex() + 1);
       form->GetTableReference(expected);
-      if (!SplitFormReference(name, tablePart, formName) || CompareNames(tablePart, expected) != 0) {
+      // The text keeps the form's table ("[" table "]", a subform's "[" table "]" field and the
+      // separator) before the form's new name.
+      bool sameTable = SplitFormReference(name, tablePart, formName) && CompareNames(tablePart, expected) == 0;
+      std::string wanted = Text(formName);
+      if (form->GetKind() == kItemSubForm) {
+        const std::string own = Text(expected), typed = Text(name);
+        ToPString(typed.substr(0, own.size()), tablePart);
+        sameTable = typed.size() > own.size() + 1 && typed[own.size()] == '\'' && CompareNames(tablePart, expected) == 0;
+        if (sameTable) wanted = typed.substr(own.size() + 1);
+      }
+      if (!sameTable) {
         Alert(kFormTableDiffers, "The form's table cannot change here.");
         return false;
       }
-      std::string wanted = Text(formName);
-      if (!RenameForm(table, int16_t(form->Number()), &wanted)) return false;
+      if (!RenameForm(table, int16_t(form->Number()), &wanted, form->GetKind() == kItemSubForm ? form->FormList() : nullptr))
+        return false;
       RefreshLists();
       return true;
     }

@@ -24,6 +24,7 @@
 #include "platform/porting/TbNumbers.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 
 namespace {
@@ -36,6 +37,8 @@ constexpr int32_t kFormEntryBytes = 270;
 constexpr int32_t kFormInputAt = 2, kFormOutputAt = 4;
 constexpr int16_t kMembersLabel = 31;  // in the kinds' labels: the members of a group
 constexpr int16_t kCountColumn = 229;  // where a group's counts stand
+constexpr int16_t kComponentTexts = 445, kComponentLabel = 1;
+constexpr char kSubfieldSeparator = '\'';  // the language's separator of a subtable field and its field
 
 void CopyName(const unsigned char* in, unsigned char* out, int32_t most = kLongestObjectName) {
   const uint8_t n = uint8_t(std::min<int32_t>(in[0], most));
@@ -168,10 +171,14 @@ bool ObjectQ9::CanMoveInto(ObjectQ9Group* group) {
 
 bool ObjectQ9::SetInTrash(bool, bool) { return true; }
 
+bool ObjectQ9::IsInComponent() const { return parent && parent->IsInComponent(); }
+
+std::string ObjectQ9::KindLabel(bool singular) const { return GetKindLabel(GetKind(), singular); }
+
 std::string ObjectQ9::DrawPreview() {
   unsigned char name[256] = {0};
   GetName(name);
-  return GetKindLabel(GetKind(), true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  return KindLabel(true) + " : " + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
 std::vector<PreviewLine> ObjectQ9::PreviewLines() {
@@ -256,6 +263,11 @@ void ObjectQ9Table::GetName(unsigned char* out, bool withoutParentheses) {
 }
 
 void ObjectQ9Table::StoreName(const unsigned char* name) { StoreTableName(int16_t(fTable + 1), name); }
+
+TbHandle ObjectQ9Table::MakePreview(const TbRect& frame) {
+  TbHandle box = IsViewable() ? DrawTablePreview(int16_t(fTable + 1), frame) : nullptr;
+  return box ? box : ObjectQ9::MakePreview(frame);
+}
 
 bool ObjectQ9Table::CanMoveToTrash() {
   if (InTrash()) return false;
@@ -409,8 +421,21 @@ ObjectQ9Form::ObjectQ9Form(int16_t tableIndex, int16_t formIndex)
   RefreshName();
 }
 
+TbHandle ObjectQ9Form::GetTableDescriptor() const { return TableDescriptor(int16_t(fTable + 1)); }
+
+TbHandle ObjectQ9Form::FormList() const { return TableFormList(GetTableDescriptor()); }
+
 void ObjectQ9Form::FormName(unsigned char* out) const {
-  CopyName(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).name, out);
+  CopyName(TableFormAt(FormList(), int16_t(fForm + 1)).name, out);
+}
+
+TbHandle ObjectQ9Form::MakePreview(const TbRect& frame) {
+  unsigned char name[256];
+  GetName(name);
+  TbHandle drawn = IsViewable() ? DrawFormPreview(int16_t(fTable + 1), int16_t(Number()), frame, GetTableDescriptor(),
+                                                  std::string(reinterpret_cast<const char*>(name + 1), name[0]))
+                                : nullptr;
+  return drawn ? drawn : ObjectQ9::MakePreview(frame);
 }
 
 void ObjectQ9Form::GetTableReference(unsigned char* out) const {
@@ -438,7 +463,7 @@ void ObjectQ9Form::GetName(unsigned char* out, bool withoutParentheses) {
 void ObjectQ9Form::RefreshName() { GetName(fDisplayName); }
 
 void ObjectQ9Form::StoreName(const unsigned char* name) {
-  TbHandle list = FormListOfTable(fTable);
+  TbHandle list = FormList();
   const int32_t at = kFormListHead + fForm * kFormEntryBytes;
   if (list && fForm >= 0 && TbGetHandleSize(list) >= at + kFormEntryBytes) {
     std::memset(*list + at, 0, 32);
@@ -449,7 +474,7 @@ void ObjectQ9Form::StoreName(const unsigned char* name) {
 }
 
 void ObjectQ9Form::SetFormTrashFlag(bool inTrash) {
-  TbHandle list = FormListOfTable(fTable);
+  TbHandle list = FormList();
   const int32_t at = kFormListHead + fForm * kFormEntryBytes + kFormEntryFlags;
   if (!list || fForm < 0 || TbGetHandleSize(list) < kFormListHead + (fForm + 1) * kFormEntryBytes) return;
   const uint8_t was = uint8_t((*list)[at]);
@@ -463,14 +488,14 @@ bool ObjectQ9Form::IsViewable() { return !InTrash() && ComponentLetsView(kTypeFo
 
 bool ObjectQ9Form::CanMoveToTrash() {
   if (InTrash() || !ComponentLetsEdit(kTypeForm, Number())) return false;
-  TbHandle list = FormListOfTable(fTable);
+  TbHandle list = FormList();
   const int16_t position = int16_t(fForm + 1);
   return FormListWord(list, kFormInputAt) != position && FormListWord(list, kFormOutputAt) != position;
 }
 
 bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
   GroupMgr* mgr = TheGroupMgr();
-  TbHandle list = FormListOfTable(fTable);
+  TbHandle list = FormList();
   unsigned char name[32], made[32];
   FormName(name);
   auto taken = [&](const unsigned char* candidate) {
@@ -484,9 +509,9 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     stateB |= kStateInTrash;
     SetFormTrashFlag(true);
     // Its method, its objects' methods and its own editor close: a form in the trash is not edited.
-    CloseObjectEditors(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).method);
+    CloseObjectEditors(TableFormAt(FormList(), int16_t(fForm + 1)).method);
     FormEditingContext form;
-    if (form.OpenForm(int16_t(fTable + 1), int16_t(Number())) == 0)
+    if (form.OpenDescriptorForm(GetTableDescriptor(), int16_t(fTable + 1), int16_t(Number())) == 0)
       for (const StoredPage& page : form.Pages()) CloseContainedObjectEditors(page.objects);
     if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == Number()) CloseLayoutWindow();
   } else {
@@ -500,7 +525,7 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
         auto* f = static_cast<ObjectQ9Form*>(form);
         unsigned char own[32];
         f->FormName(own);
-        if (f != this && f->TableIndex() == fTable && SameName(own, made)) other = f;
+        if (f != this && f->GetTableDescriptor() == GetTableDescriptor() && SameName(own, made)) other = f;
       }
       if (!other || !DeleteDesignObject(other)) return false;
     }
@@ -510,9 +535,68 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
   }
   if (mgr) {
     mgr->formsChanged = true;
-    mgr->SendItemNotice(kNoticeFormTrash, intoTrash ? 1 : 0, fTable, fForm);
+    mgr->SendItemNotice(kNoticeFormTrash, intoTrash ? 1 : 0, fTable, FormNoticePlace(this));
   }
   return true;
+}
+
+// ObjectQ9SubForm
+
+namespace {
+
+TbHandle SubtableOfField(int16_t tableIndex, int16_t fieldIndex) {
+  TbHandle table = TableDescriptor(int16_t(tableIndex + 1));
+  if (!table || FieldType(table, int16_t(fieldIndex + 1)) != kFieldSubtable) return nullptr;
+  if (TbHandle loaded = DescriptorSubtable(table, int16_t(fieldIndex + 1))) return loaded;
+  return GetSubtableDescriptor(DescriptorSubtableNumber(table, int16_t(fieldIndex + 1)));
+}
+
+}  // namespace
+
+ObjectQ9SubForm::ObjectQ9SubForm(int16_t tableIndex, int16_t fieldIndex, int16_t formIndex)
+    : ObjectQ9Form(tableIndex, formIndex,
+                   TableFormAt(TableFormList(SubtableOfField(tableIndex, fieldIndex)), int16_t(formIndex + 1)).number),
+      fField(fieldIndex),
+      fSubtable(DescriptorSubtableNumber(TableDescriptor(int16_t(tableIndex + 1)), int16_t(fieldIndex + 1))) {
+  RefreshName();
+}
+
+TbHandle ObjectQ9SubForm::GetTableDescriptor() const {
+  if (TbHandle loaded = SubtableOfField(TableIndex(), fField)) return loaded;
+  return GetSubtableDescriptor(fSubtable);
+}
+
+void ObjectQ9SubForm::GetTableReference(unsigned char* out) const {
+  unsigned char table[256], field[256];
+  TableNameOf(int16_t(TableIndex() + 1), table);
+  DescriptorFieldName(TableDescriptor(int16_t(TableIndex() + 1)), int16_t(fField + 1), field);
+  const std::string made = "[" + std::string(reinterpret_cast<const char*>(table + 1), table[0]) + "]" +
+                           std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+  out[0] = uint8_t(std::min<size_t>(made.size(), 255));
+  std::memcpy(out + 1, made.data(), out[0]);
+}
+
+void ObjectQ9SubForm::GetName(unsigned char* out, bool withoutParentheses) {
+  unsigned char table[256], field[256], form[32];
+  TableNameOf(int16_t(TableIndex() + 1), table);
+  DescriptorFieldName(TableDescriptor(int16_t(TableIndex() + 1)), int16_t(fField + 1), field);
+  FormName(form);
+  if (withoutParentheses) {
+    WithoutParentheses(table);
+    WithoutParentheses(form);
+  }
+  const std::string made = "[" + std::string(reinterpret_cast<const char*>(table + 1), table[0]) + "]" +
+                           std::string(reinterpret_cast<const char*>(field + 1), field[0]) + kSubfieldSeparator +
+                           std::string(reinterpret_cast<const char*>(form + 1), form[0]);
+  out[0] = uint8_t(std::min<size_t>(made.size(), 255));
+  std::memcpy(out + 1, made.data(), out[0]);
+}
+
+std::string ObjectQ9SubForm::KindLabel(bool singular) const { return GetKindLabel(kItemForm, singular); }
+
+int32_t FormNoticePlace(const ObjectQ9Form* form) {
+  const int32_t field = form->GetKind() == kItemSubForm ? static_cast<const ObjectQ9SubForm*>(form)->FieldIndex() + 1 : 0;
+  return field << 16 | (form->FormIndex() & 0xFFFF);
 }
 
 // ObjectQ9Group
@@ -538,7 +622,7 @@ void ObjectQ9Group::GetName(unsigned char* out, bool) { CopyName(fName, out); }
 
 void ObjectQ9Group::StoreName(const unsigned char* name) {
   CopyName(name, fName);
-  if (fNumber > 0) SetPseudoResourceName(kGroupType, int16_t(fNumber), fName);
+  if (fNumber > 0) SetPseudoResourceName(GetResourceType(), int16_t(fNumber), fName);
 }
 
 void ObjectQ9Group::RefreshName() {
@@ -550,7 +634,8 @@ void ObjectQ9Group::RefreshName() {
 std::vector<ObjectQ9*>* ObjectQ9Group::GetKindList(int16_t kind) {
   switch (kind) {
     case kItemTable: return &fTables;
-    case kItemForm: return &fForms;
+    case kItemForm:
+    case kItemSubForm: return &fForms;
     case kItemMethod: return &fMethods;
     case kItemGroup: return &fGroups;
     case kToolkitChoiceList: return &fChoiceLists;
@@ -578,8 +663,11 @@ void ObjectQ9Group::RemoveMember(ObjectQ9* item) {
   Save();
 }
 
+// Every kind but string lists and menus, which have no names of their own: a group holding only those
+// is empty.
 int32_t ObjectQ9Group::CountMembers() const {
-  return int32_t(fTables.size() + fForms.size() + fMethods.size() + fGroups.size());
+  return int32_t(fTables.size() + fForms.size() + fMethods.size() + fGroups.size() + fChoiceLists.size() +
+                 fMenuBars.size() + fTips.size() + fFilters.size() + fPictures.size() + fStyleSheets.size());
 }
 
 bool ObjectQ9Group::ContainsGroup(const ObjectQ9Group* group) const {
@@ -647,3 +735,13 @@ bool ObjectQ9Group::SetInTrash(bool intoTrash, bool interactive) {
 }
 
 void ObjectQ9Trash::GetName(unsigned char* out, bool) { CopyName(fName, out); }
+
+// ObjectQ9Module, ObjectQ9ModuleGroup
+
+std::string ObjectQ9Module::KindLabel(bool) const {
+  unsigned char label[256];
+  GetIndexedString(label, kComponentTexts, kComponentLabel);
+  return label[0] ? std::string(reinterpret_cast<const char*>(label + 1), label[0]) : std::string("Component");
+}
+
+std::string ObjectQ9ModuleGroup::KindLabel(bool singular) const { return GetKindLabel(kItemGroup, singular); }

@@ -26,7 +26,11 @@ enum : int16_t {
   kToolkitStyleSheet = 19,
   kItemGroup = 23,
   kItemForm = 24,
+  kItemSubForm = 31,
 };
+
+// A form of a table or of a subtable: both share the forms' lists and behave as forms.
+inline bool IsFormKind(int16_t kind) { return kind == kItemForm || kind == kItemSubForm; }
 
 // Icons of the kinds, application pictures drawn by the hierarchical lists.
 enum : int16_t {
@@ -41,12 +45,17 @@ enum : int16_t {
   kIconFilter = 435,
   kIconPicture = 462,
   kIconStyleSheet = 621,
+  kIconComponent = 606,
 };
 
 constexpr uint8_t kStateExpanded = 1;  // state A
 constexpr uint8_t kStateInTrash = 2;   // state B
 constexpr int32_t kLongestObjectName = 31;
 constexpr TbTypeCode kGroupType = TbFourCC("#GRP");
+// A component's members, a component's groups' members, and the component's own data.
+constexpr TbTypeCode kModuleType = TbFourCC("#MOD");
+constexpr TbTypeCode kModuleGroupType = TbFourCC("#GMO");
+constexpr TbTypeCode kModuleDataType = TbFourCC("MODQ");
 
 class ObjectQ9Group;
 class GroupMgr;
@@ -85,8 +94,11 @@ class ObjectQ9 : public VObject {
   virtual bool CanMoveToTrash() { return false; }
   virtual bool IsViewable() { return false; }
   virtual bool IsRenamable() { return false; }
-  virtual bool IsInComponent() const { return false; }
+  // Whether the item lies directly in a component or in a component's group: its parent tells.
+  virtual bool IsInComponent() const;
   virtual bool IsHiddenFromLists() const { return false; }
+  // The kind's label (singular or plural) that previews and lists show.
+  virtual std::string KindLabel(bool singular) const;
   // Into or out of the trash under its trash name or its old one: true when done.
   virtual bool SetInTrash(bool intoTrash, bool interactive);
   // The text the preview pane shows: the kind's label, " : " and the name, unless the kind draws more.
@@ -96,7 +108,7 @@ class ObjectQ9 : public VObject {
   virtual std::vector<PreviewLine> PreviewLines();
   // The lines drawn in the frame's size as a picture (with the design font), null when none could be
   // recorded.
-  TbHandle MakePreview(const TbRect& frame);
+  virtual TbHandle MakePreview(const TbRect& frame);
   // The picture the preview pane shows instead of a text (a copy the caller disposes of), or null.
   virtual TbHandle MakePreviewPicture() { return nullptr; }
   bool InTrash() const { return (stateB & kStateInTrash) != 0; }
@@ -122,6 +134,8 @@ class ObjectQ9Table : public ObjectQ9 {
   bool IsViewable() override;
   bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
   bool SetInTrash(bool intoTrash, bool interactive) override;
+  // Its box as the structure window draws it, when it may be viewed.
+  TbHandle MakePreview(const TbRect& frame) override;
 
  protected:
   void StoreName(const unsigned char* name) override;
@@ -153,7 +167,11 @@ class ObjectQ9Method : public ObjectQ9 {
 class ObjectQ9Form : public ObjectQ9 {
  public:
   ObjectQ9Form(int16_t tableIndex, int16_t formIndex);
+  // The table that holds the form (a subform's: the table of its subtable field).
   int16_t TableIndex() const { return fTable; }
+  // The descriptor whose form list holds the form: its table's, or a subform's subtable's.
+  virtual TbHandle GetTableDescriptor() const;
+  TbHandle FormList() const;
   int16_t FormIndex() const { return fForm; }
   // Bit 0 of the form entry's flag byte, which the form's users read as "in the trash".
   void SetFormTrashFlag(bool inTrash);
@@ -169,16 +187,38 @@ class ObjectQ9Form : public ObjectQ9 {
   bool SetInTrash(bool intoTrash, bool interactive) override;
   // The form's own name in its table's form list (length-prefixed).
   void FormName(unsigned char* out) const;
-  // Its table as method code names it: "[" table "]" (length-prefixed).
-  void GetTableReference(unsigned char* out) const;
+  // Its table as method code names it: "[" table "]" (a subform's "[" table "]" field), length-prefixed.
+  virtual void GetTableReference(unsigned char* out) const;
+  // Its objects outlined under its name, when it may be viewed.
+  TbHandle MakePreview(const TbRect& frame) override;
 
  protected:
+  // A form whose number its subclass has read; the subclass computes the display name.
+  ObjectQ9Form(int16_t tableIndex, int16_t formIndex, int32_t number) : ObjectQ9(number), fTable(tableIndex), fForm(formIndex) {}
   void StoreName(const unsigned char* name) override;
 
  private:
   int16_t fTable;
   int16_t fForm;  // from 0 in the table's form list
   unsigned char fDisplayName[256] = {0};
+};
+
+// A form of a subtable, reached through the subtable field of a table.
+class ObjectQ9SubForm : public ObjectQ9Form {
+ public:
+  ObjectQ9SubForm(int16_t tableIndex, int16_t fieldIndex, int16_t formIndex);
+  int16_t FieldIndex() const { return fField; }  // from 0 in the table's fields
+  int16_t SubtableNumber() const { return fSubtable; }  // the subtable's 'FIQ9' id
+  // "[" table "]" field "'" form.
+  void GetName(unsigned char* out, bool withoutParentheses = false) override;
+  int16_t GetKind() const override { return kItemSubForm; }
+  TbHandle GetTableDescriptor() const override;
+  void GetTableReference(unsigned char* out) const override;
+  std::string KindLabel(bool singular) const override;  // a form's
+
+ private:
+  int16_t fField;
+  int16_t fSubtable;
 };
 
 class ObjectQ9Group : public ObjectQ9 {
@@ -199,7 +239,12 @@ class ObjectQ9Group : public ObjectQ9 {
   bool CanMoveToTrash() override;
   bool IsRenamable() override { return !InTrash(); }
   bool IsHiddenFromLists() const override { return hidden; }
+  bool IsInComponent() const override { return false; }
   bool SetInTrash(bool intoTrash, bool interactive) override;
+  // The resource type that holds the members: '#GRP', a component's '#MOD', a component group's '#GMO'.
+  virtual TbTypeCode GetResourceType() const { return kGroupType; }
+  // A component (or a component's group) whose 'MODQ' resource the structure lacks.
+  virtual bool LacksModuleResource() const { return false; }
 
   // The members of a kind (tables, forms, project methods, groups, the toolkit's kinds), sorted by name;
   // null for others.
@@ -234,6 +279,45 @@ class ObjectQ9Trash : public ObjectQ9Group {
   bool CanMoveToTrash() override { return false; }
   bool IsRenamable() override { return false; }
   void Rename(const unsigned char*, bool) override {}
+};
+
+// A form's place as a trash notice carries it: its position in its form list (from 0), with a subform's
+// field (from 1) in the upper half, so that the other designers find the subform and not a form.
+int32_t FormNoticePlace(const ObjectQ9Form* form);
+
+// A component: a group read from its '#MOD' resource, whose members a component owns. It is neither
+// renamed nor moved nor put into the trash, and its members with it.
+class ObjectQ9Module : public ObjectQ9Group {
+ public:
+  ObjectQ9Module(GroupMgr* owner, const unsigned char* name, int32_t number, bool hasModuleResource)
+      : ObjectQ9Group(owner, name, number), fHasModuleResource(hasModuleResource) {}
+  void Rename(const unsigned char*, bool) override {}
+  void RefreshName() override {}
+  int16_t GetIcon() override { return kIconComponent; }
+  std::string KindLabel(bool singular) const override;
+  bool CanMoveInto(ObjectQ9Group*) override { return false; }
+  bool CanMoveToTrash() override { return false; }
+  bool IsRenamable() override { return false; }
+  bool IsInComponent() const override { return true; }
+  bool LacksModuleResource() const override { return !fHasModuleResource; }
+  TbTypeCode GetResourceType() const override { return kModuleType; }
+
+ private:
+  bool fHasModuleResource;
+};
+
+// A group inside a component ('#GMO'): listed under its component, never on the groups page or in the
+// groups' menus.
+class ObjectQ9ModuleGroup : public ObjectQ9Module {
+ public:
+  ObjectQ9ModuleGroup(GroupMgr* owner, const unsigned char* name, int32_t number, bool hasModuleResource)
+      : ObjectQ9Module(owner, name, number, hasModuleResource) {
+    hidden = true;
+  }
+  int16_t GetIcon() override { return kIconGroup; }
+  std::string KindLabel(bool singular) const override;
+  bool IsHiddenFromLists() const override { return true; }
+  TbTypeCode GetResourceType() const override { return kModuleGroupType; }
 };
 
 // The answers to the question of a name taken on the way out of the trash ("DaccordTous").

@@ -186,14 +186,17 @@ TbHandle DrawTablePreview(int16_t table, const TbRect& frame) {
   return recorder.Picture();
 }
 
-TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame) {
+TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame, TbHandle descriptor,
+                         const std::string& heading) {
   FormEditingContext form;
-  if (form.OpenForm(table, formNumber) != 0) return nullptr;
+  if (form.OpenFormOutlines(descriptor ? descriptor : TableDescriptor(table), table, formNumber) != 0) return nullptr;
   PreviewRecorder recorder(frame);
   if (!recorder.Ready()) return nullptr;
   unsigned char tableName[256];
   TableNameOf(table, tableName);
-  recorder.DrawLine("[" + std::string(reinterpret_cast<const char*>(tableName + 1), tableName[0]) + "]" + form.Name(),
+  recorder.DrawLine(heading.empty()
+                        ? "[" + std::string(reinterpret_cast<const char*>(tableName + 1), tableName[0]) + "]" + form.Name()
+                        : heading,
                     kBold);
   const int16_t top = int16_t(kMargin + LineHeight() + 2);
   // The whole form in the pane: scaled down when it is larger, never up.

@@ -47,9 +47,11 @@ class PreviewRecorder {
 // null for no such table.
 TbHandle DrawTablePreview(int16_t table, const TbRect& frame);
 // The form of the table (its number in the table's form list) as the layout editor outlines it: each
-// object's frame, scaled to fit, a field or variable with its name; the form's name in bold above.
-// Null when the form cannot be read.
-TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame);
+// object's frame, scaled to fit, a field or variable with its name; the form's name in bold above. A
+// form of the older flat layout is outlined the same way. Null when the form cannot be read.
+// A subtable's form is read from the subtable's descriptor and headed with the name given.
+TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame, TbHandle descriptor = nullptr,
+                         const std::string& heading = std::string());
 // The loaded plug-in (its place in the plug-in table, from 1): its name in bold (a library's version
 // block, where the name would come from, is not kept by this system's libraries), "Disabled" in bold
 // red when it may not be called, and for one loaded from a library file the file's full path. Null

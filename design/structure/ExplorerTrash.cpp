@@ -12,6 +12,8 @@
 #include "design/structure/DesignObjects.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/ObjectInUseAlert.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
 #include "design/methods/ObjectMethods.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
@@ -131,8 +133,8 @@ int16_t WordAt(TbHandle h, int32_t at) {
 // form method open in an editor (which would write it back), are refused.
 bool DeleteForm(ObjectQ9Form* form) {
   GroupMgr* mgr = TheGroupMgr();
-  const int16_t table = form->TableIndex();
-  TbHandle list = TableFormList(TableDescriptor(int16_t(table + 1)));
+  TbHandle descriptor = form->GetTableDescriptor();
+  TbHandle list = form->FormList();
   const int16_t position = int16_t(form->FormIndex() + 1), count = list ? TableFormCount(list) : int16_t(0);
   if (!mgr || position < 1 || position > count) return false;
   const TableFormListEntry entry = TableFormAt(list, position);
@@ -158,7 +160,7 @@ bool DeleteForm(ObjectQ9Form* form) {
   delete form;
   for (ObjectQ9* other : forms) {
     auto* f = static_cast<ObjectQ9Form*>(other);
-    if (f->TableIndex() == table && f->FormIndex() >= position) {
+    if (f->GetTableDescriptor() == descriptor && f->FormIndex() >= position) {
       f->SetFormIndex(int16_t(f->FormIndex() - 1));
       f->RefreshName();
     }
@@ -194,9 +196,45 @@ bool DeleteDatabaseMethodCode(int16_t kind) {
   return true;
 }
 
+namespace {
+
+// The code of a table's method (at that place of that handle) deleted for good, its number cleared.
+bool DeleteTableMethodCode(int16_t table, TbHandle holder, int32_t at, bool descriptorHolds) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor || !holder || TbGetHandleSize(holder) < at + 2) return false;
+  const int16_t number = WordAt(holder, at);
+  if (number <= 0) return false;
+  unsigned char name[256];
+  TableNameOf(table, name);
+  if (MethodHeldElsewhere(number, name) || !LockTableDescriptor(descriptor)) return false;
+  if (MethodEditor* editor = FindMethodEditor(number)) editor->Close(false);
+  const bool deleted = DeleteObjectMethod(number);
+  if (deleted) {
+    PutWord(holder, at, 0);
+    if (descriptorHolds) MarkDescriptorChanged(descriptor);
+    else ChangedPseudoResource(holder);
+  }
+  UnlockTableDescriptor(descriptor);
+  return deleted;
+}
+
+}  // namespace
+
+bool DeleteTriggerCode(int16_t table) {
+  return DeleteTableMethodCode(table, TableDescriptor(table), kDescriptorTriggerMethod, true);
+}
+
+bool DeleteFormMethodCode(int16_t table, int16_t formNumber) {
+  TbHandle forms = TableFormList(TableDescriptor(table));
+  const int16_t position = FindTableForm(forms, formNumber);
+  if (position < 1) return false;
+  return DeleteTableMethodCode(table, forms, kFormListHeadSize + (position - 1) * kFormListEntrySize + kFormEntryMethod,
+                               false);
+}
+
 bool DeleteDesignObject(ObjectQ9* item) {
   GroupMgr* mgr = TheGroupMgr();
-  if (mgr && item && item->GetKind() == kItemForm) return DeleteForm(static_cast<ObjectQ9Form*>(item));
+  if (mgr && item && IsFormKind(item->GetKind())) return DeleteForm(static_cast<ObjectQ9Form*>(item));
   if (!mgr || !item || item->GetKind() != kItemMethod) return false;
   const int16_t number = int16_t(item->Number());
   // An open editor would write the method back.

@@ -24,6 +24,10 @@ bool ConfirmEmptyTrash(void* ownerWindow);
 // methods table emptied (-1); an editor of it here closes unsaved. False when it has none, or when
 // another designer holds it (the alert names them).
 bool DeleteDatabaseMethodCode(int16_t kind);
+// The table's trigger, or the form's method (the form by number), deleted for good and its number
+// cleared, under the table's edit lock; as DeleteDatabaseMethodCode otherwise.
+bool DeleteTriggerCode(int16_t table);
+bool DeleteFormMethodCode(int16_t table, int16_t formNumber);
 // Whether another designer holds the method's code: then the alert naming them is shown.
 bool MethodHeldElsewhere(int16_t number, const unsigned char* name);
 // The selected lines' items of a list (a line without an item, a folder line, gives none).

@@ -36,6 +36,7 @@
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
 #include "design/structure/TablePropertiesDialog.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
@@ -50,6 +51,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -81,6 +83,11 @@ constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
 constexpr int16_t kDatabaseMethodCount = 10;  // the kinds the database methods table holds
+// The methods page's folder of tables: a table's line (its trigger) and its forms' lines (their methods),
+// each marked by whether its component lets it be viewed.
+constexpr int16_t kTablesFolderReference = -2, kTableMethodsFolder = 5;
+constexpr int16_t kTableMethodsMark = 621, kTableMethodsProtected = 627, kFormMethodMark = 617,
+                  kFormMethodProtected = 626;
 constexpr char kMethodPane[] = "explo_me_editor";
 constexpr char kSplitter[] = "explo_splitter";
 // How the objects follow the splitter: the lists and the lower part share the height between them, the
@@ -198,16 +205,40 @@ HierItem AppendItemLine(HierList* list, HierItem under, ObjectQ9* item) {
 
 ObjectQ9* ItemOfLine(HierItem line) { return line ? static_cast<ObjectQ9*>(Fields(line)->data) : nullptr; }
 
+bool ComponentLetsView(TbTypeCode type, int16_t number) {
+  return !TheModuleMgr() || TheModuleMgr()->IsObjectViewable(type, number);
+}
+bool ComponentLetsEdit(TbTypeCode type, int16_t number) {
+  return !TheModuleMgr() || TheModuleMgr()->IsObjectEditable(type, number);
+}
+
+// The method of a line of the tables folder: the table's trigger, or the form's method; 0 for none.
+int16_t TableLineMethod(int16_t table, int16_t formNumber) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (formNumber == 0) return descriptor ? DescriptorTriggerMethod(descriptor) : int16_t(0);
+  TbHandle forms = TableFormList(descriptor);
+  return TableFormAt(forms, FindTableForm(forms, formNumber)).method;
+}
+bool TableLineViewable(int16_t table, int16_t formNumber) {
+  return formNumber ? ComponentLetsView(kTypeForm, formNumber) : ComponentLetsView(kStructureDescriptorType, table);
+}
+bool TableLineOwn(int16_t table, int16_t formNumber) {
+  return formNumber ? ComponentLetsEdit(kTypeForm, formNumber) : ComponentLetsEdit(kStructureDescriptorType, table);
+}
+
 // Where an item's comment is kept: its resource type and number.
 bool CommentPlace(ObjectQ9* item, TbTypeCode* type, int16_t* id) {
   switch (item->GetKind()) {
     case kItemMethod: *type = kMethodComment; break;
     case kItemTable: *type = kTableComment; break;
-    case kItemForm: *type = kFormComment; break;
+    case kItemForm:
+    case kItemSubForm: *type = kFormComment; break;
     case kItemGroup: *type = kGroupComment; break;
     default: return false;
   }
   *id = int16_t(item->Number());
+  // Comments are kept by '#GRP' number: a component's number is of another type.
+  if (item->GetKind() == kItemGroup && static_cast<ObjectQ9Group*>(item)->GetResourceType() != kGroupType) return false;
   return item->GetKind() != kItemGroup || item->Number() > 0;
 }
 
@@ -377,10 +408,23 @@ void ExplorerWindow::ShareDesignLists(bool acquire) {
     int16_t slot;
   };
   static constexpr Shared kShared[] = {{&ExplorerWindow::fCommands, kSlotCommandThemes},
-                                       {&ExplorerWindow::fConstants, kSlotConstants},
-                                       {&ExplorerWindow::fComponents, kSlotPlugInCommands}};
+                                       {&ExplorerWindow::fConstants, kSlotConstants}};
   if (acquire == fShared) return;
   fShared = acquire;
+  // The components page holds lines of its own after the plug-ins': a list of the explorer's that
+  // copies the shared one each time it is filled.
+  if (acquire) {
+    fComponents = new HierList;
+    InitHierList(fComponents, false, kTextLimit);
+    fComponents->displayMode = 1;
+    fPlugIns = ObjectsLists().Acquire(kSlotPlugInCommands);
+  } else if (fComponents) {
+    DisposeHierList(fComponents);
+    delete fComponents;
+    fComponents = nullptr;
+    fPlugIns = nullptr;
+    ObjectsLists().Release(kSlotPlugInCommands);
+  }
   for (const Shared& shared : kShared) {
     HierList*& view = this->*shared.view;
     if (acquire) {
@@ -575,6 +619,13 @@ void ExplorerWindow::NewGroupPopUp() {
 
 int16_t ExplorerWindow::NewFormTable() const {
   if (const int16_t table = TableOfItem(SelectedItem())) return table;
+  // A subtable's line: the table that holds it.
+  if (HierList* list = fPage == kPageForms ? CurrentList() : nullptr) {
+    UpdateHierListLines(list);
+    HierItem line = GetHierListSelectedItem(list);
+    if (line && Fields(line)->kind == kFieldKind && Fields(line)->parent)
+      if (const int16_t table = TableOfItem(ItemOfLine(Fields(line)->parent))) return table;
+  }
   // With no table chosen the structure's first takes the form.
   return SelectedItem() == nullptr && DescriptorTableCount() > 0 ? int16_t(1) : int16_t(0);
 }
@@ -607,7 +658,7 @@ void ExplorerWindow::TimerFired(int16_t) {
 void ExplorerWindow::CleanUp() {
   if (TbMenuHandle menu = TbGetMenuHandle(kExplorerMenu))
     if (const PageObjects* p = PageOf(fPage)) TbCheckMenuItem(menu, p->menuItem, false);
-  if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+  if (GetVariableLong("cShowb2") == 1) StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
   SaveExplorerState();
 }
 
@@ -637,8 +688,26 @@ void ExplorerWindow::FillFormsList() {
     HierItem line = AppendItemLine(fForms, nullptr, table);
     const int16_t index = static_cast<ObjectQ9Table*>(table)->TableIndex();
     for (ObjectQ9* form : *mgr->GetKindList(kItemForm))
-      if (line && !form->InTrash() && static_cast<ObjectQ9Form*>(form)->TableIndex() == index)
+      if (line && !form->InTrash() && form->GetKind() == kItemForm && static_cast<ObjectQ9Form*>(form)->TableIndex() == index)
         AppendItemLine(fForms, line, form);
+    // Each subtable field after the table's forms, its subtable's forms beneath.
+    TbHandle descriptor = TableDescriptor(int16_t(index + 1));
+    for (int16_t field = 1; line && field <= DescriptorFieldCount(descriptor); ++field) {
+      if (FieldType(descriptor, field) != kFieldSubtable) continue;
+      unsigned char name[256];
+      DescriptorFieldName(descriptor, field, name);
+      std::memmove(name + 2, name + 1, name[0]);
+      name[1] = '\t';
+      name[0] = uint8_t(name[0] + 1);
+      HierItem subtable = AppendHierListChild(fForms, line, name, kFieldKind);
+      if (!subtable) break;
+      Fields(subtable)->reference = -field;
+      for (ObjectQ9* form : *mgr->GetKindList(kItemSubForm))
+        if (!form->InTrash() && form->GetKind() == kItemSubForm &&
+            static_cast<ObjectQ9SubForm*>(form)->TableIndex() == index &&
+            static_cast<ObjectQ9SubForm*>(form)->FieldIndex() == field - 1)
+          AppendItemLine(fForms, subtable, form);
+    }
   }
 }
 
@@ -665,6 +734,70 @@ void ExplorerWindow::FillMethodsList() {
   for (ObjectQ9* item : *mgr->GetKindList(kItemMethod))
     if (!item->InTrash() && item->GetNamePtr()[0] > 0) AppendItemLine(fMethods, folder, item);
   SetHierListItemExpanded(folder, fMethods, true);
+  // The tables with their triggers, their forms beneath with the forms' methods; the lines carry no
+  // item, so that nothing of the table or the form but its methods is reached from them.
+  ToPString(Indexed(kExplorerTexts, kTableMethodsFolder, "Tables"), title);
+  HierItem tables = AppendHierListTopItem(fMethods, title, kFolderKind);
+  if (!tables) return;
+  Fields(tables)->reference = kTablesFolderReference;
+  for (ObjectQ9* item : *mgr->GetKindList(kItemTable)) {
+    if (item->InTrash()) continue;
+    const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
+    const int16_t mark = TableLineViewable(table, 0) ? kTableMethodsMark : kTableMethodsProtected;
+    HierItem line = AppendHierListChild(fMethods, tables, item->GetNamePtr(), mark);
+    if (!line) return;
+    Fields(line)->reference = table;
+    Fields(line)->icon = mark;
+    for (const TableFormEntry& form : TableForms(table)) {
+      if (form.InTrash() || (TheModuleMgr() && !TheModuleMgr()->IsObjectListed(kTypeForm, form.formNumber))) continue;
+      unsigned char name[256];
+      ToPString(form.name, name, size_t(kLongestObjectName));
+      const int16_t formMark = TableLineViewable(table, form.formNumber) ? kFormMethodMark : kFormMethodProtected;
+      if (HierItem formLine = AppendHierListChild(fMethods, line, name, formMark)) {
+        Fields(formLine)->reference = form.formNumber;
+        Fields(formLine)->icon = formMark;
+        Fields(formLine)->enterable = TableLineOwn(table, form.formNumber) ? 1 : 0;
+      }
+    }
+  }
+}
+
+bool ExplorerWindow::SelectedTableMethodLine(int16_t* table, int16_t* formNumber) const {
+  if (fPage != kPageMethods || !fMethods) return false;
+  UpdateHierListLines(fMethods);
+  HierItem line = GetHierListSelectedItem(fMethods);
+  if (!line) return false;
+  const int16_t mark = Fields(line)->kind;
+  if (mark == kTableMethodsMark || mark == kTableMethodsProtected) {
+    *table = int16_t(Fields(line)->reference);
+    *formNumber = 0;
+    return true;
+  }
+  if ((mark == kFormMethodMark || mark == kFormMethodProtected) && Fields(line)->parent) {
+    *table = int16_t(Fields(Fields(line)->parent)->reference);
+    *formNumber = int16_t(Fields(line)->reference);
+    return true;
+  }
+  return false;
+}
+
+ObjectQ9* ExplorerWindow::CommentItem() const {
+  int16_t table = 0, form = 0;
+  if (GroupMgr* mgr = TheGroupMgr(); mgr && SelectedTableMethodLine(&table, &form))
+    return form ? mgr->FindByKindAndId(kItemForm, form) : mgr->FindByKindAndId(kItemTable, table);
+  return fPage == kPageComponents ? SelectedComponentItem() : SelectedItem();
+}
+
+void ExplorerWindow::FillComponentsList() {
+  if (!fComponents) return;
+  if (fPlugIns && IsValidHierList(fPlugIns)) {
+    SortHierList(fPlugIns, true);
+    CopyHierList(fPlugIns, fComponents);
+  } else {
+    ClearHierList(fComponents);
+  }
+  if (GroupMgr* mgr = TheGroupMgr()) mgr->FillComponentList(fComponents);
+  MarkHierListChanged(fComponents);
 }
 
 void ExplorerWindow::RebuildLists() {
@@ -694,6 +827,7 @@ void ExplorerWindow::RebuildLists() {
   FillTablesList();
   FillFormsList();
   FillMethodsList();
+  FillComponentsList();
   for (const Opened& o : opened)
     for (HierItem line = o.list->firstItem; line; line = Fields(line)->next)
       for (const auto& [data, reference] : o.lines)
@@ -731,7 +865,10 @@ void ExplorerWindow::SwitchExplorerPage(int16_t page, bool quiet) {
   if (list) {
     SetVariableLong(shown->list, int32_t(HierListReference(list)));
     // The shared lists come in their builders' order; the explorer shows them by name.
-    if (HierList* source = shown->sorted && list->lastAdded ? Fields(list->lastAdded)->subList : nullptr;
+    if (page == kPageComponents) FillComponentsList();
+    if (HierList* source = shown->sorted && page != kPageComponents && list->lastAdded
+                               ? Fields(list->lastAdded)->subList
+                               : nullptr;
         source && IsValidHierList(source)) {
       SortHierList(source, true);
       // The proxy names the list's first item, which the sorting may have changed.
@@ -756,12 +893,27 @@ ObjectQ9* ExplorerWindow::SelectedItem() const {
   return ItemOfLine(GetHierListSelectedItem(list));
 }
 
+ObjectQ9* ExplorerWindow::SelectedComponentItem() const {
+  HierList* list = fPage == kPageComponents ? CurrentList() : nullptr;
+  if (!list) return nullptr;
+  UpdateHierListLines(list);
+  HierItem line = GetHierListSelectedItem(list);
+  // Only the lines under a component's carry items; the plug-ins' lines carry none.
+  HierItem top = line;
+  while (top && Fields(top)->parent) top = Fields(top)->parent;
+  return top && Fields(top)->icon == kIconComponent ? ItemOfLine(line) : nullptr;
+}
+
 int16_t ExplorerWindow::ExplorerCanEditInPlace() const {
+  if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+    const int16_t method = TableLineMethod(table, form);
+    return method > 0 && TableLineViewable(table, form) ? method : int16_t(0);
+  }
   if (fPage == kPageMethods && SelectedMark() == kDatabaseMethodMark) {
     const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
     return number > 0 ? number : int16_t(0);
   }
-  ObjectQ9* item = SelectedItem();
+  ObjectQ9* item = fPage == kPageComponents ? SelectedComponentItem() : SelectedItem();
   if (!item || item->GetKind() != kItemMethod) return 0;
   // In the trash a method is not opened, but its code is still shown.
   if (fPage == kPageTrash) return int16_t(item->Number());
@@ -793,13 +945,14 @@ int32_t ExplorerWindow::SelectedReference() const {
   return line ? Fields(line)->reference : 0;
 }
 
-bool ExplorerWindow::SelectedFormPlace(int16_t* table, int16_t* position) const {
+bool ExplorerWindow::SelectedFormPlace(int16_t* table, int16_t* position, TbHandle* subtableForms) const {
   if (fPage != kPageForms) return false;
   ObjectQ9* item = SelectedItem();
-  if (!item || item->GetKind() != kItemForm) return false;
+  if (!item || !IsFormKind(item->GetKind())) return false;
   auto* form = static_cast<ObjectQ9Form*>(item);
   *table = int16_t(form->TableIndex() + 1);
   *position = int16_t(form->FormIndex() + 1);
+  if (subtableForms) *subtableForms = item->GetKind() == kItemSubForm ? form->FormList() : nullptr;
   return true;
 }
 
@@ -832,7 +985,7 @@ void ExplorerWindow::UpdateExplorerButtons() {
       break;
     case kPageForms: {
       int16_t table = 0, position = 0;
-      if (!item || item->GetKind() != kItemForm) {
+      if (!item || !IsFormKind(item->GetKind())) {
         create = open = !item || item->IsViewable();
         break;
       }
@@ -840,8 +993,8 @@ void ExplorerWindow::UpdateExplorerButtons() {
       comment = true;
       open = input = output = item->IsViewable();
       remove = item->CanMoveToTrash();
-      if (SelectedFormPlace(&table, &position)) {
-        TbHandle forms = TableFormList(TableDescriptor(table));
+      if (TbHandle subtableForms = nullptr; SelectedFormPlace(&table, &position, &subtableForms)) {
+        TbHandle forms = subtableForms ? subtableForms : TableFormList(TableDescriptor(table));
         isInput = FormListRole(forms, true) == position;
         isOutput = FormListRole(forms, false) == position;
       }
@@ -849,6 +1002,16 @@ void ExplorerWindow::UpdateExplorerButtons() {
       break;
     }
     case kPageMethods:
+      if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+        // A table's trigger, a form's method: opened when there is one, made when there is none.
+        const int16_t method = TableLineMethod(table, form);
+        const bool viewable = TableLineViewable(table, form), own = TableLineOwn(table, form);
+        comment = true;
+        open = viewable && method > 0;
+        create = viewable && method == 0 && (form == 0 || own);
+        remove = own && method > 0;
+        break;
+      }
       if (mark == kDatabaseMethodMark) {
         const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
         open = true;
@@ -949,7 +1112,7 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
   if (commentOnly && !comment) return;
-  if (comment) return ShowExplorerComment(item);
+  if (comment) return ShowExplorerComment(CommentItem());
   // A method shows its first lines as its editor draws them, in the method pane instead of the text.
   // The preview variable is kept up to date behind the method pane.
   if (const int16_t method = ExplorerCanEditInPlace(); method > 0) ShowMethodPreview(method);
@@ -965,14 +1128,16 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     if (item && item->IsViewable()) ShowPreviewPicture(DrawTablePreview(number, GetObjectRect("explo_preview")));
     else if (item) SetVariableLongText("explo_preview", PreviewText(item));
     else SetVariableLongText("explo_preview", DrawFieldPreview(number, int16_t(Fields(line)->reference)));
-  } else if (fPage == kPageForms && item && (item->GetKind() == kItemForm || item->GetKind() == kItemTable)) {
-    // A form drawn when it may be viewed, a table line as its box.
+  } else if (fPage == kPageForms && item && (IsFormKind(item->GetKind()) || item->GetKind() == kItemTable)) {
+    // A form (a subtable's too) drawn when it may be viewed, a table line as its box.
     TbHandle picture = nullptr;
     if (item->GetKind() == kItemTable && item->IsViewable())
       picture = DrawTablePreview(int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1), GetObjectRect("explo_preview"));
-    else if (item->IsViewable())
-      picture = DrawFormPreview(int16_t(static_cast<ObjectQ9Form*>(item)->TableIndex() + 1), int16_t(item->Number()),
-                                GetObjectRect("explo_preview"));
+    else if (IsFormKind(item->GetKind()) && item->IsViewable()) {
+      auto* form = static_cast<ObjectQ9Form*>(item);
+      picture = DrawFormPreview(int16_t(form->TableIndex() + 1), int16_t(item->Number()), GetObjectRect("explo_preview"),
+                                form->GetTableDescriptor(), Text(item->GetNamePtr()));
+    }
     if (picture) ShowPreviewPicture(picture);
     else SetVariableLongText("explo_preview", PreviewText(item));
   } else if (TbHandle list = OwnPage(fPage) && item && item->GetKind() == kToolkitChoiceList
@@ -991,6 +1156,10 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
     SetVariableLongText("explo_preview", PreviewText(item));
   } else if (fPage == kPageComponents && SelectedIcon() == kMarkPlugIn) {
     ShowPreviewPicture(DrawPluginPreview(PlugInTableNumberAt(int16_t(SelectedReference())), GetObjectRect("explo_preview")));
+  } else if (ObjectQ9* component = fPage == kPageComponents ? SelectedComponentItem() : nullptr) {
+    // A component, its groups and their members drawn as the groups page draws them.
+    if (TbHandle picture = component->MakePreview(GetObjectRect("explo_preview"))) ShowPreviewPicture(picture);
+    else SetVariableLongText("explo_preview", PreviewText(component));
   } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {
     unsigned char text[256] = {0};
     if (HierList* list = CurrentList(); list && GetHierListSelectedItem(list))
@@ -1070,6 +1239,14 @@ void ExplorerWindow::OpenSelection() {
       OpenDatabaseMethod(int16_t(Fields(line)->reference));
       return RefreshExplorerPreview();
     }
+    if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+      if (TableLineViewable(table, form) && TableLineMethod(table, form) > 0) {
+        if (form) OpenFormMethod(table, form, false);
+        else OpenTrigger(table);
+      }
+      UpdateExplorerButtons();
+      return RefreshExplorerPreview();
+    }
   }
   if (!item || !item->IsViewable()) return;
   switch (item->GetKind()) {
@@ -1083,7 +1260,8 @@ void ExplorerWindow::OpenSelection() {
         if (!OpenTablePropertiesDialog()) OpenTableProperties(box);
       }
       break;
-    case kItemForm: OpenItemEditor(item); break;
+    case kItemForm:
+    case kItemSubForm: OpenItemEditor(item); break;
     default: break;
   }
   UpdateExplorerButtons();
@@ -1094,6 +1272,11 @@ void ExplorerWindow::NewFromExplorer() {
   GroupMgr* mgr = TheGroupMgr();
   switch (fPage) {
     case kPageMethods:
+      if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+        if (form) OpenFormMethod(table, form, true);
+        else OpenTrigger(table);
+        break;
+      }
       NewProjectMethod(true);
       break;
     case kPageTables:
@@ -1139,6 +1322,18 @@ void ExplorerWindow::DeleteExplorerSelection() {
     LoadDatabaseMethodTable(true);
     for (int16_t kind : databaseMethods) DeleteDatabaseMethodCode(kind);
   }
+  // A trigger or a form's method has no trash either.
+  if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form)) {
+    if (!TableLineOwn(table, form) || TableLineMethod(table, form) <= 0) return;
+    unsigned char message[256];
+    GetIndexedString(message, kTrashTexts, kDeleteMethodsItem);
+    if (!ShowConfirmDialog(static_cast<TbWindowPtr>(GetNativeWindow()), message)) return;
+    if (form) DeleteFormMethodCode(table, form);
+    else DeleteTriggerCode(table);
+    RebuildLists();
+    UpdateExplorerButtons();
+    return RefreshExplorerPreview();
+  }
   MoveItemsToTrash(SelectedItems(CurrentList()));
   RebuildLists();
   UpdateExplorerButtons();
@@ -1156,6 +1351,21 @@ bool ExplorerWindow::RenameFromList() {
   HierList* list = CurrentList();
   if (!list) return false;
   HierItem line = GetHierListSelectedItem(list);
+  // A form's line of the tables folder renames the form.
+  if (int16_t table = 0, form = 0; SelectedTableMethodLine(&table, &form) && form != 0) {
+    unsigned char typed[256];
+    GetHierListItemText(line, typed);
+    std::string name = Text(typed);
+    const size_t from = name.find_first_not_of(' ');
+    name = from == std::string::npos ? std::string() : name.substr(from, name.find_last_not_of(' ') - from + 1);
+    if (name.size() > size_t(kMostRenamed)) name.resize(size_t(kMostRenamed));
+    TbHandle forms = TableFormList(TableDescriptor(table));
+    if (name == Text(TableFormAt(forms, FindTableForm(forms, form)).name)) return true;
+    const bool done = TableLineOwn(table, form) && RenameForm(table, form, &name);
+    RebuildLists();
+    RefreshExplorerPreview();
+    return done;
+  }
   ObjectQ9* item = ItemOfLine(line);
   if (!item) return false;
   unsigned char typed[256];
@@ -1182,6 +1392,7 @@ bool ExplorerWindow::RenameFromList() {
       done = RenameForm(int16_t(form->TableIndex() + 1), int16_t(form->Number()), &wanted);
       break;
     }
+    case kItemSubForm: done = RenameItemFromList(item, p); break;
     case kItemMethod: done = RenameProjectMethod(int16_t(item->Number()), &name); break;
     case kItemTable: {
       const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
@@ -1282,7 +1493,7 @@ void ExplorerWindow::ShowPageMenu(TbPoint global) {
 void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   for (const PageObjects& p : kPages) {
     if (name == p.button) {
-      if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+      if (GetVariableLong("cShowb2") == 1) StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
       SwitchExplorerPage(p.page, false);
       return;
     }
@@ -1305,12 +1516,12 @@ void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bProperties") ShowProperties();
   else if (name == "cinput" || name == "coutput") FormRoleClicked(name == "cinput");
   else if (name == "cShowb1" || name == "cShowb2") {
-    if (name == "cShowb1") StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+    if (name == "cShowb1") StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
     SetVariableLong("cShowb1", name == "cShowb1" ? 1 : 0);
     SetVariableLong("cShowb2", name == "cShowb2" ? 1 : 0);
     RefreshExplorerPreview();
   } else if (name == "explo_comment") {
-    StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
+    StoreComment(CommentItem(), GetVariableLongText("explo_comment"));
   }
 }
 
@@ -1333,7 +1544,9 @@ void ExplorerWindow::FormRoleClicked(bool input) {
   const char* box = input ? "cinput" : "coutput";
   int16_t table = 0, position = 0;
   // Unchecking changes nothing: the box shows the table's choice again.
-  if (GetVariableLong(box) == 1 && SelectedFormPlace(&table, &position)) SetTableFormRole(table, position, input);
+  TbHandle subtableForms = nullptr;
+  if (GetVariableLong(box) == 1 && SelectedFormPlace(&table, &position, &subtableForms))
+    SetTableFormRole(table, position, input, subtableForms);
   UpdateExplorerButtons();
 }
 
@@ -1413,7 +1626,7 @@ void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
   UpdateExplorerButtons();
   if (fPage == kPageGroups) ShowGroupsPageMenu(this, clicked, global);
   else if (fPage == kPageTrash) ShowTrashPageMenu(this, clicked, global);
-  else if (fPage == kPageForms && clicked && clicked->GetKind() == kItemForm)
+  else if (fPage == kPageForms && clicked && IsFormKind(clicked->GetKind()))
     FormMenu(static_cast<ObjectQ9Form*>(clicked), global);
   else if (fPage == kPageMethods && clicked && clicked->GetKind() == kItemMethod && clicked->IsViewable())
     MethodMenu(global);
@@ -1678,8 +1891,8 @@ void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection, 
   SendNotice(kNoticeForms, table, 0, formIndex, 0);
 }
 
-bool SetTableFormRole(int16_t table, int16_t formPosition, bool input) {
-  TbHandle forms = TableFormList(TableDescriptor(table));
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input, TbHandle subtableForms) {
+  TbHandle forms = subtableForms ? subtableForms : TableFormList(TableDescriptor(table));
   if (!forms || !*forms || TbGetHandleSize(forms) < kFormListHeadSize) return false;
   if (formPosition < 1 || formPosition > TableFormCount(forms)) return false;
   std::memcpy(*forms + (input ? kFormListInputPosition : kFormListOutputPosition), &formPosition, 2);
@@ -1692,7 +1905,8 @@ void ExplorerWindow::FormMenu(ObjectQ9Form* form, TbPoint global) {
   TbMenuHandle menu = MenuFromResource(kFormItemMenu);
   if (!menu) return;
   const int16_t table = int16_t(form->TableIndex() + 1), position = int16_t(form->FormIndex() + 1);
-  const TableFormListEntry entry = TableFormAt(TableFormList(TableDescriptor(table)), position);
+  const TableFormListEntry entry = TableFormAt(form->FormList(), position);
+  TbHandle subtableForms = form->GetKind() == kItemSubForm ? form->FormList() : nullptr;
   // 1 the form, 2 its method, 3 delete, 4 properties, 6 the input form, 7 the output form.
   if (!fOpenAllowed) TbDisableMenuItem(menu, 1);
   if (!fOpenAllowed || entry.method <= 0) TbDisableMenuItem(menu, 2);
@@ -1706,8 +1920,8 @@ void ExplorerWindow::FormMenu(ObjectQ9Form* form, TbPoint global) {
     case 1: OpenItemEditor(form); break;
     case 2: OpenMethodEditor(entry.method); break;
     case 3: DeleteExplorerSelection(); break;
-    case 6: SetTableFormRole(table, position, true); break;
-    case 7: SetTableFormRole(table, position, false); break;
+    case 6: SetTableFormRole(table, position, true, subtableForms); break;
+    case 7: SetTableFormRole(table, position, false, subtableForms); break;
     default: break;
   }
 }

@@ -103,10 +103,19 @@ class ExplorerWindow : public VDialQ9 {
                      bool command) override;
   void SelectionChanged(const std::string& name, int16_t page) override;
   ObjectQ9* SelectedItem() const;
+  // The table (from 1) and, for a form's line, the form's number of the selected line of the methods
+  // page's tables folder; false for any other line.
+  bool SelectedTableMethodLine(int16_t* table, int16_t* formNumber) const;
+  // The item whose comment the comment pane shows: the selected one, or a tables folder line's table or form.
+  ObjectQ9* CommentItem() const;
+  // The item of the selected line of the components page that lies under a component; null otherwise.
+  ObjectQ9* SelectedComponentItem() const;
   void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
   void FillTablesList();
   void FillFormsList();
   void FillMethodsList();
+  // The plug-ins' lines by name, then the structure's components.
+  void FillComponentsList();
   void ShareDesignLists(bool acquire);
   bool ControlClick() const;
   void WindowResized(int16_t page) override;
@@ -135,7 +144,8 @@ class ExplorerWindow : public VDialQ9 {
   void MethodMenu(TbPoint global);
   void FormRoleClicked(bool input);
   // The forms page's selected form: its table (from 1) and its position among the table's forms.
-  bool SelectedFormPlace(int16_t* table, int16_t* position) const;
+  // A subform's place gives its subtable's form list too (null for a table's form).
+  bool SelectedFormPlace(int16_t* table, int16_t* position, TbHandle* subtableForms = nullptr) const;
 
   int16_t fPage = 0;  // none until the opening has made one current
   HierList* fGroups = nullptr;
@@ -147,6 +157,7 @@ class ExplorerWindow : public VDialQ9 {
   HierList* fCommands = nullptr;
   HierList* fConstants = nullptr;
   HierList* fComponents = nullptr;
+  HierList* fPlugIns = nullptr;  // the shared list the components page copies
   bool fShared = false;
   bool fOpenAllowed = false;
   bool fCommentPossible = false;
@@ -194,7 +205,8 @@ void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection =
 // "explo_etat_corbeille" set from whether the trash holds anything.
 void SetExplorerTrashState();
 // The form at that position (from 1) of the table's forms becomes its input form (input) or its output
-// form; false when the table has no form list or no such form.
-bool SetTableFormRole(int16_t table, int16_t formPosition, bool input);
+// form; false when the table has no form list or no such form. A subtable's forms are given as the last
+// argument.
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input, TbHandle subtableForms = nullptr);
 // The kind-6 design notices received from the server applied to the model.
 void ApplyExplorerNotices();

@@ -17,7 +17,9 @@
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/ToolkitItems.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/MethodLookup.h"
+#include "toolbox/streams/FileCodes.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
@@ -75,6 +77,16 @@ void Label(int16_t item, unsigned char* out) {
 // The table's descriptor number ('FIQ9' id) from the structure head's entry.
 int16_t DescriptorNumberOf(int16_t tableIndex) { return TableEntryWord(int16_t(tableIndex + 1), kEntryDescriptorId); }
 
+// Whether the component manager keeps the table of that descriptor number from the lists (asked by the
+// table's number, as everywhere else).
+bool PrivateTable(int16_t descriptorNumber) {
+  ModuleMgr* modules = TheModuleMgr();
+  if (!modules) return false;
+  for (int16_t t = 0; t < StructureTableTotal(); ++t)
+    if (DescriptorNumberOf(t) == descriptorNumber) return !modules->IsObjectListed(kStructureDescriptorType, int16_t(t + 1));
+  return false;
+}
+
 }  // namespace
 
 // Model lifetime
@@ -112,6 +124,22 @@ void BuildGroupMgr(bool skipDefaultGroups) {
     GetPseudoResourceName(kGroupType, id, name);
     mgr->LoadGroup(id, name);
   }
+  // The components and their groups, each read from its own type; a component's data may be missing.
+  for (TbTypeCode type : {kModuleType, kModuleGroupType}) {
+    const int16_t count = CountPseudoResources(type, true);
+    for (int16_t i = 1; i <= count; ++i) {
+      TbHandle h = GetIndPseudoResource(type, i, true);
+      int16_t id = 0;
+      TbTypeCode found = 0;
+      if (!h || !GetPseudoResourceInfo(h, &id, &found) || mgr->FindGroup(id, type)) continue;
+      unsigned char name[256] = {0};
+      GetPseudoResourceName(type, id, name);
+      const bool data = Get1PseudoResource(kModuleDataType, id) != nullptr;
+      ObjectQ9Group* component = type == kModuleType ? new ObjectQ9Module(mgr, name, id, data)
+                                                     : new ObjectQ9ModuleGroup(mgr, name, id, data);
+      if (component) AddSorted(mgr->fGroups, component);
+    }
+  }
   mgr->LoadAllMembers();
   if (!skipDefaultGroups && mgr->GetKindList(kItemGroup)->empty()) mgr->CreateDefaultGroups();
 }
@@ -137,7 +165,8 @@ GroupMgr::~GroupMgr() {
 std::vector<ObjectQ9*>* GroupMgr::GetKindList(int16_t kind) {
   switch (kind) {
     case kItemTable: return &fTables;
-    case kItemForm: return &fForms;
+    case kItemForm:
+    case kItemSubForm: return &fForms;
     case kItemMethod: return &fMethods;
     case kItemGroup: return &fGroups;
     default: return nullptr;
@@ -153,9 +182,20 @@ ObjectQ9* GroupMgr::FindByKindAndId(int16_t kind, int32_t number) {
   if (kind == kItemGroup && number == 0) return fTrash;
   std::vector<ObjectQ9*>* list = GetKindList(kind);
   if (!list) return nullptr;
+  // Groups by their '#GRP' number: components and their groups have numbers of their own types.
+  if (kind == kItemGroup) return FindGroup(number, kGroupType);
   for (ObjectQ9* item : *list) {
     const int32_t id = kind == kItemTable ? static_cast<ObjectQ9Table*>(item)->TableIndex() + 1 : item->Number();
     if (id == number) return item;
+  }
+  return nullptr;
+}
+
+ObjectQ9Group* GroupMgr::FindGroup(int32_t number, TbTypeCode type) {
+  if (type == kGroupType && number == 0) return fTrash;
+  for (ObjectQ9* item : fGroups) {
+    auto* group = static_cast<ObjectQ9Group*>(item);
+    if (group->Number() == number && group->GetResourceType() == type) return group;
   }
   return nullptr;
 }
@@ -234,7 +274,7 @@ void GroupMgr::CreateDefaultGroups() {
 void GroupMgr::SetChangeFlags(int16_t kind) {
   if (kind == kItemTable) tablesChanged = formsChanged = true;
   if (kind == kItemMethod) methodsChanged = true;
-  if (kind == kItemForm) formsChanged = true;
+  if (IsFormKind(kind)) formsChanged = true;
 }
 
 int16_t GroupMgr::MoveToGroup(ObjectQ9* item, ObjectQ9Group* group, bool refresh, bool force) {
@@ -279,7 +319,8 @@ ObjectQ9Group* GroupMgr::GetCurrentGroup(int16_t kind) {
   switch (kind) {
     case kItemTable: return fCurrentTableGroup;
     case kItemMethod: return fCurrentMethodGroup;
-    case kItemForm: return fCurrentFormGroup;
+    case kItemForm:
+    case kItemSubForm: return fCurrentFormGroup;
     default: return fCurrentGroup;
   }
 }
@@ -290,7 +331,8 @@ void GroupMgr::SetCurrentGroup(ObjectQ9* object, int16_t kind) {
   switch (kind) {
     case kItemTable: fCurrentTableGroup = group; break;
     case kItemMethod: fCurrentMethodGroup = group; break;
-    case kItemForm: fCurrentFormGroup = group; break;
+    case kItemForm:
+    case kItemSubForm: fCurrentFormGroup = group; break;
     default: fCurrentGroup = group; break;
   }
 }
@@ -366,11 +408,25 @@ void GroupMgr::SetCurrentGroupFromMenu(int16_t position, int16_t kind) {
 // Objects added and removed
 
 void GroupMgr::AddTable(int16_t tableIndex, bool notify) {
+  // A table its component keeps private has no item (asked by its number, as everywhere else).
+  if (ModuleMgr* modules = TheModuleMgr();
+      modules && !modules->IsObjectListed(kStructureDescriptorType, int16_t(tableIndex + 1)))
+    return;
   auto* table = new ObjectQ9Table(tableIndex, DescriptorNumberOf(tableIndex));
   if (!table) return;
   AddSorted(fTables, table);
   const int16_t forms = TableFormCount(TableFormList(TableDescriptor(int16_t(tableIndex + 1))));
   for (int16_t f = 0; f < forms; ++f) AddForm(tableIndex, f, false);
+  // The forms of its subtables, through each subtable field whose subtable exists.
+  TbHandle descriptor = TableDescriptor(int16_t(tableIndex + 1));
+  for (int16_t field = 1; field <= DescriptorFieldCount(descriptor); ++field) {
+    if (FieldType(descriptor, field) != kFieldSubtable) continue;
+    TbHandle subtable = DescriptorSubtable(descriptor, field);
+    if (!subtable) subtable = GetSubtableDescriptor(DescriptorSubtableNumber(descriptor, field));
+    if (!subtable) continue;
+    const int16_t subforms = TableFormCount(TableFormList(subtable));
+    for (int16_t f = 0; f < subforms; ++f) AddSubForm(tableIndex, int16_t(field - 1), f, false);
+  }
   tablesChanged = true;
   if (notify) SendItemNotice(kNoticeTableAdded, fCurrentTableGroup ? int16_t(fCurrentTableGroup->Number()) : -1,
                              tableIndex, 0);
@@ -381,8 +437,11 @@ void GroupMgr::AddForm(int16_t tableIndex, int16_t formIndex, bool notify) {
   if (tableIndex < 0) return;
   auto* form = new ObjectQ9Form(tableIndex, formIndex);
   if (!form) return;
-  // A form the model holds already (its own notice come back, a second notice) is listed once.
-  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number())) {
+  // A form the model holds already (its own notice come back, a second notice) is listed once; a form
+  // its component keeps private not at all.
+  ModuleMgr* modules = TheModuleMgr();
+  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number()) ||
+      (modules && !modules->IsObjectListed(kTypeForm, int16_t(form->Number())))) {
     delete form;
     return;
   }
@@ -391,6 +450,38 @@ void GroupMgr::AddForm(int16_t tableIndex, int16_t formIndex, bool notify) {
   if (notify) SendItemNotice(kNoticeFormAdded, fCurrentFormGroup ? int16_t(fCurrentFormGroup->Number()) : -1,
                              tableIndex, formIndex);
   if (fCurrentFormGroup) MoveToGroup(form, fCurrentFormGroup, true, false);
+}
+
+void GroupMgr::AddSubForm(int16_t tableIndex, int16_t fieldIndex, int16_t formIndex, bool notify) {
+  if (tableIndex < 0) return;
+  auto* form = new ObjectQ9SubForm(tableIndex, fieldIndex, formIndex);
+  if (!form) return;
+  ModuleMgr* modules = TheModuleMgr();
+  if (form->Number() == 0 || FindByKindAndId(kItemForm, form->Number()) ||
+      (modules && !modules->IsObjectListed(kTypeForm, int16_t(form->Number())))) {
+    delete form;
+    return;
+  }
+  AddSorted(fForms, form);
+  formsChanged = true;
+  if (notify) SendItemNotice(kNoticeSubFormAdded, fCurrentFormGroup ? int16_t(fCurrentFormGroup->Number()) : -1,
+                             form->SubtableNumber(), 0);
+  if (fCurrentFormGroup) MoveToGroup(form, fCurrentFormGroup, true, false);
+}
+
+void GroupMgr::AddSubFormsOf(int16_t subtableNumber) {
+  if (subtableNumber <= 0) return;
+  for (int16_t t = 0; t < StructureTableTotal(); ++t) {
+    TbHandle descriptor = TableDescriptor(int16_t(t + 1));
+    for (int16_t field = 1; field <= DescriptorFieldCount(descriptor); ++field) {
+      if (FieldType(descriptor, field) != kFieldSubtable || DescriptorSubtableNumber(descriptor, field) != subtableNumber)
+        continue;
+      TbHandle subtable = DescriptorSubtable(descriptor, field);
+      if (!subtable) subtable = GetSubtableDescriptor(subtableNumber);
+      const int16_t forms = TableFormCount(TableFormList(subtable));
+      for (int16_t f = 0; f < forms; ++f) AddSubForm(t, int16_t(field - 1), f, false);
+    }
+  }
 }
 
 void GroupMgr::AddMethod(int16_t listIndex, int16_t methodNumber, bool notify) {
@@ -503,10 +594,11 @@ void AppendObjectItems(HierList* list, const std::vector<std::vector<ObjectQ9*>*
           if (line && descriptor) AttachHierListToItem(line, NewFieldSubList(ObjectsLists(), descriptor));
           break;
         }
-        case kItemForm: {
+        case kItemForm:
+        case kItemSubForm: {
           auto* form = static_cast<ObjectQ9Form*>(item);
           TbHandle descriptor = TableDescriptor(int16_t(form->TableIndex() + 1));
-          const TableFormListEntry entry = TableFormAt(TableFormList(descriptor), int16_t(form->FormIndex() + 1));
+          const TableFormListEntry entry = TableFormAt(form->FormList(), int16_t(form->FormIndex() + 1));
           AppendObjectItem(list, name, entry.number, descriptor, item->GetIcon(), number, item->IsRenamable());
           break;
         }
@@ -539,7 +631,10 @@ void AppendObjectItems(HierList* list, const std::vector<std::vector<ObjectQ9*>*
 
 void GroupMgr::BuildObjectsHierList(HierList* list, int32_t* itemCounter, HierList** groupLists) {
   if (!IsValidHierList(list)) return;
-  AppendObjectItems(list, {&fTables, &fForms, &fMethods, &fGroups}, true, itemCounter, groupLists, 0);
+  std::vector<ObjectQ9*> groups;
+  for (ObjectQ9* group : fGroups)
+    if (!group->IsInComponent()) groups.push_back(group);
+  AppendObjectItems(list, {&fTables, &fForms, &fMethods, &groups}, true, itemCounter, groupLists, 0);
 }
 
 void GroupMgr::FillTopLevelList(HierList* list) {
@@ -547,9 +642,41 @@ void GroupMgr::FillTopLevelList(HierList* list) {
   ClearHierList(list);
   for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup}) {
     std::vector<ObjectQ9*> outside;
+    // The components have a page of their own.
     for (ObjectQ9* item : *GetKindList(kind))
-      if (!item->InTrash()) outside.push_back(item);
+      if (!item->InTrash() && !(kind == kItemGroup && item->IsInComponent())) outside.push_back(item);
     FillHierListFromItems(outside, list, true);
+  }
+  MarkHierListChanged(list);
+}
+
+void GroupMgr::FillComponentList(HierList* list) {
+  if (!IsValidHierList(list)) return;
+  int32_t counter = 0;
+  for (ObjectQ9* item : fGroups) {
+    if (!item->IsInComponent() || item->parent) continue;
+    const unsigned char* name = item->GetNamePtr();
+    if (name[0] == 0) continue;
+    HierItem line = AppendHierListTopItem(list, name, kIconComponent);
+    if (!line) return;
+    HierListItem* f = Fields(line);
+    f->reference = ++counter;
+    f->data = item;
+    f->icon = kIconComponent;
+    f->enterable = 0;
+    // Its groups, which no other list shows, with their members beneath.
+    for (ObjectQ9* sub : *static_cast<ObjectQ9Group*>(item)->GetKindList(kItemGroup)) {
+      const unsigned char* subName = sub->GetNamePtr();
+      if (subName[0] == 0) continue;
+      HierItem subLine = AppendHierListChild(list, line, subName, sub->GetIcon());
+      if (!subLine) return;
+      Fields(subLine)->data = sub;
+      Fields(subLine)->icon = sub->GetIcon();
+      auto* group = static_cast<ObjectQ9Group*>(sub);
+      for (int16_t kind : {kItemTable, kItemForm, kItemMethod, kItemGroup})
+        FillHierListFromItems(*group->GetKindList(kind), list, false, subLine);
+      for (int16_t kind : kToolkitKindsListed) FillHierListFromItems(*group->GetKindList(kind), list, false, subLine);
+    }
   }
   MarkHierListChanged(list);
 }
@@ -639,7 +766,7 @@ bool GroupMgr::SyncWithStructure() {
   for (int16_t t = int16_t(fTables.size()); t < StructureTableTotal(); ++t) {
     if (FindByKindAndId(kItemTable, t + 1)) continue;
     AddTable(t, false);
-    added = true;
+    added = added || FindByKindAndId(kItemTable, t + 1) != nullptr;
   }
   if (TbHandle list = Get1PseudoResource(kMethodListType, 0)) {
     const int32_t count = TbGetHandleSize(list) / kMethodEntrySize;
@@ -689,8 +816,7 @@ void GroupMgr::DropDeletedMembers() {
   const std::vector<ObjectQ9*> forms = fForms;
   for (ObjectQ9* item : forms) {
     auto* form = static_cast<ObjectQ9Form*>(item);
-    const int16_t position = FindTableForm(TableFormList(TableDescriptor(int16_t(form->TableIndex() + 1))),
-                                           int16_t(form->Number()));
+    const int16_t position = FindTableForm(form->FormList(), int16_t(form->Number()));
     if (position <= 0) {
       drop(fForms, form);
     } else if (position - 1 != form->FormIndex()) {
@@ -748,6 +874,14 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
       fCurrentFormGroup = kept;
       break;
     }
+    case kNoticeSubFormAdded: {
+      ObjectQ9Group* kept = fCurrentFormGroup;
+      fCurrentFormGroup = static_cast<ObjectQ9Group*>(FindByKindAndId(kItemGroup, word));
+      if (word <= 0) fCurrentFormGroup = nullptr;
+      AddSubFormsOf(int16_t(first));
+      fCurrentFormGroup = kept;
+      break;
+    }
     case kNoticeGroupCreated: {
       unsigned char name[256] = {0};
       GetPseudoResourceName(kGroupType, int16_t(first), name);
@@ -765,7 +899,7 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
       if (code == kNoticeFormTrash)
         for (ObjectQ9* form : fForms)
           if (static_cast<ObjectQ9Form*>(form)->TableIndex() == first &&
-              static_cast<ObjectQ9Form*>(form)->FormIndex() == second)
+              FormNoticePlace(static_cast<ObjectQ9Form*>(form)) == second)
             item = form;
       if (item) {
         if (word == 1) item->stateB |= kStateInTrash;
@@ -794,7 +928,8 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
 // Group members
 
 void ObjectQ9Group::Save() {
-  TbHandle h = fNumber >= 0 ? Get1PseudoResource(kGroupType, int16_t(fNumber)) : nullptr;
+  const TbTypeCode type = GetResourceType();
+  TbHandle h = fNumber >= 0 ? Get1PseudoResource(type, int16_t(fNumber)) : nullptr;
   std::vector<int16_t> words{kGroupVersion};
   auto toolkit = [&](std::initializer_list<int16_t> kinds) {
     for (int16_t kind : kinds)
@@ -802,8 +937,12 @@ void ObjectQ9Group::Save() {
   };
   for (ObjectQ9* table : fTables) words.insert(words.end(), {kItemTable, int16_t(table->Number())});
   toolkit(kToolkitKindsBeforeForms);
+  // A subform's entry names its subtable's descriptor.
   for (ObjectQ9* form : fForms)
-    words.insert(words.end(), {kItemForm, DescriptorNumberOf(static_cast<ObjectQ9Form*>(form)->TableIndex()),
+    words.insert(words.end(), {kItemForm,
+                               form->GetKind() == kItemSubForm
+                                   ? static_cast<ObjectQ9SubForm*>(form)->SubtableNumber()
+                                   : DescriptorNumberOf(static_cast<ObjectQ9Form*>(form)->TableIndex()),
                                int16_t(form->Number())});
   for (ObjectQ9* method : fMethods) words.insert(words.end(), {kItemMethod, int16_t(method->Number())});
   for (ObjectQ9* group : fGroups) words.insert(words.end(), {kItemGroup, int16_t(group->Number())});
@@ -811,20 +950,21 @@ void ObjectQ9Group::Save() {
   words.push_back(kEndOfEntries);
   const int32_t bytes = int32_t(words.size() * 2);
   if (!h) {
-    if (fNumber < 0) fNumber = UniquePseudoResourceID(kGroupType);
-    if (!AddNewPseudoResource(words.data(), bytes, kGroupType, int16_t(fNumber))) return;
-    SetPseudoResourceName(kGroupType, int16_t(fNumber), fName);
+    if (fNumber < 0) fNumber = UniquePseudoResourceID(type);
+    if (!AddNewPseudoResource(words.data(), bytes, type, int16_t(fNumber))) return;
+    SetPseudoResourceName(type, int16_t(fNumber), fName);
   } else {
     TbSetHandleSize(h, bytes);
     if (TbGetHandleSize(h) != bytes) return;
     std::memcpy(*h, words.data(), size_t(bytes));
     ChangedPseudoResource(h);
   }
-  fOwner->SendItemNotice(kNoticeGroupWritten, 0, fNumber, 0);
+  // The other designers read '#GRP' groups again by number; components are not edited in the explorer.
+  if (type == kGroupType) fOwner->SendItemNotice(kNoticeGroupWritten, 0, fNumber, 0);
 }
 
 void ObjectQ9Group::LoadMembers(bool inTrash) {
-  TbHandle h = Get1PseudoResource(kGroupType, int16_t(fNumber));
+  TbHandle h = Get1PseudoResource(GetResourceType(), int16_t(fNumber));
   if (!h || !*h) return;
   if (fNumber != 0) RefreshName();
   const int32_t count = TbGetHandleSize(h) / 2;
@@ -846,19 +986,27 @@ void ObjectQ9Group::LoadMembers(bool inTrash) {
     if (at + length > count) break;
     const int16_t number = words[size_t(at + length - 1)];
     switch (kind) {
-      case kItemTable:
+      case kItemTable: {
+        bool found = false;
         for (ObjectQ9* table : *fOwner->GetKindList(kItemTable))
-          if (table->Number() == number) link(table);
+          if (table->Number() == number) link(table), found = true;
+        // A table its component keeps private hides the group that holds it.
+        if (!found && PrivateTable(number)) hidden = true;
         break;
+      }
       case kItemMethod: {
         ObjectQ9* method = fOwner->FindByKindAndId(kItemMethod, number);
         if (method && static_cast<ObjectQ9Method*>(method)->FindListIndex() >= 0) link(method);
         else hidden = true;
         break;
       }
-      case kItemForm: link(fOwner->FindByKindAndId(kItemForm, number)); break;
+      case kItemForm:
+        if (ObjectQ9* form = fOwner->FindByKindAndId(kItemForm, number)) link(form);
+        else if (TheModuleMgr() && !TheModuleMgr()->IsObjectListed(kTypeForm, number)) hidden = true;
+        break;
       case kItemGroup: {
-        ObjectQ9* group = fOwner->FindByKindAndId(kItemGroup, number);
+        // A component's subgroups are its '#GMO' groups.
+        ObjectQ9* group = fOwner->FindGroup(number, IsInComponent() ? kModuleGroupType : kGroupType);
         if (!group || group == this) break;
         unsigned char name[256];
         group->GetName(name);

@@ -19,6 +19,7 @@ enum : uint8_t {
   kNoticeGroupWritten = 0,
   kNoticeMethodAdded = 1,
   kNoticeFormAdded = 2,
+  kNoticeSubFormAdded = 3,
   kNoticeTableAdded = 4,
   kNoticeGroupCreated = 5,
   kNoticeMethodTrash = 6,
@@ -41,6 +42,8 @@ class GroupMgr : public VObject {
   ObjectQ9* FindByKindAndId(int16_t kind, int32_t number);
   ObjectQ9* FindByName(int16_t kind, const unsigned char* name);
   ObjectQ9Trash* Trash() const { return fTrash; }
+  // The group (the trash for '#GRP' 0), component or component group of that resource type and number.
+  ObjectQ9Group* FindGroup(int32_t number, TbTypeCode type);
 
   ObjectQ9Group* CreateGroup(unsigned char* name, bool refresh, int32_t number);
   void LoadGroup(int16_t number, const unsigned char* name);
@@ -66,6 +69,10 @@ class GroupMgr : public VObject {
 
   void AddTable(int16_t tableIndex, bool notify);
   void AddForm(int16_t tableIndex, int16_t formIndex, bool notify);
+  // A form of the subtable of a table's field (fields and forms from 0).
+  void AddSubForm(int16_t tableIndex, int16_t fieldIndex, int16_t formIndex, bool notify);
+  // The forms of that subtable ('FIQ9' id) through every field that holds it.
+  void AddSubFormsOf(int16_t subtableNumber);
   void AddMethod(int16_t listIndex, int16_t methodNumber, bool notify);
   void RemoveMethod(int16_t methodNumber);
   void RenameMethodById(int16_t methodNumber, const unsigned char* name);
@@ -76,6 +83,9 @@ class GroupMgr : public VObject {
   // The lines of the groups page: top-level tables, forms, methods and groups with theirs beneath.
   void FillTopLevelList(HierList* list);
   void FillTrashList(HierList* list);
+  // The components page's lines after the plug-ins: each component (and component group outside a
+  // component) with its groups beneath, their members beneath them.
+  void FillComponentList(HierList* list);
   void RegisterList(HierList* list);
   void UnregisterList(HierList* list);
   void SetTrashList(HierList* list) { fTrashList = list; }

@@ -49,12 +49,16 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VCursor.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_FrameDraggers.h"
+#include "services/importexport/IE_PaneViews.h"
+#include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
@@ -87,14 +91,8 @@ constexpr int32_t kColumnEdgeCursor = 9008;  // over an edge a drag moves
 constexpr int16_t kSqlChar = 1, kSqlVarchar = 12;
 constexpr int16_t kLoginTexts = 1115;  // 'STR#': the data-source login's title
 
-// A tracking loop sleeps a tick between looks at the mouse, and lets the other processes run.
-void WaitForMouse() {
-  HostWaitOneTick();
-  YieldIfSliceOver();
-}
 constexpr int16_t kFieldMenuId = 430;
 constexpr int16_t kFieldTypeNamesList = 1101;
-constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
 constexpr char kUpArrowCharacter = 0x1E, kDownArrowCharacter = 0x1F, kPageUpCharacter = 0x0B, kPageDownCharacter = 0x0C;
 constexpr char kNoField[] = "(no field)";
 const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
@@ -387,6 +385,8 @@ IE_Dialog::~IE_Dialog() {
     delete fForms;
   }
   if (S().dialog == this) S().dialog = nullptr;
+  // A pane whose area never closed outlives the dialog until the base deletes it.
+  if (fPlugIn) fPlugIn->ForgetDialog();
 }
 
 void IE_Dialog::FillFormsList() {
@@ -504,8 +504,7 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
   }
   if (fCurrent >= 0) {
     // The current column is brought into the pane's view, the pane starting at a column's left.
-    const TbRect r = GetObjectRect(fPaneName);
-    const int32_t visible = std::max<int32_t>(1, r.right - r.left);
+    const int32_t visible = PaneVisibleWidth();
     const int32_t left = ColumnLeft(fCurrent), right = left + ColumnWidth(fCurrent);
     if (left < fScroll) {
       fScroll = left;
@@ -703,11 +702,11 @@ void IE_Dialog::PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool
 void IE_Dialog::FitPreviewWidthToColumns() {
   fPreviewWidth = ColumnLeft(ColumnCount());
   ClampScroll();
+  if (fPlugIn) fPlugIn->FollowDialog();
 }
 
 void IE_Dialog::ClampScroll() {
-  const TbRect r = GetObjectRect(fPaneName);
-  fScroll = std::clamp(fScroll, 0, std::max<int32_t>(0, fPreviewWidth - (r.right - r.left)));
+  fScroll = std::clamp(fScroll, 0, std::max<int32_t>(0, fPreviewWidth - PaneVisibleWidth()));
 }
 
 int32_t IE_Dialog::ColumnWidth(int32_t column) {
@@ -834,10 +833,13 @@ void IE_Dialog::StartEdgeDrag(int32_t column, int16_t part, TbPoint where) {
   if ((part == 2 || part == 4) && !fixedImport) return;
   int32_t dragged = part == 0 ? column - 1 : column;
   if (dragged < 0) return;
-  if (fixedImport && part == 1 && dragged == ColumnCount() - 1) AppendEmptyColumn();
+  if (fixedImport && part == 1 && dragged == ColumnCount() - 1) {
+    if (fPlugIn) fPlugIn->AppendEmptyColumn();
+    else AppendEmptyColumn();
+  }
   if (fixedImport && (part == 2 || part == 4)) {
     // The column splits under the mouse: the boundary starts at the column's new right edge.
-    if (!InsertSplitColumn()) return;
+    if (!(fPlugIn ? fPlugIn->InsertSplitColumn() : InsertSplitColumn())) return;
     dragged = column;
     where.h = int16_t(fPaneRect.left + ColumnLeft(column) + ColumnWidth(column) - fScroll);
   }
@@ -846,66 +848,28 @@ void IE_Dialog::StartEdgeDrag(int32_t column, int16_t part, TbPoint where) {
   UpdateOKButton();
 }
 
-// The columns follow each movement at once; the file is read again when a width in characters
-// changed, so that the preview shows the new cut.
+// The tracker of the format runs until the button is released, then the column that closed goes.
 void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
-  std::vector<int32_t> widths;
-  std::vector<IE_Field*> fields;
-  for (int32_t c = 0; c < ColumnCount(); ++c) {
-    widths.push_back(ColumnWidth(c));
-    fields.push_back(Columns()[size_t(c)].get());
-  }
-  IE_EdgeDrag live(IE_EdgeDrag::Kind(kind), widths, fields, column, fCharWidth);
-  auto apply = [this, &live](const std::vector<int32_t>& widths, bool reread) {
-    for (size_t c = 0; c < widths.size(); ++c)
-      if (IE_ItemView* view = ItemView(int32_t(c))) view->SetWidth(widths[c]);
-    const int32_t scroll = fScroll;
-    FitPreviewWidthToColumns();
-    live.Pending() += fScroll - scroll;
-    if (reread) {
-      if (fSettings.engine) fSettings.engine->Rewind();
-      RefreshPane();
-    }
-    DrawPane(fPaneRect);
-  };
-  TbPoint at = start;
-  int16_t last = start.h;
-  auto step = [&] {
-    TbGetMouse(&at);
-    if (at.h != last) {
-      const bool reread = live.Move(at.h - last);
-      last = at.h;
-      apply(widths, reread);
-    } else if (at.h >= fPaneRect.right || at.h < fPaneRect.left) {
-      // Outside the pane it scrolls by a step within 32 pixels, by a page beyond.
-      const int32_t outside = at.h >= fPaneRect.right ? at.h - fPaneRect.right + 1 : at.h - fPaneRect.left;
-      const int32_t page = std::max(fPaneRect.right - fPaneRect.left - 16, 16);
-      const int32_t by = std::abs(outside) <= 32 ? 16 : page;
-      const int32_t scrollStep = outside > 0 ? by : -by;
-      if (!live.CanAutoScroll(scrollStep)) return;
-      const int32_t scroll = fScroll;
-      fScroll += scrollStep;
-      ClampScroll();
-      if (fScroll == scroll) return;
-      live.Grow(fScroll - scroll);
-      apply(widths, kind != IE_EdgeDrag::kSplitFrame);
-    }
-  };
-  while (TbStillDown()) {
-    WaitForMouse();
-    step();
-  }
-  step();
-  const int32_t closed = live.End();
-  for (size_t c = 0; c < widths.size(); ++c)
-    if (IE_ItemView* view = ItemView(int32_t(c))) view->SetWidth(widths[c]);
+  IE_FileView* preview = fPlugIn ? fPlugIn->Preview() : nullptr;
+  if (!preview) return;
+  // The press in the preview's own coordinates, its scroll left out.
+  const VClic press(start.h - fPaneRect.left - preview->GetX(), start.v - fPaneRect.top - preview->GetY(),
+                    VSystem::GetTicks(), false, false, false, false, false, 0, 0);
+  std::unique_ptr<IE_FrameDragger> drag;
+  if (kind == IE_EdgeDrag::kImportFixed) drag = std::make_unique<IE_ImportFxFrameDragger>(*this, *preview, column, press);
+  else if (kind == IE_EdgeDrag::kExportFixed) drag = std::make_unique<IE_ExportFxFrameDragger>(*this, *preview, column, press);
+  else drag = std::make_unique<IE_SplitFrameDragger>(*this, *preview, column, press);
+  drag->Track();
+  const int32_t closed = drag->Finish();
+  const bool reread = drag->RereadsFile();
+  drag.reset();
   if (closed >= 0) {
     RetainContext();
     RemoveClosedColumn(closed);
     ReleaseContext();
   }
-  if (kind != IE_EdgeDrag::kSplitFrame && fSettings.engine) fSettings.engine->Rewind();
-  if (kind != IE_EdgeDrag::kSplitFrame) RefreshPane();
+  if (reread && fSettings.engine) fSettings.engine->Rewind();
+  if (reread) RefreshPane();
   RedrawPane();
 }
 
@@ -996,6 +960,7 @@ void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
 
 void IE_Dialog::RedrawPane() {
   SetFixedWidthMode(fSettings.format == kFormatFixedWidth && fSettings.engine != nullptr);
+  if (fPlugIn) fPlugIn->FollowDialog();
   InvalidateObject(fPaneName);
 }
 
@@ -1477,7 +1442,7 @@ bool IE_Dialog::LoadSettingsFile(const std::string& path) {
 }
 
 bool IE_Dialog::BindAreas() {
-  BindAreaCallback(fPaneName, PaneCallback);
+  BindAreaCallback(fPaneName);
   BindAreaCallback(kPreviewArea, PreviewCallback);
   return true;
 }
@@ -1612,16 +1577,11 @@ void IE_Dialog::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
 }
 
 void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) {
-  if (name != fPaneName) return;
+  if (name != fPaneName || !fPlugIn) return;
   const DialogDragSource& from = GetContext()->dragSource;
   if (std::strcmp(from.variable, "l_Fields") != 0) return;
   auto* form = static_cast<VFormContext*>(GetContext()->form);
-  const int16_t h = form ? form->GetDropRecord().h : int16_t(-1);
-  RetainContext();
-  DropField(ColumnAt(h));
-  UpdateOKButton();
-  RedrawPane();
-  ReleaseContext();
+  fPlugIn->DropField(form ? form->GetDropRecord().h : int16_t(-1));
 }
 
 void IE_Dialog::BeforeAccept() {
@@ -1645,73 +1605,15 @@ void IE_Dialog::CleanUp() {
   if (TbGetCurrentCursor() == &fEdgeCursor) TbInitCursor();
 }
 
-void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
-  IE_Dialog* dialog = S().dialog;
-  if (!dialog || !data || !event) return;
-  const TbRect area{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
-  dialog->fPaneRect = area;
-  switch (event->what) {
-    case kAreaUpdateEvent: dialog->DrawPane(area); break;
-    case kAreaMouseDownEvent: {
-      const int32_t x = event->where.h - area.left + dialog->fScroll;
-      int32_t column = -1;
-      for (int32_t c = 0; c < dialog->ColumnCount() && column < 0; ++c)
-        if (x >= dialog->ColumnLeft(c) && x < dialog->ColumnLeft(c) + dialog->ColumnWidth(c)) column = c;
-      const int16_t y = int16_t(event->where.v - area.top);
-      if (event->where.h >= area.left && column >= 0 && y < dialog->HeaderHeight()) {
-        // The area's event tells only Control (a right click): the other keys are those held now.
-        TbEventRecord now{};
-        TbMakeEvent(&now, 0, 0);
-        const uint16_t modifiers = uint16_t(event->modifiers | now.modifiers);
-        // The area's Control flag stands for Control and the right button both: the form tells which.
-        dialog->ItemView(column)->Press(int16_t(x - dialog->ColumnLeft(column)), y, modifiers,
-                                        CurrentFormsRuntimeState().clickWithRightButton, event->where);
-        event->message = kAreaAnswerTaken;
-      } else if (event->where.h >= area.left && column >= 0) {
-        dialog->CommitWidthBox();
-        // The format popups change with the column: the form takes the changes once released.
-        dialog->RetainContext();
-        dialog->SetCurrentColumn(column);
-        dialog->ReleaseContext();
-      }
-      break;
-    }
-    case kAreaKeyDownEvent:
-    case kAreaAutoKeyEvent:
-      if (dialog->HandlePaneKey(*event)) {
-        event->message = kAreaAnswerTaken;
-      } else if ((event->message & 0xFF) == kForwardDeleteCharacter &&
-                 ((event->message >> 8) & 0xFF) == kForwardDeleteKeyCode) {
-        // The forward-delete key removes the selected columns.
-        dialog->RetainContext();
-        dialog->RemoveSelectedColumns();
-        dialog->ReleaseContext();
-        dialog->UpdateOKButton();
-        dialog->RedrawPane();
-        event->message = kAreaAnswerTaken;
-      } else {
-        event->message = KeyAnswerOfKeylessArea(*event);
-      }
-      break;
-    case kAreaIdle:
-    case kAreaMouseMovedEvent:
-      dialog->AdjustPaneCursor();
-      dialog->TrackMouse();
-      break;
-    case kAreaWheel:
-      // The wheel's lines, up positive, three rows a line.
-      dialog->ScrollPaneRows(-3 * int32_t(event->message));
-      event->message = kAreaAnswerTaken;
-      break;
-    // The pane takes clicks and, once clicked, keys (the forward-delete key, a width box's digits).
-    case kAreaActiveQuery: event->message = kAreaAnswerActive | (1u << 8); break;
-    default: break;
-  }
+VPlugIn* IE_Dialog::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != fPaneName || fPlugIn) return nullptr;
+  fPlugIn = MakePlugIn(data);
+  return fPlugIn;
 }
 
-
 int32_t IE_Dialog::PaneRowsShown() const {
-  const int32_t height = fPaneRect.bottom - fPaneRect.top - HeaderHeight();
+  const int32_t height = fPlugIn && fPlugIn->Preview() ? fPlugIn->Preview()->GetHeight()
+                                                       : fPaneRect.bottom - fPaneRect.top - HeaderHeight();
   return std::max<int32_t>(1, height / kPaneRowHeight);
 }
 
@@ -1735,35 +1637,38 @@ bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
     ScrollPaneRows(by);
     return true;
   }
+  if (key == '\t') {
+    // Tab takes the width and goes on to the next column's box, Shift-Tab to the previous one, in
+    // the columns' order; past the last one it leaves the pane.
+    const int32_t column = EditedWidthBox(), before = ColumnCount();
+    edited->TypeKey(key);
+    const bool back = (event.modifiers & kTbShiftKey) != 0;
+    const int32_t next = back ? column - 1 : ColumnCount() < before ? column : column + 1;
+    if (next >= 0 && next < ColumnCount()) {
+      EditWidthBox(next);
+      return true;
+    }
+    RedrawPane();
+    return false;
+  }
   if (!edited->TypeKey(key)) return false;
   RedrawPane();
   return true;
 }
 
-void IE_Dialog::DrawPane(const TbRect& area) {
-  HDC dc = TbGetPortHDC();
-  if (!dc) return;
-  // The painter's text goes where it moved the pen, as in a window's buffer.
-  const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
-  DrawPaneIn(dc, area);
-  SetTextAlign(dc, align);
+void IE_Dialog::DrawPane() {
+  if (fPlugIn) fPlugIn->PaintNow();
 }
 
-void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
-  VPainter painter(static_cast<HDC>(context), false);
-  const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  painter.SetFillPatternBits(kSolid);
-  painter.SetLinePatternBits(kSolid);
-  painter.SetFillRGB(RGB(255, 255, 255));
-  painter.PaintRectCoords(area.left, area.top, width, height);
-  painter.SetLineRGB(RGB(0, 0, 0));
-  painter.SetTextRGB(RGB(0, 0, 0));
-  painter.SetLineSize(1);
-  painter.SetFontByNumber(5);
-  painter.SetFontSize(9, false);
-  fTopView.Draw(painter, area);
-  fFileView.Draw(painter, area);
-  painter.FrameRectCoords(area.left, area.top, width, height);
+void IE_Dialog::FollowPreviewScroll(int32_t x, int32_t y) {
+  fScroll = std::max<int32_t>(0, x);
+  fFirstRow = std::max<int32_t>(0, y / kPaneRowHeight);
+}
+
+int32_t IE_Dialog::PaneVisibleWidth() {
+  if (fPlugIn && fPlugIn->Preview()) return std::max<int32_t>(1, fPlugIn->Preview()->GetWidth());
+  const TbRect r = GetObjectRect(fPaneName);
+  return std::max<int32_t>(1, r.right - r.left);
 }
 
 IE_Dialog* OpenImportExportDialog() { return S().dialog; }
@@ -1777,6 +1682,9 @@ class IE_ImportDialog : public IE_Dialog {
       : IE_Dialog(settings, formName, "ImportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.columns; }
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ImportPlugIn(*this, data ? data->name : nullptr, data);
+  }
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -2273,6 +2181,9 @@ class IE_ExportDialog : public IE_Dialog {
       : IE_Dialog(settings, formName, "ExportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.items; }
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ExportPlugIn(*this, data ? data->name : nullptr, data);
+  }
   std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor) override {
     return std::make_unique<IE_ExportItemView>(*this, descriptor);
   }
@@ -2489,13 +2400,14 @@ class IE_ExportDialog : public IE_Dialog {
   void FormatChanged(uint8_t, uint8_t format) override {
     fSettings.format = format;
     if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
-    DropUnsupportedColumns();
+    if (fPlugIn) fPlugIn->DropUnsupportedColumns();
+    else DropUnsupportedColumns();
     ShowDelimiters();
     ShowTitle();
     RefreshPane();
   }
   // Another format takes no pictures or BLOBs: their items go, a selected one deselected first.
-  void DropUnsupportedColumns() {
+  void DropUnsupportedColumns() override {
     SyncSelection();
     bool deselected = false, removed = false;
     for (int32_t c = ColumnCount() - 1; c >= 0; --c) {
@@ -2797,6 +2709,9 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
     return IE_ImportDialog::Handle(name);
   }
   void DelimiterChanged() override {}
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ODBCImportPlugIn(*this, data ? data->name : nullptr, data);
+  }
 
  private:
   ODBC_IE_Settings& fODBC;
@@ -2816,6 +2731,9 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings, false) {}
+  IE_PlugIn* MakePlugIn(AreaCallData* data) override {
+    return new IE_ODBCExportPlugIn(*this, data ? data->name : nullptr, data);
+  }
 
   std::string SourceColumnTip(int32_t column) override {
     if (column < 0 || size_t(column) >= fSourceColumns.size()) return {};

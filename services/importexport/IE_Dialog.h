@@ -15,11 +15,11 @@
 
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
-#include "services/importexport/IE_PaneViews.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 class IE_Field;
 class IE_ItemView;
+class IE_PlugIn;
 class IE_Settings;
 class SettingsBytes;
 
@@ -127,6 +127,15 @@ class IE_Dialog : public VDialQ9 {
   virtual IE_Field* InsertSplitColumn() { return nullptr; }
   // Fixed-width import: a column of no width after the last, for the characters a drag frees.
   virtual IE_Field* AppendEmptyColumn() { return nullptr; }
+  // An export's format changed: the columns it cannot write (pictures, BLOBs) go.
+  virtual void DropUnsupportedColumns() {}
+
+  // The pane, the panel of the pane's area while the form shows it; null before and after.
+  IE_PlugIn* Pane() const { return fPlugIn; }
+  void PaneClosed(IE_PlugIn* pane) {
+    if (fPlugIn == pane) fPlugIn = nullptr;
+  }
+  VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
 
   // The field of "l_Fields" item (from 1) goes to a column; the table's own item, and numbers below 1
   // or past the list, do nothing.
@@ -221,8 +230,11 @@ class IE_Dialog : public VDialQ9 {
   void CleanUp() override;
 
  protected:
+  friend class IE_FrameDragger;
   friend class IE_ItemView;
+  friend class IE_PlugIn;
   friend class IE_TopView;
+  friend class IE_ViewSplitter;
   friend class IE_FileView;
   // The view of a new column, of the pane's kind.
   virtual std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor);
@@ -235,11 +247,16 @@ class IE_Dialog : public VDialQ9 {
   virtual bool Handle(const std::string& name) = 0;
   virtual void DoubleClickField() = 0;
   virtual void DropField(int32_t column) = 0;
-  static void PaneCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  // The pane of the dialog's kind.
+  virtual IE_PlugIn* MakePlugIn(AreaCallData* data) = 0;
   static void PreviewCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
   void DrawFormPreview(const TbRect& area);
-  void DrawPane(const TbRect& area);
-  void DrawPaneIn(void* deviceContext, const TbRect& area);
+  // The pane drawn at once (while a drag moves its columns); the area's update draws it otherwise.
+  void DrawPane();
+  // The preview scrolled by its bars: its origin is the pane's scroll and first row.
+  void FollowPreviewScroll(int32_t x, int32_t y);
+  // The width the columns show in: the preview's, the pane's area less its bar.
+  int32_t PaneVisibleWidth();
   void MeasurePreviewFont();
   // What the preview shows in place of rows, when it has none to show.
   virtual std::string EmptyPaneText() { return {}; }
@@ -264,6 +281,7 @@ class IE_Dialog : public VDialQ9 {
   std::vector<bool> fSelected;
   std::vector<std::vector<std::string>> fPreview;  // rows of cells
   TbRect fPaneRect{};
+  IE_PlugIn* fPlugIn = nullptr;  // owned by the area, which deletes it when it closes
   std::map<int16_t, std::unique_ptr<class VIcon>> fIcons;  // the pane's icons, loaded once each
   class VIcon* PaneIcon(int16_t number);
   bool fEdgeCursorShown = false;
@@ -286,8 +304,6 @@ class IE_Dialog : public VDialQ9 {
   bool fFixedWidth = false;
   int16_t fNextWidthCommand = 1000;
   std::vector<std::unique_ptr<IE_ItemView>> fItemViews;  // the columns' views, in their order
-  IE_TopView fTopView{*this};    // the header strip
-  IE_FileView fFileView{*this};  // the preview below it
   std::vector<TbRect> fFormPreview;  // the chosen form's objects, in its coordinates
   TbRect fFormPreviewBounds{};
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_ItemView.h"
@@ -23,7 +25,93 @@ void IE_Dialog::ForEachShownColumn(
   }
 }
 
-void IE_TopView::Draw(VPainter& painter, const TbRect& area) {
+namespace {
+
+constexpr uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The pane's pen, colours and font; its texts go where the pen moved, as in a window's buffer.
+class PaneDrawing {
+ public:
+  explicit PaneDrawing(VPainter& painter) : fPainter(painter) {
+    if (HDC dc = painter.GetDC()) fAlign = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+    painter.SetFillPatternBits(kSolid);
+    painter.SetLinePatternBits(kSolid);
+    painter.SetLineRGB(RGB(0, 0, 0));
+    painter.SetTextRGB(RGB(0, 0, 0));
+    painter.SetLineSize(1);
+    painter.SetFontByNumber(5);
+    painter.SetFontSize(9, false);
+  }
+  ~PaneDrawing() {
+    if (HDC dc = fPainter.GetDC()) SetTextAlign(dc, fAlign);
+  }
+  PaneDrawing(const PaneDrawing&) = delete;
+  PaneDrawing& operator=(const PaneDrawing&) = delete;
+
+ private:
+  VPainter& fPainter;
+  uint32_t fAlign = 0;
+};
+
+// The view draws in its own place: the columns take the pane's scroll themselves.
+TbRect OwnArea(const VScrolledView& view, VPainter& painter) {
+  int32_t x = 0, y = 0;
+  view.GetScrollOrigin(&x, &y);
+  painter.PushOrigin(x, y);
+  return TbRect{0, 0, int16_t(view.GetHeight()), int16_t(view.GetWidth())};
+}
+
+}  // namespace
+
+IE_TopView::IE_TopView(IE_Dialog& pane, VFrame* parent) : VScrolledView(parent), fPane(pane) {
+  SetContentSize(1500, 48);
+}
+
+void IE_TopView::Draw(VPainter& painter) {
+  PaneDrawing pen(painter);
+  const TbRect area = OwnArea(*this, painter);
+  DrawStrip(painter, area);
+  painter.PopOrigin();
+}
+
+IE_FileView::IE_FileView(IE_Dialog& pane, VFrame* parent) : VScrolledView(parent), fPane(pane) {
+  SetContentSize(1500, 1000);
+}
+
+int32_t IE_FileView::GetVerticalLineStep(bool) const { return kPaneRowHeight; }
+
+void IE_FileView::UpdateContentSize() {
+  const int32_t rows = std::min<int32_t>(int32_t(fPane.fPreview.size()), kMostPreviewRows);
+  int32_t height = rows * kPaneRowHeight;
+  // The bar's end shows the last row whole at the bottom: the last scroll is a whole number of rows.
+  if (height > GetHeight()) height += GetHeight() % kPaneRowHeight;
+  SetContentSize(std::max<int32_t>(fPane.fPreviewWidth, 1), height);
+}
+
+void IE_FileView::Draw(VPainter& painter) {
+  PaneDrawing pen(painter);
+  TbRect area = OwnArea(*this, painter);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.PaintRectCoords(0, 0, area.right, area.bottom);
+  // The rows' drawing counts from the strip's top.
+  area.top = int16_t(-fPane.HeaderHeight());
+  DrawRows(painter, area);
+  painter.PopOrigin();
+}
+
+IE_ViewSplitter::IE_ViewSplitter(IE_Dialog& pane, VFrame* parent)
+    : VViewSplitter(parent, true, true, false, false), fPane(pane) {}
+
+void IE_ViewSplitter::MoveContent(int32_t dx, int32_t dy) {
+  VViewSplitter::MoveContent(dx, dy);
+  if (VScrolledView* view = GetScrolledView(false)) {
+    int32_t x = 0, y = 0;
+    view->GetScrollOrigin(&x, &y);
+    fPane.FollowPreviewScroll(x, y);
+  }
+}
+
+void IE_TopView::DrawStrip(VPainter& painter, const TbRect& area) {
   const int32_t width = area.right - area.left;
   const int16_t header = fPane.HeaderHeight();
   painter.SetFillRGB(RGB(230, 230, 230));
@@ -37,7 +125,7 @@ void IE_TopView::Draw(VPainter& painter, const TbRect& area) {
   });
 }
 
-void IE_FileView::Draw(VPainter& painter, const TbRect& area) {
+void IE_FileView::DrawRows(VPainter& painter, const TbRect& area) {
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
   const int16_t header = fPane.HeaderHeight();
   const auto& preview = fPane.fPreview;

@@ -230,12 +230,13 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
         const std::vector<ObjectQ9*> selected = SelectedItems(TheExplorer()->CurrentList());
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(selected.front()->DrawPreview().substr(0, 19), "Group : All Objects");
-        // Drawn: the heading in bold after the icons' column, then the subgroups' line with its count at
-        // the counts' column.
+        // Drawn: the group's icon, the heading in bold after the icons' column, then the subgroups' line
+        // with its icon and its count at the counts' column.
         DecodedImage image;
         ASSERT_TRUE(PreviewPixels(&image)) << "the group's preview is drawn";
         EXPECT_GT(DarkIn(image, 37, 0, 200, 18), 30) << "the heading in bold";
-        EXPECT_EQ(DarkIn(image, 0, 0, 36, image.height), 0) << "the texts start at the icons' column";
+        EXPECT_GT(DarkIn(image, 9, 0, 36, image.height), 20) << "the kinds' icons in their box";
+        EXPECT_EQ(DarkIn(image, 0, 0, 8, image.height), 0) << "nothing left of the icons' box";
         EXPECT_GT(DarkIn(image, 229, 18, 245, 40), 5) << "the count at its column";
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewGroup"));
       }),
@@ -565,6 +566,76 @@ TEST_F(ExplorerWindowTest, APlugInsPreviewNamesItAndSaysInRedWhenItIsDisabled) {
   ClearPluginTable();
 }
 
+// The components page lists the structure's components after the plug-ins, each with its groups
+// beneath; a component's line draws its preview as a group's does.
+TEST_F(ExplorerWindowTest, TheComponentsPageListsAComponentAfterThePlugInsWithItsGroupsBeneath) {
+  PluginEntry plugin{};
+  std::memcpy(plugin.name, "\x0b" "Alpha Tools", 12);
+  plugin.resFile = -1;
+  plugin.number = 15001;
+  plugin.active = 1;
+  ClearPluginTable();
+  ASSERT_GT(AddPluginEntry(plugin), 0);
+  const int16_t descriptor = TableEntryWord(1, kEntryDescriptorId);
+  const int16_t component[] = {252, kItemTable, descriptor, kItemGroup, 7, -1};
+  const int16_t group[] = {252, kItemMethod, alpha, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(component, sizeof component, kModuleType, 5, 0));
+  SetPseudoResourceName(kModuleType, 5, reinterpret_cast<const unsigned char*>("\x07" "Billing"));
+  ASSERT_TRUE(WriteNewPseudoResource(group, sizeof group, kModuleGroupType, 7, 0));
+  SetPseudoResourceName(kModuleGroupType, 7, reinterpret_cast<const unsigned char*>("\x08" "Invoices"));
+  ReleaseGroupMgr();
+  RunExplorer(kPageComponents, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(LineText(list, 1), "Alpha Tools");
+        EXPECT_EQ(LineText(list, 2), "Billing");
+        UpdateHierListLines(list);
+        HierItem billing = GetHierListLineItem(list, 2);
+        ASSERT_NE(billing, nullptr);
+        SetHierListItemExpanded(billing, list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 3), "Invoices");
+      }),
+      ClickLine(2),
+      Check([] {
+        DecodedImage image;
+        ASSERT_TRUE(PreviewPixels(&image)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(image, 40, 0, 200, 20), 30) << "the component's heading beside its icon";
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 3), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 4), "Alpha") << "the component group's method";
+      }),
+      ClickLine(4),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "") << "its code in the method pane";
+        // Its comment is kept as any method's.
+        TheExplorer()->SetVariableLong("cShowb2", 1);
+        TheExplorer()->RefreshExplorerPreview();
+        TheExplorer()->SetVariableLongText("explo_comment", "Bills the month.");
+      }),
+      Click("cShowb1"),
+      [this] {
+        TbHandle comment = Get1PseudoResource(TbFourCC("CCHE"), alpha);
+        if (!comment) return false;
+        EXPECT_EQ(std::string(*comment, size_t(TbGetHandleSize(comment))), "Bills the month.");
+        TheExplorer()->Cancel();
+        return true;
+      },
+  });
+  ReleaseGroupMgr();
+  BuildGroupMgr(true);
+  HierList groups{};
+  InitHierList(&groups, false, 255);
+  TheGroupMgr()->FillTopLevelList(&groups);
+  for (int32_t line = 1; line <= 3; ++line) EXPECT_NE(LineText(&groups, line), "Billing") << "not a group";
+  DisposeHierList(&groups);
+  ClearPluginTable();
+}
+
 // A table its component keeps unreadable is not drawn: its preview is its kind and name alone.
 TEST_F(ExplorerWindowTest, ATableAComponentKeepsUnreadableShowsNoBox) {
   Component component;
@@ -745,8 +816,7 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
 }
 
 // The forms page draws a form: its name in bold over its objects outlined (a frame around the form, a
-// field, a text); the table's line draws the table's box. A form of the older layout, which the
-// outlines cannot read, keeps its text.
+// field, a text); the table's line draws the table's box. A form of the older layout is outlined too.
 TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
   const StoredFormBytes f(false);
   const std::string layout =
@@ -774,8 +844,21 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
       }),
       ClickLine(3),
       Check([] {
-        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Form : [Customers]Listing")
-            << "the older layout keeps its text";
+        // The older flat layout (the demo's form) outlined the same way: its texts and fields framed,
+        // the whole form scaled into the pane.
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
+        int32_t outlines = 0, rows = 0;
+        for (int32_t y = 18; y < form.height; ++y) {
+          int32_t inRow = 0;
+          for (int32_t x = 0; x < form.width; ++x) inRow += Drawn(form, x, y);
+          outlines += inRow;
+          rows += inRow > 0;
+        }
+        EXPECT_GT(outlines, 600) << "the objects' frames";
+        EXPECT_GT(rows, 60) << "the objects from the form's top to its buttons";
+        EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
       }),
       ClickLine(1),
       Check([] {
@@ -790,6 +873,140 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
 }
 
 // The forms page's menu of a form: its sixth item makes the form its table's input form.
+// The methods page's tables folder holds each table with its forms beneath: a table's line makes its
+// trigger with New and shows it once made, a form's line its form's method; Delete takes the trigger
+// away for good once the user agrees.
+TEST_F(ExplorerFormsTest, TheMethodsPagesTablesMakeShowAndDeleteTheirTriggersAndFormMethods) {
+  SetAlertsAllowed(true);  // the confirmation is answered with a key
+  // The folder and its table opened, the line of that text found (0 when it is not there).
+  const auto lineOf = [](const std::string& text) {
+    HierList* list = TheExplorer()->CurrentList();
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      HierItem item = GetHierListLineItem(list, line);
+      if (LineText(list, line) == "Tables" || LineText(list, line) == "Customers")
+        SetHierListItemExpanded(item, list, true);
+    }
+    MarkHierListChanged(list);
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line)
+      if (LineText(list, line) == text) return line;
+    return int32_t(0);
+  };
+  const auto click = [lineOf](const std::string& text) -> Step {
+    return [lineOf, text] {
+      const int32_t line = lineOf(text);
+      return line > 0 && ClickLine(line)();
+    };
+  };
+  const auto trigger = [] { return DescriptorTriggerMethod(GetTableDescriptor(1)); };
+  const auto formMethod = [] { return TableForms(1).at(0).methodNumber; };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      click("Customers"),
+      Check([trigger] {
+        ASSERT_EQ(trigger(), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "a trigger to make";
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel"));
+      }),
+      ChooseNew(1, "btNewMethod"),
+      // Made and opened in the method editor, which the user closes.
+      [trigger] { return trigger() > 0 && FindMethodEditor(trigger()) != nullptr && (FindMethodEditor(trigger())->Close(true), true); },
+      click("Entry"),
+      Check([formMethod] {
+        ASSERT_EQ(formMethod(), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "a form method to make";
+      }),
+      ChooseNew(1, "btNewMethod"),
+      [formMethod] {
+        return formMethod() > 0 && FindMethodEditor(formMethod()) != nullptr &&
+               (FindMethodEditor(formMethod())->Close(true), true);
+      },
+      click("Customers"),
+      Check([trigger] {
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("btNewMethod")) << "it has one";
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "") << "its code in the method pane";
+        EXPECT_NE(GetPseudoResource(kMethodCodeType, trigger(), false), nullptr);
+      }),
+      Click("bDel"),
+      [] {
+        if (TbFrontWindow() == TheExplorer()->GetNativeWindow()) return false;  // the confirmation not up yet
+        DisplayInjectKeyDown(13, 0);
+        return true;
+      },
+      [trigger] { return trigger() == 0; },
+      Check([formMethod] {
+        EXPECT_GT(formMethod(), 0) << "the form's method stays";
+        TheExplorer()->Cancel();
+      }),
+  });
+  SetAlertsAllowed(false);
+}
+
+// The forms page lists each subtable field of a table after its forms, the subtable's forms beneath:
+// a subform is drawn, becomes the subtable's input form and opens in the form editor, and the
+// subtable's line offers a new form of its table.
+TEST_F(ExplorerFormsTest, TheFormsPageListsASubtablesFormsUnderItsFieldAndTheyBecomeItsInputForm) {
+  int16_t field = 0;
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x05" "Lines"), kFieldSubtable, 0,
+                            kNewFieldFlags, &field),
+            0);
+  TbHandle subtable = DescriptorSubtable(GetTableDescriptor(1), field);
+  ASSERT_NE(subtable, nullptr);
+  int16_t subList = 0;
+  std::memcpy(&subList, *subtable + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(subList, {FormEntry("Detail", 90), FormEntry("Line", 91)}));
+  SetDescriptorFieldList(subtable, GetPseudoResource(kTableFormListType, subList, false));
+  TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(StoreForm(91, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+  ReleaseGroupMgr();
+  const auto subtableInput = [subtable] {
+    TbHandle forms = TableFormList(subtable);
+    int16_t word = -1;
+    if (forms && TbGetHandleSize(forms) >= kFormListHeadSize) std::memcpy(&word, *forms + kFormListInputPosition, 2);
+    return word;
+  };
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        EXPECT_EQ(LineText(list, 4), "\tLines");
+        SetHierListItemExpanded(GetHierListLineItem(list, 4), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 5), "[Customers]Lines'Detail");
+        EXPECT_EQ(LineText(list, 6), "[Customers]Lines'Line");
+      }),
+      ClickLine(4),
+      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("btNewForm")) << "a new form of the table"; }),
+      ClickLine(6),
+      Check([] {
+        DecodedImage form;
+        ASSERT_TRUE(PreviewPixels(&form)) << TheExplorer()->GetVariableLongText("explo_preview");
+        EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "its name above its objects";
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("cinput"));
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 0);
+      }),
+      Click("cinput"),
+      [subtableInput] { return subtableInput() == 2; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListInputPosition), 0) << "the table's own forms are left as they were";
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel")) << "the subtable's input form stays out of the trash";
+      }),
+      ClickLine(6, 2),
+      [] { return CurrentLayoutEditor() != nullptr; },
+      Check([] {
+        EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 91) << "the subform in the form editor";
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
   RunExplorer(kPageForms, {
       [] { return TheExplorer()->Page() != 0; },

@@ -44,6 +44,8 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_ItemView.h"
 #include "services/importexport/IE_PaneWidths.h"
+#include "services/importexport/IE_PaneViews.h"
+#include "services/importexport/IE_PlugIn.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ImportExportState.h"
@@ -2126,6 +2128,165 @@ TEST_F(ImportExportDialogTest, ThePreviewsRowsScrollByTheWheelAndThePageKeys) {
              return true;
            },
            Expect([&] { return Dialog()->PaneFirstRow() == 40 - shown - 1; }), Click("b_Cancel")});
+}
+
+// The pane is the panel of the dialog's kind, made when the form opened its area; its keys go
+// through it: the forward-delete key with no column selected leaves every column, and a width being
+// typed is taken when the focus leaves the pane.
+TEST_F(ImportExportDialogTest, ThePaneIsAPanelOfTheDialogsKind) {
+  std::string lines;
+  for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   Main St\r\nBob   Rome   High St\r\n";
+  const std::string path = Csv(lines);
+  bool importPane = false, exportPane = false;
+  std::vector<std::string> titles;
+  std::vector<int16_t> typed;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Expect([&] {
+             if (Dialog()->ColumnCount() != 1 || !Dialog()->Pane()) return false;
+             importPane = dynamic_cast<IE_ImportPlugIn*>(Dialog()->Pane()) != nullptr &&
+                          !dynamic_cast<IE_ODBCImportPlugIn*>(Dialog()->Pane());
+             titles.push_back(Dialog()->ColumnTitle(0));
+             return true;
+           }),
+           ClickColumn(0), ClickColumnAt(0, 55, 17, kTbCmdKey),
+           Expect([] { return Dialog()->CurrentColumn() == -1 && !Dialog()->IsSelected(0); }),
+           [] { return DisplayInjectKeyDown(0x7F, 0x75), true; },
+           Expect([&] {
+             if (Dialog()->ColumnCount() != 1) return false;
+             titles.push_back(Dialog()->ColumnTitle(0));
+             return true;
+           }),
+           ChooseInPopup("a_Format", 1), Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }),
+           [] {
+             // Digits typed into the first box, then a click on the file's entry.
+             const TbRect r = ShownColumn(0), box = Dialog()->WidthBoxRect(0);
+             const DisplayPoint at = Global(int16_t(r.top + (box.top + box.bottom) / 2), int16_t(r.left + (box.left + box.right) / 2));
+             DisplayInjectMouseDown(at);
+             DisplayInjectMouseUp(at);
+             for (int n = 0; n < 6; ++n) DisplayInjectKeyDown(8, 0x33);
+             DisplayInjectKeyDown('4', 0);
+             return true;
+           },
+           Expect([] { return Dialog()->EditedWidthBox() == 0; }), Click("v_FileName"),
+           Expect([&] {
+             if (ColumnChars()[0] != 4) return false;
+             typed = ColumnChars();
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_TRUE(importPane);
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[1], titles[0]) << "nothing selected, nothing removed";
+  EXPECT_EQ(typed, (std::vector<int16_t>{4, 9, 7}));
+  RunMenu(kApplicationExportItem, {Expect([&] {
+                                     exportPane = dynamic_cast<IE_ExportPlugIn*>(Dialog()->Pane()) != nullptr &&
+                                                  !dynamic_cast<IE_ODBCExportPlugIn*>(Dialog()->Pane());
+                                     return Dialog()->Pane() != nullptr;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_TRUE(exportPane);
+}
+
+// The pane's scroll bars move its columns and its rows: a press on the horizontal bar's track
+// scrolls the columns a page, one on the vertical bar's the rows; the bars follow the columns and
+// the rows read (the preview's content).
+TEST_F(ImportExportDialogTest, ThePanesBarsScrollItsColumnsAndRows) {
+  std::string lines = "a,b,c,d,e,f,g,h\r\n";
+  for (int n = 1; n <= 40; ++n) lines += std::to_string(n) + ",2,3,4,5,6,7,8\r\n";
+  const std::string path = Csv(lines);
+  int32_t contentWidth = 0, contentHeight = 0, rows = 0, scrolled = 0, firstRow = 0;
+  auto press = [](int16_t fromRight, int16_t fromBottom) {
+    return [fromRight, fromBottom] {
+      const ObjectRect r = Object(Dialog()->PaneName())->GetRecord()->rect;
+      const DisplayPoint at = Global(int16_t(r.bottom - fromBottom), int16_t(r.right - fromRight));
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([&] {
+             if (Dialog()->ColumnCount() != 8 || Dialog()->Preview().size() < 40 || !Dialog()->Pane()) return false;
+             contentWidth = Dialog()->Pane()->Preview()->GetContentWidth();
+             contentHeight = Dialog()->Pane()->Preview()->GetContentHeight();
+             rows = int32_t(Dialog()->Preview().size());
+             return Dialog()->PaneScroll() == 0 && Dialog()->PaneFirstRow() == 0;
+           }),
+           // Each bar's track past its thumb, near its end.
+           press(40, 7), Expect([&] { return (scrolled = Dialog()->PaneScroll()) > 0; }),
+           press(7, 40), Expect([&] { return (firstRow = Dialog()->PaneFirstRow()) > 0; }),
+           Click("b_Cancel")});
+  EXPECT_EQ(contentWidth, 8 * kPaneColumnWidth);
+  EXPECT_EQ(contentHeight / kPaneRowHeight, rows) << "a row's height each";
+  EXPECT_GT(scrolled, kPaneColumnWidth) << "a page";
+  EXPECT_GT(firstRow, 5) << "a page of rows";
+}
+
+// A column's edge dragged past the preview's right side scrolls the preview, and the column grows
+// by what it scrolled: the edge stays under the mouse.
+TEST_F(ImportExportDialogTest, AnEdgeDraggedPastThePreviewScrollsIt) {
+  const std::string path = Csv("a,b,c,d,e,f,g,h\r\n1,2,3,4,5,6,7,8\r\n");
+  int32_t scrolled = 0, width = 0, edge = 0, mouse = 0;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 8 && Dialog()->PaneScroll() == 0; }),
+           DragInHeader(3, -2, 20, 120), Expect([&] {
+             scrolled = Dialog()->PaneScroll();
+             width = Dialog()->ColumnWidth(3);
+             edge = Dialog()->ColumnLeft(4) - scrolled;
+             const ObjectRect pane = Object(Dialog()->PaneName())->GetRecord()->rect;
+             mouse = DisplayGetMouse().h - Global(0, pane.left).h;
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_GT(scrolled, 0) << "the preview scrolled";
+  EXPECT_EQ(width, kPaneColumnWidth + 120 + scrolled);
+  EXPECT_EQ(edge - 2, mouse) << "the edge stays under the mouse";
+}
+
+// In fixed-width text Tab takes the width typed and goes on to the next column's box, Shift-Tab to
+// the previous one.
+TEST_F(ImportExportDialogTest, TabGoesFromOneWidthBoxToTheNext) {
+  std::string lines;
+  for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   Main St\r\nBob   Rome   High St\r\n";
+  const std::string path = Csv(lines);
+  std::vector<int16_t> typed;
+  int32_t backTo = -1;
+  auto pressBox = [](int32_t column) {
+    return [column] {
+      const TbRect r = ShownColumn(column), box = Dialog()->WidthBoxRect(column);
+      const DisplayPoint at = Global(int16_t(r.top + (box.top + box.bottom) / 2), int16_t(r.left + (box.left + box.right) / 2));
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      return true;
+    };
+  };
+  auto keys = [](const std::string& digits, bool shiftTab) {
+    return [digits, shiftTab] {
+      for (int n = 0; n < 6 && !digits.empty(); ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char c : digits) DisplayInjectKeyDown(uint8_t(c), 0);
+      DisplayInjectKeyDown('\t', 0x30, shiftTab ? kTbShiftKey : 0);
+      return true;
+    };
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), ChooseInPopup("a_Format", 1),
+           Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }), pressBox(0),
+           Expect([] { return Dialog()->EditedWidthBox() == 0; }), keys("4", false),
+           Expect([] { return Dialog()->EditedWidthBox() == 1; }), keys("5", false),
+           Expect([&] {
+             if (Dialog()->EditedWidthBox() != 2) return false;
+             typed = ColumnChars();
+             return true;
+           }),
+           keys("", true), Expect([&] {
+             backTo = Dialog()->EditedWidthBox();
+             return backTo == 1;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(typed, (std::vector<int16_t>{4, 5, 11}));
+  EXPECT_EQ(backTo, 1);
 }
 
 }  // namespace

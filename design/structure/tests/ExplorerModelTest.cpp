@@ -21,6 +21,7 @@
 #include "platform/porting/TbMemory.h"
 #include "tests/ComponentBlocks.h"
 #include "tests/StoredTableForms.h"
+#include "toolbox/grids/HierListView.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -208,6 +209,47 @@ TEST_F(ExplorerModel, AComponentsLevelsDecideWhatItsObjectsShowAndWhatGoesIntoTh
   EXPECT_EQ(Method(open)->GetIcon(), 602);
   EXPECT_EQ(Method(closed)->GetIcon(), 625) << "the closed icon of a method nobody may read";
   EXPECT_EQ(Model().FindByKindAndId(kItemForm, 77)->GetIcon(), kIconFormProtected);
+  CloseDatabaseModules();
+  SetStructurePseudoResFile(nullptr);
+}
+
+// What a component keeps private (its level 3) gets no item: neither the table nor the form is listed.
+TEST_F(ExplorerModel, AComponentsPrivateTablesAndFormsHaveNoItems) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Private", 78)}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  const int16_t orders = Table("Orders");
+  Component component;
+  component.lists[kModuleFormList] = {{78, kModuleLevelHidden, 0}};
+  component.lists[2] = {{orders, kModuleLevelHidden, 0}};
+  ASSERT_TRUE(AddPseudoResource(DescriptionBlock(component), kTypeModuleDescription, 1));
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(structure.File()));
+  ASSERT_EQ(OpenDatabaseModules(false, false), kModulesLoaded);
+  BuildGroupMgr(true);
+  EXPECT_NE(Model().FindByKindAndId(kItemTable, customers), nullptr);
+  EXPECT_EQ(Model().FindByKindAndId(kItemTable, orders), nullptr);
+  EXPECT_NE(Model().FindByKindAndId(kItemForm, 77), nullptr);
+  EXPECT_EQ(Model().FindByKindAndId(kItemForm, 78), nullptr);
+  EXPECT_FALSE(Model().SyncWithStructure()) << "the private table is not taken for a new one";
+  // A group that holds only what the component keeps private is hidden; one that also holds a listed
+  // table after them is not.
+  ReleaseGroupMgr();
+  const int16_t ordersDescriptor = TableEntryWord(orders, kEntryDescriptorId);
+  const int16_t customersDescriptor = TableEntryWord(customers, kEntryDescriptorId);
+  const std::vector<int16_t> privateOnly = {252, kItemTable, ordersDescriptor, kItemForm, customersDescriptor, 78, -1};
+  const std::vector<int16_t> mixed = {252, kItemForm, customersDescriptor, 78, kItemTable, customersDescriptor, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(privateOnly.data(), int32_t(privateOnly.size() * 2), kGroupType, 240, 0));
+  SetPseudoResourceName(kGroupType, 240, P(Pascal("Private")));
+  ASSERT_TRUE(WriteNewPseudoResource(mixed.data(), int32_t(mixed.size() * 2), kGroupType, 241, 0));
+  SetPseudoResourceName(kGroupType, 241, P(Pascal("Mixed")));
+  BuildGroupMgr(true);
+  EXPECT_TRUE(Model().FindByKindAndId(kItemGroup, 240)->IsHiddenFromLists());
+  EXPECT_FALSE(Model().FindByKindAndId(kItemGroup, 241)->IsHiddenFromLists());
+  std::vector<std::string> popup;
+  int16_t selected = 0;
+  Model().FillGroupArray(&popup, kItemTable, &selected);
+  EXPECT_EQ(popup, (std::vector<std::string>{"No group", "Mixed"}));
   CloseDatabaseModules();
   SetStructurePseudoResFile(nullptr);
 }
@@ -489,4 +531,44 @@ TEST_F(ExplorerModel, AGroupKeepsTheToolkitsObjectsItHoldsWhenItIsSavedAgain) {
   ASSERT_EQ(Model().MoveToGroup(table, group, false, false), 1);
   EXPECT_EQ(GroupWords(230), (std::vector<int16_t>{252, kItemTable, descriptor, 5, 1, 18, 7, kItemMethod, number, 6, 3, -1}))
       << "in the order a group lists its kinds";
+}
+
+// Every icon an item answers, and those of the methods page's lines, is one of the program's icons.
+TEST_F(ExplorerModel, EveryKindsIconIsDrawnFromTheProgramsIcons) {
+  const int16_t kIcons[] = {kIconTable, kIconForm, kIconFormProtected, kIconGroup, kIconTrash, kIconComponent,
+                            kIconChoiceList, kIconMenuBar, kIconTips, kIconFilter, kIconPicture, kIconStyleSheet,
+                            602, 611, 612, 613, 614, 615, 616, 617, 618, 619, 625, 626, 627, 608};
+  for (int16_t icon : kIcons) {
+    int16_t height = 0, width = 0;
+    GetHierListIconSize(icon, &height, &width);
+    EXPECT_EQ(height, 16) << icon;
+    EXPECT_EQ(width, 16) << icon;
+  }
+}
+
+// Emptying the trash keeps a group that still holds a toolkit's object, and drops one that holds only a
+// string list, which counts for nothing.
+TEST_F(ExplorerModel, EmptyingTheTrashKeepsAGroupThatStillHoldsAToolkitsObject) {
+  const std::vector<int16_t> choiceList = {252, kToolkitChoiceList, 1, -1};
+  const std::vector<int16_t> stringList = {252, kToolkitStringList, 3, -1};
+  ASSERT_TRUE(WriteNewPseudoResource(choiceList.data(), int32_t(choiceList.size() * 2), kGroupType, 231, 0));
+  SetPseudoResourceName(kGroupType, 231, P(Pascal("Lists")));
+  ASSERT_TRUE(WriteNewPseudoResource(stringList.data(), int32_t(stringList.size() * 2), kGroupType, 232, 0));
+  SetPseudoResourceName(kGroupType, 232, P(Pascal("Strings")));
+  BuildGroupMgr(true);
+  auto* lists = static_cast<ObjectQ9Group*>(Model().FindByKindAndId(kItemGroup, 231));
+  auto* strings = static_cast<ObjectQ9Group*>(Model().FindByKindAndId(kItemGroup, 232));
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(strings, nullptr);
+  EXPECT_EQ(lists->CountMembers(), 1);
+  EXPECT_EQ(strings->CountMembers(), 0);
+  EXPECT_EQ(lists->DrawPreview().substr(0, 25), "Group : Lists : 1 Object") << "the choice list counts";
+  ASSERT_EQ(Model().MoveToGroup(lists, Model().Trash(), false, false), 1);
+  ASSERT_EQ(Model().MoveToGroup(strings, Model().Trash(), false, false), 1);
+  EmptyTrash();
+  EXPECT_NE(Get1PseudoResource(kGroupType, 231), nullptr) << "its choice list kept";
+  EXPECT_EQ(Model().FindByKindAndId(kItemGroup, 231), lists);
+  EXPECT_EQ(lists->GetKindList(kToolkitChoiceList)->size(), 1u);
+  EXPECT_EQ(Get1PseudoResource(kGroupType, 232), nullptr) << "an empty group goes";
+  EXPECT_EQ(Model().FindByKindAndId(kItemGroup, 232), nullptr);
 }

@@ -386,10 +386,10 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
       ClickLine(3),
       [] { return Explorer()->IsObjectEnabled("bDel"); },
       Click("bDel"),
-      [] { return Lines() == 2; },
+      [] { return Lines() == 3; },
       Check([&] {
         EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"(Count)"}) << "in the trash";
-        EXPECT_EQ(Lines(), 2) << "only the folders are left";
+        EXPECT_EQ(Lines(), 3) << "only the folders are left (database methods, project methods, tables)";
       }),
       Click("BtnExploTrash"),
       OnPage(kPageTrash),
