@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/ObjectMethodCopies.h"
 #include "design/formeditor/UndoLayout.h"
 #include "design/methods/CommentRecord.h"
 #include "platform/porting/TbMemory.h"
@@ -16,24 +17,6 @@ namespace {
 // The objects on the clipboard: a stored form whose first page holds them, in their order.
 constexpr TbTypeCode kObjectsScrap = TbFourCC("OBQ9");
 constexpr int16_t kPasteOffset = 10;
-
-// A copy of the method's code and comment under a new number; 0 when there is none to copy.
-int16_t DuplicateMethod(int16_t method) {
-  if (method <= 0) return 0;
-  auto copy = [](TbTypeCode type, int16_t from, int16_t to) -> int16_t {
-    TbHandle h = Get1PseudoResource(type, from);
-    if (!h) return 0;
-    const int32_t size = TbGetHandleSize(h);
-    std::vector<uint8_t> bytes(size_t(std::max(size, 0)));
-    if (size > 0) std::memcpy(bytes.data(), *h, size_t(size));
-    ReleasePseudoResourceLock(type, from);
-    if (to == 0) to = UniquePseudoResourceID(type);
-    return to > 0 && WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), type, to, 0) ? to : int16_t(0);
-  };
-  const int16_t made = copy(kTypeMethodCode, method, 0);
-  if (made) copy(kCommentMethod, method, made);
-  return made;
-}
 
 bool SameBounds(const TbRect& a, const TbRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
@@ -122,7 +105,7 @@ bool LayoutEditor::Paste() {
     names.push_back(p->name);
     if (p->IsEditable()) {
       auto& data = static_cast<EditableObject&>(*p);
-      data.objectMethod = DuplicateMethod(data.objectMethod);
+      data.objectMethod = CopyObjectMethod(data.objectMethod);
     }
     InsertChainAfter(p, p, reinterpret_cast<LayoutObject*>(-1));
     p->selected = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/ObjectMethodCopies.h"
 #include "design/formeditor/LayoutGridPartProperties.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -52,18 +53,6 @@ std::vector<uint8_t> InGroup(const std::vector<uint8_t>& emptyGroup, const std::
   else std::memcpy(out.data() + 4, big, 4);
   out.insert(out.end(), chunks.begin(), chunks.end());
   return out;
-}
-
-// A copy of a structure resource under a new unused number of its type; 0 when there is none to copy.
-int16_t CopyStructureResource(TbTypeCode type, int16_t from, int16_t to) {
-  TbHandle h = Get1PseudoResource(type, from);
-  if (!h) return 0;
-  const int32_t size = TbGetHandleSize(h);
-  std::vector<uint8_t> bytes(size_t(std::max(size, 0)));
-  if (size > 0) std::memcpy(bytes.data(), *h, size_t(size));
-  ReleasePseudoResourceLock(type, from);
-  if (to == 0) to = UniquePseudoResourceID(type);
-  return to > 0 && WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), type, to, 0) ? to : 0;
 }
 
 }  // namespace
@@ -285,11 +274,7 @@ void LayoutGridEditing::DeleteColumns(int32_t first, int32_t count) {
   fHeaders.erase(fHeaders.begin() + (first - 1), fHeaders.begin() + (first - 1 + count));
 }
 
-int16_t LayoutGridEditing::DuplicateColumnMethod(int16_t method) {
-  const int16_t copy = CopyStructureResource(kTypeMethodCode, method, 0);
-  if (copy != 0) CopyStructureResource(kCommentMethod, method, copy);
-  return copy;
-}
+int16_t LayoutGridEditing::DuplicateColumnMethod(int16_t method) { return CopyObjectMethod(method); }
 
 void LayoutGridEditing::SetSubObjectMethodId(int32_t column, int16_t id) {
   if (column >= 1 && size_t(column) <= fColumns.size()) fColumns[size_t(column - 1)].method = id;
