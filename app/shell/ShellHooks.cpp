@@ -3,6 +3,7 @@
 #include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "design/formeditor/PropertySources.h"
 #include "design/methods/VObjectsLists.h"
 #include "app/dataentry/EntryShellServices.h"
 #include "app/network/PasswordScrambler.h"
@@ -144,6 +145,9 @@ void InstallShellHooks() {
   editor.groupPopupItem = [](int32_t group) { return MenuItemFromGroupNumber(group); };
   editor.groupOfPopupItem = [](int16_t item) { return GroupNumberFromMenuItem(item); };
   InstallHook<MethodEditorShellServices>(editor);
+  InstallHook<FormGroupServices>({.groupNames = GroupMenuNames,
+                                  .groupPopupItem = [](int32_t group) { return MenuItemFromGroupNumber(group); },
+                                  .groupOfPopupItem = [](int16_t item) { return GroupNumberFromMenuItem(item); }});
   InstallHook<WebUserServices>({
       .checkWebUser = CheckWebUser,
       .passwordSystemActive = WebPasswordsActive,

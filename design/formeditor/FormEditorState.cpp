@@ -1,5 +1,6 @@
 #include "design/formeditor/FormEditorState.h"
 
+#include "design/formeditor/LayerPalette.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "platform/state/ProgramState.h"
@@ -20,6 +21,7 @@ void ResetFormEditorState() {
   if (TheFormEditorState().editor) TheFormEditorState().editor->SetModified(false);
   CloseLayoutWindow();
   ClosePropertiesWindow();
+  CloseLayerPalette();
   // The rest as at start: the chooser's options, the tab shown, the colours of new objects.
   TheFormEditorState() = FormEditorState{};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/views/DesignWindowDrops.h"
 
+class LayerPalette;
 class PropertiesPanel;
 class VWindow;
 
@@ -53,6 +55,11 @@ struct FormEditorState {
   size_t currentThemeList = 0;
   bool chooserWithSource = true, chooserSorted = true;
   bool themesShown = true;  // the window's themes box
+  // The default object of each kind (by DefaultObjectKey), read once from the preferences.
+  std::map<int32_t, std::unique_ptr<LayoutObject>> defaultObjects;
+  bool defaultObjectsRead = false;
+  // The layer palette while it is open (it deletes itself when it closes).
+  LayerPalette* layerPalette = nullptr;
   // The layout window's part in drags from other windows, and the outline shown of its view.
   DesignWindowDropRecord dropRecord;
   TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};

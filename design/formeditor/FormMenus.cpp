@@ -3,10 +3,13 @@
 #include <string>
 
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayerPalette.h"
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/ScaleDialog.h"
+#include "design/formeditor/UnitsDialog.h"
 #include "design/methods/MethodEditor.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -43,6 +46,12 @@ bool DoFormMenuCommand(int16_t item) {
       // A form without a method has none to open.
       if (e->FormMethodNumber() <= 0 || OpenMethodEditor(e->FormMethodNumber()) == 0) TbSysBeep(5);
       return true;
+    case kFormMenuEntryOrder:
+      ToggleEntryOrderTool(*e);
+      RefreshLayoutWindow();
+      return true;
+    case kFormMenuUnits: ChooseUnitsAfterAsking(*e); return true;
+    case kFormMenuLayers: ToggleLayerPalette(); return true;
     case kFormMenuMagnetism: SetAutoMagnetism(!GetAutoMagnetism()); return true;
     case kFormMenuScale:
       if (ScaleFormAfterAsking(*e)) LayoutPagesChanged();
@@ -83,6 +92,11 @@ std::string UndoMenuText(const LayoutEditor* editor, bool undo) {
 void UpdateFormMenu(TbMenuHandle menu) {
   if (!menu) return;
   LayoutEditor* e = CurrentLayoutEditor();
+  Enable(menu, kFormMenuEntryOrder, e != nullptr);
+  TbCheckMenuItem(menu, kFormMenuEntryOrder, e && e->CurrentTool() == kToolEntryOrder);
+  Enable(menu, kFormMenuUnits, e != nullptr);
+  Enable(menu, kFormMenuLayers, e && !e->UserMode());
+  TbCheckMenuItem(menu, kFormMenuLayers, IsLayerPaletteShown());
   TbCheckMenuItem(menu, kFormMenuProperties, IsPropertiesWindowShown());
   Enable(menu, kFormMenuMethod, e != nullptr);
   TbCheckMenuItem(menu, kFormMenuMagnetism, GetAutoMagnetism());

@@ -1,6 +1,6 @@
 // FormMenus: the form editor's menus in the design menu bar while one of its windows is in front: the
-// form menu (289: the properties window, the form's method, automatic magnetism, pages added, put in
-// and deleted) and the pages menu (106: a page an item, the current one marked, a choice shows it);
+// form menu (289: the entry-order tool, the properties window, the form's method, the layer palette, the scale and the
+// rulers' unit, automatic magnetism, pages added, put in and deleted) and the pages menu (106: a page an item, the current one marked, a choice shows it);
 // the Edit menu's texts of its steps.
 #pragma once
 
@@ -11,9 +11,12 @@
 
 constexpr int16_t kFormMenu = 289, kPagesMenu = 106;
 enum : int16_t {
+  kFormMenuEntryOrder = 1,
   kFormMenuProperties = 2,
   kFormMenuMethod = 3,
+  kFormMenuLayers = 4,
   kFormMenuScale = 6,
+  kFormMenuUnits = 7,
   kFormMenuMagnetism = 8,
   kFormMenuAddPage = 11,
   kFormMenuInsertPage = 12,

@@ -1,5 +1,7 @@
 #include "design/formeditor/LayoutEditor.h"
 
+#include "design/formeditor/DefaultObjects.h"
+
 #include "design/formeditor/FormEditorState.h"
 
 #include <algorithm>
@@ -237,19 +239,20 @@ LayoutObject* LayoutEditor::GetLayoutObjectAt(int16_t page) const {
 
 void LayoutEditor::BeginUndoStep(const std::string& label) {
   StoreChain();
-  fUndo.BeginStep(label, FormSnapshot{CopyPages(fPages), fHeader, fCurrentPage});
+  fUndo.BeginStep(label, FormSnapshot{CopyPages(fPages), fHeader, fCurrentPage, EntrySnapshot()});
 }
 
 bool LayoutEditor::Undo(bool undo) {
   if (undo ? !fUndo.CanUndo() : !fUndo.CanRedo()) return false;
   StoreChain();
-  FormSnapshot now{std::move(fPages), fHeader, fCurrentPage}, back;
+  FormSnapshot now{std::move(fPages), fHeader, fCurrentPage, EntrySnapshot()}, back;
   fFirst = fLast = nullptr;
   if (undo) fUndo.TakeUndo(std::move(now), &back);
   else fUndo.TakeRedo(std::move(now), &back);
   fPages = std::move(back.pages);
   fHeader = std::move(back.header);
   fCurrentPage = size_t(back.currentPage) < fPages.Count() ? back.currentPage : int16_t(0);
+  if (back.formEntry.size() == fFormEntry.size()) std::copy(back.formEntry.begin(), back.formEntry.end(), fFormEntry.begin());
   TakeChain();
   SetModified();
   return true;
@@ -610,6 +613,8 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   } else {
     NameNewObject(o.get());
   }
+  // The kind's default object gives its attributes.
+  o = WithDefaults(std::move(o));
   LayoutObject* made = o.release();
   InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
   SelectOnly(made);

@@ -48,6 +48,13 @@ class LayoutEditor {
   // The form's entry in its table's form list, copied at load, written back after a save.
   void UpdateTableFormEntry();
   bool HasFormEntry() const { return fHasFormEntry; }
+  // The unit the form's rulers are graduated in (0 points, 1 centimetres, 2 inches), kept in its
+  // entry; a change marks the form modified.
+  uint8_t RulerUnit() const;
+  void SetRulerUnit(uint8_t unit);
+  // A 16-bit word of the form's entry (offsets of TableForms.h); 0 without an entry.
+  int16_t FormEntryWord(int32_t offset) const;
+  void SetFormEntryWord(int32_t offset, int16_t value);
   // The form's name from its entry; empty without one.
   std::string FormName() const;
   // The comment robot on the form's comment, once the form was saved with changes.
@@ -77,9 +84,11 @@ class LayoutEditor {
   bool AddPageAtEnd();
   bool InsertPageHere();
   bool DeleteCurrentPage();
-  // Every object of every page scaled by the percentage (pictures keep their size unless asked), one
-  // step of the history.
+  // Every object of every page and the output markers scaled by the percentage (pictures keep their
+  // size unless asked), one step of the history.
   void ScaleObjects(int16_t percent, bool pictures);
+  // The form's output markers in use scaled by the percentage, held within the form.
+  void ScaleMarkers(int16_t percent);
   // The page shown, the selection of the one left dropped.
   void GoToPage(int16_t page);
   // The form's method in its table's form list; 0 for none.
@@ -134,6 +143,10 @@ class LayoutEditor {
   int16_t GetFormPropertyState(int32_t property) const;
   bool GetFormProperty(int32_t property, PropertyValue* value) const;
   bool SetFormProperty(int32_t property, const PropertyValue& value);
+  // A selected object's property state (1 shown, -1 shown disabled, 0 not shown) as the object gives
+  // it, with a field's data type from the structure: its alpha format for texts, its number format for
+  // numbers, no entry settings for pictures and Booleans.
+  int16_t ObjectPropertyState(const LayoutObject& object, int32_t property) const;
   // The selection's common value of the property; null when the objects differ.
   PropertyValue GetPropertyOfSelection(int32_t property) const;
   // The value given to every selected object that holds the property, or to the form with nothing
@@ -159,6 +172,33 @@ class LayoutEditor {
   // The field bound to the first field of the wanted data type, in the form's table and then in the
   // others (a close type on a second pass, else the first field); false when the structure has none.
   bool AssignFieldOfType(FieldObject& field, uint8_t wanted);
+  // The context menu's commands (LayoutEditorCommands.cpp). The selected objects of the current page
+  // copied to the clipboard, cut (copied, then deleted as one step) and pasted (the clipboard's
+  // objects on the current layer, selected, renamed where their names are taken, with copies of their
+  // methods; aside when they would cover the objects they came from); false when nothing was done.
+  bool CopySelection();
+  bool CutSelection();
+  bool CanPaste() const;
+  bool Paste();
+  // The selection brought to the front, sent to the back, or one place either way, one step.
+  enum class OrderChange { kToFront, kToBack, kForward, kBackward };
+  bool ChangeOrder(OrderChange change);
+  // Each direction by its kind (0 none, 1 left or top edges, 2 centres, 3 right or bottom edges, 4
+  // equal gaps), lined up on the selection's extent or, distributed, evenly spaced; one step.
+  bool AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute);
+  // The object given the size its content needs, its top-left corner kept, one step; false when it
+  // cannot be resized freely or has that size.
+  bool ResizeToContent(LayoutObject* object);
+  // The objects of the page of the same kind as the one given join the selection.
+  bool SelectSimilar(const LayoutObject* like);
+  // Layers (LayoutEditorLayers.cpp): the selected objects of the current page moved to a layer, the
+  // objects of a shown layer selected and the others not, a layer's objects deselected; whether
+  // anything changed (the form is then marked modified when objects moved). Layers past 9 do nothing.
+  bool MoveSelectionToLayer(uint8_t layer);
+  bool SelectLayerObjects(uint8_t layer);
+  void DeselectLayer(uint8_t layer);
+  // The form as it shows in the editor: without the objects of the layers that are hidden.
+  bool WriteShownForm(std::vector<uint8_t>* out);
   // The editing history: a step begun before a change, labelled with what the change touches, and
   // taken back when the change changed nothing. Undo (true) puts the form back as it was before the
   // last step, redo (false) as it was undone from; false with no step. Objects are made again by
@@ -214,6 +254,14 @@ class LayoutEditor {
   bool ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
   bool SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
   int16_t TableOfField(const FieldObject& field) const;  // 0 stands for the form's table
+  // The rows whose choices are the database's groups, menu bars, help tips, choice lists and entry
+  // filters (LayoutEditorSourceLists.cpp): the form's and an object's values as places in those
+  // lists, their changes, and the lists; false for any other property.
+  bool GetSourceListFormProperty(int32_t property, PropertyValue* value) const;
+  bool SetSourceListFormProperty(int32_t property, const PropertyValue& value);
+  bool SourceListObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const;
+  bool SetSourceListObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value);
+  bool SourceListChoices(int32_t property, std::vector<std::string>* names) const;
   // What a subform may show, each with its table number: none (0), a table k of the structure (-k), the
   // subtable of a field k of the form's table (k).
   std::vector<std::pair<int32_t, std::string>> SubformSources() const;
@@ -224,6 +272,9 @@ class LayoutEditor {
   // The size reference's fixed size: the objects' extent, 640 by 480 without objects.
   void FixSizeToExtent();
   bool StoreForm(const std::vector<uint8_t>& bytes);
+  std::vector<uint8_t> EntrySnapshot() const {
+    return fHasFormEntry ? std::vector<uint8_t>(fFormEntry.begin(), fFormEntry.end()) : std::vector<uint8_t>();
+  }
   int16_t fResourceNumber;
   int16_t fFormNumber;
   FormSource fSource;

@@ -101,7 +101,7 @@ bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const
     case kPropFormHeight: *value = PropertyValue::Number(h.height); return true;
     case kPropFormFixedWidth: *value = PropertyValue::Number(h.fixedWidth ? 1 : 0); return true;
     case kPropFormFixedHeight: *value = PropertyValue::Number(h.fixedHeight ? 1 : 0); return true;
-    default: return false;
+    default: return GetSourceListFormProperty(property, value);
   }
 }
 
@@ -153,7 +153,7 @@ bool LayoutEditor::SetFormProperty(int32_t property, const PropertyValue& value)
       if (h.width > 0 && h.height > 0) h.width = h.height = kFollowingMargin;
       return true;
     }
-    default: return false;
+    default: return SetSourceListFormProperty(property, value);
   }
 }
 
@@ -247,7 +247,7 @@ bool LayoutEditor::PropertyChoices(int32_t property, std::vector<std::string>* n
       for (const std::string& name : NamedFormatNames()) names->push_back("|" + name);
       AppendListTexts(property == kPropAlphaFormat ? kAlphaFormatTexts : kNumberFormatTexts, names);
       return true;
-    default: return false;
+    default: return SourceListChoices(property, names);
   }
 }
 
@@ -296,6 +296,8 @@ std::vector<std::string> LayoutEditor::FieldChoicesOfSelection() const {
 }
 
 bool LayoutEditor::ObjectProperty(const LayoutObject& object, int32_t property, PropertyValue* value) const {
+  if (property == kPropHelpTip || (property >= kPropChoiceList && property <= kPropExcludedList))
+    return SourceListObjectProperty(object, property, value);
   if (!GetProperty(object, property, value)) return false;
   if (property == kPropSubformTable) {
     // The subform's source as its place in the sources; one the structure no longer has shows none.
@@ -318,6 +320,8 @@ bool LayoutEditor::ObjectProperty(const LayoutObject& object, int32_t property, 
 }
 
 bool LayoutEditor::SetObjectProperty(LayoutObject& object, int32_t property, const PropertyValue& value) {
+  if (property == kPropHelpTip || (property >= kPropChoiceList && property <= kPropExcludedList))
+    return SetSourceListObjectProperty(object, property, value);
   if (property == kPropSubformTable && object.IsSubForm()) {
     const std::vector<std::pair<int32_t, std::string>> sources = SubformSources();
     if (value.IsNull() || value.number < 1 || size_t(value.number) > sources.size()) return false;

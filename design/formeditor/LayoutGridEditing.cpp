@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutGridPartProperties.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/PropertyTables.h"
@@ -344,7 +345,7 @@ bool LayoutGridEditing::GetPart(bool header, int32_t part, int32_t property, Pro
     case kPropBold: *value = PropertyValue::Number(font.IsBold() ? 1 : 0); return true;
     case kPropItalic: *value = PropertyValue::Number(font.IsItalic() ? 1 : 0); return true;
     case kPropUnderline: *value = PropertyValue::Number(font.IsUnderline() ? 1 : 0); return true;
-    default: return false;
+    default: return GetGridPartProperty(*fGrid, header, part, property, value);
   }
 }
 
@@ -403,7 +404,7 @@ bool LayoutGridEditing::SetPart(bool header, int32_t part, int32_t property, con
     case kPropBold: font.SetBold(n == 1); mask = VGridFont::kBold; break;
     case kPropItalic: font.SetItalic(n == 1); mask = VGridFont::kItalic; break;
     case kPropUnderline: font.SetUnderline(n == 1); mask = VGridFont::kUnderline; break;
-    default: return false;
+    default: return SetGridPartProperty(*fGrid, header, part, property, value);
   }
   if (header) fGrid->SetHeaderFont(part, font, mask);
   else fGrid->SetColumnFont(part, font, mask);

@@ -1,3 +1,6 @@
+#include "design/formeditor/LayerPalette.h"
+#include "design/formeditor/LayoutContextMenu.h"
+#include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutWindow.h"
 
 #include <algorithm>
@@ -88,6 +91,7 @@ void DrawOutlines(LayoutEditor& e) {
   TbRGBForeColor(&kGrey);
   for (int16_t page : {int16_t(0), e.CurrentPage()}) {
     for (LayoutObject* o = e.GetLayoutObjectAt(page); o; o = o->next) {
+      if (!e.Header().layers[o->layer < kLayerCount ? o->layer : 0].visible) continue;
       const TbRect r = e.FormToWindowRect(o->bounds);
       TbFrameRect(&r);
       TbMoveTo(int16_t(r.left + 2), int16_t(r.bottom - 3));
@@ -155,7 +159,7 @@ void RefreshPreview() {
   if (s.preview) hook.closeForm(s.preview);
   s.preview = nullptr;
   std::vector<uint8_t> bytes;
-  if (s.editor && s.window && s.editor->WriteForm(&bytes))
+  if (s.editor && s.window && s.editor->WriteShownForm(&bytes))
     s.preview = hook.showForm(s.window, bytes.data(), int32_t(bytes.size()), s.editor->Table());
 }
 
@@ -164,6 +168,7 @@ void Changed() {
   DrawLayoutWindow();
   DrawPalette();
   RefreshPropertiesWindow();
+  RefreshLayerPalette();
 }
 
 TbPoint LocalMouse() {
@@ -213,84 +218,6 @@ bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
   return true;
 }
 
-// The context menus: by the editor's mode and whether objects are selected; the roles of their items
-// (0 for a separator or an item without one).
-constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
-constexpr int16_t kRoleProperties = 1, kRoleColors = 10;
-constexpr int16_t kColorMenu = 108;
-// With nothing selected the colours go to the objects made next: one item more behind the others.
-constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
-constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
-struct RoleTable {
-  int16_t menu;
-  const int16_t* roles;
-  size_t count;
-};
-constexpr RoleTable kRoleTables[] = {{554, kRoles554, std::size(kRoles554)},
-                                     {555, kRoles555, std::size(kRoles555)},
-                                     {558, kRoles558, std::size(kRoles558)},
-                                     {559, kRoles559, std::size(kRoles559)}};
-
-int16_t ItemOfRole(int16_t menu, int16_t role) {
-  for (const RoleTable& table : kRoleTables)
-    if (table.menu == menu)
-      for (size_t i = 0; i < table.count; ++i)
-        if (table.roles[i] == role) return int16_t(i + 1);
-  return 0;
-}
-
-// The program's own menu of that number, whatever file the process has current.
-TbMenuHandle ProgramMenu(int16_t number) {
-  const int16_t kept = TbCurResFile();
-  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
-  TbMenuHandle menu = MenuFromResource(number);
-  TbUseResFile(kept);
-  return menu;
-}
-
-// A contextual press: the object under it joins the selection, and the editor's context menu pops up
-// there: the properties window (marked while shown) and the colours, whose palette (the foreground and
-// background colours, the current ones framed) then pops up at the press; its choice goes to the
-// selection, or to the objects made next with nothing selected. Items the editor has no command for
-// stay disabled.
-void ContextMenuAt(LayoutEditor& e, TbPoint at, TbPoint global) {
-  LayoutObject* hit = e.ObjectAt(at);
-  // The knobs show the new selection; the form itself is the same (the release is still to come).
-  if (hit && !hit->selected) {
-    e.SelectOnly(hit);
-  }
-  const int16_t menuNumber = kContextMenus[e.UserMode() ? 1 : 0][e.HasSelection() ? 1 : 0];
-  TbMenuHandle menu = ProgramMenu(menuNumber);
-  if (!menu) return;
-  const int16_t items = TbCountMenuItems(menu);
-  for (int16_t item = 1; item <= items; ++item) TbDisableMenuItem(menu, item);
-  const int16_t propertiesItem = ItemOfRole(menuNumber, kRoleProperties);
-  const int16_t colorsItem = ItemOfRole(menuNumber, kRoleColors);
-  if (propertiesItem) {
-    TbEnableMenuItem(menu, propertiesItem);
-    TbCheckMenuItem(menu, propertiesItem, IsPropertiesWindowShown());
-  }
-  if (colorsItem) TbEnableMenuItem(menu, colorsItem);
-  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
-  TbDisposeMenu(menu);
-  const int16_t chosen = int16_t(choice & 0xFFFF);
-  if (chosen == 0 || int16_t(choice >> 16) != menuNumber) return;
-  if (chosen == propertiesItem) return TogglePropertiesWindow();
-  if (chosen != colorsItem) return;
-  int16_t fore = 0, back = 0;
-  e.SummarizeColors(&fore, &back);
-  SetPaletteCurrentColors(fore, back);
-  TbMenuHandle colors = MakePaletteMenu(kColorMenu, kForeBackPalette);
-  if (!colors) return;
-  const int32_t color = TbPopUpMenuSelect(colors, global.v, global.h, 0);
-  TbDisposeMenu(colors);
-  if ((color & 0xFFFF) == 0) return;
-  e.ColorCommand((int32_t(kColorMenu) << 16) | (color & 0xFFFF));
-  Changed();
-}
-
 void PressInForm(const TbEventRecord& event) {
   FormEditorState& s = State();
   LayoutEditor& e = *s.editor;
@@ -305,6 +232,11 @@ void PressInForm(const TbEventRecord& event) {
   const bool moved = TrackPress(local, &release);
   const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
+  // The entry-order tool: a drag from one enterable object to another makes the second follow.
+  if (e.CurrentTool() == kToolEntryOrder) {
+    if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed();
+    return;
+  }
   if (e.CurrentTool() != kToolArrow) {
     TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
     if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
@@ -488,6 +420,8 @@ void CloseLayoutWindow() {
     if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
     *w = nullptr;
   }
+  // The layer palette serves the editor in front only.
+  CloseLayerPalette();
   // The properties window stays, empty until another form is edited.
   if (PropertiesPanel* panel = ThePropertiesPanel(); panel && s.editor) panel->SetEditor(nullptr);
   s.editor.reset();
@@ -581,6 +515,7 @@ void DrawLayoutWindow() {
     else s.gridEditing.reset();
   }
   DrawKnobs(*s.editor);
+  if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
 }
 
 LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }

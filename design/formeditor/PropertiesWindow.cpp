@@ -84,6 +84,8 @@ bool IsTextProperty(int32_t property) {
     case kPropFieldName:
     case kPropAlphaFormat:
     case kPropNumberFormat:
+    case kPropEntryFilter:
+    case kPropHeaderTitle:
     case kPropListForm:
     case kPropDetailForm: return true;
     default: return false;
@@ -305,7 +307,8 @@ int16_t PropertiesPanel::GetFormPropertyState(int32_t property) const {
 
 int16_t PropertiesPanel::GetObjectPropertyState(const LayoutObject& object, int32_t property) const {
   LayoutGridEditing* parts = PartsShown(fEditor);
-  return parts && &parts->Object() == &object ? parts->PartPropertyState(property) : GetPropertyState(object, property);
+  if (parts && &parts->Object() == &object) return parts->PartPropertyState(property);
+  return fEditor ? fEditor->ObjectPropertyState(object, property) : GetPropertyState(object, property);
 }
 
 bool PropertiesPanel::IsUserModeEditor() const { return fEditor && fEditor->UserMode(); }

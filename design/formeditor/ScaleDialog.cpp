@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "design/formeditor/LayoutEditor.h"
 
@@ -71,5 +72,22 @@ void LayoutEditor::ScaleObjects(int16_t percent, bool pictures) {
   // Every page, page 0 behind the others too, from the last.
   for (int16_t page = int16_t(PageCount() - 1); page >= 0; --page)
     for (LayoutObject* o = GetLayoutObjectAt(page); o; o = o->next) o->Scale(percent, pictures);
+  ScaleMarkers(percent);
   SetModified();
+}
+
+void LayoutEditor::ScaleMarkers(int16_t percent) {
+  if (!fHasFormEntry) return;
+  // The footer, header and detail, the breaks in use and the additional headers in use: all of them,
+  // so that they keep their order.
+  const int32_t breaks = std::clamp<int32_t>(FormEntryWord(kFormEntryBreakCount), 1, kMostBreakMarkers);
+  const int32_t headers = std::clamp<int32_t>(FormEntryWord(kFormEntryHeaderCount), 0, kMostHeaderMarkers);
+  std::vector<int32_t> markers;
+  for (int32_t m = 0; m < kMarkerFirstBreak + breaks; ++m) markers.push_back(m);
+  for (int32_t m = 0; m < headers; ++m) markers.push_back(kMarkerFirstExtraHeader + m);
+  for (int32_t m : markers) {
+    const int32_t at = kFormEntryMarkers + 2 * m;
+    const int32_t scaled = int32_t(FormEntryWord(at)) * percent / 100;
+    SetFormEntryWord(at, int16_t(std::clamp<int32_t>(scaled, 0, 0x7FFF)));
+  }
 }

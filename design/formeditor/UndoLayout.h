@@ -15,6 +15,7 @@ struct FormSnapshot {
   FormPages pages;
   FormHeader header;
   int16_t currentPage = 0;
+  std::vector<uint8_t> formEntry;  // the form's entry in its table's form list, empty without one
 };
 
 // The pages copied with their objects, each copy selected as its original is.

@@ -42,6 +42,16 @@ void MeasureFont(const FontAttributes& font, int16_t* lineHeight, int16_t* basel
   }
 }
 
+}  // namespace
+
+int16_t TextWidthInFont(const FontAttributes& font, const std::string& text, int16_t* lineHeight) {
+  int16_t baseline = 0, width = 0;
+  MeasureFont(font, lineHeight, &baseline, &text, &width);
+  return width;
+}
+
+namespace {
+
 void AtLeastOne(int16_t* width, int16_t* height) {
   if (*width <= 0) *width = 1;
   if (*height <= 0) *height = 1;

@@ -178,6 +178,11 @@ void DeleteChain(LayoutObject* first);
 void AppendToChain(LayoutObject*& first, LayoutObject*& last, LayoutObject* object, LayoutObject* holder);
 // Takes the object out of its list (it stays allocated).
 void UnlinkFromChain(LayoutObject*& first, LayoutObject*& last, LayoutObject* object);
+// The width of a text of one line in the font (its style sheet's when it has one) and its line height.
+int16_t TextWidthInFont(const FontAttributes& font, const std::string& text, int16_t* lineHeight);
+// The size an object's content needs (ObjectContentSize.cpp): texts their lines, group boxes their
+// title, fields and variables their kind's least size; others their own size.
+void GetContentSize(const LayoutObject& object, int16_t* width, int16_t* height);
 // Removes a direct member from its holder's list and deletes it; anything else is left alone.
 void DeleteMember(LayoutObject* holder, LayoutObject* object);
 
@@ -433,6 +438,18 @@ class EditableObject : public LayoutObject {
   // What every data object has (the object's fields, font, flags, method, entry controls, events,
   // format) given to another.
   void CopyDataFieldsTo(EditableObject& to) const { EditableObject::CopyFieldsTo(to); }
+  // The entry controls' lists and filter, read from and written into `entryControls`
+  // (EntryControlsRecord.cpp); a setter makes the record when the object has none.
+  bool GetEntryFilter(std::string* filter) const;
+  void SetEntryFilter(const std::string& filter);
+  int16_t GetChoiceList() const;  // -1 while no choice list is in use
+  int16_t GetRequiredList() const;
+  int16_t GetExcludedList() const;
+  void SetChoiceList(int16_t number);
+  void SetRequiredList(int16_t number);
+  void SetExcludedList(int16_t number);
+  // The option that lets the object be entered (1 without a record).
+  bool GetEntryOption270() const;
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "design/formobjects/LayoutObjects.h"
 #include "design/formobjects/PluginAreaServices.h"
@@ -53,6 +57,44 @@ int16_t JustificationCode(int32_t choice) {
 constexpr int16_t kStyleBits[] = {1, 2, 4};  // bold, italic, underline
 constexpr int16_t kBorderStyles = 6;         // none and the five styles
 constexpr int32_t kWidestLine = 255;
+
+// Where a property's text lies in the format: the whole format, or part n of m (from 1).
+struct FormatSlot {
+  size_t part = 0, parts = 0;
+};
+
+FormatSlot FormatSlotOf(const LayoutObject& object, int32_t property) {
+  const int16_t kind = object.GetKind();
+  if (kind == 15 || kind == 21 || kind == 23) return {1, 12};
+  if (property == kPropNumberFormat && kind >= 32 && kind <= 34) return {6, 6};
+  return {};
+}
+
+std::vector<std::string> FormatParts(const std::string& format) {
+  std::vector<std::string> parts(1);
+  for (char c : format) {
+    if (c == ';') parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+
+std::string FormatPart(const std::string& format, size_t part) {
+  const std::vector<std::string> parts = FormatParts(format);
+  return part >= 1 && part <= parts.size() ? parts[part - 1] : std::string();
+}
+
+// The part replaced, the format made at least `count` parts long; the part's own ";" would split it.
+std::string WithFormatPart(const std::string& format, size_t part, size_t count, const std::string& text) {
+  std::vector<std::string> parts = format.empty() ? std::vector<std::string>(1) : FormatParts(format);
+  if (parts.size() < count) parts.resize(count);
+  std::string kept = text;
+  kept.erase(std::remove(kept.begin(), kept.end(), ';'), kept.end());
+  parts[part - 1] = kept;
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? ";" : "") + parts[i];
+  return out;
+}
 
 bool FlagProperty(int32_t property, int* flag) {
   switch (property) {
@@ -119,11 +161,34 @@ int16_t GetPropertyState(const LayoutObject& object, int32_t property) {
   if (!KindHasProperty(object.GetKind(), property)) return 0;
   PropertyValue value;
   if (!GetProperty(object, property, &value)) return 0;
+  // The many-part kinds show their title whatever the data type; 32 to 34 their number format by a
+  // bit of their fifth part.
+  if (FormatSlotOf(object, property).part && (property == kPropAlphaFormat || property == kPropNumberFormat)) {
+    const int16_t kind = object.GetKind();
+    if (kind < 32) return property == kPropAlphaFormat ? 1 : 0;
+    const std::string fifth = FormatPart(static_cast<const EditableObject&>(object).format, 5);
+    return (std::atoi(fifth.c_str()) & 2) ? 1 : -1;
+  }
   // A variable's alpha format applies to a text, its number format to a number.
   if (object.IsVariable() && (property == kPropAlphaFormat || property == kPropNumberFormat)) {
     const uint8_t type = static_cast<const VarObject&>(object).dataType;
     if (property == kPropAlphaFormat) return type == 0 ? 1 : -1;
     return type == 1 || type == 8 || type == 9 ? 1 : 0;
+  }
+  // The entry controls mean nothing for an object that cannot be entered; a variable of a list's
+  // kind takes its choice list whatever its entry.
+  if (property == kPropEntryFilter || (property >= kPropChoiceList && property <= kPropExcludedList)) {
+    const auto& data = static_cast<const EditableObject&>(object);
+    if (object.IsVariable()) {
+      const uint8_t type = static_cast<const VarObject&>(object).dataType;
+      if (type == 3 || type == 5 || type == 6) return 0;
+      static constexpr int16_t kListKinds[] = {25, 27, 28, 30, 31};
+      if (property == kPropChoiceList && std::find(std::begin(kListKinds), std::end(kListKinds), object.GetKind()) !=
+                                             std::end(kListKinds))
+        return 1;
+      return data.GetEntryOption270() ? 1 : -1;
+    }
+    return data.flags[kObjectFlagEnterable] && data.GetEntryOption270() ? 1 : -1;
   }
   // A field's drag and drop flags mean nothing while it cannot be entered.
   if ((property == kPropDraggable || property == kPropDroppable) && object.IsField() &&
@@ -172,10 +237,14 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
       *value = PropertyValue::Number(static_cast<const FieldObject&>(object).fieldNumber);
       return true;
     case kPropAlphaFormat:
-    case kPropNumberFormat:
+    case kPropNumberFormat: {
       if (!object.IsEditable()) return false;
-      *value = PropertyValue::Text(static_cast<const EditableObject&>(object).format);
+      const std::string& format = static_cast<const EditableObject&>(object).format;
+      // Buttons of many parts keep their title in one part of the format.
+      const FormatSlot slot = FormatSlotOf(object, property);
+      *value = PropertyValue::Text(slot.part ? FormatPart(format, slot.part) : format);
       return true;
+    }
     // A subform's table by its number; the editor names it.
     case kPropSubformTable:
       if (!object.IsSubForm()) return false;
@@ -186,6 +255,28 @@ bool GetProperty(const LayoutObject& object, int32_t property, PropertyValue* va
       if (!object.IsSubForm()) return false;
       const auto& subform = static_cast<const SubFormObject&>(object);
       *value = PropertyValue::Text(property == kPropListForm ? subform.listFormName : subform.detailFormName);
+      return true;
+    }
+    // The tip and the lists by their numbers; the editor places them in its lists.
+    case kPropHelpTip:
+      if (!object.IsEditable()) return false;
+      *value = PropertyValue::Number(static_cast<const EditableObject&>(object).helpTip);
+      return true;
+    case kPropEntryFilter: {
+      if (!object.IsEditable()) return false;
+      std::string filter;
+      static_cast<const EditableObject&>(object).GetEntryFilter(&filter);
+      *value = PropertyValue::Text(filter);
+      return true;
+    }
+    case kPropChoiceList:
+    case kPropRequiredList:
+    case kPropExcludedList: {
+      if (!object.IsEditable()) return false;
+      const auto& data = static_cast<const EditableObject&>(object);
+      *value = PropertyValue::Number(property == kPropChoiceList     ? data.GetChoiceList()
+                                     : property == kPropRequiredList ? data.GetRequiredList()
+                                                                     : data.GetExcludedList());
       return true;
     }
     case kPropKindName:
@@ -296,11 +387,39 @@ bool SetProperty(LayoutObject& object, int32_t property, const PropertyValue& va
     case kPropObjectName:
       object.SetName(value.text);
       return true;
-    case kPropAlphaFormat:
-    case kPropNumberFormat:
-      if (!object.IsEditable()) return false;
-      static_cast<EditableObject&>(object).format = value.text.substr(0, kLongestFormat);
+    case kPropHelpTip: {
+      // The tip's reference is the help-tips manager's: the editor fills it.
+      if (!object.IsEditable() || n < 0 || n > 0x7FFF) return false;
+      auto& data = static_cast<EditableObject&>(object);
+      data.helpTip = int16_t(n);
+      data.helpTipParts[0] = data.helpTipParts[1] = 0;
       return true;
+    }
+    case kPropEntryFilter:
+      if (!object.IsEditable()) return false;
+      static_cast<EditableObject&>(object).SetEntryFilter(value.text);
+      return true;
+    case kPropChoiceList:
+    case kPropRequiredList:
+    case kPropExcludedList: {
+      if (!object.IsEditable() || n < -1 || n > 0x7FFF || n == 0) return false;
+      auto& data = static_cast<EditableObject&>(object);
+      if (property == kPropChoiceList) data.SetChoiceList(int16_t(n));
+      else if (property == kPropRequiredList) data.SetRequiredList(int16_t(n));
+      else data.SetExcludedList(int16_t(n));
+      return true;
+    }
+    case kPropAlphaFormat:
+    case kPropNumberFormat: {
+      if (!object.IsEditable()) return false;
+      std::string& format = static_cast<EditableObject&>(object).format;
+      const FormatSlot slot = FormatSlotOf(object, property);
+      // A part that would not fit leaves the format as it was.
+      const std::string made = slot.part ? WithFormatPart(format, slot.part, slot.parts, value.text) : value.text;
+      if (slot.part && made.size() > kLongestFormat) return false;
+      format = made.substr(0, kLongestFormat);
+      return true;
+    }
     case kPropListForm:
     case kPropDetailForm: {
       if (!object.IsSubForm()) return false;

@@ -299,7 +299,9 @@ std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbR
 std::string ACodeView::TipTextAt(TbPoint point, TbRect* area) {
   std::unique_ptr<AWatch> item = TokenWatchAt(point, LineAt(point), area);
   std::string value;
-  if (!item || !item->GetValueText(fStack, fFrame, &value)) return {};
+  // A tip only reads: an expression that would assign, call or change something is not evaluated.
+  const auto* expression = dynamic_cast<const AWatchExpression*>(item.get());
+  if (!item || (expression && !expression->IsSafe()) || !item->GetValueText(fStack, fFrame, &value)) return {};
   return (item->GetName().substr(0, 255) + " = " + value.substr(0, 63)).substr(0, 255);
 }
 

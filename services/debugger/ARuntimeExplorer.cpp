@@ -21,6 +21,7 @@
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
 #include "toolbox/dialogs/AControlViews.h"
+#include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "services/debugger/AStack.h"
@@ -45,6 +46,8 @@
 namespace {
 
 constexpr int16_t kRowHeight = 14;
+// A process row's text after its opening mark and its state's icon.
+constexpr int16_t kRowTextIndent = kTriangleWidth + 12;
 // A list line's first character when it is a process row: drawn bold, or struck for an ended process.
 constexpr char kBoldLine = '\x01', kEndedLine = '\x02';
 constexpr int16_t kBarHeight = 30;
@@ -175,8 +178,8 @@ void AExplorerList::DrawContent() {
       right = text.substr(tab + 1);
       text.erase(tab);
     }
-    // A process row leaves its first pixels to its opening mark.
-    const int16_t left = int16_t(fBounds.left + (fDetailHeights.empty() ? 4 : kTriangleWidth));
+    // A process row leaves its first pixels to its opening mark and its state's icon.
+    const int16_t left = int16_t(fBounds.left + (fDetailHeights.empty() ? 4 : kRowTextIndent));
     // A process row chosen is drawn inverted, any other list's with a mark before it.
     const bool rows = !fDetailHeights.empty();
     const std::string shown = rows ? text : (int32_t(r) == fSelected ? "> " : "  ") + text;
@@ -190,11 +193,7 @@ void AExplorerList::DrawContent() {
       TbLineTo(int16_t(left + TbStringWidth(p)), int16_t(base - 4));
     }
     TbTextFace(0);
-    if (!fDetailHeights.empty()) {
-      // The opening mark: down when the row is open.
-      const bool open = r < fDetailHeights.size() && fDetailHeights[r] > 0;
-      DrawText(int16_t(fBounds.left + 6), base, open ? "v" : ">");
-    }
+    if (!fDetailHeights.empty()) DrawRowMarks(int32_t(r));
     if (!right.empty()) {
       unsigned char p[256];
       p[0] = uint8_t(std::min<size_t>(right.size(), 255));
@@ -208,6 +207,33 @@ void AExplorerList::DrawContent() {
     }
   }
 }
+
+// The opening mark (down when the row is open) and the icon of the process's state; an open row's
+// tree line runs down its detail to the next row, but below the last one.
+void AExplorerList::DrawRowMarks(int32_t row) const {
+  const int16_t top = RowTop(row), left = fBounds.left;
+  const bool open = size_t(row) < fDetailHeights.size() && fDetailHeights[size_t(row)] > 0;
+  const int16_t iconTop = int16_t(top + (kRowHeight - kRowIconSide) / 2);
+  AIcon(open ? kRowOpenIcon : kRowClosedIcon, 0)
+      .Draw(TbRect{iconTop, int16_t(left + 4), int16_t(iconTop + kRowIconSide), int16_t(left + 4 + kRowIconSide)}, false, false);
+  const int16_t icon = size_t(row) < fStates.size() ? StateIconOf(fStates[size_t(row)]) : int16_t(0);
+  if (icon) {
+    const int16_t from = int16_t(left + kTriangleWidth - 6);
+    AIcon(icon, 0).Draw(TbRect{iconTop, from, int16_t(iconTop + kRowIconSide), int16_t(from + kRowIconSide)}, false, false);
+  }
+  if (open && size_t(row) + 1 < fLines.size()) {
+    const int16_t x = int16_t(left + 8 + 1), bottom = std::min<int16_t>(int16_t(RowTop(row + 1) - 1), int16_t(fBounds.bottom - 1));
+    TbMoveTo(x, int16_t(top + kRowHeight));
+    TbLineTo(x, bottom);
+  }
+}
+
+int16_t StateIconOf(int16_t state) {
+  if (state == kProcessStateNotAlive) return kEndedStateIcon;
+  return state >= 0 && state <= kEndedStateIcon - kFirstStateIcon - 1 ? int16_t(kFirstStateIcon + state) : int16_t(0);
+}
+
+void AExplorerList::SetRowStates(std::vector<int16_t> states) { fStates = std::move(states); }
 
 TbPoint AExplorerList::PointOfRow(int32_t row) const {
   return TbPoint{.v = int16_t(RowTop(row) + kRowHeight / 2), .h = int16_t(fBounds.left + 30)};
@@ -696,8 +722,12 @@ void ARuntimeExplorer::FillList() {
     default:
       break;
   }
+  std::vector<int16_t> states;
+  if (fPage == kExplorerPageProcesses)
+    for (const ExplorerProcessRow& r : fRows) states.push_back(r.state);
   fList->SetLines(std::move(lines));
   fList->SetDetailHeights(std::move(heights));
+  fList->SetRowStates(std::move(states));
   PlaceDetails();
 }
 

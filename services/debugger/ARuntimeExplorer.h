@@ -65,6 +65,12 @@ struct TRElemRowSuiveur {
 // The detail row's height while expanded; a click this far into a process row opens or closes it.
 constexpr int16_t kDetailRowHeight = 50, kTriangleWidth = 24;
 constexpr int32_t kExplorerToggleRow = 201;  // the process page's row opened or closed
+// The icons of a process row: its opening mark closed and open, and its state's (540 + the state,
+// 547 an ended process), 12 pixels square.
+constexpr int16_t kRowClosedIcon = 138, kRowOpenIcon = 139, kFirstStateIcon = 540, kEndedStateIcon = 547,
+                  kRowIconSide = 12;
+// The icon of a process state, 0 for a state that has none.
+int16_t StateIconOf(int16_t state);
 
 // One process's row on the process page, with its recent activity.
 struct ExplorerProcessRow {
@@ -97,11 +103,15 @@ class AExplorerList : public AView {
   int32_t Selected() const { return fSelected; }
   void Select(int32_t row) { fSelected = row; }
   TbPoint PointOfRow(int32_t row) const;
+  // The process state of each line (kProcessStateNotAlive for an ended one): its icon drawn before it.
+  void SetRowStates(std::vector<int16_t> states);
 
  private:
   int16_t RowTop(int32_t row) const;
+  void DrawRowMarks(int32_t row) const;
   std::vector<std::string> fLines;
   std::vector<int16_t> fDetailHeights;
+  std::vector<int16_t> fStates;
   int32_t fSelected = -1;
 };
 

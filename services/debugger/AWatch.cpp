@@ -81,6 +81,8 @@ int32_t AWatchParameter::WriteContent(VStreamVIT& stream) const {
   return err ? err : stream.PutWord(fNumber);
 }
 
+bool AWatchExpression::IsSafe() const { return fTokens && IsSafeFormula(fTokens); }
+
 bool AWatchExpression::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
   text->clear();
   return fTokens && EvaluateInLevel(stack, frame, fTokens, text);

@@ -125,6 +125,8 @@ class AWatchExpression : public AWatch {
   AWatch* Clone() const override { return new AWatchExpression(fText); }
   bool IsNameEditable() const override { return true; }
   bool IsValid() const { return fTokens != nullptr; }
+  // Whether evaluating it only reads (IsSafeFormula).
+  bool IsSafe() const;
 
  protected:
   void SetText(const std::string& text);

@@ -19,5 +19,9 @@ std::string DebugLineText(TbHandle line, int16_t defaultTable);
 // Evaluates the line in the call (none: the process's context); false on an error, the value then
 // undefined. The caller disposes the value.
 bool EvaluateDebugLine(TbHandle line, MethodCall* frame, LangValue& value);
+// Whether the line only reads: no assignment, method, plug-in routine or control statement, and no
+// command outside those that answer without changing anything. The code view's tips evaluate only these,
+// so that resting the mouse on a name never runs code.
+bool IsSafeFormula(TbHandle line);
 // The value as the watch views show it (at most 255 characters), in the tools' value texts.
 std::string DebugValueText(const LangValue& value);

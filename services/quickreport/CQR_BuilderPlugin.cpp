@@ -7,6 +7,9 @@
 
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/RunningForms.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Plugin.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/commands/MenuItemCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/MethodCalls.h"
@@ -308,7 +311,20 @@ bool CQR_BuilderPlugin::IsEditingCell() const { return Surface() && Surface()->I
 int32_t CQR_BuilderPlugin::EndEditing() { return Surface() && Surface()->EndCellEdit() ? 1 : 0; }
 
 void CQR_BuilderPlugin::TakeFormFocus() {
-  if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->FocusArea();
+  if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) {
+    editor->FocusArea();
+    return;
+  }
+  // A running form's area: its object, which names this view by its data word, takes the form's focus.
+  auto* window = dynamic_cast<VFormWindow*>(GetHostWindow());
+  VFormContext* context = window ? window->GetContext() : nullptr;
+  if (!context) return;
+  for (VFormObject* o : context->AllObjects()) {
+    auto* area = dynamic_cast<VFormObject_Plugin*>(o);
+    if (!area || !area->IsActive() || area->AreaData() != Reference()) continue;
+    if (context->GetFocusObject() != area) context->SetFocusObject(area, kFocusByClick);
+    return;
+  }
 }
 
 void CQR_BuilderPlugin::HandleAreaEvent(AreaCallData& data) {

@@ -5,6 +5,7 @@
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQuickReportDialog.h"
+#include "services/quickreport/QuickReportAreaTable.h"
 #include "services/quickreport/QuickReportState.h"
 #include "toolbox/dialogs/Alerts.h"
 
@@ -32,8 +33,11 @@ void CQuickReportPackage::Deinit() {
 }
 
 VPlugIn* CQuickReportPackage::NewAreaView(int32_t, AreaCallData* block) {
-  CQuickReportDialog* editor = RunningQuickReportEditor();
   const unsigned char empty[1] = {0};
+  // A running form's area is its own: neither the editor's nor shown by it.
+  if (const int16_t table = CurrentQuickReportState().formAreaTable; table > 0)
+    return new CQR_BuilderPlugin(nullptr, empty, block, table);
+  CQuickReportDialog* editor = RunningQuickReportEditor();
   auto* view = new CQR_BuilderPlugin(editor, empty, block, editor ? editor->Table() : 0);
   if (editor) editor->AdoptArea(view);
   return view;
@@ -118,6 +122,27 @@ void QuickReportEntry(int32_t selector, void* parameters, int32_t* dataCell, voi
   }
 }
 
+namespace {
+
+// An area of a running form: its data word names its view by the view's reference, which the
+// host keeps for it (a view's address does not fit the word). A word naming no live view stands for
+// none. What the form's fifth word carries (a drop, a web answer) is no record of the package's.
+void RunFormArea(AreaCallData& call, int32_t* dataWord, void* extra) {
+  if (!dataWord) return;
+  QuickReportState& s = CurrentQuickReportState();
+  CQR_BuilderPlugin* found = *dataWord != 0 ? FindQuickReportArea(*dataWord) : nullptr;
+  VPlugIn* view = found && QuickReportPackage()->FindLiveView(found) ? found : nullptr;
+  call.panelSlot = &view;
+  const int16_t savedTable = s.formAreaTable;
+  s.formAreaTable = CalledAreaTable() > 0 ? CalledAreaTable() : 1;
+  QuickReportEntry(kAreaSelector, &call, &s.started.packageCell, extra);
+  s.formAreaTable = savedTable;
+  // The close deleted the view and emptied the cell; a view made answers by its reference.
+  *dataWord = view ? static_cast<CQR_BuilderPlugin*>(view)->Reference() : 0;
+}
+
+}  // namespace
+
 void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra) {
   if (selector < 0) {
     QuickReportEntry(selector, nullptr, dataCell, extra);
@@ -128,12 +153,13 @@ void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCel
   auto* event = static_cast<TbEventRecord*>(block[0]);
   const auto* rect = static_cast<const TbRect*>(block[1]);
   if (!event || !rect) return;
+  bool design = false;
   switch (event->what) {
     case kDesignDrawEvent:
     case kDesignEditProperties:
     case kDesignReleaseProperties:
-    case kDesignHasProperties: break;
-    default: return;
+    case kDesignHasProperties: design = true; break;
+    default: break;
   }
   // The form editor may draw before any database made the package.
   if (!EnsureQuickReportPackage()) return;
@@ -142,6 +168,10 @@ void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCel
   call.event = event;
   call.rectangle = corners;
   call.name = static_cast<const unsigned char*>(block[2]);
-  call.record = block[4];
-  QuickReportEntry(kAreaSelector, &call, &CurrentQuickReportState().started.packageCell, extra);
+  if (design) {
+    call.record = block[4];
+    QuickReportEntry(kAreaSelector, &call, &CurrentQuickReportState().started.packageCell, extra);
+    return;
+  }
+  RunFormArea(call, static_cast<int32_t*>(block[3]), extra);
 }

@@ -52,11 +52,11 @@ void QuickReportEntry(int32_t selector, void* parameters, int32_t* dataCell, voi
 // places on forms.
 constexpr char kQuickReportAreaName[] = "QuickReport";
 constexpr int16_t kQuickReportAreaItem = 1;
-// The entry the plug-in table lists: the host's system selectors, and the form editor's design
-// events of the declared area (the host's five-word block: the event, the rectangle, the object's
-// name, the area's data word and the record the event concerns). Its other calls are never read as
-// an area's call data: the run-time areas reach the package through QuickReportEntry from the dialog
-// that shows them.
+// The entry the plug-in table lists: the host's system selectors and the events of the declared area
+// in the host's five-word block (the event, the rectangle, the object's name, the area's data word
+// and the record the event concerns): the form editor's design events, and a running form's area
+// events, whose data word holds the reference of the area's view. The editor dialog's area reaches
+// the package through QuickReportEntry from the dialog instead.
 void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra);
 // The package while the plug-in is initialised, null otherwise.
 CQuickReportPackage* QuickReportPackage();

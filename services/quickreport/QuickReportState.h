@@ -47,6 +47,8 @@ struct QuickReportState {
   std::map<int16_t, std::map<int16_t, TableReportState>> processTables;
   // The editor dialog while it runs.
   CQuickReportDialog* editor = nullptr;
+  // The table of the running form whose area's event the package is handling (0 outside one).
+  int16_t formAreaTable = 0;
   // The border dialog while it runs.
   CQRCellBorderDialog* borderDialog = nullptr;
   // The break spacing dialog while it runs.

@@ -35,13 +35,25 @@ void VFrame::InvalidateRect(int32_t x, int32_t y, int32_t width, int32_t height,
   HWND native = GetNativeWindow();
   if (!native) return;
   bool drawn = false;
+  const VRect place(x + fWindowX, y + fWindowY, width, height);
+  VRegion covered;
   if (mode == kRedrawNow) {
     VRegion visible;
     GetVisibleRegion(visible);
     if (visible.IsEmpty()) return;
     drawn = RedrawNow(visible);
+    // What later siblings cover of the frame was not drawn here: validated with the rest, they
+    // would miss an update they still owe.
+    if (drawn && fParent) {
+      fParent->GetVisibleRegion(covered);
+      covered.Intersect(place.GetLeft(), place.GetTop(), place.GetWidth(), place.GetHeight());
+      covered.Subtract(visible);
+    }
   }
-  InvalidateNativeRect(native, VRect(x + fWindowX, y + fWindowY, width, height), drawn);
+  InvalidateNativeRect(native, place, drawn);
+  if (covered.IsEmpty()) return;
+  const VRect owed(covered.GetLeft(), covered.GetTop(), covered.GetWidth(), covered.GetHeight());
+  InvalidateNativeRect(native, owed, false);
 }
 
 bool VFrame::RedrawNow(const VRegion& visible) {

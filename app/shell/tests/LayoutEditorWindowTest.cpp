@@ -212,7 +212,7 @@ TEST_F(LayoutWindowScreen, AFieldDeletedWithTheKeyTakesItsMethodAndTheListTakesT
 // A contextual press, released on the context menu's Colours item (its middle `colorsItemAt` pixels
 // below the press) while the menu follows the mouse, and then a point of the colour palette that pops
 // up there (its top-left corner at the press).
-void ContextPressChoosing(TbWindowPtr window, TbPoint local, TbPoint inMenu, int16_t colorsItemAt = 99) {
+void ContextPressChoosing(TbWindowPtr window, TbPoint local, TbPoint inMenu, int16_t colorsItemAt = 169) {
   TbPort* saved = TbGetPort();
   TbSetPort(&window->port);
   TbPoint global = local;
@@ -275,7 +275,7 @@ TEST_F(LayoutWindowScreen, TheColourPaletteColoursTheSelectionOrTheObjectsMadeNe
   editor->SelectOnly(nullptr);
   const TbPoint empty{60, 560};
   ASSERT_EQ(editor->ObjectAt(editor->WindowToFormPoint(empty)), nullptr);
-  ContextPressChoosing(window, empty, cell(1, false), 107);  // the item behind the ten of nothing selected
+  ContextPressChoosing(window, empty, cell(1, false), 187);  // the last item of nothing selected
   EXPECT_EQ(field->foreColor, PaletteEntry(19)) << "the field is left alone";
   LayoutObject* made = editor->CreateObject(kToolRect, TbRect{380, 400, 420, 460});
   ASSERT_NE(made, nullptr);

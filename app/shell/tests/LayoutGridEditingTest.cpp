@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VLayoutGridView.h"
 #include "toolbox/streams/FileCodes.h"
@@ -381,4 +384,99 @@ TEST_F(LayoutGridScreen, HiddenColumnsShowOrHideAndAFixedBorderStillDrags) {
   Drag(border, {TbPoint{border.v, int16_t(border.h + 10)}, TbPoint{border.v, int16_t(border.h + 30)}});
   EXPECT_EQ(Grid()->GetColumnWidth(1, true), width + 30) << "a column that is not resizable drags in the editor";
   EXPECT_TRUE(CurrentLayoutEditor()->Modified());
+}
+
+TEST_F(LayoutGridScreen, AColumnsColoursWidthAlignmentFormatsAndEntryAndAHeadersTitleAreSetInThePropertyList) {
+  int16_t cities = 0, entry = 0;
+  HierList items;
+  InitHierList(&items, false, 255);
+  AppendHierListTopItem(&items, reinterpret_cast<const unsigned char*>("\x05Paris"), 0);
+  const std::vector<uint8_t> listBytes = WriteHierListBytes(&items, ChoiceListHead{});
+  DisposeHierList(&items);
+  TbHandle listData = TbNewHandle(int32_t(listBytes.size()));
+  std::memcpy(*listData, listBytes.data(), listBytes.size());
+  ASSERT_TRUE(AddChoiceList(listData, reinterpret_cast<const unsigned char*>("\x06" "Cities"), &cities, &entry));
+  OpenAndSelect();
+  OpenPropertiesWindow();
+  PropertiesPanel* panel = ThePropertiesPanel();
+  ASSERT_NE(panel, nullptr);
+  auto send = [&](int32_t property, const std::function<void(VCommand*)>& fill) {
+    TruePropertyDisplayer* row = panel->List()->RowOfProperty(property);
+    ASSERT_TRUE(row && row->Shown() && row->Row() > 0) << property;
+    fill(panel->GetCommand(property));
+    panel->SendMessage(row->GetControl(), property, 0);
+    panel->Idle(false);
+    panel->Refresh();
+  };
+  auto typed = [&](int32_t property, const char* value) {
+    send(property, [&](VCommand* c) { c->SetText(nullptr, Text(value), 0); });
+  };
+  auto chosen = [&](int32_t property, int32_t position) {
+    send(property, [&](VCommand* c) { c->SelectChoice(nullptr, position, 0); });
+  };
+  auto colour = [&](int32_t property, int32_t value) { send(property, [&](VCommand* c) { c->SetLong(nullptr, value, 0); }); };
+  auto text = [&](int32_t property) {
+    VStr<255> value;
+    panel->GetCommand(property)->GetValueText(value);
+    return Std(value);
+  };
+
+  Click(Cell(2, 2));
+  panel->Refresh();
+  colour(442, 0x0000FF);
+  colour(443, int32_t(0xFF000001));
+  VGridColumn* column = Grid()->GetColumn(2);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->GetColorRecord().GetEvenRowColor(), 0x0000FF) << "kept in the painter's form";
+  EXPECT_EQ(column->GetColorRecord().GetOddRowColor(), -2) << "automatic";
+  EXPECT_EQ(panel->GetCommand(443)->GetLong(), int32_t(0xFF000001));
+  colour(236, 0x00FF00);
+  EXPECT_EQ(column->GetFont().GetColor(), 0x00FF00);
+  chosen(kPropJustification, 3);
+  EXPECT_EQ(column->GetFont().GetAlignment(), 3) << "centred";
+  typed(451, "80");
+  EXPECT_EQ(text(451), "80") << "the width it keeps, however wide the last column shows";
+  typed(453, "120");
+  typed(452, "150");
+  int16_t least = 0, greatest = 0;
+  column->GetWidthRange(&least, &greatest);
+  EXPECT_EQ(greatest, 120);
+  EXPECT_NE(least, 150) << "a least width above the greatest is refused";
+  typed(kPropNumberFormat, "###,##0.00");
+  VStr<255> format;
+  column->GetFormat().GetNumberFormat(format);
+  EXPECT_EQ(Std(format), "###,##0.00");
+  typed(kPropEntryFilter, "&9");
+  EXPECT_EQ(Std(column->GetEntryFilter()), "&9");
+  chosen(kPropChoiceList, 2);
+  EXPECT_EQ(column->GetChoiceList(), cities);
+  EXPECT_EQ(text(kPropChoiceList), "Cities");
+  EXPECT_EQ(Grid()->GetColumn(1)->GetChoiceList(), -1) << "only the selected column";
+
+  Click(Header(1));
+  panel->Refresh();
+  typed(242, "Keys");
+  EXPECT_EQ(Std(Grid()->GetColumn(1)->GetTitle()), "Keys");
+  EXPECT_TRUE(CurrentLayoutEditor()->Modified());
+
+  // Written into the list box's chunks: a grid read from them has them.
+  VWindow* scratch = Shown(0, 0, 100, 100);
+  const VRect place(0, 0, 300, 200);
+  auto* again = new VGridView(scratch, &place);
+  std::vector<uint8_t> group = again->ChunkBytes();
+  uint32_t emptySize = 0;
+  std::memcpy(&emptySize, group.data() + 4, 4);
+  const bool native = emptySize == group.size() - 8;
+  group.resize(12);
+  const std::vector<uint8_t>& chunks = Editing()->Object().gridChunks;
+  group.insert(group.end(), chunks.begin(), chunks.end());
+  const uint32_t size = uint32_t(group.size() - 8);
+  for (int i = 0; i < 4; ++i) group[size_t(4 + i)] = uint8_t(size >> (native ? i * 8 : 24 - i * 8));
+  ASSERT_EQ(again->ReadChunkBytes(group.data(), group.size()), 0);
+  EXPECT_EQ(again->GetColumn(2)->GetColorRecord().GetEvenRowColor(), 0x0000FF);
+  EXPECT_EQ(again->GetColumn(2)->GetChoiceList(), cities);
+  EXPECT_EQ(Std(again->GetColumn(2)->GetEntryFilter()), "&9");
+  EXPECT_EQ(Std(again->GetColumn(1)->GetTitle()), "Keys");
+  delete scratch;
+  ClosePropertiesWindow();
 }

@@ -4,12 +4,17 @@
 // groups through their members, page 0 too, the whole as one step of the history.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/ScaleDialog.h"
+#include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
+#include "tests/StoredTableForms.h"
+#include "tests/TemporaryStructure.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/Alerts.h"
 
@@ -143,6 +148,64 @@ TEST(ScaleForm, AGroupScalesItsMembersAndFollowsThem) {
   EXPECT_EQ(b->bounds.right, 150);
   EXPECT_EQ(made->bounds.bottom, 100);
   EXPECT_EQ(made->bounds.right, 150) << "the group's bounds follow its members";
+}
+
+}  // namespace
+
+namespace {
+
+// The output markers in use follow the objects, in their order, as one step with them; those not in
+// use stay where they are.
+TEST(ScaleForm, TheOutputMarkersInUseAreScaledWithTheObjects) {
+  TemporaryStructure structure;
+  ASSERT_GT(structure.File(), 0);
+  TbHandle table = NewTableDescriptor(1, 1);
+  SetFieldType(table, 1, kFieldLong);
+  const int16_t list = 41;
+  std::memcpy(*table + kDescriptorFieldListNumber, &list, 2);
+  SetTableDescriptor(1, table);
+  TableFormEntry entry = FormEntry("Lines", 1);
+  entry.breakCount = 2;
+  entry.headerCount = 1;
+  entry.markers[kMarkerHeader] = 40;
+  entry.markers[kMarkerFirstExtraHeader] = 80;
+  entry.markers[kMarkerDetail] = 120;
+  entry.markers[kMarkerFirstBreak] = 160;
+  entry.markers[kMarkerFirstBreak + 1] = 200;
+  entry.markers[kMarkerFirstBreak + 2] = 999;  // not in use
+  entry.markers[kMarkerFooter] = 400;
+  ASSERT_TRUE(StoreTableFormList(list, {entry}));
+  std::vector<uint8_t> empty;
+  {
+    LayoutEditor blank(0);
+    blank.AddPage();
+    blank.AddPage();
+    ASSERT_TRUE(blank.WriteForm(&empty));
+  }
+  ASSERT_TRUE(StoreForm(1, empty));
+  {
+    LayoutEditor editor(1, 1);
+    editor.SetForm(1);
+    ASSERT_TRUE(editor.LoadForm());
+    ASSERT_TRUE(editor.HasFormEntry());
+    auto marker = [&](int32_t m) { return editor.FormEntryWord(kFormEntryMarkers + 2 * m); };
+    editor.ScaleObjects(75, false);
+    EXPECT_EQ(marker(kMarkerHeader), 30);
+    EXPECT_EQ(marker(kMarkerFirstExtraHeader), 60) << "an additional header stays between the header and the detail";
+    EXPECT_EQ(marker(kMarkerDetail), 90);
+    EXPECT_EQ(marker(kMarkerFirstBreak), 120);
+    EXPECT_EQ(marker(kMarkerFirstBreak + 1), 150);
+    EXPECT_EQ(marker(kMarkerFirstBreak + 2), 999) << "a break not in use";
+    EXPECT_EQ(marker(kMarkerFooter), 300);
+    editor.ScaleObjects(-50, false);
+    EXPECT_EQ(marker(kMarkerFooter), 0) << "no marker above the form";
+    ASSERT_TRUE(editor.Undo(true));
+    ASSERT_TRUE(editor.Undo(true));
+    EXPECT_EQ(marker(kMarkerFooter), 400) << "each scale a step of the history";
+    EXPECT_EQ(marker(kMarkerDetail), 120);
+  }
+  DisposeMemHandle(GetTableDescriptor(1));
+  ForgetTableDescriptors();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/ActivityGauges.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
 
 namespace {
@@ -132,6 +133,64 @@ TEST_F(ActivityGauges, TheProcessPageFeedsTheSelectedProcess) {
   EXPECT_GE(e->Gauge()->Percent(), 0);
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }));
+}
+
+// Each process row draws its opening mark, which turns down once the row is open, and the icon of
+// the process's state in the state's colour: a paused process's red, an ended one's gray.
+TEST_F(ActivityGauges, TheProcessRowsDrawTheirOpeningMarkAndTheirStatesIcon) {
+  bool release = false, end = false;
+  const int16_t paused = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t ending = Spawn([&end](LanguageTask*) {
+    while (!end) YieldToScheduler();
+  });
+  const int16_t chosen = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  auto rowOf = [&](int16_t process) {
+    for (size_t i = 0; i < e->Processes().size(); ++i)
+      if (e->Processes()[i].process == process) return int32_t(i);
+    return -1;
+  };
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return rowOf(paused) >= 0 && rowOf(ending) >= 0 && rowOf(chosen) >= 0;
+  }));
+  PauseProcess(paused);
+  end = true;
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(ending); }));
+  e->SelectProcess(chosen);  // a chosen row is drawn inverted
+  e->Refresh();
+  e->DrawItems();
+  const int16_t left = e->List()->GetBounds().left;
+  // The icons' corners in a row; the point of each icon read, inside its disc or beside its mark.
+  auto iconTop = [&](int32_t row) { return int16_t(e->List()->PointOfRow(row).v - 6); };
+  const struct {
+    int16_t process;
+    int16_t state;
+    COLORREF colour;
+  } kCases[] = {{paused, 5, RGB(0xFF, 0, 0)}, {ending, kProcessStateNotAlive, RGB(0xC0, 0xC0, 0xC0)}};
+  for (const auto& c : kCases) {
+    const int32_t row = rowOf(c.process);
+    EXPECT_EQ(e->Processes()[size_t(row)].state, c.state);
+    EXPECT_EQ(StateIconOf(c.state), c.state < 0 ? kEndedStateIcon : kFirstStateIcon + c.state);
+    EXPECT_EQ(Pixel(e, int16_t(left + kTriangleWidth - 6 + 3), int16_t(iconTop(row) + 5)), c.colour) << c.state;
+  }
+  const int32_t row = rowOf(paused);
+  const TbPoint corner{.v = iconTop(row), .h = int16_t(left + 4)};
+  EXPECT_EQ(Pixel(e, int16_t(corner.h + 4), int16_t(corner.v + 5)), RGB(0, 0, 0)) << "the closed mark points right";
+  EXPECT_EQ(Pixel(e, int16_t(corner.h + 1), int16_t(corner.v + 3)), RGB(0xFF, 0xFF, 0xFF));
+  e->ToggleProcessRow(row, 0);
+  e->DrawItems();
+  EXPECT_EQ(Pixel(e, int16_t(corner.h + 1), int16_t(corner.v + 3)), RGB(0, 0, 0)) << "the open mark points down";
+  EXPECT_EQ(Pixel(e, int16_t(left + 9), int16_t(e->List()->DetailRect(row).top + 10)), RGB(0, 0, 0))
+      << "the tree line runs down the open row's detail";
+  ResumeProcess(paused);
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(paused) && !ProcessIsAlive(chosen); }));
 }
 
 // A press in the oscilloscope reads the sample under the mouse: a gray line there and a label with

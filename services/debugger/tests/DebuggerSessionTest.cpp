@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "toolbox/dialogs/AEventHandler.h"
@@ -48,6 +50,17 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(12, "spin", {"For (i;1;20000000)", "M:inner", "End for", "done:=1"});
     AddMethod(14, "errchain", {"$x:=5", "M:failing", "done:=$x"});
     AddMethod(15, "failing", {"a:=1", "c:=zzz+1", "b:=2"});
+    // Tokenised as typed: an element chosen by reading, then one chosen through a command that
+    // tips may not run.
+    lines.clear();
+    for (const char* text : {"a:=1", "c:=1+<>arr{1+2}", "c:=1+<>arr{Length(Error method name)+3}", "done:=1"}) {
+      TbHandle line = TokeniseDebugText(text, nullptr);
+      ASSERT_NE(line, nullptr) << text;
+      lines.emplace_back(*line, *line + TbGetHandleSize(line));
+      TbDisposeHandle(line);
+    }
+    AddMethod(16, "hover", {});
+    AddCode(16, MethodResource(lines, -int16_t(lines.size())));
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -475,6 +488,53 @@ TEST_F(DebuggerSession, TheMouseRestingOnANameOfTheCodeShowsItsValueInATip) {
   HideHelpTip(false);
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+TEST_F(DebuggerSession, OnlyLinesThatReadAreSafe) {
+  const struct {
+    const char* text;
+    bool safe;
+  } kCases[] = {
+      {"a+1", true},      {"<>arr{a+2}", true},     {"#16(a)", true},  {"a:=1", false},
+      {"M:bump", false},  {"<>arr{M:bump}", false}, {"#157", false},   {"If (a=1)", false},
+  };
+  for (const auto& c : kCases) {
+    const std::vector<uint8_t> bytes = AssembleLine(c.text);
+    TbHandle line = TbNewHandle(int32_t(bytes.size()));
+    ASSERT_NE(line, nullptr);
+    std::memcpy(*line, bytes.data(), bytes.size());
+    EXPECT_EQ(IsSafeFormula(line), c.safe) << c.text;
+    TbDisposeHandle(line);
+  }
+  EXPECT_FALSE(IsSafeFormula(nullptr));
+}
+
+TEST_F(DebuggerSession, ATipNeverRunsCodeThatChangesSomething) {
+  LangValue array;
+  ASSERT_TRUE(DeclareArray(array, kLangLongArray, 10, true, 0, true));
+  reinterpret_cast<int32_t*>(*array.array.handle)[3] = 33;
+  SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x03" "arr"), array, 0);
+  Break(16, 2);
+  Outcome outcome;
+  const int16_t n = Start("hover", {"done"}, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  auto over = [&](int16_t lineNumber) {
+    const std::string text = code->LineText(lineNumber);
+    const size_t at = text.find("arr");
+    TbTextFont(0);
+    TbTextSize(10);
+    const TbPoint line = code->PointOfLine(lineNumber, false);
+    const int16_t left = int16_t(line.h - 18 + 27);
+    return TbPoint{.v = line.v, .h = int16_t(left + TbTextWidth(text.data(), 0, int16_t(at)) + 1)};
+  };
+  const std::string read = code->TipTextAt(over(2));
+  EXPECT_NE(read.find("= 33"), std::string::npos) << read << ": an element chosen by a reading expression is shown";
+  EXPECT_EQ(code->TipTextAt(over(3)), "") << "an element chosen through a command outside the reading ones gets no tip";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(DebuggerSession, TheWheelAndTheScrollPartsMoveTheLinesShownWithinTheMethod) {

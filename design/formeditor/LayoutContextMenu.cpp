@@ -1,0 +1,333 @@
+#include "design/formeditor/LayoutContextMenu.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "design/formeditor/DefaultObjects.h"
+#include "design/formeditor/DefaultStringsDialog.h"
+#include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/FormMenus.h"
+#include "design/formeditor/LayerPalette.h"
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
+#include "design/formeditor/PropertySources.h"
+#include "design/formeditor/TableForms.h"
+#include "design/formobjects/PropertyNumbers.h"
+#include "design/methods/MethodEditor.h"
+#include "language/core/MethodCodeServices.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/PaletteMenus.h"
+
+namespace {
+
+constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
+constexpr int16_t kColorMenu = 108;
+// The texts of the built submenus: the six borders, then the lists' none.
+constexpr int16_t kContextTexts = 556, kFirstBorderText = 1, kBorderTexts = 6, kNoListText = 7;
+constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16, 17, 18};
+constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
+struct RoleTable {
+  int16_t menu;
+  const int16_t* roles;
+  size_t count;
+};
+constexpr RoleTable kRoleTables[] = {{554, kRoles554, std::size(kRoles554)},
+                                     {555, kRoles555, std::size(kRoles555)},
+                                     {558, kRoles558, std::size(kRoles558)},
+                                     {559, kRoles559, std::size(kRoles559)}};
+
+// The program's own menu of that number, whatever file the process has current.
+TbMenuHandle ProgramMenu(int16_t number) {
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+  TbMenuHandle menu = MenuFromResource(number);
+  TbUseResFile(kept);
+  return menu;
+}
+
+void SetText(TbMenuHandle menu, int16_t item, const std::string& text) {
+  unsigned char p[256];
+  p[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::copy(text.begin(), text.begin() + p[0], p + 1);
+  TbSetMenuItemText(menu, item, p);
+}
+
+void Append(TbMenuHandle menu, const std::string& text) {
+  unsigned char p[256];
+  p[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::copy(text.begin(), text.begin() + p[0], p + 1);
+  // As it stands: the text is no metacharacter list.
+  TbAppendMenuItem(menu, p);
+}
+
+void Enable(TbMenuHandle menu, int16_t item, bool on) {
+  if (!item) return;
+  if (on) TbEnableMenuItem(menu, item);
+  else TbDisableMenuItem(menu, item);
+}
+
+// A menu number no menu of the lists holds, from 2 up.
+int16_t FreeMenuNumber(const std::vector<TbMenuHandle>& taken) {
+  for (int16_t n = 2;; ++n) {
+    bool used = TbGetMenuHandle(n) != nullptr;
+    for (TbMenuHandle m : taken) used = used || TbGetMenuID(m) == n;
+    if (!used) return n;
+  }
+}
+
+void Attach(ContextMenus& menus, int16_t item, TbMenuHandle sub) {
+  if (!sub) return;
+  TbInsertMenu(sub, kTbHierarchicalMenu);
+  menus.submenus.push_back(sub);
+  if (!item) return;
+  TbSetMenuItemCommand(menus.menu, item, kTbHierarchicalCommand);
+  TbSetMenuItemMark(menus.menu, item, TbGetMenuID(sub));
+}
+
+// The variables whose values a list gives: pop-up menus, drop-downs, combo boxes and lists.
+bool IsListVariable(const LayoutObject& o) {
+  static constexpr uint32_t kListTypes[] = {5, 21, 24, 25, 26};
+  const uint32_t type = static_cast<const VarObject&>(o).objectType;
+  return std::find(std::begin(kListTypes), std::end(kListTypes), type) != std::end(kListTypes);
+}
+
+LayoutObject* FirstSelected(const LayoutEditor& e) {
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected) return o;
+  return nullptr;
+}
+
+// The first selected object's method, made for it when it has none.
+bool OpenObjectMethod(LayoutEditor& e) {
+  LayoutObject* o = FirstSelected(e);
+  if (!o || !o->IsEditable()) return false;
+  auto& data = static_cast<EditableObject&>(*o);
+  if (data.objectMethod <= 0) {
+    int16_t number = 0;
+    if (!SaveMethodCode(&number, nullptr, 0, nullptr) || number <= 0) return false;
+    data.objectMethod = number;
+    e.SetModified();
+  }
+  return OpenMethodEditor(data.objectMethod) != 0;
+}
+
+}  // namespace
+
+int16_t ItemOfRole(int16_t menu, int16_t role) {
+  for (const RoleTable& table : kRoleTables)
+    if (table.menu == menu)
+      for (size_t i = 0; i < table.count; ++i)
+        if (table.roles[i] == role) return int16_t(i + 1);
+  return 0;
+}
+
+ContextMenus BuildContextMenu(LayoutEditor& e) {
+  ContextMenus menus;
+  const bool selected = e.HasSelection();
+  const bool user = e.UserMode();
+  menus.number = kContextMenus[user ? 1 : 0][selected ? 1 : 0];
+  menus.menu = ProgramMenu(menus.number);
+  if (!menus.menu) return menus;
+  const int16_t n = menus.number;
+  auto item = [n](int16_t role) { return ItemOfRole(n, role); };
+  TbMenuHandle m = menus.menu;
+  TbCheckMenuItem(m, item(kRoleProperties), IsPropertiesWindowShown());
+  LayoutObject* first = FirstSelected(e);
+  Enable(m, item(kRoleMethod), selected ? first && first->IsEditable() : true);
+  TbCheckMenuItem(m, item(kRoleLayers), IsLayerPaletteShown());
+  Enable(m, item(kRoleCut), selected);
+  Enable(m, item(kRoleCopy), selected);
+  Enable(m, item(kRolePaste), e.CanPaste());
+  Enable(m, item(kRoleUndo), e.CanUndo());
+  Enable(m, item(kRoleRedo), e.CanRedo());
+  if (item(kRoleUndo)) SetText(m, item(kRoleUndo), UndoMenuText(&e, true));
+  if (item(kRoleRedo)) SetText(m, item(kRoleRedo), UndoMenuText(&e, false));
+  TbCheckMenuItem(m, item(kRoleMagnetism), GetAutoMagnetism());
+  if (!selected) return menus;
+
+  Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
+  Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
+  Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
+  Attach(menus, item(kRoleAlign), ProgramMenu(kAlignMenu));
+  // The border: none and the five styles, the first object's marked.
+  if (item(kRoleBorder)) {
+    menus.borderMenu = FreeMenuNumber(menus.submenus);
+    TbMenuHandle borders = TbNewMenu(menus.borderMenu, reinterpret_cast<const unsigned char*>("\x06" "Border"));
+    for (int16_t b = 0; b < kBorderTexts; ++b) Append(borders, TbIndText(kContextTexts, int16_t(kFirstBorderText + b)));
+    const PropertyValue border = e.GetPropertyOfSelection(kPropBorder);
+    if (!border.IsNull()) TbCheckMenuItem(borders, int16_t(border.number), true);
+    Enable(m, item(kRoleBorder), !border.IsNull() || first->IsEditable() || dynamic_cast<DrawingObject*>(first));
+    Attach(menus, item(kRoleBorder), borders);
+  }
+  // A single subform opens its form instead.
+  if (int16_t lists = item(kRoleLists); lists && first && first->IsSubForm() && e.CountSelectedObjects() == 1) {
+    menus.listsOpenSubform = true;
+    SetText(m, lists, "Open Subform's Form");
+    const auto& subform = static_cast<const SubFormObject&>(*first);
+    Enable(m, lists, subform.tableNumber < 0 && !subform.listFormName.empty());
+    return menus;
+  }
+  // A list variable's default values.
+  if (int16_t lists = item(kRoleLists); lists && first && first->IsVariable() && IsListVariable(*first)) {
+    menus.listsEditDefaults = true;
+    SetText(m, lists, "Default Values...");
+    return menus;
+  }
+  // A data object's choice list, or a field's field of its table.
+  if (int16_t lists = item(kRoleLists)) {
+    menus.listsMenu = FreeMenuNumber(menus.submenus);
+    TbMenuHandle sub = TbNewMenu(menus.listsMenu, reinterpret_cast<const unsigned char*>("\x05Lists"));
+    std::vector<std::string> names;
+    if (first && first->IsField()) {
+      menus.listsAreFields = true;
+      SetText(m, lists, "Field");
+      names = e.FieldChoicesOfSelection();
+      const PropertyValue now = e.GetPropertyOfSelection(kPropFieldName);
+      for (size_t i = 0; i < names.size(); ++i) {
+        Append(sub, names[i]);
+        if (!now.IsNull() && now.text == names[i]) TbCheckMenuItem(sub, int16_t(i + 1), true);
+      }
+    } else {
+      SetText(m, lists, "Choice List");
+      names = ChoiceListChoices(TbIndText(kContextTexts, kNoListText)).names;
+      for (const std::string& name : names) Append(sub, name);
+      const PropertyValue now = e.GetPropertyOfSelection(kPropChoiceList);
+      TbCheckMenuItem(sub, int16_t(now.IsNull() ? 1 : now.number), true);
+    }
+    Enable(m, lists, first && first->IsEditable() && !names.empty());
+    Attach(menus, lists, sub);
+  }
+  return menus;
+}
+
+void DisposeContextMenu(ContextMenus& menus) {
+  for (TbMenuHandle sub : menus.submenus) {
+    TbDeleteMenu(TbGetMenuID(sub));
+    TbDisposeMenu(sub);
+  }
+  menus.submenus.clear();
+  if (menus.menu) TbDisposeMenu(menus.menu);
+  menus.menu = nullptr;
+}
+
+bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t choice, TbPoint global) {
+  const int16_t menu = int16_t(choice >> 16), chosen = int16_t(choice & 0xFFFF);
+  if (chosen <= 0) return false;
+  if (menu == kOrderMenu) {
+    static constexpr LayoutEditor::OrderChange kOrders[] = {LayoutEditor::OrderChange::kToFront,
+                                                             LayoutEditor::OrderChange::kToBack,
+                                                             LayoutEditor::OrderChange::kForward,
+                                                             LayoutEditor::OrderChange::kBackward};
+    return chosen <= 4 && e.ChangeOrder(kOrders[chosen - 1]);
+  }
+  if (menu == kAlignMenu) {
+    switch (chosen) {
+      case 1: return e.AlignSelection(1, false, 0, false);
+      case 2: return e.AlignSelection(3, false, 0, false);
+      case 3: return e.AlignSelection(0, false, 1, false);
+      case 4: return e.AlignSelection(0, false, 3, false);
+      case 5: return e.AlignSelection(2, false, 0, false);
+      case 6: return e.AlignSelection(0, false, 2, false);
+      case 8: return e.AlignSelection(0, false, 2, true);
+      case 9: return e.AlignSelection(2, true, 0, false);
+      default: return false;
+    }
+  }
+  if (menus.borderMenu && menu == menus.borderMenu) {
+    e.BeginUndoStep("Border");
+    if (e.SetPropertyOfSelection(kPropBorder, PropertyValue::Number(chosen))) return true;
+    e.DropUndoStep();
+    return false;
+  }
+  if (menus.listsMenu && menu == menus.listsMenu) {
+    std::string name;
+    if (menus.listsAreFields) {
+      const std::vector<std::string> fields = e.FieldChoicesOfSelection();
+      if (size_t(chosen) > fields.size()) return false;
+      name = fields[size_t(chosen - 1)];
+    }
+    e.BeginUndoStep(menus.listsAreFields ? "Field" : "Choice List");
+    const bool changed = menus.listsAreFields ? e.SetPropertyOfSelection(kPropFieldName, PropertyValue::Text(name))
+                                              : e.SetPropertyOfSelection(kPropChoiceList, PropertyValue::Number(chosen));
+    if (!changed) e.DropUndoStep();
+    return changed;
+  }
+  if (menu != menus.number) return false;
+  const int16_t n = menus.number;
+  auto is = [&](int16_t role) { return chosen == ItemOfRole(n, role); };
+  if (is(kRoleProperties)) {
+    TogglePropertiesWindow();
+    return true;
+  }
+  if (is(kRoleMethod)) {
+    if (!e.HasSelection()) return DoFormMenuCommand(kFormMenuMethod);
+    if (!OpenObjectMethod(e)) TbSysBeep(5);
+    return true;
+  }
+  if (is(kRoleLayers)) {
+    ToggleLayerPalette();
+    return true;
+  }
+  if (is(kRoleCut)) return e.CutSelection();
+  if (is(kRoleCopy)) return e.CopySelection();
+  if (is(kRolePaste)) return e.Paste();
+  if (is(kRoleUndo)) return UndoLayoutEditing(true);
+  if (is(kRoleRedo)) return UndoLayoutEditing(false);
+  if (is(kRoleMagnetism)) return DoFormMenuCommand(kFormMenuMagnetism);
+  if (is(kRoleSelectSimilar)) return e.SelectSimilar(FirstSelected(e));
+  if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
+  if (is(kRoleLists) && menus.listsEditDefaults) return EditDefaultStrings(e);
+  if (is(kRoleLists) && menus.listsOpenSubform) {
+    // The list form, with Shift the detail form, of the subform's table in this window; the form
+    // edited now is saved as closing it does.
+    LayoutObject* first = FirstSelected(e);
+    if (!first || !first->IsSubForm()) return false;
+    const auto& subform = static_cast<const SubFormObject&>(*first);
+    const std::string name = VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
+    const int16_t table = int16_t(-subform.tableNumber);
+    for (const TableFormEntry& form : TableForms(table))
+      if (subform.tableNumber < 0 && form.name == name) {
+        OpenLayoutWindow(table, form.formNumber);
+        return false;
+      }
+    TbSysBeep(5);
+    return false;
+  }
+  if (is(kRoleUseAsDefault)) {
+    LayoutObject* first = FirstSelected(e);
+    if (!first || !SaveAsDefaults(*first)) TbSysBeep(5);
+    return false;
+  }
+  if (is(kRoleColors)) {
+    int16_t fore = 0, back = 0;
+    e.SummarizeColors(&fore, &back);
+    SetPaletteCurrentColors(fore, back);
+    TbMenuHandle colors = MakePaletteMenu(kColorMenu, kForeBackPalette);
+    if (!colors) return false;
+    const int32_t color = TbPopUpMenuSelect(colors, global.v, global.h, 0);
+    TbDisposeMenu(colors);
+    if ((color & 0xFFFF) == 0) return false;
+    e.ColorCommand((int32_t(kColorMenu) << 16) | (color & 0xFFFF));
+    return true;
+  }
+  return false;
+}
+
+void ContextMenuAt(LayoutEditor& e, TbPoint at, TbPoint global) {
+  LayoutObject* hit = e.ObjectAt(at);
+  // The knobs show the new selection; the form itself is the same (the release is still to come).
+  if (hit && !hit->selected) e.SelectOnly(hit);
+  ContextMenus menus = BuildContextMenu(e);
+  if (!menus.menu) return;
+  const int32_t choice = TbPopUpMenuSelect(menus.menu, global.v, global.h, 0);
+  const bool done = DoContextMenuChoice(e, menus, choice, global);
+  DisposeContextMenu(menus);
+  if (done) RefreshLayoutWindow();
+}

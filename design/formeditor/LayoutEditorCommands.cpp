@@ -1,0 +1,267 @@
+// The layout editor's commands of its context menu: the selection cut, copied and pasted through the
+// clipboard, moved in the page's order, aligned and distributed, and the objects like one selected.
+#include <algorithm>
+#include <cstring>
+
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/UndoLayout.h"
+#include "design/methods/CommentRecord.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+// The objects on the clipboard: a stored form whose first page holds them, in their order.
+constexpr TbTypeCode kObjectsScrap = TbFourCC("OBQ9");
+constexpr int16_t kPasteOffset = 10;
+
+// A copy of the method's code and comment under a new number; 0 when there is none to copy.
+int16_t DuplicateMethod(int16_t method) {
+  if (method <= 0) return 0;
+  auto copy = [](TbTypeCode type, int16_t from, int16_t to) -> int16_t {
+    TbHandle h = Get1PseudoResource(type, from);
+    if (!h) return 0;
+    const int32_t size = TbGetHandleSize(h);
+    std::vector<uint8_t> bytes(size_t(std::max(size, 0)));
+    if (size > 0) std::memcpy(bytes.data(), *h, size_t(size));
+    ReleasePseudoResourceLock(type, from);
+    if (to == 0) to = UniquePseudoResourceID(type);
+    return to > 0 && WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), type, to, 0) ? to : int16_t(0);
+  };
+  const int16_t made = copy(kTypeMethodCode, method, 0);
+  if (made) copy(kCommentMethod, method, made);
+  return made;
+}
+
+bool SameBounds(const TbRect& a, const TbRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+void SetEditorOfObject(LayoutObject* o, LayoutEditor* editor) {
+  o->editor = editor;
+  for (LayoutObject* m = o->firstMember; m; m = m->next) SetEditorOfObject(m, editor);
+}
+
+int16_t Clamped(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); }
+
+void MoveBy(LayoutObject& o, int32_t dh, int32_t dv) {
+  if (dh == 0 && dv == 0) return;
+  TbRect r = o.bounds;
+  r.left = Clamped(r.left + dh);
+  r.right = Clamped(r.right + dh);
+  r.top = Clamped(r.top + dv);
+  r.bottom = Clamped(r.bottom + dv);
+  o.SetBounds(r);
+}
+
+}  // namespace
+
+bool LayoutEditor::CopySelection() {
+  StoreChain();
+  FormPages copied;
+  copied.Resize(2);
+  FormPages::Chain& chain = copied[1];
+  for (LayoutObject* o = fFirst; o; o = o->next) {
+    if (!o->selected) continue;
+    std::unique_ptr<LayoutObject> copy = o->Clone();
+    if (!copy) continue;
+    LayoutObject* made = copy.release();
+    made->previous = chain.last;
+    made->next = nullptr;
+    if (chain.last) chain.last->next = made;
+    else chain.first = made;
+    chain.last = made;
+  }
+  if (!chain.first) return false;
+  std::vector<uint8_t> bytes;
+  if (WriteStoredForm(&bytes, copied, fHeader) != 0) return false;
+  if (TbZeroScrap() != 0) return false;
+  return TbPutScrap(int32_t(bytes.size()), kObjectsScrap, bytes.data()) == 0;
+}
+
+bool LayoutEditor::CanPaste() const { return TbGetScrap(nullptr, kObjectsScrap, nullptr) > 0; }
+
+bool LayoutEditor::CutSelection() {
+  if (!HasSelection() || !CopySelection()) return false;
+  BeginUndoStep("Cut");
+  DeleteSelection();
+  return true;
+}
+
+bool LayoutEditor::Paste() {
+  TbHandle h = TbNewHandle(0);
+  if (!h) return false;
+  const int32_t size = TbGetScrap(h, kObjectsScrap, nullptr);
+  std::vector<uint8_t> bytes;
+  if (size > 0 && TbGetHandleSize(h) >= size) bytes.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
+  TbDisposeHandle(h);
+  if (bytes.empty()) return false;
+  LayoutEditor read(0);
+  if (read.LoadFormData(bytes.data(), int32_t(bytes.size())) != 0 || read.PageCount() < 2) return false;
+  read.SetCurrentPage(1);
+  if (!read.GetLayoutObjectAt(-1)) return false;
+  BeginUndoStep("Paste");
+  SelectOnly(nullptr);
+  // On the objects they were copied from, they come a little aside.
+  bool over = false;
+  for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next)
+    for (LayoutObject* o = fFirst; o && !over; o = o->next) over = SameBounds(o->bounds, p->bounds);
+  std::vector<std::string> names = ObjectNamesOfForm();
+  while (LayoutObject* p = read.GetLayoutObjectAt(-1)) {
+    read.UnlinkObject(p);
+    SetEditorOfObject(p, this);
+    p->layer = fHeader.currentLayer;
+    if (over) MoveBy(*p, kPasteOffset, kPasteOffset);
+    // Names stay unique in the form; each copy has a method of its own.
+    if (std::find(names.begin(), names.end(), p->name) != names.end()) {
+      p->name.clear();
+      NameNewObject(p);
+    }
+    names.push_back(p->name);
+    if (p->IsEditable()) {
+      auto& data = static_cast<EditableObject&>(*p);
+      data.objectMethod = DuplicateMethod(data.objectMethod);
+    }
+    InsertChainAfter(p, p, reinterpret_cast<LayoutObject*>(-1));
+    p->selected = true;
+  }
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::ChangeOrder(OrderChange change) {
+  if (!HasSelection()) return false;
+  StoreChain();
+  std::vector<LayoutObject*> chain;
+  for (LayoutObject* o = fFirst; o; o = o->next) chain.push_back(o);
+  std::vector<LayoutObject*> order = chain;
+  switch (change) {
+    case OrderChange::kToFront:
+      std::stable_partition(order.begin(), order.end(), [](LayoutObject* o) { return !o->selected; });
+      break;
+    case OrderChange::kToBack:
+      std::stable_partition(order.begin(), order.end(), [](LayoutObject* o) { return o->selected; });
+      break;
+    case OrderChange::kBackward:
+      // Each selected object one place toward the head; the head stays.
+      for (size_t i = 1; i < order.size(); ++i)
+        if (order[i]->selected && !order[i - 1]->selected) std::swap(order[i], order[i - 1]);
+      break;
+    case OrderChange::kForward:
+      for (size_t i = order.size() - 1; i-- > 0;)
+        if (order[i]->selected && !order[i + 1]->selected) std::swap(order[i], order[i + 1]);
+      break;
+  }
+  if (order == chain) return false;
+  BeginUndoStep("Order");
+  // The undo step copied the objects; the page keeps its own, relinked in the new order.
+  fFirst = fLast = nullptr;
+  for (LayoutObject* o : order) {
+    o->previous = fLast;
+    o->next = nullptr;
+    if (fLast) fLast->next = o;
+    else fFirst = o;
+    fLast = o;
+  }
+  StoreChain();
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute) {
+  std::vector<LayoutObject*> selected;
+  for (LayoutObject* o = fFirst; o; o = o->next)
+    if (o->selected) selected.push_back(o);
+  if (selected.size() < 2) return false;
+  std::vector<TbRect> before;
+  for (LayoutObject* o : selected) before.push_back(o->bounds);
+  BeginUndoStep("Align");
+  for (int axis = 0; axis < 2; ++axis) {
+    const int16_t kind = axis == 0 ? horizontal : vertical;
+    const bool distribute = (axis == 0 ? hDistribute : vDistribute) || kind == 4;
+    if (kind < 1 || kind > 4) continue;
+    auto low = [axis](const LayoutObject* o) { return int32_t(axis == 0 ? o->bounds.left : o->bounds.top); };
+    auto high = [axis](const LayoutObject* o) { return int32_t(axis == 0 ? o->bounds.right : o->bounds.bottom); };
+    auto key = [&](const LayoutObject* o) {
+      return kind == 2 ? (low(o) + high(o)) >> 1 : kind == 3 ? high(o) : low(o);
+    };
+    auto move = [axis](LayoutObject* o, int32_t by) { MoveBy(*o, axis == 0 ? by : 0, axis == 0 ? 0 : by); };
+    if (distribute) {
+      if (selected.size() < 3) continue;
+      std::vector<LayoutObject*> sorted = selected;
+      std::stable_sort(sorted.begin(), sorted.end(), [&](LayoutObject* a, LayoutObject* b) { return key(a) < key(b); });
+      int32_t space = 0, at = 0;
+      if (kind == 4) {
+        int32_t least = 32767, most = 0, sizes = 0;
+        for (LayoutObject* o : sorted) {
+          least = std::min(least, low(o));
+          most = std::max(most, high(o));
+          sizes += high(o) - low(o);
+        }
+        space = most - sizes - least;
+        at = high(sorted.front());
+      } else {
+        space = key(sorted.back()) - key(sorted.front());
+        at = key(sorted.front());
+      }
+      for (size_t i = 1; i < sorted.size(); ++i) {
+        const int32_t left = int32_t(sorted.size() - i);
+        const int32_t step = space / left;
+        space -= step;
+        at += step;
+        if (kind == 4) {
+          move(sorted[i], at - low(sorted[i]));
+          at = high(sorted[i]);
+        } else {
+          move(sorted[i], at - key(sorted[i]));
+        }
+      }
+    } else {
+      int32_t least = 32767, most = 0;
+      for (LayoutObject* o : selected) {
+        least = std::min(least, low(o));
+        most = std::max(most, high(o));
+      }
+      for (LayoutObject* o : selected) {
+        const int32_t by = kind == 1 ? least - low(o) : kind == 3 ? most - high(o) : ((most + least) >> 1) - key(o);
+        move(o, by);
+      }
+    }
+  }
+  bool moved = false;
+  for (size_t i = 0; i < selected.size(); ++i) moved = moved || !SameBounds(before[i], selected[i]->bounds);
+  if (!moved) {
+    DropUndoStep();
+    return false;
+  }
+  for (LayoutObject* o : selected) o->GroupBoundsChanged();
+  SetModified();
+  return true;
+}
+
+bool LayoutEditor::SelectSimilar(const LayoutObject* like) {
+  if (!like) return false;
+  bool changed = false;
+  for (LayoutObject* o = fFirst; o; o = o->next) {
+    if (o->GetKind() != like->GetKind() || o->selected) continue;
+    if (!fHeader.layers[o->layer < kLayerCount ? o->layer : 0].active) continue;
+    o->Select();
+    changed = true;
+  }
+  return changed;
+}
+
+bool LayoutEditor::ResizeToContent(LayoutObject* object) {
+  if (!object || !object->IsFreelyResizable()) return false;
+  int16_t width = 0, height = 0;
+  GetContentSize(*object, &width, &height);
+  const TbRect& b = object->bounds;
+  if (b.right - b.left == width && b.bottom - b.top == height) return false;
+  BeginUndoStep("Size to Content");
+  object->SetBounds(TbRect{b.top, b.left, Clamped(b.top + height), Clamped(b.left + width)});
+  object->GroupBoundsChanged();
+  SetModified();
+  return true;
+}

@@ -1,0 +1,62 @@
+// The layout editor's layer commands, as the layer palette gives them.
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/UndoLayout.h"
+
+namespace {
+
+bool OnLayer(const LayoutObject& o, uint8_t layer) { return (o.layer < kLayerCount ? o.layer : 0) == layer; }
+
+}  // namespace
+
+bool LayoutEditor::MoveSelectionToLayer(uint8_t layer) {
+  if (layer >= kLayerCount) return false;
+  bool changed = false;
+  for (LayoutObject* o = fFirst; o; o = o->next) {
+    if (!o->selected || o->layer == layer) continue;
+    o->SetLayer(layer);
+    changed = true;
+  }
+  if (changed) SetModified();
+  return changed;
+}
+
+bool LayoutEditor::SelectLayerObjects(uint8_t layer) {
+  if (layer >= kLayerCount || !fHeader.layers[layer].visible) return false;
+  bool changed = false;
+  for (LayoutObject* o = fFirst; o; o = o->next) {
+    const bool on = OnLayer(*o, layer);
+    if (on && !o->selected) {
+      o->Select();
+      changed = true;
+    } else if (!on && o->selected) {
+      o->selected = false;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void LayoutEditor::DeselectLayer(uint8_t layer) {
+  for (LayoutObject* o = fFirst; o; o = o->next)
+    if (o->selected && OnLayer(*o, layer)) o->selected = false;
+}
+
+bool LayoutEditor::WriteShownForm(std::vector<uint8_t>* out) {
+  bool allShown = true;
+  for (const FormLayer& l : fHeader.layers) allShown = allShown && l.visible;
+  if (allShown || fOlder) return WriteForm(out);
+  StoreChain();
+  FormPages shown = CopyPages(fPages);
+  for (size_t page = 0; page < shown.Count(); ++page) {
+    FormPages::Chain& chain = shown[page];
+    for (LayoutObject* o = chain.first; o;) {
+      LayoutObject* next = o->next;
+      if (!fHeader.layers[o->layer < kLayerCount ? o->layer : 0].visible) {
+        UnlinkFromChain(chain.first, chain.last, o);
+        delete o;
+      }
+      o = next;
+    }
+  }
+  return WriteStoredForm(out, shown, fHeader) == 0;
+}
