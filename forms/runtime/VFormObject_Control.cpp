@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -216,8 +217,13 @@ std::string VFormObject_Control::ValueText() const {
   double number = 0;
   if (!LangValueNumber(value, &number)) return std::string();
   char buffer[64];
-  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(buffer, sizeof buffer, "%.0f", number);
-  else std::snprintf(buffer, sizeof buffer, "%g", number);
+  if (number == std::floor(number) && std::fabs(number) < 1e15) {
+    // Whole numbers are most of what a form shows: the integer form writes the same digits, faster.
+    if (number == 0) return std::signbit(number) ? "-0" : "0";
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, int64_t(number)).ptr;
+    return std::string(buffer, end);
+  }
+  std::snprintf(buffer, sizeof buffer, "%g", number);
   return buffer;
 }
 

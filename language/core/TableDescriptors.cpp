@@ -36,10 +36,16 @@ struct Nesting {
 int32_t SizeOf(TbHandle h) { return h && *h ? TbGetHandleSize(h) : 0; }
 
 // The byte at offset in field's entry, or null when the handle does not hold width bytes there.
+// Every field read comes here: the handle's size is asked once.
 char* EntryAt(TbHandle descriptor, int16_t field, int32_t offset, int32_t width) {
-  if (field < 1 || field > DescriptorFieldCount(descriptor)) return nullptr;
+  if (field < 1) return nullptr;
+  const int32_t size = SizeOf(descriptor);
+  if (size < kTableDescriptorHeadSize) return nullptr;
+  int16_t count;
+  std::memcpy(&count, *descriptor + kDescriptorFieldCount, sizeof count);
+  if (field > count || field > (size - kTableDescriptorHeadSize) / kFieldEntrySize) return nullptr;
   int64_t at = kTableDescriptorHeadSize + int64_t(field - 1) * kFieldEntrySize + offset;
-  if (at + width > SizeOf(descriptor)) return nullptr;
+  if (at + width > size) return nullptr;
   return *descriptor + at;
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,34 @@ TEST_F(PrintedFields, AFieldPrintsItsTextAndOnlyTheFrameItsBorderGivesIt) {
     else EXPECT_LT(above, width / 10) << c.what << ": nothing around it but the text";
     EXPECT_LT(edge, width / 4) << c.what << ": no entry box inside";
   }
+}
+
+// A number field prints its value's digits as they stand: the sign, zero and the widest long
+// values, and a fraction in its short form.
+TEST_F(PrintedFields, ANumberFieldPrintsItsExactDigits) {
+  struct Case {
+    const char* age;
+    const char* salary;
+  } cases[] = {{"0-7", "0.5"}, {"0", "0-1234.25"}, {"42", "1.5*10000000000.0*10000000000.0"},
+               {"2147483647", "123456789012345.0"}, {"0-2147483647", "0-0.001"}};
+  FormBytes f;
+  f.Head(1);
+  f.Field(kHeader + 2, 100, kDetail - 2, 300, 0, kAge, nullptr, std::string(), std::string(), 0);
+  f.Field(kHeader + 2, 320, kDetail - 2, 560, 0, kSalary, nullptr, std::string(), std::string(), 0);
+  f.End();
+  Replace(kFormResourceType, kOutputForm, f.bytes);
+  std::vector<std::string> lines;
+  for (const Case& c : cases)
+    lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", std::string("[1:2]:=") + c.age,
+                               std::string("[1:3]:=") + c.salary, "%STORE CURRENT RECORD%([1])"});
+  lines.insert(lines.end(), {"%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1];[1:2];>)", "%PRINT SELECTION%([1];>)"});
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  ASSERT_EQ(PageCount(), 1);
+  std::istringstream text(Text(1));
+  std::set<std::string> words{std::istream_iterator<std::string>(text), std::istream_iterator<std::string>()};
+  for (const char* shown : {"-7", "0.5", "0", "-1234.25", "42", "1.5e+20", "2147483647", "123456789012345",
+                            "-2147483647", "-0.001"})
+    EXPECT_EQ(words.count(shown), 1u) << shown << " in: " << Text(1);
 }
 
 }  // namespace

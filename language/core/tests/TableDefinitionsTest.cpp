@@ -11,6 +11,7 @@
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResFormat.h"
 
@@ -145,6 +146,35 @@ TEST_F(TableDefinitions, InUpgradeModeTheFieldOptionsAreUpgradedAndTheDefinition
     EXPECT_EQ((GetPseudoResourceAttributes(kTableDescriptorType, 130) & kPseudoResChanged) != 0, upgrade)
         << upgrade << ": written back by the structure's update";
   }
+}
+
+// A field's entry is read from what the handle holds now: a changed type is read at once, and a head
+// that claims more fields than the handle holds, or a handle cut short, reads as no field.
+TEST_F(TableDefinitions, AFieldsEntryIsReadWithinWhatTheDescriptorHolds) {
+  TbHandle d = NewTableDescriptor(1, 3);
+  ASSERT_NE(d, nullptr);
+  for (int16_t f = 1; f <= 3; ++f) SetFieldType(d, f, f == 2 ? kFieldReal : kFieldLong);
+  const uint32_t before = DescriptorChangeCount();
+  SetFieldType(d, 2, kFieldAlpha);
+  EXPECT_NE(DescriptorChangeCount(), before);
+  struct Case {
+    int16_t field;
+    uint8_t type;
+  } cases[] = {{0, 255}, {1, kFieldLong}, {2, kFieldAlpha}, {3, kFieldLong}, {4, 255}, {-1, 255}};
+  for (const Case& c : cases) EXPECT_EQ(FieldType(d, c.field), c.type) << "field " << c.field;
+  const int16_t claimed = 5;
+  std::memcpy(*d + kDescriptorFieldCount, &claimed, 2);
+  EXPECT_EQ(DescriptorFieldCount(d), 3);
+  EXPECT_EQ(FieldType(d, 3), kFieldLong);
+  EXPECT_EQ(FieldType(d, 4), 255);
+  EXPECT_EQ(FieldWord(d, 5, kFieldEntryIndex), 0);
+  TbSetHandleSize(d, kTableDescriptorHeadSize + kFieldEntrySize + kFieldEntryType);  // field 2 loses its type byte
+  EXPECT_EQ(FieldType(d, 1), kFieldLong);
+  EXPECT_EQ(FieldType(d, 2), 255);
+  TbSetHandleSize(d, kTableDescriptorHeadSize - 1);
+  EXPECT_EQ(FieldType(d, 1), 255);
+  EXPECT_EQ(DescriptorFieldCount(d), 0);
+  TbDisposeHandle(d);
 }
 
 }  // namespace
