@@ -254,17 +254,20 @@ TEST_F(QuickReportPackageTest, TheDesignEventsReachThePackageThroughThePlugInsEn
   int32_t host = 0;
   QuickReportPluginEntry(-1, nullptr, &host, nullptr);
   ASSERT_NE(QuickReportPackage(), nullptr);
-  EXPECT_EQ(SendDesignEvent(kDesignDrawEvent, nullptr, &host).message, uint32_t(kAreaDesignDrawn));
-  EXPECT_EQ(SendDesignEvent(kDesignHasProperties, nullptr, &host).message, kAreaDesignAnswersProperties);
+  // The record's fields are packed: each is copied out before the comparison takes it by reference.
+  const uint32_t drawn = SendDesignEvent(kDesignDrawEvent, nullptr, &host).message;
+  EXPECT_EQ(drawn, uint32_t(kAreaDesignDrawn));
+  const uint32_t answered = SendDesignEvent(kDesignHasProperties, nullptr, &host).message;
+  EXPECT_EQ(answered, kAreaDesignAnswersProperties);
   uint8_t block[12] = {1, 2, 3};
   AreaPropertiesRecord record{block, int32_t(sizeof block)};
-  const TbEventRecord edited = SendDesignEvent(kDesignEditProperties, &record, &host);
-  EXPECT_NE(edited.modifiers, kAreaDesignPropertiesEdited);
+  const uint16_t editedMark = SendDesignEvent(kDesignEditProperties, &record, &host).modifiers;
+  EXPECT_NE(editedMark, kAreaDesignPropertiesEdited);
   EXPECT_EQ(record.data, nullptr);
   EXPECT_EQ(record.size, 0);
   const int32_t views = QuickReportPackage()->LiveViewCount();
-  TbEventRecord init = SendDesignEvent(kAreaInitEvent, nullptr, &host);
-  EXPECT_EQ(init.message, 0u);
+  const uint32_t initAnswer = SendDesignEvent(kAreaInitEvent, nullptr, &host).message;
+  EXPECT_EQ(initAnswer, 0u);
   EXPECT_EQ(QuickReportPackage()->LiveViewCount(), views);
   QuickReportPluginEntry(-2, nullptr, &host, nullptr);
   EXPECT_EQ(QuickReportPackage(), nullptr);
