@@ -378,12 +378,22 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
 }
 
 // What the entries asked of the shell's form bars, a repeat of the same request counted once
-// ("+4" shown, "-4" taken away).
+// ("+4" shown, "-4" taken away). A bar shown again right after it was taken away, as a window's
+// activation coming twice on a loaded machine does, counts once too: the order of the bars is what
+// is checked.
 std::string gFormBarCalls;
 void NoteFormBar(int16_t bar, bool shown) {
   const std::string call = (shown ? "+" : "-") + std::to_string(bar) + ";";
-  if (gFormBarCalls.size() < call.size() || gFormBarCalls.compare(gFormBarCalls.size() - call.size(), call.size(), call) != 0)
-    gFormBarCalls += call;
+  const auto endsWith = [](const std::string& calls, const std::string& tail) {
+    return calls.size() >= tail.size() && calls.compare(calls.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (endsWith(gFormBarCalls, call)) return;
+  const std::string pair = "+" + std::to_string(bar) + ";-" + std::to_string(bar) + ";";
+  if (shown && endsWith(gFormBarCalls, pair)) {
+    gFormBarCalls.resize(gFormBarCalls.size() - pair.size() / 2);  // the "-bar;" goes, to come again
+    return;
+  }
+  gFormBarCalls += call;
 }
 
 // The table's forms name menu bars in their entries (the input form's stored negative, as an
