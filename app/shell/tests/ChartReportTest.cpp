@@ -30,6 +30,14 @@ class ChartReport : public ChartPeopleFixture {
   }
 };
 
+// The window's chart: the newest chart of an area, null when there is none.
+ChartRecord* NewestAreaChart() {
+  ChartRecord* chart = nullptr;
+  for (auto& [reference, c] : CurrentChartsState().charts)
+    if (c.areaData != 0) chart = &c;
+  return chart;
+}
+
 VText T(const std::string& text) {
   VText t;
   t.AppendBytes(text.data(), int32_t(text.size()), kCharSetMac);
@@ -68,10 +76,7 @@ TEST_F(ChartReport, AQuickReportsChartOutputOpensItsChart) {
       ran = r.Run();
       windowsAfter = CurrentChartsState().chartWindowCount;
       if (windowsAfter > windowsBefore) {
-        // The window's chart: the newest chart of an area.
-        const ChartRecord* chart = nullptr;
-        for (const auto& [reference, c] : CurrentChartsState().charts)
-          if (c.areaData != 0) chart = &c;
+        const ChartRecord* chart = NewestAreaChart();
         ASSERT_NE(chart, nullptr);
         ASSERT_EQ(chart->plots.size(), 1u);
         categories = chart->plots[0].categories;
@@ -121,9 +126,7 @@ TEST_F(ChartReport, ACrossTablesChartIsA3DColumnChartOfItsCells) {
     const int32_t before = CurrentChartsState().chartWindowCount;
     ran = r.Run();
     ASSERT_EQ(CurrentChartsState().chartWindowCount, before + 1);
-    ChartRecord* chart = nullptr;
-    for (auto& [reference, c] : CurrentChartsState().charts)
-      if (c.areaData != 0) chart = &c;
+    ChartRecord* chart = NewestAreaChart();
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->plots.size(), 1u) << "the chart component made the plot";
     type = chart->plots[0].type;

@@ -195,6 +195,16 @@ class ExplorerWindowTest : public DesignWindowFixture {
       return true;
     };
   }
+  // The current list's first line expanded, its lines laid out again.
+  static Step ExpandFirstLine() {
+    return Check([] {
+      HierList* list = TheExplorer()->CurrentList();
+      UpdateHierListLines(list);
+      SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+      MarkHierListChanged(list);
+      UpdateHierListLines(list);
+    });
+  }
   // The groups page's New pressed and released on that row of its pop-up (1 a group).
   static Step ChooseNew(int16_t row, const char* button = "btNewGroup") {
     return [row, button] {
@@ -421,13 +431,8 @@ TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMet
   ASSERT_EQ(DatabaseMethodNumber(1), 0) << "the start-up method has no code yet";
   RunExplorer(kPageMethods, {
       [] { return TheExplorer()->Page() != 0; },
-      Check([] {
-        HierList* list = TheExplorer()->CurrentList();
-        UpdateHierListLines(list);
-        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
-        MarkHierListChanged(list);
-        EXPECT_EQ(LineText(list, 2), "Start-up Method");
-      }),
+      ExpandFirstLine(),
+      Check([] { EXPECT_EQ(LineText(TheExplorer()->CurrentList(), 2), "Start-up Method"); }),
       ClickLine(2),
       Check([] {
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));
@@ -468,12 +473,7 @@ TEST_F(ExplorerWindowTest, DeletingADatabaseMethodsLineAsksAndThenDeletesItsCode
   };
   RunExplorer(kPageMethods, {
       [] { return TheExplorer()->Page() != 0; },
-      Check([] {
-        HierList* list = TheExplorer()->CurrentList();
-        UpdateHierListLines(list);
-        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
-        MarkHierListChanged(list);
-      }),
+      ExpandFirstLine(),
       ClickLine(2),
       Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel")); }),
       Click("bDel"),
@@ -711,15 +711,6 @@ class ExplorerFormsTest : public ExplorerWindowTest {
     int16_t word = -1;
     if (forms && TbGetHandleSize(forms) >= kFormListHeadSize) std::memcpy(&word, *forms + at, 2);
     return word;
-  }
-  static Step ExpandFirstLine() {
-    return Check([] {
-      HierList* list = TheExplorer()->CurrentList();
-      UpdateHierListLines(list);
-      SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
-      MarkHierListChanged(list);
-      UpdateHierListLines(list);
-    });
   }
   int16_t listNumber = 0;
 };
@@ -1102,13 +1093,7 @@ TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
                             kNewFieldFlags, &field), 0);
   RunExplorer(kPageTables, {
       [] { return TheExplorer()->Page() != 0; },
-      Check([] {
-        HierList* list = TheExplorer()->CurrentList();
-        UpdateHierListLines(list);
-        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
-        MarkHierListChanged(list);
-        UpdateHierListLines(list);
-      }),
+      ExpandFirstLine(),
       ClickLine(2),
       Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Name : Alpha 20"); }),
       ClickLine(3),
