@@ -34,29 +34,29 @@ void Redraw(RecordEntryContext& entry) {
 
 }  // namespace
 
-bool EntryAllowsTableCommand(int16_t table, const std::string& doing) {
-  RecordEntryContext* entry = EntryOnTable(table);
-  if (!entry) return true;
+bool SaveEntryIfAgreed(RecordEntryContext& entry, const std::string& doing, bool goOn) {
   // The text being typed is taken into the record first, so that the question knows of it.
-  if (!ValidateFocusObject(*entry)) {
-    TellEntryNotice(entry->Notice());
+  if (!ValidateFocusObject(entry)) {
+    TellEntryNotice(entry.Notice());
     return false;
   }
-  if (!entry->Modifiable() || !HasRecordChanged(*entry)) return true;
+  if (!entry.Modifiable() || !HasRecordChanged(entry)) return true;
   const std::string text = "Save the changes to this record before " + doing + "?";
   unsigned char question[256];
   question[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::memcpy(question + 1, text.data(), question[0]);
-  TbWindowPtr window = entry->FindWindow() ? entry->FindWindow()->GetMacWindow() : nullptr;
+  TbWindowPtr window = entry.FindWindow() ? entry.FindWindow()->GetMacWindow() : nullptr;
   if (!ShowConfirmDialog(window, question, reinterpret_cast<const unsigned char*>("\x04Save"), nullptr)) return false;
-  entry->EndWith(kEntryActionAccept);
-  const bool saved = FinishEntryStep(*entry);
-  entry->Resume();
-  if (!saved) {
-    TellEntryNotice(entry->Notice());  // a refused save keeps what was typed
-    return false;
-  }
-  return true;
+  entry.EndWith(kEntryActionAccept);
+  const bool saved = FinishEntryStep(entry);
+  if (!saved || goOn) entry.Resume();
+  if (!saved) TellEntryNotice(entry.Notice());  // a refused save keeps what was typed
+  return saved;
+}
+
+bool EntryAllowsTableCommand(int16_t table, const std::string& doing) {
+  RecordEntryContext* entry = EntryOnTable(table);
+  return !entry || SaveEntryIfAgreed(*entry, doing, true);
 }
 
 void EntryResumesAfterTableCommand(int16_t table) {

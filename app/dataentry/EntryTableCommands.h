@@ -8,6 +8,13 @@
 #include <cstdint>
 #include <string>
 
+class RecordEntryContext;
+
+// The entry's typed text taken, then, when its record changed, the question "Save the changes to this
+// record before <doing>?" asked and the record saved. False when the text is refused, the user keeps
+// the changes unsaved, or the save is refused (the entry goes on as typed). A saved entry is ended,
+// for its caller to go on from, unless `goOn` resumes it on its record.
+bool SaveEntryIfAgreed(RecordEntryContext& entry, const std::string& doing, bool goOn);
 // False when the command must not run: the typed text is refused, the user keeps the changes unsaved,
 // or the save is refused. True at once when the process enters no record of the table. The question
 // is asked as "Save the changes to this record before <doing>?".

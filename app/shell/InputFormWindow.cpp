@@ -34,7 +34,6 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -263,18 +262,6 @@ void RunInputForm() {
     CloseTableChooser();
 }
 
-// The chooser's question before a switch: the record typed into saved, or the window left as it is.
-bool AgreeToSave(TbWindowPtr window, int16_t table) {
-  unsigned char name[256];
-  TableNameOf(table, name);
-  const std::string text = "Save the changes to this record before showing the table \"" +
-                           std::string(reinterpret_cast<const char*>(name + 1), name[0]) + "\"?";
-  unsigned char question[256];
-  question[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(question + 1, text.data(), question[0]);
-  return ShowConfirmDialog(window, question, reinterpret_cast<const unsigned char*>("\x04Save"), nullptr);
-}
-
 // The desktop's input form window, else an entry a method runs in the process: each shows one record in
 // its input form.
 bool EntryWindowOpen(int16_t process, bool* displayMode) {
@@ -324,21 +311,11 @@ bool SwitchEntryTable(int16_t process, int16_t table) {
     return false;
   }
   if (table == context.EntryTable() && name == in.name) return true;
-  // The text being typed is taken into the record first, so that the question knows of it.
-  if (!ValidateFocusObject(context)) {
-    TellEntryNotice(context.Notice());
-    return false;
-  }
-  if (context.Modifiable() && HasRecordChanged(context)) {
-    TbWindowPtr window = context.FindWindow() ? context.FindWindow()->GetMacWindow() : nullptr;
-    if (!AgreeToSave(window, table)) return false;
-    context.EndWith(kEntryActionAccept);
-    if (!FinishEntryStep(context)) {
-      context.Resume();
-      TellEntryNotice(context.Notice());  // a refused save keeps what was typed
-      return false;
-    }
-  }
+  unsigned char tableName[256];
+  TableNameOf(table, tableName);
+  const std::string showing =
+      "showing the table \"" + std::string(reinterpret_cast<const char*>(tableName + 1), tableName[0]) + "\"";
+  if (!SaveEntryIfAgreed(context, showing, false)) return false;
   in.table = table;
   in.name = name;
   in.menuBar = entry.MenuBarNumber();
