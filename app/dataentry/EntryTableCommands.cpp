@@ -20,13 +20,6 @@ RecordEntryContext* EntryOnTable(int16_t table) {
   return entry;
 }
 
-int32_t PositionInSelection(int16_t table, int32_t record) {
-  const int32_t size = SelectionSizeOf(table);
-  for (int32_t position = 0; position < size; ++position)
-    if (GetSelectionRecordNumber(position, table) == record) return position;
-  return -1;
-}
-
 void Redraw(RecordEntryContext& entry) {
   VFormWindow* window = entry.FindWindow();
   if (window && window->GetView()) window->GetView()->InvalidateRect(0, 0, window->GetWidth(), window->GetHeight(), kRedrawLater);
@@ -63,7 +56,7 @@ void EntryResumesAfterTableCommand(int16_t table) {
   RecordEntryContext* entry = EntryOnTable(table);
   if (!entry) return;
   const int32_t record = entry->RecordNumber();
-  int32_t position = record >= 0 ? PositionInSelection(table, record) : -1;
+  int32_t position = SelectionPositionOfRecord(table, record);
   if (position < 0 && record >= 0 && SelectionSizeOf(table) > 0) position = 0;
   const int32_t shown = position >= 0 ? GetSelectionRecordNumber(position, table) : record;
   if (position >= 0) SetSelectionPosition(table, position);

@@ -342,20 +342,19 @@ bool LoadCurrentRecord(int32_t recordOrMode, int16_t table, bool lock, bool read
   return loaded;
 }
 
+int32_t SelectionPositionOfRecord(int16_t table, int32_t record) {
+  if (record < 0) return -1;
+  if (!RecordsOnClient()) return StateOf(table) ? PositionOfRecord(table, record) : -1;
+  // The client reads the selection's numbers by pages: the first page that holds it ends the search.
+  const int32_t size = SelectionSizeOf(table);
+  for (int32_t p = 0; p < size; ++p)
+    if (GetSelectionRecordNumber(p, table) == record) return p;
+  return -1;
+}
+
 bool LoadTableRecord(int32_t record, int16_t table, bool refreshPosition) {
   UnloadCurrentRecord(table);
-  if (refreshPosition) {
-    int32_t position = -1;
-    if (record >= 0 && !RecordsOnClient()) {
-      position = StateOf(table) ? PositionOfRecord(table, record) : -1;
-    } else if (record >= 0) {
-      // The client reads the selection's numbers by pages: the first page that holds it ends the search.
-      const int32_t size = SelectionSizeOf(table);
-      for (int32_t p = 0; p < size && position < 0; ++p)
-        if (GetSelectionRecordNumber(p, table) == record) position = p;
-    }
-    SetSelectionPosition(table, position);
-  }
+  if (refreshPosition) SetSelectionPosition(table, SelectionPositionOfRecord(table, record));
   if (record < 0) return true;
   return LoadCurrentRecord(record, table);
 }

@@ -72,6 +72,8 @@ int32_t SelectionSizeOf(int16_t table);
 int32_t SelectionPositionOf(int16_t table);
 void SetSelectionPosition(int16_t table, int32_t position);
 int32_t GetSelectionRecordNumber(int32_t position, int16_t table);
+// Where the record stands in the table's selection, -1 when it is not in it.
+int32_t SelectionPositionOfRecord(int16_t table, int32_t record);
 // The selection becomes every record of the table (its size, -1 when it could not), the one record,
 // none, or its first count records. The current record and position are left to the caller.
 int32_t SelectEveryRecord(int16_t table);
