@@ -406,3 +406,55 @@ TEST_F(LayoutWindowScreen, ASubformShowsItsListFormsPictureAndItsScrollBar) {
   CloseLayoutWindow();
   DisposeMemHandle(GetTableDescriptor(2));
 }
+
+// A drag, a knob's resize and an arrow key each make one step that Undo takes back and Redo does again.
+TEST_F(LayoutWindowScreen, MovesAndResizesAreStepsUndoTakesBack) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr window = LayoutEditorWindow();
+  LayoutEditor* editor = CurrentLayoutEditor();
+  LayoutObject* field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  const TbRect before = field->bounds;
+  EXPECT_FALSE(editor->CanUndo());
+  Drag(window, TbPoint{52, 150}, TbPoint{52, 450});
+  ASSERT_EQ(field->bounds.left, before.left + 300);
+  ASSERT_TRUE(editor->CanUndo());
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  // Undo puts back copies of the objects: found again where the field was.
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.top, before.top);
+  EXPECT_EQ(field->bounds.left, before.left);
+  EXPECT_EQ(Dark(window, before.left + 301, before.top + 2, before.left + 304, before.bottom - 2), 0)
+      << "nothing left where the undone move had put it";
+  ASSERT_TRUE(UndoLayoutEditing(false));
+  field = editor->ObjectAt(TbPoint{52, 450});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.left, before.left + 300);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+
+  // The bottom-right knob of the selected field.
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  Drag(window, TbPoint{52, 150}, TbPoint{52, 150});
+  ASSERT_TRUE(field->selected);
+  Drag(window, TbPoint{before.bottom, before.right}, TbPoint{before.bottom, int16_t(before.right - 40)});
+  ASSERT_EQ(field->bounds.right, before.right - 40);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.right, before.right);
+
+  // The down arrow with the field selected.
+  Drag(window, TbPoint{52, 150}, TbPoint{52, 150});
+  ASSERT_TRUE(field->selected);
+  DisplayInjectKeyDown(31, 0x7D);
+  TbEventRecord key{};
+  ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &key));
+  ASSERT_TRUE(TakeLayoutWindowsEvent(key));
+  ASSERT_EQ(field->bounds.top, before.top + 1);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.top, before.top);
+}
