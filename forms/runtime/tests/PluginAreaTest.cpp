@@ -181,6 +181,11 @@ TEST_F(PluginAreaTest, TheAreaIsToldOfThePageShownAndOfNoneWhileHidden) {
   Take();
   EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{2})) << "shown again: the page shown";
   seen.clear();
+  // The entry's page steps set the page without the focus moves of ShowPage.
+  context.SetCurrentPage(1);
+  Take();
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{2, 1}));
+  seen.clear();
 
   context.CloseForm();
   Take();
