@@ -15,6 +15,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
+#include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
@@ -505,6 +506,7 @@ void DrawLayoutWindow() {
     TbEraseRect(&s.window->port.portRect);
     DrawOutlines(*s.editor);
   }
+  DrawSubformObjects(*s.editor);
   DrawPluginAreaObjects(*s.editor);
   // The list box being edited stays live while it is selected on the page shown.
   if (s.gridEditing) {

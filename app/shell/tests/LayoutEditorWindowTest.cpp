@@ -355,3 +355,54 @@ TEST_F(LayoutWindowScreen, AToolDraggedFromThePaletteIsPlacedWhereItIsReleased) 
 }
 
 }  // namespace
+
+// A subform shows the picture of the form it names as the runtime draws it, from its top-left
+// corner and inside it, with its vertical scroll bar along its right; naming no form it is framed.
+TEST_F(LayoutWindowScreen, ASubformShowsItsListFormsPictureAndItsScrollBar) {
+  constexpr int16_t kOrdersList = 32, kRowsForm = 6;
+  TbHandle orders = NewTableDescriptor(2, 5);
+  SetFieldType(orders, 1, kFieldLong);
+  SetFieldType(orders, 2, kFieldLong);
+  SetFieldType(orders, 3, kFieldReal);
+  SetFieldType(orders, 4, kFieldDate);
+  SetFieldType(orders, 5, kFieldAlpha);
+  const int16_t list = kOrdersList;
+  std::memcpy(*orders + kDescriptorFieldListNumber, &list, 2);
+  SetTableDescriptor(2, orders);
+  TbHandle rows = TbGetResource(TbFourCC("FOQ9"), 1322);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(StoreForm(kRowsForm, std::vector<uint8_t>(*rows, *rows + TbGetHandleSize(rows))));
+
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* editor = CurrentLayoutEditor();
+  SubFormObject* subform = nullptr;
+  for (LayoutObject* o = editor->GetLayoutObjectAt(0); o && !subform; o = o->next)
+    if (o->IsSubForm()) subform = static_cast<SubFormObject*>(o);
+  for (LayoutObject* o = editor->GetLayoutObjectAt(1); o && !subform; o = o->next)
+    if (o->IsSubForm()) subform = static_cast<SubFormObject*>(o);
+  ASSERT_NE(subform, nullptr);
+  ASSERT_EQ(subform->tableNumber, -2);
+  const std::string shown = subform->listFormName.empty() ? subform->detailFormName : subform->listFormName;
+  ASSERT_FALSE(shown.empty());
+  ASSERT_TRUE(StoreTableFormList(kOrdersList, {FormEntry(shown.c_str(), kRowsForm)}));
+  subform->previewKey.clear();
+  RefreshLayoutWindow();
+
+  TbWindowPtr window = LayoutEditorWindow();
+  const TbRect r = editor->FormToWindowRect(subform->bounds);
+  const int height = r.bottom - r.top;
+  // Inside the subform, clear of its frame: the row form's fields.
+  EXPECT_GT(Dark(window, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0);
+  EXPECT_LT(Dark(window, r.left + 2, r.top + height / 2, r.right - 2, r.bottom - 2), (r.right - r.left) * height / 4)
+      << "the picture is the form's own size, not stretched";
+  if (subform->subFormFlags & 0x0200) EXPECT_GT(Dark(window, r.right + 1, r.top + 20, r.right + 15, r.bottom - 20), 0);
+
+  // Naming a form its table does not have: the frame alone.
+  ASSERT_TRUE(StoreTableFormList(kOrdersList, {FormEntry("Another", kRowsForm)}));
+  subform->previewKey.clear();
+  RefreshLayoutWindow();
+  EXPECT_GT(Dark(window, r.left, r.top + 4, r.left + 1, r.bottom - 4), 0) << "the frame";
+  EXPECT_EQ(Dark(window, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0);
+  CloseLayoutWindow();
+  DisposeMemHandle(GetTableDescriptor(2));
+}
