@@ -29,8 +29,10 @@ constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
 constexpr int16_t kColorMenu = 108;
 // The texts of the built submenus: the six borders, then the lists' none.
 constexpr int16_t kContextTexts = 556, kFirstBorderText = 1, kBorderTexts = 6, kNoListText = 7;
+// The names of the value types (the standard actions a button carries).
+constexpr int16_t kValueTypeTexts = 131;
 constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16, 17, 18};
+constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
 constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
 constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
 struct RoleTable {
@@ -120,6 +122,23 @@ bool OpenObjectMethod(LayoutEditor& e) {
 
 }  // namespace
 
+std::vector<ValueTypeChoice> ValueTypeChoices(uint32_t objectType) {
+  // Buttons and their kin carry every action but the page one; the page one is the only one of the
+  // objects that hold a page number (pop-ups, lists, button grids).
+  static constexpr uint32_t kActionTypes[] = {2, 7, 8, 18, 27, 28, 31};
+  static constexpr uint32_t kPageTypes[] = {5, 6, 16, 17, 21, 22, 23};
+  static constexpr int32_t kActions[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                         16, 17, 31, 18, 19, 20, 21, 22, 23, 32, 24, 25, 26, 27};
+  std::vector<ValueTypeChoice> choices;
+  if (std::find(std::begin(kActionTypes), std::end(kActionTypes), objectType) != std::end(kActionTypes)) {
+    for (size_t i = 0; i < std::size(kActions); ++i)
+      choices.push_back({kActions[i], int16_t(i < 15 ? i + 1 : i + 2)});
+  } else if (std::find(std::begin(kPageTypes), std::end(kPageTypes), objectType) != std::end(kPageTypes)) {
+    choices = {{0, 1}, {15, 16}};
+  }
+  return choices;
+}
+
 int16_t ItemOfRole(int16_t menu, int16_t role) {
   for (const RoleTable& table : kRoleTables)
     if (table.menu == menu)
@@ -156,6 +175,22 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
   Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
   Attach(menus, item(kRoleAlign), ProgramMenu(kAlignMenu));
+  // The value type of a single variable, its own marked (the first item when none is).
+  if (item(kRoleValueType)) {
+    menus.valueTypeMenu = FreeMenuNumber(menus.submenus);
+    TbMenuHandle types = TbNewMenu(menus.valueTypeMenu, reinterpret_cast<const unsigned char*>("\x06" "Action"));
+    const VarObject* variable =
+        first && first->IsVariable() && e.CountSelectedObjects() == 1 ? static_cast<const VarObject*>(first) : nullptr;
+    int16_t marked = 1;
+    for (const ValueTypeChoice& c : variable ? ValueTypeChoices(variable->objectType) : std::vector<ValueTypeChoice>{}) {
+      Append(types, TbIndText(kValueTypeTexts, c.text));
+      menus.valueTypes.push_back(c.valueType);
+      if (c.valueType == variable->optionValue) marked = int16_t(menus.valueTypes.size());
+    }
+    if (!menus.valueTypes.empty()) TbCheckMenuItem(types, marked, true);
+    Enable(m, item(kRoleValueType), !menus.valueTypes.empty());
+    Attach(menus, item(kRoleValueType), types);
+  }
   // The border: none and the five styles, the first object's marked.
   if (item(kRoleBorder)) {
     menus.borderMenu = FreeMenuNumber(menus.submenus);
@@ -245,6 +280,10 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
     if (e.SetPropertyOfSelection(kPropBorder, PropertyValue::Number(chosen))) return true;
     e.DropUndoStep();
     return false;
+  }
+  if (menus.valueTypeMenu && menu == menus.valueTypeMenu) {
+    if (size_t(chosen) > menus.valueTypes.size()) return false;
+    return e.SetValueTypeOfSelection(menus.valueTypes[size_t(chosen - 1)]);
   }
   if (menus.listsMenu && menu == menus.listsMenu) {
     std::string name;

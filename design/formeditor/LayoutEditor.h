@@ -152,6 +152,9 @@ class LayoutEditor {
   // The value given to every selected object that holds the property, or to the form with nothing
   // selected; whether anything changed (the form is then marked modified).
   bool SetPropertyOfSelection(int32_t property, const PropertyValue& value);
+  // The value type (a button's standard action) given to the selected variables as one step; false
+  // when none changed.
+  bool SetValueTypeOfSelection(int32_t valueType);
   // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
   // several variables are selected.
   bool EditShortcutOfVariable();

@@ -361,3 +361,84 @@ TEST_F(LayoutContextMenu, AListVariableOffersItsDefaultValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutContextMenu, AVariablesActionIsChosenInTheValueTypeSubmenu) {
+  auto add = [&](uint32_t type, const char* name, int16_t top) {
+    auto made = std::make_unique<VarObject>(e);
+    made->bounds = TbRect{top, 150, int16_t(top + 20), 250};
+    made->name = name;
+    made->objectType = type;
+    LayoutObject* o = made.release();
+    e->InsertChainAfter(o, o, reinterpret_cast<LayoutObject*>(-1));
+    return static_cast<VarObject*>(o);
+  };
+  VarObject* button = add(2, "Save", 240);
+  VarObject* popup = add(5, "Pages", 270);
+  auto submenu = [&](const ContextMenus& menus) {
+    return TbGetMenuHandle(TbGetMenuItemMark(menus.menu, ItemOfRole(555, kRoleValueType)));
+  };
+  auto itemText = [](TbMenuHandle menu, int16_t item) {
+    unsigned char text[256];
+    TbGetMenuItemText(menu, item, text);
+    return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+  };
+
+  e->SelectOnly(button);
+  ContextMenus menus = BuildContextMenu(*e);
+  TbMenuHandle types = submenu(menus);
+  ASSERT_NE(types, nullptr);
+  EXPECT_TRUE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleValueType)));
+  ASSERT_EQ(TbCountMenuItems(types), 29) << "every action but the page one";
+  EXPECT_NE(TbGetMenuItemMark(types, 1), 0) << "no action yet: the first item";
+  EXPECT_EQ(itemText(types, 3), "Accept");
+  EXPECT_EQ(itemText(types, 16), "Splitter") << "the page action is skipped";
+  EXPECT_EQ(itemText(types, 18), "Redo");
+  DisposeContextMenu(menus);
+
+  const struct {
+    int16_t item;
+    int32_t valueType;
+  } kChoices[] = {{3, 2}, {18, 31}, {19, 18}, {25, 32}, {29, 27}};
+  for (const auto& c : kChoices) {
+    ASSERT_TRUE(Choose(kRoleValueType, c.item)) << c.item;
+    EXPECT_EQ(button->optionValue, c.valueType) << c.item;
+  }
+  EXPECT_FALSE(Choose(kRoleValueType, 29)) << "the action it has already is no step";
+  menus = BuildContextMenu(*e);
+  EXPECT_NE(TbGetMenuItemMark(submenu(menus), 29), 0) << "its action marked";
+  EXPECT_EQ(TbGetMenuItemMark(submenu(menus), 1), 0);
+  DisposeContextMenu(menus);
+  EXPECT_EQ(e->UndoLabel(true), "Action");
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  // The undo put back copies of the objects.
+  button = static_cast<VarObject*>(Named("Save"));
+  popup = static_cast<VarObject*>(Named("Pages"));
+  ASSERT_TRUE(button && popup);
+  EXPECT_EQ(button->optionValue, 32) << "one choice, one step";
+
+  e->SelectOnly(popup);
+  menus = BuildContextMenu(*e);
+  ASSERT_EQ(TbCountMenuItems(submenu(menus)), 2);
+  EXPECT_EQ(itemText(submenu(menus), 2), "Go to Page");
+  DisposeContextMenu(menus);
+  ASSERT_TRUE(Choose(kRoleValueType, 2));
+  EXPECT_EQ(popup->optionValue, 15);
+
+  // A rectangle, or two variables at once, have no action to choose.
+  for (bool both : {false, true}) {
+    if (both) {
+      e->SelectOnly(button);
+      popup->Select();
+    } else {
+      e->SelectOnly(Named("A"));
+    }
+    menus = BuildContextMenu(*e);
+    EXPECT_FALSE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleValueType))) << both;
+    EXPECT_EQ(TbCountMenuItems(submenu(menus)), 0) << both;
+    DisposeContextMenu(menus);
+  }
+}
+
+}  // namespace
