@@ -14,6 +14,7 @@
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/PropertySources.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/methods/MethodEditor.h"
 #include "language/core/MethodCodeServices.h"
@@ -201,6 +202,12 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
     Enable(m, item(kRoleBorder), !border.IsNull() || first->IsEditable() || dynamic_cast<DrawingObject*>(first));
     Attach(menus, item(kRoleBorder), borders);
   }
+  // A library picture is shown in the toolkit's picture library, where it is kept.
+  if (int16_t lists = item(kRoleLists); lists && first && first->GetKind() == kKindLibraryPicture) {
+    menus.listsShowPicture = true;
+    SetText(m, lists, "Show in Picture Library");
+    return menus;
+  }
   // A single subform opens its form instead.
   if (int16_t lists = item(kRoleLists); lists && first && first->IsSubForm() && e.CountSelectedObjects() == 1) {
     menus.listsOpenSubform = true;
@@ -323,6 +330,14 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleSelectSimilar)) return e.SelectSimilar(FirstSelected(e));
   if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
   if (is(kRoleLists) && menus.listsEditDefaults) return EditDefaultStrings(e);
+  if (is(kRoleLists) && menus.listsShowPicture) {
+    LayoutObject* first = FirstSelected(e);
+    if (!first || first->GetKind() != kKindLibraryPicture) return false;
+    // The picture may come back edited: the form is drawn again.
+    if (!Installed<LibraryPictureServices>().showPicture(static_cast<LibraryImageObject*>(first)->libraryNumber))
+      TbSysBeep(5);
+    return true;
+  }
   if (is(kRoleLists) && menus.listsOpenSubform) {
     // The list form, with Shift the detail form, of the subform's table in this window; the form
     // edited now is saved as closing it does.

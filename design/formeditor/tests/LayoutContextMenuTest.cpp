@@ -13,6 +13,7 @@
 #include "design/formeditor/LayoutContextMenu.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
@@ -439,6 +440,44 @@ TEST_F(LayoutContextMenu, AVariablesActionIsChosenInTheValueTypeSubmenu) {
     EXPECT_EQ(TbCountMenuItems(submenu(menus)), 0) << both;
     DisposeContextMenu(menus);
   }
+}
+
+}  // namespace
+
+namespace {
+
+int16_t gShownPicture = -1;
+
+TEST_F(LayoutContextMenu, ALibraryPictureIsShownInThePictureLibrary) {
+  const LibraryPictureServices saved = Installed<LibraryPictureServices>();
+  LibraryPictureServices services = saved;
+  services.showPicture = [](int16_t number) {
+    gShownPicture = number;
+    return true;
+  };
+  InstallHook<LibraryPictureServices>(services);
+  auto made = std::make_unique<LibraryImageObject>(e);
+  made->bounds = TbRect{240, 150, 300, 250};
+  made->name = "Logo";
+  made->libraryNumber = 9;
+  LayoutObject* picture = made.release();
+  e->InsertChainAfter(picture, picture, reinterpret_cast<LayoutObject*>(-1));
+  e->SelectOnly(picture);
+  ContextMenus menus = BuildContextMenu(*e);
+  unsigned char text[256];
+  TbGetMenuItemText(menus.menu, ItemOfRole(555, kRoleLists), text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Show in Picture Library");
+  EXPECT_TRUE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleLists)));
+  DisposeContextMenu(menus);
+  gShownPicture = -1;
+  EXPECT_TRUE(Choose(kRoleLists)) << "the form is drawn again";
+  EXPECT_EQ(gShownPicture, 9) << "its picture's number";
+
+  // Without a toolkit to show it, a beep.
+  InstallHook<LibraryPictureServices>(saved);
+  const int beeps = DisplayBeepCount();
+  Choose(kRoleLists);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 1);
 }
 
 }  // namespace
