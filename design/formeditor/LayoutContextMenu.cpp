@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "design/formeditor/AlignDialog.h"
 #include "design/formeditor/DefaultObjects.h"
 #include "design/formeditor/DefaultStringsDialog.h"
 #include "design/formeditor/FormEditorSettings.h"
@@ -30,6 +31,8 @@ constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
 constexpr int16_t kColorMenu = 108;
 // The texts of the built submenus: the six borders, then the lists' none.
 constexpr int16_t kContextTexts = 556, kFirstBorderText = 1, kBorderTexts = 6, kNoListText = 7;
+// The align submenu's distributions and its dialog.
+constexpr int16_t kDistributeVertically = 8, kDistributeHorizontally = 9, kAlignmentDialog = 11;
 // The names of the value types (the standard actions a button carries).
 constexpr int16_t kValueTypeTexts = 131;
 constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
@@ -175,7 +178,13 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
   Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
   Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
-  Attach(menus, item(kRoleAlign), ProgramMenu(kAlignMenu));
+  if (TbMenuHandle align = ProgramMenu(kAlignMenu)) {
+    // Lining up takes two objects, distributing three.
+    const int32_t count = e.CountSelectedObjects();
+    for (int16_t i = 1; i <= TbCountMenuItems(align); ++i)
+      Enable(align, i, i == kDistributeVertically || i == kDistributeHorizontally ? count >= 3 : count >= 2);
+    Attach(menus, item(kRoleAlign), align);
+  }
   // The value type of a single variable, its own marked (the first item when none is).
   if (item(kRoleValueType)) {
     menus.valueTypeMenu = FreeMenuNumber(menus.submenus);
@@ -277,8 +286,9 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
       case 4: return e.AlignSelection(0, false, 3, false);
       case 5: return e.AlignSelection(2, false, 0, false);
       case 6: return e.AlignSelection(0, false, 2, false);
-      case 8: return e.AlignSelection(0, false, 2, true);
-      case 9: return e.AlignSelection(2, true, 0, false);
+      case kDistributeVertically: return e.AlignSelection(0, false, 2, true);
+      case kDistributeHorizontally: return e.AlignSelection(2, true, 0, false);
+      case kAlignmentDialog: return RunAlignDialog(e);
       default: return false;
     }
   }
