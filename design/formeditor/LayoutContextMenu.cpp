@@ -110,6 +110,23 @@ LayoutObject* FirstSelected(const LayoutEditor& e) {
   return nullptr;
 }
 
+// The form a single selected subform shows as its list form (its detail form while Shift is down),
+// among its table's forms; false when the table has no form of that name.
+bool SubformForm(const LayoutEditor& e, TableFormEntry* entry) {
+  LayoutObject* first = FirstSelected(e);
+  if (!first || !first->IsSubForm()) return false;
+  const auto& subform = static_cast<const SubFormObject&>(*first);
+  if (subform.tableNumber >= 0) return false;
+  const std::string name =
+      VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
+  for (const TableFormEntry& form : TableForms(int16_t(-subform.tableNumber)))
+    if (form.name == name) {
+      *entry = form;
+      return true;
+    }
+  return false;
+}
+
 // The first selected object's method, made for it when it has none.
 bool OpenObjectMethod(LayoutEditor& e) {
   LayoutObject* o = FirstSelected(e);
@@ -163,7 +180,8 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   TbMenuHandle m = menus.menu;
   TbCheckMenuItem(m, item(kRoleProperties), IsPropertiesWindowShown());
   LayoutObject* first = FirstSelected(e);
-  Enable(m, item(kRoleMethod), selected ? first && first->IsEditable() : true);
+  const bool singleSubform = first && first->IsSubForm() && e.CountSelectedObjects() == 1;
+  Enable(m, item(kRoleMethod), selected ? singleSubform || (first && first->IsEditable()) : true);
   TbCheckMenuItem(m, item(kRoleLayers), IsLayerPaletteShown());
   Enable(m, item(kRoleCut), selected);
   Enable(m, item(kRoleCopy), selected);
@@ -175,6 +193,8 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   TbCheckMenuItem(m, item(kRoleMagnetism), GetAutoMagnetism());
   if (!selected) return menus;
 
+  // A subform shows its form's colours: it has none of its own to change.
+  Enable(m, item(kRoleColors), !singleSubform);
   Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
   Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
   Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
@@ -324,6 +344,13 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   }
   if (is(kRoleMethod)) {
     if (!e.HasSelection()) return DoFormMenuCommand(kFormMenuMethod);
+    // A single subform opens the method of the form it shows.
+    if (LayoutObject* first = FirstSelected(e); first && first->IsSubForm() && e.CountSelectedObjects() == 1) {
+      TableFormEntry form;
+      if (!SubformForm(e, &form) || form.methodNumber <= 0) TbSysBeep(5);
+      else OpenMethodEditor(form.methodNumber);
+      return false;
+    }
     if (!OpenObjectMethod(e)) TbSysBeep(5);
     return true;
   }
@@ -351,17 +378,12 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleLists) && menus.listsOpenSubform) {
     // The list form, with Shift the detail form, of the subform's table in this window; the form
     // edited now is saved as closing it does.
-    LayoutObject* first = FirstSelected(e);
-    if (!first || !first->IsSubForm()) return false;
-    const auto& subform = static_cast<const SubFormObject&>(*first);
-    const std::string name = VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
-    const int16_t table = int16_t(-subform.tableNumber);
-    for (const TableFormEntry& form : TableForms(table))
-      if (subform.tableNumber < 0 && form.name == name) {
-        OpenLayoutWindow(table, form.formNumber);
-        return false;
-      }
-    TbSysBeep(5);
+    TableFormEntry form;
+    if (!SubformForm(e, &form)) {
+      TbSysBeep(5);
+      return false;
+    }
+    OpenLayoutWindow(int16_t(-static_cast<const SubFormObject*>(FirstSelected(e))->tableNumber), form.formNumber);
     return false;
   }
   if (is(kRoleUseAsDefault)) {

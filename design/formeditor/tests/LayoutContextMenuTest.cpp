@@ -325,9 +325,15 @@ TEST_F(LayoutContextMenu, ASingleSubformOpensItsListFormInTheWindow) {
   SubFormObject* subform = made.release();
   e->InsertChainAfter(subform, subform, reinterpret_cast<LayoutObject*>(-1));
   e->SelectOnly(subform);
+  ContextMenus menus = BuildContextMenu(*e);
+  EXPECT_FALSE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleColors))) << "a subform has no colours";
+  EXPECT_TRUE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleMethod)));
+  DisposeContextMenu(menus);
   const int beeps = DisplayBeepCount();
   Choose(kRoleLists);
   EXPECT_EQ(DisplayBeepCount(), beeps + 1) << "a form its table does not have";
+  Choose(kRoleMethod);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 2) << "nor its method";
   EXPECT_EQ(CurrentLayoutEditor(), e);
   subform->listFormName = "Listing";
   Choose(kRoleLists);
