@@ -197,7 +197,14 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   Enable(m, item(kRoleColors), !singleSubform);
   Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
   Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
-  Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
+  if (TbMenuHandle order = ProgramMenu(kOrderMenu)) {
+    // Forward and to the front while the page's last object is not selected; back while its first is not.
+    LayoutObject* last = e.GetLayoutObjectAt(-1);
+    while (last && last->next) last = last->next;
+    const bool front = last && !last->selected, back = e.GetLayoutObjectAt(-1) && !e.GetLayoutObjectAt(-1)->selected;
+    for (int16_t i = 1; i <= 4; ++i) Enable(order, i, i == 1 || i == 3 ? front : back);
+    Attach(menus, item(kRoleOrder), order);
+  }
   if (TbMenuHandle align = ProgramMenu(kAlignMenu)) {
     // Lining up takes two objects, distributing three.
     const int32_t count = e.CountSelectedObjects();

@@ -185,6 +185,14 @@ TEST_F(LayoutContextMenu, TheOrderBorderAlignAndSimilarItemsChangeTheSelection) 
     EXPECT_EQ(Order(), c.order) << c.item;
   }
   e->SelectOnly(Named("C"));
+  {
+    ContextMenus menus = BuildContextMenu(*e);
+    TbMenuHandle order = TbGetMenuHandle(TbGetMenuItemMark(menus.menu, ItemOfRole(555, kRoleOrder)));
+    ASSERT_NE(order, nullptr);
+    const bool kEnabled[] = {false, true, false, true};  // front, back, forward, backward
+    for (int16_t i = 1; i <= 4; ++i) EXPECT_EQ(TbIsMenuItemEnabled(order, i), kEnabled[i - 1]) << "the last object, item " << i;
+    DisposeContextMenu(menus);
+  }
   EXPECT_FALSE(Choose(kRoleOrder, 3)) << "the last object cannot move forward";
   EXPECT_FALSE(Choose(kRoleOrder, 1)) << "nor come to the front";
   e->SelectOnly(Named("B"));
