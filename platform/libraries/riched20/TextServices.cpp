@@ -312,7 +312,10 @@ void TextServices::ClampScroll() {
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(Layout(), nullptr, &logical);
   RECT r = TextRect();
-  fScrollY = std::clamp(fScrollY, 0, std::max(0, logical.height - int32_t(r.bottom - r.top)));
+  // A one-line text taller than its box (a letter from a taller fallback font) is shown centred in it,
+  // whatever the caret does: scrolled to its bottom it lost its capitals' tops and the accents.
+  const int32_t over = std::max(0, logical.height - int32_t(r.bottom - r.top));
+  fScrollY = (fBits & TXTBIT_MULTILINE) ? std::clamp(fScrollY, 0, over) : over / 2;
   fScrollX = std::clamp(fScrollX, 0, std::max(0, logical.x + logical.width + 1 - int32_t(r.right - r.left)));
 }
 

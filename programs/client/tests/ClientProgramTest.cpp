@@ -1678,6 +1678,70 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// With a French layout, accented letters typed into the label editor's one-line text box by real X
+// keys ("â" and "ë" by keys xdotool maps for them, "é" by its own key) show with their accents while
+// they are typed: the top of the box's text is where it is drawn unfocused (after "Add the text" takes
+// the click). Before, a letter from a taller fallback font scrolled the box's one line to its bottom,
+// the accents cut off above the box.
+const std::string kLabelTextAccentsScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+setxkbmap fr
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Down Down Down Down Down Return
+settled editor "$out/before.xwd"
+set -- $(titlebar "$out/editor.xwd" $colour)
+ex=$1 ey=$2
+echo "editor at $ex $ey" >> "$out/lines"
+xdotool mousemove --window "$id" $((ex + 100)) $((ey + 418)) click 1
+sleep 0.3
+xdotool type --delay 100 "Bâle Noël"
+xdotool key --delay 100 eacute
+settled typed "$out/editor.xwd"
+xdotool mousemove --window "$id" $((ex + 365)) $((ey + 418)) click 1
+settled added "$out/typed.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopAccentedLettersTypedIntoTheLabelEditorsTextBoxShowAsTyped) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "setxkbmap"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelTextAccentsScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int ex = -1, ey = -1;
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %d %d", &ex, &ey), 2) << lines;
+  XwdImage typed, added;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  ASSERT_TRUE(ReadXwd(out / "added.xwd", &added));
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(typed, 0, 0, typed.width, typed.height, shots / "label-editor-accents.png"));
+  // The first row of the box's inside with text in it, left of the caret: the top of the capitals and
+  // of the accents. A row inked from end to end is the box's frame (focused, a ring around it).
+  auto firstTextRow = [&](const XwdImage& image) {
+    for (int32_t row = 1; row < 15; ++row) {
+      int32_t inked = 0;
+      for (int32_t column = 3; column < 60; ++column) {
+        const uint32_t p = image.At(uint32_t(ex + 10 + column), uint32_t(ey + 410 + row));
+        inked += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 500;
+      }
+      if (inked > 0 && inked < 57) return row;
+    }
+    return -1;
+  };
+  const int32_t unfocused = firstTextRow(added), focused = firstTextRow(typed);
+  ASSERT_GT(unfocused, 0) << "the text shows in the box after it is added";
+  EXPECT_GE(focused, unfocused) << "the text being typed keeps the top of its line, accents and all, in the box";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // File > Apply Formula over the demo's input form by real X input (the File menu opened by a click on
 // its title, its last item chosen by keys, the formula typed and confirmed with Return): the formula
 // walks the selection in the form's own process, and the form then shows its record again as stored,

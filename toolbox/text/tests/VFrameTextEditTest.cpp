@@ -427,3 +427,25 @@ TEST_F(VFrameTextEditTest, ASpellCheckWalksTheFramesOwnTextAndChangesItInPlace) 
 }
 
 }  // namespace
+
+// A one-line box shorter than its line shows the line centred, wherever the caret goes: the top of
+// the capitals and the accents stay in view, as the bottom of the letters does.
+TEST_F(VFrameTextEditTest, AOneLineBoxShorterThanItsLineShowsTheLineCentred) {
+  const VRect place(10, 10, 200, 6);
+  VFrameTextEdit* editor = new VFrameTextEdit(host, kTextEditEnabled | kTextEditVisible, &place, nullptr);
+  ASSERT_TRUE(editor->GetNativeEdit()->HasHost());
+  Focus(editor);
+  ASSERT_TRUE(editor->IsFocused());
+  Type("B\x89le");
+  int32_t width = 0, lineHeight = 0;
+  editor->GetNativeEdit()->GetTextExtent(&width, &lineHeight);
+  ASSERT_GT(lineHeight, editor->GetHeight() + 4) << "the line is taller than the box";
+  const int32_t over = lineHeight - editor->GetHeight();
+  for (int step = 0; step < 2; ++step) {
+    int32_t h = 0, v = 0;
+    editor->GetNativeEdit()->GetScrollPosition(&h, &v);
+    EXPECT_NEAR(v, over / 2, 2) << "the line is centred, not scrolled to its bottom (step " << step << ")";
+    editor->GetNativeEdit()->SetScrollPosition(0, lineHeight);
+    Type("x");
+  }
+}
