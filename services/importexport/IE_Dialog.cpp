@@ -2750,70 +2750,45 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     IE_ExportDialog::AfterOpen();
     fSource.ShowDataSources();
     fSource.ShowTables();
-    AddDataSourceColumns();
+    ShowDataSourceColumns();
     UpdateOKButton();
     return true;
   }
 
-  // The columns of the table chosen, each keeping the field that the one at its place held (loaded
-  // settings keep their fields by place); the first is current.
-  void AddDataSourceColumns() {
-    std::vector<std::unique_ptr<IE_Field>> kept = std::move(fSettings.items);
-    fSettings.items.clear();
-    fSourceColumns.clear();
-    CODBCDatabase* connection = fSource.Connection();
-    CODBC_IE* transfer = fSource.Transfer();
-    std::string table = fSource.Table();
-    if (connection && transfer && !table.empty()) {
-      transfer->SetTable(table);
-      const int16_t count = std::max<int16_t>(transfer->ColumnCount(), 0);
-      if (count == 0 && !connection->SupportsColumns())
-        ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
-      for (int16_t n = 1; n <= count; ++n) {
-        const ColumnsInfo* info = transfer->ColumnInfo(n);
-        if (!info) continue;
-        std::string name;
-        if (!TbUtf8ToMacRoman(info->name, &name)) name = info->name;
-        const size_t at = fSettings.items.size();
-        std::unique_ptr<IE_Field> column;
-        if (at < kept.size() && kept[at]->item && kept[at]->item->field > 0) column = std::move(kept[at]);
-        else column = Unassigned();
-        column->name = name.substr(0, 255);
-        fSettings.items.push_back(std::move(column));
-        fSourceColumns.push_back(*info);
-      }
-    }
-    fSelected.assign(size_t(ColumnCount()), false);
-    fAnchor = -1;
-    fCurrent = -1;
-    if (ColumnCount() > 0) ToggleColumn(0, true, false);
-    RefreshPane();
+  // The columns of the table chosen, through the pane that holds them.
+  void ShowDataSourceColumns() {
+    if (IE_ODBCExportPlugIn* pane = ODBCPane()) pane->AddDataSourceColumns();
   }
 
+  // The descriptor of a field, or of a variable when a name is given, over the settings' engine.
+  std::unique_ptr<IE_Field> MakeDescriptor(int16_t table, int16_t field, const std::string& variable) {
+    std::unique_ptr<IE_Field> descriptor;
+    if (!variable.empty()) descriptor = std::make_unique<IE_VarField>(IE_Item{0, 0, variable});
+    else descriptor = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    descriptor->owner = fSettings.engine.get();
+    return descriptor;
+  }
+
+  // A column of no field: it is not written.
   std::unique_ptr<IE_Field> Unassigned() {
-    auto column = std::make_unique<IE_Field>(0, "");
-    column->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});
+    auto column = std::make_unique<IE_DummyField>(IE_Item{0, 0, ""});
     column->owner = fSettings.engine.get();
     return column;
   }
 
   // The field goes to the column in place of what it held; the column keeps its name.
   void PutField(int32_t column, int16_t table, int16_t field) {
-    auto& slot = fSettings.items[size_t(column)];
-    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
-    item->owner = fSettings.engine.get();
-    item->name = slot->name;
-    slot = std::move(item);
+    if (IE_ItemView* view = ItemView(column)) view->ReplaceDescriptor(MakeDescriptor(table, field, ""));
   }
 
   // The current column (the first without one) takes the field, and the next one becomes current.
   void AddSelectedField() override {
     int16_t table = 0, field = 0;
-    if (ColumnCount() == 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    IE_ODBCExportPlugIn* pane = ODBCPane();
+    if (!pane || ColumnCount() == 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
     if (FieldType(DescriptorOf(table), field) == kFieldSubtable) return;
     const int32_t target = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent : 0;
-    PutField(target, table, field);
-    fSelected.assign(size_t(ColumnCount()), false);
+    pane->AssignToColumn(target, table, field, "");
     ToggleColumn(target + 1 < ColumnCount() ? target + 1 : 0, true, false);
     RefreshPane();
   }
@@ -2822,9 +2797,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
     if (column < 0 || column >= ColumnCount() || field <= 0 || FieldType(DescriptorOf(table), field) == kFieldSubtable)
       return;
-    PutField(column, table, field);
-    fSelected.assign(size_t(ColumnCount()), false);
-    fCurrent = -1;
+    if (IE_ODBCExportPlugIn* pane = ODBCPane()) pane->AssignToColumn(column, table, field, "");
   }
   void DropField(int32_t column) override {
     int16_t table = 0, field = 0;
@@ -2838,9 +2811,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     SyncSelection();
     for (int32_t c = 0; c < ColumnCount(); ++c) {
       if (!fSelected[size_t(c)]) continue;
-      std::unique_ptr<IE_Field> column = Unassigned();
-      column->name = fSettings.items[size_t(c)]->name;
-      fSettings.items[size_t(c)] = std::move(column);
+      if (IE_ItemView* view = ItemView(c)) view->ReplaceDescriptor(Unassigned());
       fSelected[size_t(c)] = false;
     }
     fCurrent = -1;
@@ -2849,7 +2820,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
 
   void ShowSettingsColumns(SettingsBytes& rest) override {
     IE_ExportDialog::ShowSettingsColumns(rest);
-    AddDataSourceColumns();
+    ShowDataSourceColumns();
   }
 
   bool Handle(const std::string& name) override {
@@ -2857,7 +2828,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
       if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
         fSource.ShowTables();
         fSettings.items.clear();
-        AddDataSourceColumns();
+        ShowDataSourceColumns();
       }
       UpdateOKButton();
       return true;
@@ -2865,7 +2836,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     if (name == "a_TableName") {
       if (fSource.ChooseTable()) {
         fSettings.items.clear();
-        AddDataSourceColumns();
+        ShowDataSourceColumns();
       }
       UpdateOKButton();
       return true;
@@ -2889,7 +2860,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     }
     const bool handled = IE_ExportDialog::Handle(name);
     // Another table of the structure: its fields are to be chosen afresh, the columns stay.
-    if (name == "a_Table") AddDataSourceColumns();
+    if (name == "a_Table") ShowDataSourceColumns();
     return handled;
   }
 
@@ -2906,11 +2877,74 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   }
 
  private:
+  friend class ::IE_ODBCExportPlugIn;
+  IE_ODBCExportPlugIn* ODBCPane() { return static_cast<IE_ODBCExportPlugIn*>(Pane()); }
+
   ODBCSource fSource;
   std::vector<ColumnsInfo> fSourceColumns;  // the data source table's columns, in order
 };
 
 }  // namespace
+
+bool IE_ODBCExportPlugIn::AddDataSourceColumns() {
+  if (!fDialog) return false;
+  auto& dialog = static_cast<ODBC_ExportDialog&>(*fDialog);
+  ClearDescriptors();
+  dialog.fSourceColumns.clear();
+  dialog.fSelected.clear();
+  dialog.fAnchor = dialog.fCurrent = -1;
+  CODBCDatabase* connection = dialog.fSource.Connection();
+  CODBC_IE* transfer = dialog.fSource.Transfer();
+  const std::string table = dialog.fSource.Table();
+  if (connection && transfer && !table.empty()) {
+    transfer->SetTable(table);
+    const int16_t count = std::max<int16_t>(transfer->ColumnCount(), 0);
+    if (count == 0 && !connection->SupportsColumns())
+      ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
+    for (int16_t n = 1; n <= count; ++n)
+      if (const ColumnsInfo* info = transfer->ColumnInfo(n)) AddDataSourceColumn(*info);
+  }
+  // What no column took back goes.
+  fForgotten.clear();
+  dialog.RefreshPane();
+  return true;
+}
+
+void IE_ODBCExportPlugIn::AddDataSourceColumn(const ColumnsInfo& description) {
+  if (!fDialog) return;
+  auto& dialog = static_cast<ODBC_ExportDialog&>(*fDialog);
+  auto& columns = dialog.fSettings.items;
+  std::string name;
+  if (!TbUtf8ToMacRoman(description.name, &name)) name = description.name;
+  const size_t at = columns.size();
+  std::unique_ptr<IE_Field> column;
+  if (at < fForgotten.size() && fForgotten[at] && fForgotten[at]->item && fForgotten[at]->item->field > 0)
+    column = std::move(fForgotten[at]);
+  else
+    column = dialog.Unassigned();
+  column->name = name.substr(0, 255);
+  columns.push_back(std::move(column));
+  dialog.fSourceColumns.push_back(description);
+  dialog.fSelected.assign(columns.size(), false);
+  dialog.fAnchor = dialog.fCurrent = -1;
+  dialog.ToggleColumn(0, true, false);
+}
+
+IE_Field* IE_ODBCExportPlugIn::AssignToColumn(int32_t column, int16_t table, int16_t field, const std::string& variable) {
+  if (!fDialog) return nullptr;
+  auto& dialog = static_cast<ODBC_ExportDialog&>(*fDialog);
+  if (IE_ItemView* view = dialog.ItemView(column)) view->ReplaceDescriptor(dialog.MakeDescriptor(table, field, variable));
+  dialog.fSelected.assign(size_t(dialog.ColumnCount()), false);
+  dialog.fCurrent = -1;
+  return nullptr;
+}
+
+void IE_ODBCExportPlugIn::ClearDescriptors() {
+  if (!fDialog) return;
+  auto& columns = static_cast<ODBC_ExportDialog&>(*fDialog).fSettings.items;
+  fForgotten = std::move(columns);
+  columns.clear();
+}
 
 bool RunImportDialog(int16_t table) {
   if (table <= 0) return false;

@@ -1791,6 +1791,30 @@ TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
   EXPECT_EQ(o.values["t"], "Ann=31@-;");
 }
 
+// A data source column keeps the width dragged for it when a field fills it and when the field is
+// given back; the column a field fills keeps its data source column's name.
+TEST_F(ODBCDialogTest, AnExportColumnKeepsItsWidthWhenAFieldFillsIt) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  std::vector<int32_t> widths;
+  std::string name;
+  auto width = [&widths](int32_t column) -> Step {
+    return [&widths, column] {
+      widths.push_back(Dialog()->ColumnWidth(column));
+      return true;
+    };
+  };
+  RunEntry(Sql({"CREATE TABLE people (who TEXT, years INTEGER)"}), [] { RunODBCExportDialog(kPeople, "people"); },
+           {Click("r_All"), Expect([] { return Dialog()->ColumnCount() == 2; }), DragInHeader(1, -2, 20, 30),
+            width(1), DragFieldOntoColumn("Age", 1), Expect([&name] {
+              name = Dialog()->ColumnName(1);
+              return Dialog()->ColumnTitle(1) == "Age";
+            }),
+            width(1), ClickColumn(1), Click("b_DelField"),
+            Expect([] { return Dialog()->ColumnTitle(1) == "Not exported"; }), width(1), Click("b_Cancel")});
+  EXPECT_EQ(widths, (std::vector<int32_t>{kPaneColumnWidth + 30, kPaneColumnWidth + 30, kPaneColumnWidth + 30}));
+  EXPECT_EQ(name, "years");
+}
+
 // Over a data source column's name its tip tells the name, with the size of a character column;
 // over the field's name the field's whole title.
 TEST_F(ODBCDialogTest, AnExportColumnsTipsTellTheDataSourceColumnAndTheField) {
