@@ -271,18 +271,6 @@ VStr<255> MacText(const std::string& text);
 // The file dialog that a resource of the program describes by its name ('FGET' to open, 'FPUT' to
 // save) over the owner; the chosen file's native path, empty when none was chosen. Null when the
 // program has no such description.
-// The folder a dialog of that key chose last (empty when none, or the key is 0), and the one it
-// chose now.
-std::string RememberedFolder(TbTypeCode key) {
-  const auto& folders = CurrentImportExportState().rememberedFolders;
-  const auto found = key ? folders.find(key) : folders.end();
-  return found == folders.end() || !std::filesystem::is_directory(found->second) ? std::string() : found->second;
-}
-
-void RememberFolder(TbTypeCode key, const std::string& chosen) {
-  if (key && !chosen.empty()) CurrentImportExportState().rememberedFolders[key] = std::filesystem::path(chosen).parent_path().string();
-}
-
 std::optional<std::string> RunDescribedFileDialog(const char* description, bool save, TbWindowPtr owner,
                                                   const std::string& defaultName = {}, TbTypeCode memoryKey = 0) {
   VResourceFile* program = ProgramResourceFile();
@@ -1793,11 +1781,7 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   void ChooseFile() override {
-    FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-    request.parent = GetNativeWindow();
-    FileDialogAnswer answer;
-    if (VSystem::SelectFileToOpen(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+    if (const std::string path = fSettings.ChooseImportFile(GetNativeWindow()); !path.empty()) FileNameChanged(path);
   }
 
   void FileNameChanged(const std::string& path) override {
@@ -2278,13 +2262,8 @@ class IE_ExportDialog : public IE_Dialog {
   }
 
   void ChooseFile() override {
-    FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-    request.parent = GetNativeWindow();
-    request.prompt = fSettings.ExportFileTitle();
-    request.proposedName = TableName(fSettings.table) + ".txt";
-    FileDialogAnswer answer;
-    if (VSystem::SelectFileToSave(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+    const std::string path = fSettings.ChooseExportFile(GetNativeWindow(), TableName(fSettings.table) + ".txt");
+    if (!path.empty()) FileNameChanged(path);
   }
 
   void FileNameChanged(const std::string& path) override {

@@ -865,8 +865,29 @@ TEST_F(ImportExportDialogTest, TheCommandsWithoutADocumentAskForTheFile) {
              RunImportCommand(kPeople, arguments);
            },
            {});
-  InstallHook<FileDialogServices>(before);
+  EXPECT_EQ(asked.prompt, "Import data ( Show all files )") << "every file is offered";
+  EXPECT_EQ(asked.initialFolder, "") << "the import's dialog keeps its own folder, not the export's";
   EXPECT_EQ(People(), "Bob|7||;");
+  // The next import's dialog starts in the folder the last one chose.
+  const fs::path other = fFolder / "other";
+  fs::create_directories(other);
+  answer = (other / "more.txt").string();
+  { std::ofstream(answer) << "Cid\t9\r\n"; }
+  RunEntry({"$x:=1"},
+           [] {
+             ImportExportCommandArguments arguments;
+             RunImportCommand(kPeople, arguments);
+           },
+           {});
+  EXPECT_EQ(fs::path(asked.initialFolder), fs::path(fFolder.Path()));
+  RunEntry({"$x:=1"},
+           [] {
+             ImportExportCommandArguments arguments;
+             RunImportCommand(kPeople, arguments);
+           },
+           {});
+  InstallHook<FileDialogServices>(before);
+  EXPECT_EQ(fs::path(asked.initialFolder), other);
 }
 
 // A data source of the SQLite driver, named in files of the test's own folder.
