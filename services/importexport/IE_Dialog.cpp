@@ -1154,23 +1154,38 @@ void IE_Dialog::FillFormatPopups() {
   }
 }
 
-void IE_Dialog::UpdateFormatObjects() {
-  const IE_Field* column = fCurrent >= 0 && fCurrent < ColumnCount() ? Columns()[size_t(fCurrent)].get() : nullptr;
-  const uint8_t type = column && column->item && column->item->field ? column->item->FieldType() : uint8_t(255);
+std::vector<IE_Field*> IE_Dialog::FormatColumns(int group) {
+  SyncSelection();
+  std::vector<IE_Field*> columns;
   // An import's columns read their values as the file has them: only the Boolean texts are theirs to choose.
   const bool import = fSettings.engine && fSettings.engine->IsImport();
-  const int group = column ? FormatGroupOf(type) : -1;
+  if (import && group != kFormatGroupBoolean) return columns;
+  for (int32_t c = 0; c < ColumnCount(); ++c) {
+    IE_Field* column = Columns()[size_t(c)].get();
+    if (!fSelected[size_t(c)] || !column) continue;
+    const uint8_t type = column->item && column->item->field ? column->item->FieldType() : uint8_t(255);
+    if (FormatGroupOf(type) == group) columns.push_back(column);
+  }
+  return columns;
+}
+
+void IE_Dialog::UpdateFormatObjects() {
   for (int g = 0; g < int(std::size(kFormatPopups)); ++g) {
-    const bool on = g == group && (!import || g == kFormatGroupBoolean);
-    EnableObject(kFormatPopups[g].name, on);
+    const std::vector<IE_Field*> columns = FormatColumns(g);
+    EnableObject(kFormatPopups[g].name, !columns.empty());
+    // The format the selected columns of the group share; none shown when they differ.
     int32_t element = 0;
-    if (on && (g == kFormatGroupDate || g == kFormatGroupTime)) {
-      element = column->style;
-    } else if (on) {
+    if (!columns.empty() && (g == kFormatGroupDate || g == kFormatGroupTime)) {
+      element = columns[0]->style;
+      for (const IE_Field* column : columns)
+        if (column->style != columns[0]->style) element = 0;
+    } else if (!columns.empty()) {
+      bool same = true;
+      for (const IE_Field* column : columns) same = same && column->format == columns[0]->format;
       const std::vector<std::string>& texts =
           g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
-      for (size_t i = 0; i < texts.size() && element == 0; ++i)
-        if (texts[i] == column->format) element = int32_t(i + 1);
+      for (size_t i = 0; same && i < texts.size() && element == 0; ++i)
+        if (texts[i] == columns[0]->format) element = int32_t(i + 1);
     }
     SetVariableLong(kFormatPopups[g].name, element);
   }
@@ -1180,17 +1195,13 @@ bool IE_Dialog::ApplyFormatObject(const std::string& name) {
   int g = 0;
   while (g < int(std::size(kFormatPopups)) && name != kFormatPopups[g].name) ++g;
   if (g == int(std::size(kFormatPopups))) return false;
-  if (fCurrent < 0 || fCurrent >= ColumnCount()) return true;
-  IE_Field& column = *Columns()[size_t(fCurrent)];
-  const uint8_t type = column.item && column.item->field ? column.item->FieldType() : uint8_t(255);
-  if (FormatGroupOf(type) != g) return true;
   const int32_t element = GetVariableLong(name.c_str());
-  if (g == kFormatGroupDate || g == kFormatGroupTime) {
-    column.style = int16_t(std::max(0, element));
-  } else {
-    const std::vector<std::string>& texts =
-        g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
-    if (element >= 1 && element <= int32_t(texts.size())) column.format = texts[size_t(element - 1)];
+  const std::vector<std::string>& texts =
+      g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
+  // Every selected column of the group takes the format chosen.
+  for (IE_Field* column : FormatColumns(g)) {
+    if (g == kFormatGroupDate || g == kFormatGroupTime) column->style = int16_t(std::max(0, element));
+    else if (element >= 1 && element <= int32_t(texts.size())) column->format = texts[size_t(element - 1)];
   }
   RefreshPane();
   return true;

@@ -1654,6 +1654,43 @@ TEST_F(ImportExportDialogTest, TheCurrentColumnsFormatIsChosenUnderThePane) {
   EXPECT_EQ(text.substr(text.find('\t') + 1), booleanFormat.substr(0, booleanFormat.find(';')) + "\r\n") << text;
 }
 
+// The format popups serve every selected column: two alpha columns of different formats show none,
+// a format chosen goes to both, and with a Boolean column added to the selection its popup is
+// enabled beside the alpha one while the number and date popups stay off.
+TEST_F(ImportExportDialogTest, AFormatChosenGoesToEverySelectedColumnOfItsKind) {
+  std::string first, shownWhenTheyDiffer, nameFormat, cityFormat;
+  int32_t shown = -1;
+  bool alphaAndBoolean = false;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("City"), DoubleClickField("Active"),
+           Expect([] { return Dialog()->ColumnCount() == 3; }), ClickColumnAt(0, 55, 17),
+           Expect([] { return Dialog()->CurrentColumn() == 0; }), ChooseInPopup("a_FormAlpha", 2), Expect([&first] {
+             first = Dialog()->Settings().items[0]->format;
+             return !first.empty();
+           }),
+           ClickColumnAt(1, 55, 17), ClickColumnAt(0, 55, 17, kTbShiftKey), Expect([&shown] {
+             if (!Dialog()->IsSelected(0) || !Dialog()->IsSelected(1)) return false;
+             shown = Dialog()->GetVariableLong("a_FormAlpha");
+             return Dialog()->IsObjectEnabled("a_FormAlpha");
+           }),
+           ChooseInPopup("a_FormAlpha", 3), Expect([&nameFormat, &cityFormat] {
+             nameFormat = Dialog()->Settings().items[0]->format;
+             cityFormat = Dialog()->Settings().items[1]->format;
+             return !cityFormat.empty();
+           }),
+           ClickColumnAt(2, 55, 17, kTbShiftKey), Expect([&alphaAndBoolean] {
+             if (!Dialog()->IsSelected(2)) return false;
+             alphaAndBoolean = Dialog()->IsObjectEnabled("a_FormAlpha") && Dialog()->IsObjectEnabled("a_FormBool") &&
+                               !Dialog()->IsObjectEnabled("a_FormNum") && !Dialog()->IsObjectEnabled("a_FormDate");
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(shown, 0) << "two columns of different formats show none";
+  EXPECT_EQ(nameFormat, cityFormat) << "the format chosen went to both";
+  EXPECT_NE(nameFormat, first);
+  EXPECT_TRUE(alphaAndBoolean);
+}
+
 // A format the file's shape tells is named, not offered; "Default fields" maps the columns afresh.
 TEST_F(ImportExportDialogTest, AFoundFormatIsNamedAndDefaultFieldsMapAfresh) {
   const fs::path xml = fFolder / "people.xml";
