@@ -2305,12 +2305,6 @@ class IE_ExportDialog : public IE_Dialog {
     RedrawPane();
   }
 
-  void AppendItem(int16_t table, int16_t field) {
-    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
-    item->owner = fSettings.engine.get();
-    fSettings.items.push_back(std::move(item));
-  }
-
   void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
     if (column < 0 || column >= ColumnCount() || field <= 0) return;
     const IE_Item item{table, field, ""};
@@ -2380,10 +2374,22 @@ class IE_ExportDialog : public IE_Dialog {
     RefreshPane();
   }
 
+  // The field chosen goes after the current column (first when none is current) and is the column
+  // selected and current; a subtable's field holds no value of its own to write.
   virtual void AddSelectedField() {
     int16_t table = 0, field = 0;
     if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
-    AppendItem(table, field);
+    if (FieldType(DescriptorOf(table), field) == kFieldSubtable) return;
+    const int32_t at = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent + 1 : 0;
+    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    item->owner = fSettings.engine.get();
+    fSettings.items.insert(fSettings.items.begin() + at, std::move(item));
+    SyncSelection();
+    fSelected.insert(fSelected.begin() + at, false);
+    if (fAnchor >= at) ++fAnchor;
+    std::fill(fSelected.begin(), fSelected.end(), false);
+    SetCurrentColumn(at);
+    UpdateFormatObjects();
     RefreshPane();
   }
 

@@ -1234,6 +1234,8 @@ TEST_F(ImportExportDialogTest, AnotherExportFormatDropsPicturesAndBlobs) {
              }
              return true;
            },
+           // The field added goes after the current column: the last.
+           ClickColumn(2), Expect([] { return Dialog()->CurrentColumn() == 2; }),
            DoubleClickField("City"), Expect([&] {
              if (Dialog()->ColumnCount() != 4) return false;
              titles(&before);
@@ -1652,6 +1654,29 @@ TEST_F(ImportExportDialogTest, TheCurrentColumnsFormatIsChosenUnderThePane) {
   EXPECT_NE(text.substr(0, text.find('\t')), "31") << numberFormat << " " << text;
   EXPECT_NE(text.find("31"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.find('\t') + 1), booleanFormat.substr(0, booleanFormat.find(';')) + "\r\n") << text;
+}
+
+// A field added to an export goes after the current column, or first when none is current, and is
+// then the one column selected and current.
+TEST_F(ImportExportDialogTest, AnExportsFieldGoesAfterTheCurrentColumn) {
+  std::vector<std::string> titles;
+  std::vector<int32_t> current;
+  auto note = [&titles, &current] {
+    std::string shown;
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) shown += (c ? "," : "") + Dialog()->ColumnTitle(c);
+    titles.push_back(shown);
+    current.push_back(Dialog()->CurrentColumn());
+    return true;
+  };
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("City"),
+           Expect([] { return Dialog()->ColumnCount() == 2; }), note, ClickColumn(0),
+           Expect([] { return Dialog()->CurrentColumn() == 0; }), DoubleClickField("Age"),
+           Expect([] { return Dialog()->ColumnCount() == 3; }), note, ClickColumnAt(1, 55, 17, kTbCmdKey),
+           Expect([] { return Dialog()->CurrentColumn() == -1; }), DoubleClickField("Notes"),
+           Expect([] { return Dialog()->ColumnCount() == 4; }), note, Click("b_Cancel")});
+  EXPECT_EQ(titles, (std::vector<std::string>{"Name,City", "Name,Age,City", "Notes,Name,Age,City"}));
+  EXPECT_EQ(current, (std::vector<int32_t>{1, 1, 0}));
 }
 
 // The format popups serve every selected column: two alpha columns of different formats show none,
