@@ -735,6 +735,14 @@ void IE_Dialog::MeasurePreviewFont() {
   TbSetPort(saved);
 }
 
+void IE_Dialog::RemoveAllColumns() {
+  Columns().clear();
+  SyncItemViews();
+  fNextWidthCommand = kFirstWidthCommand;
+  fCurrent = fAnchor = -1;
+  fSelected.clear();
+}
+
 void IE_Dialog::SetFixedWidthMode(bool on) {
   if (on != fFixedWidth) {
     SyncItemViews();
@@ -2460,8 +2468,9 @@ class IE_ExportDialog : public IE_Dialog {
       if (fCurrent >= 0 && fCurrent < ColumnCount()) ToggleColumn(fCurrent, true, false);
       RemoveSelectedColumns();
     } else if (name == "b_DelAll") {
-      fSettings.items.clear();
-      fCurrent = -1;
+      if (fPlugIn) fPlugIn->RemoveAllColumns();
+      else RemoveAllColumns();
+      UpdateFormatObjects();
       RefreshPane();
     } else if (name == "r_All" || name == "r_Select") {
       fSettings.allRecords = GetVariableLong("r_all") != 0 ? 1 : 0;

@@ -129,6 +129,9 @@ class IE_Dialog : public VDialQ9 {
   virtual IE_Field* AppendEmptyColumn() { return nullptr; }
   // An export's format changed: the columns it cannot write (pictures, BLOBs) go.
   virtual void DropUnsupportedColumns() {}
+  // Every column goes; the width boxes made next are numbered from the first command again, and no
+  // column is current, selected or the anchor.
+  void RemoveAllColumns();
 
   // The pane, the panel of the pane's area while the form shows it; null before and after.
   IE_PlugIn* Pane() const { return fPlugIn; }

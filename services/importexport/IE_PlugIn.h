@@ -57,6 +57,7 @@ class IE_PlugIn : public VPlugIn {
   virtual IE_Field* AppendEmptyColumn() { return nullptr; }
   virtual void DropUnsupportedColumns() {}
   void RemoveSelectedColumns();
+  void RemoveAllColumns();
   bool ApplyFormatObject(const std::string& name);
   void UpdateFormatObjects();
   void SetFixedWidthMode(bool on);

@@ -1679,6 +1679,33 @@ TEST_F(ImportExportDialogTest, AnExportsFieldGoesAfterTheCurrentColumn) {
   EXPECT_EQ(current, (std::vector<int32_t>{1, 1, 0}));
 }
 
+// "Remove All" empties the export: in fixed-width text the next field's width box is numbered from the
+// first command again, and no column is left as the anchor of a Shift-click.
+TEST_F(ImportExportDialogTest, RemoveAllNumbersTheNextWidthBoxFromTheFirstAgain) {
+  std::vector<int16_t> commands;
+  int32_t anchor = 0;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), ChooseInPopup("a_Format", 1), Expect([] { return Dialog()->FixedWidthMode(); }),
+           DoubleClickField("Name"), DoubleClickField("City"), Expect([] { return Dialog()->ColumnCount() == 2; }),
+           ClickColumnAt(0, 55, 17), Expect([&commands] {
+             commands.push_back(Dialog()->WidthCommandOf(0));
+             commands.push_back(Dialog()->WidthCommandOf(1));
+             return Dialog()->AnchorColumn() == 0;
+           }),
+           Click("b_DelAll"), Expect([&anchor] {
+             anchor = Dialog()->AnchorColumn();
+             return Dialog()->ColumnCount() == 0;
+           }),
+           DoubleClickField("Age"), Expect([&commands] {
+             if (Dialog()->ColumnCount() != 1) return false;
+             commands.push_back(Dialog()->WidthCommandOf(0));
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(commands, (std::vector<int16_t>{1000, 1001, 1000}));
+  EXPECT_EQ(anchor, -1);
+}
+
 // The format popups serve every selected column: two alpha columns of different formats show none,
 // a format chosen goes to both, and with a Boolean column added to the selection its popup is
 // enabled beside the alpha one while the number and date popups stay off.
