@@ -285,10 +285,14 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
   if (is(kRoleLists) && menus.listsEditDefaults) return EditDefaultStrings(e);
   if (is(kRoleLists) && menus.listsOpenSubform) {
-    // The list form, with Shift the detail form, of the subform's table in this window; the form
-    // edited now is saved as closing it does.
+    // The list form, with Shift the detail form, of the subform's table in a window of its own beside
+    // this one. A user editing a variant of a form edits that one only.
     LayoutObject* first = FirstSelected(e);
     if (!first || !first->IsSubForm()) return false;
+    if (e.UserMode()) {
+      TbSysBeep(5);
+      return false;
+    }
     const auto& subform = static_cast<const SubFormObject&>(*first);
     const std::string name = VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
     const int16_t table = int16_t(-subform.tableNumber);

@@ -55,6 +55,14 @@ constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, 
 
 FormEditorState& State() { return TheFormEditorState(); }
 
+// The record of the form editor whose window or palette that is; null for any other window.
+LayoutWindowRecord* RecordOf(TbWindowPtr window) {
+  if (!window) return nullptr;
+  for (const auto& r : State().layouts)
+    if (r->window == window || r->palette == window) return r.get();
+  return nullptr;
+}
+
 int16_t PaletteButtonCount(const LayoutEditor& e) { return int16_t(kPaletteButtons + (e.UserMode() ? 1 : 0)); }
 
 class PortScope {
@@ -115,8 +123,7 @@ void DrawKnobs(LayoutEditor& e) {
   TbRGBForeColor(&kBlack);
 }
 
-void DrawPalette() {
-  FormEditorState& s = State();
+void DrawPalette(LayoutWindowRecord& s) {
   if (!s.palette || !s.editor) return;
   PortScope port(s.palette);
   TbRGBBackColor(&kWhite);
@@ -138,23 +145,26 @@ void DrawPalette() {
 
 // The window's own handlers take its update whole: an update left pending comes back at every wait of
 // the process, which then never rests.
+void DrawRecord(LayoutWindowRecord& s);
+
 void PaletteUpdate(TbWindowPtr window, int32_t) {
-  if (window != State().palette) return;
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r || window != r->palette) return;
   BeginWindowUpdate(window);
-  DrawPalette();
+  DrawPalette(*r);
   EndWindowUpdate(window);
 }
 
 void WindowUpdate(TbWindowPtr window, int32_t) {
-  if (window != State().window) return;
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r || window != r->window) return;
   BeginWindowUpdate(window);
-  DrawLayoutWindow();
+  DrawRecord(*r);
   EndWindowUpdate(window);
 }
 
 // The preview made again from the form as it now stands.
-void RefreshPreview() {
-  FormEditorState& s = State();
+void RefreshPreview(LayoutWindowRecord& s) {
   const FormPreviewServices& hook = Installed<FormPreviewServices>();
   if (s.preview) hook.closeForm(s.preview);
   s.preview = nullptr;
@@ -163,10 +173,12 @@ void RefreshPreview() {
     s.preview = hook.showForm(s.window, bytes.data(), int32_t(bytes.size()), s.editor->Table());
 }
 
-void Changed() {
-  RefreshPreview();
-  DrawLayoutWindow();
-  DrawPalette();
+void Changed(LayoutWindowRecord& s) {
+  RefreshPreview(s);
+  DrawRecord(s);
+  DrawPalette(s);
+  // The properties window and the layer palette show the current editor only.
+  if (&s != State().current) return;
   RefreshPropertiesWindow();
   RefreshLayerPalette();
 }
@@ -192,8 +204,7 @@ bool TrackPress(TbPoint start, TbPoint* end) {
 }
 
 // The list box's live grid, made for the object when another one (or none) was edited.
-LayoutGridEditing* GridEditingFor(LayoutObject* object) {
-  FormEditorState& s = State();
+LayoutGridEditing* GridEditingFor(LayoutWindowRecord& s, LayoutObject* object) {
   auto* box = static_cast<VLayoutGrid*>(object);
   if (!s.gridEditing || &s.gridEditing->Object() != box)
     s.gridEditing = std::make_unique<LayoutGridEditing>(*s.editor, *box, s.window);
@@ -201,7 +212,8 @@ LayoutGridEditing* GridEditingFor(LayoutObject* object) {
 }
 
 // A press inside a selected list box, clear of its edge (which moves the object), is the grid's.
-bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
+bool PressInListBox(LayoutWindowRecord& s, TbPoint at, const TbEventRecord& event) {
+  LayoutEditor& e = *s.editor;
   if (e.CurrentTool() != kToolArrow) return false;
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
     if (o->selected && o->FindKnobAt(at)) return false;
@@ -211,22 +223,36 @@ bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
   if (at.h < b.left + kDragThreshold || at.h >= b.right - kDragThreshold || at.v < b.top + kDragThreshold ||
       at.v >= b.bottom - kDragThreshold)
     return false;
-  LayoutGridEditing* grid = GridEditingFor(hit);
+  LayoutGridEditing* grid = GridEditingFor(s, hit);
   if (!grid || !grid->Press(event)) return false;
-  if (grid->TakeChanged()) Changed();
-  else DrawLayoutWindow();
+  if (grid->TakeChanged()) Changed(s);
+  else DrawRecord(s);
   return true;
 }
 
-void PressInForm(const TbEventRecord& event) {
-  FormEditorState& s = State();
+// The other form editor whose form's view is under the point of the screen; null over any other window.
+LayoutWindowRecord* OtherEditorAt(const LayoutWindowRecord& source, TbPoint global, TbPoint* formPoint) {
+  TbWindowPtr under = nullptr;
+  if (TbFindWindow(global, &under) != kTbInContent) return nullptr;
+  LayoutWindowRecord* target = RecordOf(under);
+  if (!target || target == &source || under != target->window || !target->editor) return nullptr;
+  PortScope port(target->window);
+  TbPoint local = global;
+  TbGlobalToLocal(&local);
+  const TbRect& view = target->editor->viewRect;
+  if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return nullptr;
+  *formPoint = target->editor->WindowToFormPoint(local);
+  return target;
+}
+
+void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
   PortScope port(s.window);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
   // A list box edited as a live grid has its own context menu.
-  if (PressInListBox(e, at, event)) return;
+  if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
@@ -234,7 +260,7 @@ void PressInForm(const TbEventRecord& event) {
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   // The entry-order tool: a drag from one enterable object to another makes the second follow.
   if (e.CurrentTool() == kToolEntryOrder) {
-    if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed();
+    if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed(s);
     return;
   }
   if (e.CurrentTool() != kToolArrow) {
@@ -242,7 +268,7 @@ void PressInForm(const TbEventRecord& event) {
     if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
     e.CreateObject(e.CurrentTool(), r);
     e.SetTool(kToolArrow);
-    Changed();
+    Changed(s);
     return;
   }
   // A knob of a selected object resizes it.
@@ -250,7 +276,7 @@ void PressInForm(const TbEventRecord& event) {
     if (!o->selected) continue;
     if (const int16_t knob = o->FindKnobAt(at)) {
       if (moved) e.ResizeObject(o, knob, dh, dv);
-      Changed();
+      Changed(s);
       return;
     }
   }
@@ -259,12 +285,22 @@ void PressInForm(const TbEventRecord& event) {
   if (!hit) e.SelectOnly(nullptr);
   else if (shift) hit->selected = !hit->selected;
   else if (!hit->selected) e.SelectOnly(hit);
-  if (hit && hit->selected && moved) e.MoveSelection(dh, dv);
-  Changed();
+  // Released over another form editor's form, the selection is copied there and stays as it was here.
+  if (hit && hit->selected && moved) {
+    TbPoint global = release, dropAt{};
+    TbLocalToGlobal(&global);
+    if (LayoutWindowRecord* target = OtherEditorAt(s, global, &dropAt)) {
+      Changed(s);
+      if (target->editor->DropObjectsOf(e, dropAt)) Changed(*target);
+      else TbSysBeep(1);
+      return;
+    }
+    e.MoveSelection(dh, dv);
+  }
+  Changed(s);
 }
 
-void PressInPalette(const TbEventRecord& event) {
-  FormEditorState& s = State();
+void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
   PortScope port(s.palette);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
@@ -276,16 +312,15 @@ void PressInPalette(const TbEventRecord& event) {
     static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
     if (ShowConfirmDialog(s.palette, kRevert)) {
       s.gridEditing.reset();  // its object goes with the pages
-      if (s.editor->RevertToStructureForm()) Changed();
+      if (s.editor->RevertToStructureForm()) Changed(s);
     }
   } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
     s.editor->SetTool(kPaletteTools[button]);
   }
-  DrawPalette();
+  DrawPalette(s);
 }
 
-void Key(const TbEventRecord& event) {
-  FormEditorState& s = State();
+void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
   const uint8_t c = uint8_t(event.message & 0xFF);
   if ((event.modifiers & kTbCmdKey) && (c == 's' || c == 'S')) {
@@ -294,7 +329,7 @@ void Key(const TbEventRecord& event) {
     // The last column change of the list box being edited, else the form's last step.
     const bool redo = (event.modifiers & kTbShiftKey) != 0;
     if (!redo && s.gridEditing && s.gridEditing->Undo()) {
-      Changed();
+      Changed(s);
       return;
     }
     if (!UndoLayoutEditing(!redo)) TbSysBeep(5);
@@ -309,7 +344,56 @@ void Key(const TbEventRecord& event) {
   } else {
     return;
   }
-  Changed();
+  Changed(s);
+}
+
+void DrawRecord(LayoutWindowRecord& s) {
+  if (!s.window || !s.editor) return;
+  if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
+  PortScope port(s.window);
+  if (!s.preview) {
+    TbRGBBackColor(&kWhite);
+    TbEraseRect(&s.window->port.portRect);
+    DrawOutlines(*s.editor);
+  }
+  DrawPluginAreaObjects(*s.editor);
+  // The list box being edited stays live while it is selected on the page shown.
+  if (s.gridEditing) {
+    bool shown = false;
+    for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
+      if (o == &s.gridEditing->Object() && o->selected) shown = true;
+    if (shown) s.gridEditing->Draw();
+    else s.gridEditing.reset();
+  }
+  DrawKnobs(*s.editor);
+  if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
+}
+
+// The editor's window and palette closed, its form saved when it changed.
+void CloseRecord(LayoutWindowRecord& s) {
+  s.gridEditing.reset();
+  if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
+  s.preview = nullptr;
+  // Closing keeps what was changed, and the comment robot sees the form that was saved.
+  if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
+  // A user's own variant of the form leaves the structure as it was.
+  if (s.editor && !s.editor->UserMode() && s.window && TbIsWindow(s.window)) {
+    TbRect content{};
+    TbGetWindowContentRect(s.window, &content);
+    s.editor->SaveWindowSettings(content);
+  }
+  for (TbWindowPtr* w : {&s.window, &s.palette}) {
+    if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
+    *w = nullptr;
+  }
+}
+
+// Where a new editor's palette goes when its form keeps no place of its own: each open editor moves
+// the next one down and right, so that every title stays in reach.
+TbPoint StaggeredOrigin(TbPoint origin) {
+  constexpr int16_t kStagger = 40;
+  const auto open = int16_t(std::min<size_t>(State().layouts.size(), 8));
+  return TbPoint{int16_t(origin.v + open * kStagger), int16_t(origin.h + open * kStagger)};
 }
 
 }  // namespace
@@ -322,18 +406,25 @@ const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
 };
 
 bool UndoLayoutEditing(bool undo) {
-  FormEditorState& s = State();
+  if (!State().current) return false;
+  LayoutWindowRecord& s = *State().current;
   if (!s.editor || !(undo ? s.editor->CanUndo() : s.editor->CanRedo())) return false;
   // The objects are made again: the live grid lets go of its list box first.
   s.gridEditing.reset();
   s.editor->Undo(undo);
-  if (s.window) Changed();
+  if (s.window) Changed(s);
   else RefreshPropertiesWindow();
   return true;
 }
 
 bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
-  CloseLayoutWindow();
+  // A form already open comes to the front in its window.
+  for (const auto& r : State().layouts)
+    if (r->editor && !r->editor->UserMode() && r->editor->ResourceNumber() == resourceNumber) {
+      TbSelectWindow(r->window);
+      MakeLayoutWindowCurrent(r->window);
+      return true;
+    }
   auto editor = std::make_unique<LayoutEditor>(resourceNumber);
   editor->SetForm(table);
   if (!editor->LoadForm()) return false;
@@ -350,12 +441,12 @@ bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   unsigned char title[64];
   title[0] = uint8_t(std::min<size_t>(name.size(), 63));
   std::memcpy(title + 1, name.data(), title[0]);
-  return ShowLayoutEditor(std::move(editor), title, TbPoint{60, 40});
+  return ShowLayoutEditor(std::move(editor), title, StaggeredOrigin(TbPoint{60, 40}));
 }
 
 bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char* title, TbPoint origin) {
-  CloseLayoutWindow();
-  FormEditorState& s = State();
+  State().layouts.push_back(std::make_unique<LayoutWindowRecord>());
+  LayoutWindowRecord& s = *State().layouts.back();
   s.editor = std::move(editor);
   int16_t width = std::max(s.editor->Header().width, kLeastWidth);
   int16_t height = std::max(s.editor->Header().height, kLeastHeight);
@@ -375,7 +466,9 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
                                kLayoutWindowReference);
   s.window = NewProcessWindow(bounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true, kLayoutWindowReference);
   if (!s.window || !s.palette) {
-    CloseLayoutWindow();
+    for (TbWindowPtr w : {s.window, s.palette})
+      if (w && TbIsWindow(w)) TbDisposeWindow(w);
+    std::erase_if(State().layouts, [&](const auto& r) { return r.get() == &s; });
     return false;
   }
   // The palette's title keeps clear of the menus and the design toolbar, which stays in front of
@@ -396,64 +489,116 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   RegisterWindowKind(s.window, kFormEditorKind);
   RegisterWindowKind(s.palette, kFormPaletteKind, int32_t(kFormEditorKind));
   s.editor->viewRect = TbRect{0, 0, height, width};
-  RefreshPreview();
-  DrawLayoutWindow();
-  DrawPalette();
-  RefreshPropertiesWindow();
+  RefreshPreview(s);
+  MakeLayoutWindowCurrent(s.window);
+  DrawRecord(s);
+  DrawPalette(s);
   return true;
 }
 
 void CloseLayoutWindow() {
-  FormEditorState& s = State();
-  s.gridEditing.reset();
-  if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
-  s.preview = nullptr;
-  // Closing keeps what was changed, and the comment robot sees the form that was saved.
-  if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
-  // A user's own variant of the form leaves the structure as it was.
-  if (s.editor && !s.editor->UserMode() && s.window && TbIsWindow(s.window)) {
-    TbRect content{};
-    TbGetWindowContentRect(s.window, &content);
-    s.editor->SaveWindowSettings(content);
-  }
-  for (TbWindowPtr* w : {&s.window, &s.palette}) {
-    if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
-    *w = nullptr;
-  }
-  // The layer palette serves the editor in front only.
-  CloseLayerPalette();
-  // The properties window stays, empty until another form is edited.
-  if (PropertiesPanel* panel = ThePropertiesPanel(); panel && s.editor) panel->SetEditor(nullptr);
-  s.editor.reset();
+  if (State().current) CloseLayoutWindowOf(State().current->window);
 }
 
-bool IsLayoutWindow(TbWindowPtr window) {
-  return window && (window == State().window || window == State().palette);
+bool CloseLayoutWindowOf(TbWindowPtr window) {
+  FormEditorState& st = State();
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r) return false;
+  CloseRecord(*r);
+  const bool wasCurrent = r == st.current;
+  // The editor goes out of the list before it is deleted, so that nothing reached while it ends finds it.
+  std::unique_ptr<LayoutWindowRecord> closing;
+  for (auto& held : st.layouts)
+    if (held.get() == r) closing = std::move(held);
+  std::erase(st.layouts, nullptr);
+  if (wasCurrent) {
+    st.current = nullptr;
+    // The layer palette serves the editor in front only.
+    CloseLayerPalette();
+    // The properties window stays, empty until another form is edited.
+    if (PropertiesPanel* panel = ThePropertiesPanel(); panel && panel->Editor() == closing->editor.get())
+      panel->SetEditor(nullptr);
+    // The editor nearest the front, if any, is served next.
+    for (TbWindowPtr w = TbFrontWindow(); w && !st.current; w = TbGetNextWindow(w))
+      if (LayoutWindowRecord* next = RecordOf(w); next && w == next->window) st.current = next;
+    if (!st.current && !st.layouts.empty()) st.current = st.layouts.back().get();
+    if (st.current) RefreshPropertiesWindow();
+  }
+  closing.reset();
+  return true;
 }
+
+void CloseAllLayoutWindows() {
+  while (!State().layouts.empty()) CloseLayoutWindowOf(State().layouts.back()->window);
+}
+
+bool CloseFormLayoutWindow(int16_t resourceNumber) {
+  if (LayoutWindowRecord* r = RecordOf(LayoutWindowOfForm(resourceNumber))) return CloseLayoutWindowOf(r->window);
+  return false;
+}
+
+TbWindowPtr LayoutWindowOfForm(int16_t resourceNumber) {
+  for (const auto& r : State().layouts)
+    if (r->editor && r->editor->ResourceNumber() == resourceNumber) return r->window;
+  return nullptr;
+}
+
+LayoutEditor* LayoutEditorOfWindow(TbWindowPtr window) {
+  LayoutWindowRecord* r = RecordOf(window);
+  return r && r->window == window ? r->editor.get() : nullptr;
+}
+
+std::vector<LayoutEditor*> OpenLayoutEditors() {
+  std::vector<LayoutEditor*> editors;
+  for (const auto& r : State().layouts)
+    if (r->editor) editors.push_back(r->editor.get());
+  return editors;
+}
+
+bool MakeLayoutWindowCurrent(TbWindowPtr window) {
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r) return false;
+  if (r == State().current) return true;
+  State().current = r;
+  // The layer palette and the properties window follow the editor in front.
+  CloseLayerPalette();
+  RefreshPropertiesWindow();
+  return true;
+}
+
+bool IsLayoutWindow(TbWindowPtr window) { return RecordOf(window) != nullptr; }
 
 void LayoutWindowEvent(const TbEventRecord& event) {
-  FormEditorState& s = State();
-  if (!s.editor) return;
   switch (event.what) {
     case kTbMouseDown: {
       TbWindowPtr under = nullptr;
       const int16_t part = TbFindWindow(event.where, &under);
-      if (part == kTbInGoAway && under == s.window) {
-        if (TbTrackGoAway(s.window, event.where)) CloseLayoutWindow();
+      LayoutWindowRecord* s = RecordOf(under);
+      if (!s || !s->editor) return;
+      // A press on an editor makes it the one the menus and the properties window serve.
+      MakeLayoutWindowCurrent(under);
+      if (part == kTbInGoAway && under == s->window) {
+        if (TbTrackGoAway(s->window, event.where)) CloseLayoutWindowOf(s->window);
         return;
       }
       if (part != kTbInContent) return;
-      if (under == s.window) PressInForm(event);
-      else if (under == s.palette) PressInPalette(event);
+      if (under == s->window) PressInForm(*s, event);
+      else if (under == s->palette) PressInPalette(*s, event);
       return;
     }
     case kTbKeyDown:
-    case kTbAutoKey: Key(event); return;
+    case kTbAutoKey: {
+      // Keys go to the editor in front.
+      MakeLayoutWindowCurrent(TbFrontWindow());
+      if (LayoutWindowRecord* s = State().current; s && s->editor) Key(*s, event);
+      return;
+    }
     case kTbUpdateEvt: {
       TbWindowPtr w = TbWindowFromMessage(event.message);
+      LayoutWindowRecord* s = RecordOf(w);
       BeginWindowUpdate(w);
-      if (w == s.window) DrawLayoutWindow();
-      else if (w == s.palette) DrawPalette();
+      if (s && w == s->window) DrawRecord(*s);
+      else if (s && w == s->palette) DrawPalette(*s);
       EndWindowUpdate(w);
       return;
     }
@@ -462,6 +607,8 @@ void LayoutWindowEvent(const TbEventRecord& event) {
 }
 
 bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
+  // An editor brought to the front by other means (the windows menu) is the one served from now on.
+  MakeLayoutWindowCurrent(TbFrontWindow());
   if (TakePropertiesWindowEvent(event)) return true;
   switch (event.what) {
     case kTbMouseDown: {
@@ -469,6 +616,7 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
       const int16_t part = TbFindWindow(event.where, &under);
       if (!IsLayoutWindow(under)) return false;
       if (TbFrontWindow() != under) TbSelectWindow(under);
+      MakeLayoutWindowCurrent(under);
       if (part == kTbInDrag) {
         TbRect limits{};
         GetMainClientBounds(&limits, true);
@@ -496,35 +644,24 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
 }
 
 void DrawLayoutWindow() {
-  FormEditorState& s = State();
-  if (!s.window || !s.editor) return;
-  if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
-  PortScope port(s.window);
-  if (!s.preview) {
-    TbRGBBackColor(&kWhite);
-    TbEraseRect(&s.window->port.portRect);
-    DrawOutlines(*s.editor);
-  }
-  DrawPluginAreaObjects(*s.editor);
-  // The list box being edited stays live while it is selected on the page shown.
-  if (s.gridEditing) {
-    bool shown = false;
-    for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
-      if (o == &s.gridEditing->Object() && o->selected) shown = true;
-    if (shown) s.gridEditing->Draw();
-    else s.gridEditing.reset();
-  }
-  DrawKnobs(*s.editor);
-  if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
+  if (State().current) DrawRecord(*State().current);
 }
 
-LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
-void RefreshLayoutWindow() { Changed(); }
+LayoutEditor* CurrentLayoutEditor() { return State().current ? State().current->editor.get() : nullptr; }
+
+void RefreshLayoutWindow() {
+  if (State().current) Changed(*State().current);
+}
+
+void RefreshLayoutWindowOf(TbWindowPtr window) {
+  if (LayoutWindowRecord* r = RecordOf(window)) Changed(*r);
+}
 
 void LayoutPagesChanged() {
-  State().gridEditing.reset();
-  if (State().window) Changed();
+  LayoutWindowRecord* s = State().current;
+  if (s) s->gridEditing.reset();
+  if (s && s->window) Changed(*s);
   else RefreshPropertiesWindow();
 }
-TbWindowPtr LayoutEditorWindow() { return State().window; }
-TbWindowPtr LayoutPaletteWindow() { return State().palette; }
+TbWindowPtr LayoutEditorWindow() { return State().current ? State().current->window : nullptr; }
+TbWindowPtr LayoutPaletteWindow() { return State().current ? State().current->palette : nullptr; }

@@ -199,7 +199,7 @@ void DesignProcessMain() {
     CloseAllDesignWindows();
     RemoveDesignMenuBar();
   }
-  CloseLayoutWindow();
+  CloseAllLayoutWindows();
   CloseStructureWindow();
   s.designProcess = 0;
 }
