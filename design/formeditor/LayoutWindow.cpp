@@ -388,6 +388,23 @@ void CloseRecord(LayoutWindowRecord& s) {
   }
 }
 
+// Only the current editor's palette follows the form editors in front, so that no palette lies over
+// another editor's form; the others are hidden until their editor is current again.
+void ShowCurrentPaletteOnly() {
+  for (const auto& r : State().layouts) {
+    if (!r->palette || !TbIsWindow(r->palette)) continue;
+    const bool current = r.get() == State().current;
+    RegisterWindowKind(r->palette, kFormPaletteKind, current ? int32_t(kFormEditorKind) : 0);
+    if (!current && !r->paletteParked && TbIsWindowVisible(r->palette)) {
+      TbHideWindow(r->palette);
+      r->paletteParked = true;
+    } else if (current && r->paletteParked) {
+      TbShowWindow(r->palette);
+      r->paletteParked = false;
+    }
+  }
+}
+
 // Where a new editor's palette goes when its form keeps no place of its own: each open editor moves
 // the next one down and right, so that every title stays in reach.
 TbPoint StaggeredOrigin(TbPoint origin) {
@@ -522,6 +539,7 @@ bool CloseLayoutWindowOf(TbWindowPtr window) {
     for (TbWindowPtr w = TbFrontWindow(); w && !st.current; w = TbGetNextWindow(w))
       if (LayoutWindowRecord* next = RecordOf(w); next && w == next->window) st.current = next;
     if (!st.current && !st.layouts.empty()) st.current = st.layouts.back().get();
+    ShowCurrentPaletteOnly();
     if (st.current) RefreshPropertiesWindow();
   }
   closing.reset();
@@ -560,6 +578,7 @@ bool MakeLayoutWindowCurrent(TbWindowPtr window) {
   if (!r) return false;
   if (r == State().current) return true;
   State().current = r;
+  ShowCurrentPaletteOnly();
   // The layer palette and the properties window follow the editor in front.
   CloseLayerPalette();
   RefreshPropertiesWindow();

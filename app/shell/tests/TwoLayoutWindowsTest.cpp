@@ -4,12 +4,14 @@
 // close saving only the form of the window closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
+#include "design/structure/DesignCommands.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
@@ -131,8 +133,10 @@ class TwoLayoutWindowsScreen : public WindowScreen {
   void OpenBoth() {
     ASSERT_TRUE(OpenLayoutWindow(1, kCustomersForm));
     customers = LayoutEditorWindow();
+    customersTools = LayoutPaletteWindow();
     ASSERT_TRUE(OpenLayoutWindow(2, kOrdersForm));
     orders = LayoutEditorWindow();
+    ordersTools = LayoutPaletteWindow();
     ASSERT_NE(customers, nullptr);
     ASSERT_NE(orders, nullptr);
     ASSERT_NE(customers, orders);
@@ -140,6 +144,9 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     ASSERT_EQ(LayoutEditorWindow(), customers);
     ASSERT_EQ(TbFrontWindow(), customers);
     ASSERT_EQ(OpenLayoutEditors().size(), 2u);
+    // Only the current editor's palette shows, over its own window.
+    EXPECT_TRUE(TbIsWindowVisible(customersTools));
+    EXPECT_FALSE(TbIsWindowVisible(ordersTools));
     source = LayoutEditorOfWindow(customers);
     target = LayoutEditorOfWindow(orders);
     ASSERT_NE(source, nullptr);
@@ -162,7 +169,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
   }
 
   std::unique_ptr<TemporaryStructure> fStructure;
-  TbWindowPtr customers = nullptr, orders = nullptr;
+  TbWindowPtr customers = nullptr, orders = nullptr, customersTools = nullptr, ordersTools = nullptr;
   LayoutEditor *source = nullptr, *target = nullptr;
   EditableObject* name = nullptr;
   TbPoint dropLocal{};
@@ -204,6 +211,8 @@ TEST_F(TwoLayoutWindowsScreen, AFieldDraggedOntoTheOtherEditorIsCopiedThereAndSa
   Drag(free, free);
   EXPECT_EQ(TbFrontWindow(), orders);
   EXPECT_EQ(CurrentLayoutEditor(), target);
+  EXPECT_TRUE(TbIsWindowVisible(ordersTools));
+  EXPECT_FALSE(TbIsWindowVisible(customersTools));
   Key('z', 0x06, kDisplayCmdKey);
   EXPECT_EQ(CountObjects(*target), targetCount);
   EXPECT_EQ(CountObjects(*source), sourceCount);
@@ -254,6 +263,39 @@ TEST_F(TwoLayoutWindowsScreen, ClosingOneEditorSavesItsFormOnlyAndLeavesTheOther
   CloseAllLayoutWindows();
   EXPECT_NE(StoredBytes(kOrdersForm), ordersBefore);
   EXPECT_EQ(LayoutEditorWindow(), nullptr);
+}
+
+// The design menus with two editors open: Save All writes both forms; Close closes the editor in front
+// only, and the window set names the editors still open.
+TEST_F(TwoLayoutWindowsScreen, SaveAllWritesEveryOpenFormAndCloseTakesTheFrontEditorOnly) {
+  OpenBoth();
+  Drag(Global(customers, kNameField), dropGlobal);
+  Drag(Global(customers, kNameField), Global(customers, TbPoint{int16_t(kNameField.v + 200), kNameField.h}));
+  ASSERT_TRUE(source->Modified());
+  ASSERT_TRUE(target->Modified());
+  const std::vector<uint8_t> customersBefore = StoredBytes(kCustomersForm), ordersBefore = StoredBytes(kOrdersForm);
+  const std::vector<WindowSetEntry> both = CurrentWindowSet();
+  const auto names = [](const std::vector<WindowSetEntry>& set, int16_t form) {
+    return std::count(set.begin(), set.end(), WindowSetEntry{kSetFormEditor, form});
+  };
+  EXPECT_EQ(names(both, kCustomersForm), 1);
+  EXPECT_EQ(names(both, kOrdersForm), 1);
+  ASSERT_TRUE(DoDesignCommand(DesignCommand(kDesignFileMenu, 7)));
+  EXPECT_NE(StoredBytes(kCustomersForm), customersBefore);
+  EXPECT_NE(StoredBytes(kOrdersForm), ordersBefore);
+  EXPECT_EQ(OpenLayoutEditors().size(), 2u) << "saving closes nothing";
+  // The Orders window in front, closed by the menu: the Customers editor stays, and is served.
+  const DisplayPoint free = Global(orders, TbPoint{dropLocal.v, 500});
+  Drag(free, free);
+  ASSERT_EQ(TbFrontWindow(), orders);
+  ASSERT_TRUE(DoDesignCommand(DesignCommand(kDesignFileMenu, 4)));
+  EXPECT_FALSE(IsLayoutWindow(orders));
+  ASSERT_EQ(OpenLayoutEditors().size(), 1u);
+  EXPECT_EQ(CurrentLayoutEditor(), source);
+  EXPECT_TRUE(TbIsWindowVisible(customersTools)) << "its palette back";
+  const std::vector<WindowSetEntry> one = CurrentWindowSet();
+  EXPECT_EQ(names(one, kCustomersForm), 1);
+  EXPECT_EQ(names(one, kOrdersForm), 0);
 }
 
 }  // namespace
