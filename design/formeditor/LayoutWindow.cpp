@@ -528,13 +528,13 @@ bool CloseLayoutWindowOf(TbWindowPtr window) {
   for (auto& held : st.layouts)
     if (held.get() == r) closing = std::move(held);
   std::erase(st.layouts, nullptr);
+  // The properties window stays, empty until another form is edited.
+  if (PropertiesPanel* panel = ThePropertiesPanel(); panel && panel->Editor() == closing->editor.get())
+    panel->SetEditor(nullptr);
   if (wasCurrent) {
     st.current = nullptr;
     // The layer palette serves the editor in front only.
     CloseLayerPalette();
-    // The properties window stays, empty until another form is edited.
-    if (PropertiesPanel* panel = ThePropertiesPanel(); panel && panel->Editor() == closing->editor.get())
-      panel->SetEditor(nullptr);
     // The editor nearest the front, if any, is served next.
     for (TbWindowPtr w = TbFrontWindow(); w && !st.current; w = TbGetNextWindow(w))
       if (LayoutWindowRecord* next = RecordOf(w); next && w == next->window) st.current = next;

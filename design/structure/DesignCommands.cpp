@@ -122,6 +122,8 @@ bool ExplorerMenuCommand(int16_t item) {
 
 bool FormEditorInFront() {
   TbWindowPtr front = TbFrontWindow();
+  // The form menus serve the editor in front, however it came there.
+  MakeLayoutWindowCurrent(front);
   return front && CurrentLayoutEditor() && (IsLayoutWindow(front) || front == PropertiesWindow());
 }
 
@@ -198,6 +200,7 @@ bool DoDesignCommand(int32_t command) {
       return false;
     case kFormEditorMenu:
     case kPagesMenu: {
+      MakeLayoutWindowCurrent(TbFrontWindow());
       const bool done = menu == kFormEditorMenu ? DoFormMenuCommand(item) : DoPagesMenuCommand(item);
       if (done) UpdateDesignMenus();
       return done;
