@@ -7,7 +7,7 @@
 
 #include "toolbox/views/DesignWindowDrops.h"
 
-// The layout window's record; null for any other window.
+// The record of a form editor's layout window; null for any other window.
 DesignWindowDropRecord* LayoutWindowDropRecordOf(HWND window);
 // The pending drops placed, on every layout window or on that one; false when none was pending.
 bool HandleLayoutWindowDrop();
