@@ -15,6 +15,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
+#include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
@@ -175,6 +176,12 @@ void RefreshPreview(LayoutWindowRecord& s) {
 
 void Changed(LayoutWindowRecord& s) {
   RefreshPreview(s);
+  // The form may have shrunk: what it no longer covers is not left showing its old objects.
+  if (s.window && s.preview) {
+    PortScope port(s.window);
+    TbRGBBackColor(&kWhite);
+    TbEraseRect(&s.window->port.portRect);
+  }
   DrawRecord(s);
   DrawPalette(s);
   // The properties window and the layer palette show the current editor only.
@@ -275,7 +282,10 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
     if (!o->selected) continue;
     if (const int16_t knob = o->FindKnobAt(at)) {
-      if (moved) e.ResizeObject(o, knob, dh, dv);
+      if (moved) {
+        e.BeginUndoStep("Size");
+        e.ResizeObject(o, knob, dh, dv);
+      }
       Changed(s);
       return;
     }
@@ -295,6 +305,7 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
       else TbSysBeep(1);
       return;
     }
+    e.BeginUndoStep("Move");
     e.MoveSelection(dh, dv);
   }
   Changed(s);
@@ -340,6 +351,10 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
   } else if (c >= kLeft && c <= kDown) {
     // With shift the selection moves by the step the preferences give.
     const int16_t step = (event.modifiers & kTbShiftKey) ? GetMoveStep() : 1;
+    bool any = false;
+    for (LayoutObject* o = e.GetLayoutObjectAt(-1); o && !any; o = o->next) any = o->selected;
+    if (!any) return;
+    e.BeginUndoStep("Move");
     e.MoveSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0), int16_t(c == kUp ? -step : c == kDown ? step : 0));
   } else {
     return;
@@ -356,6 +371,7 @@ void DrawRecord(LayoutWindowRecord& s) {
     TbEraseRect(&s.window->port.portRect);
     DrawOutlines(*s.editor);
   }
+  DrawSubformObjects(*s.editor);
   DrawPluginAreaObjects(*s.editor);
   // The list box being edited stays live while it is selected on the page shown.
   if (s.gridEditing) {

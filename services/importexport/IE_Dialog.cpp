@@ -32,14 +32,15 @@
 #include "language/callback/EngineCallBack.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTextConversion.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
-#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/streams/VFolder.h"
@@ -1361,7 +1362,9 @@ void IE_Dialog::ShowPath(const std::string& path) {
   // The pane's font.
   TbTextFont(5);
   TbTextSize(9);
-  fShownPathText = width <= 0 ? path : ShortenedPath(path, width, [](const std::string& t) {
+  // The box holds the language's characters; the path is the file system's.
+  const std::string shown = TbUtf8ToMacRomanApproximately(path);
+  fShownPathText = width <= 0 ? shown : ShortenedPath(shown, width, [](const std::string& t) {
     return int32_t(TbTextWidth(t.data(), 0, int16_t(std::min<size_t>(t.size(), 32767))));
   });
   TbSetPort(saved);
@@ -1370,7 +1373,7 @@ void IE_Dialog::ShowPath(const std::string& path) {
 
 std::string IE_Dialog::TypedPath() {
   const std::string typed = EntryText("v_FileName");
-  return typed == fShownPathText ? fShownPath : typed;
+  return typed == fShownPathText ? fShownPath : TbMacRomanToUtf8(typed);
 }
 
 std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form) {

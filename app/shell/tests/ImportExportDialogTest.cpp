@@ -37,6 +37,7 @@
 #include "language/core/LanguageTask.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
@@ -649,6 +650,32 @@ TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
                                    Click("b_OK")});
   SetAlertsAllowed(false);
   EXPECT_EQ(Contents(file), text);
+}
+
+// The box holds the language's characters (Mac Roman), the file system takes UTF-8: a name with
+// accents typed in the box, and the same name shown again from saved settings, is the file's own.
+TEST_F(ImportExportDialogTest, AFileNameWithAccentsNamesTheFileAsTyped) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "caf\u00e9 \u00e9t\u00e9.txt";
+  const std::string settings = fFolder / "r\u00e9glages.q9si";
+  std::string typed;
+  ASSERT_TRUE(TbUtf8ToMacRoman(file.string(), &typed));
+  SetAlertsAllowed(true);
+  RunMenu(kApplicationExportItem, {Click("r_All"), DoubleClickField("Name"), Click("v_FileName"), Type(typed),
+                                   Expect([] { return Dialog()->ColumnCount() == 1; }), Click("b_Save"),
+                                   AnswerPath(settings), Click("b_OK")});
+  EXPECT_EQ(Contents(file), "Ann\r\n");
+
+  fs::remove(file);
+  std::string shown;
+  RunMenu(kApplicationExportItem, {Click("b_Load"), AnswerPath(settings), Expect([&shown] {
+                                     shown = Dialog()->GetVariableText("v_FileName");
+                                     return Dialog()->ColumnCount() == 1;
+                                   }),
+                                   Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(shown.find("\xC3"), std::string::npos) << "the box shows the path's UTF-8 bytes";
+  EXPECT_EQ(Contents(file), "Ann\r\n");
 }
 
 // An XML export with each choice of document type, by clicks: none, generated inside the document,

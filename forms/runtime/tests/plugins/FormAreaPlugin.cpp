@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kAreaData = 99;
-constexpr int16_t kSelectionNotice = 70;
+constexpr int16_t kSelectionNotice = 70, kPageNotice = 71;
 int16_t gKinds[64];
 TbPoint gPoints[64];
 uint32_t gMessages[64];
@@ -76,10 +76,9 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (gCount < 64) {
     gKinds[gCount] = event->what;
     gPoints[gCount] = event->where;
-    // The engine call's sub-code and the selection notice's time stand in for their messages.
-    gMessages[gCount++] = event->what == kAreaEngineCall ? event->modifiers
-                          : event->what == kSelectionNotice ? event->when
-                                                            : event->message;
+    // The engine call's sub-code and the start's and notices' times stand in for their messages.
+    const bool timed = event->what == 16 || event->what == kSelectionNotice || event->what == kPageNotice;
+    gMessages[gCount++] = event->what == kAreaEngineCall ? event->modifiers : timed ? event->when : event->message;
   }
   if (event->what == kAreaEngineCall && call) call->answer = call->message + call->extra + *areaData;
   if (event->what == 16) *areaData = kAreaData;
