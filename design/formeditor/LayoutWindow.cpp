@@ -421,12 +421,18 @@ void ShowCurrentPaletteOnly() {
   }
 }
 
-// Where a new editor's palette goes when its form keeps no place of its own: each open editor moves
-// the next one down and right, so that every title stays in reach.
+// Where a new editor's palette goes when its form keeps no place of its own: the first place down and
+// right of the others that no open editor took, so that every title stays in reach.
 TbPoint StaggeredOrigin(TbPoint origin) {
-  constexpr int16_t kStagger = 40;
-  const auto open = int16_t(std::min<size_t>(State().layouts.size(), 8));
-  return TbPoint{int16_t(origin.v + open * kStagger), int16_t(origin.h + open * kStagger)};
+  constexpr int16_t kStagger = 40, kPlaces = 8;
+  for (int16_t k = 0; k < kPlaces; ++k) {
+    const TbPoint place{int16_t(origin.v + k * kStagger), int16_t(origin.h + k * kStagger)};
+    if (std::none_of(State().layouts.begin(), State().layouts.end(), [&](const auto& r) {
+          return r->origin.v == place.v && r->origin.h == place.h;
+        }))
+      return place;
+  }
+  return origin;
 }
 
 }  // namespace
@@ -481,6 +487,7 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   State().layouts.push_back(std::make_unique<LayoutWindowRecord>());
   LayoutWindowRecord& s = *State().layouts.back();
   s.editor = std::move(editor);
+  s.origin = origin;
   int16_t width = std::max(s.editor->Header().width, kLeastWidth);
   int16_t height = std::max(s.editor->Header().height, kLeastHeight);
   // Where the user last left the window on this form, the palette above it.

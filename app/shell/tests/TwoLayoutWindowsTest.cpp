@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int16_t kCustomersList = 31, kCustomersForm = 5;
-constexpr int16_t kOrdersList = 32, kOrdersForm = 6;
+constexpr int16_t kOrdersList = 32, kOrdersForm = 6, kOrdersListForm = 7;
 constexpr int16_t kMethod = 88;
 // The Name field of the Customers input form, in its window.
 constexpr TbPoint kNameField{52, 150};
@@ -71,7 +71,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     std::memcpy(*orders + kDescriptorFieldListNumber, &list, 2);
     SetTableDescriptor(2, orders);
     ASSERT_TRUE(StoreTableFormList(kCustomersList, {FormEntry("Customers Input", kCustomersForm)}));
-    ASSERT_TRUE(StoreTableFormList(kOrdersList, {FormEntry("Orders Input", kOrdersForm)}));
+    ASSERT_TRUE(StoreTableFormList(kOrdersList, {FormEntry("Orders Input", kOrdersForm), FormEntry("Orders List", kOrdersListForm)}));
     TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
     ASSERT_NE(demo, nullptr);
     ASSERT_TRUE(StoreForm(kCustomersForm, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
@@ -83,6 +83,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
       ASSERT_TRUE(blank.WriteForm(&empty));
     }
     ASSERT_TRUE(StoreForm(kOrdersForm, empty));
+    ASSERT_TRUE(StoreForm(kOrdersListForm, empty));
     ASSERT_TRUE(AddPseudoResource(HandleOfBytes({1, 2, 3}), kTypeMethodCode, kMethod));
   }
   void TearDown() override {
@@ -296,6 +297,27 @@ TEST_F(TwoLayoutWindowsScreen, SaveAllWritesEveryOpenFormAndCloseTakesTheFrontEd
   const std::vector<WindowSetEntry> one = CurrentWindowSet();
   EXPECT_EQ(names(one, kCustomersForm), 1);
   EXPECT_EQ(names(one, kOrdersForm), 0);
+}
+
+// A form opened while others are open takes the first place aside that no open editor holds: after the
+// first of two editors closed, the next one opens where it was, not over the second.
+TEST_F(TwoLayoutWindowsScreen, AnEditorOpensAtThePlaceThatAClosedOneLeftFree) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kCustomersForm));
+  TbWindowPtr first = LayoutEditorWindow();
+  TbRect firstPlace{};
+  TbGetWindowContentRect(first, &firstPlace);
+  ASSERT_TRUE(OpenLayoutWindow(2, kOrdersForm));
+  TbRect secondPlace{};
+  TbGetWindowContentRect(LayoutEditorWindow(), &secondPlace);
+  EXPECT_NE(secondPlace.left, firstPlace.left);
+  // The closed editor's form keeps its place for its next opening: a third form, with none, opens.
+  ASSERT_TRUE(CloseLayoutWindowOf(first));
+  ASSERT_TRUE(OpenLayoutWindow(2, kOrdersListForm));
+  TbRect thirdPlace{};
+  TbGetWindowContentRect(LayoutEditorWindow(), &thirdPlace);
+  EXPECT_EQ(thirdPlace.left, firstPlace.left);
+  EXPECT_EQ(thirdPlace.top, firstPlace.top);
+  EXPECT_EQ(OpenLayoutEditors().size(), 2u);
 }
 
 }  // namespace
