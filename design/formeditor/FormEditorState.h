@@ -37,7 +37,7 @@ struct LayoutWindowRecord {
   TbWindowPtr window = nullptr;   // the layout editor's window
   TbWindowPtr palette = nullptr;  // its tools
   bool paletteParked = false;     // hidden while another editor is the current one
-  TbPoint origin{0, 0};           // where it was asked to open, before its form's own place
+  int16_t place = 0;              // its step aside from the others, when its form keeps no place of its own
   void* preview = nullptr;        // the runtime's showing of the form in the window
   // The selected list box edited as a live grid over the preview; it goes before the editor and window.
   std::unique_ptr<LayoutGridEditing> gridEditing;

@@ -421,18 +421,15 @@ void ShowCurrentPaletteOnly() {
   }
 }
 
-// Where a new editor's palette goes when its form keeps no place of its own: the first place down and
-// right of the others that no open editor took, so that every title stays in reach.
-TbPoint StaggeredOrigin(TbPoint origin) {
-  constexpr int16_t kStagger = 40, kPlaces = 8;
-  for (int16_t k = 0; k < kPlaces; ++k) {
-    const TbPoint place{int16_t(origin.v + k * kStagger), int16_t(origin.h + k * kStagger)};
-    if (std::none_of(State().layouts.begin(), State().layouts.end(), [&](const auto& r) {
-          return r->origin.v == place.v && r->origin.h == place.h;
-        }))
-      return place;
-  }
-  return origin;
+// A new editor whose form keeps no place of its own opens the first step down and right of where it
+// was asked that no open editor took, so that every title stays in reach.
+constexpr int16_t kStagger = 40, kPlaces = 8;
+
+int16_t FreePlace() {
+  for (int16_t k = 0; k < kPlaces; ++k)
+    if (std::none_of(State().layouts.begin(), State().layouts.end(), [&](const auto& r) { return r->place == k; }))
+      return k;
+  return 0;
 }
 
 }  // namespace
@@ -480,14 +477,16 @@ bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   unsigned char title[64];
   title[0] = uint8_t(std::min<size_t>(name.size(), 63));
   std::memcpy(title + 1, name.data(), title[0]);
-  return ShowLayoutEditor(std::move(editor), title, StaggeredOrigin(TbPoint{60, 40}));
+  return ShowLayoutEditor(std::move(editor), title, TbPoint{60, 40});
 }
 
 bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char* title, TbPoint origin) {
+  const int16_t place = FreePlace();
   State().layouts.push_back(std::make_unique<LayoutWindowRecord>());
   LayoutWindowRecord& s = *State().layouts.back();
   s.editor = std::move(editor);
-  s.origin = origin;
+  s.place = place;
+  int16_t aside = int16_t(place * kStagger);
   int16_t width = std::max(s.editor->Header().width, kLeastWidth);
   int16_t height = std::max(s.editor->Header().height, kLeastHeight);
   // Where the user last left the window on this form, the palette above it.
@@ -496,6 +495,7 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
     origin = TbPoint{int16_t(std::max(stored.top - 30 - kPaletteHeight, 0)), stored.left};
     width = int16_t(stored.right - stored.left);
     height = int16_t(stored.bottom - stored.top);
+    aside = 0;
   }
   const TbRect palette{origin.v, origin.h, int16_t(origin.v + kPaletteHeight),
                        int16_t(origin.h + PaletteButtonCount(*s.editor) * kPaletteButtonWidth)};
@@ -517,10 +517,11 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   TbGetDocumentArea(&area);
   TbGetWindowStructureRect(s.palette, &outline);
   const int16_t lowest = int16_t(area.top + GetToolBarHeight(-1));
-  if (outline.top < lowest) {
-    const int16_t down = int16_t(lowest - outline.top);
-    TbMoveWindow(s.palette, palette.left, int16_t(palette.top + down), false);
-    TbMoveWindow(s.window, bounds.left, int16_t(bounds.top + down), false);
+  // Then aside from the other editors.
+  const int16_t down = int16_t(std::max(lowest - outline.top, 0) + aside);
+  if (down != 0 || aside != 0) {
+    TbMoveWindow(s.palette, int16_t(palette.left + aside), int16_t(palette.top + down), false);
+    TbMoveWindow(s.window, int16_t(bounds.left + aside), int16_t(bounds.top + down), false);
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);

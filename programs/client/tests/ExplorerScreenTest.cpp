@@ -452,4 +452,47 @@ TEST_F(FormEditorAtTermScreen, SigtermEndsTheClientWhileAFormEditorIsOpen) {
   EXPECT_EQ(FormNames(fStructure), after);
 }
 
+// The explorer opened as above and two forms made from its forms page: the second opens in a window of
+// its own aside from the first, which stays open; Ctrl+W closes the second only, and the first is still
+// there after it. Both forms are on the server at the end.
+const std::string kTwoFormEditorsScript =
+    "\n" + ExplorerClick(ExplorerAt("BtnExploForms"), "forms shown.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
+    ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") +
+    ExplorerClick(ExplorerAt("explo_lh_form", 650, 137), "front editor.xwd") +
+    ExplorerClick(ExplorerAt("bNew"), "popup2 front.xwd") + ExplorerClick(ExplorerAt("bNew", 52, 29), "two popup2.xwd") +
+    R"script(xdotool key --delay 80 ctrl+w
+settled one two.xwd
+)script";
+
+// Its own display and ports.
+class TwoFormEditorsScreen : public DemoClientScreenTest {
+ protected:
+  TwoFormEditorsScreen() : DemoClientScreenTest(DemoPortRange{30200, 30299}, FreeXDisplay()) {}
+  void BeforeServing() override { forms = FormNames(fStructure); }
+  std::vector<std::string> forms;
+};
+
+TEST_F(TwoFormEditorsScreen, ASecondFormOpensBesideTheFirstAndCtrlWClosesItAlone) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kTwoFormEditorsScript);
+  std::map<std::string, XwdImage> shots;
+  for (const char* name : {"popup", "editor", "front", "popup2", "two", "one"})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), &shots[name])) << name;
+  // The first editor's title band, as in the test above, and the second's, 40 pixels down and right;
+  // the left end of the first's, which neither the second's palette nor the explorer covers.
+  auto first = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 45, 131, 175, 146); };
+  auto firstEnd = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 42, 131, 78, 146); };
+  auto second = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 85, 171, 215, 186); };
+  EXPECT_GT(first("popup", "editor"), 1200) << "the first form's editor opened";
+  EXPECT_GT(second("popup2", "two"), 1200) << "the second opened aside";
+  EXPECT_GT(firstEnd("popup", "two"), 300) << "beside the first, still open";
+  EXPECT_GT(firstEnd("popup", "one"), 300) << "Ctrl+W left the first open";
+  EXPECT_GT(second("two", "one"), 1200) << "and closed the second";
+  std::vector<std::string> after = forms;
+  after.push_back("Form4");
+  after.push_back("Form5");
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(FormNames(fStructure), after) << "both forms, on the server";
+}
+
 }  // namespace
