@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "design/formeditor/AlignDialog.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/PropertiesChoosers.h"
@@ -74,6 +75,8 @@ struct FormEditorState {
   bool defaultObjectsRead = false;
   // The layer palette while it is open (it deletes itself when it closes).
   LayerPalette* layerPalette = nullptr;
+  // The align dialog's rules, kept from one use to the next.
+  AlignSettings alignSettings;
 };
 
 FormEditorState& TheFormEditorState();

@@ -26,6 +26,8 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/views/tests/WindowScreen.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "language/callback/PluginNotifiers.h"
 
 namespace {
 
@@ -618,6 +620,66 @@ TEST_F(PluginAreaTest, BeforeClosingTheAreaIsToldWhetherItHoldsTheSelection) {
   }
   delete window;
   window = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using DragAnswerProc = void (*)(uint32_t answer);
+
+// A variable dragged from a form onto a plug-in's own window by a real press and moves: the window
+// takes part where the area's drop margins hold the mouse, the area is asked as the drag enters and,
+// having said 'OK', is told of the moves and gets the drop at its point; an area that says 'NO' gets
+// no drop.
+TEST_F(PluginAreaTest, AVariableDraggedOntoTheAreasOwnWindowIsDroppedThereWhenTheAreaTakesIt) {
+  auto dragAnswer = reinterpret_cast<DragAnswerProc>(GetProcAddress(library, "SetDragAnswer"));
+  ASSERT_NE(dragAnswer, nullptr);
+  auto form = EmptyForm(1, 200, 100);
+  auto source = ActiveRecord(kActiveDisplay, ObjectRect{20, 20, 40, 120}, "vFrom", "source");
+  source->dragDrop.emplace();
+  source->draggable = true;
+  form->pages[1].push_back(std::move(source));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &context, 50, 50, "Drag");
+  context.OpenForm();
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  TbWindowPtr own = OpenPluginWindow(reinterpret_cast<const unsigned char*>("\x05%Dial"), TbRect{300, 320, 400, 470},
+                                     reinterpret_cast<const unsigned char*>("\x04" "Area"), 8, false);
+  ASSERT_NE(own, nullptr);
+  AreaDragDropRecord margins;
+  margins.dropArea = 1;
+  ASSERT_TRUE(SetAreaDragDropProperties(PluginWindowAt(FindPluginAreaIndex(own))->areaData, &margins));
+  TbRect content{};
+  TbGetWindowContentRect(own, &content);
+  auto at = [&](int16_t v, int16_t h) { return DisplayPoint{.v = int16_t(content.top + v), .h = int16_t(content.left + h)}; };
+
+  for (uint32_t answer : {uint32_t(0x4F4B), uint32_t(0x4E4F)}) {
+    dragAnswer(answer);
+    Take();
+    seen.clear();
+    PressAndDragThrough(&task, DisplayPoint{.v = int16_t(sy + 30), .h = int16_t(sx + 40)},
+                        {DisplayPoint{.v = int16_t(sy + 36), .h = int16_t(sx + 40)}, at(20, 30), at(40, 50), at(50, 60)});
+    Take();
+    std::vector<int16_t> drags;
+    TbPoint dropped{-1, -1};
+    for (const Seen& s : seen)
+      if (s.kind >= 80 && s.kind <= 83) {
+        if (drags.empty() || drags.back() != s.kind) drags.push_back(s.kind);
+        if (s.kind == 82) dropped = s.point;
+      }
+    ASSERT_FALSE(drags.empty()) << answer << ": the area was asked";
+    EXPECT_EQ(drags.front(), 80) << answer;
+    const bool took = std::find(drags.begin(), drags.end(), 82) != drags.end();
+    EXPECT_EQ(took, answer == 0x4F4B) << answer << ": dropped only on an area that takes it";
+    if (took) {
+      EXPECT_NE(std::find(drags.begin(), drags.end(), 83), drags.end()) << "told of the moves";
+      EXPECT_EQ(dropped.v, 50);
+      EXPECT_EQ(dropped.h, 60) << "at the release's point in its window";
+    }
+  }
+  ClosePluginWindow(own, true);
 }
 
 }  // namespace

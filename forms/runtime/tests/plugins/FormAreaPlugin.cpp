@@ -25,6 +25,7 @@ uint32_t gOpeningAnswer = 0;
 uint32_t gLeaveAnswer = 0;
 uint16_t gRecordAnswer = 0, gRefreshAnswer = 0;  // the modifiers answered to events 69 and 72
 uint16_t gUpdateModifiers = 0;                   // what the last update came with
+uint32_t gDragAnswer = 0;                        // the answer to a drag entering the area
 
 using Entry = void (*)(int16_t selector, EngineBlock* block);
 Entry gEntry = nullptr;
@@ -85,6 +86,8 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (event->what == 20) event->message = gOpeningAnswer;
   if (event->what == 22) event->message = gLeaveAnswer;
   if (event->what == 6) gUpdateModifiers = event->modifiers;
+  if (event->what == 80) event->message = gDragAnswer;
+  if (event->what == 81 || event->what == 83) event->message = 0;
   if (event->what == 69) event->modifiers = gRecordAnswer;
   if (event->what == 72) event->modifiers = gRefreshAnswer;
   if (event->what >= kAreaWebPublish && event->what <= kAreaWebClick) Answer(event, static_cast<AreaWebAnswer*>(block[4]));
@@ -104,6 +107,9 @@ extern "C" __attribute__((visibility("default"))) int32_t AreaEvents(int16_t* ki
 }
 
 extern "C" __attribute__((visibility("default"))) void SetOpeningAnswer(uint32_t answer) { gOpeningAnswer = answer; }
+
+// What the area answers as a drag enters it: 'OK' takes it.
+extern "C" __attribute__((visibility("default"))) void SetDragAnswer(uint32_t answer) { gDragAnswer = answer; }
 
 // What the area answers when it is told it loses the selection: 103 refuses to let the focus go.
 extern "C" __attribute__((visibility("default"))) void SetLeaveAnswer(uint32_t answer) { gLeaveAnswer = answer; }
