@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
+#include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
@@ -196,13 +198,15 @@ TbPoint LocalMouse() {
   return p;
 }
 
-// Follows the press until the button comes up: the point of release, and whether it moved.
-bool TrackPress(TbPoint start, TbPoint* end) {
+// Follows the press until the button comes up: the point of release, and whether it moved. Each look
+// at the mouse is handed to the follower, with the button's state, when there is one.
+bool TrackPress(TbPoint start, TbPoint* end, const std::function<void(TbPoint, bool)>& follow = {}) {
   bool moved = false;
   for (;;) {
     const bool down = TbStillDown();
     const TbPoint p = LocalMouse();
     if (std::abs(p.h - start.h) >= kDragThreshold || std::abs(p.v - start.v) >= kDragThreshold) moved = true;
+    if (follow) follow(p, down && moved);
     if (!down) {
       *end = p;
       return moved;
@@ -252,6 +256,70 @@ LayoutWindowRecord* OtherEditorAt(const LayoutWindowRecord& source, TbPoint glob
   return target;
 }
 
+bool SameRect(const TbRect& a, const TbRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// The frame of what a press at the form point would drag, the objects selected once the press is
+// taken; empty when it would not drag objects (a knob, the form's ground, another tool).
+TbRect CarriedFrame(LayoutEditor& e, TbPoint at, bool shift) {
+  if (e.CurrentTool() != kToolArrow) return TbRect{};
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected && o->FindKnobAt(at)) return TbRect{};
+  LayoutObject* hit = e.ObjectAt(at);
+  if (!hit || (shift && hit->selected)) return TbRect{};
+  int32_t top = 32767, left = 32767, bottom = -32768, right = -32768;
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
+    if (o != hit && !(o->selected && (shift || hit->selected))) continue;
+    top = std::min<int32_t>(top, o->bounds.top);
+    left = std::min<int32_t>(left, o->bounds.left);
+    bottom = std::max<int32_t>(bottom, o->bounds.bottom);
+    right = std::max<int32_t>(right, o->bounds.right);
+  }
+  return TbRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+
+// While the selection is dragged over another editor's form, the frame of the copies it would make
+// there follows the mouse, drawn and erased by inversion over that form.
+class CopyFeedback {
+ public:
+  CopyFeedback(const LayoutWindowRecord& source, const TbRect& carried) : fSource(source), fCarried(carried) {}
+  ~CopyFeedback() { Show(nullptr, TbRect{}); }
+  void Follow(TbPoint local, bool dragging) {
+    if (!dragging || fCarried.right <= fCarried.left) return Show(nullptr, TbRect{});
+    TbPoint global = local, at{};
+    TbLocalToGlobal(&global);
+    LayoutWindowRecord* target = OtherEditorAt(fSource, global, &at);
+    if (!target) return Show(nullptr, TbRect{});
+    const int16_t width = int16_t(fCarried.right - fCarried.left), height = int16_t(fCarried.bottom - fCarried.top);
+    TbRect frame = target->editor->FormToWindowRect(
+        TbRect{at.v, at.h, int16_t(std::min(at.v + height, 32000)), int16_t(std::min(at.h + width, 32000))});
+    const TbRect& view = target->editor->viewRect;
+    frame.right = std::min(frame.right, view.right);
+    frame.bottom = std::min(frame.bottom, view.bottom);
+    Show(target, frame);
+  }
+
+ private:
+  void Show(LayoutWindowRecord* target, const TbRect& frame) {
+    if (target == fShownIn && SameRect(frame, fShown)) return;
+    if (fShownIn && fShownIn->window) {
+      PortScope port(fShownIn->window);
+      InvertDropFrame(fShown);
+    }
+    if (target) {
+      PortScope port(target->window);
+      InvertDropFrame(frame);
+    }
+    fShownIn = target;
+    fShown = frame;
+  }
+  const LayoutWindowRecord& fSource;
+  const TbRect fCarried;
+  LayoutWindowRecord* fShownIn = nullptr;
+  TbRect fShown{};
+};
+
 void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
   PortScope port(s.window);
@@ -262,7 +330,11 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   TbPoint release{};
-  const bool moved = TrackPress(local, &release);
+  bool moved = false;
+  {
+    CopyFeedback feedback(s, CarriedFrame(e, at, (event.modifiers & kTbShiftKey) != 0));
+    moved = TrackPress(local, &release, [&](TbPoint p, bool dragging) { feedback.Follow(p, dragging); });
+  }
   const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   // The entry-order tool: a drag from one enterable object to another makes the second follow.

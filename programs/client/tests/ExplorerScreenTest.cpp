@@ -477,7 +477,7 @@ TEST_F(FormEditorAtTermScreen, SigtermEndsTheClientWhileAFormEditorIsOpen) {
 
 // The explorer opened as above and two forms made from its forms page: the second opens in a window of
 // its own aside from the first, which stays open. The second's first field, dragged onto the part of
-// the first that shows, is copied there. Ctrl+W closes the second only, and the first is still there
+// the first that shows, is copied there, its frame following the mouse over the first while it is held. Ctrl+W closes the second only, and the first is still there
 // after it. Both forms are on the server at the end, the first with the copy.
 const std::string kTwoFormEditorsScript =
     "\n" + ExplorerClick(ExplorerAt("BtnExploForms"), "forms shown.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
@@ -489,9 +489,9 @@ sleep 0.2
 xdotool mousemove --window "$id" 200 320
 sleep 0.2
 xdotool mousemove --window "$id" 60 420
-sleep 0.2
+settled held two.xwd
 xdotool mouseup 1
-settled dropped two.xwd
+settled dropped held.xwd
 xdotool key --delay 80 ctrl+w
 settled one dropped.xwd
 )script";
@@ -508,7 +508,7 @@ TEST_F(TwoFormEditorsScreen, ASecondFormOpensBesideTheFirstAndCtrlWClosesItAlone
   TempFolder out;
   RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kTwoFormEditorsScript);
   std::map<std::string, XwdImage> shots;
-  for (const char* name : {"popup", "editor", "front", "popup2", "two", "dropped", "one"})
+  for (const char* name : {"popup", "editor", "front", "popup2", "two", "held", "dropped", "one"})
     ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), &shots[name])) << name;
   // The first editor's title band, as in the test above, and the second's, 40 pixels down and right;
   // the left end of the first's, which neither the second's palette nor the explorer covers.
@@ -518,6 +518,9 @@ TEST_F(TwoFormEditorsScreen, ASecondFormOpensBesideTheFirstAndCtrlWClosesItAlone
   EXPECT_GT(first("popup", "editor"), 1200) << "the first form's editor opened";
   EXPECT_GT(second("popup2", "two"), 1200) << "the second opened aside";
   EXPECT_GT(firstEnd("popup", "two"), 300) << "beside the first, still open";
+  // While the button is held over the first, the frame of the copy follows the mouse there.
+  EXPECT_GT(ChangedPixels(shots["two"], shots["held"], 59, 418, 80, 423), 10) << "the copy's frame at the mouse";
+  EXPECT_LT(ChangedPixels(shots["two"], shots["held"], 85, 171, 746, 590), 50) << "nothing drawn in the second";
   EXPECT_GT(ChangedPixels(shots["two"], shots["dropped"], 60, 410, 80, 445), 10) << "the copy drawn in the first";
   EXPECT_LT(ChangedPixels(shots["two"], shots["dropped"], 85, 171, 746, 590), 300) << "the second as it was";
   EXPECT_GT(firstEnd("popup", "one"), 300) << "Ctrl+W left the first open";
