@@ -415,7 +415,7 @@ bool ObjectQ9Method::SetInTrash(bool intoTrash, bool) {
 // ObjectQ9Form
 
 ObjectQ9Form::ObjectQ9Form(int16_t tableIndex, int16_t formIndex)
-    : ObjectQ9(TableFormAt(FormListOfTable(tableIndex), int16_t(formIndex + 1)).number),
+    : ObjectQ9GenForm(TableFormAt(FormListOfTable(tableIndex), int16_t(formIndex + 1)).number),
       fTable(tableIndex),
       fForm(formIndex) {
   RefreshName();
@@ -513,7 +513,7 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     FormEditingContext form;
     if (form.OpenDescriptorForm(GetTableDescriptor(), int16_t(fTable + 1), int16_t(Number())) == 0)
       for (const StoredPage& page : form.Pages()) CloseContainedObjectEditors(page.objects);
-    if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == Number()) CloseLayoutWindow();
+    CloseFormLayoutWindow(int16_t(Number()));
   } else {
     unsigned char stripped[256];
     if (!StrippedTrashName(name, stripped)) return true;
