@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "design/formeditor/AlignDialog.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/PropertiesChoosers.h"
@@ -63,6 +64,8 @@ struct FormEditorState {
   // The layout window's part in drags from other windows, and the outline shown of its view.
   DesignWindowDropRecord dropRecord;
   TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};
+  // The align dialog's rules, kept from one use to the next.
+  AlignSettings alignSettings;
 };
 
 FormEditorState& TheFormEditorState();

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "design/formeditor/AlignDialog.h"
 #include "design/formeditor/DefaultObjects.h"
 #include "design/formeditor/DefaultStringsDialog.h"
 #include "design/formeditor/FormEditorSettings.h"
@@ -14,6 +15,7 @@
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/PropertySources.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "design/methods/MethodEditor.h"
 #include "language/core/MethodCodeServices.h"
@@ -29,8 +31,12 @@ constexpr int16_t kContextMenus[2][2] = {{554, 555}, {558, 559}};
 constexpr int16_t kColorMenu = 108;
 // The texts of the built submenus: the six borders, then the lists' none.
 constexpr int16_t kContextTexts = 556, kFirstBorderText = 1, kBorderTexts = 6, kNoListText = 7;
+// The align submenu's distributions and its dialog.
+constexpr int16_t kDistributeVertically = 8, kDistributeHorizontally = 9, kAlignmentDialog = 11;
+// The names of the value types (the standard actions a button carries).
+constexpr int16_t kValueTypeTexts = 131;
 constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16, 17, 18};
+constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
 constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
 constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
 struct RoleTable {
@@ -104,6 +110,23 @@ LayoutObject* FirstSelected(const LayoutEditor& e) {
   return nullptr;
 }
 
+// The form a single selected subform shows as its list form (its detail form while Shift is down),
+// among its table's forms; false when the table has no form of that name.
+bool SubformForm(const LayoutEditor& e, TableFormEntry* entry) {
+  LayoutObject* first = FirstSelected(e);
+  if (!first || !first->IsSubForm()) return false;
+  const auto& subform = static_cast<const SubFormObject&>(*first);
+  if (subform.tableNumber >= 0) return false;
+  const std::string name =
+      VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
+  for (const TableFormEntry& form : TableForms(int16_t(-subform.tableNumber)))
+    if (form.name == name) {
+      *entry = form;
+      return true;
+    }
+  return false;
+}
+
 // The first selected object's method, made for it when it has none.
 bool OpenObjectMethod(LayoutEditor& e) {
   LayoutObject* o = FirstSelected(e);
@@ -119,6 +142,23 @@ bool OpenObjectMethod(LayoutEditor& e) {
 }
 
 }  // namespace
+
+std::vector<ValueTypeChoice> ValueTypeChoices(uint32_t objectType) {
+  // Buttons and their kin carry every action but the page one; the page one is the only one of the
+  // objects that hold a page number (pop-ups, lists, button grids).
+  static constexpr uint32_t kActionTypes[] = {2, 7, 8, 18, 27, 28, 31};
+  static constexpr uint32_t kPageTypes[] = {5, 6, 16, 17, 21, 22, 23};
+  static constexpr int32_t kActions[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                         16, 17, 31, 18, 19, 20, 21, 22, 23, 32, 24, 25, 26, 27};
+  std::vector<ValueTypeChoice> choices;
+  if (std::find(std::begin(kActionTypes), std::end(kActionTypes), objectType) != std::end(kActionTypes)) {
+    for (size_t i = 0; i < std::size(kActions); ++i)
+      choices.push_back({kActions[i], int16_t(i < 15 ? i + 1 : i + 2)});
+  } else if (std::find(std::begin(kPageTypes), std::end(kPageTypes), objectType) != std::end(kPageTypes)) {
+    choices = {{0, 1}, {15, 16}};
+  }
+  return choices;
+}
 
 int16_t ItemOfRole(int16_t menu, int16_t role) {
   for (const RoleTable& table : kRoleTables)
@@ -140,7 +180,8 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   TbMenuHandle m = menus.menu;
   TbCheckMenuItem(m, item(kRoleProperties), IsPropertiesWindowShown());
   LayoutObject* first = FirstSelected(e);
-  Enable(m, item(kRoleMethod), selected ? first && first->IsEditable() : true);
+  const bool singleSubform = first && first->IsSubForm() && e.CountSelectedObjects() == 1;
+  Enable(m, item(kRoleMethod), selected ? singleSubform || (first && first->IsEditable()) : true);
   TbCheckMenuItem(m, item(kRoleLayers), IsLayerPaletteShown());
   Enable(m, item(kRoleCut), selected);
   Enable(m, item(kRoleCopy), selected);
@@ -152,10 +193,41 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   TbCheckMenuItem(m, item(kRoleMagnetism), GetAutoMagnetism());
   if (!selected) return menus;
 
+  // A subform shows its form's colours: it has none of its own to change.
+  Enable(m, item(kRoleColors), !singleSubform);
   Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
   Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
-  Attach(menus, item(kRoleOrder), ProgramMenu(kOrderMenu));
-  Attach(menus, item(kRoleAlign), ProgramMenu(kAlignMenu));
+  if (TbMenuHandle order = ProgramMenu(kOrderMenu)) {
+    // Forward and to the front while the page's last object is not selected; back while its first is not.
+    LayoutObject* last = e.GetLayoutObjectAt(-1);
+    while (last && last->next) last = last->next;
+    const bool front = last && !last->selected, back = e.GetLayoutObjectAt(-1) && !e.GetLayoutObjectAt(-1)->selected;
+    for (int16_t i = 1; i <= 4; ++i) Enable(order, i, i == 1 || i == 3 ? front : back);
+    Attach(menus, item(kRoleOrder), order);
+  }
+  if (TbMenuHandle align = ProgramMenu(kAlignMenu)) {
+    // Lining up takes two objects, distributing three.
+    const int32_t count = e.CountSelectedObjects();
+    for (int16_t i = 1; i <= TbCountMenuItems(align); ++i)
+      Enable(align, i, i == kDistributeVertically || i == kDistributeHorizontally ? count >= 3 : count >= 2);
+    Attach(menus, item(kRoleAlign), align);
+  }
+  // The value type of a single variable, its own marked (the first item when none is).
+  if (item(kRoleValueType)) {
+    menus.valueTypeMenu = FreeMenuNumber(menus.submenus);
+    TbMenuHandle types = TbNewMenu(menus.valueTypeMenu, reinterpret_cast<const unsigned char*>("\x06" "Action"));
+    const VarObject* variable =
+        first && first->IsVariable() && e.CountSelectedObjects() == 1 ? static_cast<const VarObject*>(first) : nullptr;
+    int16_t marked = 1;
+    for (const ValueTypeChoice& c : variable ? ValueTypeChoices(variable->objectType) : std::vector<ValueTypeChoice>{}) {
+      Append(types, TbIndText(kValueTypeTexts, c.text));
+      menus.valueTypes.push_back(c.valueType);
+      if (c.valueType == variable->optionValue) marked = int16_t(menus.valueTypes.size());
+    }
+    if (!menus.valueTypes.empty()) TbCheckMenuItem(types, marked, true);
+    Enable(m, item(kRoleValueType), !menus.valueTypes.empty());
+    Attach(menus, item(kRoleValueType), types);
+  }
   // The border: none and the five styles, the first object's marked.
   if (item(kRoleBorder)) {
     menus.borderMenu = FreeMenuNumber(menus.submenus);
@@ -165,6 +237,12 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
     if (!border.IsNull()) TbCheckMenuItem(borders, int16_t(border.number), true);
     Enable(m, item(kRoleBorder), !border.IsNull() || first->IsEditable() || dynamic_cast<DrawingObject*>(first));
     Attach(menus, item(kRoleBorder), borders);
+  }
+  // A library picture is shown in the toolkit's picture library, where it is kept.
+  if (int16_t lists = item(kRoleLists); lists && first && first->GetKind() == kKindLibraryPicture) {
+    menus.listsShowPicture = true;
+    SetText(m, lists, "Show in Picture Library");
+    return menus;
   }
   // A single subform opens its form instead.
   if (int16_t lists = item(kRoleLists); lists && first && first->IsSubForm() && e.CountSelectedObjects() == 1) {
@@ -235,8 +313,9 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
       case 4: return e.AlignSelection(0, false, 3, false);
       case 5: return e.AlignSelection(2, false, 0, false);
       case 6: return e.AlignSelection(0, false, 2, false);
-      case 8: return e.AlignSelection(0, false, 2, true);
-      case 9: return e.AlignSelection(2, true, 0, false);
+      case kDistributeVertically: return e.AlignSelection(0, false, 2, true);
+      case kDistributeHorizontally: return e.AlignSelection(2, true, 0, false);
+      case kAlignmentDialog: return RunAlignDialog(e);
       default: return false;
     }
   }
@@ -245,6 +324,10 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
     if (e.SetPropertyOfSelection(kPropBorder, PropertyValue::Number(chosen))) return true;
     e.DropUndoStep();
     return false;
+  }
+  if (menus.valueTypeMenu && menu == menus.valueTypeMenu) {
+    if (size_t(chosen) > menus.valueTypes.size()) return false;
+    return e.SetValueTypeOfSelection(menus.valueTypes[size_t(chosen - 1)]);
   }
   if (menus.listsMenu && menu == menus.listsMenu) {
     std::string name;
@@ -268,6 +351,13 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   }
   if (is(kRoleMethod)) {
     if (!e.HasSelection()) return DoFormMenuCommand(kFormMenuMethod);
+    // A single subform opens the method of the form it shows.
+    if (LayoutObject* first = FirstSelected(e); first && first->IsSubForm() && e.CountSelectedObjects() == 1) {
+      TableFormEntry form;
+      if (!SubformForm(e, &form) || form.methodNumber <= 0) TbSysBeep(5);
+      else OpenMethodEditor(form.methodNumber);
+      return false;
+    }
     if (!OpenObjectMethod(e)) TbSysBeep(5);
     return true;
   }
@@ -284,20 +374,23 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
   if (is(kRoleSelectSimilar)) return e.SelectSimilar(FirstSelected(e));
   if (is(kRoleSizeToContent)) return e.ResizeToContent(FirstSelected(e));
   if (is(kRoleLists) && menus.listsEditDefaults) return EditDefaultStrings(e);
+  if (is(kRoleLists) && menus.listsShowPicture) {
+    LayoutObject* first = FirstSelected(e);
+    if (!first || first->GetKind() != kKindLibraryPicture) return false;
+    // The picture may come back edited: the form is drawn again.
+    if (!Installed<LibraryPictureServices>().showPicture(static_cast<LibraryImageObject*>(first)->libraryNumber))
+      TbSysBeep(5);
+    return true;
+  }
   if (is(kRoleLists) && menus.listsOpenSubform) {
     // The list form, with Shift the detail form, of the subform's table in this window; the form
     // edited now is saved as closing it does.
-    LayoutObject* first = FirstSelected(e);
-    if (!first || !first->IsSubForm()) return false;
-    const auto& subform = static_cast<const SubFormObject&>(*first);
-    const std::string name = VSystem::IsShiftKeyDown() && !subform.detailFormName.empty() ? subform.detailFormName : subform.listFormName;
-    const int16_t table = int16_t(-subform.tableNumber);
-    for (const TableFormEntry& form : TableForms(table))
-      if (subform.tableNumber < 0 && form.name == name) {
-        OpenLayoutWindow(table, form.formNumber);
-        return false;
-      }
-    TbSysBeep(5);
+    TableFormEntry form;
+    if (!SubformForm(e, &form)) {
+      TbSysBeep(5);
+      return false;
+    }
+    OpenLayoutWindow(int16_t(-static_cast<const SubFormObject*>(FirstSelected(e))->tableNumber), form.formNumber);
     return false;
   }
   if (is(kRoleUseAsDefault)) {

@@ -152,6 +152,9 @@ class LayoutEditor {
   // The value given to every selected object that holds the property, or to the form with nothing
   // selected; whether anything changed (the form is then marked modified).
   bool SetPropertyOfSelection(int32_t property, const PropertyValue& value);
+  // The value type (a button's standard action) given to the selected variables as one step; false
+  // when none changed.
+  bool SetValueTypeOfSelection(int32_t valueType);
   // The shortcut dialog on the one selected variable; true when it took a new shortcut. Beeps when
   // several variables are selected.
   bool EditShortcutOfVariable();
@@ -184,8 +187,14 @@ class LayoutEditor {
   enum class OrderChange { kToFront, kToBack, kForward, kBackward };
   bool ChangeOrder(OrderChange change);
   // Each direction by its kind (0 none, 1 left or top edges, 2 centres, 3 right or bottom edges, 4
-  // equal gaps), lined up on the selection's extent or, distributed, evenly spaced; one step.
-  bool AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute);
+  // equal gaps), lined up on the selection's extent or, distributed, evenly spaced; one step. A
+  // direction given the name of an object of the page lines up on that object instead and does not
+  // distribute.
+  bool AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute) {
+    return AlignSelection(horizontal, hDistribute, std::string(), vertical, vDistribute, std::string());
+  }
+  bool AlignSelection(int16_t horizontal, bool hDistribute, const std::string& hReference, int16_t vertical,
+                      bool vDistribute, const std::string& vReference);
   // The object given the size its content needs, its top-left corner kept, one step; false when it
   // cannot be resized freely or has that size.
   bool ResizeToContent(LayoutObject* object);

@@ -153,7 +153,17 @@ bool LayoutEditor::ChangeOrder(OrderChange change) {
   return true;
 }
 
-bool LayoutEditor::AlignSelection(int16_t horizontal, bool hDistribute, int16_t vertical, bool vDistribute) {
+bool LayoutEditor::AlignSelection(int16_t horizontal, bool hDistribute, const std::string& hReference,
+                                  int16_t vertical, bool vDistribute, const std::string& vReference) {
+  // A direction lined up on an object does not distribute.
+  if (!hReference.empty()) hDistribute = false;
+  if (!vReference.empty()) vDistribute = false;
+  auto named = [this](const std::string& name) -> const LayoutObject* {
+    if (name.empty()) return nullptr;
+    for (const LayoutObject* o = fFirst; o; o = o->next)
+      if (o->name == name) return o;
+    return nullptr;
+  };
   std::vector<LayoutObject*> selected;
   for (LayoutObject* o = fFirst; o; o = o->next)
     if (o->selected) selected.push_back(o);
@@ -163,8 +173,9 @@ bool LayoutEditor::AlignSelection(int16_t horizontal, bool hDistribute, int16_t 
   BeginUndoStep("Align");
   for (int axis = 0; axis < 2; ++axis) {
     const int16_t kind = axis == 0 ? horizontal : vertical;
-    const bool distribute = (axis == 0 ? hDistribute : vDistribute) || kind == 4;
-    if (kind < 1 || kind > 4) continue;
+    const LayoutObject* reference = named(axis == 0 ? hReference : vReference);
+    const bool distribute = !reference && ((axis == 0 ? hDistribute : vDistribute) || kind == 4);
+    if (kind < 1 || kind > 4 || (kind == 4 && reference)) continue;
     auto low = [axis](const LayoutObject* o) { return int32_t(axis == 0 ? o->bounds.left : o->bounds.top); };
     auto high = [axis](const LayoutObject* o) { return int32_t(axis == 0 ? o->bounds.right : o->bounds.bottom); };
     auto key = [&](const LayoutObject* o) {
@@ -206,6 +217,10 @@ bool LayoutEditor::AlignSelection(int16_t horizontal, bool hDistribute, int16_t 
       for (LayoutObject* o : selected) {
         least = std::min(least, low(o));
         most = std::max(most, high(o));
+      }
+      if (reference) {
+        least = low(reference);
+        most = high(reference);
       }
       for (LayoutObject* o : selected) {
         const int32_t by = kind == 1 ? least - low(o) : kind == 3 ? most - high(o) : ((most + least) >> 1) - key(o);

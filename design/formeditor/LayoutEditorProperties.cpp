@@ -401,6 +401,20 @@ bool LayoutEditor::SetPropertyOfSelection(int32_t property, const PropertyValue&
   return changed;
 }
 
+bool LayoutEditor::SetValueTypeOfSelection(int32_t valueType) {
+  std::vector<VarObject*> changing;
+  ForEachSelectedObject([&](LayoutObject& object) {
+    if (object.IsVariable() && static_cast<VarObject&>(object).optionValue != valueType)
+      changing.push_back(static_cast<VarObject*>(&object));
+  });
+  // A choice that changes nothing is no step.
+  if (changing.empty()) return false;
+  BeginUndoStep("Action");
+  for (VarObject* variable : changing) variable->optionValue = valueType;
+  SetModified();
+  return true;
+}
+
 bool LayoutEditor::EditShortcutOfVariable() {
   VarObject* variable = nullptr;
   int32_t variables = 0;

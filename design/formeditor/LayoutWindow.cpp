@@ -15,6 +15,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
+#include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
@@ -165,6 +166,12 @@ void RefreshPreview() {
 
 void Changed() {
   RefreshPreview();
+  // The form may have shrunk: what it no longer covers is not left showing its old objects.
+  if (FormEditorState& s = State(); s.window && s.preview) {
+    PortScope port(s.window);
+    TbRGBBackColor(&kWhite);
+    TbEraseRect(&s.window->port.portRect);
+  }
   DrawLayoutWindow();
   DrawPalette();
   RefreshPropertiesWindow();
@@ -249,7 +256,10 @@ void PressInForm(const TbEventRecord& event) {
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
     if (!o->selected) continue;
     if (const int16_t knob = o->FindKnobAt(at)) {
-      if (moved) e.ResizeObject(o, knob, dh, dv);
+      if (moved) {
+        e.BeginUndoStep("Size");
+        e.ResizeObject(o, knob, dh, dv);
+      }
       Changed();
       return;
     }
@@ -259,7 +269,10 @@ void PressInForm(const TbEventRecord& event) {
   if (!hit) e.SelectOnly(nullptr);
   else if (shift) hit->selected = !hit->selected;
   else if (!hit->selected) e.SelectOnly(hit);
-  if (hit && hit->selected && moved) e.MoveSelection(dh, dv);
+  if (hit && hit->selected && moved) {
+    e.BeginUndoStep("Move");
+    e.MoveSelection(dh, dv);
+  }
   Changed();
 }
 
@@ -305,6 +318,10 @@ void Key(const TbEventRecord& event) {
   } else if (c >= kLeft && c <= kDown) {
     // With shift the selection moves by the step the preferences give.
     const int16_t step = (event.modifiers & kTbShiftKey) ? GetMoveStep() : 1;
+    bool any = false;
+    for (LayoutObject* o = e.GetLayoutObjectAt(-1); o && !any; o = o->next) any = o->selected;
+    if (!any) return;
+    e.BeginUndoStep("Move");
     e.MoveSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0), int16_t(c == kUp ? -step : c == kDown ? step : 0));
   } else {
     return;
@@ -505,6 +522,7 @@ void DrawLayoutWindow() {
     TbEraseRect(&s.window->port.portRect);
     DrawOutlines(*s.editor);
   }
+  DrawSubformObjects(*s.editor);
   DrawPluginAreaObjects(*s.editor);
   // The list box being edited stays live while it is selected on the page shown.
   if (s.gridEditing) {

@@ -401,6 +401,8 @@ void SubFormObject::CopyFieldsTo(LayoutObject& to) const {
   s.actionCode = actionCode;
   s.entryActionCode = entryActionCode;
   s.displayChoice = displayChoice;
+  s.previewPicture = previewPicture;
+  s.previewKey = previewKey;
 }
 
 EditableObject::EditableObject(LayoutEditor* e) : LayoutObject(e) {

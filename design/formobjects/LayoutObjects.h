@@ -403,6 +403,9 @@ class SubFormObject : public LayoutObject {
   uint8_t actionCode = 0;
   uint8_t entryActionCode = 0;
   int32_t displayChoice = 0;
+  // The picture of the form it shows that the editor draws, made on demand, and what it was made of.
+  std::vector<uint8_t> previewPicture;
+  std::string previewKey;
 
  protected:
   std::unique_ptr<LayoutObject> MakeEmpty() const override { return std::make_unique<SubFormObject>(editor); }

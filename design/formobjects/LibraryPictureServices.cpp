@@ -9,4 +9,5 @@ bool NoChosenPicture(LibraryPictureChoice*) { return false; }
 template <>
 const LibraryPictureServices ServiceHook<LibraryPictureServices>::kStandard = {
     .chosenPicture = NoChosenPicture,
+    .showPicture = [](int16_t) { return false; },
 };

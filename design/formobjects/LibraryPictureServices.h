@@ -20,6 +20,9 @@ struct LibraryPictureChoice {
 struct LibraryPictureServices {
   // The picture chosen in the open picture library; false when none is open or none is chosen.
   bool (*chosenPicture)(LibraryPictureChoice* choice);
+  // The toolkit run on its picture page with the picture of that number selected, until it is closed;
+  // false when no toolkit could be shown.
+  bool (*showPicture)(int16_t number);
 };
 template <>
 const LibraryPictureServices ServiceHook<LibraryPictureServices>::kStandard;

@@ -277,6 +277,20 @@ bool ME_Document::Load(int16_t methodNumber) {
     fLoadFailed = true;
     return false;
   }
+  if (code && lineCount > 0) {
+    // A positive count is the flowchart form: boxes, not lines. Shown as lines and saved they would
+    // become a listing, and the flowchart would be lost; the method stays as it is.
+    for (int16_t i = 0; i < lineCount; ++i) {
+      TbHandle box = nullptr;
+      std::memcpy(&box, *code + int64_t(i) * int64_t(sizeof(TbHandle)), sizeof box);
+      if (box) TbDisposeHandle(box);
+    }
+    TbDisposeHandle(code);
+    if (!wasLocked) ReleaseLock();
+    if (!fReadOnly) Alert(MethodEditorText(kTextFlowchartMethod));
+    fLoadFailed = true;
+    return false;
+  }
   if (code) {
     LoadLines(code, lineCount);
     TbDisposeHandle(code);

@@ -14,6 +14,7 @@ enum : int16_t {
   kTextMethodNameTaken = 6,
   kTextNotAServiceName = 7,
   kTextNoGroup = 8,
+  kTextFlowchartMethod = 9,
 };
 // The error message (list 91) of a method whose code could not be read.
 constexpr int16_t kMethodLoadFailedMessage = 15;

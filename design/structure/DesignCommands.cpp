@@ -277,9 +277,33 @@ void RemoveDesignMenuBar() {
   for (int16_t n = own->CountMenus(); n >= 1; --n) own->DisposeMenu(TbGetMenuID(own->GetNthMenu(n)));
 }
 
+namespace {
+
+// What the band shows of the bar's menus: their items' texts, enabled states and marks.
+std::string ShownStates(VQ9MenuBar& bar) {
+  std::string states;
+  for (int16_t n = 1; n <= bar.CountMenus(); ++n) {
+    TbMenuHandle menu = bar.GetNthMenu(n);
+    if (!menu) continue;
+    states += std::to_string(TbGetMenuID(menu)) + (TbIsMenuEnabled(menu) ? "+" : "-");
+    for (int16_t item = 1; item <= TbCountMenuItems(menu); ++item) {
+      unsigned char text[256];
+      TbGetMenuItemText(menu, item, text);
+      states.append(reinterpret_cast<const char*>(text), size_t(text[0]) + 1);
+      states += TbIsMenuItemEnabled(menu, item) ? '+' : '-';
+      states += char(TbGetMenuItemMark(menu, item));
+    }
+  }
+  return states;
+}
+
+}  // namespace
+
 void UpdateDesignMenus() {
   VQ9MenuBar* own = DesignBar();
   if (!own) return;
+  // The band shows the menus as they stood when it was last drawn: drawn again when they changed.
+  const std::string before = ShownStates(*own);
   TbWindowPtr front = TbFrontWindow();
   const bool structure = front && front == TheStructureView().window;
   if (TbMenuHandle file = own->GetMenuHandle(kDesignFileMenu)) {
@@ -328,6 +352,7 @@ void UpdateDesignMenus() {
     if (menu && number == kFormEditorMenu) UpdateFormMenu(menu);
     else if (menu) UpdatePagesMenu(menu);
   }
+  if (ShownStates(*own) != before) TbDrawMenuBar();
 }
 
 // Window sets

@@ -102,6 +102,12 @@ void Press(const TbEventRecord& event) {
 
 void Dispatch(TbEventRecord& event) {
   StructureView& view = TheStructureView();
+  // The menus are brought up to date before they are opened by a press or a key, whoever takes it:
+  // the process need not have rested since the last change.
+  TbWindowPtr under = nullptr;
+  if ((event.what == kTbMouseDown && TbFindWindow(event.where, &under) == kTbInMenuBar) ||
+      ((event.what == kTbKeyDown || event.what == kTbAutoKey) && (event.modifiers & kTbCmdKey)))
+    UpdateDesignMenus();
   // The explorer and the other dialogs of the process take their windows' events one at a time.
   if (ExplorerTakesMenuEvent(&event) || RouteEventToDialog(&event)) return;
   if (TakeLayoutWindowsEvent(event)) return;

@@ -76,19 +76,6 @@ bool TrashHasDeletable() {
   return !trash->GetKindList(kItemGroup)->empty();
 }
 
-// The one-entry menu of the trash: its emptying, enabled when it holds anything that emptying deletes.
-void EmptyTrashMenu(ExplorerWindow* explorer, TbPoint global) {
-  TbMenuHandle menu = TbNewMenu(kItemMenu, reinterpret_cast<const unsigned char*>("\x00"));
-  if (!menu) return;
-  unsigned char text[256];
-  ToPString(Indexed(kTrashTexts, kEmptyTrashItem, "Empty the Trash"), text);
-  TbAppendMenuItem(menu, text);
-  if (!TrashHasDeletable()) TbDisableMenuItem(menu, 1);
-  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
-  TbDisposeMenu(menu);
-  if ((choice & 0xFFFF) == 1 && ConfirmEmptyTrash(explorer ? explorer->GetNativeWindow() : nullptr)) Refresh();
-}
-
 // The group sub-menu built for the moving item and put into the pop-up list as item 1's sub-menu.
 TbMenuHandle AttachGroupSubMenu(TbMenuHandle menu, ObjectQ9* moving, bool* anyEnabled) {
   TbMenuHandle groups = TbNewMenu(kGroupSubMenu, reinterpret_cast<const unsigned char*>("\x00"));
@@ -124,6 +111,18 @@ void MoveItemsByGroupMenu(const std::vector<ObjectQ9*>& items, int16_t entry, in
 }
 
 }  // namespace
+
+void EmptyTrashMenu(ExplorerWindow* explorer, TbPoint global) {
+  TbMenuHandle menu = TbNewMenu(kItemMenu, reinterpret_cast<const unsigned char*>("\x00"));
+  if (!menu) return;
+  unsigned char text[256];
+  ToPString(Indexed(kTrashTexts, kEmptyTrashItem, "Empty the Trash"), text);
+  TbAppendMenuItem(menu, text);
+  if (!TrashHasDeletable()) TbDisableMenuItem(menu, 1);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
+  TbDisposeMenu(menu);
+  if ((choice & 0xFFFF) == 1 && ConfirmEmptyTrash(explorer ? explorer->GetNativeWindow() : nullptr)) Refresh();
+}
 
 int16_t TableOfItem(const ObjectQ9* item) {
   if (!item || item->InTrash()) return 0;

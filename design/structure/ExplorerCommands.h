@@ -33,6 +33,9 @@ void ComputeSelectionState(bool* mayDelete, bool* mayOpen, bool* notInComponent,
 // popped up at the global point, and the chosen command run.
 void ShowGroupsPageMenu(ExplorerWindow* explorer, ObjectQ9* clicked, TbPoint global);
 void ShowTrashPageMenu(ExplorerWindow* explorer, ObjectQ9* clicked, TbPoint global);
+// The trash's one-entry menu at the global point: its emptying, after the question, enabled when it
+// holds anything that emptying deletes; the lists follow.
+void EmptyTrashMenu(ExplorerWindow* explorer, TbPoint global);
 // The groups page's selection dropped on a line (from 1; -1 outside every line): each selected item that
 // may go into the group of that line moves into it. Nothing for a line that is not a group.
 void DropSelectionOnGroup(int32_t line);

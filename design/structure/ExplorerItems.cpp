@@ -415,7 +415,7 @@ bool ObjectQ9Method::SetInTrash(bool intoTrash, bool) {
 // ObjectQ9Form
 
 ObjectQ9Form::ObjectQ9Form(int16_t tableIndex, int16_t formIndex)
-    : ObjectQ9(TableFormAt(FormListOfTable(tableIndex), int16_t(formIndex + 1)).number),
+    : ObjectQ9GenForm(TableFormAt(FormListOfTable(tableIndex), int16_t(formIndex + 1)).number),
       fTable(tableIndex),
       fForm(formIndex) {
   RefreshName();

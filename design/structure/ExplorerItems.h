@@ -164,13 +164,22 @@ class ObjectQ9Method : public ObjectQ9 {
   int32_t fIndex;
 };
 
-class ObjectQ9Form : public ObjectQ9 {
+// What every kind of form answers: the descriptor that lists it and its table as method code names it.
+class ObjectQ9GenForm : public ObjectQ9 {
+ public:
+  using ObjectQ9::ObjectQ9;
+  // The descriptor whose form list holds the form: its table's, or a subform's subtable's.
+  virtual TbHandle GetTableDescriptor() const = 0;
+  // Its table as method code names it: "[" table "]" (a subform's "[" table "]" field), length-prefixed.
+  virtual void GetTableReference(unsigned char* out) const = 0;
+};
+
+class ObjectQ9Form : public ObjectQ9GenForm {
  public:
   ObjectQ9Form(int16_t tableIndex, int16_t formIndex);
   // The table that holds the form (a subform's: the table of its subtable field).
   int16_t TableIndex() const { return fTable; }
-  // The descriptor whose form list holds the form: its table's, or a subform's subtable's.
-  virtual TbHandle GetTableDescriptor() const;
+  TbHandle GetTableDescriptor() const override;
   TbHandle FormList() const;
   int16_t FormIndex() const { return fForm; }
   // Bit 0 of the form entry's flag byte, which the form's users read as "in the trash".
@@ -187,14 +196,14 @@ class ObjectQ9Form : public ObjectQ9 {
   bool SetInTrash(bool intoTrash, bool interactive) override;
   // The form's own name in its table's form list (length-prefixed).
   void FormName(unsigned char* out) const;
-  // Its table as method code names it: "[" table "]" (a subform's "[" table "]" field), length-prefixed.
-  virtual void GetTableReference(unsigned char* out) const;
+  void GetTableReference(unsigned char* out) const override;
   // Its objects outlined under its name, when it may be viewed.
   TbHandle MakePreview(const TbRect& frame) override;
 
  protected:
   // A form whose number its subclass has read; the subclass computes the display name.
-  ObjectQ9Form(int16_t tableIndex, int16_t formIndex, int32_t number) : ObjectQ9(number), fTable(tableIndex), fForm(formIndex) {}
+  ObjectQ9Form(int16_t tableIndex, int16_t formIndex, int32_t number)
+      : ObjectQ9GenForm(number), fTable(tableIndex), fForm(formIndex) {}
   void StoreName(const unsigned char* name) override;
 
  private:

@@ -1732,7 +1732,7 @@ bool ExplorerWindow::WindowEvent(TbEventRecord* event) {
     case kTbKeyDown:
     case kTbAutoKey: {
       if (ExplorerTakesMenuEvent(event)) return true;
-      if (event->what == kTbMouseDown) return false;
+      if (event->what == kTbMouseDown) return TrashButtonMenu(*event);
       // Return or Enter in a list opens its selection; in the comment (or a line being renamed) it stays
       // the text's.
       const uint8_t character = uint8_t(event->message & 0xFF);
@@ -1751,6 +1751,22 @@ bool ExplorerWindow::WindowEvent(TbEventRecord* event) {
       return false;
     default: return false;
   }
+}
+
+bool ExplorerWindow::TrashButtonMenu(const TbEventRecord& event) {
+  // Control (or the right button) on the trash's button: its menu below the button, the page kept.
+  TbWindowPtr window = GetNativeWindow();
+  if (!(event.modifiers & kTbControlKey) || !window || TbFrontWindow() != window) return false;
+  TbPoint local = event.where;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbGlobalToLocal(&local);
+  TbSetPort(saved);
+  const TbRect place = GetObjectRect("BtnExploTrash");
+  if (local.v < place.top || local.v >= place.bottom || local.h < place.left || local.h >= place.right) return false;
+  const TbRect bounds = GetWindowBounds();
+  EmptyTrashMenu(this, TbPoint{int16_t(bounds.top + place.bottom), int16_t(bounds.left + place.left)});
+  return true;
 }
 
 void ExplorerWindow::Closed() {

@@ -91,6 +91,8 @@ class ExplorerWindow : public VDialQ9 {
   void ShowLowerPane(const char* pane, int16_t method);
   // The event routine: menu choices, Return in the lists, updates and activation before the form.
   bool WindowEvent(TbEventRecord* event) override;
+  // A press with Control on the trash's page button: the trash's menu, true; false for any other press.
+  bool TrashButtonMenu(const TbEventRecord& event);
   void Closed() override;
   bool BindAreas() override;
   bool AfterOpen() override;

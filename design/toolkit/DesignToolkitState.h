@@ -24,6 +24,8 @@ struct DesignToolkitState {
   int32_t lookedUpIndex = -1;
   // The picture page while it is open: the form editor and the form's picture objects read it.
   ToolKitPictLibWindow* currentPicturePage = nullptr;
+  // The picture the picture page selects when it opens next (-1: its first).
+  int16_t pictureToShow = -1;
 };
 
 DesignToolkitState& TheDesignToolkitState();

@@ -26,6 +26,6 @@ void InstallToolkitHooks() {
                                                      .styleSheetNames = ListStyleNames});
   InstallHook<PictureLibraryServices>(
       PictureLibraryServices{.pictureOfNumber = LibraryPictureOfNumber, .addPicture = AddLibraryPicture});
-  InstallHook<LibraryPictureServices>(LibraryPictureServices{.chosenPicture = ChosenLibraryPicture});
+  InstallHook<LibraryPictureServices>(LibraryPictureServices{.chosenPicture = ChosenLibraryPicture, .showPicture = ShowLibraryPicture});
   InstallHook<GridStyleSheetServices>(GridStyleSheetServices{.styleSheetFont = GetStyleFont});
 }

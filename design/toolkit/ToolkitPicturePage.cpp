@@ -8,6 +8,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/toolkit/DesignToolkitState.h"
@@ -17,6 +18,7 @@
 #include "design/toolkit/IconEditorView.h"
 #include "design/toolkit/PictureEditorDialogs.h"
 #include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/ToolkitCommandServices.h"
 #include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbMemory.h"
@@ -313,6 +315,13 @@ bool ToolKitPictLibWindow::ChosenPicture(LibraryPictureChoice* choice) const {
 bool ChosenLibraryPicture(LibraryPictureChoice* choice) {
   const ToolKitPictLibWindow* page = Page();
   return page && choice && page->ChosenPicture(choice);
+}
+
+bool ShowLibraryPicture(int16_t number) {
+  TheDesignToolkitState().pictureToShow = number;
+  const bool shown = RunToolkitHoldingUsers(kPicturesPage);
+  TheDesignToolkitState().pictureToShow = -1;
+  return shown;
 }
 
 // ---- the editor ----
@@ -784,7 +793,10 @@ void ToolKitPictLibWindow::ApplyDisplayAndSort() {
 bool ToolKitPictLibWindow::AfterOpen() {
   // Over the design environment the page keeps the design menus, whose Revert is the page's.
   if (TbGetMenuHandle(kDesignFileMenu) && GetContext()) GetContext()->wantsMenuBar = 0;
-  FillList(fStore->IndexOfNumber(0));
+  // A picture asked for (from a form's picture object) is selected once.
+  const int16_t asked = std::exchange(TheDesignToolkitState().pictureToShow, int16_t(-1));
+  const int16_t askedIndex = asked >= 0 ? fStore->IndexOfNumber(asked) : int16_t(-1);
+  FillList(askedIndex >= 0 ? askedIndex : fStore->IndexOfNumber(0));
   fEditedIndex = -1;
   SelectionCycle(false);
   if (XPictLibChooser1* chooser = GetChooser()) {

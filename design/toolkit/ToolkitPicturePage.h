@@ -190,3 +190,4 @@ class ToolKitPictLibWindow : public ToolKitWindow {
 std::unique_ptr<ToolKitWindow> NewPicturePage();
 // The picture chosen on the open picture page; false while none is open or chosen.
 bool ChosenLibraryPicture(LibraryPictureChoice* choice);
+bool ShowLibraryPicture(int16_t number);

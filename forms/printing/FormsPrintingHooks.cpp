@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "design/formeditor/LayoutSubforms.h"
+#include "forms/printing/FormPictures.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintDialogs.h"
@@ -56,5 +58,6 @@ void InstallFormsPrintingHooks() {
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.isPrintingToPrinterPort = IsPrintingToPrinterPort;
   InstallHook<ToolboxWrapperServices>(wrappers);
+  InstallHook<SubformPreviewServices>(SubformPreviewServices{.formPicture = MakeFormPicture});
   RegisterPrintingCommands();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/runtime/AreaWindowDrops.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -147,7 +148,21 @@ class FormObjectDragger : public VDragDropDragger {
     // under them all the same, and its objects decide.
     auto* form = dynamic_cast<VFormWindow*>(found);
     if (form) return form->GetView();
-    return fText ? nullptr : VDragDropDragger::LocateFrame(window, point);
+    if (fText) return nullptr;
+    // A plug-in area's window, where its drop margins hold the mouse: the area is asked as the drag
+    // enters it and decides.
+    TbWindowPtr areaWindow = nullptr;
+    int32_t areaValue = 0;
+    if (AreaWindowTakesPoint(window, point, &areaWindow, &areaValue)) {
+      FrameQ9External* frame = AreaWindowFrame(areaWindow, areaValue);
+      if (frame != fEnteredWindow) {
+        fEnteredWindow = frame;
+        fWindowAccepts = frame->AcceptsDrop(this, point);
+      }
+      return fWindowAccepts ? frame : nullptr;
+    }
+    fEnteredWindow = nullptr;
+    return VDragDropDragger::LocateFrame(window, point);
   }
   void BeginFeedback(VPainter&, int32_t*) override {
     Follow();
@@ -213,6 +228,13 @@ class FormObjectDragger : public VDragDropDragger {
   }
 
  private:
+  // The frame standing for the plug-in window, one per window for the length of the drag.
+  FrameQ9External* AreaWindowFrame(TbWindowPtr window, int32_t areaValue) {
+    for (const auto& frame : fAreaFrames)
+      if (frame->GetHostMacWindow() == window && frame->GetSourceArea() == areaValue) return frame.get();
+    fAreaFrames.push_back(std::make_unique<FrameQ9External>(window, areaValue));
+    return fAreaFrames.back().get();
+  }
   // A target that is not a form's view: a frame the design environment's locator found.
   static VFrame* Outside(VFrame* frame) { return frame && !dynamic_cast<VFormView*>(frame) ? frame : nullptr; }
   static void FrameInverted(VFormView* view, const ObjectRect& r, int32_t pen) {
@@ -330,6 +352,9 @@ class FormObjectDragger : public VDragDropDragger {
   VFrame* fOutside = nullptr;  // the target outside the forms the drag is over
   HWND fDropWindow = nullptr;
   VFormObject* fEntered = nullptr;  // the plug-in area the drag is over, asked as it entered
+  std::vector<std::unique_ptr<FrameQ9External>> fAreaFrames;
+  FrameQ9External* fEnteredWindow = nullptr;  // the plug-in window the drag is over, asked as it entered
+  bool fWindowAccepts = false;
   bool fAreaAccepts = false;
   VFormObject* fTarget = nullptr;
   VFormObject* fMarked = nullptr;  // the list box showing the drop mark

@@ -150,9 +150,22 @@ bool VFormContext::LoadFormObjects(int16_t table, const std::string& name, int16
 
 int16_t VFormContext::SetCurrentPage(int16_t page) {
   const int16_t previous = fCurrentPage;
-  if (fForm && page >= 0 && page <= fForm->pageCount) fCurrentPage = page;
-  if (fCurrentPage != previous) FollowPageWithControls();
+  if (!fForm || page < 0 || page > fForm->pageCount || page == previous) return previous;
+  TellPageLeft();
+  fCurrentPage = page;
+  TellPageShown();
+  FollowPageWithControls();
   return previous;
+}
+
+void VFormContext::TellPageLeft() {
+  if (fCurrentPage > 0)
+    for (VFormObject* o : AllObjects()) o->PageLeft(fCurrentPage);
+}
+
+void VFormContext::TellPageShown() {
+  if (fCurrentPage > 0)
+    for (VFormObject* o : AllObjects()) o->PageShown(fCurrentPage);
 }
 
 void VFormContext::FollowPageWithControls() {
@@ -166,7 +179,9 @@ bool VFormContext::ShowPage(int16_t page) {
   if (page == fCurrentPage) return true;
   if (fFocus && fFocus->GetPage() != 0) SetFocusObject(nullptr, kFocusByCode);
   UpdateView();
+  TellPageLeft();
   fCurrentPage = page;
+  TellPageShown();
   for (VFormObject* o : CurrentObjects())
     if (o->GetPage() == page) o->LoadValue(false);
   UpdateView();
@@ -350,6 +365,7 @@ void VFormContext::OpenForm() {
     o->DoOpen();
     o->CheckMoved();
   }
+  TellPageShown();
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);
@@ -374,6 +390,7 @@ void VFormContext::CloseForm() {
     fFocus = nullptr;
     if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
   }
+  TellPageLeft();
   for (VFormObject* o : AllObjects()) o->DoClose();
 }
 

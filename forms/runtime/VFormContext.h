@@ -153,6 +153,9 @@ class VFormContext {
  private:
   // The window's external controls follow the page now shown.
   void FollowPageWithControls();
+  // Every object told that the current page is left (before the page changes) or shown (after).
+  void TellPageLeft();
+  void TellPageShown();
 
   VFormContext* fParent;
   FormDropRecord fDropRecord;

@@ -69,6 +69,10 @@ class VFormObject {
   // The form opens and closes (plug-in areas start and end with it).
   virtual void Open() {}
   virtual void Close() {}
+  // The page's part of them: every object is told of the page shown as the form opens or another
+  // page comes, and of the page left before that or as the form closes.
+  virtual void PageShown(int16_t) {}
+  virtual void PageLeft(int16_t) {}
   // A press by code or by a key (a button's action); the window's activation; whether what was entered
   // may stand; the mouse wheel over the object at (v, h) of the window.
   virtual void Press() {}

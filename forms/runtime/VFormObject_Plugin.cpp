@@ -40,6 +40,8 @@ constexpr uint16_t kUpdateWhole = 2;
 // The events of printing a record's detail and the answer of an area that reports its height.
 constexpr int16_t kAreaPrintStart = 27, kAreaPrintHeight = 28, kAreaPrintPiece = 29;
 constexpr uint32_t kAnswerReportsHeight = 104;
+// The page the form shows, told to the area.
+constexpr int16_t kAreaPageChanged = 71;
 constexpr uint32_t kAnswerDropTaken = 1;  // the answer to a drop the area took  // the update's modifiers when the record changed since the last drawing
 
 }  // namespace
@@ -218,7 +220,10 @@ void VFormObject_Plugin::RegisterArea() {
 }
 
 void VFormObject_Plugin::InitArea() {
-  if (fActive || !BeginArea(TbPoint{0, 1}, 1, -1)) return;
+  // The start names the form's table (the first one for a form of none) as the area's reference, and
+  // the area's page, by which a view of its own follows the pages.
+  const int16_t table = GetContext()->GetTable();
+  if (fActive || !BeginArea(TbPoint{0, int16_t(GetPage())}, 1, table > 0 ? table : 1)) return;
   fTakesClicks = fTakesKeys = false;
   SetEvent(kAreaAfterOpening, 0, TbPoint{}, 0);
   SendAreaEvent();
@@ -238,6 +243,25 @@ void VFormObject_Plugin::DeinitArea() {
   RemoveFormPluginArea(fAreaData);
   fAreaData = 0;
   fBound = BoundPluginArea();
+}
+
+void VFormObject_Plugin::TellPage(int16_t shown, int16_t other) {
+  // The rows of a list form show no page of their own; a printed area is only drawn.
+  if (!fActive || fPrinting || shown <= 0 || IsInDetailArea(true)) return;
+  // Hiding may come from a method run inside another exchange with the area.
+  const TbEventRecord saved = ThePluginWindows().areaEvent;
+  SetEvent(kAreaPageChanged, 0, TbPoint{0, other}, 0, GetRecord()->IsHidden() ? 0 : shown);
+  SendAreaEvent();
+  ThePluginWindows().areaEvent = saved;
+}
+
+void VFormObject_Plugin::PageShown(int16_t page) { TellPage(GetContext()->GetCurrentPage(), page); }
+
+void VFormObject_Plugin::PageLeft(int16_t page) { TellPage(page, GetContext()->GetCurrentPage()); }
+
+void VFormObject_Plugin::HiddenChanged(bool) {
+  const int16_t page = GetContext()->GetCurrentPage();
+  TellPage(page, page);
 }
 
 // Taking the focus selects the area, then tells it it is active.

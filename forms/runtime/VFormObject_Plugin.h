@@ -1,7 +1,8 @@
 // VFormObject_Plugin: plug-in areas (active kinds 10, graph areas, and 11): an area drawn and driven by the plug-in
 // command its format names ("%" and the area's name, the "%" may be left out). When the form
-// opens the area is initialised (event 16, whose answer gives the area's data; then 20, whose
-// answer's low byte 101 says the area takes clicks, a second byte of 1 that it takes the keyboard); each
+// opens the area is initialised (event 16, its time the form's table and its point's horizontal the
+// area's page, whose answer gives the area's data; then 20, whose answer's low byte 101 says the area
+// takes clicks, a second byte of 1 that it takes the keyboard) and told of the page shown (71); each
 // drawing is event 6 with the window as message, into the form's painter; a click is event 1 at
 // the point in the window, a key event 3 (a character without key code has bit 31 set); closing
 // the form ends the area (event 17, message 130). Taking the focus selects it (21, then 40 active);
@@ -38,6 +39,12 @@ class VFormObject_Plugin : public VFormObject {
 
   void Open() override { InitArea(); }
   void Close() override { DeinitArea(); }
+  // The area is told which page the form shows (71: its time the page shown, its point's horizontal
+  // the page left or shown), so that a view of its own shows on its page only; a hidden area is told
+  // of none (time 0), and told again when it is shown.
+  void PageShown(int16_t page) override;
+  void PageLeft(int16_t page) override;
+  void HiddenChanged(bool hidden) override;
   void Draw(VPainter& painter) override;
   bool IsInteractive() const override { return fActive; }
   bool IsPluginArea() const override { return true; }
@@ -148,6 +155,7 @@ class VFormObject_Plugin : public VFormObject {
   bool fTakesKeys = false;
   bool fSelected = false;
   bool BeginArea(TbPoint where, uint16_t modifiers, int64_t when);
+  void TellPage(int16_t shown, int16_t other);
   // The area known to the call-back's area selectors as one of a form of this process.
   void RegisterArea();
   // Draws through the area: the painter's pixels under the rectangle are the area's port while the

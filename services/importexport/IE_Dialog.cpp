@@ -272,18 +272,6 @@ VStr<255> MacText(const std::string& text);
 // The file dialog that a resource of the program describes by its name ('FGET' to open, 'FPUT' to
 // save) over the owner; the chosen file's native path, empty when none was chosen. Null when the
 // program has no such description.
-// The folder a dialog of that key chose last (empty when none, or the key is 0), and the one it
-// chose now.
-std::string RememberedFolder(TbTypeCode key) {
-  const auto& folders = CurrentImportExportState().rememberedFolders;
-  const auto found = key ? folders.find(key) : folders.end();
-  return found == folders.end() || !std::filesystem::is_directory(found->second) ? std::string() : found->second;
-}
-
-void RememberFolder(TbTypeCode key, const std::string& chosen) {
-  if (key && !chosen.empty()) CurrentImportExportState().rememberedFolders[key] = std::filesystem::path(chosen).parent_path().string();
-}
-
 std::optional<std::string> RunDescribedFileDialog(const char* description, bool save, TbWindowPtr owner,
                                                   const std::string& defaultName = {}, TbTypeCode memoryKey = 0) {
   VResourceFile* program = ProgramResourceFile();
@@ -747,6 +735,14 @@ void IE_Dialog::MeasurePreviewFont() {
   TbSetPort(saved);
 }
 
+void IE_Dialog::RemoveAllColumns() {
+  Columns().clear();
+  SyncItemViews();
+  fNextWidthCommand = kFirstWidthCommand;
+  fCurrent = fAnchor = -1;
+  fSelected.clear();
+}
+
 void IE_Dialog::SetFixedWidthMode(bool on) {
   if (on != fFixedWidth) {
     SyncItemViews();
@@ -1166,23 +1162,38 @@ void IE_Dialog::FillFormatPopups() {
   }
 }
 
-void IE_Dialog::UpdateFormatObjects() {
-  const IE_Field* column = fCurrent >= 0 && fCurrent < ColumnCount() ? Columns()[size_t(fCurrent)].get() : nullptr;
-  const uint8_t type = column && column->item && column->item->field ? column->item->FieldType() : uint8_t(255);
+std::vector<IE_Field*> IE_Dialog::FormatColumns(int group) {
+  SyncSelection();
+  std::vector<IE_Field*> columns;
   // An import's columns read their values as the file has them: only the Boolean texts are theirs to choose.
   const bool import = fSettings.engine && fSettings.engine->IsImport();
-  const int group = column ? FormatGroupOf(type) : -1;
+  if (import && group != kFormatGroupBoolean) return columns;
+  for (int32_t c = 0; c < ColumnCount(); ++c) {
+    IE_Field* column = Columns()[size_t(c)].get();
+    if (!fSelected[size_t(c)] || !column) continue;
+    const uint8_t type = column->item && column->item->field ? column->item->FieldType() : uint8_t(255);
+    if (FormatGroupOf(type) == group) columns.push_back(column);
+  }
+  return columns;
+}
+
+void IE_Dialog::UpdateFormatObjects() {
   for (int g = 0; g < int(std::size(kFormatPopups)); ++g) {
-    const bool on = g == group && (!import || g == kFormatGroupBoolean);
-    EnableObject(kFormatPopups[g].name, on);
+    const std::vector<IE_Field*> columns = FormatColumns(g);
+    EnableObject(kFormatPopups[g].name, !columns.empty());
+    // The format the selected columns of the group share; none shown when they differ.
     int32_t element = 0;
-    if (on && (g == kFormatGroupDate || g == kFormatGroupTime)) {
-      element = column->style;
-    } else if (on) {
+    if (!columns.empty() && (g == kFormatGroupDate || g == kFormatGroupTime)) {
+      element = columns[0]->style;
+      for (const IE_Field* column : columns)
+        if (column->style != columns[0]->style) element = 0;
+    } else if (!columns.empty()) {
+      bool same = true;
+      for (const IE_Field* column : columns) same = same && column->format == columns[0]->format;
       const std::vector<std::string>& texts =
           g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
-      for (size_t i = 0; i < texts.size() && element == 0; ++i)
-        if (texts[i] == column->format) element = int32_t(i + 1);
+      for (size_t i = 0; same && i < texts.size() && element == 0; ++i)
+        if (texts[i] == columns[0]->format) element = int32_t(i + 1);
     }
     SetVariableLong(kFormatPopups[g].name, element);
   }
@@ -1192,17 +1203,13 @@ bool IE_Dialog::ApplyFormatObject(const std::string& name) {
   int g = 0;
   while (g < int(std::size(kFormatPopups)) && name != kFormatPopups[g].name) ++g;
   if (g == int(std::size(kFormatPopups))) return false;
-  if (fCurrent < 0 || fCurrent >= ColumnCount()) return true;
-  IE_Field& column = *Columns()[size_t(fCurrent)];
-  const uint8_t type = column.item && column.item->field ? column.item->FieldType() : uint8_t(255);
-  if (FormatGroupOf(type) != g) return true;
   const int32_t element = GetVariableLong(name.c_str());
-  if (g == kFormatGroupDate || g == kFormatGroupTime) {
-    column.style = int16_t(std::max(0, element));
-  } else {
-    const std::vector<std::string>& texts =
-        g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
-    if (element >= 1 && element <= int32_t(texts.size())) column.format = texts[size_t(element - 1)];
+  const std::vector<std::string>& texts =
+      g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
+  // Every selected column of the group takes the format chosen.
+  for (IE_Field* column : FormatColumns(g)) {
+    if (g == kFormatGroupDate || g == kFormatGroupTime) column->style = int16_t(std::max(0, element));
+    else if (element >= 1 && element <= int32_t(texts.size())) column->format = texts[size_t(element - 1)];
   }
   RefreshPane();
   return true;
@@ -1796,11 +1803,7 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   void ChooseFile() override {
-    FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-    request.parent = GetNativeWindow();
-    FileDialogAnswer answer;
-    if (VSystem::SelectFileToOpen(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+    if (const std::string path = fSettings.ChooseImportFile(GetNativeWindow()); !path.empty()) FileNameChanged(path);
   }
 
   void FileNameChanged(const std::string& path) override {
@@ -2281,13 +2284,8 @@ class IE_ExportDialog : public IE_Dialog {
   }
 
   void ChooseFile() override {
-    FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-    request.parent = GetNativeWindow();
-    request.prompt = fSettings.ExportFileTitle();
-    request.proposedName = TableName(fSettings.table) + ".txt";
-    FileDialogAnswer answer;
-    if (VSystem::SelectFileToSave(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+    const std::string path = fSettings.ChooseExportFile(GetNativeWindow(), TableName(fSettings.table) + ".txt");
+    if (!path.empty()) FileNameChanged(path);
   }
 
   void FileNameChanged(const std::string& path) override {
@@ -2313,12 +2311,6 @@ class IE_ExportDialog : public IE_Dialog {
       engine->Rewind();
     }
     RedrawPane();
-  }
-
-  void AppendItem(int16_t table, int16_t field) {
-    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
-    item->owner = fSettings.engine.get();
-    fSettings.items.push_back(std::move(item));
   }
 
   void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
@@ -2390,10 +2382,22 @@ class IE_ExportDialog : public IE_Dialog {
     RefreshPane();
   }
 
+  // The field chosen goes after the current column (first when none is current) and is the column
+  // selected and current; a subtable's field holds no value of its own to write.
   virtual void AddSelectedField() {
     int16_t table = 0, field = 0;
     if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
-    AppendItem(table, field);
+    if (FieldType(DescriptorOf(table), field) == kFieldSubtable) return;
+    const int32_t at = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent + 1 : 0;
+    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    item->owner = fSettings.engine.get();
+    fSettings.items.insert(fSettings.items.begin() + at, std::move(item));
+    SyncSelection();
+    fSelected.insert(fSelected.begin() + at, false);
+    if (fAnchor >= at) ++fAnchor;
+    std::fill(fSelected.begin(), fSelected.end(), false);
+    SetCurrentColumn(at);
+    UpdateFormatObjects();
     RefreshPane();
   }
 
@@ -2464,8 +2468,9 @@ class IE_ExportDialog : public IE_Dialog {
       if (fCurrent >= 0 && fCurrent < ColumnCount()) ToggleColumn(fCurrent, true, false);
       RemoveSelectedColumns();
     } else if (name == "b_DelAll") {
-      fSettings.items.clear();
-      fCurrent = -1;
+      if (fPlugIn) fPlugIn->RemoveAllColumns();
+      else RemoveAllColumns();
+      UpdateFormatObjects();
       RefreshPane();
     } else if (name == "r_All" || name == "r_Select") {
       fSettings.allRecords = GetVariableLong("r_all") != 0 ? 1 : 0;
@@ -2753,70 +2758,45 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     IE_ExportDialog::AfterOpen();
     fSource.ShowDataSources();
     fSource.ShowTables();
-    AddDataSourceColumns();
+    ShowDataSourceColumns();
     UpdateOKButton();
     return true;
   }
 
-  // The columns of the table chosen, each keeping the field that the one at its place held (loaded
-  // settings keep their fields by place); the first is current.
-  void AddDataSourceColumns() {
-    std::vector<std::unique_ptr<IE_Field>> kept = std::move(fSettings.items);
-    fSettings.items.clear();
-    fSourceColumns.clear();
-    CODBCDatabase* connection = fSource.Connection();
-    CODBC_IE* transfer = fSource.Transfer();
-    std::string table = fSource.Table();
-    if (connection && transfer && !table.empty()) {
-      transfer->SetTable(table);
-      const int16_t count = std::max<int16_t>(transfer->ColumnCount(), 0);
-      if (count == 0 && !connection->SupportsColumns())
-        ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
-      for (int16_t n = 1; n <= count; ++n) {
-        const ColumnsInfo* info = transfer->ColumnInfo(n);
-        if (!info) continue;
-        std::string name;
-        if (!TbUtf8ToMacRoman(info->name, &name)) name = info->name;
-        const size_t at = fSettings.items.size();
-        std::unique_ptr<IE_Field> column;
-        if (at < kept.size() && kept[at]->item && kept[at]->item->field > 0) column = std::move(kept[at]);
-        else column = Unassigned();
-        column->name = name.substr(0, 255);
-        fSettings.items.push_back(std::move(column));
-        fSourceColumns.push_back(*info);
-      }
-    }
-    fSelected.assign(size_t(ColumnCount()), false);
-    fAnchor = -1;
-    fCurrent = -1;
-    if (ColumnCount() > 0) ToggleColumn(0, true, false);
-    RefreshPane();
+  // The columns of the table chosen, through the pane that holds them.
+  void ShowDataSourceColumns() {
+    if (IE_ODBCExportPlugIn* pane = ODBCPane()) pane->AddDataSourceColumns();
   }
 
+  // The descriptor of a field, or of a variable when a name is given, over the settings' engine.
+  std::unique_ptr<IE_Field> MakeDescriptor(int16_t table, int16_t field, const std::string& variable) {
+    std::unique_ptr<IE_Field> descriptor;
+    if (!variable.empty()) descriptor = std::make_unique<IE_VarField>(IE_Item{0, 0, variable});
+    else descriptor = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    descriptor->owner = fSettings.engine.get();
+    return descriptor;
+  }
+
+  // A column of no field: it is not written.
   std::unique_ptr<IE_Field> Unassigned() {
-    auto column = std::make_unique<IE_Field>(0, "");
-    column->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});
+    auto column = std::make_unique<IE_DummyField>(IE_Item{0, 0, ""});
     column->owner = fSettings.engine.get();
     return column;
   }
 
   // The field goes to the column in place of what it held; the column keeps its name.
   void PutField(int32_t column, int16_t table, int16_t field) {
-    auto& slot = fSettings.items[size_t(column)];
-    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
-    item->owner = fSettings.engine.get();
-    item->name = slot->name;
-    slot = std::move(item);
+    if (IE_ItemView* view = ItemView(column)) view->ReplaceDescriptor(MakeDescriptor(table, field, ""));
   }
 
   // The current column (the first without one) takes the field, and the next one becomes current.
   void AddSelectedField() override {
     int16_t table = 0, field = 0;
-    if (ColumnCount() == 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    IE_ODBCExportPlugIn* pane = ODBCPane();
+    if (!pane || ColumnCount() == 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
     if (FieldType(DescriptorOf(table), field) == kFieldSubtable) return;
     const int32_t target = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent : 0;
-    PutField(target, table, field);
-    fSelected.assign(size_t(ColumnCount()), false);
+    pane->AssignToColumn(target, table, field, "");
     ToggleColumn(target + 1 < ColumnCount() ? target + 1 : 0, true, false);
     RefreshPane();
   }
@@ -2825,9 +2805,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
     if (column < 0 || column >= ColumnCount() || field <= 0 || FieldType(DescriptorOf(table), field) == kFieldSubtable)
       return;
-    PutField(column, table, field);
-    fSelected.assign(size_t(ColumnCount()), false);
-    fCurrent = -1;
+    if (IE_ODBCExportPlugIn* pane = ODBCPane()) pane->AssignToColumn(column, table, field, "");
   }
   void DropField(int32_t column) override {
     int16_t table = 0, field = 0;
@@ -2841,9 +2819,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     SyncSelection();
     for (int32_t c = 0; c < ColumnCount(); ++c) {
       if (!fSelected[size_t(c)]) continue;
-      std::unique_ptr<IE_Field> column = Unassigned();
-      column->name = fSettings.items[size_t(c)]->name;
-      fSettings.items[size_t(c)] = std::move(column);
+      if (IE_ItemView* view = ItemView(c)) view->ReplaceDescriptor(Unassigned());
       fSelected[size_t(c)] = false;
     }
     fCurrent = -1;
@@ -2852,7 +2828,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
 
   void ShowSettingsColumns(SettingsBytes& rest) override {
     IE_ExportDialog::ShowSettingsColumns(rest);
-    AddDataSourceColumns();
+    ShowDataSourceColumns();
   }
 
   bool Handle(const std::string& name) override {
@@ -2860,7 +2836,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
       if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
         fSource.ShowTables();
         fSettings.items.clear();
-        AddDataSourceColumns();
+        ShowDataSourceColumns();
       }
       UpdateOKButton();
       return true;
@@ -2868,7 +2844,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     if (name == "a_TableName") {
       if (fSource.ChooseTable()) {
         fSettings.items.clear();
-        AddDataSourceColumns();
+        ShowDataSourceColumns();
       }
       UpdateOKButton();
       return true;
@@ -2892,7 +2868,7 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     }
     const bool handled = IE_ExportDialog::Handle(name);
     // Another table of the structure: its fields are to be chosen afresh, the columns stay.
-    if (name == "a_Table") AddDataSourceColumns();
+    if (name == "a_Table") ShowDataSourceColumns();
     return handled;
   }
 
@@ -2909,11 +2885,74 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   }
 
  private:
+  friend class ::IE_ODBCExportPlugIn;
+  IE_ODBCExportPlugIn* ODBCPane() { return static_cast<IE_ODBCExportPlugIn*>(Pane()); }
+
   ODBCSource fSource;
   std::vector<ColumnsInfo> fSourceColumns;  // the data source table's columns, in order
 };
 
 }  // namespace
+
+bool IE_ODBCExportPlugIn::AddDataSourceColumns() {
+  if (!fDialog) return false;
+  auto& dialog = static_cast<ODBC_ExportDialog&>(*fDialog);
+  ClearDescriptors();
+  dialog.fSourceColumns.clear();
+  dialog.fSelected.clear();
+  dialog.fAnchor = dialog.fCurrent = -1;
+  CODBCDatabase* connection = dialog.fSource.Connection();
+  CODBC_IE* transfer = dialog.fSource.Transfer();
+  const std::string table = dialog.fSource.Table();
+  if (connection && transfer && !table.empty()) {
+    transfer->SetTable(table);
+    const int16_t count = std::max<int16_t>(transfer->ColumnCount(), 0);
+    if (count == 0 && !connection->SupportsColumns())
+      ShowImportExportText("The driver of the data source cannot list the columns of \"" + table + "\".");
+    for (int16_t n = 1; n <= count; ++n)
+      if (const ColumnsInfo* info = transfer->ColumnInfo(n)) AddDataSourceColumn(*info);
+  }
+  // What no column took back goes.
+  fForgotten.clear();
+  dialog.RefreshPane();
+  return true;
+}
+
+void IE_ODBCExportPlugIn::AddDataSourceColumn(const ColumnsInfo& description) {
+  if (!fDialog) return;
+  auto& dialog = static_cast<ODBC_ExportDialog&>(*fDialog);
+  auto& columns = dialog.fSettings.items;
+  std::string name;
+  if (!TbUtf8ToMacRoman(description.name, &name)) name = description.name;
+  const size_t at = columns.size();
+  std::unique_ptr<IE_Field> column;
+  if (at < fForgotten.size() && fForgotten[at] && fForgotten[at]->item && fForgotten[at]->item->field > 0)
+    column = std::move(fForgotten[at]);
+  else
+    column = dialog.Unassigned();
+  column->name = name.substr(0, 255);
+  columns.push_back(std::move(column));
+  dialog.fSourceColumns.push_back(description);
+  dialog.fSelected.assign(columns.size(), false);
+  dialog.fAnchor = dialog.fCurrent = -1;
+  dialog.ToggleColumn(0, true, false);
+}
+
+IE_Field* IE_ODBCExportPlugIn::AssignToColumn(int32_t column, int16_t table, int16_t field, const std::string& variable) {
+  if (!fDialog) return nullptr;
+  auto& dialog = static_cast<ODBC_ExportDialog&>(*fDialog);
+  if (IE_ItemView* view = dialog.ItemView(column)) view->ReplaceDescriptor(dialog.MakeDescriptor(table, field, variable));
+  dialog.fSelected.assign(size_t(dialog.ColumnCount()), false);
+  dialog.fCurrent = -1;
+  return nullptr;
+}
+
+void IE_ODBCExportPlugIn::ClearDescriptors() {
+  if (!fDialog) return;
+  auto& columns = static_cast<ODBC_ExportDialog&>(*fDialog).fSettings.items;
+  fForgotten = std::move(columns);
+  columns.clear();
+}
 
 bool RunImportDialog(int16_t table) {
   if (table <= 0) return false;

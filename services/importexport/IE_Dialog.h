@@ -129,6 +129,9 @@ class IE_Dialog : public VDialQ9 {
   virtual IE_Field* AppendEmptyColumn() { return nullptr; }
   // An export's format changed: the columns it cannot write (pictures, BLOBs) go.
   virtual void DropUnsupportedColumns() {}
+  // Every column goes; the width boxes made next are numbered from the first command again, and no
+  // column is current, selected or the anchor.
+  void RemoveAllColumns();
 
   // The pane, the panel of the pane's area while the form shows it; null before and after.
   IE_PlugIn* Pane() const { return fPlugIn; }
@@ -207,11 +210,14 @@ class IE_Dialog : public VDialQ9 {
   void ShowObjectGroup(const char* group, bool visible);
   // "ck_Create" is offered to a user who may change the structure while it takes one more table.
   bool NewTableOffered();
-  // The five column-format popups: each enabled while the current column is of its kind, showing
-  // its format; a format chosen goes to that column.
+  // The five column-format popups: each enabled while a selected column is of its kind, showing the
+  // format those columns share (none when they differ); a format chosen goes to each of them. An
+  // import's columns choose only their Boolean texts.
   void FillFormatPopups();
   void UpdateFormatObjects();
   bool ApplyFormatObject(const std::string& name);
+  // The selected columns whose kind the format popup of the group serves.
+  std::vector<IE_Field*> FormatColumns(int group);
   // The entries still being typed taken into the settings, before OK's check.
   virtual void BeforeAccept();
   virtual void FillFromForm(const std::string& formName) = 0;

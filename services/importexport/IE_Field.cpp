@@ -285,7 +285,7 @@ void IE_StreamField::SetFromHandle(const std::string& text, int32_t n, bool) {
   Slot(n) = TextValue(text);
 }
 
-IE_CritField::IE_CritField(const IE_Item& bound) : IE_Field(0, "") {
+IE_BaseField::IE_BaseField(const IE_Item& bound) : IE_Field(0, "") {
   SetItem(&bound, false);
   width = DefaultWidth();
 }
@@ -295,11 +295,6 @@ void IE_CritField::FetchValue(int32_t n) {
   kind = item->FieldType();
   LangValue& v = Slot(n);
   if (!ReadCurrentField(item->table, item->field, v)) v = LangValue();
-}
-
-IE_VarField::IE_VarField(const IE_Item& bound) : IE_Field(0, "") {
-  item = std::make_unique<IE_Item>(bound);
-  width = DefaultWidth();
 }
 
 void IE_VarField::FetchValue(int32_t n) {

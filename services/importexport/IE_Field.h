@@ -85,18 +85,33 @@ class IE_StreamField : public IE_Field {
   void SetFromHandle(const std::string& text, int32_t n, bool previewing) override;
 };
 
-// An export item bound to a field of a table.
-class IE_CritField : public IE_Field {
+// A descriptor bound to its item when made: its kind is the item's field type, its width the
+// kind's default.
+class IE_BaseField : public IE_Field {
  public:
-  explicit IE_CritField(const IE_Item& bound);
+  explicit IE_BaseField(const IE_Item& bound);
+};
+
+// An export item bound to a field of a table.
+class IE_CritField : public IE_BaseField {
+ public:
+  using IE_BaseField::IE_BaseField;
   void FetchValue(int32_t n) override;
 };
 
 // An export item bound to a variable named by its text.
-class IE_VarField : public IE_Field {
+class IE_VarField : public IE_BaseField {
  public:
-  explicit IE_VarField(const IE_Item& bound);
+  using IE_BaseField::IE_BaseField;
   void FetchValue(int32_t n) override;
+};
+
+// A data source column of an ODBC export that no field fills yet: it fetches nothing, so the
+// column is not written.
+class IE_DummyField : public IE_BaseField {
+ public:
+  using IE_BaseField::IE_BaseField;
+  void FetchValue(int32_t) override {}
 };
 
 // Field types an import or an export can carry (not pictures, subtables and the types of no field).

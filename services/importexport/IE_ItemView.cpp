@@ -41,6 +41,17 @@ IE_ItemView::IE_ItemView(IE_Dialog& pane, IE_Field* descriptor) : fPane(pane), f
 
 int32_t IE_ItemView::Index() const { return fPane.IndexOfItemView(this); }
 
+IE_Field* IE_ItemView::ReplaceDescriptor(std::unique_ptr<IE_Field> descriptor) {
+  const int32_t column = Index();
+  if (column < 0 || !descriptor) return nullptr;
+  std::unique_ptr<IE_Field>& slot = fPane.Columns()[size_t(column)];
+  descriptor->name = slot->name;
+  slot = std::move(descriptor);
+  // The view stays the column's: the pane finds it again by its new descriptor.
+  fDescriptor = slot.get();
+  return fDescriptor;
+}
+
 int32_t IE_ItemView::Width() const {
   if (fOwnWidth >= 0) return fOwnWidth;
   if (!fPane.FixedWidthMode()) return kPaneColumnWidth;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/porting/TbTypes.h"
@@ -33,6 +34,9 @@ class IE_ItemView {
   IE_ItemView& operator=(const IE_ItemView&) = delete;
 
   IE_Field* Descriptor() const { return fDescriptor; }
+  // The column takes another descriptor in place of its own, which goes; the column keeps its name
+  // and its width. Null when the pane no longer holds the column.
+  IE_Field* ReplaceDescriptor(std::unique_ptr<IE_Field> descriptor);
   // The column's place in the pane, from 0; -1 once the pane no longer holds it.
   int32_t Index() const;
 

@@ -189,6 +189,10 @@ void IE_PlugIn::RemoveSelectedColumns() {
   if (fDialog) fDialog->RemoveSelectedColumns();
 }
 
+void IE_PlugIn::RemoveAllColumns() {
+  if (fDialog) fDialog->RemoveAllColumns();
+}
+
 bool IE_PlugIn::ApplyFormatObject(const std::string& name) { return fDialog && fDialog->ApplyFormatObject(name); }
 
 void IE_PlugIn::UpdateFormatObjects() {

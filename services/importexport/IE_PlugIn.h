@@ -9,12 +9,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "services/importexport/IE_Field.h"
 #include "toolbox/views/VPlugIn.h"
 
 class IE_Dialog;
-class IE_Field;
+struct ColumnsInfo;
 class IE_ViewSplitter;
 class IE_FileView;
 class IE_TopView;
@@ -54,6 +57,7 @@ class IE_PlugIn : public VPlugIn {
   virtual IE_Field* AppendEmptyColumn() { return nullptr; }
   virtual void DropUnsupportedColumns() {}
   void RemoveSelectedColumns();
+  void RemoveAllColumns();
   bool ApplyFormatObject(const std::string& name);
   void UpdateFormatObjects();
   void SetFixedWidthMode(bool on);
@@ -92,7 +96,23 @@ class IE_ODBCImportPlugIn : public IE_ImportPlugIn {
   using IE_ImportPlugIn::IE_ImportPlugIn;
 };
 
+// The pane of an ODBC export: one column per column of the data source's table, in its order, each
+// filled by the field assigned to it or, with none, not written.
 class IE_ODBCExportPlugIn : public IE_ExportPlugIn {
  public:
   using IE_ExportPlugIn::IE_ExportPlugIn;
+  // The columns of the table chosen, made afresh: each keeps the field of the column that stood at
+  // its place (loaded settings keep their fields by place); the first is selected and current.
+  bool AddDataSourceColumns();
+  // A column after the last for one of the table's columns, with no field yet; the first column is
+  // then selected and current.
+  void AddDataSourceColumn(const ColumnsInfo& description);
+  // The column takes the field (or the variable) in place of what it held; no column stays
+  // selected or current. Answers none.
+  IE_Field* AssignToColumn(int32_t column, int16_t table, int16_t field, const std::string& variable);
+  // Every column forgets its descriptor, which is kept (not deleted) for the columns made next.
+  void ClearDescriptors();
+
+ private:
+  std::vector<std::unique_ptr<IE_Field>> fForgotten;  // the descriptors the columns forgot, by place
 };

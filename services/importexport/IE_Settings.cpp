@@ -10,6 +10,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
 #include "services/importexport/ImportExportAlerts.h"
+#include "services/importexport/ImportExportState.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/DbfIE.h"
 #include "services/importexport/FormItems.h"
@@ -573,13 +574,23 @@ bool IE_Settings::ReadExportFieldList(SettingsBytes& in) {
 
 namespace {
 
-std::string ChosenFile(bool save, const char* prompt) {
+constexpr TbTypeCode kImportFileFolderKey = TbFourCC("IGei"), kExportFileFolderKey = TbFourCC("EGei");
+// Every file is offered, so the open dialog's title is the one of its show-all-files state.
+constexpr char kImportFileTitle[] = "Import data ( Show all files )";
+
+std::string ChosenFile(bool save, const std::string& prompt, TbWindowPtr parent, const std::string& proposedName) {
+  const TbTypeCode key = save ? kExportFileFolderKey : kImportFileFolderKey;
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-  if (save) request.prompt = prompt;
+  request.prompt = prompt;
+  request.parent = parent;
+  request.proposedName = proposedName;
+  request.initialFolder = RememberedFolder(key);
   FileDialogAnswer answer;
   const TbOSErr r = save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
-  return r == 0 ? answer.path : std::string();
+  if (r != 0 || answer.path.empty()) return {};
+  RememberFolder(key, answer.path);
+  return answer.path;
 }
 
 }  // namespace
@@ -595,6 +606,10 @@ std::string IE_Settings::ExportFileTitle() const {
   }
 }
 
-std::string IE_Settings::ChooseExportFile() const { return ChosenFile(true, ExportFileTitle().c_str()); }
+std::string IE_Settings::ChooseExportFile(TbWindowPtr parent, const std::string& proposedName) const {
+  return ChosenFile(true, ExportFileTitle(), parent, proposedName);
+}
 
-std::string IE_Settings::ChooseImportFile() const { return ChosenFile(false, ""); }
+std::string IE_Settings::ChooseImportFile(TbWindowPtr parent) const {
+  return ChosenFile(false, kImportFileTitle, parent, {});
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbWindows.h"
 #include "services/importexport/DataFileStream.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
@@ -82,11 +83,12 @@ class IE_Settings {
   void SetTable(int16_t table);
   bool SetDataFile(const std::string& nativePath);
   // The plain save-file dialog titled by the export's format, and the open-file dialog of an
-  // import: the chosen file's native path, empty when none was chosen.
-  std::string ChooseExportFile() const;
+  // import, which offers every file: in front of the window when given, each starting in the folder
+  // it chose last; the chosen file's native path, empty when none was chosen.
+  std::string ChooseExportFile(TbWindowPtr parent = nullptr, const std::string& proposedName = {}) const;
   // The save dialog's title for the data file of the format.
   std::string ExportFileTitle() const;
-  std::string ChooseImportFile() const;
+  std::string ChooseImportFile(TbWindowPtr parent = nullptr) const;
   // Opens an import's data file and recognises its format; false, with no format object, when it
   // could not be opened or no format fits (`error` then says why).
   bool OpenDataFile(const std::string& nativePath, bool withAlerts, std::string* error);

@@ -22,9 +22,13 @@ struct ImportExportState {
   IE_Dialog* dialog = nullptr;
   // The data-source login dialog open now.
   VDialQ9* loginDialog = nullptr;
-  // The folder each settings-file dialog chose last, by its four-character key.
+  // The folder each file dialog of the import and the export chose last, by its four-character key.
   std::map<uint32_t, std::string> rememberedFolders;
 };
 
 ImportExportState& CurrentImportExportState();
+// The folder a file dialog of that key chose last (empty when none, when it is gone, or for the key
+// 0), and the folder of the file it chose now.
+std::string RememberedFolder(uint32_t key);
+void RememberFolder(uint32_t key, const std::string& chosen);
 void ResetImportExportState();

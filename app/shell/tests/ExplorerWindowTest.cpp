@@ -1084,6 +1084,50 @@ TEST_F(ExplorerWindowTest, TheGroupsPagesItemMenuTrashesAMethodAndTheTrashPagesG
   });
 }
 
+// Control on the trash's page button pops up the trash's menu instead of turning the page: its one
+// entry, answered yes, empties the trash; the page stays the one shown.
+TEST_F(ExplorerWindowTest, ControlOnTheTrashsButtonEmptiesTheTrashAfterTheQuestion) {
+  ObjectQ9* method = nullptr;
+  SetAlertsAllowed(true);  // the question is answered with a key
+  const auto controlChooseFirst = [] {
+    auto* form = static_cast<VFormContext*>(TheExplorer()->GetContext()->form);
+    VFormObject* object = form ? form->FindFormObjectByVariable("BtnExploTrash") : nullptr;
+    if (!object || TbFrontWindow() != TheExplorer()->GetNativeWindow()) return false;
+    const auto& button = object->GetRecord()->rect;
+    TbRect content{};
+    TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+    const DisplayPoint at{int16_t(content.top + (button.top + button.bottom) / 2), int16_t(content.left + button.left + 10)};
+    DisplayInjectMouseDown(at, kDisplayControlKey);
+    const DisplayPoint release{int16_t(content.top + button.bottom + kTbPopUpItemHeight / 2), int16_t(at.h + 4)};
+    DisplayMoveMouse(release);
+    DisplayInjectMouseUp(release, kDisplayControlKey);
+    return true;
+  };
+  RunExplorer(kPageGroups, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([this, &method] {
+        method = TheGroupMgr()->FindByKindAndId(kItemMethod, alpha);
+        ASSERT_NE(method, nullptr);
+        MoveItemsToTrash({method});
+        ASSERT_TRUE(method->InTrash());
+      }),
+      controlChooseFirst,
+      [] { return TbFrontWindow() != TheExplorer()->GetNativeWindow(); },  // the question is up
+      [] {
+        DisplayInjectKeyDown(13, 0);
+        return true;
+      },
+      [this] { return TheGroupMgr()->FindByKindAndId(kItemMethod, alpha) == nullptr; },
+      Check([this] {
+        EXPECT_EQ(FindMethodPosition(alpha), 0) << "the method is deleted for good";
+        EXPECT_EQ(TheExplorer()->Page(), kPageGroups) << "the page did not turn";
+        EXPECT_EQ(TheExplorer()->GetVariableLong("explo_etat_corbeille"), 0) << "the trash shows empty";
+        TheExplorer()->Cancel();
+      }),
+  });
+  SetAlertsAllowed(false);
+}
+
 // The tables page's preview: a field's name and type (an alpha with its length), a table's fields.
 TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
   int16_t field = 0;

@@ -892,8 +892,29 @@ TEST_F(ImportExportDialogTest, TheCommandsWithoutADocumentAskForTheFile) {
              RunImportCommand(kPeople, arguments);
            },
            {});
-  InstallHook<FileDialogServices>(before);
+  EXPECT_EQ(asked.prompt, "Import data ( Show all files )") << "every file is offered";
+  EXPECT_EQ(asked.initialFolder, "") << "the import's dialog keeps its own folder, not the export's";
   EXPECT_EQ(People(), "Bob|7||;");
+  // The next import's dialog starts in the folder the last one chose.
+  const fs::path other = fFolder / "other";
+  fs::create_directories(other);
+  answer = (other / "more.txt").string();
+  { std::ofstream(answer) << "Cid\t9\r\n"; }
+  RunEntry({"$x:=1"},
+           [] {
+             ImportExportCommandArguments arguments;
+             RunImportCommand(kPeople, arguments);
+           },
+           {});
+  EXPECT_EQ(fs::path(asked.initialFolder), fs::path(fFolder.Path()));
+  RunEntry({"$x:=1"},
+           [] {
+             ImportExportCommandArguments arguments;
+             RunImportCommand(kPeople, arguments);
+           },
+           {});
+  InstallHook<FileDialogServices>(before);
+  EXPECT_EQ(fs::path(asked.initialFolder), other);
 }
 
 // A data source of the SQLite driver, named in files of the test's own folder.
@@ -1213,6 +1234,8 @@ TEST_F(ImportExportDialogTest, AnotherExportFormatDropsPicturesAndBlobs) {
              }
              return true;
            },
+           // The field added goes after the current column: the last.
+           ClickColumn(2), Expect([] { return Dialog()->CurrentColumn() == 2; }),
            DoubleClickField("City"), Expect([&] {
              if (Dialog()->ColumnCount() != 4) return false;
              titles(&before);
@@ -1633,6 +1656,93 @@ TEST_F(ImportExportDialogTest, TheCurrentColumnsFormatIsChosenUnderThePane) {
   EXPECT_EQ(text.substr(text.find('\t') + 1), booleanFormat.substr(0, booleanFormat.find(';')) + "\r\n") << text;
 }
 
+// A field added to an export goes after the current column, or first when none is current, and is
+// then the one column selected and current.
+TEST_F(ImportExportDialogTest, AnExportsFieldGoesAfterTheCurrentColumn) {
+  std::vector<std::string> titles;
+  std::vector<int32_t> current;
+  auto note = [&titles, &current] {
+    std::string shown;
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) shown += (c ? "," : "") + Dialog()->ColumnTitle(c);
+    titles.push_back(shown);
+    current.push_back(Dialog()->CurrentColumn());
+    return true;
+  };
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("City"),
+           Expect([] { return Dialog()->ColumnCount() == 2; }), note, ClickColumn(0),
+           Expect([] { return Dialog()->CurrentColumn() == 0; }), DoubleClickField("Age"),
+           Expect([] { return Dialog()->ColumnCount() == 3; }), note, ClickColumnAt(1, 55, 17, kTbCmdKey),
+           Expect([] { return Dialog()->CurrentColumn() == -1; }), DoubleClickField("Notes"),
+           Expect([] { return Dialog()->ColumnCount() == 4; }), note, Click("b_Cancel")});
+  EXPECT_EQ(titles, (std::vector<std::string>{"Name,City", "Name,Age,City", "Notes,Name,Age,City"}));
+  EXPECT_EQ(current, (std::vector<int32_t>{1, 1, 0}));
+}
+
+// "Remove All" empties the export: in fixed-width text the next field's width box is numbered from the
+// first command again, and no column is left as the anchor of a Shift-click.
+TEST_F(ImportExportDialogTest, RemoveAllNumbersTheNextWidthBoxFromTheFirstAgain) {
+  std::vector<int16_t> commands;
+  int32_t anchor = 0;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), ChooseInPopup("a_Format", 1), Expect([] { return Dialog()->FixedWidthMode(); }),
+           DoubleClickField("Name"), DoubleClickField("City"), Expect([] { return Dialog()->ColumnCount() == 2; }),
+           ClickColumnAt(0, 55, 17), Expect([&commands] {
+             commands.push_back(Dialog()->WidthCommandOf(0));
+             commands.push_back(Dialog()->WidthCommandOf(1));
+             return Dialog()->AnchorColumn() == 0;
+           }),
+           Click("b_DelAll"), Expect([&anchor] {
+             anchor = Dialog()->AnchorColumn();
+             return Dialog()->ColumnCount() == 0;
+           }),
+           DoubleClickField("Age"), Expect([&commands] {
+             if (Dialog()->ColumnCount() != 1) return false;
+             commands.push_back(Dialog()->WidthCommandOf(0));
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(commands, (std::vector<int16_t>{1000, 1001, 1000}));
+  EXPECT_EQ(anchor, -1);
+}
+
+// The format popups serve every selected column: two alpha columns of different formats show none,
+// a format chosen goes to both, and with a Boolean column added to the selection its popup is
+// enabled beside the alpha one while the number and date popups stay off.
+TEST_F(ImportExportDialogTest, AFormatChosenGoesToEverySelectedColumnOfItsKind) {
+  std::string first, shownWhenTheyDiffer, nameFormat, cityFormat;
+  int32_t shown = -1;
+  bool alphaAndBoolean = false;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("City"), DoubleClickField("Active"),
+           Expect([] { return Dialog()->ColumnCount() == 3; }), ClickColumnAt(0, 55, 17),
+           Expect([] { return Dialog()->CurrentColumn() == 0; }), ChooseInPopup("a_FormAlpha", 2), Expect([&first] {
+             first = Dialog()->Settings().items[0]->format;
+             return !first.empty();
+           }),
+           ClickColumnAt(1, 55, 17), ClickColumnAt(0, 55, 17, kTbShiftKey), Expect([&shown] {
+             if (!Dialog()->IsSelected(0) || !Dialog()->IsSelected(1)) return false;
+             shown = Dialog()->GetVariableLong("a_FormAlpha");
+             return Dialog()->IsObjectEnabled("a_FormAlpha");
+           }),
+           ChooseInPopup("a_FormAlpha", 3), Expect([&nameFormat, &cityFormat] {
+             nameFormat = Dialog()->Settings().items[0]->format;
+             cityFormat = Dialog()->Settings().items[1]->format;
+             return !cityFormat.empty();
+           }),
+           ClickColumnAt(2, 55, 17, kTbShiftKey), Expect([&alphaAndBoolean] {
+             if (!Dialog()->IsSelected(2)) return false;
+             alphaAndBoolean = Dialog()->IsObjectEnabled("a_FormAlpha") && Dialog()->IsObjectEnabled("a_FormBool") &&
+                               !Dialog()->IsObjectEnabled("a_FormNum") && !Dialog()->IsObjectEnabled("a_FormDate");
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(shown, 0) << "two columns of different formats show none";
+  EXPECT_EQ(nameFormat, cityFormat) << "the format chosen went to both";
+  EXPECT_NE(nameFormat, first);
+  EXPECT_TRUE(alphaAndBoolean);
+}
+
 // A format the file's shape tells is named, not offered; "Default fields" maps the columns afresh.
 TEST_F(ImportExportDialogTest, AFoundFormatIsNamedAndDefaultFieldsMapAfresh) {
   const fs::path xml = fFolder / "people.xml";
@@ -1816,6 +1926,30 @@ TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
                         "%CLOSE ODBC CONNECTION%"},
                        {"t"});
   EXPECT_EQ(o.values["t"], "Ann=31@-;");
+}
+
+// A data source column keeps the width dragged for it when a field fills it and when the field is
+// given back; the column a field fills keeps its data source column's name.
+TEST_F(ODBCDialogTest, AnExportColumnKeepsItsWidthWhenAFieldFillsIt) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  std::vector<int32_t> widths;
+  std::string name;
+  auto width = [&widths](int32_t column) -> Step {
+    return [&widths, column] {
+      widths.push_back(Dialog()->ColumnWidth(column));
+      return true;
+    };
+  };
+  RunEntry(Sql({"CREATE TABLE people (who TEXT, years INTEGER)"}), [] { RunODBCExportDialog(kPeople, "people"); },
+           {Click("r_All"), Expect([] { return Dialog()->ColumnCount() == 2; }), DragInHeader(1, -2, 20, 30),
+            width(1), DragFieldOntoColumn("Age", 1), Expect([&name] {
+              name = Dialog()->ColumnName(1);
+              return Dialog()->ColumnTitle(1) == "Age";
+            }),
+            width(1), ClickColumn(1), Click("b_DelField"),
+            Expect([] { return Dialog()->ColumnTitle(1) == "Not exported"; }), width(1), Click("b_Cancel")});
+  EXPECT_EQ(widths, (std::vector<int32_t>{kPaneColumnWidth + 30, kPaneColumnWidth + 30, kPaneColumnWidth + 30}));
+  EXPECT_EQ(name, "years");
 }
 
 // Over a data source column's name its tip tells the name, with the size of a character column;

@@ -355,3 +355,106 @@ TEST_F(LayoutWindowScreen, AToolDraggedFromThePaletteIsPlacedWhereItIsReleased) 
 }
 
 }  // namespace
+
+// A subform shows the picture of the form it names as the runtime draws it, from its top-left
+// corner and inside it, with its vertical scroll bar along its right; naming no form it is framed.
+TEST_F(LayoutWindowScreen, ASubformShowsItsListFormsPictureAndItsScrollBar) {
+  constexpr int16_t kOrdersList = 32, kRowsForm = 6;
+  TbHandle orders = NewTableDescriptor(2, 5);
+  SetFieldType(orders, 1, kFieldLong);
+  SetFieldType(orders, 2, kFieldLong);
+  SetFieldType(orders, 3, kFieldReal);
+  SetFieldType(orders, 4, kFieldDate);
+  SetFieldType(orders, 5, kFieldAlpha);
+  const int16_t list = kOrdersList;
+  std::memcpy(*orders + kDescriptorFieldListNumber, &list, 2);
+  SetTableDescriptor(2, orders);
+  TbHandle rows = TbGetResource(TbFourCC("FOQ9"), 1322);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(StoreForm(kRowsForm, std::vector<uint8_t>(*rows, *rows + TbGetHandleSize(rows))));
+
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* editor = CurrentLayoutEditor();
+  SubFormObject* subform = nullptr;
+  for (LayoutObject* o = editor->GetLayoutObjectAt(0); o && !subform; o = o->next)
+    if (o->IsSubForm()) subform = static_cast<SubFormObject*>(o);
+  for (LayoutObject* o = editor->GetLayoutObjectAt(1); o && !subform; o = o->next)
+    if (o->IsSubForm()) subform = static_cast<SubFormObject*>(o);
+  ASSERT_NE(subform, nullptr);
+  ASSERT_EQ(subform->tableNumber, -2);
+  const std::string shown = subform->listFormName.empty() ? subform->detailFormName : subform->listFormName;
+  ASSERT_FALSE(shown.empty());
+  ASSERT_TRUE(StoreTableFormList(kOrdersList, {FormEntry(shown.c_str(), kRowsForm)}));
+  subform->previewKey.clear();
+  RefreshLayoutWindow();
+
+  TbWindowPtr window = LayoutEditorWindow();
+  const TbRect r = editor->FormToWindowRect(subform->bounds);
+  const int height = r.bottom - r.top;
+  // Inside the subform, clear of its frame: the row form's fields.
+  EXPECT_GT(Dark(window, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0);
+  EXPECT_LT(Dark(window, r.left + 2, r.top + height / 2, r.right - 2, r.bottom - 2), (r.right - r.left) * height / 4)
+      << "the picture is the form's own size, not stretched";
+  if (subform->subFormFlags & 0x0200) EXPECT_GT(Dark(window, r.right + 1, r.top + 20, r.right + 15, r.bottom - 20), 0);
+
+  // Naming a form its table does not have: the frame alone.
+  ASSERT_TRUE(StoreTableFormList(kOrdersList, {FormEntry("Another", kRowsForm)}));
+  subform->previewKey.clear();
+  RefreshLayoutWindow();
+  EXPECT_GT(Dark(window, r.left, r.top + 4, r.left + 1, r.bottom - 4), 0) << "the frame";
+  EXPECT_EQ(Dark(window, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0);
+  CloseLayoutWindow();
+  DisposeMemHandle(GetTableDescriptor(2));
+}
+
+// A drag, a knob's resize and an arrow key each make one step that Undo takes back and Redo does again.
+TEST_F(LayoutWindowScreen, MovesAndResizesAreStepsUndoTakesBack) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr window = LayoutEditorWindow();
+  LayoutEditor* editor = CurrentLayoutEditor();
+  LayoutObject* field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  const TbRect before = field->bounds;
+  EXPECT_FALSE(editor->CanUndo());
+  Drag(window, TbPoint{52, 150}, TbPoint{52, 450});
+  ASSERT_EQ(field->bounds.left, before.left + 300);
+  ASSERT_TRUE(editor->CanUndo());
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  // Undo puts back copies of the objects: found again where the field was.
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.top, before.top);
+  EXPECT_EQ(field->bounds.left, before.left);
+  EXPECT_EQ(Dark(window, before.left + 301, before.top + 2, before.left + 304, before.bottom - 2), 0)
+      << "nothing left where the undone move had put it";
+  ASSERT_TRUE(UndoLayoutEditing(false));
+  field = editor->ObjectAt(TbPoint{52, 450});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.left, before.left + 300);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+
+  // The bottom-right knob of the selected field.
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  Drag(window, TbPoint{52, 150}, TbPoint{52, 150});
+  ASSERT_TRUE(field->selected);
+  Drag(window, TbPoint{before.bottom, before.right}, TbPoint{before.bottom, int16_t(before.right - 40)});
+  ASSERT_EQ(field->bounds.right, before.right - 40);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.right, before.right);
+
+  // The down arrow with the field selected.
+  Drag(window, TbPoint{52, 150}, TbPoint{52, 150});
+  ASSERT_TRUE(field->selected);
+  DisplayInjectKeyDown(31, 0x7D);
+  TbEventRecord key{};
+  ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &key));
+  ASSERT_TRUE(TakeLayoutWindowsEvent(key));
+  ASSERT_EQ(field->bounds.top, before.top + 1);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  field = editor->ObjectAt(TbPoint{52, 150});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->bounds.top, before.top);
+}

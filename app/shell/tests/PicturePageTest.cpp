@@ -22,7 +22,9 @@
 #include "design/toolkit/IconPictChooserPlugIn.h"
 #include "design/toolkit/IconSelection.h"
 #include "design/toolkit/PictureEditorDialogs.h"
+#include "design/toolkit/DesignToolkitState.h"
 #include "design/toolkit/PictureLibrary.h"
+#include "design/toolkit/ToolkitHooks.h"
 #include "design/toolkit/ToolkitPicturePage.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMemory.h"
@@ -1239,6 +1241,27 @@ TEST_F(PicturePageTest, TheDesignMenusRevertFollowsTheEditsAndDiscardsThem) {
   EXPECT_EQ(StoredSize(9), std::make_pair(30, 30)) << "the edits were discarded, not stored at the closing";
   TbDeleteMenu(1400);
   TbDisposeMenu(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PicturePageTest, AFormsLibraryPictureOpensTheToolkitOnItsPicture) {
+  InstallToolkitHooks();
+  int16_t selected = -1;
+  const int16_t process = Spawn([](LanguageTask*) { Installed<LibraryPictureServices>().showPicture(2); });
+  ASSERT_GT(process, 0);
+  ASSERT_TRUE(Pass([] {
+    const ToolKitPictLibWindow* page = TheDesignToolkitState().currentPicturePage;
+    return page && page->SelectedNumber() >= 0;
+  })) << "the picture page opened";
+  selected = TheDesignToolkitState().currentPicturePage->SelectedNumber();
+  DisplayInjectKeyDown(kEscape, kEscapeCode);
+  for (int i = 0; i < 100000 && ProcessIsAlive(process); ++i) RunSchedulerPass(true);
+  ASSERT_FALSE(ProcessIsAlive(process)) << "the page closed";
+  EXPECT_EQ(selected, 2) << "on the picture asked for, not on the first (apple, 5)";
+  EXPECT_EQ(TheDesignToolkitState().pictureToShow, -1) << "asked once";
 }
 
 }  // namespace

@@ -58,16 +58,18 @@ class QuickReportFormArea : public WindowScreen {
     WindowScreen::TearDown();
   }
   // The input form of the table with the quick report's area, in a window of its own.
-  void Open() {
-    auto form = EmptyForm(1, 560, 340);
+  void Open(int16_t pages = 1, int16_t areaPage = 1) {
+    auto form = EmptyForm(pages, 560, 340);
     form->pages[1].push_back(ActiveRecord(kActiveEnterable, ObjectRect{8, 30, 28, 200}, "vName", "Name"));
-    form->pages[1].push_back(ActiveRecord(kActivePluginArea, kAreaRect, "vReport", "Report area", "QuickReport"));
+    form->pages[size_t(areaPage)].push_back(
+        ActiveRecord(kActivePluginArea, kAreaRect, "vReport", "Report area", "QuickReport"));
     form->LinkChains();
     context = std::make_unique<EntryTestContext>();
     context->SetForm(std::move(form), kTable);
     window = new VFormWindow(&task, context.get(), 40, 60, "People");
     context->OpenForm();
-    area = dynamic_cast<VFormObject_Plugin*>(context->FindFormObjectByName("Report area"));
+    for (VFormObject* o : context->AllObjects())
+      if (o->GetRecord()->name == "Report area") area = dynamic_cast<VFormObject_Plugin*>(o);
   }
   void Close() {
     if (!window) return;
@@ -172,6 +174,68 @@ TEST_F(QuickReportFormArea, TheAreasViewIsDrawnInTheFormWindowTakesClicksAndGoes
   Close();
   EXPECT_EQ(FindQuickReportArea(reference), nullptr) << "the view goes with the form";
   EXPECT_EQ(QuickReportPackage()->LiveViewCount(), 0);
+}
+
+// On a form of two pages with the area on the second, the area's view shows on that page only, goes
+// when the area is hidden (as a method hides it) and comes back when it is shown again; where it is
+// not shown the form's background is drawn and a click takes nothing.
+TEST_F(QuickReportFormArea, TheViewShowsOnItsPageOnlyAndGoesWhileTheAreaIsHidden) {
+  Open(2, 2);
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(area->IsActive()) << "an area of another page starts with the form";
+  CQR_BuilderPlugin* view = View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetAreaPage(), 2) << "the start named the area's page";
+  EXPECT_EQ(view->GetAreaRef(), kTable) << "and the form's table as its reference";
+  const TbRect inside{int16_t(kAreaRect.top + 4), int16_t(kAreaRect.left + 4), int16_t(kAreaRect.bottom - 4),
+                      int16_t(kAreaRect.right - 4)};
+  const COLORREF formBack = GetPixel(Screen(), kAreaRect.right + 10, kAreaRect.top + 10);
+  const int32_t most = (inside.right - inside.left) * (inside.bottom - inside.top) / 2;
+  auto redraw = [&] {
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+  };
+  struct Step {
+    const char* what;
+    int16_t page;
+    bool hidden;
+    bool shown;
+  };
+  const Step steps[] = {
+      {"the first page", 1, false, false}, {"its page", 2, false, true},   {"hidden on its page", 2, true, false},
+      {"hidden, first page", 1, true, false}, {"hidden, its page again", 2, true, false},
+      {"shown again", 2, false, true},      {"back to the first page", 1, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.page != context->GetCurrentPage()) ASSERT_TRUE(context->ShowPage(step.page));
+    area->SetHidden(step.hidden);
+    redraw();
+    EXPECT_EQ(view->IsVisible(), step.shown);
+    if (step.shown)
+      EXPECT_GT(Differing(inside, formBack), most) << "the view covers its area";
+    else
+      EXPECT_EQ(Differing(inside, formBack), 0) << "nothing of the view is drawn";
+  }
+
+  // Hidden on its page, the view takes no click on its grid's first line header.
+  ASSERT_TRUE(context->ShowPage(2));
+  CQR_BuilderListView* list = view->ListView();
+  ASSERT_NE(list, nullptr);
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(list->CellRect(0, 1, &x, &y, &w, &h));
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  const int16_t cx = int16_t(sx + list->GetWindowX() + x + w / 2), cy = int16_t(sy + list->GetWindowY() + y + h / 2);
+  area->SetHidden(true);
+  redraw();
+  Click(cx, cy);
+  EXPECT_NE(list->Selection().top, 1) << "a hidden view takes no click";
+  area->SetHidden(false);
+  redraw();
+  Click(cx, cy);
+  EXPECT_EQ(list->Selection().top, 1) << "shown again, it takes the click";
+  EXPECT_EQ(list->Selection().left, 0);
 }
 
 }  // namespace

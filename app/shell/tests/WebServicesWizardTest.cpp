@@ -217,6 +217,8 @@ TEST_F(WebServicesWizardTest, ADescriptionFromAFileFillsServicesOperationsAndPar
         editor->Cancel();
         return true;
       },
+      // The clicks go to the front window: the wizard's again once the editor's window is gone.
+      [] { return TbFrontWindow() == Wizard()->GetNativeWindow(); },
       // The service again: no method, no parameters.
       ClickRow("hlSoapWebServiceDetails", 1),
       Check([] {

@@ -13,6 +13,7 @@
 #include "design/formeditor/LayoutContextMenu.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/formobjects/PropertyNumbers.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
@@ -184,6 +185,14 @@ TEST_F(LayoutContextMenu, TheOrderBorderAlignAndSimilarItemsChangeTheSelection) 
     EXPECT_EQ(Order(), c.order) << c.item;
   }
   e->SelectOnly(Named("C"));
+  {
+    ContextMenus menus = BuildContextMenu(*e);
+    TbMenuHandle order = TbGetMenuHandle(TbGetMenuItemMark(menus.menu, ItemOfRole(555, kRoleOrder)));
+    ASSERT_NE(order, nullptr);
+    const bool kEnabled[] = {false, true, false, true};  // front, back, forward, backward
+    for (int16_t i = 1; i <= 4; ++i) EXPECT_EQ(TbIsMenuItemEnabled(order, i), kEnabled[i - 1]) << "the last object, item " << i;
+    DisposeContextMenu(menus);
+  }
   EXPECT_FALSE(Choose(kRoleOrder, 3)) << "the last object cannot move forward";
   EXPECT_FALSE(Choose(kRoleOrder, 1)) << "nor come to the front";
   e->SelectOnly(Named("B"));
@@ -324,9 +333,15 @@ TEST_F(LayoutContextMenu, ASingleSubformOpensItsListFormInTheWindow) {
   SubFormObject* subform = made.release();
   e->InsertChainAfter(subform, subform, reinterpret_cast<LayoutObject*>(-1));
   e->SelectOnly(subform);
+  ContextMenus menus = BuildContextMenu(*e);
+  EXPECT_FALSE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleColors))) << "a subform has no colours";
+  EXPECT_TRUE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleMethod)));
+  DisposeContextMenu(menus);
   const int beeps = DisplayBeepCount();
   Choose(kRoleLists);
   EXPECT_EQ(DisplayBeepCount(), beeps + 1) << "a form its table does not have";
+  Choose(kRoleMethod);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 2) << "nor its method";
   EXPECT_EQ(CurrentLayoutEditor(), e);
   subform->listFormName = "Listing";
   Choose(kRoleLists);
@@ -358,6 +373,125 @@ TEST_F(LayoutContextMenu, AListVariableOffersItsDefaultValues) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Default Values...");
   EXPECT_TRUE(menus.listsEditDefaults);
   DisposeContextMenu(menus);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutContextMenu, AVariablesActionIsChosenInTheValueTypeSubmenu) {
+  auto add = [&](uint32_t type, const char* name, int16_t top) {
+    auto made = std::make_unique<VarObject>(e);
+    made->bounds = TbRect{top, 150, int16_t(top + 20), 250};
+    made->name = name;
+    made->objectType = type;
+    LayoutObject* o = made.release();
+    e->InsertChainAfter(o, o, reinterpret_cast<LayoutObject*>(-1));
+    return static_cast<VarObject*>(o);
+  };
+  VarObject* button = add(2, "Save", 240);
+  VarObject* popup = add(5, "Pages", 270);
+  auto submenu = [&](const ContextMenus& menus) {
+    return TbGetMenuHandle(TbGetMenuItemMark(menus.menu, ItemOfRole(555, kRoleValueType)));
+  };
+  auto itemText = [](TbMenuHandle menu, int16_t item) {
+    unsigned char text[256];
+    TbGetMenuItemText(menu, item, text);
+    return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+  };
+
+  e->SelectOnly(button);
+  ContextMenus menus = BuildContextMenu(*e);
+  TbMenuHandle types = submenu(menus);
+  ASSERT_NE(types, nullptr);
+  EXPECT_TRUE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleValueType)));
+  ASSERT_EQ(TbCountMenuItems(types), 29) << "every action but the page one";
+  EXPECT_NE(TbGetMenuItemMark(types, 1), 0) << "no action yet: the first item";
+  EXPECT_EQ(itemText(types, 3), "Accept");
+  EXPECT_EQ(itemText(types, 16), "Splitter") << "the page action is skipped";
+  EXPECT_EQ(itemText(types, 18), "Redo");
+  DisposeContextMenu(menus);
+
+  const struct {
+    int16_t item;
+    int32_t valueType;
+  } kChoices[] = {{3, 2}, {18, 31}, {19, 18}, {25, 32}, {29, 27}};
+  for (const auto& c : kChoices) {
+    ASSERT_TRUE(Choose(kRoleValueType, c.item)) << c.item;
+    EXPECT_EQ(button->optionValue, c.valueType) << c.item;
+  }
+  EXPECT_FALSE(Choose(kRoleValueType, 29)) << "the action it has already is no step";
+  menus = BuildContextMenu(*e);
+  EXPECT_NE(TbGetMenuItemMark(submenu(menus), 29), 0) << "its action marked";
+  EXPECT_EQ(TbGetMenuItemMark(submenu(menus), 1), 0);
+  DisposeContextMenu(menus);
+  EXPECT_EQ(e->UndoLabel(true), "Action");
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  // The undo put back copies of the objects.
+  button = static_cast<VarObject*>(Named("Save"));
+  popup = static_cast<VarObject*>(Named("Pages"));
+  ASSERT_TRUE(button && popup);
+  EXPECT_EQ(button->optionValue, 32) << "one choice, one step";
+
+  e->SelectOnly(popup);
+  menus = BuildContextMenu(*e);
+  ASSERT_EQ(TbCountMenuItems(submenu(menus)), 2);
+  EXPECT_EQ(itemText(submenu(menus), 2), "Go to Page");
+  DisposeContextMenu(menus);
+  ASSERT_TRUE(Choose(kRoleValueType, 2));
+  EXPECT_EQ(popup->optionValue, 15);
+
+  // A rectangle, or two variables at once, have no action to choose.
+  for (bool both : {false, true}) {
+    if (both) {
+      e->SelectOnly(button);
+      popup->Select();
+    } else {
+      e->SelectOnly(Named("A"));
+    }
+    menus = BuildContextMenu(*e);
+    EXPECT_FALSE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleValueType))) << both;
+    EXPECT_EQ(TbCountMenuItems(submenu(menus)), 0) << both;
+    DisposeContextMenu(menus);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+int16_t gShownPicture = -1;
+
+TEST_F(LayoutContextMenu, ALibraryPictureIsShownInThePictureLibrary) {
+  const LibraryPictureServices saved = Installed<LibraryPictureServices>();
+  LibraryPictureServices services = saved;
+  services.showPicture = [](int16_t number) {
+    gShownPicture = number;
+    return true;
+  };
+  InstallHook<LibraryPictureServices>(services);
+  auto made = std::make_unique<LibraryImageObject>(e);
+  made->bounds = TbRect{240, 150, 300, 250};
+  made->name = "Logo";
+  made->libraryNumber = 9;
+  LayoutObject* picture = made.release();
+  e->InsertChainAfter(picture, picture, reinterpret_cast<LayoutObject*>(-1));
+  e->SelectOnly(picture);
+  ContextMenus menus = BuildContextMenu(*e);
+  unsigned char text[256];
+  TbGetMenuItemText(menus.menu, ItemOfRole(555, kRoleLists), text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Show in Picture Library");
+  EXPECT_TRUE(TbIsMenuItemEnabled(menus.menu, ItemOfRole(555, kRoleLists)));
+  DisposeContextMenu(menus);
+  gShownPicture = -1;
+  EXPECT_TRUE(Choose(kRoleLists)) << "the form is drawn again";
+  EXPECT_EQ(gShownPicture, 9) << "its picture's number";
+
+  // Without a toolkit to show it, a beep.
+  InstallHook<LibraryPictureServices>(saved);
+  const int beeps = DisplayBeepCount();
+  Choose(kRoleLists);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 1);
 }
 
 }  // namespace

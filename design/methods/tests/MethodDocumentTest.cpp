@@ -9,6 +9,7 @@
 
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/MethodEditorTexts.h"
 #include "design/methods/tests/TokeniserFixture.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
@@ -99,6 +100,28 @@ TEST_F(MethodDocumentTest, AMethodWhoseCodeIsCutShortIsReportedByItsNumber) {
   EXPECT_NE(said.find("The method could not be loaded. Number: " + std::to_string(kNumber) + " (200)"),
             std::string::npos)
       << said;
+}
+
+// Code in the flowchart form (a positive count: boxes, not lines) is not opened as lines: the editor
+// says so (an alert where alerts are shown), and the method stays as it is, its lock given back.
+TEST_F(MethodDocumentTest, AFlowchartMethodIsNotOpenedAsLinesAndStaysAsItIs) {
+  TokenisedMethod(kNumber, "chart", {"vA:=1"});
+  // The rectangle, a count of one box, then one box record of 20 bytes.
+  std::vector<uint8_t> chart = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 20, 0};
+  for (uint8_t b = 1; b <= 20; ++b) chart.push_back(b);
+  Replace(kMethodCodeType, kNumber, chart);
+  ME_Document d(nullptr, nullptr, false);
+  EXPECT_FALSE(d.Load(kNumber));
+  EXPECT_NE(MethodEditorText(kTextFlowchartMethod).find("is a flowchart"), std::string::npos) << "what the editor says";
+  EXPECT_TRUE(d.HadLoadError());
+  EXPECT_FALSE(d.IsLocked()) << "the lock is given back";
+  TbHandle kept = GetPseudoResource(kMethodCodeType, kNumber, false);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(*kept, *kept + TbGetHandleSize(kept)), chart) << "the flowchart is left whole";
+  // The explorer's read-only preview shows none of it as lines either.
+  ME_Document preview(nullptr, nullptr, true);
+  EXPECT_FALSE(preview.Load(kNumber));
+  EXPECT_TRUE(preview.Text().empty());
 }
 
 TEST_F(MethodDocumentTest, AMethodWithoutLinesHasOneEmptyLine) {

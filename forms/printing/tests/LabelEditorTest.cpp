@@ -290,6 +290,7 @@ TEST_F(LabelEditorTest, FieldsAndTheTextAreDraggedIntoTheEditingArea) {
       {[] {
          Click("v_Static_Text");
          for (char c : std::string("Dear")) DisplayInjectKeyDown(uint8_t(c), 0);
+         DisplayInjectKeyDown(0x8E, 0x7F, kDisplayOptionKey);
        },
        [] { return true; }, "the text typed"},
       {[&] {
@@ -308,7 +309,7 @@ TEST_F(LabelEditorTest, FieldsAndTheTextAreDraggedIntoTheEditingArea) {
   EXPECT_EQ(field.bounds.top, dropAt.v) << "the object's place is the drop point";
   EXPECT_EQ(field.bounds.left, dropAt.h);
   EXPECT_EQ(Label().objects[2].kind, kLabelStaticText);
-  EXPECT_EQ(Label().objects[2].text, "Dear");
+  EXPECT_EQ(Label().objects[2].text, "Dear\x8E");
 }
 
 // A standard sheet chosen on the sheet page takes its counts, sizes, margins and gaps from its

@@ -26,6 +26,8 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/views/tests/WindowScreen.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "language/callback/PluginNotifiers.h"
 
 namespace {
 
@@ -73,15 +75,17 @@ class PluginAreaTest : public WindowScreen {
     ASSERT_NE(area, nullptr);
   }
   // The area's form of that many pages opened in a window on the context.
-  void OpenOn(EntryTestContext& on, int16_t pages, const std::string& format, uint32_t openingAnswer) {
+  void OpenOn(EntryTestContext& on, int16_t pages, const std::string& format, uint32_t openingAnswer,
+              int16_t areaPage = 1) {
     answer(openingAnswer);
     auto form = EmptyForm(pages, 160, 100);
-    form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", format));
+    form->pages[size_t(areaPage)].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", format));
     form->LinkChains();
     on.SetForm(std::move(form), 1);
     window = new VFormWindow(&task, &on, 50, 50, "Area");
     on.OpenForm();
-    area = dynamic_cast<VFormObject_Plugin*>(on.FindFormObjectByName("dial"));
+    for (VFormObject* o : on.AllObjects())
+      if (o->GetRecord()->name == "dial") area = dynamic_cast<VFormObject_Plugin*>(o);
   }
   void Take() {
     int16_t kinds[64];
@@ -116,7 +120,16 @@ TEST_F(PluginAreaTest, TheAreaStartsWithTheFormIsDrawnByUpdatesAndEndsWithTheFor
   EXPECT_TRUE(area->TakesClicks());
   EXPECT_TRUE(area->TakesKeyboard());
   EXPECT_EQ(area->AreaData(), 99) << "the data the plug-in gave at its start";
-  EXPECT_EQ(Kinds(), (std::vector<int16_t>{16, 20, 21, 40})) << "started, told it is open, then given the focus";
+  Take();
+  std::vector<int16_t> kinds;
+  for (const Seen& s : seen) kinds.push_back(s.kind);
+  EXPECT_EQ(kinds, (std::vector<int16_t>{16, 20, 71, 21, 40}))
+      << "started, told it is open, told of the page shown, then given the focus";
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].point.h, 1) << "the start names the area's page";
+  EXPECT_EQ(seen[0].message, 1u) << "and the form's table as the area's reference";
+  EXPECT_EQ(seen[2].message, 1u) << "the page shown";
+  seen.clear();
   window->GetView()->Invalidate(kRedrawNow);
   Take();
   ASSERT_FALSE(seen.empty());
@@ -129,6 +142,58 @@ TEST_F(PluginAreaTest, TheAreaStartsWithTheFormIsDrawnByUpdatesAndEndsWithTheFor
   EXPECT_EQ(seen.back().kind, 17);
   EXPECT_EQ(seen.back().message, 130u);
   EXPECT_FALSE(area->IsActive());
+}
+
+// The pages the area was told of since the last look (the times of its events 71).
+std::vector<uint32_t> PagesTold(const std::vector<Seen>& seen) {
+  std::vector<uint32_t> out;
+  for (const Seen& s : seen)
+    if (s.kind == 71) out.push_back(s.message);
+  return out;
+}
+
+// An area on the second page starts with its page named and is told which page the form shows as it
+// opens, as the page changes and as the form closes; hidden, it is told of no page (0), and shown
+// again, of the page shown.
+TEST_F(PluginAreaTest, TheAreaIsToldOfThePageShownAndOfNoneWhileHidden) {
+  OpenOn(context, 2, "Dial", 101, 2);
+  ASSERT_NE(area, nullptr);
+  Take();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].kind, 16);
+  EXPECT_EQ(seen[0].point.h, 2) << "the area's page";
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{1})) << "the form opens on its first page";
+  seen.clear();
+
+  context.ShowPage(2);
+  Take();
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{1, 2})) << "the page left, then the page shown";
+  seen.clear();
+
+  area->SetHidden(true);
+  Take();
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{0})) << "hidden: no page";
+  seen.clear();
+  context.ShowPage(1);
+  context.ShowPage(2);
+  Take();
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{0, 0, 0, 0})) << "nor while the pages change";
+  seen.clear();
+  area->SetHidden(false);
+  Take();
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{2})) << "shown again: the page shown";
+  seen.clear();
+  // The entry's page steps set the page without the focus moves of ShowPage.
+  context.SetCurrentPage(1);
+  Take();
+  EXPECT_EQ(PagesTold(seen), (std::vector<uint32_t>{2, 1}));
+  seen.clear();
+
+  context.CloseForm();
+  Take();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2].kind, 71) << "the page left as the form closes";
+  EXPECT_EQ(seen.back().kind, 17);
 }
 
 // The form's record as the area's form knows it; the test moves it as an entry's record load does.
@@ -555,6 +620,66 @@ TEST_F(PluginAreaTest, BeforeClosingTheAreaIsToldWhetherItHoldsTheSelection) {
   }
   delete window;
   window = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using DragAnswerProc = void (*)(uint32_t answer);
+
+// A variable dragged from a form onto a plug-in's own window by a real press and moves: the window
+// takes part where the area's drop margins hold the mouse, the area is asked as the drag enters and,
+// having said 'OK', is told of the moves and gets the drop at its point; an area that says 'NO' gets
+// no drop.
+TEST_F(PluginAreaTest, AVariableDraggedOntoTheAreasOwnWindowIsDroppedThereWhenTheAreaTakesIt) {
+  auto dragAnswer = reinterpret_cast<DragAnswerProc>(GetProcAddress(library, "SetDragAnswer"));
+  ASSERT_NE(dragAnswer, nullptr);
+  auto form = EmptyForm(1, 200, 100);
+  auto source = ActiveRecord(kActiveDisplay, ObjectRect{20, 20, 40, 120}, "vFrom", "source");
+  source->dragDrop.emplace();
+  source->draggable = true;
+  form->pages[1].push_back(std::move(source));
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  window = new VFormWindow(&task, &context, 50, 50, "Drag");
+  context.OpenForm();
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  TbWindowPtr own = OpenPluginWindow(reinterpret_cast<const unsigned char*>("\x05%Dial"), TbRect{300, 320, 400, 470},
+                                     reinterpret_cast<const unsigned char*>("\x04" "Area"), 8, false);
+  ASSERT_NE(own, nullptr);
+  AreaDragDropRecord margins;
+  margins.dropArea = 1;
+  ASSERT_TRUE(SetAreaDragDropProperties(PluginWindowAt(FindPluginAreaIndex(own))->areaData, &margins));
+  TbRect content{};
+  TbGetWindowContentRect(own, &content);
+  auto at = [&](int16_t v, int16_t h) { return DisplayPoint{.v = int16_t(content.top + v), .h = int16_t(content.left + h)}; };
+
+  for (uint32_t answer : {uint32_t(0x4F4B), uint32_t(0x4E4F)}) {
+    dragAnswer(answer);
+    Take();
+    seen.clear();
+    PressAndDragThrough(&task, DisplayPoint{.v = int16_t(sy + 30), .h = int16_t(sx + 40)},
+                        {DisplayPoint{.v = int16_t(sy + 36), .h = int16_t(sx + 40)}, at(20, 30), at(40, 50), at(50, 60)});
+    Take();
+    std::vector<int16_t> drags;
+    TbPoint dropped{-1, -1};
+    for (const Seen& s : seen)
+      if (s.kind >= 80 && s.kind <= 83) {
+        if (drags.empty() || drags.back() != s.kind) drags.push_back(s.kind);
+        if (s.kind == 82) dropped = s.point;
+      }
+    ASSERT_FALSE(drags.empty()) << answer << ": the area was asked";
+    EXPECT_EQ(drags.front(), 80) << answer;
+    const bool took = std::find(drags.begin(), drags.end(), 82) != drags.end();
+    EXPECT_EQ(took, answer == 0x4F4B) << answer << ": dropped only on an area that takes it";
+    if (took) {
+      EXPECT_NE(std::find(drags.begin(), drags.end(), 83), drags.end()) << "told of the moves";
+      EXPECT_EQ(dropped.v, 50);
+      EXPECT_EQ(dropped.h, 60) << "at the release's point in its window";
+    }
+  }
+  ClosePluginWindow(own, true);
 }
 
 }  // namespace

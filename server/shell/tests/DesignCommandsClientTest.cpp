@@ -226,6 +226,30 @@ TEST_F(DesignCommandsClient, CloseHidesTheStructureWindowAndTheDesignMenuBringsI
   EXPECT_FALSE(DoDesignCommand(DesignCommand(kDesignFileMenu, 2))) << "no such item";
 }
 
+// The band shows the menus as they stood at its last drawing: a state the design process changes
+// (File's Print, which only the structure window offers) draws it again, and a process at rest does
+// not draw it over and over.
+TEST_F(DesignCommandsClient, TheBandIsDrawnAgainWhenAMenuStateChangesAndOnlyThen) {
+  ASSERT_TRUE(EnterDesign());
+  TbWindowPtr window = TheStructureView().window;
+  ASSERT_NE(window, nullptr);
+  auto printEnabled = [] {
+    VQ9MenuBar* bar = GetProcessMenuBar(DesignProcessNumber());
+    TbMenuHandle file = bar ? bar->GetMenuHandle(kDesignFileMenu) : nullptr;
+    return file && TbIsMenuItemEnabled(file, 11);
+  };
+  Wait([&] { return !printEnabled(); });
+  ASSERT_TRUE(printEnabled());
+  const int32_t resting = TbMenuBarDrawCount();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  Wait([&] { return std::chrono::steady_clock::now() < until; });
+  EXPECT_EQ(TbMenuBarDrawCount(), resting) << "drawn again with nothing changed";
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignFileMenu, 4)));
+  Wait([&] { return printEnabled(); });
+  EXPECT_FALSE(printEnabled());
+  EXPECT_GT(TbMenuBarDrawCount(), resting) << "the band still offers Print";
+}
+
 // The window menu lists the design windows, the front one checked; Minimize takes the front window
 // off the screen, its entry (in italics) or Restore All brings it back; Cascade piles the windows from
 // the document area's top left.

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kAreaData = 99;
-constexpr int16_t kSelectionNotice = 70;
+constexpr int16_t kSelectionNotice = 70, kPageNotice = 71;
 int16_t gKinds[64];
 TbPoint gPoints[64];
 uint32_t gMessages[64];
@@ -25,6 +25,7 @@ uint32_t gOpeningAnswer = 0;
 uint32_t gLeaveAnswer = 0;
 uint16_t gRecordAnswer = 0, gRefreshAnswer = 0;  // the modifiers answered to events 69 and 72
 uint16_t gUpdateModifiers = 0;                   // what the last update came with
+uint32_t gDragAnswer = 0;                        // the answer to a drag entering the area
 
 using Entry = void (*)(int16_t selector, EngineBlock* block);
 Entry gEntry = nullptr;
@@ -76,16 +77,17 @@ extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* par
   if (gCount < 64) {
     gKinds[gCount] = event->what;
     gPoints[gCount] = event->where;
-    // The engine call's sub-code and the selection notice's time stand in for their messages.
-    gMessages[gCount++] = event->what == kAreaEngineCall ? event->modifiers
-                          : event->what == kSelectionNotice ? event->when
-                                                            : event->message;
+    // The engine call's sub-code and the start's and notices' times stand in for their messages.
+    const bool timed = event->what == 16 || event->what == kSelectionNotice || event->what == kPageNotice;
+    gMessages[gCount++] = event->what == kAreaEngineCall ? event->modifiers : timed ? event->when : event->message;
   }
   if (event->what == kAreaEngineCall && call) call->answer = call->message + call->extra + *areaData;
   if (event->what == 16) *areaData = kAreaData;
   if (event->what == 20) event->message = gOpeningAnswer;
   if (event->what == 22) event->message = gLeaveAnswer;
   if (event->what == 6) gUpdateModifiers = event->modifiers;
+  if (event->what == 80) event->message = gDragAnswer;
+  if (event->what == 81 || event->what == 83) event->message = 0;
   if (event->what == 69) event->modifiers = gRecordAnswer;
   if (event->what == 72) event->modifiers = gRefreshAnswer;
   if (event->what >= kAreaWebPublish && event->what <= kAreaWebClick) Answer(event, static_cast<AreaWebAnswer*>(block[4]));
@@ -105,6 +107,9 @@ extern "C" __attribute__((visibility("default"))) int32_t AreaEvents(int16_t* ki
 }
 
 extern "C" __attribute__((visibility("default"))) void SetOpeningAnswer(uint32_t answer) { gOpeningAnswer = answer; }
+
+// What the area answers as a drag enters it: 'OK' takes it.
+extern "C" __attribute__((visibility("default"))) void SetDragAnswer(uint32_t answer) { gDragAnswer = answer; }
 
 // What the area answers when it is told it loses the selection: 103 refuses to let the focus go.
 extern "C" __attribute__((visibility("default"))) void SetLeaveAnswer(uint32_t answer) { gLeaveAnswer = answer; }
