@@ -27,6 +27,7 @@
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/ErrorMessages.h"
@@ -176,9 +177,25 @@ void DialQ9ToolBar::AfterOpen() {
   EnableObject(kSearchPopup, false);
 }
 
-void DialQ9ToolBar::EnableByMenuItem(const char* object, int16_t menu, int16_t item) {
+bool DialQ9ToolBar::EnableByMenuItem(const char* object, int16_t menu, int16_t item) {
   TbMenuHandle handle = TbGetMenuHandle(menu);
-  EnableObject(object, handle && TbIsMenuItemEnabled(handle, item));
+  return SetButtonEnabled(object, handle && TbIsMenuItemEnabled(handle, item));
+}
+
+bool DialQ9ToolBar::SetButtonEnabled(const char* object, bool enabled) {
+  unsigned char name[256];
+  CopyCStringToPascal(object, name);
+  if (IsDialogObjectEnabled(GetContext(), name) == enabled) return false;
+  EnableObject(object, enabled);
+  return true;
+}
+
+// The refresh runs outside the form's events, so nothing else shows what it changed; the strip is
+// drawn again only when a button's state or the history did change.
+void DialQ9ToolBar::ShowChangedButtons(bool changed) {
+  if (!changed || !GetContext()) return;
+  RetainDialog(GetContext());
+  ReleaseDialog(GetContext());
 }
 
 void DialQ9ToolBar::UpdateButtons(bool full) {
@@ -198,21 +215,22 @@ void DialQ9ToolBar::UpdateButtons(bool full) {
   }
   if (!design) {
     if (!full) return;
-    EnableByMenuItem("btnTBUD4", 1701, 1);
-    EnableByMenuItem("btnTBUD5", 1701, 2);
-    EnableByMenuItem("btnTBUD9", 1800, 9);
-    EnableByMenuItem("btnTBUD11", 1801, 1);
-    EnableByMenuItem("btnTBUD10", 1801, 2);
-    EnableByMenuItem("btnTBUD12", 1801, 3);
-    EnableByMenuItem("btnTBUD13", 1703, 3);
+    bool changed = EnableByMenuItem("btnTBUD4", 1701, 1);
+    changed |= EnableByMenuItem("btnTBUD5", 1701, 2);
+    changed |= EnableByMenuItem("btnTBUD9", 1800, 9);
+    changed |= EnableByMenuItem("btnTBUD11", 1801, 1);
+    changed |= EnableByMenuItem("btnTBUD10", 1801, 2);
+    changed |= EnableByMenuItem("btnTBUD12", 1801, 3);
+    changed |= EnableByMenuItem("btnTBUD13", 1703, 3);
+    ShowChangedButtons(changed);
     return;
   }
-  EnableByMenuItem("btnTBDV10", 1600, 7);
-  EnableByMenuItem("btnTBDV4", 1500, 1);
-  EnableByMenuItem("btnTBDV5", 1500, 2);
-  EnableByMenuItem("btnTBDV3", 1400, 11);
+  bool changed = EnableByMenuItem("btnTBDV10", 1600, 7);
+  changed |= EnableByMenuItem("btnTBDV4", 1500, 1);
+  changed |= EnableByMenuItem("btnTBDV5", 1500, 2);
+  changed |= EnableByMenuItem("btnTBDV3", 1400, 11);
   const std::vector<std::u16string>& history = TheMethodEditorState().findHistory;
-  EnableObject(kSearchPopup, !history.empty());
+  changed |= SetButtonEnabled(kSearchPopup, !history.empty());
   if (history != fHistoryShown) {
     NewDialogTextArray(context, kSearchArray);
     unsigned char text[256];
@@ -221,7 +239,9 @@ void DialQ9ToolBar::UpdateButtons(bool full) {
       SetDialogArrayElementText(context, kSearchArray, int32_t(n + 1), text);
     }
     fHistoryShown = history;
+    changed = true;
   }
+  ShowChangedButtons(changed);
 }
 
 bool DialQ9ToolBar::RunSearch() {

@@ -40,7 +40,10 @@ class DialQ9ToolBar : public ADialQ9 {
   bool HandleDialogEvent(TbEventRecord* event, const unsigned char* objectName, int16_t kind,
                          bool enabledActive) override;
   int32_t HandleObject(int16_t page, const unsigned char* name, bool cancelled, bool* ended) override;
-  void EnableByMenuItem(const char* object, int16_t menu, int16_t item);
+  // Each answers whether the button's state changed.
+  bool EnableByMenuItem(const char* object, int16_t menu, int16_t item);
+  bool SetButtonEnabled(const char* object, bool enabled);
+  void ShowChangedButtons(bool changed);
 
   uint32_t fLastUpdate = 0;
   bool fUpdatedOnce = false;

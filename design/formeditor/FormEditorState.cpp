@@ -18,8 +18,9 @@ FormEditorState& TheFormEditorState() {
 
 void ResetFormEditorState() {
   // A reset keeps nothing of an open form.
-  if (TheFormEditorState().editor) TheFormEditorState().editor->SetModified(false);
-  CloseLayoutWindow();
+  for (const auto& layout : TheFormEditorState().layouts)
+    if (layout->editor) layout->editor->SetModified(false);
+  CloseAllLayoutWindows();
   ClosePropertiesWindow();
   CloseLayerPalette();
   // The rest as at start: the chooser's options, the tab shown, the colours of new objects.

@@ -31,13 +31,27 @@ struct FormEditorSettingsValues {
   int16_t displayFilter = 1;
 };
 
-struct FormEditorState {
+// One open form editor: its window on the form and its tools, the runtime's showing of the form in the
+// window, the list box edited there as a live grid, and the window's part in drags from other windows.
+struct LayoutWindowRecord {
   std::unique_ptr<LayoutEditor> editor;
   TbWindowPtr window = nullptr;   // the layout editor's window
   TbWindowPtr palette = nullptr;  // its tools
+  bool paletteParked = false;     // hidden while another editor is the current one
+  int16_t place = 0;              // its step aside from the others, when its form keeps no place of its own
   void* preview = nullptr;        // the runtime's showing of the form in the window
   // The selected list box edited as a live grid over the preview; it goes before the editor and window.
   std::unique_ptr<LayoutGridEditing> gridEditing;
+  DesignWindowDropRecord dropRecord;
+  TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};
+};
+
+struct FormEditorState {
+  // Every open form editor, each form in a window of its own, in the order they opened; the current one
+  // is the one last brought to the front, which the menus, the properties window and the layer palette
+  // serve.
+  std::vector<std::unique_ptr<LayoutWindowRecord>> layouts;
+  LayoutWindowRecord* current = nullptr;
   FormEditorSettingsValues settings;
   // The colours of new objects, once the colour menu chose them with nothing selected.
   std::optional<int32_t> defaultForeColor, defaultBackColor;
@@ -61,9 +75,6 @@ struct FormEditorState {
   bool defaultObjectsRead = false;
   // The layer palette while it is open (it deletes itself when it closes).
   LayerPalette* layerPalette = nullptr;
-  // The layout window's part in drags from other windows, and the outline shown of its view.
-  DesignWindowDropRecord dropRecord;
-  TbRect dropOutline{0, 0, 0, 0}, dropPreview{0, 0, 0, 0};
   // The align dialog's rules, kept from one use to the next.
   AlignSettings alignSettings;
 };

@@ -383,10 +383,10 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
     return true;
   }
   if (is(kRoleLists) && menus.listsOpenSubform) {
-    // The list form, with Shift the detail form, of the subform's table in this window; the form
-    // edited now is saved as closing it does.
+    // The list form, with Shift the detail form, of the subform's table in a window of its own beside
+    // this one. A user editing a variant of a form edits that one only.
     TableFormEntry form;
-    if (!SubformForm(e, &form)) {
+    if (e.UserMode() || !SubformForm(e, &form)) {
       TbSysBeep(5);
       return false;
     }

@@ -183,6 +183,10 @@ class LayoutEditor {
   bool CutSelection();
   bool CanPaste() const;
   bool Paste();
+  // The source editor's selected objects dropped on this form, another one, with their top-left corner at
+  // the form point: copies as a paste makes them, one step; the source is left as it was. False, and
+  // nothing done, when there was nothing to copy or the form cannot hold them.
+  bool DropObjectsOf(LayoutEditor& source, TbPoint at);
   // The selection brought to the front, sent to the back, or one place either way, one step.
   enum class OrderChange { kToFront, kToBack, kForward, kBackward };
   bool ChangeOrder(OrderChange change);
@@ -253,6 +257,14 @@ class LayoutEditor {
  private:
   void StoreChain();
   void TakeChain();
+  // The selected objects of the current page as a stored form whose first page holds them.
+  bool SelectedObjectsForm(std::vector<uint8_t>* bytes);
+  // The objects of such a form put on the current page as one step under that label, selected, renamed
+  // where their names are taken, with copies of their methods: moved to the form point when one is
+  // given, else aside when they would cover the objects they came from. Fields of the form's own table
+  // of another form (fromTable) keep naming that table.
+  bool InsertObjectsForm(const std::vector<uint8_t>& bytes, const std::string& label, const TbPoint* at,
+                         int16_t fromTable);
   // A dropped object, just linked into the page, kept when the form can still be written with it;
   // otherwise unlinked, deleted and its step dropped (false).
   bool KeepsFormWritable(LayoutObject* made);

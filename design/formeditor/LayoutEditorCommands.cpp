@@ -39,9 +39,23 @@ void MoveBy(LayoutObject& o, int32_t dh, int32_t dv) {
   o.SetBounds(r);
 }
 
+// A copy from a form of another table names the table its fields had as the form's own; false when it
+// shows a subtable of that table, which the other form cannot reach.
+bool RebindToTable(LayoutObject* o, int16_t table) {
+  if (o->IsField()) {
+    auto* field = static_cast<FieldObject*>(o);
+    if (field->tableNumber <= 0) field->tableNumber = table;
+  } else if (o->IsSubForm() && static_cast<SubFormObject*>(o)->tableNumber > 0) {
+    return false;
+  }
+  for (LayoutObject* m = o->firstMember; m; m = m->next)
+    if (!RebindToTable(m, table)) return false;
+  return true;
+}
+
 }  // namespace
 
-bool LayoutEditor::CopySelection() {
+bool LayoutEditor::SelectedObjectsForm(std::vector<uint8_t>* bytes) {
   StoreChain();
   FormPages copied;
   copied.Resize(2);
@@ -58,8 +72,12 @@ bool LayoutEditor::CopySelection() {
     chain.last = made;
   }
   if (!chain.first) return false;
+  return WriteStoredForm(bytes, copied, fHeader) == 0;
+}
+
+bool LayoutEditor::CopySelection() {
   std::vector<uint8_t> bytes;
-  if (WriteStoredForm(&bytes, copied, fHeader) != 0) return false;
+  if (!SelectedObjectsForm(&bytes)) return false;
   if (TbZeroScrap() != 0) return false;
   return TbPutScrap(int32_t(bytes.size()), kObjectsScrap, bytes.data()) == 0;
 }
@@ -80,36 +98,78 @@ bool LayoutEditor::Paste() {
   std::vector<uint8_t> bytes;
   if (size > 0 && TbGetHandleSize(h) >= size) bytes.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
   TbDisposeHandle(h);
+  return InsertObjectsForm(bytes, "Paste", nullptr, fTable);
+}
+
+bool LayoutEditor::DropObjectsOf(LayoutEditor& source, TbPoint at) {
+  std::vector<uint8_t> bytes;
+  if (&source == this || !source.SelectedObjectsForm(&bytes)) return false;
+  return InsertObjectsForm(bytes, "Drop", &at, source.Table());
+}
+
+bool LayoutEditor::InsertObjectsForm(const std::vector<uint8_t>& bytes, const std::string& label, const TbPoint* at,
+                                     int16_t fromTable) {
   if (bytes.empty()) return false;
   LayoutEditor read(0);
   if (read.LoadFormData(bytes.data(), int32_t(bytes.size())) != 0 || read.PageCount() < 2) return false;
   read.SetCurrentPage(1);
   if (!read.GetLayoutObjectAt(-1)) return false;
-  BeginUndoStep("Paste");
+  if (fromTable != fTable)
+    for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next)
+      if (!RebindToTable(p, fromTable)) return false;
+  // Dropped, the objects' top-left corner comes to the point; pasted on the objects they were copied
+  // from, they come a little aside.
+  int32_t dh = 0, dv = 0;
+  if (at) {
+    int32_t left = 32767, top = 32767;
+    for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next) {
+      left = std::min<int32_t>(left, p->bounds.left);
+      top = std::min<int32_t>(top, p->bounds.top);
+    }
+    dh = at->h - left;
+    dv = at->v - top;
+  } else {
+    bool over = false;
+    for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next)
+      for (LayoutObject* o = fFirst; o && !over; o = o->next) over = SameBounds(o->bounds, p->bounds);
+    if (over) dh = dv = kPasteOffset;
+  }
+  BeginUndoStep(label);
   SelectOnly(nullptr);
-  // On the objects they were copied from, they come a little aside.
-  bool over = false;
-  for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next)
-    for (LayoutObject* o = fFirst; o && !over; o = o->next) over = SameBounds(o->bounds, p->bounds);
   std::vector<std::string> names = ObjectNamesOfForm();
+  std::vector<LayoutObject*> placed;
   while (LayoutObject* p = read.GetLayoutObjectAt(-1)) {
     read.UnlinkObject(p);
     SetEditorOfObject(p, this);
     p->layer = fHeader.currentLayer;
-    if (over) MoveBy(*p, kPasteOffset, kPasteOffset);
-    // Names stay unique in the form; each copy has a method of its own.
+    if (at) p->MoveBy(Clamped(dh), Clamped(dv));
+    else MoveBy(*p, dh, dv);
+    // Names stay unique in the form.
     if (std::find(names.begin(), names.end(), p->name) != names.end()) {
       p->name.clear();
       NameNewObject(p);
     }
     names.push_back(p->name);
+    InsertChainAfter(p, p, reinterpret_cast<LayoutObject*>(-1));
+    p->selected = true;
+    placed.push_back(p);
+  }
+  // An older flat form that has no record for one of them takes none.
+  std::vector<uint8_t> probe;
+  if (fOlder && !WriteForm(&probe)) {
+    for (LayoutObject* p : placed) {
+      UnlinkObject(p);
+      delete p;
+    }
+    DropUndoStep();
+    return false;
+  }
+  // Each copy has a method of its own.
+  for (LayoutObject* p : placed)
     if (p->IsEditable()) {
       auto& data = static_cast<EditableObject&>(*p);
       data.objectMethod = CopyObjectMethod(data.objectMethod);
     }
-    InsertChainAfter(p, p, reinterpret_cast<LayoutObject*>(-1));
-    p->selected = true;
-  }
   SetModified();
   return true;
 }

@@ -22,7 +22,7 @@ bool SameRect(const TbRect& a, const TbRect& b) {
 
 // The frame of the new object at the mouse (local to the layout window), clipped to the view; empty
 // outside the view or where another window covers it.
-TbRect FrameAt(const FormEditorState& s, TbPoint local) {
+TbRect FrameAt(const LayoutWindowRecord& s, TbPoint local) {
   const TbRect& view = s.editor->viewRect;
   if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return TbRect{};
   TbPoint global = local;
@@ -39,7 +39,8 @@ TbRect FrameAt(const FormEditorState& s, TbPoint local) {
 }  // namespace
 
 bool DragPaletteTool(int16_t tool, TbPoint pressed) {
-  FormEditorState& s = TheFormEditorState();
+  if (!TheFormEditorState().current) return false;
+  LayoutWindowRecord& s = *TheFormEditorState().current;
   if (!s.window || !s.editor || tool == kToolArrow) return false;
   TbPort* saved = TbGetPort();
   TbSetPort(&s.window->port);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
+#include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
@@ -55,6 +57,14 @@ constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, 
                                                          kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
 FormEditorState& State() { return TheFormEditorState(); }
+
+// The record of the form editor whose window or palette that is; null for any other window.
+LayoutWindowRecord* RecordOf(TbWindowPtr window) {
+  if (!window) return nullptr;
+  for (const auto& r : State().layouts)
+    if (r->window == window || r->palette == window) return r.get();
+  return nullptr;
+}
 
 int16_t PaletteButtonCount(const LayoutEditor& e) { return int16_t(kPaletteButtons + (e.UserMode() ? 1 : 0)); }
 
@@ -116,8 +126,7 @@ void DrawKnobs(LayoutEditor& e) {
   TbRGBForeColor(&kBlack);
 }
 
-void DrawPalette() {
-  FormEditorState& s = State();
+void DrawPalette(LayoutWindowRecord& s) {
   if (!s.palette || !s.editor) return;
   PortScope port(s.palette);
   TbRGBBackColor(&kWhite);
@@ -139,23 +148,26 @@ void DrawPalette() {
 
 // The window's own handlers take its update whole: an update left pending comes back at every wait of
 // the process, which then never rests.
+void DrawRecord(LayoutWindowRecord& s);
+
 void PaletteUpdate(TbWindowPtr window, int32_t) {
-  if (window != State().palette) return;
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r || window != r->palette) return;
   BeginWindowUpdate(window);
-  DrawPalette();
+  DrawPalette(*r);
   EndWindowUpdate(window);
 }
 
 void WindowUpdate(TbWindowPtr window, int32_t) {
-  if (window != State().window) return;
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r || window != r->window) return;
   BeginWindowUpdate(window);
-  DrawLayoutWindow();
+  DrawRecord(*r);
   EndWindowUpdate(window);
 }
 
 // The preview made again from the form as it now stands.
-void RefreshPreview() {
-  FormEditorState& s = State();
+void RefreshPreview(LayoutWindowRecord& s) {
   const FormPreviewServices& hook = Installed<FormPreviewServices>();
   if (s.preview) hook.closeForm(s.preview);
   s.preview = nullptr;
@@ -164,16 +176,18 @@ void RefreshPreview() {
     s.preview = hook.showForm(s.window, bytes.data(), int32_t(bytes.size()), s.editor->Table());
 }
 
-void Changed() {
-  RefreshPreview();
+void Changed(LayoutWindowRecord& s) {
+  RefreshPreview(s);
   // The form may have shrunk: what it no longer covers is not left showing its old objects.
-  if (FormEditorState& s = State(); s.window && s.preview) {
+  if (s.window && s.preview) {
     PortScope port(s.window);
     TbRGBBackColor(&kWhite);
     TbEraseRect(&s.window->port.portRect);
   }
-  DrawLayoutWindow();
-  DrawPalette();
+  DrawRecord(s);
+  DrawPalette(s);
+  // The properties window and the layer palette show the current editor only.
+  if (&s != State().current) return;
   RefreshPropertiesWindow();
   RefreshLayerPalette();
 }
@@ -184,13 +198,15 @@ TbPoint LocalMouse() {
   return p;
 }
 
-// Follows the press until the button comes up: the point of release, and whether it moved.
-bool TrackPress(TbPoint start, TbPoint* end) {
+// Follows the press until the button comes up: the point of release, and whether it moved. Each look
+// at the mouse is handed to the follower, with the button's state, when there is one.
+bool TrackPress(TbPoint start, TbPoint* end, const std::function<void(TbPoint, bool)>& follow = {}) {
   bool moved = false;
   for (;;) {
     const bool down = TbStillDown();
     const TbPoint p = LocalMouse();
     if (std::abs(p.h - start.h) >= kDragThreshold || std::abs(p.v - start.v) >= kDragThreshold) moved = true;
+    if (follow) follow(p, down && moved);
     if (!down) {
       *end = p;
       return moved;
@@ -199,8 +215,7 @@ bool TrackPress(TbPoint start, TbPoint* end) {
 }
 
 // The list box's live grid, made for the object when another one (or none) was edited.
-LayoutGridEditing* GridEditingFor(LayoutObject* object) {
-  FormEditorState& s = State();
+LayoutGridEditing* GridEditingFor(LayoutWindowRecord& s, LayoutObject* object) {
   auto* box = static_cast<VLayoutGrid*>(object);
   if (!s.gridEditing || &s.gridEditing->Object() != box)
     s.gridEditing = std::make_unique<LayoutGridEditing>(*s.editor, *box, s.window);
@@ -208,7 +223,8 @@ LayoutGridEditing* GridEditingFor(LayoutObject* object) {
 }
 
 // A press inside a selected list box, clear of its edge (which moves the object), is the grid's.
-bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
+bool PressInListBox(LayoutWindowRecord& s, TbPoint at, const TbEventRecord& event) {
+  LayoutEditor& e = *s.editor;
   if (e.CurrentTool() != kToolArrow) return false;
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
     if (o->selected && o->FindKnobAt(at)) return false;
@@ -218,30 +234,112 @@ bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
   if (at.h < b.left + kDragThreshold || at.h >= b.right - kDragThreshold || at.v < b.top + kDragThreshold ||
       at.v >= b.bottom - kDragThreshold)
     return false;
-  LayoutGridEditing* grid = GridEditingFor(hit);
+  LayoutGridEditing* grid = GridEditingFor(s, hit);
   if (!grid || !grid->Press(event)) return false;
-  if (grid->TakeChanged()) Changed();
-  else DrawLayoutWindow();
+  if (grid->TakeChanged()) Changed(s);
+  else DrawRecord(s);
   return true;
 }
 
-void PressInForm(const TbEventRecord& event) {
-  FormEditorState& s = State();
+// The other form editor whose form's view is under the point of the screen; null over any other window.
+LayoutWindowRecord* OtherEditorAt(const LayoutWindowRecord& source, TbPoint global, TbPoint* formPoint) {
+  TbWindowPtr under = nullptr;
+  if (TbFindWindow(global, &under) != kTbInContent) return nullptr;
+  LayoutWindowRecord* target = RecordOf(under);
+  if (!target || target == &source || under != target->window || !target->editor) return nullptr;
+  PortScope port(target->window);
+  TbPoint local = global;
+  TbGlobalToLocal(&local);
+  const TbRect& view = target->editor->viewRect;
+  if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return nullptr;
+  *formPoint = target->editor->WindowToFormPoint(local);
+  return target;
+}
+
+bool SameRect(const TbRect& a, const TbRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// The frame of what a press at the form point would drag, the objects selected once the press is
+// taken; empty when it would not drag objects (a knob, the form's ground, another tool).
+TbRect CarriedFrame(LayoutEditor& e, TbPoint at, bool shift) {
+  if (e.CurrentTool() != kToolArrow) return TbRect{};
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected && o->FindKnobAt(at)) return TbRect{};
+  LayoutObject* hit = e.ObjectAt(at);
+  if (!hit || (shift && hit->selected)) return TbRect{};
+  int32_t top = 32767, left = 32767, bottom = -32768, right = -32768;
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
+    if (o != hit && !(o->selected && (shift || hit->selected))) continue;
+    top = std::min<int32_t>(top, o->bounds.top);
+    left = std::min<int32_t>(left, o->bounds.left);
+    bottom = std::max<int32_t>(bottom, o->bounds.bottom);
+    right = std::max<int32_t>(right, o->bounds.right);
+  }
+  return TbRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+
+// While the selection is dragged over another editor's form, the frame of the copies it would make
+// there follows the mouse, drawn and erased by inversion over that form.
+class CopyFeedback {
+ public:
+  CopyFeedback(const LayoutWindowRecord& source, const TbRect& carried) : fSource(source), fCarried(carried) {}
+  ~CopyFeedback() { Show(nullptr, TbRect{}); }
+  void Follow(TbPoint local, bool dragging) {
+    if (!dragging || fCarried.right <= fCarried.left) return Show(nullptr, TbRect{});
+    TbPoint global = local, at{};
+    TbLocalToGlobal(&global);
+    LayoutWindowRecord* target = OtherEditorAt(fSource, global, &at);
+    if (!target) return Show(nullptr, TbRect{});
+    const int16_t width = int16_t(fCarried.right - fCarried.left), height = int16_t(fCarried.bottom - fCarried.top);
+    TbRect frame = target->editor->FormToWindowRect(
+        TbRect{at.v, at.h, int16_t(std::min(at.v + height, 32000)), int16_t(std::min(at.h + width, 32000))});
+    const TbRect& view = target->editor->viewRect;
+    frame.right = std::min(frame.right, view.right);
+    frame.bottom = std::min(frame.bottom, view.bottom);
+    Show(target, frame);
+  }
+
+ private:
+  void Show(LayoutWindowRecord* target, const TbRect& frame) {
+    if (target == fShownIn && SameRect(frame, fShown)) return;
+    if (fShownIn && fShownIn->window) {
+      PortScope port(fShownIn->window);
+      InvertDropFrame(fShown);
+    }
+    if (target) {
+      PortScope port(target->window);
+      InvertDropFrame(frame);
+    }
+    fShownIn = target;
+    fShown = frame;
+  }
+  const LayoutWindowRecord& fSource;
+  const TbRect fCarried;
+  LayoutWindowRecord* fShownIn = nullptr;
+  TbRect fShown{};
+};
+
+void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
   PortScope port(s.window);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
   // A list box edited as a live grid has its own context menu.
-  if (PressInListBox(e, at, event)) return;
+  if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   TbPoint release{};
-  const bool moved = TrackPress(local, &release);
+  bool moved = false;
+  {
+    CopyFeedback feedback(s, CarriedFrame(e, at, (event.modifiers & kTbShiftKey) != 0));
+    moved = TrackPress(local, &release, [&](TbPoint p, bool dragging) { feedback.Follow(p, dragging); });
+  }
   const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   // The entry-order tool: a drag from one enterable object to another makes the second follow.
   if (e.CurrentTool() == kToolEntryOrder) {
-    if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed();
+    if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed(s);
     return;
   }
   if (e.CurrentTool() != kToolArrow) {
@@ -249,7 +347,7 @@ void PressInForm(const TbEventRecord& event) {
     if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
     e.CreateObject(e.CurrentTool(), r);
     e.SetTool(kToolArrow);
-    Changed();
+    Changed(s);
     return;
   }
   // A knob of a selected object resizes it.
@@ -260,7 +358,7 @@ void PressInForm(const TbEventRecord& event) {
         e.BeginUndoStep("Size");
         e.ResizeObject(o, knob, dh, dv);
       }
-      Changed();
+      Changed(s);
       return;
     }
   }
@@ -269,15 +367,23 @@ void PressInForm(const TbEventRecord& event) {
   if (!hit) e.SelectOnly(nullptr);
   else if (shift) hit->selected = !hit->selected;
   else if (!hit->selected) e.SelectOnly(hit);
+  // Released over another form editor's form, the selection is copied there and stays as it was here.
   if (hit && hit->selected && moved) {
+    TbPoint global = release, dropAt{};
+    TbLocalToGlobal(&global);
+    if (LayoutWindowRecord* target = OtherEditorAt(s, global, &dropAt)) {
+      Changed(s);
+      if (target->editor->DropObjectsOf(e, dropAt)) Changed(*target);
+      else TbSysBeep(1);
+      return;
+    }
     e.BeginUndoStep("Move");
     e.MoveSelection(dh, dv);
   }
-  Changed();
+  Changed(s);
 }
 
-void PressInPalette(const TbEventRecord& event) {
-  FormEditorState& s = State();
+void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
   PortScope port(s.palette);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
@@ -289,16 +395,15 @@ void PressInPalette(const TbEventRecord& event) {
     static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
     if (ShowConfirmDialog(s.palette, kRevert)) {
       s.gridEditing.reset();  // its object goes with the pages
-      if (s.editor->RevertToStructureForm()) Changed();
+      if (s.editor->RevertToStructureForm()) Changed(s);
     }
   } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
     s.editor->SetTool(kPaletteTools[button]);
   }
-  DrawPalette();
+  DrawPalette(s);
 }
 
-void Key(const TbEventRecord& event) {
-  FormEditorState& s = State();
+void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
   const uint8_t c = uint8_t(event.message & 0xFF);
   if ((event.modifiers & kTbCmdKey) && (c == 's' || c == 'S')) {
@@ -307,7 +412,7 @@ void Key(const TbEventRecord& event) {
     // The last column change of the list box being edited, else the form's last step.
     const bool redo = (event.modifiers & kTbShiftKey) != 0;
     if (!redo && s.gridEditing && s.gridEditing->Undo()) {
-      Changed();
+      Changed(s);
       return;
     }
     if (!UndoLayoutEditing(!redo)) TbSysBeep(5);
@@ -326,7 +431,77 @@ void Key(const TbEventRecord& event) {
   } else {
     return;
   }
-  Changed();
+  Changed(s);
+}
+
+void DrawRecord(LayoutWindowRecord& s) {
+  if (!s.window || !s.editor) return;
+  if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
+  PortScope port(s.window);
+  if (!s.preview) {
+    TbRGBBackColor(&kWhite);
+    TbEraseRect(&s.window->port.portRect);
+    DrawOutlines(*s.editor);
+  }
+  DrawSubformObjects(*s.editor);
+  DrawPluginAreaObjects(*s.editor);
+  // The list box being edited stays live while it is selected on the page shown.
+  if (s.gridEditing) {
+    bool shown = false;
+    for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
+      if (o == &s.gridEditing->Object() && o->selected) shown = true;
+    if (shown) s.gridEditing->Draw();
+    else s.gridEditing.reset();
+  }
+  DrawKnobs(*s.editor);
+  if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
+}
+
+// The editor's window and palette closed, its form saved when it changed.
+void CloseRecord(LayoutWindowRecord& s) {
+  s.gridEditing.reset();
+  if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
+  s.preview = nullptr;
+  // Closing keeps what was changed, and the comment robot sees the form that was saved.
+  if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
+  // A user's own variant of the form leaves the structure as it was.
+  if (s.editor && !s.editor->UserMode() && s.window && TbIsWindow(s.window)) {
+    TbRect content{};
+    TbGetWindowContentRect(s.window, &content);
+    s.editor->SaveWindowSettings(content);
+  }
+  for (TbWindowPtr* w : {&s.window, &s.palette}) {
+    if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
+    *w = nullptr;
+  }
+}
+
+// Only the current editor's palette follows the form editors in front, so that no palette lies over
+// another editor's form; the others are hidden until their editor is current again.
+void ShowCurrentPaletteOnly() {
+  for (const auto& r : State().layouts) {
+    if (!r->palette || !TbIsWindow(r->palette)) continue;
+    const bool current = r.get() == State().current;
+    RegisterWindowKind(r->palette, kFormPaletteKind, current ? int32_t(kFormEditorKind) : 0);
+    if (!current && !r->paletteParked && TbIsWindowVisible(r->palette)) {
+      TbHideWindow(r->palette);
+      r->paletteParked = true;
+    } else if (current && r->paletteParked) {
+      TbShowWindow(r->palette);
+      r->paletteParked = false;
+    }
+  }
+}
+
+// A new editor whose form keeps no place of its own opens the first step down and right of where it
+// was asked that no open editor took, so that every title stays in reach.
+constexpr int16_t kStagger = 40, kPlaces = 8;
+
+int16_t FreePlace() {
+  for (int16_t k = 0; k < kPlaces; ++k)
+    if (std::none_of(State().layouts.begin(), State().layouts.end(), [&](const auto& r) { return r->place == k; }))
+      return k;
+  return 0;
 }
 
 }  // namespace
@@ -339,18 +514,25 @@ const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
 };
 
 bool UndoLayoutEditing(bool undo) {
-  FormEditorState& s = State();
+  if (!State().current) return false;
+  LayoutWindowRecord& s = *State().current;
   if (!s.editor || !(undo ? s.editor->CanUndo() : s.editor->CanRedo())) return false;
   // The objects are made again: the live grid lets go of its list box first.
   s.gridEditing.reset();
   s.editor->Undo(undo);
-  if (s.window) Changed();
+  if (s.window) Changed(s);
   else RefreshPropertiesWindow();
   return true;
 }
 
 bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
-  CloseLayoutWindow();
+  // A form already open comes to the front in its window.
+  for (const auto& r : State().layouts)
+    if (r->editor && !r->editor->UserMode() && r->editor->ResourceNumber() == resourceNumber) {
+      TbSelectWindow(r->window);
+      MakeLayoutWindowCurrent(r->window);
+      return true;
+    }
   auto editor = std::make_unique<LayoutEditor>(resourceNumber);
   editor->SetForm(table);
   if (!editor->LoadForm()) return false;
@@ -371,9 +553,12 @@ bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
 }
 
 bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char* title, TbPoint origin) {
-  CloseLayoutWindow();
-  FormEditorState& s = State();
+  const int16_t place = FreePlace();
+  State().layouts.push_back(std::make_unique<LayoutWindowRecord>());
+  LayoutWindowRecord& s = *State().layouts.back();
   s.editor = std::move(editor);
+  s.place = place;
+  int16_t aside = int16_t(place * kStagger);
   int16_t width = std::max(s.editor->Header().width, kLeastWidth);
   int16_t height = std::max(s.editor->Header().height, kLeastHeight);
   // Where the user last left the window on this form, the palette above it.
@@ -382,6 +567,7 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
     origin = TbPoint{int16_t(std::max(stored.top - 30 - kPaletteHeight, 0)), stored.left};
     width = int16_t(stored.right - stored.left);
     height = int16_t(stored.bottom - stored.top);
+    aside = 0;
   }
   const TbRect palette{origin.v, origin.h, int16_t(origin.v + kPaletteHeight),
                        int16_t(origin.h + PaletteButtonCount(*s.editor) * kPaletteButtonWidth)};
@@ -392,7 +578,9 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
                                kLayoutWindowReference);
   s.window = NewProcessWindow(bounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true, kLayoutWindowReference);
   if (!s.window || !s.palette) {
-    CloseLayoutWindow();
+    for (TbWindowPtr w : {s.window, s.palette})
+      if (w && TbIsWindow(w)) TbDisposeWindow(w);
+    std::erase_if(State().layouts, [&](const auto& r) { return r.get() == &s; });
     return false;
   }
   // The palette's title keeps clear of the menus and the design toolbar, which stays in front of
@@ -401,10 +589,11 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   TbGetDocumentArea(&area);
   TbGetWindowStructureRect(s.palette, &outline);
   const int16_t lowest = int16_t(area.top + GetToolBarHeight(-1));
-  if (outline.top < lowest) {
-    const int16_t down = int16_t(lowest - outline.top);
-    TbMoveWindow(s.palette, palette.left, int16_t(palette.top + down), false);
-    TbMoveWindow(s.window, bounds.left, int16_t(bounds.top + down), false);
+  // Then aside from the other editors.
+  const int16_t down = int16_t(std::max(lowest - outline.top, 0) + aside);
+  if (down != 0 || aside != 0) {
+    TbMoveWindow(s.palette, int16_t(palette.left + aside), int16_t(palette.top + down), false);
+    TbMoveWindow(s.window, int16_t(bounds.left + aside), int16_t(bounds.top + down), false);
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);
@@ -413,64 +602,118 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   RegisterWindowKind(s.window, kFormEditorKind);
   RegisterWindowKind(s.palette, kFormPaletteKind, int32_t(kFormEditorKind));
   s.editor->viewRect = TbRect{0, 0, height, width};
-  RefreshPreview();
-  DrawLayoutWindow();
-  DrawPalette();
-  RefreshPropertiesWindow();
+  RefreshPreview(s);
+  MakeLayoutWindowCurrent(s.window);
+  DrawRecord(s);
+  DrawPalette(s);
   return true;
 }
 
 void CloseLayoutWindow() {
-  FormEditorState& s = State();
-  s.gridEditing.reset();
-  if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
-  s.preview = nullptr;
-  // Closing keeps what was changed, and the comment robot sees the form that was saved.
-  if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
-  // A user's own variant of the form leaves the structure as it was.
-  if (s.editor && !s.editor->UserMode() && s.window && TbIsWindow(s.window)) {
-    TbRect content{};
-    TbGetWindowContentRect(s.window, &content);
-    s.editor->SaveWindowSettings(content);
-  }
-  for (TbWindowPtr* w : {&s.window, &s.palette}) {
-    if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
-    *w = nullptr;
-  }
-  // The layer palette serves the editor in front only.
-  CloseLayerPalette();
-  // The properties window stays, empty until another form is edited.
-  if (PropertiesPanel* panel = ThePropertiesPanel(); panel && s.editor) panel->SetEditor(nullptr);
-  s.editor.reset();
+  if (State().current) CloseLayoutWindowOf(State().current->window);
 }
 
-bool IsLayoutWindow(TbWindowPtr window) {
-  return window && (window == State().window || window == State().palette);
+bool CloseLayoutWindowOf(TbWindowPtr window) {
+  FormEditorState& st = State();
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r) return false;
+  CloseRecord(*r);
+  const bool wasCurrent = r == st.current;
+  // The editor goes out of the list before it is deleted, so that nothing reached while it ends finds it.
+  std::unique_ptr<LayoutWindowRecord> closing;
+  for (auto& held : st.layouts)
+    if (held.get() == r) closing = std::move(held);
+  std::erase(st.layouts, nullptr);
+  // The properties window stays, empty until another form is edited.
+  if (PropertiesPanel* panel = ThePropertiesPanel(); panel && panel->Editor() == closing->editor.get())
+    panel->SetEditor(nullptr);
+  if (wasCurrent) {
+    st.current = nullptr;
+    // The layer palette serves the editor in front only.
+    CloseLayerPalette();
+    // The editor nearest the front, if any, is served next.
+    for (TbWindowPtr w = TbFrontWindow(); w && !st.current; w = TbGetNextWindow(w))
+      if (LayoutWindowRecord* next = RecordOf(w); next && w == next->window) st.current = next;
+    if (!st.current && !st.layouts.empty()) st.current = st.layouts.back().get();
+    ShowCurrentPaletteOnly();
+    if (st.current) RefreshPropertiesWindow();
+  }
+  closing.reset();
+  return true;
 }
+
+void CloseAllLayoutWindows() {
+  while (!State().layouts.empty()) CloseLayoutWindowOf(State().layouts.back()->window);
+}
+
+bool CloseFormLayoutWindow(int16_t resourceNumber) {
+  if (LayoutWindowRecord* r = RecordOf(LayoutWindowOfForm(resourceNumber))) return CloseLayoutWindowOf(r->window);
+  return false;
+}
+
+TbWindowPtr LayoutWindowOfForm(int16_t resourceNumber) {
+  for (const auto& r : State().layouts)
+    if (r->editor && r->editor->ResourceNumber() == resourceNumber) return r->window;
+  return nullptr;
+}
+
+LayoutEditor* LayoutEditorOfWindow(TbWindowPtr window) {
+  LayoutWindowRecord* r = RecordOf(window);
+  return r && r->window == window ? r->editor.get() : nullptr;
+}
+
+std::vector<LayoutEditor*> OpenLayoutEditors() {
+  std::vector<LayoutEditor*> editors;
+  for (const auto& r : State().layouts)
+    if (r->editor) editors.push_back(r->editor.get());
+  return editors;
+}
+
+bool MakeLayoutWindowCurrent(TbWindowPtr window) {
+  LayoutWindowRecord* r = RecordOf(window);
+  if (!r) return false;
+  if (r == State().current) return true;
+  State().current = r;
+  ShowCurrentPaletteOnly();
+  // The layer palette and the properties window follow the editor in front.
+  CloseLayerPalette();
+  RefreshPropertiesWindow();
+  return true;
+}
+
+bool IsLayoutWindow(TbWindowPtr window) { return RecordOf(window) != nullptr; }
 
 void LayoutWindowEvent(const TbEventRecord& event) {
-  FormEditorState& s = State();
-  if (!s.editor) return;
   switch (event.what) {
     case kTbMouseDown: {
       TbWindowPtr under = nullptr;
       const int16_t part = TbFindWindow(event.where, &under);
-      if (part == kTbInGoAway && under == s.window) {
-        if (TbTrackGoAway(s.window, event.where)) CloseLayoutWindow();
+      LayoutWindowRecord* s = RecordOf(under);
+      if (!s || !s->editor) return;
+      // A press on an editor makes it the one the menus and the properties window serve.
+      MakeLayoutWindowCurrent(under);
+      if (part == kTbInGoAway && under == s->window) {
+        if (TbTrackGoAway(s->window, event.where)) CloseLayoutWindowOf(s->window);
         return;
       }
       if (part != kTbInContent) return;
-      if (under == s.window) PressInForm(event);
-      else if (under == s.palette) PressInPalette(event);
+      if (under == s->window) PressInForm(*s, event);
+      else if (under == s->palette) PressInPalette(*s, event);
       return;
     }
     case kTbKeyDown:
-    case kTbAutoKey: Key(event); return;
+    case kTbAutoKey: {
+      // Keys go to the editor in front.
+      MakeLayoutWindowCurrent(TbFrontWindow());
+      if (LayoutWindowRecord* s = State().current; s && s->editor) Key(*s, event);
+      return;
+    }
     case kTbUpdateEvt: {
       TbWindowPtr w = TbWindowFromMessage(event.message);
+      LayoutWindowRecord* s = RecordOf(w);
       BeginWindowUpdate(w);
-      if (w == s.window) DrawLayoutWindow();
-      else if (w == s.palette) DrawPalette();
+      if (s && w == s->window) DrawRecord(*s);
+      else if (s && w == s->palette) DrawPalette(*s);
       EndWindowUpdate(w);
       return;
     }
@@ -479,6 +722,8 @@ void LayoutWindowEvent(const TbEventRecord& event) {
 }
 
 bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
+  // An editor brought to the front by other means (the windows menu) is the one served from now on.
+  MakeLayoutWindowCurrent(TbFrontWindow());
   if (TakePropertiesWindowEvent(event)) return true;
   switch (event.what) {
     case kTbMouseDown: {
@@ -486,6 +731,7 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
       const int16_t part = TbFindWindow(event.where, &under);
       if (!IsLayoutWindow(under)) return false;
       if (TbFrontWindow() != under) TbSelectWindow(under);
+      MakeLayoutWindowCurrent(under);
       if (part == kTbInDrag) {
         TbRect limits{};
         GetMainClientBounds(&limits, true);
@@ -513,36 +759,24 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
 }
 
 void DrawLayoutWindow() {
-  FormEditorState& s = State();
-  if (!s.window || !s.editor) return;
-  if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
-  PortScope port(s.window);
-  if (!s.preview) {
-    TbRGBBackColor(&kWhite);
-    TbEraseRect(&s.window->port.portRect);
-    DrawOutlines(*s.editor);
-  }
-  DrawSubformObjects(*s.editor);
-  DrawPluginAreaObjects(*s.editor);
-  // The list box being edited stays live while it is selected on the page shown.
-  if (s.gridEditing) {
-    bool shown = false;
-    for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
-      if (o == &s.gridEditing->Object() && o->selected) shown = true;
-    if (shown) s.gridEditing->Draw();
-    else s.gridEditing.reset();
-  }
-  DrawKnobs(*s.editor);
-  if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
+  if (State().current) DrawRecord(*State().current);
 }
 
-LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
-void RefreshLayoutWindow() { Changed(); }
+LayoutEditor* CurrentLayoutEditor() { return State().current ? State().current->editor.get() : nullptr; }
+
+void RefreshLayoutWindow() {
+  if (State().current) Changed(*State().current);
+}
+
+void RefreshLayoutWindowOf(TbWindowPtr window) {
+  if (LayoutWindowRecord* r = RecordOf(window)) Changed(*r);
+}
 
 void LayoutPagesChanged() {
-  State().gridEditing.reset();
-  if (State().window) Changed();
+  LayoutWindowRecord* s = State().current;
+  if (s) s->gridEditing.reset();
+  if (s && s->window) Changed(*s);
   else RefreshPropertiesWindow();
 }
-TbWindowPtr LayoutEditorWindow() { return State().window; }
-TbWindowPtr LayoutPaletteWindow() { return State().palette; }
+TbWindowPtr LayoutEditorWindow() { return State().current ? State().current->window : nullptr; }
+TbWindowPtr LayoutPaletteWindow() { return State().current ? State().current->palette : nullptr; }

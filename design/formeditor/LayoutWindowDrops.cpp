@@ -5,6 +5,7 @@
 #include "design/formeditor/LayoutWindowDrops.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "design/formeditor/ExplorerDragServices.h"
 #include "design/formeditor/FormEditorState.h"
@@ -23,6 +24,13 @@ constexpr int32_t kElementView = 1;
 constexpr int16_t kOutlinePen = 3;
 constexpr int16_t kPenPatternXor = 10;
 constexpr uint8_t kGray[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+
+// The editor whose window the record is.
+LayoutWindowRecord* OwnerOf(const DesignWindowDropRecord* record) {
+  for (const auto& layout : TheFormEditorState().layouts)
+    if (&layout->dropRecord == record) return layout.get();
+  return nullptr;
+}
 
 bool InView(const LayoutEditor& editor, TbPoint p) {
   const TbRect& r = editor.viewRect;
@@ -82,8 +90,7 @@ TbRect PreviewAt(const LayoutEditor& editor, const std::string& source, TbPoint 
 }
 
 // The view outlined while the drag is over it, and the outline of the picture following the mouse.
-void DrawOutline(DesignWindowDropRecord* record) {
-  FormEditorState& s = TheFormEditorState();
+void DrawOutline(LayoutWindowRecord& s, DesignWindowDropRecord* record) {
   const bool shown = record->mode != kDropFeedbackEnd && record->element == kElementView && s.editor;
   const TbRect wanted = shown ? s.editor->viewRect : TbRect{0, 0, 0, 0};
   const TbRect preview = shown ? PreviewAt(*s.editor, record->source, record->point) : TbRect{0, 0, 0, 0};
@@ -104,16 +111,17 @@ void DrawOutline(DesignWindowDropRecord* record) {
 }
 
 int32_t LayoutWindowProc(DesignWindowDropRecord* record, int16_t message) {
-  FormEditorState& s = TheFormEditorState();
-  if (!record || !s.editor) return 0;
+  LayoutWindowRecord* owner = OwnerOf(record);
+  if (!record || !owner || !owner->editor) return 0;
+  LayoutWindowRecord& s = *owner;
   if (message == kDesignMsgElementAt) {
     int16_t width = 0, height = 0;
     record->element =
         InView(*s.editor, record->point) && Droppable(*s.editor, record->source, &width, &height) ? kElementView : 0;
     return record->element;
   }
-  if (message == kDesignMsgDropFeedback) DrawOutline(record);
-  if (message == kDesignMsgIdle) HandleLayoutWindowDrop();
+  if (message == kDesignMsgDropFeedback) DrawOutline(s, record);
+  if (message == kDesignMsgIdle) HandleLayoutWindowDropOn(s.window);
   return 0;
 }
 
@@ -130,8 +138,12 @@ void InvertDropFrame(const TbRect& r) {
 }
 
 DesignWindowDropRecord* LayoutWindowDropRecordOf(HWND window) {
-  FormEditorState& s = TheFormEditorState();
-  if (!s.window || !window || TbGetWindowHWND(s.window) != window) return nullptr;
+  if (!window) return nullptr;
+  LayoutWindowRecord* owner = nullptr;
+  for (const auto& layout : TheFormEditorState().layouts)
+    if (layout->window && TbGetWindowHWND(layout->window) == window) owner = layout.get();
+  if (!owner) return nullptr;
+  LayoutWindowRecord& s = *owner;
   DesignWindowDropRecord& record = s.dropRecord;
   record.window = s.window;
   record.procedure = LayoutWindowProc;
@@ -140,7 +152,20 @@ DesignWindowDropRecord* LayoutWindowDropRecordOf(HWND window) {
 }
 
 bool HandleLayoutWindowDrop() {
-  FormEditorState& s = TheFormEditorState();
+  bool handled = false;
+  // The records stay put while a drop is placed: the list of editors is copied first.
+  std::vector<TbWindowPtr> windows;
+  for (const auto& layout : TheFormEditorState().layouts) windows.push_back(layout->window);
+  for (TbWindowPtr window : windows) handled = HandleLayoutWindowDropOn(window) || handled;
+  return handled;
+}
+
+bool HandleLayoutWindowDropOn(TbWindowPtr window) {
+  LayoutWindowRecord* owner = nullptr;
+  for (const auto& layout : TheFormEditorState().layouts)
+    if (layout->window == window) owner = layout.get();
+  if (!owner) return false;
+  LayoutWindowRecord& s = *owner;
   DesignWindowDropRecord::Drop& drop = s.dropRecord.drop;
   if (!drop.pending) return false;
   drop.pending = false;
@@ -156,7 +181,7 @@ bool HandleLayoutWindowDrop() {
     placed = item.kind == ExplorerDraggedItem::Kind::kField
                  ? s.editor->PlaceDroppedField(item.table, item.field, at)
                  : s.editor->PlaceDroppedForm(item.table, item.formName, drop.shift, at);
-  if (placed) RefreshLayoutWindow();
+  if (placed) RefreshLayoutWindowOf(s.window);
   else TbSysBeep(1);
   return true;
 }

@@ -7,9 +7,10 @@
 
 #include "toolbox/views/DesignWindowDrops.h"
 
-// The layout window's record; null for any other window.
+// The record of a form editor's layout window; null for any other window.
 DesignWindowDropRecord* LayoutWindowDropRecordOf(HWND window);
-// The pending drop placed; false when none was pending.
+// The pending drops placed, on every layout window or on that one; false when none was pending.
 bool HandleLayoutWindowDrop();
+bool HandleLayoutWindowDropOn(TbWindowPtr window);
 // The frame of what a drag would place, drawn or erased (drawn again) by inversion in the current port.
 void InvertDropFrame(const TbRect& r);

@@ -65,7 +65,10 @@ VStr<255> MacText(const std::string& s) {
 
 // The list box whose selected columns or headers the list shows in its place.
 LayoutGridEditing* PartsShown(const LayoutEditor* editor) {
-  LayoutGridEditing* grid = State().gridEditing.get();
+  // The grid of the editor the list serves.
+  LayoutGridEditing* grid = nullptr;
+  for (const auto& layout : State().layouts)
+    if (layout->editor.get() == editor) grid = layout->gridEditing.get();
   if (!editor || !grid || !grid->HasSelectedParts() || editor->CountSelectedObjects() != 1) return nullptr;
   bool selected = false;
   editor->ForEachSelectedObject([&](LayoutObject& o) { selected = &o == &grid->Object(); });
@@ -485,9 +488,9 @@ namespace {
 void ShowWindowFor(LayoutEditor* editor) {
   FormEditorState& s = State();
   TbRect bounds{60, 720, int16_t(60 + kWindowHeight), int16_t(720 + kWindowWidth)};
-  if (s.window && TbIsWindow(s.window)) {
+  if (TbWindowPtr layout = LayoutEditorWindow(); layout && TbIsWindow(layout)) {
     TbRect content{};
-    TbGetWindowContentRect(s.window, &content);
+    TbGetWindowContentRect(layout, &content);
     bounds = TbRect{content.top, int16_t(content.right + 8), int16_t(content.top + kWindowHeight),
                     int16_t(content.right + 8 + kWindowWidth)};
   }

@@ -111,7 +111,7 @@ bool CUserFormEditorDlog::OpenEditor() {
 
 int16_t OpenUserFormEditor(int16_t table, int16_t formNumber, const unsigned char* userForm,
                            const unsigned char* libraryPath) {
-  // One layout editor at a time: a form open in the structure's editor keeps it.
+  // The user mode edits beside no other form editor: a form open in the structure's editors keeps them.
   if (LayoutEditorWindow()) return kUserFormRefusedHere;
   std::string name;
   int16_t variant = 0;

@@ -101,8 +101,8 @@ void CloseFrontWindow() {
     CloseExplorer();
   } else if (MethodEditor* editor = EditorOfWindow(front)) {
     editor->Close(true);
-  } else if (front == LayoutEditorWindow() || front == LayoutPaletteWindow()) {
-    CloseLayoutWindow();
+  } else if (IsLayoutWindow(front)) {
+    CloseLayoutWindowOf(front);
   } else if (ACompilerWindow* compiler = OpenCompilerWindow(); compiler && front == compiler->GetNativeWindow()) {
     CloseCompilerWindow();
   }
@@ -122,6 +122,8 @@ bool ExplorerMenuCommand(int16_t item) {
 
 bool FormEditorInFront() {
   TbWindowPtr front = TbFrontWindow();
+  // The form menus serve the editor in front, however it came there.
+  MakeLayoutWindowCurrent(front);
   return front && CurrentLayoutEditor() && (IsLayoutWindow(front) || front == PropertiesWindow());
 }
 
@@ -198,6 +200,7 @@ bool DoDesignCommand(int32_t command) {
       return false;
     case kFormEditorMenu:
     case kPagesMenu: {
+      MakeLayoutWindowCurrent(TbFrontWindow());
       const bool done = menu == kFormEditorMenu ? DoFormMenuCommand(item) : DoPagesMenuCommand(item);
       if (done) UpdateDesignMenus();
       return done;
@@ -359,12 +362,11 @@ void UpdateDesignMenus() {
 
 std::vector<WindowSetEntry> CurrentWindowSet() {
   std::vector<WindowSetEntry> set;
-  LayoutEditor* layout = CurrentLayoutEditor();
   for (TbWindowPtr w = TbFrontWindow(); w; w = TbGetNextWindow(w)) {
     if (!TbIsWindowVisible(w)) continue;
     if (MethodEditor* editor = EditorOfWindow(w)) {
       set.push_back({kSetMethodEditor, editor->Document().MethodNumber()});
-    } else if (layout && w == LayoutEditorWindow() && layout->ResourceNumber() > 0) {
+    } else if (LayoutEditor* layout = LayoutEditorOfWindow(w); layout && layout->ResourceNumber() > 0) {
       set.push_back({kSetFormEditor, layout->ResourceNumber()});
     }
   }
@@ -488,14 +490,14 @@ void SaveAllTables(bool) {
   for (int16_t table = 1; table <= DescriptorTableCount(); ++table) SaveTableDescriptor(TableDescriptor(table));
   if (held) ClearSemaphore(kSaveSemaphore);
   SaveOpenMethodEditors();
-  if (LayoutEditor* layout = CurrentLayoutEditor()) layout->SaveForm();
+  for (LayoutEditor* layout : OpenLayoutEditors()) layout->SaveForm();
   if (TheExplorer() && TheExplorer()->IsOpen()) SaveExplorerState();
   UpdatePseudoResFile(CurPseudoResFile());
 }
 
 void CloseAllDesignWindows() {
   if (TheExplorer() && TheExplorer()->IsOpen()) CloseExplorer();
-  CloseLayoutWindow();
+  CloseAllLayoutWindows();
   // Each editor's own process ends its window once its save is through.
   const std::vector<MethodEditor*> editors = TheMethodEditorState().openEditors;
   for (MethodEditor* editor : editors) editor->Close(true);

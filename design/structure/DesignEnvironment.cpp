@@ -205,7 +205,7 @@ void DesignProcessMain() {
     CloseAllDesignWindows();
     RemoveDesignMenuBar();
   }
-  CloseLayoutWindow();
+  CloseAllLayoutWindows();
   CloseStructureWindow();
   s.designProcess = 0;
 }

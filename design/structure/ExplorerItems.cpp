@@ -513,7 +513,7 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     FormEditingContext form;
     if (form.OpenDescriptorForm(GetTableDescriptor(), int16_t(fTable + 1), int16_t(Number())) == 0)
       for (const StoredPage& page : form.Pages()) CloseContainedObjectEditors(page.objects);
-    if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == Number()) CloseLayoutWindow();
+    CloseFormLayoutWindow(int16_t(Number()));
   } else {
     unsigned char stripped[256];
     if (!StrippedTrashName(name, stripped)) return true;

@@ -141,7 +141,7 @@ bool DeleteForm(ObjectQ9Form* form) {
   if (entry.number != form->Number()) return false;
   const int16_t input = WordAt(list, kFormListInputPosition), output = WordAt(list, kFormListOutputPosition);
   if (position == input || position == output) return false;
-  if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == entry.number) return false;
+  if (LayoutWindowOfForm(int16_t(entry.number))) return false;
   if (entry.method > 0 && FindMethodEditor(entry.method)) return false;
   const int32_t at = kFormListHeadSize + (position - 1) * kFormListEntrySize;
   const int32_t size = kFormListHeadSize + count * kFormListEntrySize;

@@ -351,6 +351,7 @@ void FieldPropertiesDialog::FillFieldProperties() {
     for (const CheckBit& c : kCheckBits) SetVariableLong(c.name, ((kNewFieldFlags & c.bit) != 0) != c.inverted ? 1 : 0);
     EnableObject("trigger", type != kFieldPicture);
     SetObjectTitle("apply", true, Text(kButtonTitles, kAddItem));
+    fOfferedEntries = NewFieldEntries();
     return;
   }
   TbHandle d = fBox->descriptor;
@@ -591,10 +592,20 @@ void FieldPropertiesDialog::FieldPropertiesEvent(const std::string& name) {
   }
 }
 
+std::string FieldPropertiesDialog::NewFieldEntries() {
+  std::string entries = Trimmed(TypedText("fieldname")) + '\n' + TypedText("lenalpha") + '\n' + TypedText("helpmess");
+  for (const char* name : {"ListType", "indexed", "trigger", "listchoice", "defcol", "PicComp"})
+    entries += '\n' + std::to_string(GetVariableLong(name));
+  for (const CheckBit& c : kCheckBits) entries += '\n' + std::to_string(GetVariableLong(c.name));
+  return entries;
+}
+
 bool FieldPropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
-  // Accepting ("oClose", Return) applies first, a refusal keeping the dialog open; the field to come
-  // and the empty form close without applying.
-  if (fNewField || fField == 0) return true;
+  // Accepting ("oClose", Return) applies first, a refusal keeping the dialog open; the empty form
+  // closes without applying, and so does the field to come as it was offered (the one shown after an
+  // Add). A field to come that the user named or changed is added: OK must not drop what was typed.
+  if (fField == 0) return true;
+  if (fNewField && NewFieldEntries() == fOfferedEntries) return true;
   return ApplyFieldProperties();
 }
 

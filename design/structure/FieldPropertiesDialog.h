@@ -80,12 +80,15 @@ class FieldPropertiesDialog : public VDialQ9 {
   void CommitFieldChange();
   std::string TypedText(const char* name);
   int32_t TypedNumber(const char* name);
+  // The entries of the field to come as the form holds them now.
+  std::string NewFieldEntries();
   TableBox* fBox;
   int16_t fField;
   bool fTypeLocked = false;
   bool fNewField = false;  // the field shown is the one to come, not yet in the table
   int16_t fLastAdded = 0;
   std::vector<int32_t> fChoiceLists;  // the ids of "listchoicex"
+  std::string fOfferedEntries;  // the field to come as it was offered, before the user changed it
 };
 
 // The dialog shown on the field (after selecting it), or on the field to come for -1 ("apply" adds it

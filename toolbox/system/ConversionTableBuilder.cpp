@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -166,6 +167,57 @@ size_t WrittenSize(const std::vector<uint8_t>& table) {
   return words ? kFlatHeaderSize + (table.size() - kFlatHeaderSize) / 2 * 2 : table.size();
 }
 
+// The set's code pages of the locale, each replaced by its argument other than -1; false when the
+// locale has no table set.
+bool SideCodePages(int32_t lcid, int32_t macCodePage, int32_t windowsCodePage, int32_t* setMac, int32_t* setWindows) {
+  unsigned char name[256];
+  if (GetTableSetForLocale(lcid) < 0 || !GetTableSetInfo(lcid, setMac, setWindows, name)) return false;
+  if (macCodePage != -1) *setMac = macCodePage;
+  if (windowsCodePage != -1) *setWindows = windowsCodePage;
+  return true;
+}
+
+void AppendHost16(std::vector<uint8_t>& block, uint16_t value) {
+  uint8_t bytes[2];
+  std::memcpy(bytes, &value, 2);
+  block.insert(block.end(), bytes, bytes + 2);
+}
+
+constexpr size_t kCompactMaxWidth = 4;
+constexpr size_t kCompactRangeCountOffset = 2;
+
+// The compact from-UTF-16 table as it grows: the open range's entries are kept apart until a unit
+// that does not convert (or the end of the scan) closes it.
+struct CompactRanges {
+  std::vector<uint8_t> block;
+  std::vector<uint8_t> open;
+  uint32_t first = 0;
+  bool isOpen = false;
+  uint16_t count = 0;
+
+  void Extend(uint32_t unit, const uint8_t* entry, size_t width) {
+    if (!isOpen) {
+      isOpen = true;
+      first = unit;
+      open.clear();
+    }
+    open.insert(open.end(), entry, entry + width);
+  }
+  void Close(size_t width) {
+    if (!isOpen) return;
+    isOpen = false;
+    AppendHost16(block, uint16_t(first));
+    AppendHost16(block, uint16_t(first + open.size() / width - 1));
+    block.insert(block.end(), open.begin(), open.end());
+    ++count;
+  }
+};
+
+struct CompactEntry {
+  char16_t unit;
+  uint8_t key[kCompactMaxWidth];
+};
+
 }  // namespace
 
 uint8_t GetEuroByteForMacCodePage(int32_t codePage) {
@@ -187,10 +239,7 @@ bool BuildFlatTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<ui
   toUni->clear();
   int32_t setMac = 0;
   int32_t setWindows = 0;
-  unsigned char name[256];
-  if (GetTableSetForLocale(lcid) < 0 || !GetTableSetInfo(lcid, &setMac, &setWindows, name)) return false;
-  if (macCodePage != -1) setMac = macCodePage;
-  if (windowsCodePage != -1) setWindows = windowsCodePage;
+  if (!SideCodePages(lcid, macCodePage, windowsCodePage, &setMac, &setWindows)) return false;
   const int32_t codePage = macSide ? setMac : setWindows;
   HostCodePage converter;
   if (!converter.Open(codePage)) return false;
@@ -216,6 +265,69 @@ bool BuildFlatTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<ui
     }
     Correct(probe, unit, codePage, onMacCodePage, report);
     if (probe.converted) Store(probe, unit, charSize, *fromUni, *toUni);
+  }
+  return true;
+}
+
+bool BuildCompactTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<uint8_t>* toUni,
+                        int32_t macCodePage, int32_t windowsCodePage, bool macSide, bool strict, std::string* report) {
+  fromUni->clear();
+  toUni->clear();
+  int32_t setMac = 0;
+  int32_t setWindows = 0;
+  if (!SideCodePages(lcid, macCodePage, windowsCodePage, &setMac, &setWindows)) return false;
+  // The conversion is opened for the code page itself, so no locale of the thread is set around
+  // the scan; a code page the system cannot convert builds nothing.
+  HostCodePage converter;
+  if (!converter.Open(macSide ? setMac : setWindows)) return false;
+  const int32_t charSize = converter.MaxCharSize();
+  if (charSize < 1 || size_t(charSize) > kCompactMaxWidth) return false;
+  *report += macSide ? "MAC \r\n" : "WIN \r\n";
+  const size_t width = size_t(charSize + 1) / 2 * 2;
+
+  CompactRanges ranges;
+  AppendHost16(ranges.block, uint16_t(charSize));
+  AppendHost16(ranges.block, 0);
+  std::vector<uint16_t> byteUnits(charSize == 1 ? 256 : 0, 0xFFFF);
+  std::vector<bool> byteGiven(byteUnits.size(), false);
+  std::vector<CompactEntry> entries;
+  for (uint32_t u = 0; u <= 0xFFFF; ++u) {
+    const char16_t unit = char16_t(u);
+    const Probe probe = RoundTrip(converter, unit, strict, report);
+    if (!probe.converted) {
+      ranges.Close(width);
+      continue;
+    }
+    CompactEntry entry{unit, {}};
+    std::memcpy(entry.key, probe.bytes, std::min(size_t(probe.count), width));
+    ranges.Extend(u, entry.key, width);
+    if (charSize == 1) {
+      if (!byteGiven[probe.bytes[0]]) {
+        byteGiven[probe.bytes[0]] = true;
+        byteUnits[probe.bytes[0]] = unit;
+      }
+    } else {
+      entries.push_back(entry);
+    }
+  }
+  // A run reaching the last unit is kept like the others.
+  ranges.Close(width);
+  std::memcpy(ranges.block.data() + kCompactRangeCountOffset, &ranges.count, 2);
+  *fromUni = std::move(ranges.block);
+
+  AppendHost16(*toUni, uint16_t(charSize));
+  if (charSize == 1) {
+    for (uint16_t value : byteUnits) AppendHost16(*toUni, value);
+    return true;
+  }
+  // Keys compare lead byte first, as the per-character routines search them.
+  std::stable_sort(entries.begin(), entries.end(), [width](const CompactEntry& a, const CompactEntry& b) {
+    return std::memcmp(a.key, b.key, width) < 0;
+  });
+  AppendHost16(*toUni, uint16_t(entries.size()));
+  for (const CompactEntry& entry : entries) {
+    AppendHost16(*toUni, entry.unit);
+    toUni->insert(toUni->end(), entry.key, entry.key + width);
   }
   return true;
 }

@@ -1,6 +1,6 @@
-// ConversionTableBuilder: the flat conversion tables of one side (Mac or Windows) of a locale's table
-// set, made by probing every UTF-16 unit against the system's own conversion of the code page and
-// keeping what survives the way back; and the conversion-table file (".uni") that holds a set's four
+// ConversionTableBuilder: the flat and the compact conversion tables of one side (Mac or Windows) of
+// a locale's table set, made by probing every UTF-16 unit against the system's own conversion of the
+// code page and keeping what survives the way back; and the conversion-table file (".uni") that holds a set's four
 // tables, which the international conversion maps at run time.
 #pragma once
 
@@ -25,6 +25,16 @@ uint8_t GetEuroByteForMacCodePage(int32_t codePage);
 // then a line per unit that did not survive the way back.
 bool BuildFlatTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<uint8_t>* toUni, int32_t macCodePage,
                      int32_t windowsCodePage, bool macSide, bool strict, bool euro, std::string* report);
+
+// The compact tables of one side, 16-bit numbers in the host's order. From UTF-16: the character
+// size n, the range count, then each run of units that converted: its first and last unit and one
+// entry of w bytes per unit (w = n rounded up to even, the bytes lead first, padded with zeros).
+// To UTF-16: n, then for n = 1 the 256 units by byte (0xFFFF where no unit gave the byte, the
+// lowest unit where several did); else the entry count and the entries (unit, then the w key bytes)
+// sorted by their key bytes, so that the per-character routines find them. False (both empty) when
+// the locale has no table set or the system does not convert the side's code page.
+bool BuildCompactTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<uint8_t>* toUni,
+                        int32_t macCodePage, int32_t windowsCodePage, bool macSide, bool strict, std::string* report);
 
 // A table as it stands in the file (big-endian), which the per-character routines read; empty for
 // a table shorter than its head.

@@ -186,6 +186,10 @@ bool _DCMapEntry::BuildFromCodePages(int32_t macCodePage, int32_t windowsCodePag
                   fEuroPatch, diagnostics);
   BuildFlatTables(fLCID, &fBuiltMacFromUni, &fBuiltMacToUni, macCodePage, windowsCodePage, true, fAutomaticCheck,
                   fEuroPatch, diagnostics);
+  BuildCompactTables(fLCID, &fWinRanges, &fWinPairs, macCodePage, windowsCodePage, false, fAutomaticCheck,
+                     diagnostics);
+  BuildCompactTables(fLCID, &fMacRanges, &fMacPairs, macCodePage, windowsCodePage, true, fAutomaticCheck,
+                     diagnostics);
   fMacToUni = FlatTableFileForm(fBuiltMacToUni);
   fMacFromUni = FlatTableFileForm(fBuiltMacFromUni);
   fWinToUni = FlatTableFileForm(fBuiltWinToUni);

@@ -80,8 +80,8 @@ class _DCMapEntry {
   _DCMapEntry(int32_t lcid, const std::string& name);
 
   void Clear();
-  // Builds both sides' flat tables from the code pages and indexes them; the builder's report of
-  // each side is appended to the diagnostics.
+  // Builds both sides' flat and compact tables from the code pages and indexes the flat ones; the
+  // builders' report of each side is appended to the diagnostics.
   bool BuildFromCodePages(int32_t macCodePage, int32_t windowsCodePage, std::string* diagnostics);
   // Takes the four flat tables in the builder's form, as a resource file keeps them; a table that is
   // not of its direction's size is refused and left out. The Mac to-UTF-16 table gives the width.
@@ -139,6 +139,8 @@ class _DCMapEntry {
   void WriteReverseHandles(const _XU& index, std::vector<uint8_t>* pairs, std::vector<uint8_t>* ranges) const;
   const std::vector<uint8_t>& GetMacRanges() const { return fMacRanges; }
   const std::vector<uint8_t>& GetMacPairs() const { return fMacPairs; }
+  const std::vector<uint8_t>& GetWindowsRanges() const { return fWinRanges; }
+  const std::vector<uint8_t>& GetWindowsPairs() const { return fWinPairs; }
 
  private:
   bool ConvertFromUnicode(const std::vector<uint8_t>& fileForm, uint16_t unit, uint8_t bytes[3]) const;
@@ -166,6 +168,7 @@ class _DCMapEntry {
   _XU fMacIndex, fWinIndex;
   bool fMacIndexBuilt = false, fWinIndexBuilt = false;
   _UX fMacReverse, fWinReverse;
-  // The blocks the edited sides were last written to.
+  // The compact tables of the last build (ranges from UTF-16, pairs to UTF-16), until an edited side
+  // is written anew into its own.
   std::vector<uint8_t> fMacPairs, fMacRanges, fWinPairs, fWinRanges;
 };

@@ -4,6 +4,10 @@
 // gives the strip back to the icon toolbar's mode. The actions' messages are checked as a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "app/shell/DesignToolBar.h"
@@ -12,10 +16,13 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogTitleFit.h"
 #include "tests/LanguageProcess.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessWindows.h"
@@ -49,6 +56,28 @@ class DesignToolBarTest : public LanguageProcessFixture {
     TbEventRecord event{};
     for (int i = 0; i < 20; ++i)
       if (WaitNextProcessEvent(kTbEveryEvent, &event, 1)) ToolBar().HandleEvent(event);
+  }
+  // The strip's events handed over until none is left, so that what was invalidated is drawn.
+  static void Pump() {
+    TbEventRecord event{};
+    for (int i = 0; i < 20; ++i)
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, 1)) ToolBar().HandleEvent(event);
+  }
+  // The buttons' row of the strip as it stands on the screen.
+  static std::vector<uint32_t> StripPixels() {
+    TbRect content{};
+    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    std::vector<uint32_t> pixels;
+    for (int16_t v = 0; v < 40; ++v)
+      for (int16_t h = 0; h < 760; ++h) pixels.push_back(DisplayGetScreenPixel(content.left + h, content.top + v));
+    return pixels;
+  }
+  // The toolbar refreshes at most once every 6 ticks: the next refresh is let through.
+  static void RefreshAfterPause() {
+    const uint32_t start = TbTickCount();
+    while (TbTickCount() - start < 8) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ToolBar().Design()->UpdateButtons(false);
+    Pump();
   }
 };
 
@@ -146,6 +175,89 @@ TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButto
     ToolBar().ChooseMode();
     EXPECT_EQ(ToolBar().Design(), nullptr);
     EXPECT_NE(ToolBar().GetMode(), kDesignMode);
+  });
+}
+
+// The Undo and Print buttons follow their menu items both ways, on the screen as well as in their
+// variables' flags, while the design process's window stays in front.
+TEST_F(DesignToolBarTest, TheDesignButtonsFollowTheirMenuItemsOnTheScreen) {
+  TbWindowPtr designWindow = nullptr;
+  bool stop = false;
+  RunWithEvents([&] {
+    const int16_t design = Spawn([&](LanguageTask*) {
+      static const unsigned char kTitle[] = "\x06" "Design";
+      designWindow = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
+      TbEventRecord event{};
+      while (!stop) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+      TbDisposeWindow(designWindow);
+      designWindow = nullptr;
+    });
+    ASSERT_GT(design, 0);
+    CurrentStructureState().designProcess = design;
+    for (int i = 0; i < 1000 && !designWindow; ++i) YieldToScheduler();
+    ASSERT_NE(designWindow, nullptr);
+
+    TbMenuHandle file = TbNewMenu(1400, reinterpret_cast<const unsigned char*>("\x04" "File"));
+    for (int n = 1; n <= 11; ++n) TbAppendMenuItem(file, reinterpret_cast<const unsigned char*>("\x04" "Item"));
+    TbMenuHandle edit = TbNewMenu(1500, reinterpret_cast<const unsigned char*>("\x04" "Edit"));
+    TbAppendMenuItem(edit, reinterpret_cast<const unsigned char*>("\x09" "Undo Move"));
+    TbAppendMenuItem(edit, reinterpret_cast<const unsigned char*>("\x04" "Redo"));
+    TbInsertMenu(file, 0);
+    TbInsertMenu(edit, 0);
+    TbDisableMenuItem(edit, 1);
+    TbEnableMenuItem(file, 11);
+
+    ToolBar().SetOwnerProcess(CurrentProcessNumber());
+    ToolBar().SetShowInDesign(true, false);
+    ToolBar().ChooseMode();
+    ASSERT_EQ(ToolBar().GetMode(), kDesignMode);
+    ASSERT_NE(ToolBar().Design(), nullptr);
+    DialogContext* context = ToolBar().Design()->GetContext();
+    const auto enabled = [&](const char* name) {
+      unsigned char pascal[32];
+      pascal[0] = uint8_t(std::strlen(name));
+      std::memcpy(pascal + 1, name, pascal[0]);
+      return IsDialogObjectEnabled(context, pascal);
+    };
+    RefreshAfterPause();
+    EXPECT_FALSE(enabled("btnTBDV4"));
+    EXPECT_TRUE(enabled("btnTBDV3"));
+    const std::vector<uint32_t> undoOff = StripPixels();
+
+    // An object moved: Undo comes on in the menu, and so on the screen.
+    TbEnableMenuItem(edit, 1);
+    RefreshAfterPause();
+    EXPECT_TRUE(enabled("btnTBDV4"));
+    const std::vector<uint32_t> undoOn = StripPixels();
+    int changed = 0, left = 10000, right = -1;
+    for (size_t n = 0; n < undoOn.size(); ++n)
+      if (undoOn[n] != undoOff[n]) {
+        ++changed;
+        left = std::min(left, int(n % 760));
+        right = std::max(right, int(n % 760));
+      }
+    EXPECT_GT(changed, 0) << "the Undo button is drawn enabled";
+    EXPECT_LT(right - left, 100) << "only the one button is drawn again otherwise";
+
+    // The Print item off (another window than the structure's in front): Print dims; Undo off again
+    // gives back the first picture but for Print.
+    TbDisableMenuItem(file, 11);
+    RefreshAfterPause();
+    EXPECT_FALSE(enabled("btnTBDV3"));
+    EXPECT_TRUE(StripPixels() != undoOn) << "the Print button is drawn disabled";
+    TbEnableMenuItem(file, 11);
+    TbDisableMenuItem(edit, 1);
+    RefreshAfterPause();
+    EXPECT_FALSE(enabled("btnTBDV4"));
+    EXPECT_TRUE(enabled("btnTBDV3"));
+    EXPECT_TRUE(StripPixels() == undoOff) << "Undo drawn disabled again";
+
+    TbDeleteMenu(1400);
+    TbDeleteMenu(1500);
+    TbDisposeMenu(file);
+    TbDisposeMenu(edit);
+    stop = true;
+    for (int i = 0; i < 1000 && designWindow; ++i) YieldToScheduler();
   });
 }
 

@@ -155,7 +155,7 @@ class LayoutGridScreen : public WindowScreen {
   }
 
   TbRect Box() const { return CurrentLayoutEditor()->FormToWindowRect(TbRect{kTop, kLeft, kBottom, kRight}); }
-  LayoutGridEditing* Editing() const { return TheFormEditorState().gridEditing.get(); }
+  LayoutGridEditing* Editing() const { return TheFormEditorState().current ? TheFormEditorState().current->gridEditing.get() : nullptr; }
   VLayoutGridView* Grid() const { return Editing() ? Editing()->Grid() : nullptr; }
   // The middle of a column's header, or of its cell in the row, in the window.
   TbPoint Header(int32_t column) const {

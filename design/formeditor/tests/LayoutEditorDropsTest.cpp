@@ -38,10 +38,10 @@ class LayoutEditorDrops : public ::testing::Test {
     ForgetTableDescriptors();
     fStructure.reset();
   }
-  // An editor of table 1 on an empty form, its page 1 shown.
-  static std::unique_ptr<LayoutEditor> Empty() {
+  // An editor of table 1 (or another) on an empty form, its page 1 shown.
+  static std::unique_ptr<LayoutEditor> Empty(int16_t table = 1) {
     auto editor = std::make_unique<LayoutEditor>(1);
-    editor->SetForm(1);
+    editor->SetForm(table);
     const StoredFormBytes f(false);
     const std::string empty = f.Group("LAYO", f.Chunk("PAG#", f.W(1)) + f.Chunk("PAGE", f.W(0)) + f.Chunk("PAGE", f.W(1)));
     EXPECT_EQ(editor->LoadFormData(reinterpret_cast<const uint8_t*>(empty.data()), int32_t(empty.size())), 0);
@@ -164,6 +164,91 @@ TEST_F(LayoutEditorDrops, AnOlderFormTakesNoSubformAndStaysWritable) {
   EXPECT_NE(editor.PlaceDroppedField(1, 2, TbPoint{5, 5}), nullptr);
   EXPECT_EQ(editor.CountAllObjects(), objects + 1);
   EXPECT_TRUE(editor.WriteForm(&written));
+}
+
+// The selection of another editor dropped on the form: copies of its objects, their top-left corner at
+// the drop point and their places to each other kept, renamed where the form has their names, as one
+// step; the source keeps its objects and has no step. A field bound to its form's own table keeps
+// naming that table on a form of another.
+TEST_F(LayoutEditorDrops, TheSelectionOfAnotherEditorIsCopiedAtTheDropPointAsOneStep) {
+  struct Case {
+    int16_t targetTable;
+    int16_t fieldTable;  // the copy's
+  };
+  for (const Case c : {Case{1, 0}, Case{2, 1}}) {
+    auto source = Empty();
+    auto* field = static_cast<FieldObject*>(source->CreateObject(kToolField, TbRect{10, 10, 27, 90}));
+    ASSERT_NE(field, nullptr);
+    field->tableNumber = 0;
+    field->fieldNumber = 2;
+    LayoutObject* rect = source->CreateObject(kToolRect, TbRect{40, 100, 60, 160});
+    LayoutObject* text = source->CreateObject(kToolText, TbRect{80, 10, 97, 90});
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(text, nullptr);
+    source->SelectOnly(field);
+    rect->selected = true;
+    source->SetModified(false);
+    const bool sourceCouldUndo = source->CanUndo();
+    auto target = Empty(c.targetTable);
+    LayoutObject* there = target->CreateObject(kToolRect, TbRect{5, 5, 15, 15});
+    ASSERT_NE(there, nullptr);
+    there->name = field->name;
+    target->SetModified(false);
+    const TbPoint drop{200, 300};
+    ASSERT_TRUE(target->DropObjectsOf(*source, drop)) << c.targetTable;
+    EXPECT_TRUE(target->Modified());
+    EXPECT_EQ(Count(*source), 3);
+    EXPECT_FALSE(source->Modified());
+    EXPECT_EQ(source->CanUndo(), sourceCouldUndo);
+    EXPECT_EQ(field->bounds.top, 10);
+    auto read = ReadBack(*target);
+    ASSERT_EQ(Count(*read), 3) << c.targetTable;
+    LayoutObject* copy = read->GetLayoutObjectAt(1)->next;
+    ASSERT_TRUE(copy->IsField());
+    const auto& copied = static_cast<const FieldObject&>(*copy);
+    EXPECT_EQ(copied.tableNumber, c.fieldTable) << c.targetTable;
+    EXPECT_EQ(copied.fieldNumber, 2);
+    EXPECT_EQ(copy->bounds.top, drop.v);
+    EXPECT_EQ(copy->bounds.left, drop.h);
+    EXPECT_NE(copy->name, read->GetLayoutObjectAt(1)->name) << "renamed where the form has the name";
+    LayoutObject* rectCopy = copy->next;
+    ASSERT_EQ(rectCopy->GetKind(), kKindRect);
+    EXPECT_EQ(rectCopy->bounds.top, drop.v + 30);
+    EXPECT_EQ(rectCopy->bounds.left, drop.h + 90);
+    ASSERT_TRUE(target->CanUndo());
+    ASSERT_TRUE(target->Undo(true));
+    EXPECT_EQ(Count(*target), 1) << "one step takes both back";
+  }
+}
+
+// What the form cannot hold is not dropped, and leaves no step: a subform of a subtable of another
+// table's form, or a subform on an older flat form.
+TEST_F(LayoutEditorDrops, ADropTheFormCannotHoldMakesNothing) {
+  auto source = Empty();
+  LayoutObject* subform = source->PlaceDroppedForm(2, "Lines", false, kAt);
+  ASSERT_NE(subform, nullptr);
+  static_cast<SubFormObject*>(subform)->tableNumber = 1;  // the subtable of the table's field 1
+  auto other = Empty(2);
+  EXPECT_FALSE(other->DropObjectsOf(*source, kAt));
+  EXPECT_EQ(Count(*other), 0);
+  EXPECT_FALSE(other->CanUndo());
+  auto same = Empty();
+  EXPECT_TRUE(same->DropObjectsOf(*source, kAt)) << "the same table reaches its subtable";
+  static_cast<SubFormObject*>(subform)->tableNumber = -2;
+  TbHandle resource = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(resource, nullptr);
+  const std::vector<uint8_t> original(*resource, *resource + TbGetHandleSize(resource));
+  LayoutEditor older(1101);
+  older.SetForm(1);
+  ASSERT_EQ(older.LoadFormData(original.data(), int32_t(original.size())), 0);
+  ASSERT_TRUE(older.ReadFromOlderForm());
+  const int16_t objects = older.CountAllObjects();
+  EXPECT_FALSE(older.DropObjectsOf(*source, kAt));
+  EXPECT_EQ(older.CountAllObjects(), objects);
+  EXPECT_FALSE(older.CanUndo());
+  std::vector<uint8_t> written;
+  EXPECT_TRUE(older.WriteForm(&written));
+  EXPECT_FALSE(source->DropObjectsOf(*source, kAt)) << "onto its own form it moves instead";
 }
 
 }  // namespace

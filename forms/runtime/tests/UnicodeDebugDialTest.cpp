@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -155,6 +156,20 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
       EXPECT_EQ(dialog->drawn.back(), u'B');
     }
     EXPECT_EQ(dialog->systemScript, GetSystemScript());
+    // The build made the Western dialect's compact tables too: Mac Roman in 44 runs of units,
+    // code page 1252 in 22, each with its 256 units by byte.
+    _DCMapEntry* westernEntry = dialog->GetEntry(0x0409);
+    ASSERT_NE(westernEntry, nullptr);
+    struct Compact { const std::vector<uint8_t>* ranges; const std::vector<uint8_t>* pairs; uint16_t runs; };
+    for (const Compact& c : {Compact{&westernEntry->GetMacRanges(), &westernEntry->GetMacPairs(), 44},
+                             Compact{&westernEntry->GetWindowsRanges(), &westernEntry->GetWindowsPairs(), 22}}) {
+      ASSERT_GE(c.ranges->size(), 4u);
+      uint16_t head[2];
+      std::memcpy(head, c.ranges->data(), 4);
+      EXPECT_EQ(head[0], 1);
+      EXPECT_EQ(head[1], c.runs);
+      EXPECT_EQ(c.pairs->size(), 2u + 256 * 2);
+    }
     seen = nullptr;
   });
   EXPECT_EQ(seen, nullptr);

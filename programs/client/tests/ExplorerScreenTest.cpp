@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/LayoutEditor.h"
 #include "design/structure/StructureRecords.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbFiles.h"
@@ -293,6 +294,28 @@ std::vector<std::string> FormNames(const std::string& structure) {
   return names;
 }
 
+// The number of objects of a structure file's form of that name; -1 without it.
+int FormObjectCount(const std::string& structure, const std::string& form) {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  if (ref == 0) return -1;
+  UsePseudoResFile(ref);
+  unsigned char name[256];
+  name[0] = uint8_t(std::min<size_t>(form.size(), 255));
+  std::memcpy(name + 1, form.data(), name[0]);
+  int count = -1;
+  const TbTypeCode type = TbFourCC("FOQ9");
+  if (const int16_t id = GetNamedPseudoResourceID(type, name, true); id != 0)
+    if (TbHandle h = GetPseudoResource(type, id, true)) {
+      LayoutEditor editor(0);
+      if (editor.LoadFormData(reinterpret_cast<const uint8_t*>(*h), TbGetHandleSize(h)) == 0) count = editor.CountAllObjects();
+    }
+  ClosePseudoResFile(ref, false);
+  return count;
+}
+
 class ExplorerToolkitScreen : public DemoClientScreenTest {
  protected:
   ExplorerToolkitScreen() : DemoClientScreenTest(DemoPortRange{29100, 29199}, FreeXDisplay()) {}
@@ -450,6 +473,66 @@ TEST_F(FormEditorAtTermScreen, SigtermEndsTheClientWhileAFormEditorIsOpen) {
   after.push_back("Form4");
   std::sort(after.begin(), after.end());
   EXPECT_EQ(FormNames(fStructure), after);
+}
+
+// The explorer opened as above and two forms made from its forms page: the second opens in a window of
+// its own aside from the first, which stays open. The second's first field, dragged onto the part of
+// the first that shows, is copied there, its frame following the mouse over the first while it is held. Ctrl+W closes the second only, and the first is still there
+// after it. Both forms are on the server at the end, the first with the copy.
+const std::string kTwoFormEditorsScript =
+    "\n" + ExplorerClick(ExplorerAt("BtnExploForms"), "forms shown.xwd") + ExplorerClick(ExplorerAt("bNew"), "popup forms.xwd") +
+    ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") +
+    ExplorerClick(ExplorerAt("explo_lh_form", 650, 137), "front editor.xwd") +
+    ExplorerClick(ExplorerAt("bNew"), "popup2 front.xwd") + ExplorerClick(ExplorerAt("bNew", 52, 29), "two popup2.xwd") +
+    R"script(xdotool mousemove --window "$id" 330 217 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" 200 320
+sleep 0.2
+xdotool mousemove --window "$id" 60 420
+settled held two.xwd
+xdotool mouseup 1
+settled dropped held.xwd
+xdotool key --delay 80 ctrl+w
+settled one dropped.xwd
+)script";
+
+// Its own display and ports.
+class TwoFormEditorsScreen : public DemoClientScreenTest {
+ protected:
+  TwoFormEditorsScreen() : DemoClientScreenTest(DemoPortRange{30200, 30299}, FreeXDisplay()) {}
+  void BeforeServing() override { forms = FormNames(fStructure); }
+  std::vector<std::string> forms;
+};
+
+TEST_F(TwoFormEditorsScreen, ASecondFormOpensBesideTheFirstAndCtrlWClosesItAlone) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerOpening + kTwoFormEditorsScript);
+  std::map<std::string, XwdImage> shots;
+  for (const char* name : {"popup", "editor", "front", "popup2", "two", "held", "dropped", "one"})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), &shots[name])) << name;
+  // The first editor's title band, as in the test above, and the second's, 40 pixels down and right;
+  // the left end of the first's, which neither the second's palette nor the explorer covers.
+  auto first = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 45, 131, 175, 146); };
+  auto firstEnd = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 42, 131, 78, 146); };
+  auto second = [&](const char* a, const char* b) { return ChangedPixels(shots[a], shots[b], 85, 171, 215, 186); };
+  EXPECT_GT(first("popup", "editor"), 1200) << "the first form's editor opened";
+  EXPECT_GT(second("popup2", "two"), 1200) << "the second opened aside";
+  EXPECT_GT(firstEnd("popup", "two"), 300) << "beside the first, still open";
+  // While the button is held over the first, the frame of the copy follows the mouse there.
+  EXPECT_GT(ChangedPixels(shots["two"], shots["held"], 59, 418, 80, 423), 10) << "the copy's frame at the mouse";
+  EXPECT_LT(ChangedPixels(shots["two"], shots["held"], 85, 171, 746, 590), 50) << "nothing drawn in the second";
+  EXPECT_GT(ChangedPixels(shots["two"], shots["dropped"], 60, 410, 80, 445), 10) << "the copy drawn in the first";
+  EXPECT_LT(ChangedPixels(shots["two"], shots["dropped"], 85, 171, 746, 590), 300) << "the second as it was";
+  EXPECT_GT(firstEnd("popup", "one"), 300) << "Ctrl+W left the first open";
+  EXPECT_GT(second("dropped", "one"), 1200) << "and closed the second";
+  std::vector<std::string> after = forms;
+  after.push_back("Form4");
+  after.push_back("Form5");
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(FormNames(fStructure), after) << "both forms, on the server";
+  const int made = FormObjectCount(fStructure, "Form5");
+  EXPECT_GT(made, 0);
+  EXPECT_EQ(FormObjectCount(fStructure, "Form4"), made + 1) << "the first with the copy of the field";
 }
 
 }  // namespace

@@ -993,7 +993,8 @@ namespace {
 // The table menu's New Field: the dialog offers the field to come under its default name; a name
 // beginning with a digit adds nothing, "apply" adds the field and offers the next, OK then closes
 // without adding that one. The server holds the one field added.
-TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherThroughTheDialog) {
+// The first table's menu, by a Control-press on its title released on New Field; the dialog it opens.
+FieldPropertiesDialog* NewFieldThroughTheTableMenu() {
   TheStructureView().lastClick = 0;
   const DisplayPoint title = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(1), 0)));
   DisplayInjectMouseDown(title, kDisplayControlKey);
@@ -1002,9 +1003,13 @@ TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherTh
   DisplayInjectMouseUp(release);
   RunPassesWhile([] {
     FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
-    return !open || !open->IsOpen() || !Quiet();
+    return !open || !open->IsOpen() || DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr);
   });
-  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  return OpenFieldPropertiesDialog();
+}
+
+TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherThroughTheDialog) {
+  FieldPropertiesDialog* dialog = NewFieldThroughTheTableMenu();
   ASSERT_NE(dialog, nullptr) << "New Field opened the dialog";
   ASSERT_TRUE(dialog->IsNewField());
   EXPECT_EQ(dialog->GetVariableText("fieldname"), "Field2") << "the default name and the number to come";
@@ -1032,6 +1037,37 @@ TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherTh
   EXPECT_EQ(WordAt(d, kDescriptorFieldCount), 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(2, 1)), d[FieldAtOffset(2, 0)]), "Amount");
   EXPECT_EQ(WordAt(d, FieldAtOffset(2, kFieldEntryAlphaLength)), 20);
+}
+
+
+// The field to come named and then accepted with OK (no Add) is added: what was typed is not dropped.
+// Changed in any other way (its type) it is added too; accepted as offered it is not.
+TEST_F(StructureDialogsClient, OKOnANewFieldTheUserNamedAddsIt) {
+  FieldPropertiesDialog* dialog = NewFieldThroughTheTableMenu();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->IsNewField());
+  TypeInto(dialog, "fieldname", "Weight");
+  Settle();
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenFieldPropertiesDialog(), nullptr);
+  ASSERT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "OK added the field named";
+  const std::vector<uint8_t> d = Servers(1);
+  ASSERT_GE(d.size(), FieldAtOffset(2, kFieldEntrySize));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(2, 1)), d[FieldAtOffset(2, 0)]), "Weight");
+
+  // A name refused keeps the dialog open, with nothing added.
+  dialog = NewFieldThroughTheTableMenu();
+  ASSERT_NE(dialog, nullptr);
+  TypeInto(dialog, "fieldname", "Weight");
+  Settle();
+  Click(dialog, "oClose");
+  Settle();
+  EXPECT_EQ(OpenFieldPropertiesDialog(), dialog) << "a name the table has already is refused";
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2);
+  dialog->Cancel();
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "Cancel adds nothing";
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <unicode/ucnv.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
+#include "toolbox/values/IntlCharRoutines.h"
 
 namespace {
 
@@ -208,6 +210,183 @@ TEST(ConversionTableBuilder, ADamagedFileIsRefusedWithItsNameAndReason) {
     EXPECT_EQ(data->GetRefusedReason(), c.reason) << c.what;
     EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4') << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The compact from-UTF-16 table read back run by run: (unit, entry bytes) in table order.
+struct CompactRun {
+  uint16_t first;
+  uint16_t last;
+  size_t entries;  // offset of the run's first entry
+};
+std::vector<CompactRun> CompactRuns(const std::vector<uint8_t>& fromUni, size_t width) {
+  std::vector<CompactRun> runs;
+  size_t at = 4;
+  while (at + 4 <= fromUni.size()) {
+    const CompactRun run{Host16(fromUni, at), Host16(fromUni, at + 2), at + 4};
+    runs.push_back(run);
+    at = run.entries + width * (size_t(run.last - run.first) + 1);
+  }
+  EXPECT_EQ(at, fromUni.size()) << "the runs fill the table exactly";
+  return runs;
+}
+
+// The bytes the compact routine writes for one unit.
+std::string CompactBytes(const std::vector<uint8_t>& fromUni, char16_t unit) {
+  const char16_t* source = &unit;
+  uint8_t bytes[4] = {};
+  uint8_t* destination = bytes;
+  UniCharToCompact(fromUni.data(), &source, &destination, bytes + 4, 0);
+  return std::string(reinterpret_cast<char*>(bytes), size_t(destination - bytes));
+}
+
+// The unit the compact routine reads from the bytes, and how many bytes it took.
+std::pair<char16_t, size_t> CompactUnit(const std::vector<uint8_t>& toUni, const std::string& bytes) {
+  const uint8_t* start = reinterpret_cast<const uint8_t*>(bytes.data());
+  const uint8_t* source = start;
+  char16_t unit = 0;
+  char16_t* destination = &unit;
+  CompactToUniChar(toUni.data(), &source, start + bytes.size(), &destination);
+  return {destination == &unit ? char16_t(0xFFFF) : unit, size_t(source - start)};
+}
+
+// Every entry of every run is what ICU makes of its unit, padded to two bytes.
+void ExpectRunsAsIcu(const std::vector<uint8_t>& fromUni, const char* icuName) {
+  UErrorCode error = U_ZERO_ERROR;
+  UConverter* c = ucnv_open(icuName, &error);
+  ASSERT_TRUE(U_SUCCESS(error));
+  ucnv_setFallback(c, false);
+  ucnv_setFromUCallBack(c, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+  for (const CompactRun& run : CompactRuns(fromUni, 2))
+    for (uint32_t u = run.first; u <= run.last; ++u) {
+      const UChar unit = UChar(u);
+      char bytes[4] = {};
+      error = U_ZERO_ERROR;
+      ucnv_reset(c);
+      const int32_t n = ucnv_fromUChars(c, bytes, 4, &unit, 1, &error);
+      ASSERT_TRUE(U_SUCCESS(error) && n >= 1 && n <= 2) << std::hex << u;
+      const uint8_t* entry = fromUni.data() + run.entries + 2 * (u - run.first);
+      EXPECT_EQ(entry[0], uint8_t(bytes[0])) << std::hex << u;
+      EXPECT_EQ(entry[1], n == 2 ? uint8_t(bytes[1]) : 0) << std::hex << u;
+    }
+  ucnv_close(c);
+}
+
+TEST(ConversionTableBuilder, TheCompactTablesOfASingleByteCodePage) {
+  struct Case {
+    bool macSide;
+    const char* icuName;
+    uint16_t ranges;
+    size_t size;
+    std::vector<std::pair<char16_t, uint8_t>> known;  // unit and its byte, both ways
+  };
+  const Case kCases[] = {
+      {false, "windows-1252", 22, 4 + 22 * 4 + 256 * 2, {{0x20AC, 0x80}, {0x0152, 0x8C}, {0x00E9, 0xE9}, {0x2122, 0x99}}},
+      {true, "windows-10000", 44, 4 + 44 * 4 + 256 * 2, {{0x00C4, 0x80}, {0x00A0, 0xCA}, {0x00E9, 0x8E}, {0xF8FF, 0xF0}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.icuName);
+    std::vector<uint8_t> fromUni;
+    std::vector<uint8_t> toUni;
+    std::string report;
+    ASSERT_TRUE(BuildCompactTables(0x0409, &fromUni, &toUni, -1, -1, c.macSide, false, &report));
+    EXPECT_EQ(report, c.macSide ? "MAC \r\n" : "WIN \r\n");
+    EXPECT_EQ(Host16(fromUni, 0), 1) << "character size";
+    EXPECT_EQ(Host16(fromUni, 2), c.ranges);
+    EXPECT_EQ(fromUni.size(), c.size);
+    const std::vector<CompactRun> runs = CompactRuns(fromUni, 2);
+    ASSERT_EQ(runs.size(), c.ranges);
+    EXPECT_EQ(runs.front().first, 0x0000);
+    EXPECT_EQ(runs.front().last, 0x007F);
+    for (size_t i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i].first, runs[i - 1].last + 1) << "runs are apart";
+    ExpectRunsAsIcu(fromUni, c.icuName);
+
+    ASSERT_EQ(toUni.size(), 2 + 256 * 2);
+    EXPECT_EQ(Host16(toUni, 0), 1);
+    for (const auto& [unit, byte] : c.known) {
+      EXPECT_EQ(Host16(toUni, 2 + 2 * byte), unit) << int(byte);
+      EXPECT_EQ(CompactBytes(fromUni, unit), std::string(1, char(byte))) << int(unit);
+      EXPECT_EQ(CompactUnit(toUni, std::string(1, char(byte))), std::make_pair(unit, size_t(1))) << int(byte);
+    }
+    EXPECT_EQ(CompactBytes(fromUni, 0x0416), "") << "a unit in no run writes nothing";
+  }
+}
+
+// A code page given in place of the set's; the bytes that no unit gives stay 0xFFFF.
+TEST(ConversionTableBuilder, TheCompactBytesNoUnitGivesAreMarked) {
+  std::vector<uint8_t> fromUni;
+  std::vector<uint8_t> toUni;
+  std::string report;
+  ASSERT_TRUE(BuildCompactTables(0x0409, &fromUni, &toUni, -1, 1253, false, false, &report));
+  for (uint8_t byte : {0xD2, 0xFF}) EXPECT_EQ(Host16(toUni, 2 + 2 * byte), 0xFFFF) << int(byte);
+  EXPECT_EQ(Host16(toUni, 2 + 2 * 0xC1), 0x0391);
+  EXPECT_EQ(Host16(toUni, 2 + 2 * 0x41), 0x0041);
+  EXPECT_EQ(CompactUnit(toUni, "\xD2").second, 1u);
+  ExpectRunsAsIcu(fromUni, "windows-1253");
+}
+
+TEST(ConversionTableBuilder, TheCompactTablesOfJapanese) {
+  std::vector<uint8_t> fromUni;
+  std::vector<uint8_t> toUni;
+  std::string report;
+  ASSERT_TRUE(BuildCompactTables(0x0411, &fromUni, &toUni, -1, -1, false, false, &report));
+  // The one unit whose bytes come back as another is reported once, and kept outside strict mode.
+  EXPECT_EQ(report, "WIN \r\nno reversible :0xF86F -> 0x8782 -> 0x2116\r\n");
+  EXPECT_EQ(Host16(fromUni, 0), 2);
+  EXPECT_EQ(Host16(fromUni, 2), 4249);
+  const std::vector<CompactRun> runs = CompactRuns(fromUni, 2);
+  ASSERT_EQ(runs.size(), 4249u);
+  EXPECT_EQ(runs[1].first, 0x00A7);
+  EXPECT_EQ(runs[1].last, 0x00A8);
+  EXPECT_EQ(fromUni[runs[1].entries], 0x81) << "lead byte first";
+  EXPECT_EQ(fromUni[runs[1].entries + 1], 0x98);
+  ExpectRunsAsIcu(fromUni, "windows-932");
+  size_t units = 0;
+  for (const CompactRun& run : runs) units += size_t(run.last - run.first) + 1;
+
+  // To UTF-16: one entry per unit, sorted by key bytes, lead byte first.
+  EXPECT_EQ(Host16(toUni, 0), 2);
+  const size_t count = Host16(toUni, 2);
+  EXPECT_EQ(count, units);
+  EXPECT_EQ(count, 9398u);
+  ASSERT_EQ(toUni.size(), 4 + count * 4);
+  for (size_t i = 1; i < count; ++i)
+    ASSERT_LE(std::memcmp(toUni.data() + 4 + 4 * (i - 1) + 2, toUni.data() + 4 + 4 * i + 2, 2), 0) << i;
+  EXPECT_EQ(Host16(toUni, 4), 0x0000) << "the lowest key is byte 0";
+  const std::string lowest(reinterpret_cast<const char*>(toUni.data() + 6), 2);
+  const std::string highest(reinterpret_cast<const char*>(toUni.data() + 4 + 4 * (count - 1) + 2), 2);
+  EXPECT_EQ(CompactUnit(toUni, highest).first, Host16(toUni, 4 + 4 * (count - 1)));
+  EXPECT_EQ(CompactUnit(toUni, lowest.substr(0, 1)).first, 0x0000);
+
+  struct Known { char16_t unit; const char* bytes; };
+  const Known kKnown[] = {{0x3042, "\x82\xA0"}, {0x65E5, "\x93\xFA"}, {0xFF71, "\xB1"}, {0x0041, "A"}};
+  for (const Known& k : kKnown) {
+    EXPECT_EQ(CompactBytes(fromUni, k.unit), k.bytes) << int(k.unit);
+    EXPECT_EQ(CompactUnit(toUni, k.bytes), std::make_pair(k.unit, std::strlen(k.bytes))) << int(k.unit);
+  }
+  EXPECT_EQ(CompactBytes(fromUni, 0xF86F), "\x87\x82");
+
+  // Strict: the unit that does not come back is left out of both tables, and still reported.
+  std::string strictReport;
+  ASSERT_TRUE(BuildCompactTables(0x0411, &fromUni, &toUni, -1, -1, false, true, &strictReport));
+  EXPECT_EQ(strictReport, report);
+  EXPECT_EQ(CompactBytes(fromUni, 0xF86F), "");
+  EXPECT_EQ(Host16(toUni, 2), count - 1);
+  EXPECT_EQ(CompactUnit(toUni, "\x87\x82").first, 0x2116) << "the bytes keep the unit they come back as";
+}
+
+TEST(ConversionTableBuilder, NoCompactTablesWithoutASetOrAConvertedCodePage) {
+  std::vector<uint8_t> fromUni(3);
+  std::vector<uint8_t> toUni(3);
+  std::string report;
+  EXPECT_FALSE(BuildCompactTables(0x7777, &fromUni, &toUni, -1, -1, true, false, &report));
+  EXPECT_TRUE(fromUni.empty());
+  EXPECT_TRUE(toUni.empty());
+  EXPECT_FALSE(BuildCompactTables(0x0409, &fromUni, &toUni, 12345, -1, true, false, &report));
+  EXPECT_EQ(report, "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,8 +268,9 @@ TEST(DialectMapEntry, RebuildingAnEditedSideWritesItsRangesAndKeepsItsTrashOnce)
   entry.SetMacTrashText("8364;219");
   BuildWithDuplicate(entry);
   ASSERT_EQ(entry.GetMacIndex()->Trash().size(), 1u);
+  const std::vector<uint8_t> built = entry.GetMacRanges();
   entry.RebuildReverseTables();
-  EXPECT_TRUE(entry.GetMacRanges().empty()) << "nothing edited, nothing written";
+  EXPECT_EQ(entry.GetMacRanges(), built) << "nothing edited, nothing written";
   _XU_NonUnique& list = entry.GetMacIndex()->GetList(0x80);
   ASSERT_EQ(list, (_XU_NonUnique{0x00C4, 0x0041}));
   std::reverse(list.begin(), list.end());
@@ -289,4 +291,39 @@ TEST(DialectMapEntry, RebuildingAnEditedSideWritesItsRangesAndKeepsItsTrashOnce)
   std::string trash;
   entry.GetMacIndex()->FormatTrash(&trash);
   EXPECT_EQ(trash, "8364;219");
+}
+
+// A build makes both sides' compact tables too, Windows first, each with its own report.
+TEST(DialectMapEntry, ABuildMakesTheCompactTablesOfBothSides) {
+  struct Case { int32_t lcid; int32_t mac; int32_t windows; uint16_t width; uint16_t macRanges; uint16_t winRanges; };
+  const Case kCases[] = {{kUnitedStates, 10000, 1252, 1, 44, 22}, {0x0411, 932, 932, 2, 4249, 4249}};
+  for (const Case& c : kCases) {
+    _DCMapEntry entry(c.lcid, "dialect");
+    std::string diagnostics;
+    ASSERT_TRUE(entry.BuildFromCodePages(c.mac, c.windows, &diagnostics));
+    size_t at = 0;
+    for (const char* head : {"WIN \r\n", "MAC \r\n", "WIN \r\n", "MAC \r\n"}) {
+      at = diagnostics.find(head, at);
+      ASSERT_NE(at, std::string::npos) << c.lcid << " " << head;
+      ++at;
+    }
+    struct Side { const std::vector<uint8_t>* ranges; const std::vector<uint8_t>* pairs; uint16_t count; };
+    for (const Side& side : {Side{&entry.GetMacRanges(), &entry.GetMacPairs(), c.macRanges},
+                             Side{&entry.GetWindowsRanges(), &entry.GetWindowsPairs(), c.winRanges}}) {
+      ASSERT_GE(side.ranges->size(), 4u);
+      ASSERT_GE(side.pairs->size(), 2u);
+      uint16_t head[2];
+      std::memcpy(head, side.ranges->data(), 4);
+      EXPECT_EQ(head[0], c.width) << c.lcid;
+      EXPECT_EQ(head[1], side.count) << c.lcid;
+      std::memcpy(head, side.pairs->data(), 2);
+      EXPECT_EQ(head[0], c.width) << c.lcid;
+    }
+  }
+  // A locale without a set builds none.
+  _DCMapEntry none(0x7777, "none");
+  std::string diagnostics;
+  ASSERT_TRUE(none.BuildFromCodePages(0, 0, &diagnostics));
+  EXPECT_TRUE(none.GetMacRanges().empty());
+  EXPECT_TRUE(none.GetWindowsPairs().empty());
 }

@@ -96,7 +96,7 @@ TbPoint Global(TbPoint local) {
 }
 
 std::string State() {
-  const LayoutGridEditing* editing = TheFormEditorState().gridEditing.get();
+  const LayoutGridEditing* editing = TheFormEditorState().current ? TheFormEditorState().current->gridEditing.get() : nullptr;
   if (!editing || !editing->Grid()) return "state none";
   std::string headers;
   for (const auto& o : editing->HeaderObjects()) headers += o.selected ? '1' : '0';
