@@ -39,6 +39,7 @@ struct FormsRuntimeState {
   DropDownTypeAhead typeAhead;
   bool clickWithControl = false;  // the click being handled came with the right button or Control
   bool clickWithRightButton = false;
+  uint16_t clickModifiers = 0;    // the Shift and Option keys held with that click
   int16_t keyCode = -1;           // the virtual key of the key being handled, -1 when none is known
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -236,6 +237,7 @@ void VFormObject_Plugin::DeinitArea() {
   if (!fActive) return;
   fActive = false;
   fSelected = false;
+  fHeld = false;
   SetEvent(kAreaDeinit, kAreaForcedClose, TbPoint{}, 0);
   SendAreaEvent();
   RemoveFormPluginArea(fAreaData);
@@ -365,8 +367,11 @@ void VFormObject_Plugin::EndPrinting() {
 void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (!fActive) return;
   // A right click comes as a click with the Control key, as the screen gives it.
-  SetEvent(kAreaMouseDown, 0, TbPoint{v, h}, CurrentFormsRuntimeState().clickWithControl ? kTbControlKey : 0);
+  const FormsRuntimeState& state = CurrentFormsRuntimeState();
+  SetEvent(kAreaMouseDown, 0, TbPoint{v, h},
+           uint16_t(state.clickModifiers | (state.clickWithControl ? kTbControlKey : 0)));
   SendAreaEvent();
+  fHeld = fActive && fTakesClicks;
   if (!fTakesClicks) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   Invalidate();
 }
@@ -399,9 +404,33 @@ void VFormObject_Plugin::Moved(const ObjectRect&, const ObjectRect&) {
   if (fActive) SendCode(kAreaSizeChanged);
 }
 
-void VFormObject_Plugin::Idle(bool) {
+void VFormObject_Plugin::Idle(bool mouseDown) {
   if (!fActive) return;
   SetEvent(kAreaIdle, 0, TbPoint{}, 0);
+  SendAreaEvent();
+  // A dialog's window hands on no moves of the mouse: its idle passes follow a press instead.
+  if (!fHeld) return;
+  VFormWindow* window = GetContext()->FindWindow();
+  TbWindowPtr mac = window ? window->GetMacWindow() : nullptr;
+  if (!mac) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&mac->port);
+  TbPoint where{};
+  TbGetMouse(&where);
+  TbSetPort(saved);
+  if (mouseDown) MouseStillDown(where.v, where.h);
+  else MouseUp(where.v, where.h);
+}
+
+void VFormObject_Plugin::MouseStillDown(int16_t v, int16_t h) {
+  if (!fHeld || !fActive) return;
+  SetEvent(kAreaCursorMoved, 0, TbPoint{v, h}, 0);
+  SendAreaEvent();
+}
+
+void VFormObject_Plugin::MouseUp(int16_t v, int16_t h) {
+  if (!std::exchange(fHeld, false) || !fActive) return;
+  SetEvent(kAreaCursorMoved, 0, TbPoint{v, h}, kTbBtnState);
   SendAreaEvent();
 }
 

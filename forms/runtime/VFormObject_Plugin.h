@@ -56,6 +56,11 @@ class VFormObject_Plugin : public VFormObject {
   void GainFocus(int16_t how) override;
   // While active the area is told where the mouse moved over it (event 18, the point in the window).
   void MouseMove(int16_t v, int16_t h) override;
+  // A press in an area that takes clicks is followed until the button goes up: each move is event 18
+  // with the button down, the release event 18 with the button-up bit in its modifiers.
+  bool WantsMouseStillDown() const override { return fHeld; }
+  void MouseStillDown(int16_t v, int16_t h) override;
+  void MouseUp(int16_t v, int16_t h) override;
   // A file or text dropped on the active area: its paste event (33) with the drop as the fifth
   // word; true when the area answers that it took it (message 1).
   bool TakeDrop(const AreaDroppedData& drop);
@@ -146,6 +151,7 @@ class VFormObject_Plugin : public VFormObject {
   int32_t fAreaData = 0;
   bool fActive = false;
   bool fTakesClicks = false;
+  bool fHeld = false;  // pressed and not released yet
   bool fTakesKeys = false;
   bool fSelected = false;
   bool BeginArea(TbPoint where, uint16_t modifiers, int64_t when);

@@ -61,6 +61,8 @@ bool VFormView::MouseDown(VClic& clic) {
   if (StartFieldDrag(*this, clic)) return true;
   CurrentFormsRuntimeState().clickWithControl = clic.IsRight() || clic.IsCtrl();
   CurrentFormsRuntimeState().clickWithRightButton = clic.IsRight();
+  CurrentFormsRuntimeState().clickModifiers =
+      uint16_t((clic.IsShift() ? kTbShiftKey : 0) | (clic.IsAlt() ? kTbOptionKey : 0));
   fContext->Click(int16_t(clic.GetY()), int16_t(clic.GetX()), clic.GetClickCount() > 0 ? clic.GetClickCount() : 1);
   return true;
 }
@@ -80,7 +82,12 @@ VFormObject* VFormView::MouseFollower() const {
 bool VFormView::WantsMouseStillDown() const { return MouseFollower() != nullptr; }
 
 void VFormView::MouseStillDown(const VPoint& point) {
-  if (VFormObject* object = MouseFollower()) object->MouseStillDown(int16_t(point.GetY()), int16_t(point.GetX()));
+  VFormObject* object = MouseFollower();
+  if (!object) return;
+  // The window hands on where the mouse was before this move: a plug-in area follows where it is now.
+  int32_t x = point.GetX(), y = point.GetY();
+  if (dynamic_cast<VFormObject_Plugin*>(object)) GetMouseLocation(&x, &y);
+  object->MouseStillDown(int16_t(y), int16_t(x));
 }
 
 bool VFormView::MouseUp(VClic& clic) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ApplicationServices.h"
@@ -22,12 +24,12 @@
 #include "services/debugger/ActivityGauges.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AIcon.h"
-#include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
 #include "services/debugger/DebuggerState.h"
+#include "services/debugger/TRDialBreakList.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -50,7 +52,6 @@ constexpr int16_t kRowHeight = 14;
 constexpr int16_t kRowTextIndent = kTriangleWidth + 12;
 // A list line's first character when it is a process row: drawn bold, or struck for an ended process.
 constexpr char kBoldLine = '\x01', kEndedLine = '\x02';
-constexpr int16_t kBarHeight = 30;
 constexpr int16_t kGaugeHeight = 60;
 constexpr int16_t kGaugeWidth = 40;
 constexpr int16_t kDesignProcess = 1;
@@ -69,23 +70,6 @@ int16_t SettingsNumber() {
 
 // Compiled code keeps no breakpoints nor catches: only the watch and process pages are shown.
 bool PageShown(int16_t page) { return page <= kExplorerPageProcesses || !CompiledCodeRuns(); }
-
-// Wide enough for "Processes", "Resume" and "Toggle" in the desktop's font.
-constexpr int16_t kPageButtonStep = 90, kActionButtonStep = 80;
-
-struct ButtonSpec {
-  int32_t command;
-  const char* title;
-};
-const ButtonSpec kPageButtons[] = {{kExplorerPageCommand + kExplorerPageWatches, "Watch"},
-                                   {kExplorerPageCommand + kExplorerPageProcesses, "Processes"},
-                                   {kExplorerPageCommand + kExplorerPageBreakpoints, "Breaks"},
-                                   {kExplorerPageCommand + kExplorerPageCatches, "Catches"}};
-const ButtonSpec kProcessButtons[] = {{kProcessPause, "Pause"}, {kProcessResume, "Resume"}, {kProcessTrace, "Trace"},
-                                      {kProcessHide, "Hide"},   {kProcessShow, "Show"},     {kProcessToFront, "Front"},
-                                      {kProcessAbort, "Abort"}};
-const ButtonSpec kListButtons[] = {{kListToggle, "Toggle"}, {kListDelete, "Delete"}, {kListClear, "Clear"},
-                                   {kListAddCatch, "Add"}};
 
 void DrawText(int16_t h, int16_t v, const std::string& text) {
   unsigned char p[256];
@@ -121,10 +105,7 @@ bool IsSystemProcess(int16_t n) {
                   full->fKindCode == kProcessKindSystemC);
 }
 
-constexpr int16_t kProcessNamesMenu = 3879;
-constexpr int16_t kPageTitles = 1107;  // items 1 to 4, the pages in their order
 constexpr int16_t kEndedProcessList = 540;  // item 1: the alert of a process that ended
-constexpr int16_t kChooserWidth = 220, kRateWidth = 44, kChooserHeight = 20;
 
 }  // namespace
 
@@ -260,9 +241,10 @@ bool AExplorerList::DoubleClick(TbPoint point, uint16_t modifiers) {
   return true;
 }
 
-ARuntimeExplorer::ARuntimeExplorer() {
+ARuntimeExplorer::ARuntimeExplorer(TRDialBreakList* dialog) : fDialog(dialog) {
+  // The dialog's window: its events stay the dialog's, which hands those of its areas on.
+  fWindow = dialog ? dialog->GetNativeWindow() : nullptr;
   CurrentDebuggerState().explorer = this;
-  CurrentDebuggerState().explorerRefreshRate = kExplorerRefreshRate;
   SchedulerStatisticsSwitch = 1;
 }
 
@@ -274,24 +256,80 @@ ARuntimeExplorer::~ARuntimeExplorer() {
 
 ARuntimeExplorer* OpenExplorer() { return static_cast<ARuntimeExplorer*>(CurrentDebuggerState().explorer); }
 
+namespace {
+
+// The form's objects: the areas that hold the views and the buttons of the pages.
+struct ButtonObject {
+  int32_t command;
+  int16_t page;
+  const char* name;
+};
+constexpr ButtonObject kButtonObjects[] = {
+    {kProcessPause, kExplorerPageProcesses, "bPause"},     {kProcessResume, kExplorerPageProcesses, "bResume"},
+    {kProcessTrace, kExplorerPageProcesses, "bTrace"},     {kProcessHide, kExplorerPageProcesses, "bHide"},
+    {kProcessShow, kExplorerPageProcesses, "bShow"},       {kProcessToFront, kExplorerPageProcesses, "bBringToFront"},
+    {kProcessAbort, kExplorerPageProcesses, "bAbort"},     {kListToggle, kExplorerPageBreakpoints, "bToggleBreak"},
+    {kListDelete, kExplorerPageBreakpoints, "bDeleteBreak"}, {kListClear, kExplorerPageBreakpoints, "bDeleteAllBreak"},
+    {kListToggle, kExplorerPageCatches, "bToggleCatch"},   {kListDelete, kExplorerPageCatches, "bDeleteCatch"},
+    {kListClear, kExplorerPageCatches, "bDeleteAllCatch"}, {kListAddCatch, kExplorerPageCatches, "bAddCatch"}};
+
+const ButtonObject* ButtonOn(int32_t command, int16_t page) {
+  for (const ButtonObject& b : kButtonObjects)
+    if (b.command == command && b.page == page) return &b;
+  return nullptr;
+}
+
+const char* AreaOfPage(int16_t page) {
+  switch (page) {
+    case kExplorerPageWatches: return "xWatches";
+    case kExplorerPageProcesses: return "vZoneScript";
+    case kExplorerPageBreakpoints: return "xBreaks";
+    default: return "xCatches";
+  }
+}
+
+}  // namespace
+
+// The dialog is changed from its own process only: what another process (a test, a hook) asked is
+// done at the dialog's next step.
+void ARuntimeExplorer::FlushDialog() {
+  if (!fDialog || !fDialog->InOwnProcess()) return;
+  for (const auto& [name, enabled] : fWantedEnabled) {
+    auto shown = fShownEnabled.find(name);
+    if (shown != fShownEnabled.end() && shown->second == enabled) continue;
+    fDialog->EnableObject(name.c_str(), enabled);
+    fShownEnabled[name] = enabled;
+  }
+  if (std::exchange(fNamesStale, false)) fDialog->ShowProcessNames(fProcessNames, fChosenElement);
+  if (std::exchange(fAreaStale, false)) fDialog->InvalidateObject(AreaOfPage(fPage));
+  if (std::exchange(fFocusStale, false) && !fAreaFocused) fDialog->FocusObject(AreaOfPage(fPage));
+}
+
+bool ARuntimeExplorer::SetFocus(AView* item) {
+  const bool changed = AWindowDesc::SetFocus(item);
+  if (item && item == AreaView(AreaOfPage(fPage)) && !fAreaFocused) {
+    fFocusStale = true;
+    FlushDialog();
+  }
+  return changed;
+}
+
+TbRect ARuntimeExplorer::ObjectRectOf(const char* name) const {
+  auto found = fRects.find(name);
+  return found != fRects.end() ? found->second : TbRect{};
+}
+
 void ARuntimeExplorer::CreateViews() {
+  // The form's objects keep their places: read once, in the dialog's process.
+  if (fDialog) {
+    for (int16_t page = kExplorerPageWatches; page <= kExplorerPageCatches; ++page)
+      fRects[AreaOfPage(page)] = fDialog->ObjectRect(AreaOfPage(page));
+    for (const ButtonObject& b : kButtonObjects) fRects[b.name] = fDialog->ObjectRect(b.name);
+    fRects["bTrace"] = fDialog->ObjectRect("bTrace");
+    fShownEnabled["bTrace"] = !CompiledCodeRuns();
+  }
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
-  auto add = [&](const ButtonSpec& b) {
-    unsigned char title[256] = {0};
-    // The pages' titles are the explorer's list of page names.
-    if (b.command > kExplorerPageCommand) TbGetIndString(title, kPageTitles, int16_t(b.command - kExplorerPageCommand));
-    if (title[0] == 0) {
-      title[0] = uint8_t(std::strlen(b.title));
-      std::memcpy(title + 1, b.title, title[0]);
-    }
-    const int16_t item = AddPushButton(this, none, true, title, nullptr);
-    if (AView* view = GetItem(item)) view->SetCommand(b.command);
-    fButtons.push_back({b.command, item});
-  };
-  for (const ButtonSpec& b : kPageButtons) add(b);
-  for (const ButtonSpec& b : kProcessButtons) add(b);
-  for (const ButtonSpec& b : kListButtons) add(b);
   fList = new AExplorerList;
   fListItem = int16_t(fList->Init(this, none, true, empty, nullptr, -1) + 1);
   fScope = new TROscilloscope;
@@ -301,81 +339,31 @@ void ARuntimeExplorer::CreateViews() {
   fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches->SetRefreshInterval(uint32_t(RefreshRate()) * 60);
-  {
-    const unsigned char untitled[] = "\x01-";
-    fChooserItem = AddPushButton(this, none, true, untitled, nullptr);
-    if (AView* view = GetItem(fChooserItem)) view->SetCommand(kExplorerChooseProcess);
-  }
-  fRateField = new ARefreshRateField;
-  fRateItem = int16_t(fRateField->Init(this, none, true, empty, nullptr, -1) + 1);
-  {
-    // The box takes its text as a C string.
-    const std::string rate = std::to_string(RefreshRate());
-    fRateField->SetText(reinterpret_cast<const unsigned char*>(rate.c_str()));
-  }
   FillProcessNames();
   fBreaks = new ABreakListView;
   fBreaksItem = int16_t(fBreaks->Init(this, none, true, empty, nullptr, -1) + 1);
   fCatches = new ACatchListView;
   fCatchesItem = int16_t(fCatches->Init(this, none, true, empty, nullptr, -1) + 1);
-  fSpeed = new ARefreshSpeed;
-  fSpeed->Init(this, none, false, empty, nullptr, -1);
-  fSpeed->SetVisible(false);
-  fSpeedItem = AddScroller(this, none, true, 1, 2);
-  if (AScrollerView* bar = SpeedBar()) bar->SetOwner(fSpeed);
   Layout();
   Refresh();
 }
 
+
+// The views of the page shown fill its area: the process page keeps a strip below its list for the
+// selected process's activity; the watch page shows its counters above the tree of runtime objects.
 void ARuntimeExplorer::Layout() {
-  if (!fWindow || !fList) return;
-  const TbRect content = fWindow->port.portRect;
-  // The speed bar at the right of the page buttons.
-  if (fSpeedItem > 0) {
-    const int16_t from = int16_t(content.left + 6 + kPageButtonStep * int16_t(std::size(kPageButtons)) + 8);
-    SetItemRect(fSpeedItem, TbRect{int16_t(content.top + 8), from, int16_t(content.top + 22), int16_t(from + 60)}, false);
-  }
-  int16_t left = int16_t(content.left + 6);
-  size_t i = 0;
-  for (; i < std::size(kPageButtons); ++i) {
-    SetItemRect(fButtons[i].second,
-                TbRect{int16_t(content.top + 5), left, int16_t(content.top + 25), int16_t(left + kPageButtonStep - 4)},
-                false);
-    left = int16_t(left + kPageButtonStep);
-  }
-  left = int16_t(content.left + 6);
-  for (; i < fButtons.size(); ++i) {
-    // The list pages' buttons take the row the process actions leave to them.
-    if (fButtons[i].first == kListToggle) left = int16_t(content.left + 6);
-    SetItemRect(fButtons[i].second,
-                TbRect{int16_t(content.bottom - 26), left, int16_t(content.bottom - 6), int16_t(left + kActionButtonStep - 4)},
-                false);
-    left = int16_t(left + kActionButtonStep);
-  }
-  // The process page keeps a strip below its list for the selected process's activity; the watch
-  // page shows its counters above the tree of runtime objects.
-  const int16_t bottom = int16_t(content.bottom - 32);
-  int16_t top = int16_t(content.top + kBarHeight + 4);
-  // The watch page's process pop-up and refresh rate above its counters.
-  const TbRect chooser{top, int16_t(content.left + 6), int16_t(top + kChooserHeight), int16_t(content.left + 6 + kChooserWidth)};
-  SetItemRect(fChooserItem, chooser, false);
-  SetItemRect(fRateItem, TbRect{int16_t(top + 1), int16_t(chooser.right + 8), int16_t(top + kChooserHeight - 1),
-                                int16_t(chooser.right + 8 + kRateWidth)}, false);
-  ShowItem(fChooserItem, fPage == kExplorerPageWatches);
-  ShowItem(fRateItem, fPage == kExplorerPageWatches);
-  if (fPage == kExplorerPageWatches) top = int16_t(top + kChooserHeight + 4);
+  if (!fWindow || !fList || !fDialog) return;
+  const TbRect area = ObjectRectOf(AreaOfPage(fPage));
+  const int16_t top = area.top, bottom = area.bottom, left = area.left, right = area.right;
   const int16_t listBottom = fPage == kExplorerPageProcesses ? int16_t(bottom - kGaugeHeight - 4)
                              : fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3)
                                                              : bottom;
-  fList->SetBounds(TbRect{top, int16_t(content.left + 6), listBottom, int16_t(content.right - 6)}, false);
-  fScope->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.left + 6), bottom,
-                           int16_t(content.right - 6 - kGaugeWidth - 4)}, false);
-  fLed->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.right - 6 - kGaugeWidth), bottom,
-                         int16_t(content.right - 6)}, false);
-  fWatches->SetBounds(TbRect{int16_t(listBottom + 4), int16_t(content.left + 6), bottom, int16_t(content.right - 6)}, false);
-  const TbRect whole{top, int16_t(content.left + 6), bottom, int16_t(content.right - 6)};
-  fBreaks->SetBounds(whole, false);
-  fCatches->SetBounds(whole, false);
+  fList->SetBounds(TbRect{top, left, listBottom, right}, false);
+  fScope->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), left, bottom, int16_t(right - kGaugeWidth - 4)}, false);
+  fLed->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(right - kGaugeWidth), bottom, right}, false);
+  fWatches->SetBounds(TbRect{int16_t(listBottom + 4), left, bottom, right}, false);
+  fBreaks->SetBounds(area, false);
+  fCatches->SetBounds(area, false);
   ShowItem(fListItem, fPage == kExplorerPageProcesses || fPage == kExplorerPageWatches);
   ShowItem(fBreaksItem, fPage == kExplorerPageBreakpoints);
   ShowItem(fCatchesItem, fPage == kExplorerPageCatches);
@@ -386,37 +374,51 @@ void ARuntimeExplorer::Layout() {
   UpdateButtons();
 }
 
-TbPoint ARuntimeExplorer::ButtonPoint(int32_t command) const {
-  for (const auto& [c, item] : fButtons) {
-    if (c != command) continue;
-    const TbRect r = GetItemRect(item);
-    return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
+AView* ARuntimeExplorer::AreaView(const std::string& area) const {
+  if (area != AreaOfPage(fPage)) return nullptr;
+  switch (fPage) {
+    case kExplorerPageWatches: return fWatches;
+    case kExplorerPageProcesses: return fList;
+    case kExplorerPageBreakpoints: return fBreaks;
+    default: return fCatches;
   }
-  return TbPoint{};
+}
+
+// Only the area's own views are drawn, into the port the form gives (its drawing of the window).
+void ARuntimeExplorer::DrawArea(const TbRect& area) {
+  for (AView* item : fItems) {
+    if (!item || !item->IsVisible()) continue;
+    TbRect bounds = item->GetBounds(), inside{};
+    if (TbSectRect(&bounds, &area, &inside)) item->Redraw();
+  }
+}
+
+TbPoint ARuntimeExplorer::ButtonPoint(int32_t command) const {
+  const ButtonObject* b = ButtonOn(command, fPage);
+  if (!b || !fDialog) return TbPoint{};
+  const TbRect r = ObjectRectOf(b->name);
+  return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
 }
 
 bool ARuntimeExplorer::ButtonShown(int32_t command) const {
-  for (const auto& [c, item] : fButtons)
-    if (c == command) {
-      AView* view = GetItem(item);
-      return view && view->IsVisible();
-    }
-  return false;
+  if (command > kExplorerPageCommand) return PageShown(int16_t(command - kExplorerPageCommand));
+  return ButtonOn(command, fPage) != nullptr;
 }
 
 bool ARuntimeExplorer::ButtonEnabled(int32_t command) const {
-  for (const auto& [c, item] : fButtons)
-    if (c == command) {
-      AView* view = GetItem(item);
-      return view && view->IsEnabled();
-    }
-  return false;
+  // As the dialog shows it, which follows what the explorer wants at the dialog's next step.
+  const ButtonObject* b = ButtonOn(command, fPage);
+  if (!b) return false;
+  const auto wanted = fWantedEnabled.find(b->name), shown = fDrawnEnabled.find(b->name);
+  return wanted != fWantedEnabled.end() && shown != fDrawnEnabled.end() && wanted->second && shown->second;
 }
 
-// Only the buttons of the shown page are visible, and the process actions only when they apply.
+void ARuntimeExplorer::EnableButton(int32_t command, bool enabled) {
+  if (const ButtonObject* b = ButtonOn(command, fPage)) fWantedEnabled[b->name] = enabled;
+  FlushDialog();
+}
+
 void ARuntimeExplorer::UpdateButtons() {
-  for (const auto& [command, item] : fButtons)
-    if (command > kExplorerPageCommand) ShowItem(item, PageShown(int16_t(command - kExplorerPageCommand)));
   UpdateProcessButtons();
   UpdateBreakButtons();
   UpdateCatchButtons();
@@ -425,56 +427,30 @@ void ARuntimeExplorer::UpdateButtons() {
 // With no row chosen the first process is: an action never goes to a process the page does not show
 // chosen.
 void ARuntimeExplorer::UpdateProcessButtons() {
-  if (fPage == kExplorerPageProcesses && fList && fList->Selected() < 0 && !fRows.empty()) {
+  if (fPage != kExplorerPageProcesses) return;
+  if (fList && fList->Selected() < 0 && !fRows.empty()) {
     fList->Select(0);
     fList->Invalidate();
   }
-  for (const auto& [command, item] : fButtons) {
-    if (command < kProcessPause || command > kProcessAbort) continue;
-    ShowItem(item, fPage == kExplorerPageProcesses);
-    EnableWindowItem(this, item, CanApplyProcessAction(SelectedProcess(), command));
-  }
+  for (int32_t command = kProcessPause; command <= kProcessAbort; ++command)
+    EnableButton(command, CanApplyProcessAction(SelectedProcess(), command));
 }
 
 // The break page's toggle, delete and clear act on its rows: delete and toggle need a selected one.
 void ARuntimeExplorer::UpdateBreakButtons() {
   if (fPage != kExplorerPageBreakpoints || !fBreaks) return;
   const bool selected = fBreaks->SelectedSerial() != 0;
-  for (const auto& [command, item] : fButtons) {
-    if (command > kListAddCatch) continue;
-    ShowItem(item, command != kListAddCatch);
-    if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
-    if (command == kListClear) EnableWindowItem(this, item, !fBreaks->RowSerials().empty());
-  }
+  EnableButton(kListToggle, selected);
+  EnableButton(kListDelete, selected);
+  EnableButton(kListClear, !fBreaks->RowSerials().empty());
 }
 
 void ARuntimeExplorer::UpdateCatchButtons() {
-  if (fPage != kExplorerPageCatches) {
-    if (fPage != kExplorerPageBreakpoints)
-      for (const auto& [command, item] : fButtons)
-        if (command <= kListAddCatch) ShowItem(item, false);
-    return;
-  }
-  if (!fCatches) return;
+  if (fPage != kExplorerPageCatches || !fCatches) return;
   const bool selected = fCatches->SelectedSerial() != 0;
-  for (const auto& [command, item] : fButtons) {
-    if (command > kListAddCatch) continue;
-    ShowItem(item, true);
-    if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
-    if (command == kListClear) EnableWindowItem(this, item, !fCatches->RowSerials().empty());
-  }
-}
-
-AScrollerView* ARuntimeExplorer::SpeedBar() const {
-  return fSpeedItem > 0 ? dynamic_cast<AScrollerView*>(GetItem(fSpeedItem)) : nullptr;
-}
-
-bool ARefreshSpeed::Scroll(int16_t, int32_t, int32_t* proposed, bool) {
-  auto* explorer = dynamic_cast<ARuntimeExplorer*>(fWindow);
-  if (!explorer || !proposed) return false;
-  *proposed = std::clamp<int32_t>(*proposed, 0, 2);
-  explorer->SetRefreshSpeed(int16_t(*proposed));
-  return true;
+  EnableButton(kListToggle, selected);
+  EnableButton(kListDelete, selected);
+  EnableButton(kListClear, !fCatches->RowSerials().empty());
 }
 
 // The process page refreshes every 3 - speed seconds (speed 0 to 2).
@@ -488,22 +464,6 @@ void ARuntimeExplorer::SetRefreshRate(int32_t seconds) {
   const int32_t rate = std::clamp(seconds, kLeastRefreshRate, kMostRefreshRate);
   CurrentDebuggerState().explorerRefreshRate = rate;
   if (fWatches) fWatches->SetRefreshInterval(uint32_t(rate) * 60);
-}
-
-bool ARefreshRateField::KeyDown(uint8_t character, uint16_t modifiers) {
-  constexpr uint8_t kReturnKey = 13, kEnterKey = 3;
-  if (character != kReturnKey && character != kEnterKey) return ATextEditView::KeyDown(character, modifiers);
-  auto* explorer = dynamic_cast<ARuntimeExplorer*>(fWindow);
-  const std::string typed = GetText();
-  int32_t seconds = 0;
-  bool digits = !typed.empty() && typed.size() <= 6;
-  for (char c : typed) digits = digits && c >= '0' && c <= '9';
-  if (digits) seconds = std::stoi(typed);
-  if (explorer && digits) explorer->SetRefreshRate(seconds);
-  // The box shows the rate kept, which a text that is no number leaves as it was.
-  const std::string shown = std::to_string(explorer ? explorer->RefreshRate() : kExplorerRefreshRate);
-  SetText(reinterpret_cast<const unsigned char*>(shown.c_str()));
-  return true;
 }
 
 // Every process that exists, but the explorer's own and the program's system processes.
@@ -537,6 +497,7 @@ void ARuntimeExplorer::AppendNewProcessName() {
   }
   fNamedProcesses = count;
   if (fChosenElement == 0 && !fProcessNumbers.empty()) ChooseProcessElement(1);
+  else ShowChosenProcessName();
 }
 
 bool ARuntimeExplorer::ChooseProcessElement(int32_t element) {
@@ -565,36 +526,8 @@ bool ARuntimeExplorer::ChooseProcessElement(int32_t element) {
 }
 
 void ARuntimeExplorer::ShowChosenProcessName() {
-  if (fChooserItem <= 0) return;
-  std::string title = fChosenElement > 0 ? fProcessNames[size_t(fChosenElement - 1)] : std::string("-");
-  if (title.empty()) title = "(" + std::to_string(fProcessNumbers[size_t(fChosenElement - 1)]) + ")";
-  unsigned char text[64];
-  text[0] = uint8_t(std::min<size_t>(title.size(), 63));
-  std::memcpy(text + 1, title.data(), text[0]);
-  SetItemText(fChooserItem, text);
-}
-
-void ARuntimeExplorer::PopUpProcessNames() {
-  AppendNewProcessName();
-  if (fProcessNames.empty()) return;
-  const unsigned char noTitle[1] = {0};
-  TbMenuHandle menu = TbNewMenu(kProcessNamesMenu, noTitle);
-  if (!menu) return;
-  for (const std::string& name : fProcessNames) {
-    unsigned char item[64];
-    const std::string shown = name.empty() ? std::string(" ") : name;
-    item[0] = uint8_t(std::min<size_t>(shown.size(), 63));
-    std::memcpy(item + 1, shown.data(), item[0]);
-    TbAppendMenuItem(menu, item);
-  }
-  TbInsertMenu(menu, kTbHierarchicalMenu);
-  const TbRect r = GetItemRect(fChooserItem);
-  TbPoint global{.v = r.bottom, .h = r.left};
-  TbLocalToGlobal(&global);
-  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, int16_t(std::max<int32_t>(fChosenElement, 1)));
-  TbDeleteMenu(kProcessNamesMenu);
-  TbDisposeMenu(menu);
-  if (int16_t(choice >> 16) == kProcessNamesMenu && (choice & 0xFFFF) > 0) ChooseProcessElement(choice & 0xFFFF);
+  fNamesStale = true;
+  FlushDialog();
 }
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
@@ -609,6 +542,8 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   FillList();
   FeedGauges();
   UpdateButtons();
+  fAreaStale = true;
+  FlushDialog();
 }
 
 int16_t ARuntimeExplorer::SelectedProcess() const {
@@ -868,28 +803,10 @@ void ARuntimeExplorer::ListCommand(int32_t command) {
   UpdateButtons();
 }
 
-// A click or a key may have chosen another row of a list: the buttons follow it.
-void ARuntimeExplorer::MouseDown(const TbEventRecord& event) {
-  AWindowDesc::MouseDown(event);
-  UpdateBreakButtons();
-  UpdateCatchButtons();
-}
-
-bool ARuntimeExplorer::KeyDown(const TbEventRecord& event) {
-  const bool taken = AWindowDesc::KeyDown(event);
-  UpdateBreakButtons();
-  UpdateCatchButtons();
-  return taken;
-}
-
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t argument, intptr_t object) {
   AppendNewProcessName();
   if (command == kExplorerToggleRow) {
     ToggleProcessRow(int32_t(argument), uint16_t(object));
-    return true;
-  }
-  if (command == kExplorerChooseProcess) {
-    PopUpProcessNames();
     return true;
   }
   if (command == kExplorerPageCommand) {
@@ -899,10 +816,6 @@ bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t argument, intptr_t ob
     }
     FeedGauges();
     UpdateButtons();
-    return true;
-  }
-  if (command > kExplorerPageCommand) {
-    ShowPage(int16_t(command - kExplorerPageCommand));
     return true;
   }
   if (command >= kProcessPause && command <= kProcessAbort) {
@@ -916,17 +829,6 @@ bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t argument, intptr_t ob
   return false;
 }
 
-// Closing saves the lists the user may have changed here.
-void ARuntimeExplorer::Close(const TbEventRecord&) {
-  SaveExplorerSettings(this);
-  TheBreakManager().SaveBreakpoints();
-  TheBreakManager().SaveCatches();
-  SetDismissCode(kDismissClose);
-}
-
-namespace {
-
-// The user's last rectangle and page, kept on the screen; the defaults when none is stored.
 void ReadExplorerSettings(TbRect* bounds, int16_t* page) {
   *bounds = kExplorerBounds;
   *page = kExplorerPageWatches;
@@ -946,8 +848,6 @@ void ReadExplorerSettings(TbRect* bounds, int16_t* page) {
   }
   if (words[4] >= kExplorerPageWatches && words[4] <= kExplorerPageCatches) *page = words[4];
 }
-
-}  // namespace
 
 void SaveExplorerSettings(ARuntimeExplorer* explorer) {
   TbWindowPtr window = explorer ? explorer->GetWindowRecord() : nullptr;
@@ -972,31 +872,18 @@ void SaveExplorerSettings(ARuntimeExplorer* explorer) {
 
 namespace {
 
-void ShowExplorer() {
-  TbRect bounds{};
-  int16_t page = kExplorerPageWatches;
-  ReadExplorerSettings(&bounds, &page);
-  const unsigned char title[] = "\x10Runtime Explorer";
-  TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
-  if (!window) {
-    CurrentDebuggerState().explorerOpening = false;
-    return;
-  }
-  auto* explorer = new ARuntimeExplorer;
+// The explorer's dialog, run to its end in the calling process.
+void RunExplorer(int16_t task) {
+  TRDialBreakList dialog(task);
   CurrentDebuggerState().explorerOpening = false;
-  explorer->Open(window);
-  TbSetPort(&window->port);
-  explorer->CreateViews();
-  explorer->ShowPage(page);
-  RunWindowModal(explorer);
-  delete explorer;
-  if (TbIsWindow(window)) TbDisposeWindow(window);
+  dialog.Open(0, 0);
 }
 
+// RETask's body: the explorer's process ends with its dialog.
 void RunExplorerProcess() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
-  ShowExplorer();
+  RunExplorer(CurrentProcessNumber());
 }
 
 }  // namespace
@@ -1005,14 +892,23 @@ void OpenRuntimeExplorerWindow(bool inOwnProcess) {
   DebuggerState& state = CurrentDebuggerState();
   if (!Installed<ApplicationServices>().mayUseDebugger() || state.explorerOpening) return;
   if (ARuntimeExplorer* open = OpenExplorer()) {
-    if (TbWindowPtr w = open->GetWindowRecord()) TbSelectWindow(w);
+    if (open->Dialog()) open->Dialog()->BringToFront();
     return;
   }
   state.explorerOpening = true;
   if (!inOwnProcess) {
-    ShowExplorer();
+    RunExplorer(0);
     return;
   }
   const unsigned char name[] = "\x10Runtime Explorer";
   if (NewLanguageProcess(RunExplorerProcess, kExplorerSlice, kExplorerStack, name) <= 0) state.explorerOpening = false;
+}
+
+// The window's close box: the dialog ends, keeping what the user left.
+void ARuntimeExplorer::Close(const TbEventRecord&) {
+  if (fDialog) fDialog->AskClose();
+}
+
+void CloseRuntimeExplorer() {
+  if (ARuntimeExplorer* open = OpenExplorer(); open && open->Dialog()) open->Dialog()->AskClose();
 }

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/ABreakListView.h"
-#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
@@ -44,7 +44,6 @@ enum : int32_t {
   kListToggle = kTraceListToggle,
   kListAddCatch = kTraceListAddCatch,
   kExplorerPageCommand = 100,  // + the page number
-  kExplorerChooseProcess = 200,  // the watch page's process pop-up ("ar_ProcessName")
 };
 
 // The watch page's refresh rate in seconds ("vRefreshRate"), at least one so that a watch is not read
@@ -115,33 +114,32 @@ class AExplorerList : public AView {
   int32_t fSelected = -1;
 };
 
-// The refresh speed's bar ("thSpeed", 0 to 2): each move sets the explorer's refresh rate.
-class ARefreshSpeed : public AView {
- public:
-  bool Scroll(int16_t part, int32_t value, int32_t* proposed, bool horizontal) override;
-};
+class TRDialBreakList;
 
-// The refresh rate's box ("vRefreshRate"): Return or Enter stores the seconds typed.
-class ARefreshRateField : public ATextEditView {
- public:
-  bool KeyDown(uint8_t character, uint16_t modifiers) override;
-};
-
+// The window description of the explorer's dialog window: the views its form's areas hold ("xWatches",
+// "vZoneScript", "xBreaks", "xCatches"), placed over the areas of the page shown, and what the pages
+// do; the dialog's buttons, pop-up and boxes reach it through the dialog.
 class ARuntimeExplorer : public AWindowDesc {
  public:
-  ARuntimeExplorer();
+  explicit ARuntimeExplorer(TRDialBreakList* dialog);
   ~ARuntimeExplorer() override;
   bool DoCommand(int32_t command, intptr_t argument, intptr_t object) override;
   void Idle() override;
   void Close(const TbEventRecord&) override;
+  // A view of an area taking the focus takes the form's too, so that the keys typed reach it.
+  bool SetFocus(AView* item) override;
+  // The form's focus entered or left the area of the page shown.
+  void NoteAreaFocus(bool focused) { fAreaFocused = focused; }
+  bool AreaFocused() const { return fAreaFocused; }
   void Layout() override;
-  void MouseDown(const TbEventRecord& event) override;
-  bool KeyDown(const TbEventRecord& event) override;
 
   void CreateViews();
   void Refresh();
   void ShowPage(int16_t page);
   int16_t Page() const { return fPage; }
+  TRDialBreakList* Dialog() const { return fDialog; }
+  // The point of a button of the dialog (an action, a list command) in the window, whether the page
+  // shown holds it and whether it is enabled.
   TbPoint ButtonPoint(int32_t command) const;
   bool ButtonEnabled(int32_t command) const;
   bool ButtonShown(int32_t command) const;
@@ -164,15 +162,14 @@ class ARuntimeExplorer : public AWindowDesc {
 
   // The process page refreshes every 3 - speed seconds ("thSpeed", 0 to 2).
   void SetRefreshSpeed(int16_t speed);
-  AScrollerView* SpeedBar() const;
   uint32_t RefreshTicks() const { return fRefreshTicks; }
   // The watch page reads its rows every rate seconds; the rate is kept for the next explorer.
   void SetRefreshRate(int32_t seconds);
   int32_t RefreshRate() const;
-  ARefreshRateField* RefreshRateField() const { return fRateField; }
 
-  // The watch page's process pop-up: the names of the processes that existed when it was filled or
-  // were created since, and the process number of each (never the explorer's own nor a system one).
+  // The watch page's pop-up ("ar_ProcessName"): the names of the processes that existed when it was
+  // filled or were created since, and the process number of each (never the explorer's own nor a
+  // system one).
   const std::vector<std::string>& ProcessNames() const { return fProcessNames; }
   const std::vector<int16_t>& ProcessNumbers() const { return fProcessNumbers; }
   void AppendNewProcessName();
@@ -180,9 +177,6 @@ class ARuntimeExplorer : public AWindowDesc {
   // again. False when the element's process no longer exists.
   bool ChooseProcessElement(int32_t element);
   int32_t ChosenProcessElement() const { return fChosenElement; }
-  // The pop-up at its button, the choice under the mouse taken.
-  void PopUpProcessNames();
-  TbRect ProcessChooserRect() const { return GetItemRect(fChooserItem); }
 
   // The process page's rows, two per process; a process row opened or closed (with the Option key
   // every process row to the opposite of this one's state).
@@ -194,13 +188,18 @@ class ARuntimeExplorer : public AWindowDesc {
 
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
+  // The page's buttons follow the lists' choices and the process chosen.
+  void UpdateButtons();
+  void ListCommand(int32_t command);
+  // The views of the page shown drawn where the area's rectangle is.
+  void DrawArea(const TbRect& area);
+  // The view of the area of that name on the page shown, null for none.
+  AView* AreaView(const std::string& area) const;
 
  private:
   void RefreshProcesses();
   void FeedGauges();
   void FillList();
-  void ListCommand(int32_t command);
-  void UpdateButtons();
   void UpdateProcessButtons();
   void UpdateBreakButtons();
   void UpdateCatchButtons();
@@ -208,7 +207,21 @@ class ARuntimeExplorer : public AWindowDesc {
   void ShowChosenProcessName();
   void PlaceDetails();
   void FeedDetails(int32_t totalLoad);
+  void EnableButton(int32_t command, bool enabled);
+  TbRect ObjectRectOf(const char* name) const;
 
+ public:
+  // What was asked of the dialog from another process done now, in the dialog's.
+  void FlushDialog();
+  // At a step of the dialog: the objects show what the steps before changed.
+  void NoteDialogDrawn() { fDrawnEnabled = fShownEnabled; }
+
+ private:
+
+  TRDialBreakList* fDialog;
+  std::map<std::string, TbRect> fRects;  // the areas and buttons, in the window
+  std::map<std::string, bool> fWantedEnabled, fShownEnabled, fDrawnEnabled;
+  bool fNamesStale = false, fAreaStale = false, fFocusStale = false, fAreaFocused = false;
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
   TROscilloscope* fScope = nullptr;
@@ -216,17 +229,12 @@ class ARuntimeExplorer : public AWindowDesc {
   AWatchTreeView* fWatches = nullptr;
   ABreakListView* fBreaks = nullptr;
   ACatchListView* fCatches = nullptr;
-  int16_t fListItem = -1, fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fSpeedItem = -1, fBreaksItem = -1,
-          fCatchesItem = -1;
-  ARefreshSpeed* fSpeed = nullptr;
+  int16_t fListItem = -1, fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fBreaksItem = -1, fCatchesItem = -1;
   uint32_t fElapsedSeconds = 0;
-  std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;
   uint32_t fLastRefresh = 0;
   uint32_t fRefreshTicks = 120;  // the process page's: 2 seconds, speed 1
-  ARefreshRateField* fRateField = nullptr;
-  int16_t fRateItem = -1, fChooserItem = -1;
   std::vector<std::string> fProcessNames;
   std::vector<int16_t> fProcessNumbers;
   int16_t fNamedProcesses = 0;  // the process count when the pop-up was last filled
@@ -245,5 +253,9 @@ class ARuntimeExplorer : public AWindowDesc {
 void OpenRuntimeExplorerWindow(bool inOwnProcess);
 // The window's rectangle and page, kept for the user (the explorer opens there next time).
 void SaveExplorerSettings(ARuntimeExplorer* explorer);
+// The user's last rectangle and page, kept on the screen; the defaults when none is stored.
+void ReadExplorerSettings(TbRect* bounds, int16_t* page);
 // The open explorer, null when none.
 ARuntimeExplorer* OpenExplorer();
+// Closes the open explorer as its close box does.
+void CloseRuntimeExplorer();

@@ -279,6 +279,8 @@ void VDialQ9::RunLoop() {
     TbSelectWindow(fWindow);
   }
   while (fRunning) {
+    BeforeStep();
+    if (!fRunning) break;
     EngineBlock step = Block();
     step.handle = reinterpret_cast<intptr_t>(&VDialQ9::EventCallback);
     Call(kSelDialogRunStep, step);

@@ -65,6 +65,8 @@ class VDialQ9 : public VObject {
   virtual bool BeforeOpen() { return true; }
   virtual bool AfterOpen() { return true; }
   virtual void CleanUp() {}
+  // Before each step of Open's loop, in the dialog's process: changes asked elsewhere since are made.
+  virtual void BeforeStep() {}
   // A dialog opened by OpenWindow has ended and its window is closed.
   virtual void Closed() {}
   // An event of that dialog's window before its form gets it: true when the hook took it.

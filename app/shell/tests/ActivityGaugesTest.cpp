@@ -12,6 +12,9 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/ActivityGauges.h"
+#include "app/shell/tests/ExplorerTabs.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "language/commands/tests/ShippedSyntax.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
@@ -20,18 +23,45 @@ namespace {
 
 class ActivityGauges : public DebuggerFixture {
  protected:
+  static void SetUpTestSuite() {
+    const ApplicationServices application = Installed<ApplicationServices>();
+    shipped_syntax::Prepare();
+    InstallHook<ApplicationServices>(application);
+  }
+  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
+  void SetUp() override {
+    CreateLookManager();
+    DebuggerFixture::SetUp();
+  }
   void TearDown() override {
-    if (ARuntimeExplorer* e = OpenExplorer()) e->SetDismissCode(kDismissClose);
+    CloseRuntimeExplorer();
     Drive([] { return OpenExplorer() == nullptr; });
     DebuggerFixture::TearDown();
+    DisposeLookManager();
+  }
+  // The explorer open, its window shown with its tabs laid out.
+  bool ExplorerShown() {
+    return Drive([] {
+      ARuntimeExplorer* e = OpenExplorer();
+      return e && TabPoint(e, kExplorerPageWatches).h != 0;
+    });
   }
   // On its process page, which holds the drawings.
   ARuntimeExplorer* Opened() {
     OpenRuntimeExplorerWindow(true);
-    Drive([] { return OpenExplorer() != nullptr; });
+    ExplorerShown();
     ARuntimeExplorer* e = OpenExplorer();
     if (!e) return nullptr;
-    e->ShowPage(kExplorerPageProcesses);
+    TbPoint tab = TabPoint(e, kExplorerPageProcesses);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbLocalToGlobal(&tab);
+    TbSetPort(saved);
+    DisplayInjectMouseDown(DisplayPoint{.v = tab.v, .h = tab.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = tab.v, .h = tab.h});
+    Drive([e] { return e->Page() == kExplorerPageProcesses && DisplayPendingInputCount() == 0; });
+    // The form's own drawing of the page done first: the tests draw the views over it.
+    for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
     return e;
   }
   // The pixel of the window at a point of its own, as r, g, b.
@@ -260,6 +290,48 @@ TEST_F(ActivityGauges, TheGaugesTipComesWithTheMouseAndGoesWhenItLeaves) {
   EXPECT_EQ(led->Tip(), TRLed::kTipShown);
   DisplayMoveMouse(global(int16_t(r.top - 30), int16_t(r.left - 60)));
   EXPECT_TRUE(Drive([&] { return !HelpTipShown() && led->Tip() == TRLed::kTipNone; }, 300)) << "gone with the mouse";
+}
+
+}  // namespace
+
+namespace {
+
+// Each page's tab clicked, the form draws the view its area holds into the window: the lists' lines
+// show as dark text inside the area, which an area left to the form alone would not have.
+TEST_F(ActivityGauges, EveryPageOfTheFormDrawsItsAreasView) {
+  AddMethod(1, "short", {"a:=1", "b:=2"});
+  ASSERT_GT(TheBreakManager().AddBreakpoint(AProcDesc(1, true), 1, true), 0);
+  ASSERT_NE(TheBreakManager().AddCatchCommand(41), nullptr);
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(ExplorerShown());
+  ARuntimeExplorer* e = OpenExplorer();
+  static const struct {
+    int16_t page;
+    const char* area;
+  } kPages[] = {{kExplorerPageProcesses, "vZoneScript"},
+                {kExplorerPageWatches, "xWatches"},
+                {kExplorerPageBreakpoints, "xBreaks"},
+                {kExplorerPageCatches, "xCatches"}};
+  for (const auto& p : kPages) {
+    SCOPED_TRACE(p.area);
+    TbPoint tab = TabPoint(e, p.page);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&e->GetWindowRecord()->port);
+    TbLocalToGlobal(&tab);
+    TbSetPort(saved);
+    DisplayInjectMouseDown(DisplayPoint{.v = tab.v, .h = tab.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = tab.v, .h = tab.h});
+    ASSERT_TRUE(Drive([&] { return e->Page() == p.page && DisplayPendingInputCount() == 0; }));
+    for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
+    const TbRect r = e->Dialog()->ObjectRect(p.area);
+    int32_t dark = 0;
+    for (int16_t v = int16_t(r.top + 3); v < r.bottom - 3; ++v)
+      for (int16_t h = int16_t(r.left + 3); h < r.right - 3; ++h) {
+        const COLORREF c = Pixel(e, h, v);
+        if (GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80) ++dark;
+      }
+    EXPECT_GT(dark, 40) << "the lines of the page's list";
+  }
 }
 
 }  // namespace

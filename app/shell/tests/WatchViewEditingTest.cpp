@@ -21,7 +21,10 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "app/shell/tests/ExplorerTabs.h"
+#include "language/commands/tests/ShippedSyntax.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/Scheduler.h"
 
@@ -31,15 +34,23 @@ constexpr uint8_t kReturnKey = 13, kReturnCode = 0x24, kBackspaceKey = 8, kBacks
 
 class WatchViewEditing : public DebuggerFixture {
  protected:
+  static void SetUpTestSuite() {
+    const ApplicationServices application = Installed<ApplicationServices>();
+    shipped_syntax::Prepare();
+    InstallHook<ApplicationServices>(application);
+  }
+  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
   void SetUp() override {
+    CreateLookManager();
     DebuggerFixture::SetUp();
     AddMethod(1, "spin", {"n:=0", "While (1=1)", "n:=n+1", "End while"});
     AddMethod(2, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
   }
   void TearDown() override {
-    if (ARuntimeExplorer* e = OpenExplorer()) e->SetDismissCode(kDismissClose);
+    CloseRuntimeExplorer();
     Drive([] { return OpenExplorer() == nullptr; });
     DebuggerFixture::TearDown();
+    DisposeLookManager();
   }
   static DisplayPoint GlobalOf(AWindowDesc* window, TbPoint local) {
     TbWindowPtr w = window->GetWindowRecord();
@@ -67,6 +78,9 @@ class WatchViewEditing : public DebuggerFixture {
     TbSetPort(&window->GetWindowRecord()->port);
     tree->ContextClick(at);
     TbSetPort(saved);
+    // The explorer's dialog takes the focus asked from here at its next step, before the keys typed.
+    auto* explorer = dynamic_cast<ARuntimeExplorer*>(window);
+    Drive([&] { return !explorer || explorer->AreaFocused(); }, 200);
   }
   // A click on the row, then on its value (or name) once it is selected: the row opened for typing.
   bool OpenForTyping(AWindowDesc* window, AWatchTreeView* tree, int32_t row, bool value) {
@@ -90,10 +104,10 @@ class WatchViewEditing : public DebuggerFixture {
   }
   ARuntimeExplorer* ExplorerOnWatchPage() {
     OpenRuntimeExplorerWindow(true);
-    Drive([] { return OpenExplorer() != nullptr; });
+    Drive([] { return OpenExplorer() && TabPoint(OpenExplorer(), kExplorerPageWatches).h != 0; });
     ARuntimeExplorer* e = OpenExplorer();
     if (!e) return nullptr;
-    ClickIn(e, e->ButtonPoint(int32_t(kExplorerPageCommand) + int32_t(kExplorerPageWatches)));
+    ClickIn(e, TabPoint(e, kExplorerPageWatches));
     Drive([e] { return e->Page() == kExplorerPageWatches; });
     return e->Page() == kExplorerPageWatches ? e : nullptr;
   }
@@ -108,9 +122,9 @@ TEST_F(WatchViewEditing, TheExplorersNewExpressionIsTypedInPlaceAndEvaluatedInTh
   const int16_t spinning = Start("spin", {"n"}, outcome);
   // The process chosen on the process page is the one the watch page reads.
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(Drive([] { return OpenExplorer() && TabPoint(OpenExplorer(), kExplorerPageWatches).h != 0; }));
   ARuntimeExplorer* e = OpenExplorer();
-  ClickIn(e, e->ButtonPoint(int32_t(kExplorerPageCommand) + int32_t(kExplorerPageProcesses)));
+  ClickIn(e, TabPoint(e, kExplorerPageProcesses));
   ASSERT_TRUE(Drive([&] {
     e->Refresh();
     return e->Page() == kExplorerPageProcesses &&
@@ -183,9 +197,9 @@ TEST_F(WatchViewEditing, TheExplorersExpressionReadsAMethodStoppedInTheDebugger)
   ADebugWindow* w = Stopped(n, 3);
   ASSERT_NE(w, nullptr) << "stopped before c:=b*10";
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(Drive([] { return OpenExplorer() && TabPoint(OpenExplorer(), kExplorerPageWatches).h != 0; }));
   ARuntimeExplorer* e = OpenExplorer();
-  ClickIn(e, e->ButtonPoint(int32_t(kExplorerPageCommand) + int32_t(kExplorerPageProcesses)));
+  ClickIn(e, TabPoint(e, kExplorerPageProcesses));
   ASSERT_TRUE(Drive([&] {
     e->Refresh();
     return e->Page() == kExplorerPageProcesses &&

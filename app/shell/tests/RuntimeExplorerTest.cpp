@@ -11,13 +11,16 @@
 #include "language/core/MethodEditorServices.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbUserSettings.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
-#include "toolbox/dialogs/AScrollerView.h"
+#include "app/shell/tests/ExplorerTabs.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "language/commands/tests/ShippedSyntax.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
@@ -30,23 +33,38 @@ namespace {
 
 class RuntimeExplorer : public DebuggerFixture {
  protected:
+  static void SetUpTestSuite() {
+    const ApplicationServices application = Installed<ApplicationServices>();
+    shipped_syntax::Prepare();
+    InstallHook<ApplicationServices>(application);
+  }
+  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
   void SetUp() override {
+    CreateLookManager();
     DebuggerFixture::SetUp();
     AddMethod(1, "spin", {"n:=0", "While (1=1)", "n:=n+1", "End while"});
     AddMethod(2, "short", {"a:=1", "b:=2"});
   }
   void TearDown() override {
-    if (ARuntimeExplorer* e = OpenExplorer()) e->SetDismissCode(kDismissClose);
+    CloseRuntimeExplorer();
     Drive([] { return OpenExplorer() == nullptr; });
     DebuggerFixture::TearDown();
+    DisposeLookManager();
+  }
+  // The explorer open, its window shown with its tabs laid out.
+  bool ExplorerShown() {
+    return Drive([] {
+      ARuntimeExplorer* e = OpenExplorer();
+      return e && TabPoint(e, kExplorerPageWatches).h != 0;
+    });
   }
   // The explorer open on its process page (it opens on its watch page, or where the user left it).
   ARuntimeExplorer* Opened() {
     OpenRuntimeExplorerWindow(true);
-    Drive([] { return OpenExplorer() != nullptr; });
+    ExplorerShown();
     ARuntimeExplorer* e = OpenExplorer();
     if (!e) return nullptr;
-    Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageProcesses));
+    Click(e, TabPoint(e, kExplorerPageProcesses));
     Drive([e] { return e->Page() == kExplorerPageProcesses; });
     return e;
   }
@@ -84,6 +102,7 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
   ASSERT_TRUE(Drive([&] { return e->SelectedProcess() == spinning; }));
   EXPECT_TRUE(ARuntimeExplorer::CanApplyProcessAction(spinning, kProcessAbort));
   EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(spinning, 40)) << "no such action";
+  ASSERT_TRUE(Drive([&] { return e->ButtonEnabled(kProcessAbort); })) << "the button follows the row chosen";
   Click(e, e->ButtonPoint(kProcessAbort));
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); })) << "the abort ends the chosen process";
   EXPECT_NE(outcome.values["n"], "undefined");
@@ -101,13 +120,13 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
 // the port's text afterwards, keep the window's (they came out smaller on the process page).
 TEST_F(RuntimeExplorer, TheProcessPagesDrawingLeavesTheWindowsTextAsItWas) {
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(ExplorerShown());
   ARuntimeExplorer* e = OpenExplorer();
   for (int i = 0; i < 15; ++i) RunSchedulerPass(true);
   int16_t font = 0, size = 0, shownFont = 0, shownSize = 0;
   uint8_t face = 0, shownFace = 0;
   TbGetPortText(&e->GetWindowRecord()->port, &font, &size, &face);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageProcesses));
+  Click(e, TabPoint(e, kExplorerPageProcesses));
   ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageProcesses; }));
   for (int i = 0; i < 15; ++i) RunSchedulerPass(true);
   TbGetPortText(&e->GetWindowRecord()->port, &shownFont, &shownSize, &shownFace);
@@ -152,7 +171,7 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_GT(Break(2, 2, false), 0);
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  Click(e, TabPoint(e, kExplorerPageBreakpoints));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
   ABreakListView* list = e->Breaks();
   ASSERT_EQ(list->RowSerials(), std::vector<int32_t>{kept}) << "a temporary breakpoint is not listed";
@@ -161,7 +180,7 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   EXPECT_EQ(list->RowPicture(kept), kPictureBreakpoint);
   EXPECT_FALSE(e->ButtonEnabled(kListToggle)) << "toggle and delete wait for a chosen row";
   EXPECT_FALSE(e->ButtonEnabled(kListDelete));
-  EXPECT_TRUE(e->ButtonEnabled(kListClear));
+  EXPECT_TRUE(Drive([&] { return e->ButtonEnabled(kListClear); })) << "clear waits for a row";
   TbPoint picture{}, text{};
   ASSERT_TRUE(list->PointsOfSerial(kept, &picture, &text));
   Click(e, text);
@@ -170,8 +189,11 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
   EXPECT_EQ(list->RowPicture(kept), kPictureBreakpointDisabled);
   EXPECT_EQ(list->SelectedSerial(), kept) << "the row stays chosen";
-  // The chosen row's condition typed in place; its text is not retyped.
+  // The chosen row's condition typed in place; its text is not retyped. The clicks come apart, as
+  // two clicks that are no double click (which opens the method).
   TbSelectWindow(e->GetWindowRecord());
+  const uint32_t toggled = TbTickCount();
+  Drive([&] { return TbTickCount() - toggled > TbGetDoubleClickTime(); });
   Click(e, text);
   for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
   EXPECT_EQ(list->EditedSerial(), 0) << "a breakpoint's place is not typed";
@@ -192,7 +214,7 @@ TEST_F(RuntimeExplorer, TheBreakListFollowsTheManagerAndTogglesOnItsPicture) {
   const int32_t first = Break(2, 1);
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  Click(e, TabPoint(e, kExplorerPageBreakpoints));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
   ABreakListView* list = e->Breaks();
   TbPoint picture{}, text{};
@@ -241,7 +263,7 @@ TEST_F(RuntimeExplorer, TheBreakListFollowsTheManagerAndTogglesOnItsPicture) {
 TEST_F(RuntimeExplorer, TheCatchPageAddsTogglesAndDeletesCatchCommands) {
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  Click(e, TabPoint(e, kExplorerPageCatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
   ACatchListView* list = e->Catches();
   EXPECT_TRUE(list->RowSerials().empty());
@@ -279,7 +301,7 @@ TEST_F(RuntimeExplorer, TheCatchPageAddsTogglesAndDeletesCatchCommands) {
 TEST_F(RuntimeExplorer, ACatchRetypedInPlaceBecomesWhatItsTextNames) {
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  Click(e, TabPoint(e, kExplorerPageCatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
   ACatchListView* list = e->Catches();
   Click(e, e->ButtonPoint(kListAddCatch));
@@ -338,7 +360,7 @@ TEST_F(RuntimeExplorer, TheListsMenusGiveTheButtonsCommands) {
     list->ContextClick(at);
     TbSetPort(saved);
   };
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageCatches));
+  Click(e, TabPoint(e, kExplorerPageCatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageCatches; }));
   choose(e->Catches(), 1);
   ASSERT_EQ(e->Catches()->RowSerials().size(), 1u) << "Add catch command";
@@ -349,7 +371,7 @@ TEST_F(RuntimeExplorer, TheListsMenusGiveTheButtonsCommands) {
   EXPECT_TRUE(e->Catches()->RowSerials().empty()) << "Delete all";
   EXPECT_EQ(TheBreakManager().Catches().GetCount(), 0);
 
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  Click(e, TabPoint(e, kExplorerPageBreakpoints));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
   ABreakListView* breaks = e->Breaks();
   choose(breaks, 2);
@@ -389,16 +411,13 @@ TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {
     e->SetRefreshSpeed(s.speed);
     EXPECT_EQ(e->RefreshTicks(), s.ticks) << s.speed;
   }
-  // The speed bar's arrows: its right one speeds the refresh up, its left one slows it down.
-  AScrollerView* bar = e->SpeedBar();
-  ASSERT_NE(bar, nullptr);
+  // The speed's ruler: its right end speeds the refresh up, its left end slows it down.
   e->SetRefreshSpeed(1);
-  const TbRect r = bar->GetBounds();
+  const TbRect r = e->Dialog()->ObjectRect("thSpeed");
   const int16_t middle = int16_t((r.top + r.bottom) / 2);
-  Click(e, TbPoint{.v = middle, .h = int16_t(r.right - 4)});
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.right - 3)});
   ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 60; }, 200));
-  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 4)});
-  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 4)});
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 3)});
   ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 180; }, 200));
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
@@ -411,7 +430,7 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   });
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
   AWatchTreeView* tree = e->Watches();
   std::vector<std::string> names;
@@ -472,7 +491,7 @@ TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProc
   while (e->Processes()[chosen].process != spinning) ++chosen;
   Click(e, e->List()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
   AWatchTreeView* tree = e->Watches();
   auto open = [&](int32_t row) {
@@ -503,10 +522,10 @@ TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProc
 
 TEST_F(RuntimeExplorer, ItReopensWhereTheUserLeftItAndOnItsWatchPageTheFirstTime) {
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(ExplorerShown());
   ARuntimeExplorer* e = OpenExplorer();
   EXPECT_EQ(e->Page(), kExplorerPageWatches) << "nothing stored for the user yet";
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  Click(e, TabPoint(e, kExplorerPageBreakpoints));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
   TbWindowPtr w = e->GetWindowRecord();
   TbMoveWindow(w, 140, 90, false);
@@ -522,7 +541,7 @@ TEST_F(RuntimeExplorer, ItReopensWhereTheUserLeftItAndOnItsWatchPageTheFirstTime
   e->Close(TbEventRecord{});  // the close box
   ASSERT_TRUE(Drive([] { return OpenExplorer() == nullptr; }));
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(ExplorerShown());
   e = OpenExplorer();
   EXPECT_EQ(e->Page(), kExplorerPageBreakpoints);
   const TbPoint after = topLeft(e->GetWindowRecord());
@@ -567,7 +586,7 @@ TEST_F(RuntimeExplorer, TheServersWatchPageOpensTheCacheCategory) {
   CountCacheLookUps(kCacheKindRecords, 4, 3);
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
   AWatchTreeView* tree = e->Watches();
   const int32_t cache = tree->FindRow(AWC_Cache());
@@ -652,9 +671,9 @@ TEST_F(RuntimeExplorer, TheWatchPagesPopUpChoosesTheWatchedProcessAndSaysWhenOne
     while (!releaseSecond) YieldToScheduler();
   });
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(ExplorerShown());
   ARuntimeExplorer* e = OpenExplorer();
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageWatches; }));
   const std::vector<int16_t> numbers = e->ProcessNumbers();
   ASSERT_EQ(numbers.size(), 2u) << "the two processes, never the explorer's own";
@@ -663,19 +682,9 @@ TEST_F(RuntimeExplorer, TheWatchPagesPopUpChoosesTheWatchedProcessAndSaysWhenOne
   EXPECT_EQ(e->ChosenProcessElement(), 1);
   EXPECT_EQ(e->Watches()->WatchedProcess(), first) << "the first process is watched from the start";
 
-  // The pop-up at its button, the mouse on the item wanted.
-  auto choose = [&](int32_t element) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&e->GetWindowRecord()->port);
-    const TbRect button = e->ProcessChooserRect();
-    TbPoint global{.v = button.bottom, .h = button.left};
-    TbLocalToGlobal(&global);
-    const int32_t from = std::max(e->ChosenProcessElement(), 1);
-    DisplayMoveMouse(DisplayPoint{.v = int16_t(global.v + (element - from) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
-                                  .h = int16_t(global.h + 20)});
-    e->PopUpProcessNames();
-    TbSetPort(saved);
-  };
+  // The element chosen in the pop-up, as the form hands the dialog its change.
+  auto choose = [&](int32_t element) { e->Dialog()->ChooseProcessElement(element); };
+  EXPECT_EQ(e->Dialog()->GetArraySize("ar_ProcessName"), 2) << "the pop-up's names";
   choose(2);
   EXPECT_EQ(e->ChosenProcessElement(), 2);
   EXPECT_EQ(e->Watches()->WatchedProcess(), second);
@@ -705,26 +714,24 @@ TEST_F(RuntimeExplorer, TheWatchPagesPopUpChoosesTheWatchedProcessAndSaysWhenOne
 // second; what is no number leaves it as it was.
 TEST_F(RuntimeExplorer, TheRefreshRateTypedSetsTheWatchPagesInterval) {
   OpenRuntimeExplorerWindow(true);
-  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ASSERT_TRUE(ExplorerShown());
   ARuntimeExplorer* e = OpenExplorer();
-  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([e] { return e->Page() == kExplorerPageWatches; }));
   EXPECT_EQ(e->RefreshRate(), 2);
   EXPECT_EQ(e->Watches()->RefreshInterval(), 120u);
-  ARefreshRateField* field = e->RefreshRateField();
-  ASSERT_NE(field, nullptr);
   const struct {
     const char* typed;
     int32_t rate;
   } kTyped[] = {{"5", 5}, {"0", 1}, {"x", 1}, {"12", 12}};
   for (const auto& c : kTyped) {
-    const TbRect r = field->GetBounds();
+    const TbRect r = e->Dialog()->ObjectRect("vRefreshRate");
     Click(e, TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t(r.right - 3)});
     for (int i = 0; i < 4; ++i) DisplayInjectKeyDown(8, 0x33);
     for (const char* p = c.typed; *p; ++p) DisplayInjectKeyDown(uint8_t(*p), 0);
-    DisplayInjectKeyDown(13, 0x24);
-    ASSERT_TRUE(Drive([&] { return e->RefreshRate() == c.rate && field->GetText() == std::to_string(c.rate); }, 300))
-        << c.typed << " gave " << e->RefreshRate() << " shown \"" << field->GetText() << "\"";
+    DisplayInjectKeyDown(9, 0x30);
+    ASSERT_TRUE(Drive([&] { return e->RefreshRate() == c.rate && e->Dialog()->GetVariableLong("vRefreshRate") == c.rate; }, 300))
+        << c.typed << " gave " << e->RefreshRate() << " shown " << e->Dialog()->GetVariableLong("vRefreshRate");
     EXPECT_EQ(e->Watches()->RefreshInterval(), uint32_t(c.rate) * 60) << c.typed;
   }
 }

@@ -10,7 +10,10 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugHooks.h"
+#include "app/shell/tests/ExplorerTabs.h"
+#include "language/commands/tests/ShippedSyntax.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/Scheduler.h"
@@ -19,7 +22,14 @@ namespace {
 
 class CompiledDatabase : public DebuggerFixture {
  protected:
+  static void SetUpTestSuite() {
+    const ApplicationServices application = Installed<ApplicationServices>();
+    shipped_syntax::Prepare();
+    InstallHook<ApplicationServices>(application);
+  }
+  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
   void SetUp() override {
+    CreateLookManager();
     DebuggerFixture::SetUp();
     AddMethod(1, "traced", {"a:=1", "#157", "b:=a+1", "done:=1"});
   }
@@ -29,6 +39,7 @@ class CompiledDatabase : public DebuggerFixture {
     ReleaseCompiledCode();
     DeleteCompiler();
     DebuggerFixture::TearDown();
+    DisposeLookManager();
   }
 
   // A full compile run to its end and its code loaded as the opening of a compiled database loads it.
@@ -95,7 +106,7 @@ TEST_F(CompiledDatabase, TheExplorerShowsOnlyTheWatchAndProcessPagesWhileCompile
     if (compiled) CompileAndLoad();
     else ReleaseCompiledCode();
     OpenRuntimeExplorerWindow(true);
-    ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+    ASSERT_TRUE(Drive([] { return OpenExplorer() && TabPoint(OpenExplorer(), kExplorerPageWatches).h != 0; }));
     ARuntimeExplorer* e = OpenExplorer();
     EXPECT_TRUE(e->ButtonShown(kExplorerPageCommand + kExplorerPageWatches));
     EXPECT_TRUE(e->ButtonShown(kExplorerPageCommand + kExplorerPageProcesses));
@@ -103,7 +114,7 @@ TEST_F(CompiledDatabase, TheExplorerShowsOnlyTheWatchAndProcessPagesWhileCompile
     EXPECT_EQ(e->ButtonShown(kExplorerPageCommand + kExplorerPageCatches), !compiled);
     e->ShowPage(kExplorerPageCatches);
     EXPECT_EQ(e->Page(), compiled ? kExplorerPageWatches : kExplorerPageCatches);
-    e->SetDismissCode(kDismissClose);
+    CloseRuntimeExplorer();
     ASSERT_TRUE(Drive([] { return OpenExplorer() == nullptr; }));
   }
 }
