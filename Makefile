@@ -31,7 +31,7 @@ run: build
 	@scripts/run
 
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench q9_clientserver_bench q9_record_save_bench q9_client_start_bench q9_backup_bench q9_web_bench q9_web_flood_bench q9_listbox_bench q9_listform_bench q9_commands_bench q9_framework_bench q9_form_printing_bench q9_xml_bench q9_importexport_bench q9_quickreport_bench q9_method_editor_bench q9_method_text_bench q9_structure_bench q9_compiled_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench q9_clientserver_bench q9_record_save_bench q9_client_start_bench q9_backup_bench q9_web_bench q9_web_flood_bench q9_listbox_bench q9_listform_bench q9_commands_bench q9_framework_bench q9_form_printing_bench q9_xml_bench q9_importexport_bench q9_quickreport_bench q9_method_editor_bench q9_method_text_bench q9_global_search_bench q9_structure_bench q9_compiled_bench
 	@$(BUILD)/bench/q9_bench
 	@$(BUILD)/bench/engine/q9_engine_bench
 	@$(BUILD)/bench/engine/q9_index_bench
@@ -51,6 +51,7 @@ bench: build
 	@$(BUILD)/bench/quickreport/q9_quickreport_bench
 	@$(BUILD)/bench/methodeditor/q9_method_editor_bench
 	@$(BUILD)/bench/methods/q9_method_text_bench
+	@$(BUILD)/bench/methods/q9_global_search_bench
 	@$(BUILD)/bench/structure/q9_structure_bench
 	@$(BUILD)/bench/compiler/q9_compiled_bench
 
