@@ -419,6 +419,13 @@ TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {
   ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 60; }, 200));
   Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 3)});
   ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 180; }, 200));
+  // Its button applies the ruler's value again, whatever set the speed since.
+  e->SetRefreshSpeed(2);
+  const TbRect b = e->Dialog()->ObjectRect("bSpeed");
+  ASSERT_GT(b.right, b.left) << "the button shows with the ruler";
+  EXPECT_GT(b.left, r.right) << "beside it";
+  Click(e, TbPoint{.v = int16_t((b.top + b.bottom) / 2), .h = int16_t((b.left + b.right) / 2)});
+  ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 180; }, 200));
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
