@@ -125,6 +125,31 @@ bool WholeNumberText(double x, unsigned char* text, bool usePoint) {
   return true;
 }
 
+// A number of at least 1 and below 10^14 whose fraction is a sixteenth's multiple has at most 18
+// significant digits, so the long form's 19 digits are exactly its decimals padded with zeros: they
+// are made here from integers, as the long form places them, instead of through the printer.
+constexpr double kExactSixteenthsBelow = 1e14;
+
+bool ExactSixteenthsPlaced(double x, char separator, std::string* placed) {
+  if (!(x >= 1 && x < kExactSixteenthsBelow)) return false;
+  const double scaled = x * 16;
+  if (std::floor(scaled) != scaled) return false;
+  const uint64_t n = uint64_t(scaled);
+  char whole[24];
+  char* at = whole + sizeof whole;
+  for (uint64_t i = n >> 4; i != 0; i /= 10) *--at = char('0' + i % 10);
+  const size_t wholeDigits = size_t(whole + sizeof whole - at);
+  placed->assign(at, wholeDigits);
+  placed->push_back(separator);
+  const uint32_t fraction = uint32_t(n & 15) * 625;
+  placed->push_back(char('0' + fraction / 1000));
+  placed->push_back(char('0' + fraction / 100 % 10));
+  placed->push_back(char('0' + fraction / 10 % 10));
+  placed->push_back(char('0' + fraction % 10));
+  placed->append(size_t(kLongDigits) - wholeDigits - 4, '0');
+  return true;
+}
+
 }  // namespace
 
 void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings.roundingDigits = digits; }
@@ -136,12 +161,19 @@ void RealToText(double x, unsigned char* text, bool usePoint) {
   const char separator = usePoint ? '.' : SystemSeparator();
   bool negative = x < 0;
   if (negative) x = -x;
+  std::string packed;
+  if (ExactSixteenthsPlaced(x, separator, &packed)) {
+    CleanUp(packed);
+    if (negative) packed.insert(packed.begin(), '-');
+    StripTrailingZeros(packed);
+    Out(packed, text);
+    return;
+  }
   std::string s = " " + Floating(x, kLongDigits);
   if (s == " 0.0" || x == 0) {
     Out("0", text);
     return;
   }
-  std::string packed;
   for (char c : s) {
     if (c != ' ') packed += c;
   }

@@ -416,9 +416,11 @@ void IE::WriteLineEnd() { WriteRaw(settings.platform == 2 ? "\r\n" : "\r"); }
 void IE::WriteTab() { WriteRaw("\t"); }
 
 void IE::WriteText(const std::string& text) {
-  std::string bytes = text;
-  if (settings.platform == 2 && settings.format != kFormatDif && !IsAscii(bytes)) bytes = TbMacRomanToUtf8(bytes);
-  WriteRaw(bytes);
+  if (settings.platform == 2 && settings.format != kFormatDif && !IsAscii(text)) {
+    WriteRaw(TbMacRomanToUtf8(text));
+    return;
+  }
+  WriteRaw(text);
 }
 
 bool IE::RunExport() {

@@ -22,7 +22,28 @@ void SetText(unsigned char* text, const char* s) {
   CStringToPString(s, text, kMaxText);
 }
 
-void TwoDigits(int32_t v, char* out) { std::snprintf(out, 16, "%02d", int(v)); }
+// Dates are written once per record on an export: the common ranges skip the printer.
+void TwoDigits(int32_t v, char* out) {
+  if (v < 0 || v > 99) {
+    std::snprintf(out, 16, "%02d", int(v));
+    return;
+  }
+  out[0] = char('0' + v / 10);
+  out[1] = char('0' + v % 10);
+  out[2] = 0;
+}
+
+void YearDigits(int32_t v, char* out) {
+  if (v < 1000 || v > 9999) {
+    std::snprintf(out, 16, "%d", int(v));
+    return;
+  }
+  out[0] = char('0' + v / 1000);
+  out[1] = char('0' + v / 100 % 10);
+  out[2] = char('0' + v / 10 % 10);
+  out[3] = char('0' + v % 10);
+  out[4] = 0;
+}
 
 // The three numeric pieces in the international date order joined by the date separator; false
 // for an order the system does not know.
@@ -38,7 +59,15 @@ bool JoinInDateOrder(const char* day, const char* month, const char* year, char*
     case kTbYearDayMonth: parts[0] = year, parts[1] = day, parts[2] = month; break;
     default: return false;
   }
-  std::snprintf(out, 256, "%s%c%s%c%s", parts[0], s.dateSeparator, parts[1], s.dateSeparator, parts[2]);
+  // The pieces are short digit runs, so the joined text always fits.
+  char* at = out;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) *at++ = char(s.dateSeparator);
+    const size_t n = std::strlen(parts[i]);
+    std::memcpy(at, parts[i], n);
+    at += n;
+  }
+  *at = 0;
   return true;
 }
 
@@ -47,7 +76,7 @@ void NumericDate(const DateRec& date, int16_t style, char* out) {
   TwoDigits(date.day, day);
   TwoDigits(date.month, month);
   if (style == 7 || style == 15 || !IsYearInWindow(date.year)) {
-    std::snprintf(year, sizeof year, "%d", int(date.year));
+    YearDigits(date.year, year);
   } else {
     TwoDigits(date.year % 100, year);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -123,6 +124,27 @@ TEST(RealTexts, WholeNumbersAreTheirDigits) {
   EXPECT_EQ(Text(12.5), "12.5");
   EXPECT_EQ(Text(-0.25), "-0.25");
   EXPECT_EQ(Text(1e20), "1.00000e+20");
+}
+
+// Fractions of sixteenths have exact decimals: up to ten whole digits they come out as those
+// decimals; beyond, the clean-up rounds the last places as it does any long text.
+TEST(RealTexts, SixteenthsAreTheirExactDecimals) {
+  std::mt19937_64 random(68);
+  for (int i = 0; i < 4000; ++i) {
+    const double x = double(random() % (uint64_t(10000000000) >> (i % 30))) + double(1 + random() % 15) / 16;
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.4f", x);
+    std::string expected = exact;
+    while (expected.back() == '0') expected.pop_back();
+    EXPECT_EQ(Text(x), expected) << exact;
+    EXPECT_EQ(Text(-x), "-" + expected) << exact;
+  }
+  EXPECT_EQ(Text(12345678901234.9375), "12345678901235");
+  EXPECT_EQ(Text(1234567890123.9375), "1234567890123.9375");
+  EXPECT_EQ(Text(99999999999999.9375), "100000000000000");
+  EXPECT_EQ(Text(12345678901.0625), "12345678901.0625");
+  EXPECT_EQ(Text(0.5), "0.5");
+  EXPECT_EQ(Text(1.5, false), "1.5");
 }
 
 TEST(TextComparison, SearchesAndWordBreaks) {
