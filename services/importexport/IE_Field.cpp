@@ -157,8 +157,13 @@ std::string IE_Field::ElementText(int32_t n, bool plain) const {
   const LangValue* v = Element(n);
   if (!v || v->tag == kLangUndefined) return {};
   unsigned char text[256] = {0};
-  unsigned char formatText[256] = {0};
-  ToPascal(format, formatText);
+  // Most columns have no format: theirs is not made for every value.
+  unsigned char formatText[256];
+  formatText[0] = 0;
+  if (!format.empty()) {
+    std::memset(formatText, 0, sizeof formatText);
+    ToPascal(format, formatText);
+  }
   switch (plain ? uint8_t(kFieldAlpha) : kind) {
     case kFieldAlpha: case 24: case kFieldText: {
       if (v->tag == kLangReal || v->tag == kLangLong || v->tag == kLangInteger || v->tag == kLangDate ||
@@ -182,7 +187,8 @@ std::string IE_Field::ElementText(int32_t n, bool plain) const {
       return FromPascal(text);
     }
     case kLangInteger: case kLangLong: {
-      const std::string digits = std::to_string(v->tag == kLangInteger ? int32_t(v->integer) : v->longValue);
+      std::string digits = std::to_string(v->tag == kLangInteger ? int32_t(v->integer) : v->longValue);
+      if (plain || format.empty()) return digits;
       ToPascal(digits, text);
       if (!plain && !format.empty()) FormatNumberText(text, formatText);
       return FromPascal(text);
