@@ -122,9 +122,26 @@ LayoutEditor::LayoutEditor(int16_t resourceNumber, int16_t formNumber)
     : fResourceNumber(resourceNumber), fFormNumber(formNumber ? formNumber : resourceNumber) {}
 
 LayoutEditor::~LayoutEditor() {
-  // A deletion that was never saved leaves the stored form still calling the method.
-  if (!fModified) DeleteListedMethods();
+  // A deletion that was never saved leaves the stored form still calling the method; copies made for
+  // objects the stored form never got go all the same.
+  if (!fModified) {
+    DeleteListedMethods();
+  } else {
+    for (int16_t method : fCopiedMethods) DeleteObjectMethod(method);
+  }
   ClearPages();
+}
+
+std::vector<int16_t> LayoutEditor::HeldObjectMethods() const {
+  std::vector<int16_t> held;
+  for (size_t page = 0; page < fPages.Count(); ++page) {
+    LayoutObject* first = int16_t(page) == fCurrentPage ? fFirst : fPages[page].first;
+    LayoutObjectIterator it(first, false, true, true);
+    for (; it.current; it.current = it.following, it.Advance())
+      if (it.current->IsEditable())
+        if (const int16_t method = static_cast<EditableObject*>(it.current)->objectMethod) held.push_back(method);
+  }
+  return held;
 }
 
 void LayoutEditor::AddMethodToDelete(int16_t method) {
@@ -140,7 +157,13 @@ void LayoutEditor::KeepMethod(int16_t method) {
 void LayoutEditor::DeleteListedMethods() {
   std::vector<int16_t> listed;
   listed.swap(fMethodsToDelete);
-  for (int16_t method : listed) DeleteObjectMethod(method);
+  listed.insert(listed.end(), fCopiedMethods.begin(), fCopiedMethods.end());
+  fCopiedMethods.clear();
+  const std::vector<int16_t> held = HeldObjectMethods();
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  for (int16_t method : listed)
+    if (std::find(held.begin(), held.end(), method) == held.end()) DeleteObjectMethod(method);
 }
 
 void LayoutEditor::StoreChain() {

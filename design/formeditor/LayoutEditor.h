@@ -225,8 +225,13 @@ class LayoutEditor {
   void AddMethodToDelete(int16_t method);
   // A method listed for deletion that is in use again (a deletion undone) stays.
   void KeepMethod(int16_t method);
+  // Deletes the listed methods that no object of the form holds now (an undone deletion keeps its
+  // method), and the methods copied for pasted or dropped objects that the form no longer holds (an
+  // undone paste), or all of them when the form was not saved.
   void DeleteListedMethods();
   const std::vector<int16_t>& MethodsToDelete() const { return fMethodsToDelete; }
+  // The object methods the objects of every page hold.
+  std::vector<int16_t> HeldObjectMethods() const;
   int16_t CurrentTool() const { return fTool; }
   void SetTool(int16_t tool) { fTool = tool; }
 
@@ -312,6 +317,7 @@ class LayoutEditor {
   bool fHasFormEntry = false;
   bool fUserMode = false;
   std::vector<int16_t> fMethodsToDelete;
+  std::vector<int16_t> fCopiedMethods;  // made for pasted and dropped objects in this editor
   UndoLayout fUndo;
   // A form of the older flat layout is written back in it.
   bool fOlder = false;

@@ -169,6 +169,7 @@ bool LayoutEditor::InsertObjectsForm(const std::vector<uint8_t>& bytes, const st
     if (p->IsEditable()) {
       auto& data = static_cast<EditableObject&>(*p);
       data.objectMethod = CopyObjectMethod(data.objectMethod);
+      if (data.objectMethod) fCopiedMethods.push_back(data.objectMethod);
     }
   SetModified();
   return true;

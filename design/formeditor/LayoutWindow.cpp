@@ -419,6 +419,8 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     return;
   } else if (c == kBackspace || c == kDelete) {
     s.gridEditing.reset();
+    if (!e.HasSelection()) return;
+    e.BeginUndoStep("Clear");
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {
     // With shift the selection moves by the step the preferences give.

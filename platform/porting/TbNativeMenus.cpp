@@ -249,9 +249,14 @@ class TbNativeMenuTracker {
         TbLineTo(int16_t(rect.left + 9), int16_t(rect.top + 8 + row));
       }
     } else if (item.checked) {
-      PascalOf("\xD7", text);
-      TbMoveTo(int16_t(rect.left + 2), int16_t(rect.top + kTextBaseline));
-      TbDrawString(text);
+      // A tick of two strokes, two pixels thick: the text's character set has no check mark (its 0xD7 is
+      // a lozenge, which the language uses as the mark of interprocess variables).
+      const int16_t x = int16_t(rect.left + 2), y = int16_t(rect.top + 9);
+      for (int16_t w = 0; w < 2; ++w) {
+        TbMoveTo(x, int16_t(y + w));
+        TbLineTo(int16_t(x + 3), int16_t(y + 3 + w));
+        TbLineTo(int16_t(x + 9), int16_t(y - 3 + w));
+      }
     }
     if (!item.enabled) TbRGBForeColor(&kGreyText);
     const auto [shown, shortcut] = TextAndShortcut(item);

@@ -131,7 +131,8 @@ void TRDialBreakList::ObjectClicked(const std::string& name, int16_t) {
     fDescription->ChooseProcessElement(GetVariableLong("ar_ProcessName"));
     return;
   }
-  if (name == "thSpeed") {
+  // The ruler applies its speed as it moves; its button applies the ruler's value again.
+  if (name == "thSpeed" || name == "bSpeed") {
     fDescription->SetRefreshSpeed(int16_t(std::clamp(GetVariableLong("thSpeed"), 0, 2)));
     return;
   }

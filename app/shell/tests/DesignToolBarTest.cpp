@@ -261,4 +261,66 @@ TEST_F(DesignToolBarTest, TheDesignButtonsFollowTheirMenuItemsOnTheScreen) {
   });
 }
 
+// Without the user environment running, a window of the first process in front is an application's
+// window: the strip leaves the design toolbar (its user page is never turned to) for the icon toolbar,
+// or closes when that is not shown; the document windows move up by what the strip gave back. The
+// design window back in front brings the design toolbar back on its design page.
+TEST_F(DesignToolBarTest, TheFirstProcessInFrontLeavesTheDesignToolbar) {
+  struct Case {
+    bool iconsShown;
+    int16_t mode, shifted;
+  };
+  for (const Case& c : {Case{true, 2, 30}, Case{false, -1, 0}}) {
+    TbWindowPtr designWindow = nullptr;
+    bool stop = false;
+    RunWithEvents([&] {
+      const int16_t design = Spawn([&](LanguageTask*) {
+        static const unsigned char kTitle[] = "\x06" "Design";
+        designWindow = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
+        TbEventRecord event{};
+        while (!stop) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+        TbDisposeWindow(designWindow);
+        designWindow = nullptr;
+      });
+      ASSERT_GT(design, 0);
+      CurrentStructureState().designProcess = design;
+      for (int i = 0; i < 1000 && !designWindow; ++i) YieldToScheduler();
+      ASSERT_NE(designWindow, nullptr);
+      ToolBar().SetOwnerProcess(CurrentProcessNumber());
+      ToolBar().SetShowInDesign(true, false);
+      ToolBar().SetShowInApplication(c.iconsShown, false);
+      ToolBar().ChooseMode();
+      ASSERT_EQ(ToolBar().GetMode(), kDesignMode);
+      ASSERT_EQ(ToolBar().GetShiftedHeight(), kDesignToolbarHeight);
+      TbRect before{};
+      TbGetWindowContentRect(designWindow, &before);
+
+      static const unsigned char kTitle[] = "\x04" "Form";
+      TbWindowPtr form = NewProcessWindow(TbRect{220, 120, 420, 520}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
+      ASSERT_NE(form, nullptr);
+      ToolBar().ChooseMode();
+      EXPECT_EQ(ToolBar().GetMode(), c.mode) << "icons shown " << c.iconsShown;
+      EXPECT_EQ(ToolBar().Design(), nullptr) << "no user page without the user environment";
+      EXPECT_EQ(ToolBar().GetShiftedHeight(), c.shifted);
+      EXPECT_EQ(GetToolBarWindow() != nullptr, c.iconsShown);
+      if (TbWindowPtr strip = GetToolBarWindow()) {
+        EXPECT_EQ(strip->port.portRect.bottom - strip->port.portRect.top, c.shifted);
+      }
+      TbRect after{};
+      TbGetWindowContentRect(designWindow, &after);
+      EXPECT_EQ(before.top - after.top, kDesignToolbarHeight - c.shifted) << "the windows move up by the height given back";
+
+      TbDisposeWindow(form);
+      ToolBar().ChooseMode();
+      EXPECT_EQ(ToolBar().GetMode(), kDesignMode);
+      ASSERT_NE(ToolBar().Design(), nullptr);
+      EXPECT_EQ(ToolBar().Design()->Page(), kDesignToolbarPage);
+      ToolBar().CloseToolBar();
+      stop = true;
+      for (int i = 0; i < 1000 && designWindow; ++i) YieldToScheduler();
+    });
+  }
+  ToolBar().SetShowInApplication(false, false);
+}
+
 }  // namespace

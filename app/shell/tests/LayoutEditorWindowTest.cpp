@@ -458,3 +458,41 @@ TEST_F(LayoutWindowScreen, MovesAndResizesAreStepsUndoTakesBack) {
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->bounds.top, before.top);
 }
+
+// A field deleted and the deletion undone keeps its method when the form is saved and closed; a field
+// pasted and the paste undone leaves no copy of the method behind.
+TEST_F(LayoutWindowScreen, AnUndoneDeletionKeepsItsMethodAndAnUndonePasteLeavesNoCopy) {
+  ASSERT_TRUE(AddPseudoResource(HandleOfBytes({1, 2, 3}), kTypeMethodCode, 88));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* editor = CurrentLayoutEditor();
+  auto* field = static_cast<EditableObject*>(editor->ObjectAt(TbPoint{52, 150}));
+  ASSERT_NE(field, nullptr);
+  field->objectMethod = 88;
+  Drag(LayoutEditorWindow(), TbPoint{52, 150}, TbPoint{52, 150});
+  ASSERT_TRUE(field->selected);
+  DisplayInjectKeyDown(127, 0x75);
+  TbEventRecord key{};
+  ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &key));
+  ASSERT_TRUE(TakeLayoutWindowsEvent(key));
+  ASSERT_EQ(editor->ObjectAt(TbPoint{52, 150}), nullptr);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  auto* back = static_cast<EditableObject*>(editor->ObjectAt(TbPoint{52, 150}));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->objectMethod, 88);
+
+  // Copied, pasted (a copy of the method made) and the paste undone.
+  back->selected = true;
+  ASSERT_TRUE(editor->CopySelection());
+  ASSERT_TRUE(editor->Paste());
+  int16_t copy = 0;
+  for (LayoutObject* o = editor->GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected && o->IsEditable() && static_cast<EditableObject*>(o)->objectMethod != 88)
+      copy = static_cast<EditableObject*>(o)->objectMethod;
+  ASSERT_NE(copy, 0) << "the pasted field has a method of its own";
+  ASSERT_NE(GetPseudoResource(kTypeMethodCode, copy, false), nullptr);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  editor->SaveForm();
+  CloseLayoutWindow();
+  EXPECT_NE(GetPseudoResource(kTypeMethodCode, 88, false), nullptr) << "the field is back: its method stays";
+  EXPECT_EQ(GetPseudoResource(kTypeMethodCode, copy, false), nullptr) << "no field holds the copy";
+}
