@@ -1,6 +1,8 @@
 #include "language/core/RealTexts.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,16 @@ void RealToText(const double* value, unsigned char* text, char decimalSeparator)
   text[0] = 0;
   double x = *value;
   if (!std::isfinite(x)) return;
+  // Whole numbers below 10^15 are their digits exactly: printed, counted and summed in bulk, they skip
+  // the two formatting passes.
+  if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, int64_t(x));
+    const size_t length = size_t(r.ptr - digits);
+    text[0] = static_cast<unsigned char>(length);
+    std::memcpy(text + 1, digits, length);
+    return;
+  }
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, x);
   const char* mark = std::strchr(buffer, 'e');

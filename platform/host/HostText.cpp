@@ -107,39 +107,50 @@ void DrawRun(HDC dc, GdiFont* font, int32_t ox, int32_t oy, double angle, int of
              uint32_t options, const RECT* rect) {
   cairo_t* cr = dc->cr;
   GdiApplyClip(dc, cr, &dc->crClipGeneration);
-  cairo_save(cr);
-  if (rect && (options & (ETO_CLIPPED | ETO_OPAQUE))) {
-    RECT d = GdiMapRect(dc, *rect);
-    if (options & ETO_OPAQUE) {
-      GdiSetColorSource(dc, cr, dc->s.bkColor);
-      FillBox(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
-    }
-    if (options & ETO_CLIPPED) {
-      cairo_rectangle(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
-      cairo_clip(cr);
-    }
+  // Most texts neither clip to their box nor turn: they shift their glyphs by the origin and leave the
+  // context as it was (every drawing sets its own source and font), without a save and restore each.
+  const bool clipped = rect && (options & ETO_CLIPPED);
+  const bool scoped = clipped || angle != 0;
+  double dx = offsetX, dy = baseline;
+  if (scoped) {
+    cairo_save(cr);
+  } else {
+    dx += ox;
+    dy += oy;
   }
-  cairo_translate(cr, ox, oy);
-  if (angle != 0) cairo_rotate(cr, -angle);
+  if (rect && (options & ETO_OPAQUE)) {
+    RECT d = GdiMapRect(dc, *rect);
+    GdiSetColorSource(dc, cr, dc->s.bkColor);
+    FillBox(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
+  }
+  if (clipped) {
+    RECT d = GdiMapRect(dc, *rect);
+    cairo_rectangle(cr, d.left, d.top, d.right - d.left, d.bottom - d.top);
+    cairo_clip(cr);
+  }
+  if (scoped) {
+    cairo_translate(cr, ox, oy);
+    if (angle != 0) cairo_rotate(cr, -angle);
+  }
   const TEXTMETRICA& tm = font->metrics;
   if (dc->s.bkMode == OPAQUE) {
     GdiSetColorSource(dc, cr, dc->s.bkColor);
-    FillBox(cr, offsetX, baseline - tm.tmAscent, width, tm.tmHeight);
+    FillBox(cr, dx, dy - tm.tmAscent, width, tm.tmHeight);
   }
   std::vector<cairo_glyph_t>& glyphs = GlyphBuffer();
   for (cairo_glyph_t& g : glyphs) {
-    g.x += offsetX;
-    g.y = baseline;
+    g.x += dx;
+    g.y = dy;
   }
   GdiSetColorSource(dc, cr, dc->s.textColor);
   cairo_set_scaled_font(cr, GdiScaledFont(font, !dc->mono));
   cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
   if (font->logFont.lfUnderline || font->logFont.lfStrikeOut) {
     GdiFontLines lines = GdiFontLinesOf(font);
-    if (font->logFont.lfUnderline) FillBox(cr, offsetX, baseline + lines.underlinePosition, width, lines.underlineThickness);
-    if (font->logFont.lfStrikeOut) FillBox(cr, offsetX, baseline + lines.strikePosition, width, lines.underlineThickness);
+    if (font->logFont.lfUnderline) FillBox(cr, dx, dy + lines.underlinePosition, width, lines.underlineThickness);
+    if (font->logFont.lfStrikeOut) FillBox(cr, dx, dy + lines.strikePosition, width, lines.underlineThickness);
   }
-  cairo_restore(cr);
+  if (scoped) cairo_restore(cr);
   if (dc->mono) {
     int reach = width + tm.tmHeight;
     Threshold(dc, ox - reach, oy - reach, ox + reach, oy + reach);

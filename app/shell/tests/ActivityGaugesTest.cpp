@@ -15,37 +15,15 @@
 #include "app/shell/tests/ExplorerTabs.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
 
 namespace {
 
-class ActivityGauges : public DebuggerFixture {
+class ActivityGauges : public RuntimeExplorerFixture {
  protected:
-  static void SetUpTestSuite() {
-    const ApplicationServices application = Installed<ApplicationServices>();
-    shipped_syntax::Prepare();
-    InstallHook<ApplicationServices>(application);
-  }
-  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
-  void SetUp() override {
-    CreateLookManager();
-    DebuggerFixture::SetUp();
-  }
-  void TearDown() override {
-    CloseRuntimeExplorer();
-    Drive([] { return OpenExplorer() == nullptr; });
-    DebuggerFixture::TearDown();
-    DisposeLookManager();
-  }
-  // The explorer open, its window shown with its tabs laid out.
-  bool ExplorerShown() {
-    return Drive([] {
-      ARuntimeExplorer* e = OpenExplorer();
-      return e && TabPoint(e, kExplorerPageWatches).h != 0;
-    });
-  }
   // On its process page, which holds the drawings.
   ARuntimeExplorer* Opened() {
     OpenRuntimeExplorerWindow(true);

@@ -12,6 +12,7 @@
 #include "services/debugger/DebugHooks.h"
 #include "app/shell/tests/ExplorerTabs.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -20,17 +21,10 @@
 
 namespace {
 
-class CompiledDatabase : public DebuggerFixture {
+class CompiledDatabase : public RuntimeExplorerFixture {
  protected:
-  static void SetUpTestSuite() {
-    const ApplicationServices application = Installed<ApplicationServices>();
-    shipped_syntax::Prepare();
-    InstallHook<ApplicationServices>(application);
-  }
-  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
   void SetUp() override {
-    CreateLookManager();
-    DebuggerFixture::SetUp();
+    RuntimeExplorerFixture::SetUp();
     AddMethod(1, "traced", {"a:=1", "#157", "b:=a+1", "done:=1"});
   }
   void TearDown() override {
@@ -38,8 +32,7 @@ class CompiledDatabase : public DebuggerFixture {
     if (fWaiter > 0) Drive([this] { return !ProcessIsAlive(fWaiter); });
     ReleaseCompiledCode();
     DeleteCompiler();
-    DebuggerFixture::TearDown();
-    DisposeLookManager();
+    RuntimeExplorerFixture::TearDown();
   }
 
   // A full compile run to its end and its code loaded as the opening of a compiled database loads it.

@@ -21,6 +21,7 @@
 #include "app/shell/tests/ExplorerTabs.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
@@ -31,32 +32,12 @@
 
 namespace {
 
-class RuntimeExplorer : public DebuggerFixture {
+class RuntimeExplorer : public RuntimeExplorerFixture {
  protected:
-  static void SetUpTestSuite() {
-    const ApplicationServices application = Installed<ApplicationServices>();
-    shipped_syntax::Prepare();
-    InstallHook<ApplicationServices>(application);
-  }
-  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
   void SetUp() override {
-    CreateLookManager();
-    DebuggerFixture::SetUp();
+    RuntimeExplorerFixture::SetUp();
     AddMethod(1, "spin", {"n:=0", "While (1=1)", "n:=n+1", "End while"});
     AddMethod(2, "short", {"a:=1", "b:=2"});
-  }
-  void TearDown() override {
-    CloseRuntimeExplorer();
-    Drive([] { return OpenExplorer() == nullptr; });
-    DebuggerFixture::TearDown();
-    DisposeLookManager();
-  }
-  // The explorer open, its window shown with its tabs laid out.
-  bool ExplorerShown() {
-    return Drive([] {
-      ARuntimeExplorer* e = OpenExplorer();
-      return e && TabPoint(e, kExplorerPageWatches).h != 0;
-    });
   }
   // The explorer open on its process page (it opens on its watch page, or where the user left it).
   ARuntimeExplorer* Opened() {
@@ -68,15 +49,7 @@ class RuntimeExplorer : public DebuggerFixture {
     Drive([e] { return e->Page() == kExplorerPageProcesses; });
     return e;
   }
-  void Click(ARuntimeExplorer* e, TbPoint local, uint16_t modifiers = 0) {
-    TbWindowPtr w = e->GetWindowRecord();
-    TbPort* saved = TbGetPort();
-    TbSetPort(&w->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h}, modifiers);
-    DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h}, modifiers);
-  }
+  void Click(ARuntimeExplorer* e, TbPoint local, uint16_t modifiers = 0) { ClickIn(e, local, modifiers); }
 };
 
 TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {

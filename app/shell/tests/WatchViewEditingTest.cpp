@@ -23,6 +23,7 @@
 #include "services/debugger/AWatchTreeView.h"
 #include "app/shell/tests/ExplorerTabs.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/system/ProcessControl.h"
@@ -32,38 +33,12 @@ namespace {
 
 constexpr uint8_t kReturnKey = 13, kReturnCode = 0x24, kBackspaceKey = 8, kBackspaceCode = 0x33, kEscapeKey = 27;
 
-class WatchViewEditing : public DebuggerFixture {
+class WatchViewEditing : public RuntimeExplorerFixture {
  protected:
-  static void SetUpTestSuite() {
-    const ApplicationServices application = Installed<ApplicationServices>();
-    shipped_syntax::Prepare();
-    InstallHook<ApplicationServices>(application);
-  }
-  // The explorer's form is drawn in the program's look, whose manager the programs make at start-up.
   void SetUp() override {
-    CreateLookManager();
-    DebuggerFixture::SetUp();
+    RuntimeExplorerFixture::SetUp();
     AddMethod(1, "spin", {"n:=0", "While (1=1)", "n:=n+1", "End while"});
     AddMethod(2, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
-  }
-  void TearDown() override {
-    CloseRuntimeExplorer();
-    Drive([] { return OpenExplorer() == nullptr; });
-    DebuggerFixture::TearDown();
-    DisposeLookManager();
-  }
-  static DisplayPoint GlobalOf(AWindowDesc* window, TbPoint local) {
-    TbWindowPtr w = window->GetWindowRecord();
-    TbPort* saved = TbGetPort();
-    TbSetPort(&w->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{.v = local.v, .h = local.h};
-  }
-  static void ClickIn(AWindowDesc* window, TbPoint local, uint16_t modifiers = 0) {
-    const DisplayPoint p = GlobalOf(window, local);
-    DisplayInjectMouseDown(p, modifiers);
-    DisplayInjectMouseUp(p, modifiers);
   }
   static void Type(const std::string& text) {
     for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);

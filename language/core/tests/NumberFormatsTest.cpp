@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "language/core/DisplayFormats.h"
 #include "language/core/RealTexts.h"
@@ -74,6 +75,24 @@ TEST(RealTexts, SignificantDigitsAndTheScientificForm) {
   EXPECT_EQ(RealText(1.25e-16), "1.25e-16");
   EXPECT_EQ(RealText(0.1 + 0.2), "0.3");
   EXPECT_EQ(RealText(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+// Whole numbers, on both sides of the largest that are written digit for digit.
+TEST(RealTexts, WholeNumbersAsDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {-0.0, "0"},
+      {7, "7"},
+      {-42, "-42"},
+      {4500, "4500"},
+      {2147483648.0, "2147483648"},
+      {999999999999999.0, "999999999999999"},
+      {-999999999999999.0, "-999999999999999"},
+      {-1e15, "-1000000000000000"},
+      {1234567890123456.0, "1234567890123456"},
+      {4500.5, "4500.5"},
+      {-1e17, "-1e+17"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(RealText(value), text) << value;
 }
 
 }  // namespace
