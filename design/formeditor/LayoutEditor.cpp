@@ -135,8 +135,7 @@ LayoutEditor::~LayoutEditor() {
 std::vector<int16_t> LayoutEditor::HeldObjectMethods() const {
   std::vector<int16_t> held;
   for (size_t page = 0; page < fPages.Count(); ++page) {
-    LayoutObject* first = int16_t(page) == fCurrentPage ? fFirst : fPages[page].first;
-    LayoutObjectIterator it(first, false, true, true);
+    LayoutObjectIterator it(GetLayoutObjectAt(int16_t(page)), false, true, true);
     for (; it.current; it.current = it.following, it.Advance())
       if (it.current->IsEditable())
         if (const int16_t method = static_cast<EditableObject*>(it.current)->objectMethod) held.push_back(method);

@@ -12,6 +12,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbShapes.h"
+#include "toolbox/graphics/PictureFiles.h"
 
 template <>
 const SubformPreviewServices ServiceHook<SubformPreviewServices>::kStandard = {
@@ -38,20 +39,15 @@ int16_t ShownFormNumber(const SubFormObject& subform, int16_t* table) {
   return 0;
 }
 
-TbRect FrameOf(const std::vector<uint8_t>& picture) {
-  auto word = [&](size_t at) { return int16_t(picture[at] | (picture[at + 1] << 8)); };
-  return TbRect{word(2), word(4), word(6), word(8)};
-}
-
 void DrawPicture(const std::vector<uint8_t>& picture, const TbRect& at) {
-  if (picture.size() < 10) return;
-  const TbRect frame = FrameOf(picture);
-  TbHandle h = TbNewHandle(int32_t(picture.size()));
+  TbHandle h = picture.empty() ? nullptr : TbNewHandle(int32_t(picture.size()));
   if (!h) return;
   std::memcpy(*h, picture.data(), picture.size());
-  const TbRect destination{at.top, at.left, int16_t(at.top + frame.bottom - frame.top),
-                           int16_t(at.left + frame.right - frame.left)};
-  TbDrawPicture(h, &destination);
+  int32_t width = 0, height = 0;
+  if (PictureSize(h, &width, &height)) {
+    const TbRect destination{at.top, at.left, int16_t(at.top + height), int16_t(at.left + width)};
+    TbDrawPicture(h, &destination);
+  }
   TbDisposeHandle(h);
 }
 
