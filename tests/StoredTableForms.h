@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -40,4 +41,14 @@ inline TableFormEntry FormEntry(const char* name, int16_t formNumber) {
 
 inline bool StoreForm(int16_t number, const std::vector<uint8_t>& bytes) {
   return AddPseudoResource(HandleOfBytes(bytes), kTypeForm, number);
+}
+
+// The structure's table of that number: a descriptor of fields of those types (field 1 first) whose
+// form list has that number; the caller disposes of it (GetTableDescriptor).
+inline TbHandle SetTableOfFields(int16_t table, int16_t listNumber, const std::vector<uint8_t>& types) {
+  TbHandle d = NewTableDescriptor(table, int16_t(types.size()));
+  for (size_t f = 0; f < types.size(); ++f) SetFieldType(d, int16_t(f + 1), types[f]);
+  std::memcpy(*d + kDescriptorFieldListNumber, &listNumber, 2);
+  SetTableDescriptor(table, d);
+  return d;
 }

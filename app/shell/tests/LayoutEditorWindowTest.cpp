@@ -44,15 +44,7 @@ class LayoutWindowScreen : public WindowScreen {
     SetAlertsAllowed(false);
     fStructure = std::make_unique<TemporaryStructure>();
     ASSERT_GT(fStructure->File(), 0);
-    TbHandle d = NewTableDescriptor(1, 6);
-    SetFieldType(d, 1, kFieldLong);
-    for (int16_t f = 2; f <= 3; ++f) SetFieldType(d, f, kFieldAlpha);
-    SetFieldType(d, 4, kFieldDate);
-    SetFieldType(d, 5, kFieldBoolean);
-    SetFieldType(d, 6, kFieldLong);
-    const int16_t list = kListNumber;
-    std::memcpy(*d + kDescriptorFieldListNumber, &list, 2);
-    SetTableDescriptor(1, d);
+    SetTableOfFields(1, kListNumber, {kFieldLong, kFieldAlpha, kFieldAlpha, kFieldDate, kFieldBoolean, kFieldLong});
     ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber)}));
     TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
     ASSERT_NE(demo, nullptr);
@@ -360,15 +352,7 @@ TEST_F(LayoutWindowScreen, AToolDraggedFromThePaletteIsPlacedWhereItIsReleased) 
 // corner and inside it, with its vertical scroll bar along its right; naming no form it is framed.
 TEST_F(LayoutWindowScreen, ASubformShowsItsListFormsPictureAndItsScrollBar) {
   constexpr int16_t kOrdersList = 32, kRowsForm = 6;
-  TbHandle orders = NewTableDescriptor(2, 5);
-  SetFieldType(orders, 1, kFieldLong);
-  SetFieldType(orders, 2, kFieldLong);
-  SetFieldType(orders, 3, kFieldReal);
-  SetFieldType(orders, 4, kFieldDate);
-  SetFieldType(orders, 5, kFieldAlpha);
-  const int16_t list = kOrdersList;
-  std::memcpy(*orders + kDescriptorFieldListNumber, &list, 2);
-  SetTableDescriptor(2, orders);
+  SetTableOfFields(2, kOrdersList, {kFieldLong, kFieldLong, kFieldReal, kFieldDate, kFieldAlpha});
   TbHandle rows = TbGetResource(TbFourCC("FOQ9"), 1322);
   ASSERT_NE(rows, nullptr);
   ASSERT_TRUE(StoreForm(kRowsForm, std::vector<uint8_t>(*rows, *rows + TbGetHandleSize(rows))));
