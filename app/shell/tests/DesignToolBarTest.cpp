@@ -46,6 +46,24 @@ class DesignToolBarTest : public LanguageProcessFixture {
     TbFlushEvents(kTbEveryEvent, 0);
     LanguageProcessFixture::TearDown();
   }
+  // The design process: its window comes in front and it takes its events until `*stop` (each process
+  // message into `received` when given, a copy: the event is packed). Its number, once its window is there.
+  int16_t SpawnDesignWindow(TbWindowPtr* window, const bool* stop, std::vector<uint32_t>* received = nullptr) {
+    const int16_t design = Spawn([window, stop, received](LanguageTask*) {
+      static const unsigned char kTitle[] = "\x06" "Design";
+      *window = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
+      TbEventRecord event{};
+      while (!*stop)
+        if (WaitNextProcessEvent(kTbEveryEvent, &event, 1) && received && event.what == kEventProcessMessage)
+          received->push_back(uint32_t(event.message));
+      TbDisposeWindow(*window);
+      *window = nullptr;
+    });
+    if (design <= 0) return design;
+    CurrentStructureState().designProcess = design;
+    for (int i = 0; i < 1000 && !*window; ++i) YieldToScheduler();
+    return design;
+  }
   // A press and release at (v, h) of the strip, its events handed to the toolbar as the owner's loop does.
   static void Press(int16_t v, int16_t h) {
     TbRect content{};
@@ -112,19 +130,7 @@ TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButto
   bool stop = false;
   // The toolbar's process is the first, as in the programs; the design process comes second.
   RunWithEvents([&] {
-    const int16_t design = Spawn([&](LanguageTask*) {
-      static const unsigned char kTitle[] = "\x06" "Design";
-      designWindow = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
-      TbEventRecord event{};
-      while (!stop)
-        if (WaitNextProcessEvent(kTbEveryEvent, &event, 1) && event.what == kEventProcessMessage)
-          received.push_back(uint32_t(event.message));  // a copy: the event is packed
-      TbDisposeWindow(designWindow);
-      designWindow = nullptr;
-    });
-    ASSERT_GT(design, 0);
-    CurrentStructureState().designProcess = design;
-    for (int i = 0; i < 1000 && !designWindow; ++i) YieldToScheduler();
+    ASSERT_GT(SpawnDesignWindow(&designWindow, &stop, &received), 0);
     ASSERT_NE(designWindow, nullptr);
     ToolBar().SetOwnerProcess(CurrentProcessNumber());
     ToolBar().SetShowInDesign(true, false);
@@ -184,17 +190,7 @@ TEST_F(DesignToolBarTest, TheDesignButtonsFollowTheirMenuItemsOnTheScreen) {
   TbWindowPtr designWindow = nullptr;
   bool stop = false;
   RunWithEvents([&] {
-    const int16_t design = Spawn([&](LanguageTask*) {
-      static const unsigned char kTitle[] = "\x06" "Design";
-      designWindow = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
-      TbEventRecord event{};
-      while (!stop) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
-      TbDisposeWindow(designWindow);
-      designWindow = nullptr;
-    });
-    ASSERT_GT(design, 0);
-    CurrentStructureState().designProcess = design;
-    for (int i = 0; i < 1000 && !designWindow; ++i) YieldToScheduler();
+    ASSERT_GT(SpawnDesignWindow(&designWindow, &stop), 0);
     ASSERT_NE(designWindow, nullptr);
 
     TbMenuHandle file = TbNewMenu(1400, reinterpret_cast<const unsigned char*>("\x04" "File"));
@@ -274,17 +270,7 @@ TEST_F(DesignToolBarTest, TheFirstProcessInFrontLeavesTheDesignToolbar) {
     TbWindowPtr designWindow = nullptr;
     bool stop = false;
     RunWithEvents([&] {
-      const int16_t design = Spawn([&](LanguageTask*) {
-        static const unsigned char kTitle[] = "\x06" "Design";
-        designWindow = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
-        TbEventRecord event{};
-        while (!stop) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
-        TbDisposeWindow(designWindow);
-        designWindow = nullptr;
-      });
-      ASSERT_GT(design, 0);
-      CurrentStructureState().designProcess = design;
-      for (int i = 0; i < 1000 && !designWindow; ++i) YieldToScheduler();
+      ASSERT_GT(SpawnDesignWindow(&designWindow, &stop), 0);
       ASSERT_NE(designWindow, nullptr);
       ToolBar().SetOwnerProcess(CurrentProcessNumber());
       ToolBar().SetShowInDesign(true, false);
