@@ -3,6 +3,7 @@
 // after each test, and clicks at a point of one of its windows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/shell/tests/ExplorerTabs.h"
@@ -36,6 +37,14 @@ class RuntimeExplorerFixture : public DebuggerFixture {
     return Drive([] {
       ARuntimeExplorer* e = OpenExplorer();
       return e && TabPoint(e, kExplorerPageWatches).h != 0;
+    });
+  }
+  // The explorer refreshed until its process list shows the process.
+  bool Lists(ARuntimeExplorer* e, int16_t process) {
+    return Drive([e, process] {
+      e->Refresh();
+      return std::any_of(e->Processes().begin(), e->Processes().end(),
+                         [process](const ExplorerProcessRow& r) { return r.process == process; });
     });
   }
   static DisplayPoint GlobalOf(AWindowDesc* window, TbPoint local) {

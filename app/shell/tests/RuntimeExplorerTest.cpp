@@ -117,11 +117,7 @@ TEST_F(RuntimeExplorer, TheTraceActionStopsTheChosenProcessInTheDebugger) {
   const int16_t spinning = Start("spin", {"n"}, outcome);
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  ASSERT_TRUE(Drive([&] {
-    e->Refresh();
-    return std::any_of(e->Processes().begin(), e->Processes().end(),
-                       [&](const ExplorerProcessRow& r) { return r.process == spinning; });
-  }));
+  ASSERT_TRUE(Lists(e, spinning));
   e->SelectProcess(spinning);
   Click(e, e->ButtonPoint(kProcessTrace));
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(spinning) != nullptr; })) << "the process stops at its next line";
@@ -462,11 +458,7 @@ TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProc
   const int16_t spinning = Start("spin", {"n"}, outcome);
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  ASSERT_TRUE(Drive([&] {
-    e->Refresh();
-    return std::any_of(e->Processes().begin(), e->Processes().end(),
-                       [&](const ExplorerProcessRow& r) { return r.process == spinning; });
-  }));
+  ASSERT_TRUE(Lists(e, spinning));
   size_t chosen = 0;
   while (e->Processes()[chosen].process != spinning) ++chosen;
   Click(e, e->List()->PointOfRow(int32_t(chosen)));
@@ -781,10 +773,7 @@ TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEv
   const int16_t later = Spawn([&release](LanguageTask*) {
     while (!release) YieldToScheduler();
   });
-  ASSERT_TRUE(Drive([&] {
-    e->Refresh();
-    return std::any_of(e->Processes().begin(), e->Processes().end(), [&](const ExplorerProcessRow& r) { return r.process == later; });
-  }));
+  ASSERT_TRUE(Lists(e, later));
   EXPECT_EQ(e->RowRecords().size(), 2 * e->Processes().size()) << "its two rows added";
   release = true;
   EXPECT_TRUE(Drive([&] {
