@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/streams/FileCodes.h"
@@ -51,4 +52,14 @@ inline TbHandle SetTableOfFields(int16_t table, int16_t listNumber, const std::v
   std::memcpy(*d + kDescriptorFieldListNumber, &listNumber, 2);
   SetTableDescriptor(table, d);
   return d;
+}
+
+// An empty form as the editor writes one: its page 0 and one page, no object; empty when it cannot be written.
+inline std::vector<uint8_t> EmptyFormBytes() {
+  LayoutEditor blank(0);
+  blank.AddPage();
+  blank.AddPage();
+  std::vector<uint8_t> bytes;
+  if (!blank.WriteForm(&bytes)) bytes.clear();
+  return bytes;
 }

@@ -25,6 +25,7 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VWindow.h"
+#include "tests/StoredTableForms.h"
 
 namespace {
 
@@ -63,13 +64,8 @@ class FormGroupChoices : public ::testing::Test {
     TbHandle forms = NewMemHandle(int32_t(bytes.size()));
     std::memcpy(*forms, bytes.data(), bytes.size());
     ASSERT_TRUE(AddPseudoResource(forms, kTableFormListType, kFormList));
-    std::vector<uint8_t> empty;
-    {
-      LayoutEditor blank(0);
-      blank.AddPage();
-      blank.AddPage();
-      ASSERT_TRUE(blank.WriteForm(&empty));
-    }
+    const std::vector<uint8_t> empty = EmptyFormBytes();
+    ASSERT_FALSE(empty.empty());
     editor = std::make_unique<LayoutEditor>(0, 1);
     editor->SetForm(1);
     editor->SetFormSource({.load = [empty] {

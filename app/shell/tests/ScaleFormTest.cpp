@@ -13,10 +13,10 @@
 #include "design/formeditor/ScaleDialog.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
-#include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "tests/StoredTableForms.h"
 
 namespace {
 
@@ -175,13 +175,8 @@ TEST(ScaleForm, TheOutputMarkersInUseAreScaledWithTheObjects) {
   entry.markers[kMarkerFirstBreak + 2] = 999;  // not in use
   entry.markers[kMarkerFooter] = 400;
   ASSERT_TRUE(StoreTableFormList(list, {entry}));
-  std::vector<uint8_t> empty;
-  {
-    LayoutEditor blank(0);
-    blank.AddPage();
-    blank.AddPage();
-    ASSERT_TRUE(blank.WriteForm(&empty));
-  }
+  const std::vector<uint8_t> empty = EmptyFormBytes();
+  ASSERT_FALSE(empty.empty());
   ASSERT_TRUE(StoreForm(1, empty));
   {
     LayoutEditor editor(1, 1);

@@ -63,13 +63,8 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
     ASSERT_NE(demo, nullptr);
     ASSERT_TRUE(StoreForm(kCustomersForm, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
-    std::vector<uint8_t> empty;
-    {
-      LayoutEditor blank(0);
-      blank.AddPage();
-      blank.AddPage();
-      ASSERT_TRUE(blank.WriteForm(&empty));
-    }
+    const std::vector<uint8_t> empty = EmptyFormBytes();
+    ASSERT_FALSE(empty.empty());
     ASSERT_TRUE(StoreForm(kOrdersForm, empty));
     ASSERT_TRUE(StoreForm(kOrdersListForm, empty));
     ASSERT_TRUE(AddPseudoResource(HandleOfBytes({1, 2, 3}), kTypeMethodCode, kMethod));

@@ -79,13 +79,8 @@ TEST(UnitsOfAForm, TheUnitIsKeptInTheFormsEntry) {
   std::memcpy(*table + kDescriptorFieldListNumber, &list, 2);
   SetTableDescriptor(1, table);
   ASSERT_TRUE(StoreTableFormList(list, {FormEntry("Lines", 1)}));
-  std::vector<uint8_t> empty;
-  {
-    LayoutEditor blank(0);
-    blank.AddPage();
-    blank.AddPage();
-    ASSERT_TRUE(blank.WriteForm(&empty));
-  }
+  const std::vector<uint8_t> empty = EmptyFormBytes();
+  ASSERT_FALSE(empty.empty());
   ASSERT_TRUE(StoreForm(1, empty));
   {
     LayoutEditor editor(1, 1);

@@ -317,13 +317,8 @@ TEST_F(LayoutContextMenu, ASingleSubformOpensItsListFormInTheWindow) {
   SetTableDescriptor(2, table);
   SetTableDescriptor(1, NewTableDescriptor(1, 1));
   ASSERT_TRUE(StoreTableFormList(list, {FormEntry("Listing", 7)}));
-  std::vector<uint8_t> empty;
-  {
-    LayoutEditor blank(0);
-    blank.AddPage();
-    blank.AddPage();
-    ASSERT_TRUE(blank.WriteForm(&empty));
-  }
+  const std::vector<uint8_t> empty = EmptyFormBytes();
+  ASSERT_FALSE(empty.empty());
   ASSERT_TRUE(StoreForm(7, empty));
   auto made = std::make_unique<SubFormObject>(e);
   made->bounds = TbRect{240, 150, 300, 350};

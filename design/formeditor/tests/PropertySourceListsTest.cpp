@@ -34,6 +34,7 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VWindow.h"
+#include "tests/StoredTableForms.h"
 
 namespace {
 
@@ -103,13 +104,8 @@ class PropertySourceLists : public ::testing::Test {
     TheDesignMethodsState().designTips.reset(new DesignTipsManager(fDesignFile.get()));
 
     // The form of that entry, read through the editor's source.
-    std::vector<uint8_t> empty;
-    {
-      LayoutEditor blank(0);
-      blank.AddPage();
-      blank.AddPage();
-      ASSERT_TRUE(blank.WriteForm(&empty));
-    }
+    const std::vector<uint8_t> empty = EmptyFormBytes();
+    ASSERT_FALSE(empty.empty());
     editor = std::make_unique<LayoutEditor>(0, kFormNumber);
     editor->SetForm(1);
     editor->SetFormSource({.load = [empty] {
