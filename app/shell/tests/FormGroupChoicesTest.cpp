@@ -26,14 +26,9 @@
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VWindow.h"
 #include "tests/StoredTableForms.h"
+#include "design/formeditor/tests/PropertyPanelTexts.h"
 
 namespace {
-
-std::string Std(const VString& text) {
-  char buffer[256] = {};
-  text.ToCString(buffer, sizeof buffer, kCharSetMac);
-  return buffer;
-}
 
 class FormGroupChoices : public ::testing::Test {
  protected:
@@ -93,21 +88,8 @@ class FormGroupChoices : public ::testing::Test {
     fStructure.reset();
     CurrentUsersAndGroups() = fSavedGroups;
   }
-  std::vector<std::string> Choices(int32_t property) {
-    std::vector<std::string> names;
-    VArrayValue* choices = panel->GetCommand(property)->GetValueArray();
-    for (int32_t i = 1; choices && i <= choices->GetCount(); ++i) {
-      VStr<255> text;
-      choices->GetString(text, nullptr, i);
-      names.push_back(Std(text));
-    }
-    return names;
-  }
-  std::string Shown(int32_t property) {
-    VStr<255> text;
-    panel->GetCommand(property)->GetValueText(text);
-    return Std(text);
-  }
+  std::vector<std::string> Choices(int32_t property) { return PanelChoices(panel, property); }
+  std::string Shown(int32_t property) { return PanelShown(panel, property); }
   void ChoosePosition(int32_t property, int32_t position) {
     TruePropertyDisplayer* row = panel->List()->RowOfProperty(property);
     ASSERT_TRUE(row && row->Shown());

@@ -35,6 +35,7 @@
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VWindow.h"
 #include "tests/StoredTableForms.h"
+#include "design/formeditor/tests/PropertyPanelTexts.h"
 
 namespace {
 
@@ -45,12 +46,6 @@ std::vector<unsigned char> Pascal(const std::string& s) {
   p[0] = uint8_t(s.size());
   std::memcpy(p.data() + 1, s.data(), s.size());
   return p;
-}
-
-std::string Std(const VString& text) {
-  char buffer[256] = {};
-  text.ToCString(buffer, sizeof buffer, kCharSetMac);
-  return buffer;
 }
 
 TbHandle Bytes(const std::string& bytes) {
@@ -163,22 +158,8 @@ class PropertySourceLists : public ::testing::Test {
     panel->Refresh();
     return made;
   }
-  std::vector<std::string> Choices(int32_t property) {
-    std::vector<std::string> names;
-    VCommand* command = panel->GetCommand(property);
-    VArrayValue* choices = command ? command->GetValueArray() : nullptr;
-    for (int32_t i = 1; choices && i <= choices->GetCount(); ++i) {
-      VStr<255> text;
-      choices->GetString(text, nullptr, i);
-      names.push_back(Std(text));
-    }
-    return names;
-  }
-  std::string Shown(int32_t property) {
-    VStr<255> text;
-    panel->GetCommand(property)->GetValueText(text);
-    return Std(text);
-  }
+  std::vector<std::string> Choices(int32_t property) { return PanelChoices(panel, property); }
+  std::string Shown(int32_t property) { return PanelShown(panel, property); }
   bool RowShown(int32_t property) {
     TruePropertyDisplayer* row = panel->List()->RowOfProperty(property);
     return row && row->Shown() && row->Row() > 0;

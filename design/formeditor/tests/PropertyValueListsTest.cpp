@@ -25,16 +25,11 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VWindow.h"
+#include "design/formeditor/tests/PropertyPanelTexts.h"
 
 namespace {
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
-
-std::string Std(const VString& text) {
-  char buffer[256] = {};
-  text.ToCString(buffer, sizeof buffer, kCharSetMac);
-  return buffer;
-}
 
 class PropertyValueLists : public ::testing::Test {
  protected:
@@ -117,22 +112,8 @@ class PropertyValueLists : public ::testing::Test {
     else editor->SelectAll(false);
     panel->Refresh();
   }
-  std::vector<std::string> Choices(int32_t property) {
-    std::vector<std::string> names;
-    VCommand* command = panel->GetCommand(property);
-    VArrayValue* choices = command ? command->GetValueArray() : nullptr;
-    for (int32_t i = 1; choices && i <= choices->GetCount(); ++i) {
-      VStr<255> text;
-      choices->GetString(text, nullptr, i);
-      names.push_back(Std(text));
-    }
-    return names;
-  }
-  std::string Shown(int32_t property) {
-    VStr<255> text;
-    panel->GetCommand(property)->GetValueText(text);
-    return Std(text);
-  }
+  std::vector<std::string> Choices(int32_t property) { return PanelChoices(panel, property); }
+  std::string Shown(int32_t property) { return PanelShown(panel, property); }
   bool RowShown(int32_t property) {
     TruePropertyDisplayer* row = panel->List()->RowOfProperty(property);
     return row && row->Shown() && row->Row() > 0;
