@@ -423,7 +423,7 @@ void UnicodeDebugDial::RefreshDialectPopup() {
   int16_t element = 1;
   for (const DialectEntry& dialect : kDialectTable) {
     _DCMapEntry* entry = GetEntry(dialect.lcid);
-    if (!entry->GetMacIndex() || entry->GetMacReverse() == nullptr) continue;
+    if (!entry->HasMacToUnicodeTable()) continue;
     SetArrayElementText("vpopdialect", element, dialect.name);
     SetArrayElementNumber("vpopdialect_code", element, dialect.lcid);
     ++element;
@@ -775,7 +775,12 @@ void UnicodeDebugDial::BuildChecked() {
 
 // One file per table set, from the first checked row of the set that has its four tables.
 void UnicodeDebugDial::SaveTableFiles() {
-  if (fTableFolder.empty()) return;
+  FileDialogRequest request;
+  request.initialFolder = fTableFolder;
+  request.parent = GetNativeWindow();
+  FileDialogAnswer answer;
+  if (VSystem::SelectFolder(request, &answer) != 0 || answer.path.empty()) return;
+  const std::string folder = answer.path;
   std::set<int32_t> written;
   const int32_t rows = GetArraySize("udd_dca_code");
   for (int16_t row = 1; row <= rows; ++row) {
@@ -784,7 +789,7 @@ void UnicodeDebugDial::SaveTableFiles() {
     if (!entry || written.count(entry->GetTableSet())) continue;
     entry->RebuildReverseTables();
     if (!entry->HasFlatTables()) continue;
-    if (entry->WriteTableFile(fTableFolder)) {
+    if (entry->WriteTableFile(folder)) {
       written.insert(entry->GetTableSet());
       AppendOutput(entry->GetFileBaseName() + ".uni\r");
     }
@@ -998,9 +1003,17 @@ const UnicodeProjectFileServices ServiceHook<UnicodeProjectFileServices>::kStand
     .load = NoProjectLoaded,
 };
 
+void UnicodeDebugDial::Closed() { delete this; }
+
 UnicodeDebugDial* OpenUnicodeDebugDial() {
   if (auto* open = static_cast<UnicodeDebugDial*>(CurrentDialogsState().unicodeDebugDial)) return open;
   auto dialog = std::make_unique<UnicodeDebugDial>();
-  dialog->Open(0, 1);
-  return nullptr;
+  // With Shift held the dialog runs to its end; otherwise it stays open beside the design windows
+  // and deletes itself when its window closes.
+  if (VSystem::IsShiftKeyDown()) {
+    dialog->Open(0, 1);
+    return nullptr;
+  }
+  if (!dialog->OpenWindow(0, 1)) return nullptr;
+  return dialog.release();
 }

@@ -38,6 +38,7 @@ class UnicodeDebugDial : public VDialQ9 {
   VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   void TimerFired(int16_t page) override;
+  void Closed() override;
 
   // "0x" and at least four upper-case hexadecimal digits (eight when more than four are needed).
   static std::string FormatHex(uint32_t value);
@@ -48,7 +49,7 @@ class UnicodeDebugDial : public VDialQ9 {
 
   _DCMapEntry* GetCurrentEntry();
   _DCMapEntry* GetEntry(int32_t lcid);
-  // The folder the ".uni" files are saved in: the language-support folder of the program.
+  // The folder the folder dialog of Save starts in: the language-support folder of the program.
   void SetTableFolder(const std::string& folder) { fTableFolder = folder; }
   const std::string& GetOutputText() const { return fOutputText; }
   // The display area the tested character is drawn in; null until the form has opened it.
@@ -96,5 +97,6 @@ class UnicodeDebugDial : public VDialQ9 {
   std::string fTableFolder;
 };
 
-// Opens the dialog, or answers the one already open; it runs until the user closes it.
+// Answers the dialog already open, else opens one: with Shift held it runs until the user closes it
+// (null then), otherwise it is answered open, as a window of the caller's event loop.
 UnicodeDebugDial* OpenUnicodeDebugDial();

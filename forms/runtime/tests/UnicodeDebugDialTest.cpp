@@ -44,6 +44,7 @@
 #include "toolbox/system/VIntlMgr.h"
 #include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 
 namespace {
@@ -87,8 +88,29 @@ class WatchedDebugDial : public UnicodeDebugDial {
   bool areaOpen = false;
 };
 
+// The folder dialog of Save answers the folder it was asked to start in (cancelled when none).
+int32_t gFolderRequests = 0;
+TbOSErr AnswerInitialFolder(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  ++gFolderRequests;
+  answer->path = request.initialFolder;
+  return request.initialFolder.empty() ? kFileDialogCancelled : 0;
+}
+
 class UnicodeDebugDialTest : public DialogProcessFixture {
  protected:
+  void SetUp() override {
+    DialogProcessFixture::SetUp();
+    fDialogs = Installed<FileDialogServices>();
+    FileDialogServices answering = fDialogs;
+    answering.runFolderDialog = AnswerInitialFolder;
+    InstallHook<FileDialogServices>(answering);
+    gFolderRequests = 0;
+  }
+  void TearDown() override {
+    InstallHook<FileDialogServices>(fDialogs);
+    DialogProcessFixture::TearDown();
+  }
+  FileDialogServices fDialogs{};
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }
@@ -156,6 +178,7 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
       EXPECT_EQ(dialog->drawn.back(), u'B');
     }
     EXPECT_EQ(dialog->systemScript, GetSystemScript());
+    EXPECT_EQ(gFolderRequests, 1) << "Save asked for the folder of the files";
     // The build made the Western dialect's compact tables too: Mac Roman in 44 runs of units,
     // code page 1252 in 22, each with its 256 units by byte.
     _DCMapEntry* westernEntry = dialog->GetEntry(0x0409);
@@ -446,8 +469,25 @@ TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther)
   });
   EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, nullptr) << "the dialog's end clears it";
   RunWithEvents([&] {
+    // Shift held: the dialog runs to its end.
+    DisplaySetModifiers(kDisplayShiftKey);
     Type("\x1B");
     EXPECT_EQ(OpenUnicodeDebugDial(), nullptr) << "the dialog ran and closed";
+    DisplaySetModifiers(0);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
+TEST_F(UnicodeDebugDialTest, WithoutShiftTheDialogStaysOpenAsAWindowUntilItIsClosed) {
+  RunWithEvents([&] {
+    UnicodeDebugDial* open = OpenUnicodeDebugDial();
+    ASSERT_NE(open, nullptr) << "answered open";
+    EXPECT_TRUE(open->IsWindowOpen());
+    EXPECT_NE(TbGetWindowList(), nullptr) << "its window is on the screen";
+    EXPECT_EQ(OpenUnicodeDebugDial(), open) << "no second dialog";
+    EXPECT_GT(open->GetArraySize("udd_dca_code"), 0) << "its dialect rows are filled";
+    open->Cancel();
+    EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, nullptr) << "closing its window deleted it";
     EXPECT_EQ(TbGetWindowList(), nullptr);
   });
 }
