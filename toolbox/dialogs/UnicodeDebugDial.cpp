@@ -257,6 +257,7 @@ UnicodeDebugDial::UnicodeDebugDial() : VDialQ9(nullptr, kFormName, true) {
 }
 
 UnicodeDebugDial::~UnicodeDebugDial() {
+  TakeBackCounters();
   if (CurrentDialogsState().unicodeDebugDial == this) CurrentDialogsState().unicodeDebugDial = nullptr;
 }
 
@@ -320,6 +321,7 @@ bool UnicodeDebugDial::AfterOpen() {
   RefreshDialectPopup();
   FillFontList();
   ShowSystemLanguage();
+  GiveCounters();
   return true;
 }
 
@@ -474,9 +476,66 @@ void UnicodeDebugDial::TimerFired(int16_t page) {
   if (page == kStatisticsPage) RefreshStatistics(false);
 }
 
+namespace {
+
+struct CounterDirection {
+  int slot;
+  const char* suffix;
+  const char* name;
+};
+constexpr CounterDirection kCounterDirections[] = {
+    {VIntlMgr::kCounterMacToUni, "m2u", "Mac to Unicode"},
+    {VIntlMgr::kCounterUniToMac, "u2m", "Unicode to Mac"},
+    {VIntlMgr::kCounterAnsiToUni, "a2u", "ANSI to Unicode"},
+    {VIntlMgr::kCounterUniToAnsi, "u2a", "Unicode to ANSI"},
+};
+
+// The default manager and every dialect's manager that exists, each once, retained.
+std::vector<VIntlMgr*> ExistingManagers() {
+  std::vector<VIntlMgr*> managers;
+  if (!gIntlManagerRoot) return managers;
+  const auto add = [&managers](VIntlMgr* manager) {
+    if (!manager) return;
+    if (std::find(managers.begin(), managers.end(), manager) != managers.end()) manager->Release();
+    else managers.push_back(manager);
+  };
+  add(gIntlManagerRoot->FindManager(0));
+  for (const DialectEntry& dialect : kDialectTable)
+    if (dialect.lcid >= 0) add(gIntlManagerRoot->FindManager(dialect.lcid));
+  return managers;
+}
+
+}  // namespace
+
+void UnicodeDebugDial::GiveCounters() {
+  for (VIntlMgr* manager : ExistingManagers()) {
+    for (const CounterDirection& direction : kCounterDirections) {
+      if (manager->GetCounter(direction.slot)) continue;
+      auto* counter = new VProfilingCounter(direction.name, false, false, false);
+      counter->AppendNumberToName(manager->GetLCID());
+      manager->SetCounter(direction.slot, counter);
+      fGivenCounters.push_back(counter);
+    }
+    manager->Release();
+  }
+}
+
+void UnicodeDebugDial::TakeBackCounters() {
+  for (VIntlMgr* manager : ExistingManagers()) {
+    for (const CounterDirection& direction : kCounterDirections) {
+      const VProfilingCounter* counter = manager->GetCounter(direction.slot);
+      if (counter && std::find(fGivenCounters.begin(), fGivenCounters.end(), counter) != fGivenCounters.end())
+        manager->SetCounter(direction.slot, nullptr);
+    }
+    manager->Release();
+  }
+  fGivenCounters.clear();
+}
+
 // The default manager first (its dialect's name twice, code 0), then every dialect that has a manager;
 // the dialect chosen before stays chosen while it is listed.
 void UnicodeDebugDial::FillStatisticsDialects() {
+  GiveCounters();
   const int32_t chosen = GetVariableLong("statdialectlist");
   const int32_t remembered = chosen >= 1 && chosen <= GetArraySize("statdialectlist_code")
                                  ? GetArrayElementNumber("statdialectlist_code", int16_t(chosen))
@@ -514,17 +573,12 @@ void UnicodeDebugDial::RefreshStatistics(bool reset) {
   if (!gIntlManagerRoot || chosen < 1 || chosen > GetArraySize("statdialectlist_code")) return;
   VIntlMgr* manager = gIntlManagerRoot->FindManager(GetArrayElementNumber("statdialectlist_code", int16_t(chosen)));
   if (!manager) return;
-  const struct {
-    int slot;
-    const char* suffix;
-  } kDirections[] = {{VIntlMgr::kCounterMacToUni, "m2u"}, {VIntlMgr::kCounterUniToMac, "u2m"},
-                     {VIntlMgr::kCounterAnsiToUni, "a2u"}, {VIntlMgr::kCounterUniToAnsi, "u2a"}};
   const auto number = [](double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", value);
     return std::string(text);
   };
-  for (const auto& direction : kDirections) {
+  for (const CounterDirection& direction : kCounterDirections) {
     VProfilingCounter* counter = manager->GetCounter(direction.slot);
     if (!counter) continue;
     if (reset) counter->Reset();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/system/DialectMapEntry.h"
@@ -21,6 +22,7 @@ extern const CodePageLabel kCodePageTable[kCodePageCount];
 
 struct UnicodeDumpNames;
 class UnicodeDebugDialPluginArea;
+class VProfilingCounter;
 
 class UnicodeDebugDial : public VDialQ9 {
  public:
@@ -83,6 +85,11 @@ class UnicodeDebugDial : public VDialQ9 {
   void RestoreChosenPair(bool mac);
   void UpdateChosenCode();
   void ShowConverted(const std::string& name, uint16_t unit);
+  // Every manager listed on the statistics page gets a counter of the tool's own in each direction
+  // that has none, so that its conversions are timed while the dialog is open; the tool's counters
+  // are taken back when it closes.
+  void GiveCounters();
+  void TakeBackCounters();
   void FillStatisticsDialects();
   void RefreshStatistics(bool reset);
   void FillReverseDumps(_DCMapEntry* entry);
@@ -95,6 +102,7 @@ class UnicodeDebugDial : public VDialQ9 {
   std::map<int32_t, std::unique_ptr<_DCMapEntry>> fEntries;
   std::string fOutputText;
   std::string fTableFolder;
+  std::vector<const VProfilingCounter*> fGivenCounters;
 };
 
 // Answers the dialog already open, else opens one: with Shift held it runs until the user closes it

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -561,6 +562,12 @@ class StatisticsWatch : public UnicodeDebugDial {
     listed = GetArraySize("statdialectlist");
     firstCode = GetArrayElementNumber("statdialectlist_code", 1);
     chosen = GetVariableLong("statdialectlist");
+    if (watched != 0) {
+      SetVariableLong("statdialectlist", FindLong("statdialectlist_code", watched, 1));
+      ClickObject("statdialectlist", page);
+    }
+    if (converse) converse();
+    ClickObject("bRefresh", page);
     Keep(before);
     ClickObject("bReset", page);
     Keep(after);
@@ -568,50 +575,99 @@ class StatisticsWatch : public UnicodeDebugDial {
     return true;
   }
   void Keep(std::map<std::string, std::string>& into) {
-    into["count"] = std::to_string(GetVariableLong("nbVal_m2u"));
-    for (const char* name : {"duration_m2u", "average_m2u", "charsec_m2u", "duration_u2m"}) into[name] = GetVariableText(name);
+    for (const char* suffix : {"m2u", "u2m", "a2u", "u2a"}) {
+      const std::string s = suffix;
+      into["nbVal_" + s] = std::to_string(GetVariableLong(("nbVal_" + s).c_str()));
+      for (const char* figure : {"duration_", "average_", "charsec_"}) into[figure + s] = GetVariableText((figure + s).c_str());
+    }
   }
+  int32_t watched = 0;  // the dialect whose manager is chosen on the page; 0 for the default one
+  std::function<void()> converse;  // run once the page shows
   int32_t listed = 0, firstCode = -1, chosen = 0;
   std::map<std::string, std::string> before, after;
 };
 
+// A counter given to a manager before the dialog opens is shown and reset; the directions without
+// one get the tool's own counters, which the tool takes back when it closes.
 TEST_F(UnicodeDebugDialTest, TheStatisticsPageShowsAManagersCountersAndResetsThem) {
   FreshIntlManagers managers(0x0409);
   managers.Start();
-  VIntlMgr* standard = gIntlManagerRoot->FindManager(0);
-  ASSERT_NE(standard, nullptr);
+  constexpr int32_t kRussian = 0x0419;
+  VIntlMgr* russian = gIntlManagerRoot->GetManager(kRussian);
+  ASSERT_NE(russian, nullptr);
   auto* counter = new VProfilingCounter("Mac to Unicode", false, false, false);
   for (int i = 0; i < 3; ++i) {
     counter->Start();
     counter->Stop(false);
   }
   counter->Characters() = 300;
-  standard->SetCounter(VIntlMgr::kCounterMacToUni, counter);
+  russian->SetCounter(VIntlMgr::kCounterMacToUni, counter);
   const double total = counter->GetTotal();
-  standard->Release();
   RunWithEvents([&] {
     Type("\x1B");
     StatisticsWatch dialog;
     dialog.SetTableFolder(std::string());
+    dialog.watched = kRussian;
     dialog.Open(0, 1);
-    EXPECT_GE(dialog.listed, 1);
+    EXPECT_GE(dialog.listed, 2);
     EXPECT_EQ(dialog.firstCode, 0) << "the default manager first";
     EXPECT_EQ(dialog.chosen, 1);
     char text[64];
     std::snprintf(text, sizeof text, "%g", total);
-    EXPECT_EQ(dialog.before["count"], "3");
+    EXPECT_EQ(dialog.before["nbVal_m2u"], "3");
     EXPECT_EQ(dialog.before["duration_m2u"], text);
-    EXPECT_EQ(dialog.before["duration_u2m"], "") << "a direction without a counter shows nothing";
-    EXPECT_EQ(dialog.after["count"], "0");
+    EXPECT_EQ(dialog.before["nbVal_u2m"], "0") << "the tool's own counter, nothing measured";
+    EXPECT_EQ(dialog.before["duration_u2m"], "0");
+    EXPECT_EQ(dialog.after["nbVal_m2u"], "0");
     EXPECT_EQ(dialog.after["duration_m2u"], "0");
     EXPECT_EQ(dialog.after["charsec_m2u"], "0") << "no time measured, whatever the characters";
   });
-  VIntlMgr* again = gIntlManagerRoot->FindManager(0);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->GetCounter(VIntlMgr::kCounterMacToUni)->Characters(), 300) << "Reset keeps the characters";
-  again->Release();
+  EXPECT_EQ(russian->GetCounter(VIntlMgr::kCounterMacToUni), counter) << "a counter given before stays";
+  EXPECT_EQ(counter->Characters(), 300) << "Reset keeps the characters";
+  EXPECT_EQ(russian->GetCounter(VIntlMgr::kCounterUniToMac), nullptr) << "the tool's counter taken back";
+  russian->Release();
 }
 
+// While the dialog is open, the default manager's conversions are timed: each text converted is one
+// measure of its direction, with its characters; once the dialog is closed nothing is timed.
+TEST_F(UnicodeDebugDialTest, WhileTheDialogIsOpenEachConversionIsMeasuredInItsDirection) {
+  FreshIntlManagers managers(0x0409);
+  managers.Start();
+  VIntlMgr* standard = gIntlManagerRoot->FindManager(0);
+  ASSERT_NE(standard, nullptr);
+  int32_t charactersSeen = -1;
+  RunWithEvents([&] {
+    Type("\x1B");
+    StatisticsWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.converse = [&] {
+      VProfilingCounter* m2u = standard->GetCounter(VIntlMgr::kCounterMacToUni);
+      ASSERT_NE(m2u, nullptr) << "the tool gave the default manager its counters";
+      m2u->Reset();
+      const int32_t characters = m2u->Characters();
+      const uint8_t text[] = "hello";
+      char16_t units[8];
+      const uint8_t* source = text;
+      char16_t* destination = units;
+      ASSERT_TRUE(standard->MacToUni(&source, &destination, units + 8, 5));
+      const char16_t wide[] = u"caf\u00E9";
+      const char16_t* from = wide;
+      uint8_t bytes[8];
+      uint8_t* to = bytes;
+      ASSERT_TRUE(standard->UniToAnsi(&from, &to, bytes + 8, 4));
+      charactersSeen = m2u->Characters() - characters;
+    };
+    dialog.Open(0, 1);
+    EXPECT_EQ(charactersSeen, 5) << "the five units made";
+    EXPECT_GE(std::stoi(dialog.before["nbVal_m2u"]), 1);
+    EXPECT_GE(std::stoi(dialog.before["nbVal_u2a"]), 1);
+    EXPECT_NE(dialog.before["duration_m2u"], "0") << "the conversion took time";
+    EXPECT_NE(dialog.before["charsec_m2u"], "0");
+  });
+  for (int slot = 0; slot < VIntlMgr::kCounterSlots; ++slot)
+    EXPECT_EQ(standard->GetCounter(slot), nullptr) << "slot " << slot << ": the tool's counters taken back";
+  standard->Release();
+}
 
 // The character field takes the language of the dialect chosen: with a Cyrillic dialect its text is
 // kept in Mac Cyrillic, drawn as that set's character, and given to its editor as that character; the
