@@ -846,6 +846,11 @@ void UnicodeDebugDial::SaveTableFiles() {
     if (entry->WriteTableFile(folder)) {
       written.insert(entry->GetTableSet());
       AppendOutput(entry->GetFileBaseName() + ".uni\r");
+    } else {
+      // The file is replaced whole or not at all; the user learns which one was not.
+      std::string shown = folder;
+      while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+      AppendOutput(entry->GetFileBaseName() + ".uni could not be written in \"" + shown + "\".\r");
     }
   }
 }

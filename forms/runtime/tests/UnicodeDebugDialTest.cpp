@@ -462,6 +462,29 @@ TEST_F(UnicodeDebugDialTest, UpdatingADuplicatedCodeReversesItsUnitsAndSaveRebui
   });
 }
 
+// Saving into a folder that cannot take the files says so for each set, and leaves nothing there.
+TEST_F(UnicodeDebugDialTest, TablesThatCannotBeSavedAreNamedInTheOutput) {
+  FreshIntlManagers managers(0x0409);
+  const std::filesystem::path missing = managers.LanguageSupport() / "missing" / "folder";
+  std::string output;
+  RunWithEvents([&] {
+    Type(" \t \x1B");  // Build, Save, then Close
+    UnicodeDebugDial dialog;
+    dialog.SetTableFolder(missing.string());
+    dialog.Open(0, 1);
+    output = dialog.GetOutputText();
+  });
+  unsigned char name[256] = {};
+  int32_t mac = 0, windows = 0;
+  ASSERT_TRUE(GetTableSetInfo(0x0409, &mac, &windows, name));
+  const std::string western(reinterpret_cast<const char*>(name + 1), name[0]);
+  EXPECT_EQ(gFolderRequests, 1);
+  EXPECT_NE(output.find(western + ".uni could not be written in \"" + missing.string() + "\"."), std::string::npos)
+      << output.substr(output.size() > 400 ? output.size() - 400 : 0);
+  EXPECT_EQ(output.find(western + ".uni\r"), std::string::npos) << "not reported as saved";
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther) {
   RunWithEvents([&] {
     UnicodeDebugDial first;
