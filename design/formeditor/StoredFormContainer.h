@@ -37,7 +37,9 @@ struct FormHeader {
   uint8_t manualEntryOrder = 0;
   std::vector<uint32_t> events{kDefaultFormEventsLow, kDefaultFormEventsHigh};
   int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF, width = 0, height = 0;
-  bool flag161 = false, fixedWidth = false, fixedHeight = false, sizingSwitch = false;
+  // A new form is as the form wizard makes one: it sizes its window and may be resized both ways.
+  // Without the sizing switch the form is fixed both ways, whatever its fixed bytes say.
+  bool flag161 = true, fixedWidth = false, fixedHeight = false, sizingSwitch = true;
   std::string sizeReference, title;
   int32_t lookNumber = 0;
   int16_t inheritedTable = 0;
