@@ -15,6 +15,7 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
+#include "design/formeditor/LayoutSelectionDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutSubforms.h"
@@ -199,14 +200,14 @@ TbPoint LocalMouse() {
 }
 
 // Follows the press until the button comes up: the point of release, and whether it moved. Each look
-// at the mouse is handed to the follower, with the button's state, when there is one.
-bool TrackPress(TbPoint start, TbPoint* end, const std::function<void(TbPoint, bool)>& follow = {}) {
+// at the mouse is handed to the follower, with the button's state and whether it has moved yet.
+bool TrackPress(TbPoint start, TbPoint* end, const std::function<void(TbPoint, bool, bool)>& follow = {}) {
   bool moved = false;
   for (;;) {
     const bool down = TbStillDown();
     const TbPoint p = LocalMouse();
     if (std::abs(p.h - start.h) >= kDragThreshold || std::abs(p.v - start.v) >= kDragThreshold) moved = true;
-    if (follow) follow(p, down && moved);
+    if (follow) follow(p, down, moved);
     if (!down) {
       *end = p;
       return moved;
@@ -260,32 +261,14 @@ bool SameRect(const TbRect& a, const TbRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-// The frame of what a press at the form point would drag, the objects selected once the press is
-// taken; empty when it would not drag objects (a knob, the form's ground, another tool).
-TbRect CarriedFrame(LayoutEditor& e, TbPoint at, bool shift) {
-  if (e.CurrentTool() != kToolArrow) return TbRect{};
-  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
-    if (o->selected && o->FindKnobAt(at)) return TbRect{};
-  LayoutObject* hit = e.ObjectAt(at);
-  if (!hit || (shift && hit->selected)) return TbRect{};
-  int32_t top = 32767, left = 32767, bottom = -32768, right = -32768;
-  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
-    if (o != hit && !(o->selected && (shift || hit->selected))) continue;
-    top = std::min<int32_t>(top, o->bounds.top);
-    left = std::min<int32_t>(left, o->bounds.left);
-    bottom = std::max<int32_t>(bottom, o->bounds.bottom);
-    right = std::max<int32_t>(right, o->bounds.right);
-  }
-  return TbRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
-}
-
 // While the selection is dragged over another editor's form, the frame of the copies it would make
 // there follows the mouse, drawn and erased by inversion over that form.
 class CopyFeedback {
  public:
   CopyFeedback(const LayoutWindowRecord& source, const TbRect& carried) : fSource(source), fCarried(carried) {}
   ~CopyFeedback() { Show(nullptr, TbRect{}); }
-  void Follow(TbPoint local, bool dragging) {
+  // True while the frame shows over another editor.
+  bool Follow(TbPoint local, bool dragging) {
     if (!dragging || fCarried.right <= fCarried.left) return Show(nullptr, TbRect{});
     TbPoint global = local, at{};
     TbLocalToGlobal(&global);
@@ -297,12 +280,12 @@ class CopyFeedback {
     const TbRect& view = target->editor->viewRect;
     frame.right = std::min(frame.right, view.right);
     frame.bottom = std::min(frame.bottom, view.bottom);
-    Show(target, frame);
+    return Show(target, frame);
   }
 
  private:
-  void Show(LayoutWindowRecord* target, const TbRect& frame) {
-    if (target == fShownIn && SameRect(frame, fShown)) return;
+  bool Show(LayoutWindowRecord* target, const TbRect& frame) {
+    if (target == fShownIn && SameRect(frame, fShown)) return target != nullptr;
     if (fShownIn && fShownIn->window) {
       PortScope port(fShownIn->window);
       InvertDropFrame(fShown);
@@ -313,6 +296,7 @@ class CopyFeedback {
     }
     fShownIn = target;
     fShown = frame;
+    return target != nullptr;
   }
   const LayoutWindowRecord& fSource;
   const TbRect fCarried;
@@ -331,9 +315,15 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   TbPoint release{};
   bool moved = false;
+  // The outline follows the mouse over this form, the frame of the copies over another editor's.
+  std::vector<LayoutObject*> carried = CarriedObjects(e, at, (event.modifiers & kTbShiftKey) != 0);
+  SelectionMoveFeedback move(e, carried, at);
   {
-    CopyFeedback feedback(s, CarriedFrame(e, at, (event.modifiers & kTbShiftKey) != 0));
-    moved = TrackPress(local, &release, [&](TbPoint p, bool dragging) { feedback.Follow(p, dragging); });
+    CopyFeedback copies(s, CarriedBounds(carried));
+    moved = TrackPress(local, &release, [&](TbPoint p, bool down, bool away) {
+      const bool elsewhere = copies.Follow(p, down && away);
+      move.Follow(p, away, down && !elsewhere);
+    });
   }
   const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
@@ -377,8 +367,10 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
       else TbSysBeep(1);
       return;
     }
-    e.BeginUndoStep("Move");
-    e.MoveSelection(dh, dv);
+    if (move.MoveH() != 0 || move.MoveV() != 0) {
+      e.BeginUndoStep("Move");
+      e.MoveSelection(move.MoveH(), move.MoveV());
+    }
   }
   Changed(s);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/DesignCommands.h"
@@ -54,6 +55,8 @@ class TwoLayoutWindowsScreen : public WindowScreen {
   void SetUp() override {
     WindowScreen::SetUp();
     SetAlertsAllowed(false);
+    // Moves land at the mouse: the pull onto other objects' lines has tests of its own.
+    fMagnetism = SetAutoMagnetism(false);
     fStructure = std::make_unique<TemporaryStructure>();
     ASSERT_GT(fStructure->File(), 0);
     SetTableOfFields(1, kCustomersList, {kFieldLong, kFieldAlpha, kFieldAlpha, kFieldDate, kFieldBoolean, kFieldLong});
@@ -75,6 +78,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     DisposeMemHandle(GetTableDescriptor(2));
     ForgetTableDescriptors();
     fStructure.reset();
+    SetAutoMagnetism(fMagnetism);
     WindowScreen::TearDown();
   }
 
@@ -153,6 +157,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
   }
 
   std::unique_ptr<TemporaryStructure> fStructure;
+  bool fMagnetism = true;
   TbWindowPtr customers = nullptr, orders = nullptr, customersTools = nullptr, ordersTools = nullptr;
   LayoutEditor *source = nullptr, *target = nullptr;
   EditableObject* name = nullptr;

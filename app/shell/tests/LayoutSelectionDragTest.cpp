@@ -1,0 +1,220 @@
+// An object dragged in its own layout window on the headless screen, by injected input: while the
+// button is held (each look of the editor at the button runs the next step of the test, so the pixels
+// are read in the middle of the drag) its outline follows the mouse, is erased from where it was, and
+// with magnetism shows a guide and pulls onto another object's line; released, the object lands where
+// the outline was: kept inside the form's top-left corner, along one axis with Shift, not pulled while
+// Ctrl is held.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbTraps.h"
+#include "tests/StoredTableForms.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+constexpr int16_t kList = 32, kForm = 6;
+// The dragged object and the one it may be pulled onto, in form units.
+constexpr TbRect kDragged{100, 100, 140, 200}, kOther{200, 300, 240, 400};
+
+// The steps run one at each look at the button while it is held; then the button comes up.
+struct HeldSteps {
+  static std::vector<std::function<void()>> steps;
+  static size_t next;
+  static TbButtonStateProc saved;
+  static bool StillDown() {
+    if (next < steps.size()) steps[next++]();
+    else if (next++ == steps.size()) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
+    return saved();
+  }
+};
+std::vector<std::function<void()>> HeldSteps::steps;
+size_t HeldSteps::next = 0;
+TbButtonStateProc HeldSteps::saved = nullptr;
+
+using Pixels = std::vector<COLORREF>;
+
+class LayoutSelectionDragScreen : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    SetAlertsAllowed(false);
+    fMagnetism = GetAutoMagnetism();
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0);
+    SetTableOfFields(1, kList, {kFieldLong});
+    ASSERT_TRUE(StoreTableFormList(kList, {FormEntry("Orders Input", kForm)}));
+    ASSERT_TRUE(StoreForm(kForm, EmptyFormBytes()));
+    ASSERT_TRUE(OpenLayoutWindow(1, kForm));
+    window = LayoutEditorWindow();
+    editor = CurrentLayoutEditor();
+    ASSERT_NE(editor, nullptr);
+    dragged = editor->CreateObject(kToolRect, kDragged);
+    other = editor->CreateObject(kToolRect, kOther);
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_NE(other, nullptr);
+    editor->SelectOnly(nullptr);
+    RefreshLayoutWindow();
+  }
+  void TearDown() override {
+    if (HeldSteps::saved) TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
+    HeldSteps::saved = nullptr;
+    CloseLayoutWindow();
+    SetAutoMagnetism(fMagnetism);
+    DisposeMemHandle(GetTableDescriptor(1));
+    ForgetTableDescriptors();
+    fStructure.reset();
+    WindowScreen::TearDown();
+  }
+
+  DisplayPoint Global(TbPoint form) const {
+    TbPoint local = editor->FormToWindowPoint(form);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{local.v, local.h};
+  }
+  // The press in the dragged object, the mouse moved by the steps while the button is held.
+  void Press(std::vector<std::function<void()>> steps) {
+    HeldSteps::steps = std::move(steps);
+    HeldSteps::next = 0;
+    HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
+    TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
+    DisplayInjectMouseDown(Global(kPress));
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    LayoutWindowEvent(event);
+    TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
+    HeldSteps::saved = nullptr;
+    EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    TbEventRecord up{};
+    while (TbGetNextEvent(kTbMouseUpMask, &up)) {
+    }
+  }
+  // The mouse moved from the press by so much in form units.
+  std::function<void()> MoveBy(int16_t dh, int16_t dv) const {
+    const DisplayPoint to = Global(TbPoint{int16_t(kPress.v + dv), int16_t(kPress.h + dh)});
+    return [to] { DisplayMoveMouse(to); };
+  }
+  // The window's pixels along a row (a horizontal edge) of form units, from left to right.
+  Pixels Row(int16_t v, int16_t left, int16_t right) const {
+    HDC dc = TbGetPortHDCOf(&window->port);
+    Pixels row;
+    for (int16_t h = left; h < right; ++h) {
+      const TbPoint p = editor->FormToWindowPoint(TbPoint{v, h});
+      row.push_back(GetPixel(dc, p.h, p.v));
+    }
+    return row;
+  }
+  static int Differing(const Pixels& a, const Pixels& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+  std::function<void()> Capture(int16_t v, int16_t left, int16_t right, Pixels* into) const {
+    return [=, this] { *into = Row(v, left, right); };
+  }
+
+  static constexpr TbPoint kPress{120, 150};
+  std::unique_ptr<TemporaryStructure> fStructure;
+  bool fMagnetism = true;
+  TbWindowPtr window = nullptr;
+  LayoutEditor* editor = nullptr;
+  LayoutObject *dragged = nullptr, *other = nullptr;
+};
+
+// The outline's top edge is drawn where the object would go while the button is held, erased from
+// where it was at the mouse's last place, and not left behind once the object is there.
+TEST_F(LayoutSelectionDragScreen, TheOutlineFollowsTheMouseWhileTheButtonIsHeld) {
+  SetAutoMagnetism(false);
+  // Clear rows of the form: the outline's top edge at its first and its second place.
+  const int16_t firstTop = int16_t(kDragged.top + 150), secondTop = int16_t(kDragged.top + 220);
+  const int16_t left = int16_t(kDragged.left + 40 + 5), right = int16_t(kDragged.right + 40 - 5);
+  const Pixels firstBefore = Row(firstTop, left, right), secondBefore = Row(secondTop, left, right);
+  Pixels firstHeld, firstLater, secondHeld;
+  Press({MoveBy(40, 150), Capture(firstTop, left, right, &firstHeld), MoveBy(40, 220),
+         Capture(firstTop, left, right, &firstLater), Capture(secondTop, left, right, &secondHeld)});
+  const int width = right - left;
+  EXPECT_GT(Differing(firstBefore, firstHeld), width * 9 / 10) << "the outline drawn at the mouse";
+  EXPECT_EQ(Differing(firstBefore, firstLater), 0) << "and erased there once the mouse moved on";
+  EXPECT_GT(Differing(secondBefore, secondHeld), width * 9 / 10) << "drawn at the mouse's next place";
+  EXPECT_EQ(Differing(firstBefore, Row(firstTop, left, right)), 0) << "nothing left where it passed";
+  EXPECT_EQ(dragged->bounds.top, kDragged.top + 220);
+  EXPECT_EQ(dragged->bounds.left, kDragged.left + 40);
+  EXPECT_TRUE(dragged->selected);
+  EXPECT_TRUE(UndoLayoutEditing(true));
+  LayoutObject* back = editor->ObjectAt(TbPoint{kPress.v, kPress.h});
+  ASSERT_NE(back, nullptr) << "the move is one step";
+  EXPECT_EQ(back->bounds.top, kDragged.top);
+}
+
+// Where the object lands for the mouse's moves while it is held.
+TEST_F(LayoutSelectionDragScreen, TheObjectLandsWhereTheOutlineWas) {
+  const TbRect o = other->GetOuterBounds();
+  struct Case {
+    const char* what;
+    bool magnetism;
+    uint16_t modifiers;
+    std::vector<TbPoint> moves;  // v, h from the press
+    int16_t top, left;
+  };
+  const Case kCases[] = {
+      {"no magnetism: at the mouse", false, 0, {{23, 37}}, int16_t(kDragged.top + 23), int16_t(kDragged.left + 37)},
+      {"3 units from the other's top: pulled onto it", true, 0, {{int16_t(o.top - kDragged.top + 3), 0}}, o.top, kDragged.left},
+      {"5 units from it: not pulled", true, 0, {{int16_t(o.top - kDragged.top + 5), 0}}, int16_t(o.top + 5), kDragged.left},
+      {"3 units, Ctrl held: not pulled", true, kDisplayCmdKey, {{int16_t(o.top - kDragged.top + 3), 0}},
+       int16_t(o.top + 3), kDragged.left},
+      {"Shift: along the larger movement only", false, kDisplayShiftKey, {{20, 50}}, kDragged.top,
+       int16_t(kDragged.left + 50)},
+      {"past the form's corner: stopped at it", false, 0, {{-130, -150}}, 0, 0},
+      {"and back: following the mouse again", false, 0, {{-130, -150}, {-90, -95}}, int16_t(kDragged.top - 90),
+       int16_t(kDragged.left - 95)},
+  };
+  for (const Case& c : kCases) {
+    SetAutoMagnetism(c.magnetism);
+    dragged->SetBounds(kDragged);
+    editor->SelectOnly(nullptr);
+    std::vector<std::function<void()>> steps;
+    // The keys held from the mouse's last move on (a move gives the keys of its own).
+    for (const TbPoint& m : c.moves) steps.push_back(MoveBy(m.h, m.v));
+    steps.push_back([&c] { DisplaySetModifiers(c.modifiers); });
+    Press(steps);
+    DisplaySetModifiers(0);
+    EXPECT_EQ(dragged->bounds.top, c.top) << c.what;
+    EXPECT_EQ(dragged->bounds.left, c.left) << c.what;
+    EXPECT_EQ(dragged->bounds.bottom - dragged->bounds.top, kDragged.bottom - kDragged.top) << c.what;
+    EXPECT_EQ(other->bounds.top, kOther.top) << c.what;
+  }
+}
+
+// Pulled onto the other object's top, the guide of that line shows between the two while held.
+TEST_F(LayoutSelectionDragScreen, APulledOutlineShowsItsGuide) {
+  SetAutoMagnetism(true);
+  const TbRect o = other->GetOuterBounds();
+  // The row of the other's top, between the dragged object's right edge and the other's left.
+  const int16_t from = int16_t(kDragged.right + 10), to = int16_t(o.left - 10);
+  const Pixels before = Row(o.top, from, to);
+  Pixels held;
+  Press({MoveBy(0, int16_t(o.top - kDragged.top + 2)), Capture(o.top, from, to, &held)});
+  EXPECT_GT(Differing(before, held), (to - from) / 4) << "the guide along the line";
+  EXPECT_EQ(Differing(before, Row(o.top, from, to)), 0) << "gone once released";
+  EXPECT_EQ(dragged->bounds.top, o.top);
+}
+
+}  // namespace
