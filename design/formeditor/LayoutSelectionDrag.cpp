@@ -8,14 +8,17 @@
 #include <cstdlib>
 
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/views/VCursor.h"
 
 namespace {
 
 constexpr int16_t kPenPatternXor = 10;
 constexpr uint8_t kGuidePattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 constexpr int kFirstHorizontal = 4;
+constexpr int16_t kMoveCursor = 300;
 
 bool Contains(const std::vector<LayoutObject*>& objects, const LayoutObject* o) {
   return std::find(objects.begin(), objects.end(), o) != objects.end();
@@ -52,12 +55,26 @@ TbRect CarriedBounds(const std::vector<LayoutObject*>& carried) {
 SelectionMoveFeedback::SelectionMoveFeedback(LayoutEditor& editor, std::vector<LayoutObject*> carried, TbPoint down)
     : fEditor(editor), fCarried(std::move(carried)), fDown(down), fOutline(CarriedBounds(fCarried)) {}
 
-SelectionMoveFeedback::~SelectionMoveFeedback() { Show(false); }
+SelectionMoveFeedback::~SelectionMoveFeedback() {
+  Show(false);
+  ShowCursor(false);
+}
 
 void SelectionMoveFeedback::Follow(TbPoint local, bool moved, bool shown) {
   if (fCarried.empty() || !moved) return Show(false);
   Compute(local);
   Show(shown);
+  ShowCursor(shown);
+}
+
+void SelectionMoveFeedback::ShowCursor(bool shown) {
+  if (shown == fCursorShown) return;
+  fCursorShown = shown;
+  if (!shown) return TbInitCursor();
+  TbHandle resource = TbGetResource(TbFourCC("CURS"), kMoveCursor);
+  const bool read = ReadCursorResource(resource, &fCursor);
+  if (resource) TbReleaseResource(resource);
+  if (read) TbSetCursor(&fCursor);
 }
 
 void SelectionMoveFeedback::Compute(TbPoint local) {

@@ -2,13 +2,15 @@
 // the outline of the objects it carries follows the mouse, drawn and erased by inversion: kept inside
 // the form's top-left corner, along one axis while Shift is held, pulled onto the other objects' lines
 // when magnetism is on (`MagneticAnchors.h`), with those lines shown as guides. The objects take the
-// outline's last place when the button comes up; the editor moves them as one step.
+// outline's last place when the button comes up; the editor moves them as one step. The cursor shows
+// four arrows ('CURS' 300) while the objects are dragged.
 #pragma once
 
 #include <vector>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/MagneticAnchors.h"
+#include "platform/porting/TbCursor.h"
 
 // The objects a press at the form point drags: the object under it and, when it is selected (or Shift
 // adds it), the rest of the selection; none over a knob, the form's ground or with another tool.
@@ -33,11 +35,14 @@ class SelectionMoveFeedback {
 
  private:
   void Compute(TbPoint local);
+  void ShowCursor(bool shown);
   void Show(bool shown);
   void Invert() const;
 
   LayoutEditor& fEditor;
   std::vector<LayoutObject*> fCarried;
+  TbCursor fCursor{};  // the move cursor while the drag lasts
+  bool fCursorShown = false;
   TbPoint fDown;
   TbRect fOutline;  // where the carried objects are, form units
   int16_t fMoveH = 0, fMoveV = 0;

@@ -1,11 +1,12 @@
 // An object dragged in its own layout window on the headless screen, by injected input: while the
 // button is held (each look of the editor at the button runs the next step of the test, so the pixels
 // are read in the middle of the drag) its outline follows the mouse, is erased from where it was, and
-// with magnetism shows a guide and pulls onto another object's line; released, the object lands where
+// with magnetism shows a guide and pulls onto another object's line, the cursor shows four arrows; released, the object lands where
 // the outline was: kept inside the form's top-left corner, along one axis with Shift, not pulled while
 // Ctrl is held.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,14 +17,17 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/VCursor.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -148,8 +152,15 @@ TEST_F(LayoutSelectionDragScreen, TheOutlineFollowsTheMouseWhileTheButtonIsHeld)
   const int16_t left = int16_t(kDragged.left + 40 + 5), right = int16_t(kDragged.right + 40 - 5);
   const Pixels firstBefore = Row(firstTop, left, right), secondBefore = Row(secondTop, left, right);
   Pixels firstHeld, firstLater, secondHeld;
+  TbCursor held{};
   Press({MoveBy(40, 150), Capture(firstTop, left, right, &firstHeld), MoveBy(40, 220),
-         Capture(firstTop, left, right, &firstLater), Capture(secondTop, left, right, &secondHeld)});
+         Capture(firstTop, left, right, &firstLater), Capture(secondTop, left, right, &secondHeld),
+         [&held] { held = *TbGetCurrentCursor(); }});
+  // The four arrows while the objects are dragged, the arrow again after.
+  TbCursor arrows{};
+  ASSERT_TRUE(ReadCursorResource(TbGetResource(TbFourCC("CURS"), 300), &arrows));
+  EXPECT_EQ(std::memcmp(&held, &arrows, sizeof held), 0) << "the move cursor while held";
+  EXPECT_EQ(TbGetCurrentCursor(), TbArrowCursor());
   const int width = right - left;
   EXPECT_GT(Differing(firstBefore, firstHeld), width * 9 / 10) << "the outline drawn at the mouse";
   EXPECT_EQ(Differing(firstBefore, firstLater), 0) << "and erased there once the mouse moved on";
