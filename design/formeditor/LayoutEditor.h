@@ -107,6 +107,10 @@ class LayoutEditor {
   void SelectOnly(LayoutObject* object);
   bool HasSelection() const;
   void MoveSelection(int16_t dh, int16_t dv);
+  // The selection nudged by the arrow keys as one step: moved by the steps (an object that would lie
+  // wholly above or left of the form stays), or with `resize` each object's size grown by them, its
+  // top-left corner kept. False without a selection.
+  bool NudgeSelection(int16_t dh, int16_t dv, bool resize);
   void ResizeObject(LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
   // A new object of the tool's kind over the rectangle, on the current page and selected.
   LayoutObject* CreateObject(int16_t tool, const TbRect& r);

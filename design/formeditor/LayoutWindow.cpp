@@ -415,13 +415,11 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     e.BeginUndoStep("Clear");
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {
-    // With shift the selection moves by the step the preferences give.
+    // With shift the selection moves by the step the preferences give; with Ctrl it is resized.
     const int16_t step = (event.modifiers & kTbShiftKey) ? GetMoveStep() : 1;
-    bool any = false;
-    for (LayoutObject* o = e.GetLayoutObjectAt(-1); o && !any; o = o->next) any = o->selected;
-    if (!any) return;
-    e.BeginUndoStep("Move");
-    e.MoveSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0), int16_t(c == kUp ? -step : c == kDown ? step : 0));
+    if (!e.NudgeSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0),
+                          int16_t(c == kUp ? -step : c == kDown ? step : 0), (event.modifiers & kTbCmdKey) != 0))
+      return;
   } else {
     return;
   }
@@ -738,9 +736,10 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
     case kTbKeyDown:
     case kTbAutoKey: {
       if (!IsLayoutWindow(TbFrontWindow())) return false;
-      // A command key the editor has no use of is a menu's (Close, Save All).
+      // A command key the editor has no use of is a menu's (Close, Save All); with an arrow it resizes.
       const uint8_t c = uint8_t(event.message & 0xFF);
-      if ((event.modifiers & kTbCmdKey) && c != 's' && c != 'S' && c != 'z' && c != 'Z') return false;
+      const bool arrow = c >= kLeft && c <= kDown;
+      if ((event.modifiers & kTbCmdKey) && !arrow && c != 's' && c != 'S' && c != 'z' && c != 'Z') return false;
       LayoutWindowEvent(event);
       return true;
     }

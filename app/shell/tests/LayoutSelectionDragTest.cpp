@@ -229,3 +229,52 @@ TEST_F(LayoutSelectionDragScreen, APulledOutlineShowsItsGuide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The arrow keys on the selected object: a step each (Shift the preferences' step), Ctrl resizing it
+// from its top-left corner; an object that would leave the form wholly above stays.
+TEST_F(LayoutSelectionDragScreen, TheArrowKeysNudgeOrResizeTheSelection) {
+  constexpr uint8_t kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31;
+  const int16_t step = GetMoveStep();
+  struct Case {
+    const char* what;
+    TbRect from;
+    uint8_t key, code;
+    uint16_t modifiers;
+    TbRect to;
+  };
+  const Case kCases[] = {
+      {"right", kDragged, kRightKey, 0x7C, 0, TbRect{100, 101, 140, 201}},
+      {"Shift down: the preferences' step", kDragged, kDownKey, 0x7D, kDisplayShiftKey,
+       TbRect{int16_t(100 + step), 100, int16_t(140 + step), 200}},
+      {"left past the edge, partly inside: moves", TbRect{10, 0, 50, 100}, kLeftKey, 0x7B, 0, TbRect{10, -1, 50, 99}},
+      {"up, wholly above the form after: stays", TbRect{-39, 100, 1, 200}, kUpKey, 0x7E, 0, TbRect{-39, 100, 1, 200}},
+      {"Ctrl right: one wider", kDragged, kRightKey, 0x7C, kDisplayCmdKey, TbRect{100, 100, 140, 201}},
+      {"Ctrl up: one lower", kDragged, kUpKey, 0x7E, kDisplayCmdKey, TbRect{100, 100, 139, 200}},
+  };
+  for (const Case& c : kCases) {
+    editor->SelectOnly(dragged);
+    dragged->SetBounds(c.from);
+    DisplayInjectKeyDown(c.key, c.code, c.modifiers);
+    TbEventRecord key{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &key)) << c.what;
+    ASSERT_TRUE(TakeLayoutWindowsEvent(key)) << c.what;
+    LayoutObject* now = editor->GetLayoutObjectAt(-1);
+    while (now && !now->selected) now = now->next;
+    ASSERT_NE(now, nullptr) << c.what;
+    EXPECT_EQ(now->bounds.top, c.to.top) << c.what;
+    EXPECT_EQ(now->bounds.left, c.to.left) << c.what;
+    EXPECT_EQ(now->bounds.bottom, c.to.bottom) << c.what;
+    EXPECT_EQ(now->bounds.right, c.to.right) << c.what;
+    EXPECT_EQ(other->bounds.left, kOther.left) << c.what << ": the other object not selected";
+    dragged = now;
+  }
+  // Each press one step.
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  LayoutObject* back = editor->ObjectAt(TbPoint{120, 150});
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->bounds.bottom, 140);
+}
+
+}  // namespace
