@@ -112,6 +112,10 @@ class LayoutEditor {
   // top-left corner kept. False without a selection.
   bool NudgeSelection(int16_t dh, int16_t dv, bool resize);
   void ResizeObject(LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
+  // The bounds ResizeObject gives the object for a knob (1 to 8 clockwise from the top-left corner)
+  // moved by so much, and the edges that knob moves.
+  static TbRect ResizedBounds(const LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
+  static void KnobEdges(int16_t knob, bool* top, bool* left, bool* bottom, bool* right);
   // A new object of the tool's kind over the rectangle, on the current page and selected.
   LayoutObject* CreateObject(int16_t tool, const TbRect& r);
   // A picture of the picture library dropped with its top-left corner at the form point, on the

@@ -70,11 +70,15 @@ void SelectionMoveFeedback::Follow(TbPoint local, bool moved, bool shown) {
 void SelectionMoveFeedback::ShowCursor(bool shown) {
   if (shown == fCursorShown) return;
   fCursorShown = shown;
+  ShowMoveCursor(&fCursor, shown);
+}
+
+void ShowMoveCursor(TbCursor* shape, bool shown) {
   if (!shown) return TbInitCursor();
   TbHandle resource = TbGetResource(TbFourCC("CURS"), kMoveCursor);
-  const bool read = ReadCursorResource(resource, &fCursor);
+  const bool read = ReadCursorResource(resource, shape);
   if (resource) TbReleaseResource(resource);
-  if (read) TbSetCursor(&fCursor);
+  if (read) TbSetCursor(shape);
 }
 
 void SelectionMoveFeedback::Compute(TbPoint local) {
@@ -125,11 +129,17 @@ void SelectionMoveFeedback::Show(bool shown) {
   Invert();
 }
 
-// The outline at its drawn place and its shown guides, inverted; drawing twice erases.
+// The outline at its drawn place and its shown guides, inverted.
 void SelectionMoveFeedback::Invert() const {
-  const TbRect& view = fEditor.viewRect;
-  TbRect r = fEditor.FormToWindowRect(TbRect{int16_t(fOutline.top + fDrawnV), int16_t(fOutline.left + fDrawnH),
-                                             int16_t(fOutline.bottom + fDrawnV), int16_t(fOutline.right + fDrawnH)});
+  InvertOutline(fEditor,
+                TbRect{int16_t(fOutline.top + fDrawnV), int16_t(fOutline.left + fDrawnH),
+                       int16_t(fOutline.bottom + fDrawnV), int16_t(fOutline.right + fDrawnH)},
+                fDrawnGuides);
+}
+
+void InvertOutline(const LayoutEditor& editor, const TbRect& outline, const MagneticAnchor* guides) {
+  const TbRect& view = editor.viewRect;
+  TbRect r = editor.FormToWindowRect(outline);
   r.top = std::max(r.top, view.top);
   r.left = std::max(r.left, view.left);
   r.bottom = std::min(r.bottom, view.bottom);
@@ -141,12 +151,12 @@ void SelectionMoveFeedback::Invert() const {
   if (r.right > r.left && r.bottom > r.top) TbFrameRect(&r);
   TbPenPat(kGuidePattern);
   for (int i = 0; i < kMagneticAnchorCount; ++i) {
-    const MagneticAnchor& g = fDrawnGuides[i];
+    const MagneticAnchor& g = guides[i];
     if (!g.shown) continue;
     const bool vertical = i < kFirstHorizontal;  // a vertical position: a horizontal line
-    const int16_t at = fEditor.FormToWindow(Clamp(g.snapPosition, -32000, 32000), !vertical);
-    int16_t from = fEditor.FormToWindow(Clamp(g.extentStart, -32000, 32000), vertical);
-    int16_t to = fEditor.FormToWindow(Clamp(g.extentEnd, -32000, 32000), vertical);
+    const int16_t at = editor.FormToWindow(Clamp(g.snapPosition, -32000, 32000), !vertical);
+    int16_t from = editor.FormToWindow(Clamp(g.extentStart, -32000, 32000), vertical);
+    int16_t to = editor.FormToWindow(Clamp(g.extentEnd, -32000, 32000), vertical);
     if (vertical) {
       if (at < view.top || at >= view.bottom) continue;
       from = std::max(from, view.left);

@@ -18,6 +18,12 @@ std::vector<LayoutObject*> CarriedObjects(LayoutEditor& editor, TbPoint at, bool
 // Their union; empty without objects.
 TbRect CarriedBounds(const std::vector<LayoutObject*>& carried);
 
+// The outline (form units) and the shown guides drawn, or erased when drawn before, by inversion in
+// the editor's window, the current port; cut to the form's view.
+void InvertOutline(const LayoutEditor& editor, const TbRect& outline, const MagneticAnchor* guides);
+// The move cursor ('CURS' 300) shown into the record, or the arrow back.
+void ShowMoveCursor(TbCursor* shape, bool shown);
+
 class SelectionMoveFeedback {
  public:
   // `down` is the press in form coordinates; the window's port is the current one throughout.

@@ -14,6 +14,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutSelectionDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
@@ -316,17 +317,21 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   TbPoint release{};
   bool moved = false;
   // The outline follows the mouse over this form, the frame of the copies over another editor's.
+  // A knob's new bounds follow it.
   std::vector<LayoutObject*> carried = CarriedObjects(e, at, (event.modifiers & kTbShiftKey) != 0);
   SelectionMoveFeedback move(e, carried, at);
+  int16_t knob = 0;
+  LayoutObject* knobbed = KnobObjectAt(e, at, &knob);
+  KnobDragFeedback sizing(e, knobbed, knob, at);
   {
     CopyFeedback copies(s, CarriedBounds(carried));
     moved = TrackPress(local, &release, [&](TbPoint p, bool down, bool away) {
       const bool elsewhere = copies.Follow(p, down && away);
       move.Follow(p, away, down && !elsewhere);
+      sizing.Follow(p, away, down);
     });
   }
   const TbPoint to = e.WindowToFormPoint(release);
-  const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   // The entry-order tool: a drag from one enterable object to another makes the second follow.
   if (e.CurrentTool() == kToolEntryOrder) {
     if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed(s);
@@ -341,16 +346,13 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
     return;
   }
   // A knob of a selected object resizes it.
-  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
-    if (!o->selected) continue;
-    if (const int16_t knob = o->FindKnobAt(at)) {
-      if (moved) {
-        e.BeginUndoStep("Size");
-        e.ResizeObject(o, knob, dh, dv);
-      }
-      Changed(s);
-      return;
+  if (knobbed) {
+    if (moved && (sizing.MoveH() != 0 || sizing.MoveV() != 0)) {
+      e.BeginUndoStep("Size");
+      e.ResizeObject(knobbed, knob, sizing.MoveH(), sizing.MoveV());
     }
+    Changed(s);
+    return;
   }
   LayoutObject* hit = e.ObjectAt(at);
   const bool shift = (event.modifiers & kTbShiftKey) != 0;

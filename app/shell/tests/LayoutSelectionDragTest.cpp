@@ -94,13 +94,13 @@ class LayoutSelectionDragScreen : public WindowScreen {
     TbSetPort(saved);
     return DisplayPoint{local.v, local.h};
   }
-  // The press in the dragged object, the mouse moved by the steps while the button is held.
+  // The press (in the dragged object unless told), the mouse moved by the steps while it is held.
   void Press(std::vector<std::function<void()>> steps) {
     HeldSteps::steps = std::move(steps);
     HeldSteps::next = 0;
     HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
     TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
-    DisplayInjectMouseDown(Global(kPress));
+    DisplayInjectMouseDown(Global(from));
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
@@ -113,7 +113,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
   }
   // The mouse moved from the press by so much in form units.
   std::function<void()> MoveBy(int16_t dh, int16_t dv) const {
-    const DisplayPoint to = Global(TbPoint{int16_t(kPress.v + dv), int16_t(kPress.h + dh)});
+    const DisplayPoint to = Global(TbPoint{int16_t(from.v + dv), int16_t(from.h + dh)});
     return [to] { DisplayMoveMouse(to); };
   }
   // The window's pixels along a row (a horizontal edge) of form units, from left to right.
@@ -136,6 +136,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
   }
 
   static constexpr TbPoint kPress{120, 150};
+  TbPoint from = kPress;  // where the press is
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
   TbWindowPtr window = nullptr;
@@ -275,6 +276,59 @@ TEST_F(LayoutSelectionDragScreen, TheArrowKeysNudgeOrResizeTheSelection) {
   LayoutObject* back = editor->ObjectAt(TbPoint{120, 150});
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->bounds.bottom, 140);
+}
+
+}  // namespace
+
+namespace {
+
+// A knob of the selected object dragged: the outline of its new bounds shows while the button is held;
+// released, the object takes them: the knob's edges only, a square with Shift, pulled onto the other
+// object's edge with magnetism (not while Ctrl is held).
+TEST_F(LayoutSelectionDragScreen, AKnobDraggedShowsTheNewBoundsAndTheObjectTakesThem) {
+  const TbRect o = other->GetOuterBounds();
+  constexpr int16_t kBottomRight = 5, kRightEdge = 4, kBottomEdge = 6;
+  struct Case {
+    const char* what;
+    int16_t knob;
+    bool magnetism;
+    uint16_t modifiers;
+    TbPoint move;  // v, h
+    TbRect to;
+  };
+  const Case kCases[] = {
+      {"the bottom-right corner", kBottomRight, false, 0, {20, 30}, TbRect{100, 100, 160, 230}},
+      {"Shift: a square", kBottomRight, false, kDisplayShiftKey, {20, 30}, TbRect{100, 100, 160, 160}},
+      {"the bottom edge: no other axis", kBottomEdge, false, 0, {20, 30}, TbRect{100, 100, 160, 200}},
+      {"the right edge 2 short of the other's right: pulled", kRightEdge, true, 0,
+       {5, int16_t(o.right - kDragged.right - 2)}, TbRect{100, 100, 140, o.right}},
+      {"the same with Ctrl: not pulled", kRightEdge, true, kDisplayCmdKey, {5, int16_t(o.right - kDragged.right - 2)},
+       TbRect{100, 100, 140, int16_t(o.right - 2)}},
+  };
+  for (const Case& c : kCases) {
+    SetAutoMagnetism(c.magnetism);
+    dragged->SetBounds(kDragged);
+    editor->SelectOnly(dragged);
+    RefreshLayoutWindow();
+    const TbRect k = LayoutObject::KnobRect(kDragged, c.knob);
+    from = TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)};
+    // The row of the outline's bottom edge and the column of its right edge where they will be.
+    const int16_t bottom = int16_t(c.to.bottom - 1);
+    const Pixels before = Row(bottom, int16_t(c.to.left + 5), int16_t(c.to.right - 5));
+    Pixels held;
+    Press({MoveBy(c.move.h, c.move.v), [&c] { DisplaySetModifiers(c.modifiers); },
+           Capture(bottom, int16_t(c.to.left + 5), int16_t(c.to.right - 5), &held)});
+    DisplaySetModifiers(0);
+    EXPECT_GT(Differing(before, held), int(before.size()) * 9 / 10) << c.what << ": the outline while held";
+    LayoutObject* now = editor->GetLayoutObjectAt(-1);
+    while (now && !now->selected) now = now->next;
+    ASSERT_NE(now, nullptr) << c.what;
+    EXPECT_EQ(now->bounds.top, c.to.top) << c.what;
+    EXPECT_EQ(now->bounds.left, c.to.left) << c.what;
+    EXPECT_EQ(now->bounds.bottom, c.to.bottom) << c.what;
+    EXPECT_EQ(now->bounds.right, c.to.right) << c.what;
+    dragged = now;
+  }
 }
 
 }  // namespace
