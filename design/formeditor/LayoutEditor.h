@@ -105,6 +105,10 @@ class LayoutEditor {
   // Editing, in form coordinates.
   LayoutObject* ObjectAt(TbPoint p) const;  // the topmost top-level object of the current page
   void SelectOnly(LayoutObject* object);
+  // The objects of the page the band touches (with `inside` those wholly in it) selected, when the band
+  // is more than 2 units wide or high; with `toggle` a selected one is deselected. Objects of inactive
+  // layers are not selected. True when an object was concerned.
+  bool SelectByRectangle(const TbRect& band, bool inside, bool toggle);
   bool HasSelection() const;
   void MoveSelection(int16_t dh, int16_t dv);
   // The selection nudged by the arrow keys as one step: moved by the steps (an object that would lie

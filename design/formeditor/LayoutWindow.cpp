@@ -16,6 +16,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
+#include "design/formeditor/LayoutRubberBand.h"
 #include "design/formeditor/LayoutSelectionDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindowDrops.h"
@@ -323,12 +324,16 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   int16_t knob = 0;
   LayoutObject* knobbed = KnobObjectAt(e, at, &knob);
   KnobDragFeedback sizing(e, knobbed, knob, at);
+  // A band from a press on the ground selects; a creation tool's band is the new object's frame.
+  const int16_t tool = e.CurrentTool();
+  RubberBandFeedback band(e, at, tool != kToolEntryOrder && (tool != kToolArrow || (!knobbed && !e.ObjectAt(at))));
   {
     CopyFeedback copies(s, CarriedBounds(carried));
     moved = TrackPress(local, &release, [&](TbPoint p, bool down, bool away) {
       const bool elsewhere = copies.Follow(p, down && away);
       move.Follow(p, away, down && !elsewhere);
       sizing.Follow(p, away, down);
+      band.Follow(p, away, down);
     });
   }
   const TbPoint to = e.WindowToFormPoint(release);
@@ -338,7 +343,7 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
     return;
   }
   if (e.CurrentTool() != kToolArrow) {
-    TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
+    TbRect r = band.Band();
     if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
     e.CreateObject(e.CurrentTool(), r);
     e.SetTool(kToolArrow);
@@ -356,8 +361,13 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   }
   LayoutObject* hit = e.ObjectAt(at);
   const bool shift = (event.modifiers & kTbShiftKey) != 0;
-  if (!hit) e.SelectOnly(nullptr);
-  else if (shift) hit->selected = !hit->selected;
+  if (!hit) {
+    if (!shift) e.SelectOnly(nullptr);
+    if (moved) e.SelectByRectangle(band.Band(), (event.modifiers & kTbOptionKey) != 0, shift);
+    Changed(s);
+    return;
+  }
+  if (shift) hit->selected = !hit->selected;
   else if (!hit->selected) e.SelectOnly(hit);
   // Released over another form editor's form, the selection is copied there and stays as it was here.
   if (hit && hit->selected && moved) {

@@ -100,7 +100,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
     HeldSteps::next = 0;
     HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
     TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
-    DisplayInjectMouseDown(Global(from));
+    DisplayInjectMouseDown(Global(from), DisplayGetModifiers());
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
@@ -329,6 +329,67 @@ TEST_F(LayoutSelectionDragScreen, AKnobDraggedShowsTheNewBoundsAndTheObjectTakes
     EXPECT_EQ(now->bounds.right, c.to.right) << c.what;
     dragged = now;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A press on the form's ground dragged: the band shows while the button is held; released, it selects
+// what it touches (with Option what lies wholly in it; with Shift it switches what it touches).
+TEST_F(LayoutSelectionDragScreen, ABandDraggedOnTheGroundSelectsWhatItTouches) {
+  SetAutoMagnetism(false);
+  struct Case {
+    const char* what;
+    TbPoint start, end;  // v, h in form units
+    uint16_t modifiers;
+    bool draggedBefore;
+    bool dragged, other;  // selected after
+  };
+  const Case kCases[] = {
+      {"touching the first", {90, 90}, {110, 120}, 0, false, true, false},
+      {"touching both", {90, 90}, {210, 320}, 0, false, true, true},
+      {"Option: only what lies inside", {90, 90}, {210, 320}, kDisplayOptionKey, false, true, false},
+      {"Shift: the selected one deselected", {90, 90}, {210, 320}, kDisplayShiftKey, true, false, true},
+      {"without Shift the selection starts again", {90, 250}, {210, 320}, 0, true, false, true},
+      {"2 units: nothing", {90, 90}, {92, 92}, 0, true, false, false},
+  };
+  for (const Case& c : kCases) {
+    editor->SelectOnly(c.draggedBefore ? dragged : nullptr);
+    RefreshLayoutWindow();
+    from = c.start;
+    const int16_t top = c.start.v, left = int16_t(c.start.h + 1), right = int16_t(c.end.h - 1);
+    const Pixels before = Row(top, left, right);
+    Pixels held;
+    // The keys held with the press: it takes them, as the band does.
+    DisplaySetModifiers(c.modifiers);
+    Press({MoveBy(int16_t(c.end.h - c.start.h), int16_t(c.end.v - c.start.v)),
+           [&c] { DisplaySetModifiers(c.modifiers); }, Capture(top, left, right, &held)});
+    DisplaySetModifiers(0);
+    if (right - left > 4) {
+      EXPECT_GT(Differing(before, held), (right - left) / 2) << c.what << ": the band while held";
+    }
+    EXPECT_EQ(dragged->selected, c.dragged) << c.what;
+    EXPECT_EQ(other->selected, c.other) << c.what;
+  }
+}
+
+// A creation tool dragged: the new object's frame shows while held; released, the object fills it.
+TEST_F(LayoutSelectionDragScreen, ANewObjectIsDrawnInTheBandOfTheTool) {
+  editor->SetTool(kToolRect);
+  from = TbPoint{300, 100};
+  const Pixels before = Row(300, 105, 175);
+  Pixels held;
+  Press({MoveBy(80, 40), Capture(300, 105, 175, &held)});
+  EXPECT_GT(Differing(before, held), 60) << "the frame while held";
+  LayoutObject* made = editor->ObjectAt(TbPoint{320, 140});
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, dragged);
+  EXPECT_EQ(made->bounds.top, 300);
+  EXPECT_EQ(made->bounds.left, 100);
+  EXPECT_EQ(made->bounds.bottom, 340);
+  EXPECT_EQ(made->bounds.right, 180);
+  EXPECT_EQ(editor->CurrentTool(), kToolArrow);
 }
 
 }  // namespace

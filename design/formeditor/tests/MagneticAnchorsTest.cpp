@@ -53,10 +53,14 @@ TEST(MagneticAnchors, AMovingRectangleIsPulledOntoTheOtherObjectsLines) {
     EXPECT_EQ(anchors.ComputeForMove(c.moving, 0, 0, nullptr, editor.GetLayoutObjectAt(-1)), c.snaps) << c.what;
     EXPECT_EQ(anchors.VerticalSnap(), c.vertical) << c.what;
     EXPECT_EQ(anchors.HorizontalSnap(), c.horizontal) << c.what;
-    if (c.shown >= 0) EXPECT_TRUE(anchors.Anchor(c.shown).shown) << c.what;
+    if (c.shown >= 0) {
+      EXPECT_TRUE(anchors.Anchor(c.shown).shown) << c.what;
+    }
     int shown = 0;
     for (int i = 0; i < kMagneticAnchorCount; ++i) shown += anchors.Anchor(i).shown;
-    if (c.shown < 0) EXPECT_EQ(shown, 0) << c.what;
+    if (c.shown < 0) {
+      EXPECT_EQ(shown, 0) << c.what;
+    }
   }
 }
 
