@@ -21,8 +21,8 @@ bool Inside(const TbRect& inner, const TbRect& outer) {
 
 }  // namespace
 
-RubberBandFeedback::RubberBandFeedback(LayoutEditor& editor, TbPoint down, bool shown)
-    : fEditor(editor), fDown(down), fEnabled(shown), fBand{down.v, down.h, down.v, down.h} {}
+RubberBandFeedback::RubberBandFeedback(LayoutEditor& editor, TbPoint down, bool shown, bool magnetic)
+    : fEditor(editor), fDown(down), fEnabled(shown), fMagnetic(magnetic), fBand{down.v, down.h, down.v, down.h} {}
 
 RubberBandFeedback::~RubberBandFeedback() { Show(false); }
 
@@ -31,20 +31,34 @@ void RubberBandFeedback::Follow(TbPoint local, bool moved, bool shown) {
   const TbRect& view = fEditor.viewRect;
   local.h = Clamp(local.h, view.left, std::max<int32_t>(view.left, view.right - 1));
   local.v = Clamp(local.v, view.top, std::max<int32_t>(view.top, view.bottom - 1));
-  const TbPoint p = fEditor.WindowToFormPoint(local);
+  TbPoint p = fEditor.WindowToFormPoint(local);
+  for (MagneticAnchor& g : fGuides) g.Reset();
+  if (fMagnetic && IsMagnetismActive() && (p.h != fDown.h || p.v != fDown.v)) {
+    // Every object attracts the new one, selected or not: the selection goes when it is made.
+    CMagneticAnchors anchors(&fEditor, TbRect{});
+    anchors.SetIgnored([](const LayoutObject*) { return false; });
+    LayoutObject* pageZero = fEditor.CurrentPage() != 0 ? fEditor.GetLayoutObjectAt(0) : nullptr;
+    anchors.ComputeForDrag(fDown, p, pageZero, fEditor.GetLayoutObjectAt(-1));
+    p.h = Clamp(p.h - anchors.HorizontalSnap(), -32000, 32000);
+    p.v = Clamp(p.v - anchors.VerticalSnap(), -32000, 32000);
+    for (int i = 0; i < kMagneticAnchorCount; ++i) fGuides[i] = anchors.Anchor(i);
+  }
   fBand = TbRect{std::min(fDown.v, p.v), std::min(fDown.h, p.h), std::max(fDown.v, p.v), std::max(fDown.h, p.h)};
   Show(shown);
 }
 
 void RubberBandFeedback::Show(bool shown) {
   shown = shown && fEnabled;
-  if (fDrawn && shown && SameRect(fBand, fDrawnBand)) return;
-  static const MagneticAnchor kNoGuides[kMagneticAnchorCount];
-  if (fDrawn) InvertOutline(fEditor, fDrawnBand, kNoGuides);
+  if (fDrawn && shown && SameRect(fBand, fDrawnBand) &&
+      std::none_of(fGuides, fGuides + kMagneticAnchorCount,
+                   [&](const MagneticAnchor& g) { return g.Differs(fDrawnGuides[&g - fGuides]); }))
+    return;
+  if (fDrawn) InvertOutline(fEditor, fDrawnBand, fDrawnGuides);
   fDrawn = shown;
   if (!shown) return;
   fDrawnBand = fBand;
-  InvertOutline(fEditor, fDrawnBand, kNoGuides);
+  std::copy(fGuides, fGuides + kMagneticAnchorCount, fDrawnGuides);
+  InvertOutline(fEditor, fDrawnBand, fDrawnGuides);
 }
 
 bool LayoutEditor::SelectByRectangle(const TbRect& band, bool inside, bool toggle) {

@@ -326,7 +326,8 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   KnobDragFeedback sizing(e, knobbed, knob, at);
   // A band from a press on the ground selects; a creation tool's band is the new object's frame.
   const int16_t tool = e.CurrentTool();
-  RubberBandFeedback band(e, at, tool != kToolEntryOrder && (tool != kToolArrow || (!knobbed && !e.ObjectAt(at))));
+  const bool creating = tool != kToolEntryOrder && tool != kToolArrow;
+  RubberBandFeedback band(e, at, creating || (tool == kToolArrow && !knobbed && !e.ObjectAt(at)), creating);
   {
     CopyFeedback copies(s, CarriedBounds(carried));
     moved = TrackPress(local, &release, [&](TbPoint p, bool down, bool away) {

@@ -147,4 +147,11 @@ bool CMagneticAnchors::ComputeForMove(const TbRect& rect, int16_t dh, int16_t dv
   return Compute(chain, secondChain, 0x7F);
 }
 
+bool CMagneticAnchors::ComputeForDrag(TbPoint start, TbPoint end, LayoutObject* chain, LayoutObject* secondChain) {
+  fMovingRect = TbRect{std::min(start.v, end.v), std::min(start.h, end.h), std::max(start.v, end.v),
+                       std::max(start.h, end.h)};
+  const uint8_t mask = uint8_t((1u << (end.h > start.h ? kRight : kLeft)) | (1u << (end.v > start.v ? kBottom : kTop)));
+  return Compute(chain, secondChain, mask);
+}
+
 bool IsMagnetismActive() { return GetAutoMagnetism() != VSystem::IsControlKeyDown(); }

@@ -40,6 +40,9 @@ class CMagneticAnchors {
   // True when an anchor snaps; bit i of the mask enables anchor i.
   bool Compute(LayoutObject* chain, LayoutObject* secondChain, uint8_t mask);
   bool ComputeForMove(const TbRect& rect, int16_t dh, int16_t dv, LayoutObject* chain, LayoutObject* secondChain);
+  // The rectangle spanned by two points while a new object is drawn: only the edges at the end point
+  // take part (the right one when the end lies right of the start, else the left; the bottom or top).
+  bool ComputeForDrag(TbPoint start, TbPoint end, LayoutObject* chain, LayoutObject* secondChain);
 
   int16_t ChosenVertical() const { return fChosenVertical; }
   int16_t ChosenHorizontal() const { return fChosenHorizontal; }

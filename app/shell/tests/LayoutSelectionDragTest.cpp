@@ -393,3 +393,25 @@ TEST_F(LayoutSelectionDragScreen, ANewObjectIsDrawnInTheBandOfTheTool) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawn with magnetism, the new object's moving corner is pulled onto another object's edge.
+TEST_F(LayoutSelectionDragScreen, ANewObjectsCornerIsPulledOntoAnotherObjectsEdge) {
+  const TbRect o = other->GetOuterBounds();
+  for (const bool magnetism : {true, false}) {
+    SetAutoMagnetism(magnetism);
+    editor->SetTool(kToolRect);
+    from = TbPoint{300, 250};
+    Press({MoveBy(int16_t(o.right - 3 - 250), 30)});
+    LayoutObject* made = editor->ObjectAt(TbPoint{310, 260});
+    ASSERT_NE(made, nullptr) << magnetism;
+    EXPECT_EQ(made->bounds.left, 250) << magnetism;
+    EXPECT_EQ(made->bounds.right, magnetism ? o.right : o.right - 3) << magnetism;
+    EXPECT_EQ(made->bounds.bottom, 330) << magnetism;
+    editor->SelectOnly(made);
+    editor->DeleteSelection();
+  }
+}
+
+}  // namespace
