@@ -22,6 +22,7 @@
 #include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
+#include "design/formeditor/SelectionResizer.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -355,7 +356,10 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (knobbed) {
     if (moved && (sizing.MoveH() != 0 || sizing.MoveV() != 0)) {
       e.BeginUndoStep("Size");
+      const TbRect was = knobbed->bounds;
       e.ResizeObject(knobbed, knob, sizing.MoveH(), sizing.MoveV());
+      // The rest of the selection follows, in the same step.
+      CSelectionResizer(knobbed).ResizeRect(e.GetLayoutObjectAt(-1), was, knobbed->bounds);
     }
     Changed(s);
     return;

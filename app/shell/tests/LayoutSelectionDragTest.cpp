@@ -415,3 +415,42 @@ TEST_F(LayoutSelectionDragScreen, ANewObjectsCornerIsPulledOntoAnotherObjectsEdg
 }
 
 }  // namespace
+
+namespace {
+
+// With several objects selected, a knob dragged on one resizes the others with it: one beyond its
+// right and bottom edges moves, one reaching past its right edge stretches there; one step undoes all.
+TEST_F(LayoutSelectionDragScreen, TheOtherSelectedObjectsFollowAKnob) {
+  SetAutoMagnetism(false);
+  LayoutObject* third = editor->CreateObject(kToolRect, TbRect{150, 150, 170, 250});
+  ASSERT_NE(third, nullptr);
+  editor->SelectOnly(dragged);
+  other->Select();
+  third->Select();
+  RefreshLayoutWindow();
+  const TbRect k = LayoutObject::KnobRect(kDragged, 5);
+  from = TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)};
+  Press({MoveBy(30, 20)});
+  const auto at = [&](TbPoint p) { return editor->ObjectAt(p); };
+  LayoutObject* d = at(TbPoint{110, 110});
+  LayoutObject* o = at(TbPoint{230, 410});
+  LayoutObject* t = at(TbPoint{180, 270});
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(o, nullptr) << "the one beyond moved by the knob's move";
+  ASSERT_NE(t, nullptr) << "the one across stretched";
+  EXPECT_EQ(d->bounds.bottom, 160);
+  EXPECT_EQ(d->bounds.right, 230);
+  EXPECT_EQ(o->bounds.top, kOther.top + 20);
+  EXPECT_EQ(o->bounds.left, kOther.left + 30);
+  EXPECT_EQ(o->bounds.right - o->bounds.left, kOther.right - kOther.left);
+  EXPECT_EQ(t->bounds.left, 150);
+  EXPECT_EQ(t->bounds.right, 280);
+  EXPECT_EQ(t->bounds.top, 170);
+  EXPECT_EQ(t->bounds.bottom, 190);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  ASSERT_NE(at(TbPoint{210, 310}), nullptr);
+  EXPECT_EQ(at(TbPoint{210, 310})->bounds.left, kOther.left) << "one step for all";
+  EXPECT_EQ(at(TbPoint{160, 160})->bounds.right, 250);
+}
+
+}  // namespace
