@@ -324,6 +324,13 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   SelectionMoveFeedback move(e, carried, at);
   int16_t knob = 0;
   LayoutObject* knobbed = KnobObjectAt(e, at, &knob);
+  // Ctrl alone on the bottom-right knob fits the object to its content.
+  constexpr int16_t kBottomRightKnob = 5;
+  if (knobbed && knob == kBottomRightKnob &&
+      (event.modifiers & (kTbCmdKey | kTbShiftKey | kTbOptionKey | kTbControlKey)) == kTbCmdKey) {
+    if (e.ResizeToContent(knobbed)) Changed(s);
+    return;
+  }
   KnobDragFeedback sizing(e, knobbed, knob, at);
   // A band from a press on the ground selects; a creation tool's band is the new object's frame.
   const int16_t tool = e.CurrentTool();

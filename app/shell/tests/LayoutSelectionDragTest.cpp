@@ -454,3 +454,38 @@ TEST_F(LayoutSelectionDragScreen, TheOtherSelectedObjectsFollowAKnob) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl alone on the bottom-right knob of a selected text fits it to its text, as one step.
+TEST_F(LayoutSelectionDragScreen, CtrlOnTheBottomRightKnobFitsTheObjectToItsContent) {
+  auto* text = static_cast<TextObject*>(editor->CreateObject(kToolText, TbRect{300, 100, 380, 400}));
+  ASSERT_NE(text, nullptr);
+  text->text = "Hi";
+  editor->SelectOnly(text);
+  RefreshLayoutWindow();
+  // The size its text needs in the window's port.
+  int16_t width = 0, height = 0;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  GetContentSize(*text, &width, &height);
+  TbSetPort(saved);
+  ASSERT_TRUE(width != 300 || height != 80) << "the text needs another size";
+  const TbRect k = LayoutObject::KnobRect(text->bounds, 5);
+  const DisplayPoint knob = Global(TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)});
+  DisplayInjectMouseDown(knob, kDisplayCmdKey);
+  DisplayInjectMouseUp(knob, kDisplayCmdKey);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  LayoutWindowEvent(event);
+  LayoutObject* fitted = editor->ObjectAt(TbPoint{302, 102});
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(fitted->bounds.top, 300);
+  EXPECT_EQ(fitted->bounds.left, 100);
+  EXPECT_EQ(fitted->bounds.right - fitted->bounds.left, width);
+  EXPECT_EQ(fitted->bounds.bottom - fitted->bounds.top, height);
+  ASSERT_TRUE(UndoLayoutEditing(true));
+  EXPECT_EQ(editor->ObjectAt(TbPoint{302, 102})->bounds.right, 400);
+}
+
+}  // namespace
