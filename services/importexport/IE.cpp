@@ -345,14 +345,9 @@ int16_t IE::FetchExportBlock(int32_t first, int32_t count) {
     if (fault == 0) fault = lines.SelectionToArrays(first, first + count - 1, true);
     if (fault == 0) fault = lines.LastCopyError();
   }
-  for (size_t i = 0; i < arrays.size() && fault == 0; ++i) {
-    const int32_t n = std::min(GetArraySize(arrays[i]), count);
-    for (int32_t e = 1; e <= n; ++e) {
-      LangValue v;
-      GetArrayElement(arrays[i], e, 0, false, v);
-      settings.items[i]->SetFromValue(v, e - 1);
-    }
-  }
+  // Each item takes its array as its block: the values are written from where they were fetched.
+  for (size_t i = 0; i < arrays.size() && fault == 0; ++i)
+    settings.items[i]->TakeBlockArray(arrays[i], std::min(GetArraySize(arrays[i]), count));
   DisposeArrays(arrays);
   currentRecord = first + count;
   return fault;
@@ -421,6 +416,11 @@ void IE::WriteText(const std::string& text) {
     return;
   }
   WriteRaw(text);
+}
+
+void IE::AppendText(const std::string& text, bool ascii, std::string& out) const {
+  if (!ascii && settings.platform == 2 && settings.format != kFormatDif) out += TbMacRomanToUtf8(text);
+  else out += text;
 }
 
 bool IE::RunExport() {
