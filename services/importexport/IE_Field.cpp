@@ -178,6 +178,15 @@ const LangValue* IE_Field::Element(int32_t n) const {
   if (blockArray.tag == kLangUndefined) return size_t(n) < block.size() ? &block[size_t(n)] : nullptr;
   if (n + 1 > blockArray.array.count) return nullptr;
   arrayElement = LangValue();
+  if (blockArray.tag == kLangStringArray) {
+    // At most 255 characters: an inline string, as every reader of a block's values takes one.
+    ElementView v;
+    ViewOf(n, &v);
+    arrayElement.tag = kLangShortString;
+    arrayElement.string[0] = uint8_t(std::clamp<int32_t>(v.length, 0, 255));
+    if (arrayElement.string[0] > 0) std::memcpy(arrayElement.string + 1, v.text, arrayElement.string[0]);
+    return &arrayElement;
+  }
   GetArrayElement(blockArray, n + 1, 0, false, arrayElement);
   return &arrayElement;
 }
@@ -205,11 +214,13 @@ void IE_Field::AppendElementText(int32_t n, bool plain, std::string& out) const 
   auto appendText = [&out, &v] {
     if (v.text && v.length > 0) out.append(reinterpret_cast<const char*>(v.text), size_t(v.length));
   };
-  unsigned char text[256] = {0};
+  unsigned char text[256];
+  text[0] = 0;
   // Most columns have no format: theirs is not made for every value.
   unsigned char formatText[256];
   formatText[0] = 0;
   if (!format.empty()) {
+    std::memset(text, 0, sizeof text);
     std::memset(formatText, 0, sizeof formatText);
     ToPascal(format, formatText);
   }
@@ -333,7 +344,7 @@ bool IE_Field::ViewOf(int32_t n, ElementView* view) const {
     case kLangStringArray: {
       const int32_t size = ArrayElementSize(blockArray);
       const int32_t length = uint8_t(at[0]) < size ? uint8_t(at[0]) : size - 1;
-      v.tag = kLangFixedString;
+      v.tag = kLangShortString;
       v.text = reinterpret_cast<const uint8_t*>(at + 1);
       v.length = std::max<int32_t>(length, 0);
       return true;

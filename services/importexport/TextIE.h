@@ -61,13 +61,13 @@ class TEXT_IE : public IE {
   // The characters that make a value quoted, for the delimiters of the settings.
   void LearnQuotedCharacters();
   bool skippedMark = false;
+  // Buffers kept from record to record: the record, a value's text, the text as written.
+  std::string fRecord, fCell, fQuotedCell;
 
  private:
   std::array<bool, 256> fQuoted{};
   uint8_t fQuotedFor[2] = {0, 0};
   bool fQuotedKnown = false;
-  // Buffers kept from record to record.
-  std::string fRecord, fCell, fQuotedCell;
 };
 
 class FxTEXT_IE : public TEXT_IE {
