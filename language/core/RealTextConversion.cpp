@@ -76,9 +76,8 @@ void CarryUp(std::string& s, size_t c, char separator) {
   }
 }
 
-// 1-based positions, as the rule is stated.
-void CleanUp(std::string& s) {
-  const char system = SystemSeparator();
+// 1-based positions, as the rule is stated. `system` is the system's separator.
+void CleanUp(std::string& s, char system) {
   size_t point = s.find(system);
   if (s.size() <= kCleanUpLength || point == std::string::npos) return;
   size_t f = point + 1;
@@ -112,8 +111,8 @@ void Out(const std::string& s, unsigned char* text) {
 // the clean-up alone drops them, and only for some rounding settings: that case takes the long way.)
 constexpr double kDigitsOnlyBelow = 1e14;
 
-bool WholeNumberText(double x, unsigned char* text, bool usePoint) {
-  if (!usePoint && SystemSeparator() != '.') return false;
+bool WholeNumberText(double x, unsigned char* text, bool usePoint, char system) {
+  if (!usePoint && system != '.') return false;
   const double magnitude = x < 0 ? -x : x;
   if (!(magnitude >= 1 && magnitude < kDigitsOnlyBelow) || std::floor(magnitude) != magnitude) return false;
   char digits[24];
@@ -157,13 +156,15 @@ void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings
 void RealToText(double x, unsigned char* text, bool usePoint) {
   text[0] = 0;
   if (std::isnan(x)) return;
-  if (WholeNumberText(x, text, usePoint)) return;
-  const char separator = usePoint ? '.' : SystemSeparator();
+  // The system's separator is asked once: the answer is made from the system's settings each time.
+  const char system = SystemSeparator();
+  if (WholeNumberText(x, text, usePoint, system)) return;
+  const char separator = usePoint ? '.' : system;
   bool negative = x < 0;
   if (negative) x = -x;
   std::string packed;
   if (ExactSixteenthsPlaced(x, separator, &packed)) {
-    CleanUp(packed);
+    CleanUp(packed, system);
     if (negative) packed.insert(packed.begin(), '-');
     StripTrailingZeros(packed);
     Out(packed, text);
@@ -190,7 +191,7 @@ void RealToText(double x, unsigned char* text, bool usePoint) {
     }
     packed = Placed(packed.substr(0, mark), e, separator);
   }
-  CleanUp(packed);
+  CleanUp(packed, system);
   if (negative) packed.insert(packed.begin(), '-');
   StripTrailingZeros(packed);
   Out(packed, text);

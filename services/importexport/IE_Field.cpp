@@ -154,6 +154,8 @@ void IE_Field::DisposeBlock() {
   block.clear();
   DisposeValue(blockArray);
   arrayElement = LangValue();
+  blockElements = nullptr;
+  blockElementSize = 0;
   count = 0;
 }
 
@@ -161,7 +163,18 @@ void IE_Field::TakeBlockArray(LangValue& array, int32_t n) {
   DisposeBlock();
   blockArray = array;
   array = LangValue();
-  count = std::clamp<int32_t>(n, 0, std::min<int32_t>(kMostBlockValues, blockArray.array.count));
+  // Only elements the handle holds whole are read: they are then read without a test each.
+  int32_t held = 0;
+  blockElementSize = ArrayElementSize(blockArray);
+  blockElements = nullptr;
+  if (blockArray.tag == kLangBooleanArray) {
+    const int32_t words = blockArray.array.handle ? TbGetHandleSize(blockArray.array.handle) / 2 : 0;
+    held = std::min<int64_t>(int64_t(words) * 16, int64_t(blockArray.array.count) + 1);
+  } else if (blockElementSize > 0 && blockArray.array.handle) {
+    held = ElementsInBlock(blockArray, blockElementSize);
+    blockElements = *blockArray.array.handle + (blockArray.tag == kLangStringArray ? kStringArrayHead : 0);
+  }
+  count = std::clamp<int32_t>(n, 0, std::min<int32_t>(kMostBlockValues, held - 1));
 }
 
 LangValue& IE_Field::Slot(int32_t n) {
@@ -176,7 +189,6 @@ LangValue& IE_Field::Slot(int32_t n) {
 const LangValue* IE_Field::Element(int32_t n) const {
   if (n < 0 || n >= count) return nullptr;
   if (blockArray.tag == kLangUndefined) return size_t(n) < block.size() ? &block[size_t(n)] : nullptr;
-  if (n + 1 > blockArray.array.count) return nullptr;
   arrayElement = LangValue();
   if (blockArray.tag == kLangStringArray) {
     // At most 255 characters: an inline string, as every reader of a block's values takes one.
@@ -304,16 +316,14 @@ bool IE_Field::ViewOf(int32_t n, ElementView* view) const {
   }
   // Elements from 1: element n of the block is n + 1 of the array.
   const int32_t e = n + 1;
-  if (e > blockArray.array.count) return false;
   ElementView& v = *view;
   if (blockArray.tag == kLangBooleanArray) {
-    if (!BooleanWordAddress(blockArray, e)) return false;
     v.tag = kLangBoolean;
     v.boolean = GetBooleanElement(blockArray, e);
     return true;
   }
-  const char* at = ArrayElementAddress(blockArray, e);
-  if (!at) return false;
+  if (!blockElements) return false;
+  const char* at = blockElements + int64_t(e) * blockElementSize;
   switch (blockArray.tag) {
     case kLangRealArray: v.tag = kLangReal; std::memcpy(&v.real, at, sizeof v.real); return true;
     case kLangIntegerArray: {
@@ -342,7 +352,7 @@ bool IE_Field::ViewOf(int32_t n, ElementView* view) const {
       return true;
     }
     case kLangStringArray: {
-      const int32_t size = ArrayElementSize(blockArray);
+      const int32_t size = blockElementSize;
       const int32_t length = uint8_t(at[0]) < size ? uint8_t(at[0]) : size - 1;
       v.tag = kLangShortString;
       v.text = reinterpret_cast<const uint8_t*>(at + 1);

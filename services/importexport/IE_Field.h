@@ -95,6 +95,8 @@ class IE_Field {
   std::vector<LangValue> block;
   LangValue blockArray;            // the block as fetched; undefined while `block` holds it
   mutable LangValue arrayElement;  // Element's answer from blockArray (sharing its handles)
+  const char* blockElements = nullptr;  // element 0 of blockArray
+  int32_t blockElementSize = 0;
   int32_t count = 0;  // valid elements
 };
 

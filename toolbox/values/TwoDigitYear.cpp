@@ -9,10 +9,14 @@ void TwoDigitYearWindow(int32_t* century, int32_t* pivot) {
     *pivot = DefaultCenturyPivot;
     return;
   }
-  // The clock's epoch, 1 January 1904, in the porting layer's calendar.
-  TbDateTimeRec epoch{};
-  TbSecondsToDate(0, &epoch);
-  *century = epoch.year / 100 * 100;
+  // The clock's epoch, 1 January 1904, in the porting layer's calendar: a fixed date, found once
+  // (dates are written once per record on an export).
+  static const int32_t epochCentury = [] {
+    TbDateTimeRec epoch{};
+    TbSecondsToDate(0, &epoch);
+    return epoch.year / 100 * 100;
+  }();
+  *century = epochCentury;
   *pivot = *century == 1900 ? 30 : 0;
 }
 
