@@ -149,6 +149,39 @@ bool ExactSixteenthsPlaced(double x, char separator, std::string* placed) {
   return true;
 }
 
+// With at most 14 - d whole digits (d the rounding digits), the clean-up of that long form finds a
+// padding zero where it rounds and drops every zero after the decimals: the text is the whole digits
+// and the exact decimals, written here at once.
+bool ShortSixteenthsText(double x, bool negative, char separator, unsigned char* text) {
+  if (!(x >= 1 && x < kExactSixteenthsBelow)) return false;
+  const double scaled = x * 16;
+  if (std::floor(scaled) != scaled) return false;
+  const int16_t rounding = CurrentLanguageCoreState().settings.roundingDigits;
+  const int digits = rounding < 1 ? kDefaultRoundingDigits : rounding;
+  const uint64_t n = uint64_t(scaled);
+  char whole[24];
+  char* at = whole + sizeof whole;
+  for (uint64_t i = n >> 4; i != 0; i /= 10) *--at = char('0' + i % 10);
+  const int wholeDigits = int(whole + sizeof whole - at);
+  if (wholeDigits > 14 - digits) return false;
+  unsigned char* out = text + 1;
+  if (negative) *out++ = '-';
+  std::memcpy(out, at, size_t(wholeDigits));
+  out += wholeDigits;
+  uint32_t fraction = uint32_t(n & 15) * 625;
+  if (fraction != 0) {
+    *out++ = uint8_t(separator);
+    char four[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10), char('0' + fraction / 10 % 10),
+                    char('0' + fraction % 10)};
+    int kept = 4;
+    while (four[kept - 1] == '0') --kept;
+    std::memcpy(out, four, size_t(kept));
+    out += kept;
+  }
+  text[0] = uint8_t(out - (text + 1));
+  return true;
+}
+
 }  // namespace
 
 void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings.roundingDigits = digits; }
@@ -162,6 +195,7 @@ void RealToText(double x, unsigned char* text, bool usePoint) {
   const char separator = usePoint ? '.' : system;
   bool negative = x < 0;
   if (negative) x = -x;
+  if (ShortSixteenthsText(x, negative, separator, text)) return;
   std::string packed;
   if (ExactSixteenthsPlaced(x, separator, &packed)) {
     CleanUp(packed, system);
