@@ -242,8 +242,8 @@ void IE_Field::AppendElementText(int32_t n, bool plain, std::string& out) const 
           v.tag == kLangBoolean || v.tag == kLangTime)
         break;  // a plain text of another kind is made below
       if (!plain && kind != kFieldText && !format.empty() && v.length <= 80) {
-        std::memcpy(text + 1, v.text, size_t(std::max<int32_t>(v.length, 0)));
-        text[0] = uint8_t(std::max<int32_t>(v.length, 0));
+        text[0] = uint8_t(v.text ? std::max<int32_t>(v.length, 0) : 0);
+        if (text[0] > 0) std::memcpy(text + 1, v.text, text[0]);
         FormatAlphaText(text, formatText);
         appendPascal(text);
         return;
