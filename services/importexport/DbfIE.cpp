@@ -244,8 +244,10 @@ bool DBF_IE::WriteHeader() {
   PutLittle(&head, 1 + widths, 2);
   head.append(20, '\0');
   WriteRaw(head);
+  fShapes.clear();
   for (auto& item : settings.items) {
     const FieldShape shape = ShapeOf(*item);
+    fShapes.push_back(shape);
     std::string name = item->GetTitle(false, false).substr(0, 10);
     name.resize(11, '\0');
     WriteMapped(name, true);
@@ -263,8 +265,11 @@ bool DBF_IE::WriteHeader() {
 // The record is made in one buffer and written at once.
 bool DBF_IE::WriteRecord(int32_t element) {
   fRecord.assign(1, char(kDbfLiveRecord));
-  for (auto& item : settings.items) {
-    const FieldShape shape = ShapeOf(*item);
+  // The shapes the header gave the items, unless the items changed since.
+  const bool shaped = fShapes.size() == settings.items.size();
+  for (size_t i = 0; i < settings.items.size(); ++i) {
+    const auto& item = settings.items[i];
+    const FieldShape shape = shaped ? fShapes[i] : ShapeOf(*item);
     const size_t w = shape.width;
     fWhole.clear();
     item->AppendElementText(element, false, fWhole);
