@@ -884,6 +884,7 @@ void AWatchInfoCategory::AddFixedChildren(WatchChildren* children) {
       add(new AWatchAutoRetour);
       add(new AWatchSearchDestination);
       add(new AWatchSearchLimit);
+      if (ProgramIsServer()) add(new AWatchTriggerLevel);
       break;
     case kClientServerCategory:
       add(new AWatchRequestNumberCS(0));
@@ -1067,6 +1068,14 @@ std::string AWatchSearchLimit::GetName() const { return InfoName(12); }
 
 bool AWatchSearchLimit::GetValueText(AStack*, MethodCall*, std::string* text) {
   *text = std::to_string(NextQueryOfProcess().limit);
+  return true;
+}
+
+std::string AWatchTriggerLevel::GetName() const { return InfoName(10); }
+
+bool AWatchTriggerLevel::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const EngineProcess* process = ProgramIsServer() ? EngineProcessOf(CurrentProcessNumber()) : nullptr;
+  *text = std::to_string(process ? process->triggerStack.size() : 0);
   return true;
 }
 

@@ -47,6 +47,7 @@ enum : int32_t {
   kWatchDefaultTable = 21,
   kWatchAutoAller = 22,
   kWatchAutoRetour = 23,
+  kWatchTriggerLevel = 24,  // the server's
   kWatchWebFileToSend = 25,
   kWatchSearchDestination = 26,
   kWatchSearchLimit = 27,
@@ -419,6 +420,8 @@ Q9_INFORMATION_ITEM(AWatchDebug, kWatchDebug);
 Q9_INFORMATION_ITEM(AWatchAutoAller, kWatchAutoAller);
 Q9_INFORMATION_ITEM(AWatchAutoRetour, kWatchAutoRetour);
 Q9_INFORMATION_ITEM(AWatchSearchLimit, kWatchSearchLimit);
+// On the server: how many triggers the watched process runs one inside the other.
+Q9_INFORMATION_ITEM(AWatchTriggerLevel, kWatchTriggerLevel);
 Q9_INFORMATION_ITEM(AWatchMemoryLoad, kWatchMemoryLoad);
 Q9_INFORMATION_ITEM(AWatchRequestCS, kWatchRequestCS);
 Q9_INFORMATION_ITEM(AWatchBytesICS, kWatchBytesICS);
