@@ -355,16 +355,24 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
 }
 
 // Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
+// Option alone opens the breakpoint's properties: at once for a new one, which a cancel takes back.
 void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
   AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
   if (!entry || !entry->code || line < 1 || line > fLineCount + 1) return;
   ABreakManager& manager = TheBreakManager();
   manager.RemoveListener(fWindow);
   const int16_t mark = MarkOf(line);
+  const bool option = (modifiers & kTbOptionKey) != 0, shift = (modifiers & kTbShiftKey) != 0;
   int16_t result = 0;
   if (mark <= 0) {
-    const bool temporary = (modifiers & kTbOptionKey) && (modifiers & kTbShiftKey);
-    result = int16_t(manager.AddBreakpoint(*entry->code, line, !temporary));
+    result = int16_t(manager.AddBreakpoint(*entry->code, line, !(option && shift)));
+    if (result > 0 && option && !shift && !manager.EditBreakpoint(result, true)) {
+      manager.RemoveBreakpoint(result);
+      result = 0;
+    }
+  } else if (option && !shift) {
+    manager.EditBreakpoint(mark, false);
+    result = manager.FindBreakpoint(mark) ? mark : 0;
   } else {
     manager.RemoveBreakpointsAt(*entry->code, line);
   }
