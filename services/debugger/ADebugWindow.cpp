@@ -39,6 +39,7 @@
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/ProgramKind.h"
@@ -57,15 +58,20 @@ constexpr int16_t kEntryHeight = 20;
 constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kKeyReturn = 13;
 constexpr int16_t kMinimumSide = 200;
+constexpr int16_t kMostSide = 10000;
+// The splitters' percentages are measured from here down, 5 pixels inside the button bar.
+constexpr int16_t kLayoutBaseLine = 30;
 
 struct ButtonSpec {
   int32_t command;
   const char* title;
 };
-const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugEdit, "Edit"},
-                               {kDebugStepOver, "Over"},
-                               {kDebugTrace, "Into"},    {kDebugStepOut, "Out"},       {kDebugTraceNextMethod, "Next"},
-                               {kDebugSaveLayout, "Save"}};
+// The bar from the left; a gap parts the ways to go on from the steps. The server has no method
+// editor: it shows neither edit button.
+const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugAbortAndEdit, "Abort, edit"},
+                               {kDebugEdit, "Edit"},     {kDebugSaveLayout, "Save"},   {kDebugStepOver, "Over"},
+                               {kDebugTrace, "Into"},    {kDebugTraceNextMethod, "Next"}, {kDebugStepOut, "Out"}};
+constexpr int16_t kStepsGap = 5;
 
 // The function keys as the Command letters they stand for.
 struct KeySpec {
@@ -102,7 +108,6 @@ int32_t DepthOf(const AStack* stack, const MethodCall* frame) {
 constexpr TbTypeCode kLayoutType = TbFourCC("dbpr");
 constexpr TbTypeCode kExpressionsType = TbFourCC("dbws");
 constexpr int16_t kLayoutVersion = 1;
-constexpr int16_t kEvenSplit = 50;
 
 // The user's layout and expressions are numbered with the negated user number.
 int16_t LayoutNumber() {
@@ -110,23 +115,39 @@ int16_t LayoutNumber() {
   return int16_t(user > 0 ? -user : -1);
 }
 
-// The window's rectangle, its three splitter percentages and the two lists' options.
+// The window's rectangle, its three splitter percentages and the two lists' options. What a short
+// stream leaves out keeps its default; the options count only when both were read.
 class DebuggerLayout : public VStreamableObject {
  public:
   int32_t ReadContent(VStreamVIT& stream, int32_t) override {
     int16_t version = 0;
     int32_t err = stream.GetWord(&version);
+    TbRect rect{};
     if (!err) err = stream.GetRect(&rect);
-    return err;
+    if (err) return err;
+    values.rect = rect;
+    for (int16_t* split : {&values.splits.first, &values.splits.middle, &values.splits.upper}) {
+      int16_t percent = 0;
+      if (stream.GetWord(&percent) != 0) return 0;
+      *split = std::clamp<int16_t>(percent, 0, 100);
+    }
+    int32_t expression = 0, category = 0;
+    if (stream.GetLong(&expression) != 0 || stream.GetLong(&category) != 0) return 0;
+    values.hasOptions = true;
+    values.expressionOptions = uint32_t(expression);
+    values.categoryOptions = uint32_t(category);
+    return 0;
   }
   int32_t WriteContent(VStreamVIT& stream) const override {
     int32_t err = stream.PutWord(kLayoutVersion);
-    if (!err) err = stream.PutRect(rect);
-    for (int i = 0; i < 3 && !err; ++i) err = stream.PutWord(kEvenSplit);
-    for (int i = 0; i < 2 && !err; ++i) err = stream.PutLong(0);
+    if (!err) err = stream.PutRect(values.rect);
+    for (int16_t split : {values.splits.first, values.splits.middle, values.splits.upper})
+      if (!err) err = stream.PutWord(split);
+    if (!err) err = stream.PutLong(int32_t(values.expressionOptions));
+    if (!err) err = stream.PutLong(int32_t(values.categoryOptions));
     return err;
   }
-  TbRect rect{};
+  DebuggerLayoutValues values;
 };
 
 // The handle becomes the user's resource of the type.
@@ -497,11 +518,11 @@ void ADebugWindow::GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height
   *height = 480;
 }
 
-void ADebugWindow::CreateViews() {
+void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
-    if (b.command == kDebugEdit && ProgramIsServer()) continue;
+    if ((b.command == kDebugEdit || b.command == kDebugAbortAndEdit) && ProgramIsServer()) continue;
     unsigned char title[32];
     ToPString(b.title, title);
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
@@ -510,46 +531,120 @@ void ADebugWindow::CreateViews() {
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
+  fCategories = new AWatchTreeView(fStack, true);
+  fCategories->Init(this, none, true, empty, nullptr, -1);
+  fCalls = new AStackView(fStack);
+  fCalls->Init(this, none, true, empty, nullptr, -1);
   fWatches = new AWatchTreeView(fStack, true, true);
   fWatches->Init(this, none, true, empty, nullptr, -1);
   fWatches->ClearRows();  // the categories are the other pane's
   fEntry = new ATextEditView;
   fEntry->Init(this, none, true, empty, nullptr, -1);
-  fCalls = new AStackView(fStack);
-  fCalls->Init(this, none, true, empty, nullptr, -1);
-  fCategories = new AWatchTreeView(fStack, true);
-  fCategories->Init(this, none, true, empty, nullptr, -1);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
+  // Each splitter at its percentage: the first, then the middle, then the upper, which lies above the first.
+  const TbRect content = fWindow ? fWindow->port.portRect : TbRect{};
+  const int16_t base = int16_t(content.top + kLayoutBaseLine);
+  const int16_t first = int16_t(base + (content.bottom - base) * splits.first / 100);
+  const int16_t middle = int16_t(content.left + (content.right - content.left) * splits.middle / 100);
+  const int16_t upper = int16_t(base + (first - base) * splits.upper / 100);
+  fFirstSplit = new ASliderView;
+  fFirstSplit->Init(this, TbRect{first, content.left, int16_t(first + kSliderThickness), content.right}, true, empty,
+                    nullptr, -1);
+  fMiddleSplit = new ASliderView;
+  fMiddleSplit->Init(this, TbRect{int16_t(content.top + kButtonBarHeight), middle, first,
+                                  int16_t(middle + kSliderThickness)}, true, empty, nullptr, -1);
+  fUpperSplit = new ASliderView;
+  fUpperSplit->Init(this, TbRect{upper, int16_t(middle + kSliderThickness), int16_t(upper + kSliderThickness),
+                                 content.right}, true, empty, nullptr, -1);
   Layout();
 }
 
-// The bar across the top; below it the expression list and its entry field on the left, the call
-// chain on the right, and the code across the lower half.
+// The bar across the top; below it, down to the first splitter, the category tree on the left of
+// the middle splitter and on its right the call chain above the upper splitter and the expression
+// list (with its entry field) below it; the code below the first splitter. Each splitter is held in
+// its range, which is also where it may be dragged.
 void ADebugWindow::Layout() {
-  if (!fWindow || !fCode) return;
+  if (!fWindow || !fCode || !fFirstSplit) return;
   const TbRect content = fWindow->port.portRect;
   int16_t left = int16_t(content.left + kPaneGap);
-  for (const auto& [command, item] : fButtons) {
-    SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + 44)}, false);
-    left = int16_t(left + 48);
+  {
+    const KeptPortTextState kept;
+    TbTextFont(0);
+    TbTextSize(12);
+    for (const auto& [command, item] : fButtons) {
+      if (command == kDebugStepOver) left = int16_t(left + kStepsGap);
+      int16_t width = 44;
+      for (const ButtonSpec& b : kButtons)
+        if (b.command == command)
+          width = std::max<int16_t>(width, int16_t(TbTextWidth(b.title, 0, int16_t(std::strlen(b.title))) + 12));
+      SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + width)}, false);
+      left = int16_t(left + width + 4);
+    }
   }
   const int16_t barBottom = int16_t(content.top + kButtonBarHeight);
   SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
   SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
-  const int16_t middle = int16_t((content.left + content.right) / 2);
-  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) / 2);
-  fWatches->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
-                             int16_t(split - kEntryHeight - kPaneGap), int16_t(middle - kPaneGap)}, false);
-  fEntry->SetBounds(TbRect{int16_t(split - kEntryHeight), int16_t(content.left + kPaneGap), int16_t(split - 2),
-                           int16_t(middle - kPaneGap)}, false);
-  const int16_t chainBottom = int16_t(barBottom + (split - barBottom) / 3);
-  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), chainBottom,
+  const int16_t t = kSliderThickness;
+  const auto hold = [](int16_t at, int16_t low, int16_t high) { return std::max(low, std::min(at, high)); };
+  const int16_t first = hold(fFirstSplit->GetBounds().top, int16_t(barBottom + 20), int16_t(content.bottom - 20 - t));
+  const int16_t middle = hold(fMiddleSplit->GetBounds().left, int16_t(content.left + 10), int16_t(content.right - 10 - t));
+  const int16_t upper = hold(fUpperSplit->GetBounds().top, int16_t(barBottom + 5), int16_t(first - 5 - t));
+  fFirstSplit->SetBounds(TbRect{first, content.left, int16_t(first + t), content.right}, false);
+  fFirstSplit->SetLimits(TbRect{int16_t(barBottom + 20 - t), content.left, int16_t(content.bottom - 20 + t), content.right});
+  fMiddleSplit->SetBounds(TbRect{barBottom, middle, first, int16_t(middle + t)}, false);
+  fMiddleSplit->SetLimits(TbRect{barBottom, int16_t(content.left + 10 - t), first, int16_t(content.right - 10 + t)});
+  fUpperSplit->SetBounds(TbRect{upper, int16_t(middle + t), int16_t(upper + t), content.right}, false);
+  fUpperSplit->SetLimits(TbRect{int16_t(barBottom + 5 - t), int16_t(middle + t), int16_t(first - 5 + t), content.right});
+  const int16_t right = int16_t(middle + t + kPaneGap);
+  fCategories->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
+                                int16_t(first - kPaneGap), int16_t(middle - kPaneGap)}, false);
+  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), right, int16_t(upper - kPaneGap),
                            int16_t(content.right - kPaneGap)}, false);
-  fCategories->SetBounds(TbRect{int16_t(chainBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
-                                int16_t(content.right - kPaneGap)}, false);
-  fCode->SetBounds(TbRect{int16_t(split + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
-                          int16_t(content.right - kPaneGap)}, false);
+  const int16_t entryTop = std::max<int16_t>(int16_t(upper + t + kPaneGap), int16_t(first - kPaneGap - kEntryHeight));
+  fWatches->SetBounds(TbRect{int16_t(upper + t + kPaneGap), right, std::max<int16_t>(int16_t(upper + t + kPaneGap), int16_t(entryTop - 2)),
+                             int16_t(content.right - kPaneGap)}, false);
+  fEntry->SetBounds(TbRect{entryTop, right, int16_t(first - kPaneGap), int16_t(content.right - kPaneGap)}, false);
+  fCode->SetBounds(TbRect{int16_t(first + t + kPaneGap), int16_t(content.left + kPaneGap),
+                          int16_t(content.bottom - kPaneGap), int16_t(content.right - kPaneGap)}, false);
+}
+
+// Measured from the splitters as they stand, as the layout stores them.
+DebuggerSplits ADebugWindow::MeasureSplits() const {
+  DebuggerSplits splits;
+  if (!fWindow || !fFirstSplit) return splits;
+  const TbRect content = fWindow->port.portRect;
+  const int32_t base = content.top + kLayoutBaseLine;
+  const int32_t first = fFirstSplit->GetBounds().top;
+  const auto percent = [](int32_t part, int32_t whole) {
+    return int16_t(whole > 0 ? std::clamp<int32_t>(part * 100 / whole, 0, 100) : 50);
+  };
+  splits.first = percent(first - base, content.bottom - base);
+  splits.middle = percent(fMiddleSplit->GetBounds().left - content.left, content.right - content.left);
+  splits.upper = percent(fUpperSplit->GetBounds().top - base, first - base);
+  return splits;
+}
+
+DebuggerLayoutValues ADebugWindow::CurrentLayout() const {
+  DebuggerLayoutValues values;
+  values.rect = ScreenRect();
+  values.splits = MeasureSplits();
+  values.hasOptions = fWatches && fCategories;
+  values.expressionOptions = fWatches ? fWatches->Options() : 0;
+  values.categoryOptions = fCategories ? fCategories->Options() : 0;
+  return values;
+}
+
+TbRect ADebugWindow::ScreenRect() const {
+  if (!fWindow) return CurrentDebuggerState().lastWindowRect;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&fWindow->port);
+  const TbRect content = fWindow->port.portRect;
+  TbPoint topLeft{.v = content.top, .h = content.left};
+  TbLocalToGlobal(&topLeft);
+  TbSetPort(saved);
+  return TbRect{topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
+                int16_t(topLeft.h + content.right - content.left)};
 }
 
 TbPoint ADebugWindow::ButtonPoint(int32_t command) const {
@@ -697,7 +792,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
       return true;
     case kDebugSaveLayout: {
       DebuggerLayout layout;
-      layout.rect = CurrentDebuggerState().lastWindowRect;
+      layout.values = CurrentLayout();
       StoreResource(layout, kLayoutType);
       StoreHandle(fWatches->WriteItems(false), kExpressionsType);
       return true;
@@ -749,6 +844,22 @@ int32_t DebugStops(int16_t processNumber) {
   return it == processes.end() ? 0 : it->second.stops;
 }
 
+// The title names the process, or the database method that stopped (it runs in a process of the
+// program's own).
+std::string DebuggerTitle(AStack* stack, MethodCall* frame) {
+  unsigned char text[256] = {0};
+  GetIndexedString(text, kDebuggerTitleList, 1);
+  std::string title(reinterpret_cast<const char*>(text + 1), text[0]);
+  const AStackDesc* entry = stack ? stack->FindFrame(frame) : nullptr;
+  if (entry && entry->code && entry->code->GetKind() == kCodeDatabaseMethod) {
+    unsigned char name[256] = {0};
+    entry->code->GetName(name, 255, true);
+    return title + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  const TaskUserBasic* record = GetProcessRecord(CurrentProcessNumber());
+  return title + (record ? std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]) : std::string());
+}
+
 void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
   AStack* stack = CurrentStack();
   LanguageTask* task = CurrentLanguageTask();
@@ -757,19 +868,20 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   stack->StopDepth() = 0;
   (void)atEnd;
   unsigned char title[256] = {0};
-  GetIndexedString(title, kDebuggerTitleList, 1);
-  const std::string caption = std::string(reinterpret_cast<const char*>(title + 1), title[0]) +
-                              std::to_string(CurrentProcessNumber());
-  ToPString(caption, title);
+  ToPString(DebuggerTitle(stack, frame), title);
   DebuggerState& state = CurrentDebuggerState();
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
-  // The user's saved layout and expressions, unless Shift is held; the process's own come first.
+  // A process opens as its last window was left; its first stop takes the user's saved layout and
+  // expressions, unless Shift is held.
   DebuggerLayout layout;
+  layout.values.rect = state.lastWindowRect;
   const bool firstStop = !VSystem::IsShiftKeyDown() && own.stops == 0;
-  if (firstStop && ReadResource(layout, kLayoutType)) state.lastWindowRect = layout.rect;
+  if (own.laidOut) layout.values = own.layout;
+  else if (firstStop && !ReadResource(layout, kLayoutType)) layout.values.rect = state.lastWindowRect;
+  state.lastWindowRect = layout.values.rect;
   TbRect bounds = state.lastWindowRect;
-  if (bounds.bottom - bounds.top < kMinimumSide) bounds.bottom = int16_t(bounds.top + kMinimumSide);
-  if (bounds.right - bounds.left < kMinimumSide) bounds.right = int16_t(bounds.left + kMinimumSide);
+  bounds.bottom = int16_t(bounds.top + std::clamp<int32_t>(bounds.bottom - bounds.top, kMinimumSide, kMostSide));
+  bounds.right = int16_t(bounds.left + std::clamp<int32_t>(bounds.right - bounds.left, kMinimumSide, kMostSide));
   TbPort* savedPort = TbGetPort();
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
@@ -779,9 +891,14 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   auto* desc = new ADebugWindow(stack);
   desc->Open(window);
   TbSetPort(&window->port);
-  desc->CreateViews();
+  desc->CreateViews(layout.values.splits);
   ProcessDebugState& process = state.processes[CurrentProcessNumber()];
   AWatchTreeView* expressions = desc->GetWatchView();
+  // A layout stored before the lists' options were kept holds no expression list's option word.
+  if (layout.values.hasOptions && (layout.values.expressionOptions & kWatchExpressionMode)) {
+    expressions->SetOptions(layout.values.expressionOptions);
+    desc->GetCategoryView()->SetOptions(layout.values.categoryOptions);
+  }
   // Each row added comes first: the kept rows go in from the last, so that they keep their order.
   for (auto it = process.watches.rbegin(); it != process.watches.rend(); ++it) expressions->AddItem(**it);
   if (process.watches.empty() && firstStop)
@@ -799,14 +916,10 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
     if (const AWatch* item = expressions->ItemOfRow(row)) process.watches.emplace_back(item->Clone());
   // The next stop opens where this one was left.
   if (TbIsWindow(window)) {
-    TbSetPort(&window->port);
-    const TbRect content = window->port.portRect;
-    TbPoint topLeft{.v = content.top, .h = content.left};
-    TbLocalToGlobal(&topLeft);
-    bounds = TbRect{topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
-                    int16_t(topLeft.h + content.right - content.left)};
+    process.layout = desc->CurrentLayout();
+    process.laidOut = true;
+    state.lastWindowRect = process.layout.rect;
   }
-  state.lastWindowRect = bounds;
   delete desc;
   if (TbIsWindow(window)) TbDisposeWindow(window);
   TbSetPort(savedPort);

@@ -15,10 +15,12 @@
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 class AStack;
+class ASliderView;
 class ATextEditView;
 class VQ9Variables;
 struct MethodCall;
@@ -42,6 +44,7 @@ enum : int32_t {
 
 constexpr int16_t kDebuggerTitleList = 77;
 constexpr int16_t kButtonBarHeight = 35;
+
 
 // The code of one level: a margin of breakpoint marks, the arrow at the next line, the lines in the
 // language's layout indented by their nesting. A click in the margin sets or removes a breakpoint.
@@ -138,8 +141,16 @@ class ADebugWindow : public AWindowDesc {
   void Layout() override;
   void GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) override;
 
-  void CreateViews();
+  // The splitters are placed at these percentages when the views are made.
+  void CreateViews(const DebuggerSplits& splits = {});
   void ShowFrame(MethodCall* frame, int16_t line);
+  // The splitters' present places as percentages, and the window's content in screen coordinates.
+  DebuggerSplits MeasureSplits() const;
+  TbRect ScreenRect() const;
+  DebuggerLayoutValues CurrentLayout() const;
+  ASliderView* FirstSplitter() const { return fFirstSplit; }
+  ASliderView* MiddleSplitter() const { return fMiddleSplit; }
+  ASliderView* UpperSplitter() const { return fUpperSplit; }
 
   ACodeView* GetCodeView() const { return fCode; }
   AStackView* GetStackView() const { return fCalls; }
@@ -166,6 +177,9 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* fWatches = nullptr;
   AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
+  ASliderView* fFirstSplit = nullptr;
+  ASliderView* fMiddleSplit = nullptr;
+  ASliderView* fUpperSplit = nullptr;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   int16_t fMethodItem = 0;
   int16_t fReasonItem = 0;
@@ -176,6 +190,8 @@ class ADebugWindow : public AWindowDesc {
 // The interpreter's stop: the debugger window shown at the frame's line and run until the user
 // goes on; nothing when the code runs without marks or while a step passes deeper calls.
 void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame);
+// The window's title for the stop at the frame: the process's name, or the database method's.
+std::string DebuggerTitle(AStack* stack, MethodCall* frame);
 // The window a process is showing now, null when none (what the tests drive).
 ADebugWindow* ShownDebugWindow(int16_t processNumber);
 // How many times the process has stopped in the debugger.

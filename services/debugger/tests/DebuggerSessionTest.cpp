@@ -14,10 +14,12 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/BreakpointDialog.h"
+#include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
 
 namespace {
@@ -391,6 +393,92 @@ TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) 
   EXPECT_EQ(w->GetWatchView()->ValueOfRow(w->GetWatchView()->ChildRows(-1).at(0)), "3");
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, TheSplittersAndTheListsOptionsAreKeptBetweenStopsAndInTheSavedLayout) {
+  // A splitter let go at a new place, as the splitter's own drag ends (its drag is the framework's):
+  // the window lays its panes out again around it.
+  auto drag = [&](ADebugWindow* w, ASliderView* splitter, int16_t down, int16_t right) {
+    TbRect r = splitter->GetBounds();
+    TbOffsetRect(&r, right, down);
+    splitter->SetBounds(r, false);
+    w->Layout();
+    return splitter->GetBounds().top == r.top && splitter->GetBounds().left == r.left;
+  };
+  auto splits = [](ADebugWindow* w) {
+    const DebuggerSplits s = w->MeasureSplits();
+    return std::vector<int>{s.first, s.middle, s.upper};
+  };
+  Break(3, 2);
+  Outcome first;
+  const int16_t n = Start("loop", kRead, first);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(splits(w), (std::vector<int>{50, 50, 50})) << "without a saved layout every splitter halves its pane";
+  EXPECT_EQ(w->GetWindowRecord() ? w->ScreenRect().bottom - w->ScreenRect().top : 0, 550);
+  ASSERT_TRUE(drag(w, w->FirstSplitter(), 80, 0));
+  ASSERT_TRUE(drag(w, w->MiddleSplitter(), 0, -100));
+  const std::vector<int> moved = splits(w);
+  EXPECT_GT(moved[0], 50);
+  EXPECT_LT(moved[1], 50);
+  EXPECT_LT(w->GetCategoryView()->GetBounds().right, w->MiddleSplitter()->GetBounds().left)
+      << "the category pane ends left of the middle splitter";
+  EXPECT_GT(w->GetCodeView()->GetBounds().top, w->FirstSplitter()->GetBounds().bottom) << "the code lies below the first";
+  // Show numbers in the category tree, as its menu does.
+  const uint32_t options = w->GetCategoryView()->Options() ^ kWatchShowNumbers;
+  w->GetCategoryView()->SetOptions(options);
+  Command('r');
+  w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(splits(w), moved) << "the process's next stop opens as the last was left";
+  EXPECT_EQ(w->GetCategoryView()->Options(), options);
+  FunctionKey(0x63);  // F3: save the layout
+  ASSERT_TRUE(Drive([&] { return GetPseudoResource(TbFourCC("dbpr"), -1, false) != nullptr; }));
+  TheBreakManager().ClearBreakpoints();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+
+  Break(3, 2);
+  Outcome second;
+  const int16_t m = Start("loop", kRead, second);
+  w = Stopped(m, 2);
+  ASSERT_NE(w, nullptr);
+  // Stored as whole percents, each placed and measured again by whole pixels.
+  for (size_t i = 0; i < moved.size(); ++i)
+    EXPECT_NEAR(splits(w)[i], moved[i], 2) << "a new process opens on the user's saved layout: splitter " << i;
+  EXPECT_EQ(w->GetCategoryView()->Options(), options);
+  EXPECT_TRUE(w->GetWatchView()->InExpressionMode()) << "the expression list stays one";
+  TheBreakManager().ClearBreakpoints();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+
+  Break(3, 2);
+  DisplaySetModifiers(kDisplayShiftKey);
+  Outcome third;
+  const int16_t k = Start("loop", kRead, third);
+  w = Stopped(k, 2);
+  DisplaySetModifiers(0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(splits(w), (std::vector<int>{50, 50, 50})) << "Shift held at the first stop leaves the saved layout";
+  TheBreakManager().ClearBreakpoints();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(k); }));
+}
+
+TEST_F(DebuggerSession, TheTitleNamesTheStoppedProcess) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  unsigned char title[256] = {0};
+  TbGetWTitle(w->GetWindowRecord(), title);
+  const TaskUserBasic* record = GetProcessRecord(n);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]),
+            "Debugger - " + std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAndLeaveItAsItWas) {
