@@ -144,6 +144,18 @@ TEST_F(DebuggerSession, EditOpensTheShownMethodAtItsLineAndTheWindowStays) {
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
+
+  // Abort and edit: the method editor opens at the line and the process leaves its methods.
+  gOpened = {};
+  Outcome aborted;
+  const int16_t m = Start("test", kRead, aborted);
+  w = Stopped(m, 2);
+  ASSERT_NE(w, nullptr);
+  ClickAt(w, w->ButtonPoint(kDebugAbortAndEdit));
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+  EXPECT_EQ(gOpened.method, 1);
+  EXPECT_EQ(gOpened.line, 2);
+  EXPECT_EQ(aborted.values["b"], "undefined") << "the line it stopped at never ran";
   InstallHook<MethodEditorServices>(saved);
 }
 
