@@ -21,6 +21,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
@@ -408,6 +409,13 @@ void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
 }
 
 bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
+
+bool ACodeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
+  if (command != kEditCommandCopy) return AView::DoCommand(command, value, data);
+  if (fSelection.empty()) return false;
+  if (TbZeroScrap() != 0) return false;
+  return TbPutScrap(int32_t(fSelection.size()), TbFourCC("TEXT"), fSelection.data()) == 0;
+}
 
 // The wheel scrolls a line per notch.
 void ACodeView::Wheel(int32_t amount, uint16_t) {
@@ -828,6 +836,14 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
     const uint8_t upper = uint8_t(character >= 'a' && character <= 'z' ? character - 32 : character);
     for (const LetterSpec& l : kLetters)
       if (l.letter == upper) return DoCommand(l.command, 0, 0);
+    // The editing letters act on the view that has the keyboard.
+    switch (upper) {
+      case 'A': return SelectAllFocused();
+      case 'C': return CopyFocused();
+      case 'V': return PasteFocused();
+      case 'X': return CutFocused();
+      default: break;
+    }
   }
   return AWindowDesc::KeyDown(event);
 }

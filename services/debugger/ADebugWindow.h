@@ -58,6 +58,8 @@ class ACodeView : public AView {
   void TrackMouse(TbPoint point) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
+  // Copy puts the selected text on the clipboard.
+  bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
   void AdjustCursor(TbPoint point, uint16_t modifiers) override;
   void Wheel(int32_t amount, uint16_t modifiers) override;
   // Home, End, Page Up and Page Down move the lines shown.

@@ -19,6 +19,7 @@
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
 
@@ -475,6 +476,27 @@ TEST_F(DebuggerSession, TheSplittersAndTheListsOptionsAreKeptBetweenStopsAndInTh
   TheBreakManager().ClearBreakpoints();
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(k); }));
+}
+
+TEST_F(DebuggerSession, CommandCCopiesTheCodeLineChosen) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbZeroScrap();
+  ClickAt(w, w->GetCodeView()->PointOfLine(4, false));
+  ASSERT_TRUE(Drive([&] { return !w->GetCodeView()->SelectedText().empty(); }));
+  Command('c');
+  ASSERT_TRUE(Drive([] { return TbGetScrap(nullptr, TbFourCC("TEXT"), nullptr) > 0; }));
+  TbHandle copied = TbNewHandle(0);
+  const int32_t length = TbGetScrap(copied, TbFourCC("TEXT"), nullptr);
+  EXPECT_EQ(std::string(*copied, size_t(length)), w->GetCodeView()->LineText(4));
+  EXPECT_EQ(w->GetCodeView()->LineText(4).rfind("c:=b", 0), 0u);
+  TbDisposeHandle(copied);
+  EXPECT_EQ(ShownDebugWindow(n), w) << "copying leaves the method stopped";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, TheTitleNamesTheStoppedProcess) {
