@@ -53,6 +53,8 @@ namespace {
 constexpr int16_t kMarginWidth = 12;
 constexpr int16_t kTextIndent = 27;
 constexpr int16_t kNestWidth = 14;
+constexpr int16_t kSidewaysStep = 10;
+constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kRowHeight = 14;
 constexpr int16_t kPaneGap = 6;
 constexpr int16_t kEntryHeight = 20;
@@ -237,9 +239,25 @@ void ACodeView::DrawContent() {
       else TbPaintRect(&dot);
     }
     if (line == fNextLine) DrawText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
-    if (line <= fLineCount)
-      DrawText(int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth), base, LineText(line));
   }
+  // The text scrolls sideways under the margin, which stays.
+  TbRegion* saved = TbNewRgn();
+  TbGetClip(saved);
+  const TbRect text{fBounds.top, int16_t(fBounds.left + kTextIndent), fBounds.bottom, fBounds.right};
+  TbClipRect(&text);
+  for (int16_t i = 0; i < VisibleLines(); ++i) {
+    const int16_t line = int16_t(fFirstVisible + 1 + i);
+    if (line > fLineCount) break;
+    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
+    DrawText(TextLeft(line), base, LineText(line));
+  }
+  TbSetClip(saved);
+  TbDisposeRgn(saved);
+}
+
+int16_t ACodeView::TextLeft(int16_t line) const {
+  const int16_t depth = line >= 1 && line <= fLineCount ? fDepths[size_t(line - 1)] : 0;
+  return int16_t(fBounds.left + kTextIndent + depth * kNestWidth - fHorizontal);
 }
 
 int16_t ACodeView::LineAt(TbPoint point) const {
@@ -278,7 +296,7 @@ std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbR
   const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(10);
-  const int16_t left = int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth);
+  const int16_t left = TextLeft(line);
   int32_t at = -1;
   for (int16_t i = 0; i < int16_t(text.size()); ++i) {
     const int16_t from = int16_t(left + TbTextWidth(text.data(), 0, i));
@@ -417,15 +435,34 @@ bool ACodeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
   return TbPutScrap(int32_t(fSelection.size()), TbFourCC("TEXT"), fSelection.data()) == 0;
 }
 
-// The wheel scrolls a line per notch.
-void ACodeView::Wheel(int32_t amount, uint16_t) {
+// The wheel scrolls a line per notch, sideways with Shift.
+void ACodeView::Wheel(int32_t amount, uint16_t modifiers) {
+  const bool sideways = (modifiers & kTbShiftKey) != 0;
   for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
-    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, false);
+    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, sideways);
 }
 
-// Vertical only: the lines scroll by whole lines, within the method's lines and the one after them.
+// Vertically by whole lines, within the method's lines and the one after them; sideways by 10
+// pixels or a width of the text, within the lines' extent.
 int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
-  if (horizontal) return fFirstVisible;
+  if (horizontal) {
+    const int32_t page = std::max<int32_t>(10, fBounds.right - fBounds.left - kTextIndent);
+    int32_t at = fHorizontal;
+    switch (part) {
+      case kScrollLineUp: at -= kSidewaysStep; break;
+      case kScrollLineDown: at += kSidewaysStep; break;
+      case kScrollPageUp: at -= page; break;
+      case kScrollPageDown: at += page; break;
+      case kScrollThumb: at = value; break;
+      default: return fHorizontal;
+    }
+    at = std::clamp<int32_t>(at, 0, kSidewaysExtent);
+    if (at != fHorizontal) {
+      fHorizontal = int16_t(at);
+      Invalidate();
+    }
+    return fHorizontal;
+  }
   const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
   int32_t first = fFirstVisible;
   switch (part) {

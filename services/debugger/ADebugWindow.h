@@ -84,6 +84,9 @@ class ACodeView : public AView {
   int16_t NextLine() const { return fNextLine; }
   int16_t LineCount() const { return fLineCount; }
   int16_t FirstVisible() const { return fFirstVisible; }
+  int16_t HorizontalPosition() const { return fHorizontal; }
+  // Where the line's text begins, its nesting and the sideways scroll applied.
+  int16_t TextLeft(int16_t line) const;
   std::string LineText(int16_t line);
   int16_t MarkOf(int16_t line) const;
   std::string SelectedText() const { return fSelection; }
@@ -101,6 +104,7 @@ class ACodeView : public AView {
   int16_t fLineCount = 0;  // the method's lines; the position after them is shown too
   int16_t fNextLine = 0;
   int16_t fFirstVisible = 0;
+  int16_t fHorizontal = 0;  // pixels the text is scrolled to the left
   std::vector<std::string> fTexts;  // made on first draw
   std::vector<int16_t> fDepths;
   std::string fSelection;

@@ -65,6 +65,7 @@ class DebuggerSession : public DebuggerFixture {
     }
     AddMethod(16, "hover", {});
     AddCode(16, MethodResource(lines, -int16_t(lines.size())));
+    AddMethod(17, "twice", {"M:traced", "M:traced", "e:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -727,6 +728,16 @@ TEST_F(DebuggerSession, TheWheelAndTheScrollPartsMoveTheLinesShownWithinTheMetho
   EXPECT_LT(code->HandleScroll(kScrollPageUp, 0, false), last);
   EXPECT_EQ(code->HandleScroll(kScrollThumb, -5, false), 0);
   EXPECT_EQ(code->HandleScroll(kScrollLineUp, 0, false), 0);
+  // Sideways: the wheel with Shift, 10 pixels a notch, the text moving under the margin that stays.
+  const int16_t left = code->TextLeft(2);
+  DisplayInjectWheel(Global(w, over), 3, kTbShiftKey);
+  ASSERT_TRUE(Drive([&] { return code->HorizontalPosition() == 30; }, 200));
+  EXPECT_EQ(code->FirstVisible(), 0) << "the lines shown stay";
+  EXPECT_EQ(code->TextLeft(2), left - 30);
+  EXPECT_EQ(code->HandleScroll(kScrollThumb, 20000, true), 15000) << "no further than the lines' extent";
+  EXPECT_EQ(code->HandleScroll(kScrollLineDown, 0, true), 15000);
+  EXPECT_EQ(code->HandleScroll(kScrollThumb, -5, true), 0);
+  EXPECT_EQ(code->HandleScroll(kScrollLineUp, 0, true), 0);
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
@@ -769,6 +780,33 @@ TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
   EXPECT_EQ(DebugStops(n), 1);
+}
+
+TEST_F(DebuggerSession, GoingOnWithShiftHeldIgnoresTheTraceCommandUntilTheNextMethodRunAnew) {
+  for (const bool shift : {false, true}) {
+    Outcome outcome;
+    const int16_t n = Start("twice", {"e"}, outcome);
+    ASSERT_NE(Stopped(n, 3, "traced"), nullptr) << "the first trace command stops";
+    // Go, Command-R, with Shift held or not.
+    DisplayInjectKeyDown('r', 0, uint16_t(kTbCmdKey | (shift ? kTbShiftKey : 0)));
+    if (!shift) {
+      ASSERT_TRUE(Drive([&] { return DebugStops(n) == 2 && ShownDebugWindow(n); }))
+          << "without Shift the second trace command stops again";
+      Command('r');
+    }
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+    DisplaySetModifiers(0);
+    EXPECT_EQ(outcome.values["e"], "1");
+    EXPECT_EQ(DebugStops(n), shift ? 1 : 2) << "with Shift held the process's later trace commands pass";
+  }
+  // A new run starts with an empty chain: its trace command stops again.
+  Outcome again;
+  const int16_t m = Start("twice", {"e"}, again);
+  ASSERT_NE(Stopped(m, 3, "traced"), nullptr);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return DebugStops(m) == 2 && ShownDebugWindow(m); }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
 }
 
 // The chain shows each level by its own method though the calls before it left their entries behind.
