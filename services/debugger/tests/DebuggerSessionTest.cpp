@@ -66,6 +66,7 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(16, "hover", {});
     AddCode(16, MethodResource(lines, -int16_t(lines.size())));
     AddMethod(17, "twice", {"M:traced", "M:traced", "e:=1"});
+    AddMethod(18, "lastcall", {"a:=1", "M:inner"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -807,6 +808,21 @@ TEST_F(DebuggerSession, GoingOnWithShiftHeldIgnoresTheTraceCommandUntilTheNextMe
   ASSERT_TRUE(Drive([&] { return DebugStops(m) == 2 && ShownDebugWindow(m); }));
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, StepOutStopsAtTheCallersEndWhenTheCallWasItsLastLineAndRunsOnInTheOutermost) {
+  Break(11, 1);
+  Outcome outcome;
+  const int16_t n = Start("lastcall", kRead, outcome);
+  ASSERT_NE(Stopped(n, 1, "inner"), nullptr);
+  Command('u');
+  ADebugWindow* w = Stopped(n, 3, "lastcall");
+  ASSERT_NE(w, nullptr) << "the caller stops at the position after its last line";
+  EXPECT_EQ(w->GetCodeView()->LineCount(), 2);
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); })) << "stepping out of the outermost method runs it to its end";
+  EXPECT_EQ(DebugStops(n), 2);
+  EXPECT_EQ(outcome.values["c"], "3");
 }
 
 // The chain shows each level by its own method though the calls before it left their entries behind.
