@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "design/methods/LineTexts.h"
 #include "language/core/ApplicationServices.h"
@@ -24,6 +25,7 @@
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
+#include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
@@ -60,6 +62,7 @@ constexpr int16_t kPaneGap = 6;
 constexpr int16_t kEntryHeight = 20;
 constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kKeyReturn = 13;
+constexpr uint8_t kKeyEscape = 27;
 constexpr int16_t kMinimumSide = 200;
 constexpr int16_t kMostSide = 10000;
 // The splitters' percentages are measured from here down, 5 pixels inside the button bar.
@@ -496,6 +499,7 @@ bool ACodeView::HandleKeyDown(uint8_t character) {
 
 void AStackView::Fill() {
   fRows.clear();
+  fSelected = -1;
   if (!fStack) return;
   fChanges = fStack->ChangeCounter();
   for (int32_t i = fStack->Count() - 1; i >= 0; --i) {
@@ -531,6 +535,11 @@ void AStackView::DrawContent() {
     const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
     if (base >= fBounds.bottom) break;
     DrawText(int16_t(fBounds.left + 4), base, fRows[r].text);
+    if (int32_t(r) == fSelected) {
+      TbRect band{int16_t(fBounds.top + r * kRowHeight), int16_t(fBounds.left + 1), int16_t(fBounds.top + (r + 1) * kRowHeight),
+                  int16_t(fBounds.right - 1)};
+      TbInvertRect(&band);
+    }
   }
 }
 
@@ -541,16 +550,43 @@ TbPoint AStackView::PointOfRow(size_t row) const {
 void AStackView::Click(TbPoint point, uint16_t, bool mouseUp) {
   if (mouseUp || !fStack) return;
   const size_t row = size_t((point.v - fBounds.top) / kRowHeight);
-  if (row >= fRows.size()) return;
+  if (point.v < fBounds.top || row >= fRows.size()) return;
   const Row& r = fRows[row];
   const AStackDesc* e = fStack->Entry(r.entry);
-  if (!e || !e->frame) return;
-  if (r.parameter < 0) {
-    fWindow->DoCommand(kDebugShowLevel, 0, reinterpret_cast<intptr_t>(e->frame));
+  const uint32_t now = TbTickCount();
+  const bool twice = row == fLastClickRow && now - fLastClickTick <= TbGetDoubleClickTime();
+  fLastClickRow = twice ? size_t(-1) : row;
+  fLastClickTick = now;
+  if (twice) {
+    if (!e || !e->frame) return;
+    if (r.parameter < 0) {
+      fWindow->DoCommand(kDebugShowLevel, 0, reinterpret_cast<intptr_t>(e->frame));
+      return;
+    }
+    AWatchParameter parameter(r.parameter);
+    fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
     return;
   }
-  AWatchParameter parameter(r.parameter);
-  fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
+  if (int32_t(row) == fSelected && MayRetype(row)) {
+    fLastClickRow = size_t(-1);
+    fWindow->DoCommand(kDebugEditParameter, int32_t(row), 0);
+    return;
+  }
+  fSelected = int32_t(row);
+  Invalidate();
+}
+
+bool AStackView::MayRetype(size_t row) {
+  if (!fStack || row >= fRows.size() || fRows[row].parameter < 0) return false;
+  const AStackDesc* e = fStack->Entry(fRows[row].entry);
+  if (!e || !e->frame || fRows[row].entry != fStack->Count() - 1 || fStack->ChangeCounter() != fChanges) return false;
+  AWatchVarParameter parameter(fRows[row].parameter);
+  return parameter.IsValueEditableIn(fStack, e->frame);
+}
+
+TbRect AStackView::ValueRect(size_t row) const {
+  const int16_t top = int16_t(fBounds.top + row * kRowHeight);
+  return TbRect{top, int16_t(fBounds.left + 40), int16_t(top + kRowHeight), int16_t(fBounds.right - 2)};
 }
 
 ADebugWindow::ADebugWindow(AStack* stack) : fStack(stack) { TheBreakManager().AddListener(this); }
@@ -585,6 +621,9 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   fWatches->ClearRows();  // the categories are the other pane's
   fEntry = new ATextEditView;
   fEntry->Init(this, none, true, empty, nullptr, -1);
+  fParameterEntry = new ATextEditView;
+  fParameterEntry->Init(this, none, true, empty, nullptr, -1);
+  fParameterEntry->SetVisible(false);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
   // Each splitter at its percentage: the first, then the middle, then the upper, which lies above the first.
@@ -763,7 +802,7 @@ void ADebugWindow::StepOut() {
   else SetInterruptFlag(CurrentLanguageTask(), InterruptFlag::kTraceMode, 0);
 }
 
-bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
+bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object) {
   LanguageTask* task = CurrentLanguageTask();
   switch (command) {
     case kDebugAbort:
@@ -835,6 +874,9 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
         if (item) fWatches->AddItem(*item);
       }
       return true;
+    case kDebugEditParameter:
+      EditParameter(int32_t(argument));
+      return true;
     case kDebugSaveLayout: {
       DebuggerLayout layout;
       layout.values = CurrentLayout();
@@ -860,6 +902,12 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
         command = true;
       }
   }
+  // Return in the parameter's field stores what was typed; Escape leaves the value as it was.
+  if (!command && fParameterRow >= 0 && GetFocusedItem() == fParameterEntry &&
+      (character == kKeyReturn || character == kKeyEscape)) {
+    EndParameterEdit(character == kKeyReturn);
+    return true;
+  }
   // Return in the entry field adds its text to the expression list.
   if (!command && character == kKeyReturn && GetFocusedItem() == fEntry) {
     const std::string text = fEntry->GetText();
@@ -883,6 +931,33 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
     }
   }
   return AWindowDesc::KeyDown(event);
+}
+
+void ADebugWindow::EditParameter(int32_t row) {
+  if (!fCalls->MayRetype(size_t(row))) return;
+  const AStackView::Row& r = fCalls->Rows()[size_t(row)];
+  std::string value;
+  AWatchParameter(r.parameter).GetValueText(fStack, fStack->Entry(r.entry)->frame, &value);
+  fParameterRow = row;
+  fParameterEntry->SetBounds(fCalls->ValueRect(size_t(row)), false);
+  fParameterEntry->SetText(reinterpret_cast<const unsigned char*>(value.substr(0, 255).c_str()));
+  fParameterEntry->SetVisible(true);
+  SetFocus(fParameterEntry);
+  fParameterEntry->Invalidate();
+}
+
+void ADebugWindow::EndParameterEdit(bool store) {
+  const int32_t row = std::exchange(fParameterRow, -1);
+  if (store && fCalls->MayRetype(size_t(row))) {
+    const AStackView::Row& r = fCalls->Rows()[size_t(row)];
+    AWatchVarParameter(r.parameter).SetValueFromTextIn(fStack, fStack->Entry(r.entry)->frame,
+                                                       fParameterEntry->GetText().substr(0, 255));
+  }
+  fParameterEntry->SetVisible(false);
+  SetFocus(fCalls);
+  fCalls->Fill();
+  fWatches->UpdateRows();
+  fCategories->UpdateRows();
 }
 
 ADebugWindow* ShownDebugWindow(int16_t processNumber) {

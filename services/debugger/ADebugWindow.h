@@ -40,6 +40,7 @@ enum : int32_t {
   kDebugRefreshWatches = 24,
   kDebugWatchSelection = 26,
   kDebugSaveLayout = 34,
+  kDebugEditParameter = 35,  // the call chain's row whose value is typed over
 };
 
 constexpr int16_t kDebuggerTitleList = 77;
@@ -111,8 +112,9 @@ class ACodeView : public AView {
   bool fMovingArrow = false;
 };
 
-// The call chain, innermost first; a call with a frame shows its parameters below it. A click on a
-// call shows its level; a click on a parameter watches it.
+// The call chain, innermost first; a call with a frame shows its parameters below it. A click
+// chooses a row; a double click on a call shows its level, on a parameter watches it; a click on the
+// chosen parameter of the innermost call opens its value for typing.
 class AStackView : public AView {
  public:
   explicit AStackView(AStack* stack) : fStack(stack) {}
@@ -120,6 +122,11 @@ class AStackView : public AView {
   bool RefillIfChanged();
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  int32_t Selected() const { return fSelected; }
+  // Where the row's value is typed over.
+  TbRect ValueRect(size_t row) const;
+  // Whether the row is a parameter of the innermost call that takes a typed value.
+  bool MayRetype(size_t row);
 
   struct Row {
     int32_t entry;      // the chain's index, 0 the outermost
@@ -133,6 +140,9 @@ class AStackView : public AView {
   AStack* fStack;
   std::vector<Row> fRows;
   int32_t fChanges = -1;
+  int32_t fSelected = -1;
+  size_t fLastClickRow = size_t(-1);
+  uint32_t fLastClickTick = 0;
 };
 
 class ADebugWindow : public AWindowDesc {
@@ -165,12 +175,17 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* GetWatchView() const { return fWatches; }
   AWatchTreeView* GetCategoryView() const { return fCategories; }
   ATextEditView* GetWatchEntry() const { return fEntry; }
+  // The field over a call chain's parameter being retyped, hidden while none is.
+  ATextEditView* GetParameterEntry() const { return fParameterEntry; }
   std::string MethodCaption() const { return fMethodName; }
   std::string ReasonCaption() const { return fReason; }
   TbPoint ButtonPoint(int32_t command) const;
 
  private:
   void Continue() { SetDismissCode(1); }
+  void EditParameter(int32_t row);
+  // Return stores the typed value (true), Escape drops it.
+  void EndParameterEdit(bool store);
   void StepOver();
   void StepOut();
   void Edit();
@@ -183,6 +198,8 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* fWatches = nullptr;
   AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
+  ATextEditView* fParameterEntry = nullptr;
+  int32_t fParameterRow = -1;  // the call chain's row being retyped
   ASliderView* fFirstSplit = nullptr;
   ASliderView* fMiddleSplit = nullptr;
   ASliderView* fUpperSplit = nullptr;

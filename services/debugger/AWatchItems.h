@@ -354,11 +354,15 @@ class AWatchVarParameter : public AWatchIndexable {
   explicit AWatchVarParameter(int16_t number) : AWatchIndexable(kWatchParameterValue), fNumber(number) {}
   std::string GetBaseName() const override { return "$" + std::to_string(fNumber); }
   bool GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) override;
+  // Only the innermost call's parameters are retyped: the callers' are read as their calls stand.
+  bool IsValueEditableIn(AStack* stack, MethodCall* frame) override;
+  bool SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) override;
   AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
+  LangValue* Slot(AStack* stack, MethodCall* frame) const;
   int16_t fNumber;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageDialogServices.h"
@@ -20,6 +21,7 @@
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScrap.h"
+#include "platform/porting/TbUserSettings.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
 
@@ -67,6 +69,8 @@ class DebuggerSession : public DebuggerFixture {
     AddCode(16, MethodResource(lines, -int16_t(lines.size())));
     AddMethod(17, "twice", {"M:traced", "M:traced", "e:=1"});
     AddMethod(18, "lastcall", {"a:=1", "M:inner"});
+    AddMethod(19, "doubler", {"a:=1", "$0:=$1*2"});
+    AddMethod(20, "callsdoubler", {"b:=M:doubler(5)", "c:=M:doubler(b)"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -823,6 +827,47 @@ TEST_F(DebuggerSession, StepOutStopsAtTheCallersEndWhenTheCallWasItsLastLineAndR
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); })) << "stepping out of the outermost method runs it to its end";
   EXPECT_EQ(DebugStops(n), 2);
   EXPECT_EQ(outcome.values["c"], "3");
+}
+
+TEST_F(DebuggerSession, TheInnermostCallsParameterIsRetypedInTheCallChainAndTheCallersAreNot) {
+  Break(19, 2);
+  Outcome outcome;
+  const int16_t n = Start("callsdoubler", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2, "doubler");
+  ASSERT_NE(w, nullptr);
+  AStackView* calls = w->GetStackView();
+  auto rowOf = [&](const std::string& text) {
+    for (size_t r = 0; r < calls->Rows().size(); ++r)
+      if (calls->Rows()[r].text.rfind(text, 0) == 0) return r;
+    return size_t(-1);
+  };
+  const size_t first = rowOf("  $1: 5");
+  ASSERT_NE(first, size_t(-1)) << "the innermost call's parameter is listed with its value";
+  EXPECT_TRUE(calls->MayRetype(first));
+  const size_t caller = rowOf("callsdoubler");
+  ASSERT_NE(caller, size_t(-1));
+  EXPECT_FALSE(calls->MayRetype(caller + 1)) << "a caller's values are read, not typed over";
+  // A click chooses the row, a second one (after the double click's time) opens its value.
+  ClickAt(w, calls->PointOfRow(first));
+  ASSERT_TRUE(Drive([&] { return calls->Selected() == int32_t(first); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(TbGetDoubleClickTime() * 1000 / 60 + 100));
+  ClickAt(w, calls->PointOfRow(first));
+  ASSERT_TRUE(Drive([&] { return w->GetParameterEntry()->IsVisible(); }));
+  EXPECT_EQ(w->GetParameterEntry()->GetText(), "5");
+  w->GetParameterEntry()->SetText(reinterpret_cast<const unsigned char*>("21"));
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return !w->GetParameterEntry()->IsVisible(); }));
+  EXPECT_NE(rowOf("  $1: 21"), size_t(-1)) << "the chain shows the value typed";
+  // A double click on a call shows its level.
+  ClickAt(w, calls->PointOfRow(rowOf("callsdoubler")));
+  ClickAt(w, calls->PointOfRow(rowOf("callsdoubler")));
+  ASSERT_TRUE(Drive([&] { return w->MethodCaption() == "callsdoubler"; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && DebugStops(n) == 2; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "42") << "the method ran on with the value typed";
+  EXPECT_EQ(outcome.values["c"], "84");
 }
 
 // The chain shows each level by its own method though the calls before it left their entries behind.
