@@ -58,6 +58,7 @@ constexpr uint8_t kKeyHome = 1, kKeyEnd = 4, kKeyLeft = 28, kKeyRight = 29, kKey
 constexpr int16_t kEntryInset = 3;
 // A text field or text variable holds up to the length of a text; every other area a short string.
 constexpr size_t kLongestText = 32000, kLongestShortText = 255;
+constexpr size_t kLongestEntryFilter = 255;
 // A row's Boolean states.
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
@@ -918,6 +919,24 @@ void VFormObject_Control::CloseEditor() {
 
 void VFormObject_Control::HiddenChanged(bool hidden) {
   if (fEditor) fEditor->SetVisible(!hidden);
+}
+
+void VFormObject_Control::SetAlignment(int16_t code) {
+  GetRecord()->alignment = code;
+  MarkForRedraw();
+}
+
+void VFormObject_Control::SetEntryFilter(const std::string& text) {
+  RuntimeObjectRecord& r = *GetRecord();
+  if (!r.entry) r.entry = EntryControls{};
+  r.entryFormat = text.substr(0, kLongestEntryFilter);
+}
+
+void VFormObject_Control::SetChoiceList(int16_t list) {
+  RuntimeObjectRecord& r = *GetRecord();
+  if (!r.entry) r.entry = EntryControls{};
+  r.entry->choiceList = list;
+  r.entry->choiceListInUse = list != kNoEntryList;
 }
 
 void VFormObject_Control::SetTextEditor(VFrameTextEdit* editor) {

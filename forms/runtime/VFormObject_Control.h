@@ -134,6 +134,11 @@ class VFormObject_Control : public VFormObject {
   bool HasOwnFrame() const override { return fEditor != nullptr; }
   // The text frame of an entry under way is hidden and shown with the object.
   void HiddenChanged(bool hidden) override;
+  // Kept in the record, the filter (at most 255 characters) and the list in its entry settings, made
+  // when it has none; the filter and the list serve from the next entry.
+  void SetAlignment(int16_t code) override;
+  void SetEntryFilter(const std::string& text) override;
+  void SetChoiceList(int16_t list) override;
   // Puts the text in the editor (or the plain string) as if typed, unmodified, all of it selected.
   void SetEditedText(const std::string& text) override;
   // A field's or variable's value changed: shown again, and taken into the entry under way unless

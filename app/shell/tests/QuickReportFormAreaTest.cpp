@@ -16,6 +16,7 @@
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "language/commands/DispatcherServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -290,6 +291,36 @@ TEST_F(QuickReportFormArea, AnAreaOfEveryPageShowsOnEachAndGoesWhileHidden) {
       }
     }
     Close();
+  }
+}
+
+// The object-property command hides the area by its name as the method's form designates it, and
+// shows it again: the view of an area of every page follows on the page shown.
+TEST_F(QuickReportFormArea, TheVisiblePropertyHidesAndShowsTheAreasView) {
+  Open(2, 0);
+  ASSERT_NE(area, nullptr);
+  CQR_BuilderPlugin* view = View();
+  ASSERT_NE(view, nullptr);
+  const TbRect inside{int16_t(kAreaRect.top + 4), int16_t(kAreaRect.left + 4), int16_t(kAreaRect.bottom - 4),
+                      int16_t(kAreaRect.right - 4)};
+  const COLORREF formBack = GetPixel(Screen(), kAreaRect.right + 10, kAreaRect.top + 10);
+  FormObjectDesignation objects;
+  objects.byName = true;
+  const std::string name = "Report@";
+  objects.name[0] = uint8_t(name.size());
+  std::memcpy(objects.name + 1, name.data(), name.size());
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    ObjectPropertyValue value;
+    value.flag = shown;
+    Installed<DispatcherServices>().applyObjectProperty(context.get(), objects, kPropertyShown, value);
+    ASSERT_TRUE(context->ShowPage(2));
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+    EXPECT_EQ(area->GetRecord()->IsHidden(), !shown);
+    EXPECT_EQ(view->IsVisible(), shown);
+    EXPECT_EQ(Differing(inside, formBack) == 0, !shown) << "the view drawn only while shown";
+    ASSERT_TRUE(context->ShowPage(1));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "language/commands/PointerValues.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/LanguageTask.h"
@@ -294,6 +295,43 @@ TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {
   ClickGo([](VFormContext& context) {
     EXPECT_TRUE(context.FindFormObjectByName("city")->CanTakeFocus(kFocusByTab)) << "enterable again";
     EXPECT_FALSE(context.FindFormObjectByName("name")->CanTakeFocus(kFocusByTab));
+  });
+}
+
+// The object-property commands of a method change the objects its form shows, by name and by
+// variable: hidden and shown again (a plug-in area as a plain area), their alignment (which a static
+// text keeps and draws by, and which an unknown value leaves), an area's entry filter and choice list.
+TEST_F(FormCommandsTest, ObjectPropertiesHideShowAlignAndSetFiltersAndChoiceLists) {
+  prepare = [](FormRecord& form) {
+    AddLabel(form, "Total");
+    form.pages[0].push_back(ActiveRecord(kActivePluginArea, ObjectRect{190, 10, 230, 150}, "vArea", "area", "Dial"));
+    form.LinkChains();
+  };
+  Install({"%SET OBJECT VISIBLE%(*;\"name\";1=0)", "%SET OBJECT VISIBLE%(*;\"area\";1=0)",
+           "%SET OBJECT VISIBLE%(vCity;1=0)", "%SET OBJECT VISIBLE%(vCity;1=1)",
+           "%SET OBJECT ALIGNMENT%(*;\"label\";3)", "%SET OBJECT ALIGNMENT%(vCity;4)",
+           "%SET OBJECT ALIGNMENT%(*;\"go\";2)", "%SET OBJECT ALIGNMENT%(*;\"go\";7)",
+           "vAlign:=%GET OBJECT ALIGNMENT%(*;\"label\")",
+           "%SET OBJECT ENTRY FILTER%(vName;\"&9\")", "%SET OBJECT ENTRY FILTER%(*;\"label\";\"&9\")",
+           "%SET OBJECT CHOICE LIST%(*;\"name\";\"12\")", "%SET OBJECT CHOICE LIST%(vCity;\"12\")",
+           "%SET OBJECT CHOICE LIST%(vCity;\"\")"});
+  ClickGo([](VFormContext& context) {
+    auto record = [&](const char* name) { return context.FindFormObjectByName(name)->GetRecord(); };
+    EXPECT_TRUE(record("name")->IsHidden());
+    EXPECT_TRUE(record("area")->IsHidden()) << "a plug-in area is hidden as any object";
+    EXPECT_FALSE(record("city")->IsHidden()) << "hidden, then shown again";
+    EXPECT_FALSE(record("go")->IsHidden());
+    EXPECT_EQ(record("label")->alignment, 11) << "3: centred";
+    EXPECT_EQ(record("city")->alignment, 9) << "4: right";
+    EXPECT_EQ(record("go")->alignment, 8) << "2: left, and 7 changed nothing after it";
+    EXPECT_EQ(Number("vAlign"), 3) << "asked back as it was set";
+    ASSERT_TRUE(record("name")->entry.has_value()) << "the entry settings made for the filter";
+    EXPECT_EQ(record("name")->entryFormat, "&9");
+    EXPECT_EQ(record("name")->entry->ChoiceList(), 12);
+    EXPECT_FALSE(record("label")->entry.has_value()) << "a static text takes no filter";
+    ASSERT_TRUE(record("city")->entry.has_value());
+    EXPECT_EQ(record("city")->entry->ChoiceList(), kNoEntryList) << "an empty text names no list";
+    EXPECT_FALSE(record("city")->entry->choiceListInUse);
   });
 }
 
