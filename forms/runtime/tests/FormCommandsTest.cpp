@@ -20,9 +20,13 @@
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "language/callback/PluginCalls.h"
+#include "language/callback/PluginCommands.h"
+#include "language/callback/PluginWindows.h"
 #include "language/commands/PointerValues.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/LanguageTask.h"
@@ -32,12 +36,14 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "platform/host/HostLibraries.h"
 #include "platform/porting/TbFiles.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -333,6 +339,49 @@ TEST_F(FormCommandsTest, ObjectPropertiesHideShowAlignAndSetFiltersAndChoiceList
     EXPECT_EQ(record("city")->entry->ChoiceList(), kNoEntryList) << "an empty text names no list";
     EXPECT_FALSE(record("city")->entry->choiceListInUse);
   });
+}
+
+// A live plug-in area that a method hides is told of no page (0), and shown again, of the page the
+// form shows, so that a view of its own goes and comes with it.
+TEST_F(FormCommandsTest, ALivePluginAreaHiddenByAMethodIsToldOfNoPageAndShownOfThePageShown) {
+  using AreaEventsProc = int32_t (*)(int16_t* kinds, TbPoint* points, uint32_t* messages);
+  constexpr int16_t kPageNotice = 71;
+  HMODULE library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");
+  ASSERT_NE(library, nullptr);
+  auto events = reinterpret_cast<AreaEventsProc>(GetProcAddress(library, "AreaEvents"));
+  PluginEntry e{};
+  e.resFile = -1;
+  e.active = 1;
+  e.number = 15002;
+  e.library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");  // released by the unloading
+  e.entry = GetProcAddress(library, "Q9Pack");
+  ASSERT_TRUE(AddPluginCommand(20000, AddPluginEntry(e), 1, reinterpret_cast<const unsigned char*>("\x05%Dial")));
+  auto pagesTold = [&] {
+    int16_t kinds[64];
+    TbPoint points[64];
+    uint32_t messages[64];
+    std::vector<uint32_t> pages;
+    for (int32_t i = 0, n = events(kinds, points, messages); i < n; ++i)
+      if (kinds[i] == kPageNotice) pages.push_back(messages[i]);
+    return pages;
+  };
+  pagesTold();
+  prepare = [](FormRecord& form) {
+    form.pages[0].push_back(ActiveRecord(kActivePluginArea, ObjectRect{190, 10, 230, 150}, "vArea", "area", "Dial"));
+    form.LinkChains();
+  };
+  Install({"%SET OBJECT VISIBLE%(*;\"area\";1=0)", "%SET OBJECT VISIBLE%(*;\"area\";1=1)"});
+  ClickGo([&](VFormContext& context) {
+    auto* area = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("area"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->IsActive()) << "the plug-in started the area";
+    EXPECT_FALSE(area->GetRecord()->IsHidden());
+    EXPECT_EQ(pagesTold(), (std::vector<uint32_t>{1, 0, 1})) << "opened on page 1, hidden, shown again";
+    context.CloseForm();
+  });
+  UnloadPlugins();
+  ResetPluginWindows();
+  FreeLibrary(library);
 }
 
 TEST_F(FormCommandsTest, PagesChangeOnceTheMethodHasRunAndTheFocusMoves) {
