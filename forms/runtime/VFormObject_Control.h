@@ -134,8 +134,9 @@ class VFormObject_Control : public VFormObject {
   bool HasOwnFrame() const override { return fEditor != nullptr; }
   // The text frame of an entry under way is hidden and shown with the object.
   void HiddenChanged(bool hidden) override;
-  // Kept in the record, the filter (at most 255 characters) and the list in its entry settings, made
-  // when it has none; the filter and the list serve from the next entry.
+  // The alignment is kept in the record and places the value drawn and typed from the next drawing;
+  // the filter (at most 255 characters) and the list go in its entry settings, made when it has
+  // none, and serve from the next entry.
   void SetAlignment(int16_t code) override;
   void SetEntryFilter(const std::string& text) override;
   void SetChoiceList(int16_t list) override;
