@@ -130,6 +130,7 @@ bool FormEditorInFront() {
 
 bool DoDesignCommand(int32_t command) {
   switch (command) {
+    case kCommandNewForm: command = DesignCommand(kDesignNewMenu, 4); break;
     case kCommandNewMethod: command = DesignCommand(kDesignNewMenu, 5); break;
     case kCommandOpenForm: command = DesignCommand(kDesignOpenMenu, 4); break;
     case kCommandOpenMethod: command = DesignCommand(kDesignOpenMenu, 5); break;
@@ -186,6 +187,7 @@ bool DoDesignCommand(int32_t command) {
         NewTable(nullptr, nullptr);
         return true;
       }
+      if (item == 4) return CarryOutDesignMessage(kMessageNewForm, 0);
       if (item == 5) {
         NewProjectMethod(true);
         return true;
