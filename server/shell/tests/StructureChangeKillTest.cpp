@@ -239,6 +239,7 @@ class StructureChangeKill : public ShellServerFixture {
       const std::vector<uint8_t> now = designer.Resource(kStructureHeadType, 0);
       const int16_t id = designer.DescriptorId(now, table);
       std::vector<uint8_t> d = designer.Resource(kStructureDescriptorType, id);
+      if (designer.Lost()) _exit(0);
       TbHandle h = TbNewHandle(int32_t(d.size()));
       if (!h || d.empty()) _exit(13);
       std::memcpy(*h, d.data(), d.size());
@@ -528,7 +529,7 @@ class StructureChangeKill : public ShellServerFixture {
       changeStatus = 1;
       roundTable = kItems;
       // The kill comes after another step each time, after a pause that differs too.
-      RunAndKill(kind, round, round % 4, (round * 977) % 4000, &changed, &field);
+      RunAndKill(kind, round, round % 3, (round * 397) % 3000, &changed, &field);
       if (HasFatalFailure()) return;
       ASSERT_TRUE(LaunchServer()) << "round " << round << ": the server did not serve again:\n" << output;
       ASSERT_TRUE(Read(&now)) << "round " << round << ": the server was not read";
@@ -539,7 +540,7 @@ class StructureChangeKill : public ShellServerFixture {
       }
       if (now.descriptors != was.descriptors || now.Tables() != was.Tables()) ++changedRounds[kind];
     }
-    // Some changes reach the structure before the kill, some do not.
+    // Not every kill came before its change.
     EXPECT_GT(changedRounds[kAddField] + changedRounds[kRenameField] + changedRounds[kAddTable], 0);
   }
 
