@@ -5,14 +5,18 @@
 // server program's road. After each kill the server is started again and read by a client: every
 // table's descriptor is as it was before the change or as the change made it, whole, and every
 // record reads with the values it was saved with, in the table's fields, none read as another's.
+// A new field the structure file cannot take (a full disk) is refused and taken back.
 #include <poll.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
 #include "app/connection/RecordForm.h"
 #include "design/structure/StructureRecords.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbWriteFaults.h"
 #include "server/shell/tests/ShellServerFixture.h"
 #include "toolbox/streams/PseudoResRequests.h"
 
@@ -174,7 +178,7 @@ struct Step {
   int32_t fields;  // of the form the record was saved in
 };
 
-class StructureChangeKill : public ShellServerFixture {
+class StructureChangeFailures : public ShellServerFixture {
  protected:
   void SetUp() override {
     ShellServerFixture::SetUp();
@@ -555,6 +559,49 @@ class StructureChangeKill : public ShellServerFixture {
   int16_t roundTable = kItems;       // the table the round's records go to
 };
 
-TEST_F(StructureChangeKill, EachTableIsAsItWasOrAsTheChangeMadeItAndEveryRecordReadsAfterTwentyKills) { Run(); }
+TEST_F(StructureChangeFailures, EachTableIsAsItWasOrAsTheChangeMadeItAndEveryRecordReadsAfterTwentyKills) { Run(); }
+
+// In the server's process: every write fails, as on a full disk, while the flag's file exists.
+std::string gFullDiskFlag;
+int32_t FullDisk(int64_t, int32_t count, void*) { return access(gFullDiskFlag.c_str(), F_OK) == 0 ? 0 : count; }
+void InstallFullDisk() { TbSetWriteFault(FullDisk, nullptr); }
+
+TEST_F(StructureChangeFailures, ANewFieldTheStructureFileCannotTakeIsRefusedAndTheTableKeepsItsForm) {
+  gFullDiskFlag = folder / "full";
+  inServer = InstallFullDisk;
+  StartServer();
+  ASSERT_TRUE(Read(&now));
+  const std::vector<uint8_t> before = now.descriptors[0];
+  int16_t field = 0;
+  const std::vector<uint8_t> added = Changed(kAddField, 0, &field);
+  ASSERT_EQ(field, 3);
+  const pid_t child = ForkEndingWithTest();
+  if (child == 0) {
+    Designer designer(port);
+    if (!designer.Open()) _exit(10);
+    const int16_t id = designer.DescriptorId(designer.Resource(kStructureHeadType, 0), kItems);
+    std::ofstream(gFullDiskFlag).put('x');
+    const int16_t refused = designer.Change(id, added);
+    std::filesystem::remove(gFullDiskFlag);
+    if (refused == 0) _exit(11);
+    if (designer.Resource(kStructureDescriptorType, id) != before) _exit(12);
+    // A record saved now is of the form the table kept.
+    const std::vector<uint8_t> packed = PackedFor(before, 77);
+    if (designer.Send(kRequestSaveNewRecord, Fields().W(kItems).Put(packed.data(), packed.size())).status != 0) _exit(13);
+    if (designer.Change(id, added) != 0) _exit(14);
+    if (designer.Resource(kStructureDescriptorType, id) != added) _exit(15);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  // 11 taken on a full disk, 12 the table's form not taken back, 13 no record of it saved, 14 refused
+  // with room again, 15 not taken then.
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the server:\n" << output;
+  StopServer();
+  ASSERT_TRUE(LaunchServer()) << output;
+  ASSERT_TRUE(Read(&now));
+  EXPECT_EQ(now.descriptors[0], added) << "the new field taken once there was room is on disk";
+}
 
 }  // namespace
