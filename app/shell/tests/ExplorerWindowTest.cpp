@@ -470,19 +470,32 @@ class KeptDialogPlace {
 // opens below the toolbar with its title bar showing, its size kept.
 TEST_F(ExplorerWindowTest, AKeptPlaceUnderTheToolbarOpensBelowIt) {
   const KeptDialogPlace kept("Explorer");
+  // Where it opens without a record of the user's (the place the other tests see too).
+  static TbRect usual{};
+  RunExplorer(0, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        usual = TheExplorer()->GetWindowBounds();
+        TheExplorer()->Cancel();
+      }),
+  });
   TbRect area{};
   TbGetDocumentArea(&area);
-  const int16_t titleTop = int16_t(area.top + GetToolBarHeight(-1) + 18);
-  const int16_t record[11] = {int16_t(titleTop - 30), 40, int16_t(titleTop + 470), 800, 2, kPageTrash,
-                              int16_t(titleTop - 30), 40, int16_t(titleTop + 470), 800, 0};
+  static int16_t titleTop = 0;
+  titleTop = int16_t(area.top + GetToolBarHeight(-1) + 18);
+  const int16_t height = int16_t(usual.bottom - usual.top);
+  const int16_t record[11] = {int16_t(titleTop - 30), usual.left, int16_t(titleTop - 30 + height), usual.right, 2,
+                              kPageTrash, int16_t(titleTop - 30), usual.left, int16_t(titleTop - 30 + height), usual.right, 0};
   ASSERT_TRUE(AddNewPseudoResource(record, sizeof record, TbFourCC("expl"), -1));
   RunExplorer(0, {
       [] { return TheExplorer()->Page() != 0; },
-      Check([titleTop] {
+      Check([] {
         const TbRect now = TheExplorer()->GetWindowBounds();
         EXPECT_EQ(now.top, titleTop) << "moved down just below the toolbar";
-        EXPECT_EQ(now.left, 40);
-        EXPECT_EQ(now.bottom - now.top, 500) << "its height kept";
+        EXPECT_EQ(now.left, usual.left);
+        EXPECT_EQ(now.bottom - now.top, usual.bottom - usual.top) << "its height kept";
+        // Closed where it usually opens, the place kept for the other tests stays as it was.
+        TbMoveWindow(TheExplorer()->GetNativeWindow(), usual.left, usual.top, false);
         TheExplorer()->Cancel();
       }),
   });
