@@ -95,6 +95,16 @@ class SemaphoreAsker {
   bool fOpen = false;
 };
 
+// The client holding the semaphore once a run took it, waited for until the script ends: 0 for none.
+int16_t HolderOnceTaken(SemaphoreAsker& asker, const TempFolder& out, const char* name) {
+  int16_t holder = 0;
+  for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
+    holder = asker.Semaphore(name, 0);
+    if (holder <= 0) usleep(100000);
+  }
+  return holder;
+}
+
 // The head of an editing script: the editor opened, focused, its text selected.
 constexpr const char* kOpenedEditorScript = R"script(log=lines
 until_line "opens in the method editor"
@@ -225,11 +235,7 @@ void ExpectEditedMethodRuns(const std::string& editScript, uint16_t firstPort, u
   // The script runs beside the test, which watches the server for the semaphore the new version takes.
   TempFolder out;
   StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + editScript + kExecuteScript + kWaitScript, display);
-  int16_t holder = 0;
-  for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
-    holder = asker.Semaphore("edited ran", 0);
-    if (holder <= 0) usleep(100000);
-  }
+  const int16_t holder = HolderOnceTaken(asker, out, "edited ran");
   EXPECT_GT(holder, 0) << "the saved method ran in its new version, its word replaced";
   EXPECT_EQ(asker.Semaphore("zzz ran", 0), 0) << "the word before the replacement";
   EXPECT_EQ(asker.Semaphore("test done", 1), 0);
@@ -787,12 +793,7 @@ TEST(MethodEditorScreen, TheDesignMenusInTheBandActOnTheEditorInFront) {
   SemaphoreAsker asker(address);
   TempFolder out;
   std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kMenuBandDisplay, MenuBandScript()); });
-  int16_t holder = 0;
-  for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
-    holder = asker.Semaphore("menus ran", 0);
-    if (holder <= 0) usleep(100000);
-  }
-  EXPECT_GT(holder, 0) << "the method ran without the typing run the menu took back";
+  EXPECT_GT(HolderOnceTaken(asker, out, "menus ran"), 0) << "the method ran without the typing run the menu took back";
   std::ofstream(out / "seen") << "seen\n";
   client.join();
   const std::string lines = ReadText(out / "lines");
@@ -824,18 +825,10 @@ TEST(MethodEditorScreen, ThePlainRunRunsInTheDesignProcessWhichKeepsItsVariables
   SemaphoreAsker asker(address);
   TempFolder out;
   std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kPlainRunDisplay, PlainRunsScript()); });
-  const auto waitForHolder = [&](const char* name) {
-    int16_t holder = 0;
-    for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
-      holder = asker.Semaphore(name, 0);
-      if (holder <= 0) usleep(100000);
-    }
-    return holder;
-  };
-  const int16_t first = waitForHolder("run 2");
+  const int16_t first = HolderOnceTaken(asker, out, "run 2");
   EXPECT_GT(first, 0) << "the first run";
   std::ofstream(out / "first") << "first\n";
-  const int16_t second = waitForHolder("run 3");
+  const int16_t second = HolderOnceTaken(asker, out, "run 3");
   EXPECT_GT(second, 0) << "the second run counted on from the first one's count";
   EXPECT_EQ(second, first) << "both runs in one process";
   usleep(500000);
