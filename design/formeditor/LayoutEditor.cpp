@@ -275,6 +275,8 @@ bool LayoutEditor::Undo(bool undo) {
   fHeader = std::move(back.header);
   fCurrentPage = size_t(back.currentPage) < fPages.Count() ? back.currentPage : int16_t(0);
   if (back.formEntry.size() == fFormEntry.size()) std::copy(back.formEntry.begin(), back.formEntry.end(), fFormEntry.begin());
+  // What the window shows is no step of the form's history.
+  if (fHasFormEntry) fFormEntry[kFormEntryDisplay] = fDisplay;
   TakeChain();
   SetModified();
   return true;
@@ -317,6 +319,12 @@ bool LayoutEditor::LoadForm() {
       break;
     }
   }
+  // The display options as the entry keeps them, or as the current user last left them on the form.
+  uint8_t display = fHasFormEntry ? fFormEntry[kFormEntryDisplay] : 0;
+  if (TbHandle h = fFormNumber ? GetPseudoResource(WindowSettingsType(), fFormNumber, false) : nullptr;
+      h && *h && TbGetHandleSize(h) >= kWindowSettingsSize)
+    display = reinterpret_cast<const uint8_t*>(*h)[kSettingsDisplay];
+  SetDisplayOptions(display);
   if (fSource.load) {
     TbHandle data = fSource.load();
     if (!data) return false;
@@ -416,8 +424,8 @@ void LayoutEditor::SaveWindowSettings(const TbRect& window) {
   if (fHasFormEntry) {
     bytes[kSettingsRulerUnit] = fFormEntry[kFormEntryRulerUnit];
     std::memcpy(bytes + kSettingsFormKind, fFormEntry.data() + kFormEntryKind, 2);
-    bytes[kSettingsDisplay] = fFormEntry[kFormEntryDisplay];
   }
+  bytes[kSettingsDisplay] = fDisplay;
   const bool stored = added ? AddPseudoResource(h, type, fFormNumber) : ChangedPseudoResource(h);
   if (!stored) {
     if (added) DisposeMemHandle(h);

@@ -43,6 +43,11 @@ FormPreviewServices FormPreviewTable() {
           .drawForm = [](void* shown) {
             if (VFormView* view = static_cast<ShownForm*>(shown)->window->GetView()) view->Invalidate(kRedrawNow);
           },
+          .placeForm =
+              [](void* shown, int16_t left, int16_t top) {
+                if (VFormView* view = static_cast<ShownForm*>(shown)->window->GetView())
+                  view->SetPosition(left, top, kRedrawNone);
+              },
           .closeForm = [](void* shown) { delete static_cast<ShownForm*>(shown); }};
 }
 
