@@ -11,6 +11,7 @@
 #include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formobjects/PropertyNumbers.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -374,6 +375,16 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
               item == kDisplayPage0 || item == kDisplayMarkers || item == kDisplayPageLimits)
         << item;
   TbDisposeMenu(menu);
+
+  // Inheriting the Customers input form: its Name field shows under the form only while the inherited
+  // form is shown.
+  ASSERT_TRUE(e->SetFormProperty(kPropInheritedTable, PropertyValue::Number(2)));
+  ASSERT_TRUE(e->SetFormProperty(kPropInheritedForm, PropertyValue::Text("Customers Input")));
+  RefreshLayoutWindow();
+  const int inheritedHidden = Dark(window, 99, 44, 102, 60);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayInheritedForm));
+  EXPECT_EQ(inheritedHidden, 0);
+  EXPECT_GT(Dark(window, 99, 44, 102, 60), 0) << "the inherited Name field's left edge";
 
   const uint8_t shown = e->DisplayOptions();
   CloseLayoutWindow();
