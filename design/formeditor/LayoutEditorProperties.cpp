@@ -82,7 +82,10 @@ void LayoutEditor::ForEachSelectedObject(const std::function<void(LayoutObject&)
 
 int16_t LayoutEditor::GetFormPropertyState(int32_t property) const {
   PropertyValue value;
-  return KindHasProperty(kFormKind, property) && GetFormProperty(property, &value) ? 1 : 0;
+  if (!KindHasProperty(kFormKind, property) || !GetFormProperty(property, &value)) return 0;
+  // The fixed directions mean something only for a form that may be resized at all.
+  if (property == kPropFormFixedWidth || property == kPropFormFixedHeight) return fHeader.sizingSwitch ? 1 : -1;
+  return 1;
 }
 
 bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const {
@@ -101,6 +104,7 @@ bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const
     case kPropFormHeight: *value = PropertyValue::Number(h.height); return true;
     case kPropFormFixedWidth: *value = PropertyValue::Number(h.fixedWidth ? 1 : 0); return true;
     case kPropFormFixedHeight: *value = PropertyValue::Number(h.fixedHeight ? 1 : 0); return true;
+    case kPropFormSizingSwitch: *value = PropertyValue::Number(h.sizingSwitch ? 1 : 0); return true;
     default: return GetSourceListFormProperty(property, value);
   }
 }
@@ -118,6 +122,7 @@ bool LayoutEditor::SetFormProperty(int32_t property, const PropertyValue& value)
       return true;
     case kPropFormFixedWidth: h.fixedWidth = n == 1; return true;
     case kPropFormFixedHeight: h.fixedHeight = n == 1; return true;
+    case kPropFormSizingSwitch: h.sizingSwitch = n != 0; return true;
     case kPropInheritedTable:
       if (n < 1 || n > DescriptorTableCount() + 1) return false;
       // The inherited form's name belongs to the table it was chosen in.

@@ -21,6 +21,12 @@ bool LayerFields(ChunkFields& f, FormHeader& h) {
   return true;
 }
 
+// Resizable both ways, fixed in neither direction, without the first size option.
+void SetResizable(FormHeader& h) {
+  h.fixedWidth = h.fixedHeight = h.flag161 = false;
+  h.sizingSwitch = true;
+}
+
 // 'FLAG'; reading follows the rules of a short chunk and of the sizing byte.
 void FlagFields(ChunkFields& f, FormHeader& h) {
   uint32_t low = h.events.empty() ? 0 : h.events[0];
@@ -34,11 +40,13 @@ void FlagFields(ChunkFields& f, FormHeader& h) {
     if (f.Left() == 0) {
       h.minWidth = h.minHeight = h.width = h.height = 0;
       h.maxWidth = h.maxHeight = 0x7FFF;
-      h.flag161 = h.fixedWidth = h.fixedHeight = h.sizingSwitch = false;
+      SetResizable(h);
       h.sizeReference.clear();
       h.title.clear();
       return;
     }
+    // Read without the sizing byte, the form stays as the forms runtime shows it: resizable.
+    SetResizable(h);
   }
   uint8_t sizing = !h.sizingSwitch ? 0 : h.flag161 ? 2 : 1;
   if (!f.Word(h.minWidth) || !f.Word(h.maxWidth) || !f.Word(h.minHeight) || !f.Word(h.maxHeight) ||

@@ -37,7 +37,10 @@ struct FormHeader {
   uint8_t manualEntryOrder = 0;
   std::vector<uint32_t> events{kDefaultFormEventsLow, kDefaultFormEventsHigh};
   int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF, width = 0, height = 0;
-  bool flag161 = false, fixedWidth = false, fixedHeight = false, sizingSwitch = false;
+  // A new form is as the form wizard makes one: the sizing switch and the first size option (the
+  // flag of property 161) on, fixed in neither direction, so that it may be resized both ways.
+  // Without the sizing switch the form is fixed both ways, whatever its fixed bytes say.
+  bool flag161 = true, fixedWidth = false, fixedHeight = false, sizingSwitch = true;
   std::string sizeReference, title;
   int32_t lookNumber = 0;
   int16_t inheritedTable = 0;

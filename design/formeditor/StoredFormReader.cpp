@@ -365,6 +365,15 @@ void ReadCarriedMethod(IFFContext& c, StoredObject& o) {
   o.methodData = std::move(data);
 }
 
+// The sizing byte S decides over the fixed bytes read before it: 0 (no sizing switch) fixes both
+// directions, 1 is the switch alone, 2 the switch with the first size option.
+void ApplySizingByte(uint8_t sizing, bool fixedWidth, bool fixedHeight, StoredFormHeader& h) {
+  h.sizingSwitch = sizing != 0;
+  h.firstSizeOption = sizing == 2;
+  h.fixedWidth = sizing == 0 || fixedWidth;
+  h.fixedHeight = sizing == 0 || fixedHeight;
+}
+
 // The form's flags: the manual-order byte and the low event mask, then the six sizes. A chunk that
 // ends before the sizes gives sizes of 0 and unlimited maxima, and no title, look or inherited form.
 void ReadFlags(IFFContext& c, StoredFormHeader& h) {
@@ -392,8 +401,12 @@ void ReadFlags(IFFContext& c, StoredFormHeader& h) {
   h.title.clear();
   // Then the sizing and fixed bytes and the size-reference name (one too long ends the chunk), and,
   // each while the chunk holds it: the window title, the look, the inherited form's table and name.
+  h.fixedWidth = h.fixedHeight = false;
+  h.sizingSwitch = true;
+  h.firstSizeOption = false;
   uint8_t sizing, fixedWidth, fixedHeight, referenceLength;
   if (!sized || !Byte(c, sizing) || !Byte(c, fixedWidth) || !Byte(c, fixedHeight)) return;
+  ApplySizingByte(sizing, fixedWidth != 0, fixedHeight != 0, h);
   if (!Byte(c, referenceLength) || referenceLength > kLongestName || !Skip(c, referenceLength)) return;
   int32_t look;
   if (!Text(c, h.title) || !Long(c, look)) return;

@@ -29,6 +29,10 @@ struct StoredFormHeader {
   int16_t version = 0;
   int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF;
   int16_t width = 0, height = 0;
+  // How the window may be sized: a form without the sizing switch is fixed both ways; a flags chunk
+  // that ends before the sizing byte leaves the form resizable, fixed in neither direction.
+  bool fixedWidth = false, fixedHeight = false;
+  bool sizingSwitch = true, firstSizeOption = false;
   std::string title;          // the window title
   int32_t lookNumber = 0;
   int16_t inheritedTable = 0;  // 0: the form inherits no form

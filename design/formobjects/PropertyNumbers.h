@@ -19,6 +19,7 @@ enum : int32_t {
   kPropFormHeight = 152,
   kPropFormFixedWidth = 155,
   kPropFormFixedHeight = 156,
+  kPropFormSizingSwitch = 163,
   // Object properties.
   kFirstObjectProperty = 170,
   kPropAlphaFormat = 170,

@@ -112,7 +112,17 @@ std::string CompilerText(int16_t item) {
 
 bool IsDialogOpen(const VDialQ9* dialog) { return dialog && dialog->IsOpen(); }
 
-ACompilerWindow::ACompilerWindow() : VDialQ9(nullptr, "Compilation", true) { Window() = this; }
+// Both windows are named after the menu item that opens them, without its ellipsis.
+static std::string CompilerWindowTitle() {
+  std::string title = CompilerText(6);
+  while (!title.empty() && title.back() == '.') title.pop_back();
+  return title.empty() ? std::string("Compiler") : title;
+}
+
+ACompilerWindow::ACompilerWindow() : VDialQ9(nullptr, "Compilation", true) {
+  Window() = this;
+  SetTitle(CompilerWindowTitle());
+}
 
 ACompilerWindow::~ACompilerWindow() {
   if (Window() == this) Window() = nullptr;
@@ -141,6 +151,8 @@ bool ACompilerWindow::BeforeOpen() {
 }
 
 bool ACompilerWindow::AfterOpen() {
+  // The process's menus stay in the bar while the window is in front, as they do for the explorer.
+  SetWindowMenuBarFlag(GetNativeWindow(), false);
   ACompiler* compiler = GetCompiler();
   if (compiler) compiler->errors.ShowFiltered();
   ShowTree();
@@ -312,6 +324,7 @@ void ACompilerWindow::TimerTick() {
 ACompilerMsgWindow::ACompilerMsgWindow(const std::string& message)
     : VDialQ9(nullptr, "CompilationMsg", true), fMessage(message) {
   MessageWindow() = this;
+  SetTitle(CompilerWindowTitle());
 }
 
 ACompilerMsgWindow::~ACompilerMsgWindow() {

@@ -578,7 +578,11 @@ bool ME_EditorView::CommandEnabled(int32_t command) const {
     case MenuCommand(kEditMenu, 4): return selection && editable;
     case MenuCommand(kEditMenu, 5): return selection;
     case MenuCommand(kEditMenu, 6): return editable;
+    case MenuCommand(kEditMenu, 7): return selection && editable;
     case MenuCommand(kEditMenu, 8): return !fDocument.Text().empty();
+    case MenuCommand(kFileMenu, 6):
+    case MenuCommand(kFileMenu, 8): return fDocument.IsDirty();
+    case MenuCommand(kFileMenu, 11): return !fDocument.Text().empty();
     case MenuCommand(kMethodMenu, 8):
     case MenuCommand(kMethodMenu, 9): return TheMethodEditorState().appearance.blockDisplay;
     case MenuCommand(kMethodMenu, 14):

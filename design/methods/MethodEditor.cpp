@@ -11,6 +11,7 @@
 #include "design/methods/CParser.h"
 #include "design/methods/CTipInfo.h"
 #include "design/methods/CTokens2Text.h"
+#include "design/methods/CompilerWindow.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Macro.h"
 #include "design/methods/MacroFiles.h"
@@ -20,12 +21,14 @@
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -185,6 +188,9 @@ void MethodEditor::SearchFieldChanged() {
 
 bool MethodEditor::AfterOpen() {
   fRecord.window = GetNativeWindow();
+  // Over the design environment the editor works under the design menus, which its document enables,
+  // not under a dialog's edit-only bar.
+  if (TbGetMenuHandle(kFileMenu)) SetWindowMenuBarFlag(fRecord.window, false);
   FillFromResource(kRunKind, TbFourCC("STR#"), kRunKindTexts);
   SetVariableLong(kRunKind, 1);
   ShowSlotTexts();
@@ -372,6 +378,8 @@ void MethodEditor::GetWindowRect(int16_t rect[4]) {
 void MethodEditor::UpdateMenus() {
   if (!IsOpen()) return;
   EnableObject("me_tb_18", !fDocument.IsLocked());
+  // The design menus' file and edit items follow the document in front.
+  Installed<CompilerWindowServices>().updateDesignMenus();
 }
 
 void MethodEditor::RefreshPanel() {

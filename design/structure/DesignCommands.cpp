@@ -16,6 +16,7 @@
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/methods/CompilerWindow.h"
 #include "design/methods/GlobalSearchWindow.h"
+#include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/structure/DesignEnvironment.h"
@@ -129,6 +130,7 @@ bool FormEditorInFront() {
 
 bool DoDesignCommand(int32_t command) {
   switch (command) {
+    case kCommandNewForm: command = DesignCommand(kDesignNewMenu, 4); break;
     case kCommandNewMethod: command = DesignCommand(kDesignNewMenu, 5); break;
     case kCommandOpenForm: command = DesignCommand(kDesignOpenMenu, 4); break;
     case kCommandOpenMethod: command = DesignCommand(kDesignOpenMenu, 5); break;
@@ -185,6 +187,7 @@ bool DoDesignCommand(int32_t command) {
         NewTable(nullptr, nullptr);
         return true;
       }
+      if (item == 4) return CarryOutDesignMessage(kMessageNewForm, 0);
       if (item == 5) {
         NewProjectMethod(true);
         return true;
@@ -337,6 +340,28 @@ void UpdateDesignMenus() {
       if (can) TbEnableMenuItem(edit, item);
       else TbDisableMenuItem(edit, item);
     }
+  }
+  // A method editor in front enables the file and edit items its document carries out; without one
+  // they stand as the menus' resources give them (Save on, Revert and the edit items off).
+  MethodEditor* methodEditor = EditorOfWindow(front);
+  const ME_EditorView* view = methodEditor ? methodEditor->ActiveView() : nullptr;
+  struct DocumentItem {
+    int16_t menu, item;
+    bool otherwise;
+  };
+  static constexpr DocumentItem kDocumentItems[] = {
+      {kDesignFileMenu, 6, true},   {kDesignFileMenu, 8, false}, {kDesignEditMenu, 4, false},
+      {kDesignEditMenu, 5, false},  {kDesignEditMenu, 6, false}, {kDesignEditMenu, 7, false},
+      {kDesignEditMenu, 8, false},  {kDesignEditMenu, 1, false}, {kDesignEditMenu, 2, false},
+      {kDesignFileMenu, 11, false}};
+  for (const DocumentItem& entry : kDocumentItems) {
+    TbMenuHandle handle = own->GetMenuHandle(entry.menu);
+    // Undo, Redo and Print are the form editor's and the structure's when no method editor is in front.
+    const bool others = entry.menu == kDesignFileMenu ? entry.item == 11 : entry.item <= 2;
+    if (!handle || (!view && others)) continue;
+    const bool on = view ? view->CommandEnabled(MenuCommand(entry.menu, entry.item)) : entry.otherwise;
+    if (on) TbEnableMenuItem(handle, entry.item);
+    else TbDisableMenuItem(handle, entry.item);
   }
   // The form menu, the pages menu and the display menu, before the windows menu.
   for (int16_t number : {int16_t(kFormEditorMenu), kPagesMenu, kDisplayMenu}) {

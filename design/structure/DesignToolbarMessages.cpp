@@ -6,7 +6,10 @@
 #include "design/structure/DesignCommands.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerWindow.h"
+#include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "language/callback/ModuleMgr.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbWindows.h"
 
 namespace {
@@ -22,6 +25,25 @@ void BringStructureWindowForward() {
 
 }  // namespace
 
+int16_t NewFormTable() {
+  // The table current in the structure window, else the one chosen on the explorer's tables or forms
+  // page, else the first.
+  const TableBox* current = TheStructureView().current;
+  int16_t table = current && current->table > 0 ? current->table : int16_t(0);
+  if (ExplorerWindow* explorer = TheExplorer();
+      table == 0 && explorer && explorer->IsOpen() && (explorer->Page() == kPageTables || explorer->Page() == kPageForms))
+    table = explorer->NewFormTable();
+  const int16_t count = DescriptorTableCount();
+  if (table < 1 || table > count) table = 1;
+  // A table its component keeps from view gives the form to the first one that can be viewed.
+  ModuleMgr* modules = TheModuleMgr();
+  const auto viewable = [modules](int16_t t) { return !modules || modules->IsObjectViewable(kStructureDescriptorType, t); };
+  if (!viewable(table))
+    for (int16_t other = 1; other <= count; ++other)
+      if (viewable(other)) return other;
+  return table;
+}
+
 template <>
 const DesignToolbarServices ServiceHook<DesignToolbarServices>::kStandard = {.carryOut = NothingMore};
 
@@ -32,13 +54,7 @@ bool CarryOutDesignMessage(uint32_t message, uint16_t value) {
       NewTable(nullptr, nullptr);
       return true;
     case kMessageNewMethod: NewProjectMethod(true); return true;
-    case kMessageNewForm: {
-      // The form of the table current in the structure window, else of the first table.
-      const TableBox* current = TheStructureView().current;
-      const int16_t table = current && current->table > 0 ? current->table : int16_t(1);
-      NewFormOfTable(table, true);
-      return true;
-    }
+    case kMessageNewForm: NewFormOfTable(NewFormTable(), true); return true;
     case kMessageExplorer: OpenExplorer(int16_t(value)); return true;
     case kMessageStructure: BringStructureWindowForward(); return true;
     // The toolbar has made its field's text the search's: the dialog opens with it.

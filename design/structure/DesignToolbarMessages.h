@@ -32,4 +32,7 @@ template <>
 const DesignToolbarServices ServiceHook<DesignToolbarServices>::kStandard;
 
 // Carries out a toolbar message in the design process; false for one nothing here serves.
+// The table a new form is made for: the structure window's current table, else the explorer's chosen one,
+// else the first; when that one cannot be viewed, the first that can.
+int16_t NewFormTable();
 bool CarryOutDesignMessage(uint32_t message, uint16_t value);

@@ -42,6 +42,9 @@ class ExplorerWindow : public VDialQ9 {
 
   void SwitchExplorerPage(int16_t page, bool quiet);
   int16_t Page() const { return fPage; }  // 0 while the opening runs
+  // The table the forms page's new form goes to: the selected table's or form's, the first with nothing
+  // selected; 0 for none.
+  int16_t NewFormTable() const;
   HierList* PageList(int16_t page) const;
   HierList* CurrentList() const { return PageList(fPage); }
   // The lists of the pages filled again from the model, each keeping its selection.
@@ -133,9 +136,6 @@ class ExplorerWindow : public VDialQ9 {
   // project method or the web-services wizard.
   void NewFormPopUp();
   void NewMethodPopUp();
-  // The table the forms page's new form goes to: the selected table's or form's, the first with nothing
-  // selected; 0 for none.
-  int16_t NewFormTable() const;
   // The choice (0 for none) of the menu popped up below the button; "popup_value" takes it.
   int16_t PopUpBelow(const char* button, int16_t menuId, const std::vector<int16_t>& disabled);
   // The page's context menu for a press at that point of the list object.

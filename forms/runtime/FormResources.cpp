@@ -517,6 +517,8 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   form.maxHeight = stored.header.maxHeight;
   if (stored.header.width > 0) form.width = stored.header.width;
   if (stored.header.height > 0) form.height = stored.header.height;
+  form.sizing.fixedH = stored.header.fixedWidth;
+  form.sizing.fixedV = stored.header.fixedHeight;
   form.title = stored.header.title;
   form.inheritedTable = stored.header.inheritedTable;
   form.inheritedName = stored.header.inheritedName;

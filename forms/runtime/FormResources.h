@@ -4,7 +4,8 @@
 // same records). Either byte order is read: the first value tells which, so forms authored with the
 // resource compiler (big-endian) load as the structure's own do. Every count, length and offset is
 // bounded by the bytes that remain: a cut or damaged form is refused with kFormUnknownFormat and no
-// form, never read past its end.
+// form, never read past its end. The chunked form's sizing byte and fixed bytes give the directions in
+// which its window may not be resized (both without the sizing switch); the older format has none.
 #pragma once
 
 #include <cstdint>

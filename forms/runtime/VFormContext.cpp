@@ -59,7 +59,8 @@ FormEntry* VFormContext::GetEntryContext() { return fParent ? fParent->GetEntryC
 ObjectRect VFormContext::GetContentRect() const {
   int16_t width = 0, height = 0;
   GetFormSize(&width, &height);
-  return ObjectRect{0, 0, height, width};
+  // The form's size holds the strip before the content (a navigation palette); the content does not.
+  return ObjectRect{0, 0, height, int16_t(std::max<int32_t>(width - fContentLeft, 0))};
 }
 
 ObjectRect VFormContext::LocalToWindow(const ObjectRect& rect, int32_t) const {

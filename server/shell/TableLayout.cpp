@@ -1,5 +1,6 @@
 #include "server/shell/TableLayout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,10 @@ constexpr int16_t kNonAlphaLength = 30;
 constexpr int16_t kNewFieldOptions = 16384;
 constexpr int32_t kHeadHasVariable = 8;
 constexpr int32_t kHeadFixedSize = 22;
+constexpr int32_t kHeadBox = 14;  // top, left, bottom, right
+// A box shows its fields, up to this many, as the structure window lays a box out: under a title of
+// 19 pixels, 14 more and a row of 21 per field in the window's own font.
+constexpr int16_t kTallestGrowingBox = 20, kBoxTitleHeight = 19, kBoxRowHeight = 21;
 constexpr int16_t kPackedVersion = 1;
 constexpr int32_t kRealSize = 10;
 
@@ -99,6 +104,10 @@ int16_t DefineTable(int16_t table, const char* name, TbHandle descriptor, const 
   }
   bytes[kHeadHasVariable] = variable ? 1 : 0;
   PutWord(bytes + kHeadFixedSize, offset);
+  int16_t top = 0;
+  std::memcpy(&top, bytes + kHeadBox, 2);
+  const int16_t rows = std::min(count, kTallestGrowingBox);
+  PutWord(bytes + kHeadBox + 4, int16_t(top + kBoxTitleHeight + 14 + rows * kBoxRowHeight));
   NoteDescriptorChange();
   if (!ChangedPseudoResource(descriptor) || !SetTableName(table, name)) return PseudoResError;
   std::vector<int16_t> counts;

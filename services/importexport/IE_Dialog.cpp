@@ -366,6 +366,8 @@ std::string NewFieldName(const IE_Settings& settings, int32_t column) {
 IE_Dialog::IE_Dialog(IE_Settings& settings, const char* formName, const char* paneName)
     : VDialQ9(nullptr, formName, true), fSettings(settings), fPaneName(paneName) {
   SetWindowType(5, true, false, true);
+  // The window says which of the two it is: the form's name, "Import" or "Export".
+  SetTitle(formName);
 }
 
 IE_Dialog::~IE_Dialog() {

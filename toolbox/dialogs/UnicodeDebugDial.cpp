@@ -257,6 +257,7 @@ UnicodeDebugDial::UnicodeDebugDial() : VDialQ9(nullptr, kFormName, true) {
 }
 
 UnicodeDebugDial::~UnicodeDebugDial() {
+  TakeBackCounters();
   if (CurrentDialogsState().unicodeDebugDial == this) CurrentDialogsState().unicodeDebugDial = nullptr;
 }
 
@@ -320,6 +321,7 @@ bool UnicodeDebugDial::AfterOpen() {
   RefreshDialectPopup();
   FillFontList();
   ShowSystemLanguage();
+  GiveCounters();
   return true;
 }
 
@@ -423,7 +425,7 @@ void UnicodeDebugDial::RefreshDialectPopup() {
   int16_t element = 1;
   for (const DialectEntry& dialect : kDialectTable) {
     _DCMapEntry* entry = GetEntry(dialect.lcid);
-    if (!entry->GetMacIndex() || entry->GetMacReverse() == nullptr) continue;
+    if (!entry->HasMacToUnicodeTable()) continue;
     SetArrayElementText("vpopdialect", element, dialect.name);
     SetArrayElementNumber("vpopdialect_code", element, dialect.lcid);
     ++element;
@@ -474,9 +476,66 @@ void UnicodeDebugDial::TimerFired(int16_t page) {
   if (page == kStatisticsPage) RefreshStatistics(false);
 }
 
+namespace {
+
+struct CounterDirection {
+  int slot;
+  const char* suffix;
+  const char* name;
+};
+constexpr CounterDirection kCounterDirections[] = {
+    {VIntlMgr::kCounterMacToUni, "m2u", "Mac to Unicode"},
+    {VIntlMgr::kCounterUniToMac, "u2m", "Unicode to Mac"},
+    {VIntlMgr::kCounterAnsiToUni, "a2u", "ANSI to Unicode"},
+    {VIntlMgr::kCounterUniToAnsi, "u2a", "Unicode to ANSI"},
+};
+
+// The default manager and every dialect's manager that exists, each once, retained.
+std::vector<VIntlMgr*> ExistingManagers() {
+  std::vector<VIntlMgr*> managers;
+  if (!gIntlManagerRoot) return managers;
+  const auto add = [&managers](VIntlMgr* manager) {
+    if (!manager) return;
+    if (std::find(managers.begin(), managers.end(), manager) != managers.end()) manager->Release();
+    else managers.push_back(manager);
+  };
+  add(gIntlManagerRoot->FindManager(0));
+  for (const DialectEntry& dialect : kDialectTable)
+    if (dialect.lcid >= 0) add(gIntlManagerRoot->FindManager(dialect.lcid));
+  return managers;
+}
+
+}  // namespace
+
+void UnicodeDebugDial::GiveCounters() {
+  for (VIntlMgr* manager : ExistingManagers()) {
+    for (const CounterDirection& direction : kCounterDirections) {
+      if (manager->GetCounter(direction.slot)) continue;
+      auto* counter = new VProfilingCounter(direction.name, false, false, false);
+      counter->AppendNumberToName(manager->GetLCID());
+      manager->SetCounter(direction.slot, counter);
+      fGivenCounters.push_back(counter);
+    }
+    manager->Release();
+  }
+}
+
+void UnicodeDebugDial::TakeBackCounters() {
+  for (VIntlMgr* manager : ExistingManagers()) {
+    for (const CounterDirection& direction : kCounterDirections) {
+      const VProfilingCounter* counter = manager->GetCounter(direction.slot);
+      if (counter && std::find(fGivenCounters.begin(), fGivenCounters.end(), counter) != fGivenCounters.end())
+        manager->SetCounter(direction.slot, nullptr);
+    }
+    manager->Release();
+  }
+  fGivenCounters.clear();
+}
+
 // The default manager first (its dialect's name twice, code 0), then every dialect that has a manager;
 // the dialect chosen before stays chosen while it is listed.
 void UnicodeDebugDial::FillStatisticsDialects() {
+  GiveCounters();
   const int32_t chosen = GetVariableLong("statdialectlist");
   const int32_t remembered = chosen >= 1 && chosen <= GetArraySize("statdialectlist_code")
                                  ? GetArrayElementNumber("statdialectlist_code", int16_t(chosen))
@@ -514,17 +573,12 @@ void UnicodeDebugDial::RefreshStatistics(bool reset) {
   if (!gIntlManagerRoot || chosen < 1 || chosen > GetArraySize("statdialectlist_code")) return;
   VIntlMgr* manager = gIntlManagerRoot->FindManager(GetArrayElementNumber("statdialectlist_code", int16_t(chosen)));
   if (!manager) return;
-  const struct {
-    int slot;
-    const char* suffix;
-  } kDirections[] = {{VIntlMgr::kCounterMacToUni, "m2u"}, {VIntlMgr::kCounterUniToMac, "u2m"},
-                     {VIntlMgr::kCounterAnsiToUni, "a2u"}, {VIntlMgr::kCounterUniToAnsi, "u2a"}};
   const auto number = [](double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", value);
     return std::string(text);
   };
-  for (const auto& direction : kDirections) {
+  for (const CounterDirection& direction : kCounterDirections) {
     VProfilingCounter* counter = manager->GetCounter(direction.slot);
     if (!counter) continue;
     if (reset) counter->Reset();
@@ -775,7 +829,12 @@ void UnicodeDebugDial::BuildChecked() {
 
 // One file per table set, from the first checked row of the set that has its four tables.
 void UnicodeDebugDial::SaveTableFiles() {
-  if (fTableFolder.empty()) return;
+  FileDialogRequest request;
+  request.initialFolder = fTableFolder;
+  request.parent = GetNativeWindow();
+  FileDialogAnswer answer;
+  if (VSystem::SelectFolder(request, &answer) != 0 || answer.path.empty()) return;
+  const std::string folder = answer.path;
   std::set<int32_t> written;
   const int32_t rows = GetArraySize("udd_dca_code");
   for (int16_t row = 1; row <= rows; ++row) {
@@ -784,9 +843,14 @@ void UnicodeDebugDial::SaveTableFiles() {
     if (!entry || written.count(entry->GetTableSet())) continue;
     entry->RebuildReverseTables();
     if (!entry->HasFlatTables()) continue;
-    if (entry->WriteTableFile(fTableFolder)) {
+    if (entry->WriteTableFile(folder)) {
       written.insert(entry->GetTableSet());
       AppendOutput(entry->GetFileBaseName() + ".uni\r");
+    } else {
+      // The file is replaced whole or not at all; the user learns which one was not.
+      std::string shown = folder;
+      while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+      AppendOutput(entry->GetFileBaseName() + ".uni could not be written in \"" + shown + "\".\r");
     }
   }
 }
@@ -998,9 +1062,17 @@ const UnicodeProjectFileServices ServiceHook<UnicodeProjectFileServices>::kStand
     .load = NoProjectLoaded,
 };
 
+void UnicodeDebugDial::Closed() { delete this; }
+
 UnicodeDebugDial* OpenUnicodeDebugDial() {
   if (auto* open = static_cast<UnicodeDebugDial*>(CurrentDialogsState().unicodeDebugDial)) return open;
   auto dialog = std::make_unique<UnicodeDebugDial>();
-  dialog->Open(0, 1);
-  return nullptr;
+  // With Shift held the dialog runs to its end; otherwise it stays open beside the design windows
+  // and deletes itself when its window closes.
+  if (VSystem::IsShiftKeyDown()) {
+    dialog->Open(0, 1);
+    return nullptr;
+  }
+  if (!dialog->OpenWindow(0, 1)) return nullptr;
+  return dialog.release();
 }

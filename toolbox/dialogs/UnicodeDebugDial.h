@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/system/DialectMapEntry.h"
@@ -21,6 +22,7 @@ extern const CodePageLabel kCodePageTable[kCodePageCount];
 
 struct UnicodeDumpNames;
 class UnicodeDebugDialPluginArea;
+class VProfilingCounter;
 
 class UnicodeDebugDial : public VDialQ9 {
  public:
@@ -38,6 +40,7 @@ class UnicodeDebugDial : public VDialQ9 {
   VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   void TimerFired(int16_t page) override;
+  void Closed() override;
 
   // "0x" and at least four upper-case hexadecimal digits (eight when more than four are needed).
   static std::string FormatHex(uint32_t value);
@@ -48,7 +51,7 @@ class UnicodeDebugDial : public VDialQ9 {
 
   _DCMapEntry* GetCurrentEntry();
   _DCMapEntry* GetEntry(int32_t lcid);
-  // The folder the ".uni" files are saved in: the language-support folder of the program.
+  // The folder the folder dialog of Save starts in: the language-support folder of the program.
   void SetTableFolder(const std::string& folder) { fTableFolder = folder; }
   const std::string& GetOutputText() const { return fOutputText; }
   // The display area the tested character is drawn in; null until the form has opened it.
@@ -82,6 +85,11 @@ class UnicodeDebugDial : public VDialQ9 {
   void RestoreChosenPair(bool mac);
   void UpdateChosenCode();
   void ShowConverted(const std::string& name, uint16_t unit);
+  // Every manager listed on the statistics page gets a counter of the tool's own in each direction
+  // that has none, so that its conversions are timed while the dialog is open; the tool's counters
+  // are taken back when it closes.
+  void GiveCounters();
+  void TakeBackCounters();
   void FillStatisticsDialects();
   void RefreshStatistics(bool reset);
   void FillReverseDumps(_DCMapEntry* entry);
@@ -94,7 +102,9 @@ class UnicodeDebugDial : public VDialQ9 {
   std::map<int32_t, std::unique_ptr<_DCMapEntry>> fEntries;
   std::string fOutputText;
   std::string fTableFolder;
+  std::vector<const VProfilingCounter*> fGivenCounters;
 };
 
-// Opens the dialog, or answers the one already open; it runs until the user closes it.
+// Answers the dialog already open, else opens one: with Shift held it runs until the user closes it
+// (null then), otherwise it is answered open, as a window of the caller's event loop.
 UnicodeDebugDial* OpenUnicodeDebugDial();

@@ -107,6 +107,8 @@ class _DCMapEntry {
   // false when a flat table is missing or the file cannot be written.
   bool WriteTableFile(const std::string& folder) const;
   bool HasFlatTables() const;
+  // A built or loaded Mac to-UTF-16 table: the dialect can be tested.
+  bool HasMacToUnicodeTable() const { return !fMacToUni.empty(); }
 
   int32_t GetLCID() const { return fLCID; }
   const std::string& GetName() const { return fName; }

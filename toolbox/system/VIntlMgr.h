@@ -84,8 +84,9 @@ class VIntlMgr : public VObject, public IRefCountable {
   // Strings of any character set: null strings are equal and sort first; others compare as UTF-16.
   int16_t CompareStrings(const VString& a, const VString& b, bool strict);
 
-  // A counter for each conversion direction, whoever times the manager's conversions puts there (the
-  // manager owns it; a set-up empties the slots). The code-page diagnostics tool shows their figures.
+  // A counter for each conversion direction (the manager owns it; a set-up empties the slots): while a
+  // direction has one, each text conversion of that direction is one of its measures and adds the
+  // units it made or read to its characters. The code-page diagnostics tool gives and shows them.
   enum CounterSlot : int { kCounterUniToMac, kCounterMacToUni, kCounterUniToAnsi, kCounterAnsiToUni, kCounterSlots };
   VProfilingCounter* GetCounter(int slot) const { return slot >= 0 && slot < kCounterSlots ? fCounters[slot] : nullptr; }
   void SetCounter(int slot, VProfilingCounter* counter);

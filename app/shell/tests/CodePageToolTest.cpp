@@ -1,6 +1,7 @@
 // The toolkit command with Alt and Ctrl held runs the code-page diagnostics tool in place of the
-// toolkit: the user builds the tables and saves them, and the saved file is the one the
-// international managers then convert with.
+// toolkit: the user builds the tables and saves them in the folder the folder dialog offers first
+// (the language-support folder), and the saved file is the one the international managers then
+// convert with. With Shift held too the tool runs to its end; otherwise it stays open as a window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogProcess.h"
+#include "toolbox/dialogs/DialogsState.h"
+#include "toolbox/dialogs/UnicodeDebugDial.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VSystem.h"
@@ -20,22 +24,34 @@
 
 namespace {
 
+// The folder dialog chooses the folder it opens on.
+TbOSErr ChooseInitialFolder(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  answer->path = request.initialFolder;
+  return request.initialFolder.empty() ? kFileDialogCancelled : 0;
+}
+
 class CodePageTool : public DialogProcessFixture {
  protected:
   void SetUp() override {
     DialogProcessFixture::SetUp();
     InstallToolkitHooks();
+    fDialogs = Installed<FileDialogServices>();
+    FileDialogServices choosing = fDialogs;
+    choosing.runFolderDialog = ChooseInitialFolder;
+    InstallHook<FileDialogServices>(choosing);
   }
   void TearDown() override {
     DisplaySetModifiers(0);
+    InstallHook<FileDialogServices>(fDialogs);
     DialogProcessFixture::TearDown();
   }
+  FileDialogServices fDialogs{};
 };
 
 TEST_F(CodePageTool, AltAndCtrlHeldOpenTheToolWhoseSavedTablesTheManagersMap) {
   FreshIntlManagers managers(0x0409);
   const std::filesystem::path folder = managers.LanguageSupport();
-  DisplaySetModifiers(kDisplayOptionKey | kDisplayControlKey);
+  DisplaySetModifiers(kDisplayOptionKey | kDisplayControlKey | kDisplayShiftKey);
   ASSERT_TRUE(VSystem::IsAltKeyDown() && VSystem::IsControlKeyDown());
   int16_t answer = 0;
   RunWithEvents([&] {
@@ -65,7 +81,7 @@ TEST_F(CodePageTool, AltAndCtrlHeldOpenTheToolWhoseSavedTablesTheManagersMap) {
 // command: with Alt and Ctrl held, the tool again (before, nothing served the message).
 TEST_F(CodePageTool, TheToolbarsToolsMessageRunsTheToolkitCommand) {
   FreshIntlManagers managers(0x0409);
-  DisplaySetModifiers(kDisplayOptionKey | kDisplayControlKey);
+  DisplaySetModifiers(kDisplayOptionKey | kDisplayControlKey | kDisplayShiftKey);
   bool served = false;
   RunWithEvents([&] {
     for (char c : std::string(" \t \x1B")) {
@@ -78,6 +94,26 @@ TEST_F(CodePageTool, TheToolbarsToolsMessageRunsTheToolkitCommand) {
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the tool closed";
   });
   EXPECT_TRUE(served);
+}
+
+// Without Shift the tool opens as a window and the command returns at once; the command run again
+// finds it open and opens no other.
+TEST_F(CodePageTool, WithoutShiftTheToolStaysOpenBesideTheDesignWindows) {
+  FreshIntlManagers managers(0x0409);
+  DisplaySetModifiers(kDisplayOptionKey | kDisplayControlKey);
+  RunWithEvents([&] {
+    EXPECT_EQ(Installed<ToolkitCommandServices>().openToolkit(kToolkitUsersPage), kToolkitClosed);
+    auto* tool = static_cast<UnicodeDebugDial*>(CurrentDialogsState().unicodeDebugDial);
+    ASSERT_NE(tool, nullptr) << "the tool is open";
+    const TbWindowPtr window = tool->GetNativeWindow();
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(Installed<ToolkitCommandServices>().openToolkit(kToolkitUsersPage), kToolkitClosed);
+    EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, tool) << "no second tool";
+    EXPECT_EQ(tool->GetNativeWindow(), window);
+    tool->Cancel();
+    EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, nullptr);
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "its window closed with it";
+  });
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ TEST_F(UnicodeProjectDialog, TheCheckedDialectsAreSavedAndOpenedAgainWithTheirTr
 }
 
 // A resource file of one table set's four flat tables, as the builder makes them.
-void WriteTableResources(const std::string& path, int32_t lcid, int16_t set) {
+// The set's tables as resources, the first `count` of 'MACU', 'UMAC', 'WINU' and 'UWIN'.
+void WriteTableResources(const std::string& path, int32_t lcid, int16_t set, int count = 4) {
   std::vector<uint8_t> tables[4];
   std::string report;
   ASSERT_TRUE(BuildFlatTables(lcid, &tables[1], &tables[0], -1, -1, true, false, false, &report));
@@ -171,7 +172,7 @@ void WriteTableResources(const std::string& path, int32_t lcid, int16_t set) {
   ASSERT_NE(file, -1);
   TbUseResFile(file);
   const TbTypeCode kTypes[4] = {TbFourCC("MACU"), TbFourCC("UMAC"), TbFourCC("WINU"), TbFourCC("UWIN")};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < count; ++i) {
     TbHandle h = TbNewHandle(int32_t(tables[i].size()));
     std::memcpy(*h, tables[i].data(), tables[i].size());
     TbAddResource(h, kTypes[i], set, reinterpret_cast<const unsigned char*>(""));
@@ -203,6 +204,42 @@ TEST_F(UnicodeProjectDialog, ATableSetsFourTablesAreTakenFromAResourceFile) {
   });
   EXPECT_TRUE(loaded);
   EXPECT_EQ(unit, u'A');
+}
+
+// A set with its Mac to-UTF-16 table alone: the Mac index is loaded and the dialect offered for tests,
+// and the sides without tables convert nothing.
+TEST_F(UnicodeProjectDialog, ATableSetWithItsMacToUnicodeTableAloneIsLoadedAndOffered) {
+  const std::string path = fFolder / "mac-only.rsrc";
+  struct Seen {
+    bool macIndex = false, winIndex = true, fromUnicode = true, offered = false;
+    uint16_t unit = 0;
+  } seen;
+  RunWithEvents([&] {
+    Type("\x1B");
+    ProjectWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.steps = [&](ProjectWatch& d, int16_t page) {
+      _DCMapEntry* first = d.GetEntry(d.GetArrayElementNumber("udd_dca_code", 1));
+      ASSERT_NE(first, nullptr);
+      WriteTableResources(path, first->GetLCID(), int16_t(first->GetTableSet()), 1);
+      gAnswerPath = path;
+      d.ClickObject("bOpen", page);
+      seen.macIndex = first->GetMacIndex() != nullptr;
+      seen.winIndex = first->GetWindowsIndex() != nullptr;
+      uint8_t bytes[3];
+      seen.fromUnicode = first->UnicodeToMac(u'A', bytes);
+      const uint8_t a[2] = {'A', 0};
+      first->MacToUnicode(a, &seen.unit);
+      for (int16_t i = 1; i <= d.GetArraySize("vpopdialect_code"); ++i)
+        if (d.GetArrayElementNumber("vpopdialect_code", i) == first->GetLCID()) seen.offered = true;
+    };
+    dialog.Open(0, 1);
+  });
+  EXPECT_TRUE(seen.macIndex);
+  EXPECT_FALSE(seen.winIndex) << "no Windows table, no Windows index";
+  EXPECT_FALSE(seen.fromUnicode) << "no Mac from-UTF-16 table";
+  EXPECT_EQ(seen.unit, u'A');
+  EXPECT_TRUE(seen.offered) << "a dialect with a Mac to-UTF-16 table is offered for tests";
 }
 
 }  // namespace

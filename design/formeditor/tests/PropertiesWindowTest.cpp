@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formobjects/PropertyList.h"
 #include "design/formobjects/PropertyNumbers.h"
@@ -20,6 +22,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VArrayValue.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VValue.h"
@@ -233,6 +236,54 @@ TEST_F(PropertiesWindowTest, ATypedValueLandsInEverySelectedObjectAndInTheStored
     EXPECT_EQ(static_cast<EditableObject*>(o)->font.style & 1, 1) << o->name;
     EXPECT_EQ(static_cast<EditableObject*>(o)->font.justification, 9) << o->name;
   }
+}
+
+// A form stored without the sizing switch is fixed both ways: its fixed rows are not offered until
+// Resizable is checked; then a direction unchecked is resizable in the form the forms runtime reads.
+// A new form is resizable both ways.
+TEST_F(PropertiesWindowTest, TheFixedDirectionsAreOfferedOnlyForAResizableForm) {
+  const auto runtimeRead = [this] {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(editor->WriteForm(&bytes));
+    TbHandle h = NewMemHandle(int32_t(bytes.size()));
+    std::memcpy(*h, bytes.data(), bytes.size());
+    StoredForm form;
+    EXPECT_EQ(ReadStoredFormChunks(h, 1, &form), 0);
+    DisposeMemHandle(h);
+    return form.header;
+  };
+  const auto press = [this](int32_t property) {
+    TruePropertyDisplayer* row = List().RowOfProperty(property);
+    ASSERT_TRUE(row && row->Row() > 0) << property;
+    List().SelectRow(row->Row(), true, 1);
+    Key(' ', 32);
+  };
+  Select({});
+  for (const char* row : {"Resizable", "Fixed width", "Fixed height"}) EXPECT_TRUE(Shows(row)) << "a new form: " << row;
+  StoredFormHeader made = runtimeRead();
+  EXPECT_TRUE(made.sizingSwitch && !made.fixedWidth && !made.fixedHeight) << "a new form is resizable both ways";
+
+  editor->Header().sizingSwitch = false;
+  const std::unique_ptr<LayoutEditor> reread = Stored();
+  editor->Header() = reread->Header();
+  EXPECT_TRUE(editor->Header().fixedWidth && editor->Header().fixedHeight) << "read back fixed both ways";
+  panel->Refresh();
+  EXPECT_TRUE(Shows("Resizable"));
+  EXPECT_FALSE(Shows("Fixed width")) << "no direction to fix on a form that cannot be resized";
+  EXPECT_FALSE(Shows("Fixed height"));
+  EXPECT_EQ(ValueText(kPropFormSizingSwitch), "0");
+
+  press(kPropFormSizingSwitch);
+  EXPECT_TRUE(editor->Header().sizingSwitch);
+  EXPECT_TRUE(Shows("Fixed width"));
+  EXPECT_EQ(ValueText(kPropFormFixedWidth), "1") << "still fixed as it was read";
+  press(kPropFormFixedWidth);
+  const StoredFormHeader stored = runtimeRead();
+  EXPECT_TRUE(stored.sizingSwitch);
+  EXPECT_FALSE(stored.fixedWidth) << "the width unchecked";
+  EXPECT_TRUE(stored.fixedHeight);
+  EXPECT_TRUE(editor->Undo(true)) << "the width unchecked is one step";
+  EXPECT_TRUE(runtimeRead().fixedWidth);
 }
 
 TEST_F(PropertiesWindowTest, TheUserModeEditorShowsOnlyTheThemesTheDesignerOpenedToUsers) {

@@ -203,6 +203,52 @@ TEST_F(StoredForms, ObjectsBehindTheLastPageMarkAndPagesBeyondTheCountAreKept) {
 
 // The form's flags: its window title, the form it inherits and its event set, in either byte order;
 // a form of version 1 keeps only the events of its day, and a chunk that ends early gives none.
+// The sizing byte decides over the fixed bytes, the same for both readers and in either byte order:
+// without the sizing switch (0) the form is fixed both ways; with it (1, or 2 with the first size
+// option) each direction is fixed as its byte says. A flags chunk that ends before the sizing byte
+// leaves the form resizable.
+TEST_F(StoredForms, TheSizingByteDecidesWhichDirectionsAreFixed) {
+  struct Case { const char* what; int32_t sizing; uint8_t fixedWidth, fixedHeight; bool width, height, sizingSwitch, first; };
+  const Case kCases[] = {
+      {"no sizing switch, no fixed byte", 0, 0, 0, true, true, false, false},
+      {"no sizing switch, the width's byte", 0, 1, 0, true, true, false, false},
+      {"the switch, nothing fixed", 1, 0, 0, false, false, true, false},
+      {"the switch, the width fixed", 1, 1, 0, true, false, true, false},
+      {"the switch, the height fixed", 1, 0, 1, false, true, true, false},
+      {"the switch and the first size option", 2, 0, 1, false, true, true, true},
+      {"a chunk cut after the sizes", -1, 0, 0, false, false, true, false},
+      {"a chunk cut after the events", -2, 0, 0, false, false, true, false},
+  };
+  for (const bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    for (const Case& c : kCases) {
+      std::string flags = f.B(0) + f.L(0);
+      if (c.sizing != -2) flags += f.W(0) + f.W(800) + f.W(0) + f.W(600) + f.W(300) + f.W(200);
+      if (c.sizing >= 0)
+        flags += f.B(uint8_t(c.sizing)) + f.B(c.fixedWidth) + f.B(c.fixedHeight) + f.P("") + f.P("") + f.L(0) + f.W(0) + f.P("");
+      const std::string bytes =
+          f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) + f.Chunk("PAG#", f.W(0)) + f.Chunk("PAGE", f.W(0)));
+      const std::string what = std::string(c.what) + (big ? " (big-endian)" : "");
+      StoredForm form;
+      ASSERT_EQ(Read(bytes, &form), 0) << what;
+      EXPECT_EQ(form.header.fixedWidth, c.width) << what;
+      EXPECT_EQ(form.header.fixedHeight, c.height) << what;
+      EXPECT_EQ(form.header.sizingSwitch, c.sizingSwitch) << what;
+      EXPECT_EQ(form.header.firstSizeOption, c.first) << what;
+      FormPages pages;
+      FormHeader header;
+      ASSERT_EQ(ReadStoredFormChunks(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), nullptr,
+                                     &pages, &header),
+                0)
+          << what;
+      EXPECT_EQ(header.fixedWidth, c.width) << what << ": the editor's reader";
+      EXPECT_EQ(header.fixedHeight, c.height) << what << ": the editor's reader";
+      EXPECT_EQ(header.sizingSwitch, c.sizingSwitch) << what << ": the editor's reader";
+      EXPECT_EQ(header.flag161, c.first) << what << ": the editor's reader";
+    }
+  }
+}
+
 TEST_F(StoredForms, TheFlagsGiveTheTitleTheInheritedFormAndTheEventSet) {
   for (const bool big : {false, true}) {
     const StoredFormBytes f(big);

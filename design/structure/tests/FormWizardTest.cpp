@@ -10,7 +10,10 @@
 #include "design/formeditor/TableForms.h"
 #include "design/formwizard/FormWizard.h"
 #include "design/structure/DesignObjects.h"
+#include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/StructureState.h"
+#include "design/structure/StructureWindow.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbMemory.h"
@@ -94,6 +97,21 @@ TEST_F(FormWizard, ANewFormOfTheDesignEnvironmentJoinsTheExplorersModel) {
   const unsigned char* name = item->GetNamePtr();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "[Customers]Form1");
   EXPECT_EQ(NewFormOfTable(0, true, false), 0);
+}
+
+// New > Form and the toolbar's new form make it for the table current in the structure window, else
+// for the first table; a table number the window no longer has falls back to the first as well.
+TEST_F(FormWizard, ANewFormGoesToTheStructureWindowsCurrentTableElseTheFirst) {
+  const int16_t orders = Table("Orders");
+  Field(orders, "Amount", 1);
+  EXPECT_EQ(NewFormTable(), 1) << "no table current";
+  TableBox current;
+  current.table = orders;
+  TheStructureView().current = &current;
+  EXPECT_EQ(NewFormTable(), orders);
+  current.table = 40;
+  EXPECT_EQ(NewFormTable(), 1);
+  TheStructureView().current = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormEvents.h"
@@ -383,6 +384,54 @@ TEST_F(FormLoading, AMethodReadsAFormsPropertiesByItsName) {
       << "the form's number, its name without regard to case";
   EXPECT_EQ(properties.width, width);
   EXPECT_EQ(FindTableFormByName(kTable, reinterpret_cast<const unsigned char*>("\x07" "missing"), &properties), 0);
+}
+
+// Forms as the form editor writes them: a new one is resizable both ways; one without the sizing
+// switch is fixed both ways; with it, each direction as its fixed byte says. The form record keeps
+// that for the window, and a method reads it as the form's fixed width and height.
+TEST_F(FormLoading, AStoredFormIsFixedInTheDirectionsItsSizingBytesSay) {
+  struct Case { const char* name; int16_t number; bool sizingSwitch, fixedWidth, fixedHeight; bool width, height; };
+  const Case kCases[] = {
+      {"New", 51, true, false, false, false, false},
+      {"Unsized", 52, false, false, false, true, true},
+      {"Wide", 53, true, true, false, true, false},
+      {"Tall", 54, true, false, true, false, true},
+  };
+  std::vector<std::pair<std::string, int16_t>> list;
+  for (const Case& c : kCases) {
+    FormPages pages;
+    pages.Resize(2);
+    auto* box = new RectObject;
+    box->bounds = {10, 10, 60, 200};
+    AppendToChain(pages[1].first, pages[1].last, box, nullptr);
+    FormHeader header;
+    EXPECT_TRUE(header.sizingSwitch && !header.fixedWidth && !header.fixedHeight) << "a new form's header";
+    header.sizingSwitch = c.sizingSwitch;
+    header.fixedWidth = c.fixedWidth;
+    header.fixedHeight = c.fixedHeight;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0);
+    AddResource(kFormResourceType, c.number, bytes);
+    list.emplace_back(c.name, c.number);
+  }
+  StoreList(list);
+  for (const Case& c : kCases) {
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kTable, c.name, &form), 0) << c.name;
+    EXPECT_EQ(form->sizing.fixedH, c.width) << c.name;
+    EXPECT_EQ(form->sizing.fixedV, c.height) << c.name;
+    RunLinesInProcess({command_names::Commands(std::string("%GET FORM PROPERTIES%([1:0];\"") + c.name +
+                                               "\";vW;vH;vP;vFW;vFH)")});
+    auto boolean = [](const char* name) {
+      LangValue value;
+      unsigned char buffer[32];
+      double n = -99;
+      if (ReadVariable(nullptr, kScopeProcess, P(name, buffer), value)) LangValueNumber(value, &n);
+      return n;
+    };
+    EXPECT_EQ(boolean("vFW"), c.width ? 1 : 0) << c.name;
+    EXPECT_EQ(boolean("vFH"), c.height ? 1 : 0) << c.name;
+  }
 }
 
 // A stored form's own event set decides which form events its method gets.

@@ -632,7 +632,7 @@ TEST_F(ListBoxTest, TheGridIsPlacedInTheContentAfterItsLeftMargin) {
   VFrame* frame = grid;
   ObjectRect clip;
   listBox->GetClipRect(&clip);
-  EXPECT_EQ(clip.right, 380 + 20) << "the content's right edge in the window";
+  EXPECT_EQ(clip.right, 360 + 20) << "the content's right edge in the window: the form's width after the strip";
   EXPECT_EQ(frame->GetWidth(), 370) << "the box's whole width: it lies inside the content";
   EXPECT_EQ(frame->GetHeight(), 200);
 }

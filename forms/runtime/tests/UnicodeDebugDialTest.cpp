@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -44,6 +45,7 @@
 #include "toolbox/system/VIntlMgr.h"
 #include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 
 namespace {
@@ -87,8 +89,29 @@ class WatchedDebugDial : public UnicodeDebugDial {
   bool areaOpen = false;
 };
 
+// The folder dialog of Save answers the folder it was asked to start in (cancelled when none).
+int32_t gFolderRequests = 0;
+TbOSErr AnswerInitialFolder(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  ++gFolderRequests;
+  answer->path = request.initialFolder;
+  return request.initialFolder.empty() ? kFileDialogCancelled : 0;
+}
+
 class UnicodeDebugDialTest : public DialogProcessFixture {
  protected:
+  void SetUp() override {
+    DialogProcessFixture::SetUp();
+    fDialogs = Installed<FileDialogServices>();
+    FileDialogServices answering = fDialogs;
+    answering.runFolderDialog = AnswerInitialFolder;
+    InstallHook<FileDialogServices>(answering);
+    gFolderRequests = 0;
+  }
+  void TearDown() override {
+    InstallHook<FileDialogServices>(fDialogs);
+    DialogProcessFixture::TearDown();
+  }
+  FileDialogServices fDialogs{};
   static void Type(const std::string& keys) {
     for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
   }
@@ -156,6 +179,7 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
       EXPECT_EQ(dialog->drawn.back(), u'B');
     }
     EXPECT_EQ(dialog->systemScript, GetSystemScript());
+    EXPECT_EQ(gFolderRequests, 1) << "Save asked for the folder of the files";
     // The build made the Western dialect's compact tables too: Mac Roman in 44 runs of units,
     // code page 1252 in 22, each with its 256 units by byte.
     _DCMapEntry* westernEntry = dialog->GetEntry(0x0409);
@@ -438,6 +462,29 @@ TEST_F(UnicodeDebugDialTest, UpdatingADuplicatedCodeReversesItsUnitsAndSaveRebui
   });
 }
 
+// Saving into a folder that cannot take the files says so for each set, and leaves nothing there.
+TEST_F(UnicodeDebugDialTest, TablesThatCannotBeSavedAreNamedInTheOutput) {
+  FreshIntlManagers managers(0x0409);
+  const std::filesystem::path missing = managers.LanguageSupport() / "missing" / "folder";
+  std::string output;
+  RunWithEvents([&] {
+    Type(" \t \x1B");  // Build, Save, then Close
+    UnicodeDebugDial dialog;
+    dialog.SetTableFolder(missing.string());
+    dialog.Open(0, 1);
+    output = dialog.GetOutputText();
+  });
+  unsigned char name[256] = {};
+  int32_t mac = 0, windows = 0;
+  ASSERT_TRUE(GetTableSetInfo(0x0409, &mac, &windows, name));
+  const std::string western(reinterpret_cast<const char*>(name + 1), name[0]);
+  EXPECT_EQ(gFolderRequests, 1);
+  EXPECT_NE(output.find(western + ".uni could not be written in \"" + missing.string() + "\"."), std::string::npos)
+      << output.substr(output.size() > 400 ? output.size() - 400 : 0);
+  EXPECT_EQ(output.find(western + ".uni\r"), std::string::npos) << "not reported as saved";
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther) {
   RunWithEvents([&] {
     UnicodeDebugDial first;
@@ -446,8 +493,25 @@ TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther)
   });
   EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, nullptr) << "the dialog's end clears it";
   RunWithEvents([&] {
+    // Shift held: the dialog runs to its end.
+    DisplaySetModifiers(kDisplayShiftKey);
     Type("\x1B");
     EXPECT_EQ(OpenUnicodeDebugDial(), nullptr) << "the dialog ran and closed";
+    DisplaySetModifiers(0);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
+TEST_F(UnicodeDebugDialTest, WithoutShiftTheDialogStaysOpenAsAWindowUntilItIsClosed) {
+  RunWithEvents([&] {
+    UnicodeDebugDial* open = OpenUnicodeDebugDial();
+    ASSERT_NE(open, nullptr) << "answered open";
+    EXPECT_TRUE(open->IsWindowOpen());
+    EXPECT_NE(TbGetWindowList(), nullptr) << "its window is on the screen";
+    EXPECT_EQ(OpenUnicodeDebugDial(), open) << "no second dialog";
+    EXPECT_GT(open->GetArraySize("udd_dca_code"), 0) << "its dialect rows are filled";
+    open->Cancel();
+    EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, nullptr) << "closing its window deleted it";
     EXPECT_EQ(TbGetWindowList(), nullptr);
   });
 }
@@ -521,6 +585,12 @@ class StatisticsWatch : public UnicodeDebugDial {
     listed = GetArraySize("statdialectlist");
     firstCode = GetArrayElementNumber("statdialectlist_code", 1);
     chosen = GetVariableLong("statdialectlist");
+    if (watched != 0) {
+      SetVariableLong("statdialectlist", FindLong("statdialectlist_code", watched, 1));
+      ClickObject("statdialectlist", page);
+    }
+    if (converse) converse();
+    ClickObject("bRefresh", page);
     Keep(before);
     ClickObject("bReset", page);
     Keep(after);
@@ -528,50 +598,99 @@ class StatisticsWatch : public UnicodeDebugDial {
     return true;
   }
   void Keep(std::map<std::string, std::string>& into) {
-    into["count"] = std::to_string(GetVariableLong("nbVal_m2u"));
-    for (const char* name : {"duration_m2u", "average_m2u", "charsec_m2u", "duration_u2m"}) into[name] = GetVariableText(name);
+    for (const char* suffix : {"m2u", "u2m", "a2u", "u2a"}) {
+      const std::string s = suffix;
+      into["nbVal_" + s] = std::to_string(GetVariableLong(("nbVal_" + s).c_str()));
+      for (const char* figure : {"duration_", "average_", "charsec_"}) into[figure + s] = GetVariableText((figure + s).c_str());
+    }
   }
+  int32_t watched = 0;  // the dialect whose manager is chosen on the page; 0 for the default one
+  std::function<void()> converse;  // run once the page shows
   int32_t listed = 0, firstCode = -1, chosen = 0;
   std::map<std::string, std::string> before, after;
 };
 
+// A counter given to a manager before the dialog opens is shown and reset; the directions without
+// one get the tool's own counters, which the tool takes back when it closes.
 TEST_F(UnicodeDebugDialTest, TheStatisticsPageShowsAManagersCountersAndResetsThem) {
   FreshIntlManagers managers(0x0409);
   managers.Start();
-  VIntlMgr* standard = gIntlManagerRoot->FindManager(0);
-  ASSERT_NE(standard, nullptr);
+  constexpr int32_t kRussian = 0x0419;
+  VIntlMgr* russian = gIntlManagerRoot->GetManager(kRussian);
+  ASSERT_NE(russian, nullptr);
   auto* counter = new VProfilingCounter("Mac to Unicode", false, false, false);
   for (int i = 0; i < 3; ++i) {
     counter->Start();
     counter->Stop(false);
   }
   counter->Characters() = 300;
-  standard->SetCounter(VIntlMgr::kCounterMacToUni, counter);
+  russian->SetCounter(VIntlMgr::kCounterMacToUni, counter);
   const double total = counter->GetTotal();
-  standard->Release();
   RunWithEvents([&] {
     Type("\x1B");
     StatisticsWatch dialog;
     dialog.SetTableFolder(std::string());
+    dialog.watched = kRussian;
     dialog.Open(0, 1);
-    EXPECT_GE(dialog.listed, 1);
+    EXPECT_GE(dialog.listed, 2);
     EXPECT_EQ(dialog.firstCode, 0) << "the default manager first";
     EXPECT_EQ(dialog.chosen, 1);
     char text[64];
     std::snprintf(text, sizeof text, "%g", total);
-    EXPECT_EQ(dialog.before["count"], "3");
+    EXPECT_EQ(dialog.before["nbVal_m2u"], "3");
     EXPECT_EQ(dialog.before["duration_m2u"], text);
-    EXPECT_EQ(dialog.before["duration_u2m"], "") << "a direction without a counter shows nothing";
-    EXPECT_EQ(dialog.after["count"], "0");
+    EXPECT_EQ(dialog.before["nbVal_u2m"], "0") << "the tool's own counter, nothing measured";
+    EXPECT_EQ(dialog.before["duration_u2m"], "0");
+    EXPECT_EQ(dialog.after["nbVal_m2u"], "0");
     EXPECT_EQ(dialog.after["duration_m2u"], "0");
     EXPECT_EQ(dialog.after["charsec_m2u"], "0") << "no time measured, whatever the characters";
   });
-  VIntlMgr* again = gIntlManagerRoot->FindManager(0);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->GetCounter(VIntlMgr::kCounterMacToUni)->Characters(), 300) << "Reset keeps the characters";
-  again->Release();
+  EXPECT_EQ(russian->GetCounter(VIntlMgr::kCounterMacToUni), counter) << "a counter given before stays";
+  EXPECT_EQ(counter->Characters(), 300) << "Reset keeps the characters";
+  EXPECT_EQ(russian->GetCounter(VIntlMgr::kCounterUniToMac), nullptr) << "the tool's counter taken back";
+  russian->Release();
 }
 
+// While the dialog is open, the default manager's conversions are timed: each text converted is one
+// measure of its direction, with its characters; once the dialog is closed nothing is timed.
+TEST_F(UnicodeDebugDialTest, WhileTheDialogIsOpenEachConversionIsMeasuredInItsDirection) {
+  FreshIntlManagers managers(0x0409);
+  managers.Start();
+  VIntlMgr* standard = gIntlManagerRoot->FindManager(0);
+  ASSERT_NE(standard, nullptr);
+  int32_t charactersSeen = -1;
+  RunWithEvents([&] {
+    Type("\x1B");
+    StatisticsWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.converse = [&] {
+      VProfilingCounter* m2u = standard->GetCounter(VIntlMgr::kCounterMacToUni);
+      ASSERT_NE(m2u, nullptr) << "the tool gave the default manager its counters";
+      m2u->Reset();
+      const int32_t characters = m2u->Characters();
+      const uint8_t text[] = "hello";
+      char16_t units[8];
+      const uint8_t* source = text;
+      char16_t* destination = units;
+      ASSERT_TRUE(standard->MacToUni(&source, &destination, units + 8, 5));
+      const char16_t wide[] = u"caf\u00E9";
+      const char16_t* from = wide;
+      uint8_t bytes[8];
+      uint8_t* to = bytes;
+      ASSERT_TRUE(standard->UniToAnsi(&from, &to, bytes + 8, 4));
+      charactersSeen = m2u->Characters() - characters;
+    };
+    dialog.Open(0, 1);
+    EXPECT_EQ(charactersSeen, 5) << "the five units made";
+    EXPECT_GE(std::stoi(dialog.before["nbVal_m2u"]), 1);
+    EXPECT_GE(std::stoi(dialog.before["nbVal_u2a"]), 1);
+    EXPECT_NE(dialog.before["duration_m2u"], "0") << "the conversion took time";
+    EXPECT_NE(dialog.before["charsec_m2u"], "0");
+  });
+  for (int slot = 0; slot < VIntlMgr::kCounterSlots; ++slot)
+    EXPECT_EQ(standard->GetCounter(slot), nullptr) << "slot " << slot << ": the tool's counters taken back";
+  standard->Release();
+}
 
 // The character field takes the language of the dialect chosen: with a Cyrillic dialect its text is
 // kept in Mac Cyrillic, drawn as that set's character, and given to its editor as that character; the

@@ -153,9 +153,12 @@ TEST(CompilerScreen, DesignCompileListsTheErrorAndADoubleClickOpensTheMethod) {
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-  XwdImage filtered, editor;
+  XwdImage opened, filtered, editor;
+  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
   ASSERT_TRUE(ReadXwd(out / "filtered.xwd", &filtered));
   ASSERT_TRUE(ReadXwd(out / "editor.xwd", &editor));
+  // The compiler's window puts no dialog's edit-only bar in the band: the menus stay those of the client.
+  EXPECT_EQ(ChangedPixels(opened, filtered, 0, 0, 1000, 20), 0) << "the band with the compiler's window in front";
   // The tree's second line holds the error, its fourth nothing once the warnings are hidden; in the
   // editor the method's third line is the selection (a dark band) and its first is not.
   const double message = DarkShare(filtered, 260, 176, 700, 190);

@@ -739,6 +739,76 @@ for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 
 }  // namespace
 
+namespace {
+
+constexpr uint16_t kMenuBandFirstPort = 31800, kMenuBandLastPort = 31899;
+const int kMenuBandDisplay = FreeXDisplay();
+
+// A new method's editor in the design environment: a typing run taken back by the band's Edit > Undo
+// (the title 54 pixels in, its first item 26 down), then the line that takes the semaphore typed and
+// run by the run button; the band's menus opened over the editor are kept in edit.xwd and file.xwd.
+std::string MenuBandScript() {
+  return std::string(kDemoClientDesignMenu) + kDemoClientExplorerOpening + DemoClientNewMethodScript("Menus") +
+         R"script(xdotool mousemove --window "$id" 300 126 click 1
+xdotool type --delay 40 'vjunk'
+settled junk
+xdotool mousemove --window "$id" 54 10 click 1
+settled edit junk.xwd
+xdotool mousemove --window "$id" 60 26 click 1
+settled undone edit.xwd
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("menus ran")'
+settled typed undone.xwd
+xdotool mousemove --window "$id" 20 10 click 1
+settled file typed.xwd
+xdotool key --delay 80 Escape
+settled closed file.xwd
+xdotool mousemove --window "$id" 94 75 click 1
+for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
+)script";
+}
+
+}  // namespace
+
+// Over a method editor of the design environment the band keeps the design menus: its Edit menu
+// offers what the editor can do and its Undo takes back the typing run (left there, the method would
+// not run), its File menu offers Save for the changed method; the saved method runs.
+TEST(MethodEditorScreen, TheDesignMenusInTheBandActOnTheEditorInFront) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kMenuBandFirstPort, kMenuBandLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  SemaphoreAsker asker(address);
+  TempFolder out;
+  std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kMenuBandDisplay, MenuBandScript()); });
+  int16_t holder = 0;
+  for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
+    holder = asker.Semaphore("menus ran", 0);
+    if (holder <= 0) usleep(100000);
+  }
+  EXPECT_GT(holder, 0) << "the method ran without the typing run the menu took back";
+  std::ofstream(out / "seen") << "seen\n";
+  client.join();
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  XwdImage junk, edit, typed, file;
+  ASSERT_TRUE(ReadXwd(out / "junk.xwd", &junk));
+  ASSERT_TRUE(ReadXwd(out / "edit.xwd", &edit));
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  ASSERT_TRUE(ReadXwd(out / "file.xwd", &file));
+  // The Edit menu's items (Cut to Select All) drawn in black, not the grey of disabled items; the File
+  // menu's Save line the same.
+  EXPECT_GT(DarkPixels(edit, 44, 20, 120, 36), 20) << "Undo offered";
+  EXPECT_GT(DarkPixels(file, 10, 78, 80, 94), 20) << "Save offered";
+}
+
 // The run button's plain run goes to the design process, which runs the method itself: the two runs
 // share its process variables, and what they take is held by the design process after they ended.
 TEST(MethodEditorScreen, ThePlainRunRunsInTheDesignProcessWhichKeepsItsVariables) {

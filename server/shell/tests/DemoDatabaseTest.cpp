@@ -186,6 +186,22 @@ TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
   ExpectFormsStored(2, {"Orders Input", "Orders List", "Orders Rows"});
 }
 
+// The structure window lists as many fields in a box as its height holds under the title: each demo
+// table's box holds a row for every field (rows of 21 pixels under a title of 19 and 14 more).
+TEST_F(DemoDatabase, EachTableBoxOfANewDemoListsAllItsFields) {
+  MakeDemo();
+  for (int16_t table : {kCustomers, kOrders}) {
+    TbHandle descriptor = GetTableDescriptor(table);
+    ASSERT_NE(descriptor, nullptr);
+    int16_t top = 0, bottom = 0, fields = 0;
+    std::memcpy(&top, *descriptor + 14, 2);
+    std::memcpy(&bottom, *descriptor + 18, 2);
+    std::memcpy(&fields, *descriptor + kDescriptorFieldCount, 2);
+    EXPECT_GT(fields, 1) << table;
+    EXPECT_EQ((bottom - top - 19 - 14) / 21, fields) << "table " << table;
+  }
+}
+
 // The demo's bar 1 for the client's user mode: one "Customers" menu; a demo made before it had an
 // empty bar index and gets the bar at its next opening, once.
 TEST_F(DemoDatabase, ANewDemoHasMenuBarOneAndAnEarlierDemoGetsItOnce) {

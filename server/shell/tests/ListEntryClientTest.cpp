@@ -23,7 +23,9 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/NamedVariables.h"
@@ -667,6 +669,67 @@ TEST_F(ListEntryOnAClient, AWidenedListMovesItsAnchoredObjectsWithinTheFormsLimi
         EXPECT_EQ(s.add->rect.left, 200) << c.what << ": back where the form put it";
         EXPECT_EQ(s.name->rect.right, 260) << c.what;
       }
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+// A list form as the form editor stores it, shown with the list palette before its rows: a new form
+// widens with its size box; one stored fixed in width keeps the width the form and the strip give,
+// the strip counted once.
+TEST_F(ListEntryOnAClient, AStoredFixedWidthHoldsTheListsWindowWithItsPaletteStrip) {
+  const auto stored = [](bool fixedWidth) {
+    FormPages pages;
+    pages.Resize(2);
+    auto* title = new TextObject;
+    title->text = "Numbers";
+    title->bounds = {2, 4, 18, 100};
+    AppendToChain(pages[1].first, pages[1].last, title, nullptr);
+    struct Column { int16_t field, left, right; };
+    for (const Column& column : {Column{kNumber, 4, 80}, Column{kName, 90, 260}}) {
+      auto* field = new FieldObject;
+      field->tableNumber = kTable;
+      field->fieldNumber = column.field;
+      field->bounds = {21, column.left, 39, column.right};
+      AppendToChain(pages[1].first, pages[1].last, field, nullptr);
+    }
+    FormHeader header;
+    header.fixedWidth = fixedWidth;
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(WriteStoredForm(&bytes, pages, header), 0);
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), kTable, &form), 0);
+    return form;
+  };
+  struct Case { const char* what; bool fixed; int16_t widened; };
+  const Case kCases[] = {{"a new form", false, 50}, {"a width fixed", true, 0}};
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    for (const Case& c : kCases) {
+      auto list = std::make_unique<saisierec_list>(kTable, true);
+      list->SetVisibleRows(kShownRows);
+      std::unique_ptr<FormRecord> form = stored(c.fixed);
+      ASSERT_NE(form, nullptr) << c.what;
+      EXPECT_EQ(form->sizing.fixedH, c.fixed) << c.what;
+      list->SetListForm(std::move(form), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      list->ShowNavigator();
+      ASSERT_NE(list->Navigator(), nullptr) << c.what << ": a list without buttons of its own";
+      int16_t width = 0, height = 0;
+      list->GetFormSize(&width, &height);
+      const DisplayPoint corner{.v = int16_t(40 + height - 4), .h = int16_t(40 + width - 4)};
+      const DisplayPoint to{.v = corner.v, .h = int16_t(corner.h + 50)};
+      InputOnceShown input([&] {
+        DisplayInjectMouseDown(corner);
+        DisplayMoveMouse(to);
+        DisplayInjectMouseUp(to);
+        Type("\x1B");
+      });
+      RunListWindow(*list, "Numbers");
+      int16_t after = 0, afterHeight = 0;
+      list->GetFormSize(&after, &afterHeight);
+      EXPECT_EQ(after, width + c.widened) << c.what;
+      EXPECT_EQ(afterHeight, height) << c.what;
       TbFlushEvents(kTbEveryEvent, 0);
     }
   });

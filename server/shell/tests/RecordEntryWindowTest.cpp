@@ -9,6 +9,7 @@
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/QueryLines.h"
+#include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
@@ -622,6 +623,70 @@ TEST_F(RecordEntryWindow, TheWindowGrowsMovesAndReopensWhereTheUserLeftIt) {
     EXPECT_EQ(moved.left, 100) << "the grown window reopened where it was and was moved from there";
     EXPECT_EQ(moved.top, 85);
     EXPECT_EQ(moved.right - moved.left, grown.right - grown.left);
+    ClosePseudoResFile(structure, false);
+  });
+}
+
+// Forms as the form editor stores them, each entered in its window and its size box dragged as the
+// user would: a new form grows both ways, one without the sizing switch neither way, one whose width
+// is fixed only in height.
+TEST_F(RecordEntryWindow, TheWindowGrowsOnlyInTheDirectionsTheStoredFormLeavesResizable) {
+  struct Case { const char* what; bool sizingSwitch, fixedWidth; int16_t wider, taller; };
+  const Case kCases[] = {
+      {"a new form", true, false, 30, 20},
+      {"a form without the sizing switch", false, false, 0, 0},
+      {"a form of fixed width", true, true, 0, 20},
+  };
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "places.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    int16_t formNumber = 20;
+    for (const Case& c : kCases) {
+      FormPages pages;
+      pages.Resize(2);
+      auto* field = new FieldObject;
+      field->tableNumber = kTable;
+      field->fieldNumber = 1;
+      field->bounds = {10, 10, 30, 200};
+      AppendToChain(pages[1].first, pages[1].last, field, nullptr);
+      auto* cancel = new VarObject;
+      cancel->variableName = "bCancel";
+      cancel->objectType = kActiveButton;
+      cancel->optionValue = kActionCancel;
+      cancel->bounds = {50, 10, 70, 90};
+      AppendToChain(pages[1].first, pages[1].last, cancel, nullptr);
+      FormHeader header;
+      header.sizingSwitch = c.sizingSwitch;
+      header.fixedWidth = c.fixedWidth;
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0) << c.what;
+      ++formNumber;
+      const auto entry = [&] {
+        std::unique_ptr<FormRecord> form;
+        EXPECT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), kTable, &form), 0) << c.what;
+        TbRect place{};
+        if (!form) return place;
+        form->formNumber = formNumber;
+        Type("\x1B");
+        EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true)) << c.what;
+        EXPECT_TRUE(ReadEntryWindowPosition(formNumber, EntryPositionUser(), &place)) << c.what;
+        return place;
+      };
+      const TbRect first = entry();
+      const DisplayPoint corner{.v = int16_t(first.bottom - 4), .h = int16_t(first.right - 4)};
+      const DisplayPoint to{.v = int16_t(corner.v + 20), .h = int16_t(corner.h + 30)};
+      DisplayInjectMouseDown(corner);
+      DisplayMoveMouse(to);
+      DisplayInjectMouseUp(to);
+      const TbRect grown = entry();
+      EXPECT_EQ(grown.right - grown.left, first.right - first.left + c.wider) << c.what;
+      EXPECT_EQ(grown.bottom - grown.top, first.bottom - first.top + c.taller) << c.what;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
     ClosePseudoResFile(structure, false);
   });
 }
