@@ -47,9 +47,16 @@ bool LayoutEditor::WriteShownForm(std::vector<uint8_t>* out) {
   // Page 0 under the other pages and the inherited form under the form's own objects only while shown.
   const bool page0Hidden = !Shows(kShowPage0) && fCurrentPage != 0;
   const bool inheritedHidden = !Shows(kShowInheritedForm) && fHeader.inheritedTable != 0;
-  if (fOlder || (allShown && !page0Hidden && !inheritedHidden)) return WriteForm(out);
+  // The runtime shows a form's first page: another page being edited is shown as the first.
+  const bool otherPage = fCurrentPage != 1;
+  if (fOlder || (allShown && !page0Hidden && !inheritedHidden && !otherPage)) return WriteForm(out);
   StoreChain();
   FormPages shown = CopyPages(fPages);
+  if (otherPage) {
+    for (size_t page = shown.Count(); page-- > 1;)
+      if (page != size_t(fCurrentPage)) shown.Erase(page);
+    if (shown.Count() < 2) shown.Resize(2);
+  }
   FormHeader header = fHeader;
   if (inheritedHidden) {
     header.inheritedTable = 0;

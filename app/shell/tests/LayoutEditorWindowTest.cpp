@@ -330,7 +330,8 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
   TbWindowPtr window = LayoutEditorWindow();
   LayoutEditor* e = CurrentLayoutEditor();
-  ASSERT_EQ(e->DisplayOptions(), 0);
+  ASSERT_EQ(e->DisplayOptions(), LayoutEditor::kShowPage0 | LayoutEditor::kShowInheritedForm)
+      << "page 0 and the inherited form as the preferences give them, the others as the entry keeps them";
   // A rectangle on page 0, where page 1 has nothing.
   const TbRect under{300, 420, 340, 520};
   ASSERT_EQ(Dark(window, under.left, under.top, under.right, under.bottom), 0);
@@ -338,11 +339,13 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   ASSERT_NE(e->CreateObject(kToolRect, under), nullptr);
   e->GoToPage(1);
   RefreshLayoutWindow();
+  const int page0Shown = Dark(window, under.left, under.top, under.right, under.bottom);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayPage0));
   const int page0Hidden = Dark(window, under.left, under.top, under.right, under.bottom);
   EXPECT_TRUE(DoDisplayMenuItem(kDisplayPage0));
-  const int page0Shown = Dark(window, under.left, under.top, under.right, under.bottom);
   EXPECT_EQ(page0Hidden, 0);
   EXPECT_GT(page0Shown, 100) << "the rectangle's frame under page 1";
+  EXPECT_EQ(Dark(window, under.left, under.top, under.right, under.bottom), page0Shown);
 
   // The labels stand one after the other from the left: the footer's, then the header's.
   const TbRect marker{100, 300, 101, 600}, label{88, 0, 100, 300};
@@ -372,7 +375,8 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   UpdateDisplayMenu(menu);
   for (int16_t item = 1; item <= 8; ++item)
     EXPECT_EQ(TbGetMenuItemMark(menu, item) != 0,
-              item == kDisplayPage0 || item == kDisplayMarkers || item == kDisplayPageLimits)
+              item == kDisplayInheritedForm || item == kDisplayPage0 || item == kDisplayMarkers ||
+                  item == kDisplayPageLimits)
         << item;
   TbDisposeMenu(menu);
 
@@ -381,10 +385,10 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   ASSERT_TRUE(e->SetFormProperty(kPropInheritedTable, PropertyValue::Number(2)));
   ASSERT_TRUE(e->SetFormProperty(kPropInheritedForm, PropertyValue::Text("Customers Input")));
   RefreshLayoutWindow();
-  const int inheritedHidden = Dark(window, 99, 44, 102, 60);
+  const int inheritedShown = Dark(window, 99, 44, 102, 60);
   EXPECT_TRUE(DoDisplayMenuItem(kDisplayInheritedForm));
-  EXPECT_EQ(inheritedHidden, 0);
-  EXPECT_GT(Dark(window, 99, 44, 102, 60), 0) << "the inherited Name field's left edge";
+  EXPECT_GT(inheritedShown, 0) << "the inherited Name field's left edge";
+  EXPECT_EQ(Dark(window, 99, 44, 102, 60), 0) << "hidden";
 
   const uint8_t shown = e->DisplayOptions();
   CloseLayoutWindow();
@@ -570,4 +574,26 @@ TEST_F(LayoutWindowScreen, AnUndoneDeletionKeepsItsMethodAndAnUndonePasteLeavesN
   CloseLayoutWindow();
   EXPECT_NE(GetPseudoResource(kTypeMethodCode, 88, false), nullptr) << "the field is back: its method stays";
   EXPECT_EQ(GetPseudoResource(kTypeMethodCode, copy, false), nullptr) << "no field holds the copy";
+}
+
+// The window shows the page being edited: a second page's objects, not the first page's.
+TEST_F(LayoutWindowScreen, TheWindowShowsThePageBeingEdited) {
+  constexpr int16_t kPagedForm = 6;
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber), FormEntry("Paged", kPagedForm)}));
+  ASSERT_TRUE(StoreForm(kPagedForm, EmptyFormBytes()));
+  ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
+  LayoutEditor* e = CurrentLayoutEditor();
+  TbWindowPtr window = LayoutEditorWindow();
+  const TbRect first{100, 100, 140, 200}, second{200, 300, 240, 400};
+  ASSERT_NE(e->CreateObject(kToolRect, first), nullptr);
+  ASSERT_TRUE(e->AddPageAtEnd());
+  ASSERT_EQ(e->CurrentPage(), 2);
+  ASSERT_NE(e->CreateObject(kToolRect, second), nullptr);
+  e->SelectOnly(nullptr);
+  RefreshLayoutWindow();
+  EXPECT_EQ(Dark(window, first.left, first.top, first.right, first.bottom), 0) << "page 1 is not shown on page 2";
+  EXPECT_GT(Dark(window, second.left, second.top, second.right, second.bottom), 200) << "page 2's rectangle";
+  ASSERT_TRUE(DoPagesMenuCommand(1));
+  EXPECT_GT(Dark(window, first.left, first.top, first.right, first.bottom), 200);
+  EXPECT_EQ(Dark(window, second.left, second.top, second.right, second.bottom), 0);
 }
