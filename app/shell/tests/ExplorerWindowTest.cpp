@@ -44,6 +44,8 @@
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostWaitPoint.h"
@@ -422,6 +424,27 @@ TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPag
         const TbRect now = TheExplorer()->GetWindowBounds();
         EXPECT_EQ(now.top, closedAt.top);
         EXPECT_EQ(now.left, closedAt.left);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+// A place kept while the design toolbar was away lies too high once the toolbar is back: the window
+// opens below the toolbar with its title bar showing, its size kept.
+TEST_F(ExplorerWindowTest, AKeptPlaceUnderTheToolbarOpensBelowIt) {
+  TbRect area{};
+  TbGetDocumentArea(&area);
+  const int16_t titleTop = int16_t(area.top + GetToolBarHeight(-1) + 18);
+  const int16_t record[11] = {int16_t(titleTop - 30), 40, int16_t(titleTop + 470), 800, 2, kPageTrash,
+                              int16_t(titleTop - 30), 40, int16_t(titleTop + 470), 800, 0};
+  ASSERT_TRUE(AddNewPseudoResource(record, sizeof record, TbFourCC("expl"), -1));
+  RunExplorer(0, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([titleTop] {
+        const TbRect now = TheExplorer()->GetWindowBounds();
+        EXPECT_EQ(now.top, titleTop) << "moved down just below the toolbar";
+        EXPECT_EQ(now.left, 40);
+        EXPECT_EQ(now.bottom - now.top, 500) << "its height kept";
         TheExplorer()->Cancel();
       }),
   });
