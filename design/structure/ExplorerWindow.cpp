@@ -1656,14 +1656,7 @@ void OpenExplorer(int16_t page) {
   GetMainClientBounds(&client, true);
   // A place kept while the design toolbar was away (it gives its height back to the windows below it
   // when it goes) would put the title under the toolbar: the window comes down below it.
-  TbRect area{};
-  TbGetDocumentArea(&area);
-  const int16_t titleTop = int16_t(area.top + GetToolBarHeight(-1) + kTitleStrip);
-  if (last.bottom > last.top && last.top < titleTop) {
-    const int16_t down = int16_t(titleTop - last.top);
-    last.top = int16_t(last.top + down);
-    last.bottom = int16_t(last.bottom + down);
-  }
+  KeepTitleBelowToolbar(&last, kTitleStrip);
   if (last.bottom > last.top + kTitleStrip && last.right > last.left && last.top >= client.top &&
       last.left >= client.left && last.bottom <= client.bottom && last.right <= client.right)
     explorer->SetWindowBounds(last.left, last.top, int16_t(last.right - last.left), int16_t(last.bottom - last.top));

@@ -37,6 +37,7 @@
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/views/HelpTip.h"
 #include "toolbox/system/ProcessTable.h"
@@ -57,6 +58,7 @@ constexpr int16_t kEntryHeight = 20;
 constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kKeyReturn = 13;
 constexpr int16_t kMinimumSide = 200;
+constexpr int16_t kDebuggerTitleHeight = 18;
 
 struct ButtonSpec {
   int32_t command;
@@ -762,6 +764,8 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   TbRect bounds = state.lastWindowRect;
   if (bounds.bottom - bounds.top < kMinimumSide) bounds.bottom = int16_t(bounds.top + kMinimumSide);
   if (bounds.right - bounds.left < kMinimumSide) bounds.right = int16_t(bounds.left + kMinimumSide);
+  // Its title bar shows below the design toolbar, however the place was kept.
+  KeepTitleBelowToolbar(&bounds, kDebuggerTitleHeight);
   TbPort* savedPort = TbGetPort();
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
