@@ -82,6 +82,15 @@ bool DoPagesMenuCommand(int16_t item) {
   return true;
 }
 
+bool DoDisplayMenuItem(int16_t item) {
+  LayoutEditor* e = CurrentLayoutEditor();
+  if (!e || !DoDisplayMenuCommand(*e, item)) return false;
+  RefreshLayoutWindow();
+  return true;
+}
+
+void UpdateDisplayMenu(TbMenuHandle menu) { MarkDisplayMenu(menu, CurrentLayoutEditor()); }
+
 std::string UndoMenuText(const LayoutEditor* editor, bool undo) {
   std::string text = undo ? "Undo" : "Redo";
   const bool can = editor && (undo ? editor->CanUndo() : editor->CanRedo());

@@ -14,6 +14,8 @@ struct FormPreviewServices {
   void* (*showForm)(TbWindowPtr window, const uint8_t* data, int32_t size, int16_t table);
   // Draws the shown form now.
   void (*drawForm)(void* shown);
+  // Moves the shown form's top-left corner to that point of the window (the view's inset).
+  void (*placeForm)(void* shown, int16_t left, int16_t top);
   void (*closeForm)(void* shown);
 };
 template <>

@@ -10,6 +10,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormMenus.h"
 #include "design/formeditor/LayerPalette.h"
+#include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
@@ -37,8 +38,8 @@ constexpr int16_t kDistributeVertically = 8, kDistributeHorizontally = 9, kAlign
 constexpr int16_t kValueTypeTexts = 131;
 constexpr int16_t kRoles554[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 9, 10};
 constexpr int16_t kRoles555[] = {1, 2, 3, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 14, 15, 0, 16, 17, 18};
-constexpr int16_t kRoles558[] = {1, 0, 4, 5, 6, 7, 8, 0, 9, 10};
-constexpr int16_t kRoles559[] = {1, 0, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
+constexpr int16_t kRoles558[] = {1, 19, 4, 5, 6, 7, 8, 0, 9, 10};
+constexpr int16_t kRoles559[] = {1, 19, 4, 5, 6, 7, 8, 0, 10, 11, 12, 13, 15, 0, 16};
 struct RoleTable {
   int16_t menu;
   const int16_t* roles;
@@ -191,6 +192,11 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   if (item(kRoleUndo)) SetText(m, item(kRoleUndo), UndoMenuText(&e, true));
   if (item(kRoleRedo)) SetText(m, item(kRoleRedo), UndoMenuText(&e, false));
   TbCheckMenuItem(m, item(kRoleMagnetism), GetAutoMagnetism());
+  // The user mode's display submenu: the display menu's switches.
+  if (item(kRoleDisplay)) {
+    menus.displayMenu = FreeMenuNumber(menus.submenus);
+    Attach(menus, item(kRoleDisplay), MakeDisplaySubmenu(menus.displayMenu, e));
+  }
   if (!selected) return menus;
 
   // A subform shows its form's colours: it has none of its own to change.
@@ -319,6 +325,8 @@ bool DoContextMenuChoice(LayoutEditor& e, const ContextMenus& menus, int32_t cho
       default: return false;
     }
   }
+  // Item n of the display submenu is item n + 1 of the display menu.
+  if (menus.displayMenu && menu == menus.displayMenu) return DoDisplayMenuCommand(e, int16_t(chosen + 1));
   if (menus.borderMenu && menu == menus.borderMenu) {
     e.BeginUndoStep("Border");
     if (e.SetPropertyOfSelection(kPropBorder, PropertyValue::Number(chosen))) return true;

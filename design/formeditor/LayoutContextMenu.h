@@ -1,6 +1,6 @@
 // LayoutContextMenu: the layout window's context menu at a contextual press: with nothing selected
-// (554, the user mode 558) the properties window, the form's method, the layer palette, the edit
-// commands, automatic magnetism and the colours of new objects; with objects selected (555, 559) also
+// (554, the user mode 558) the properties window, the form's method, the layer palette (the user
+// mode's display submenu instead of these two), the edit commands, automatic magnetism and the colours of new objects; with objects selected (555, 559) also
 // the colours, the order and border submenus, the size the content needs, a single variable's action
 // (the value type its kind carries), the align submenu, the objects like the first one, the first one
 // as its kind's default, and a library picture's picture in the toolkit, a data object's choice list,
@@ -36,6 +36,8 @@ enum : int16_t {
   kRoleSelectSimilar = 16,
   kRoleUseAsDefault = 17,
   kRoleLists = 18,
+  kRoleDisplay = 19,  // the user mode's display submenu
+  kLastRole = kRoleDisplay,
 };
 constexpr int16_t kOrderMenu = 111, kAlignMenu = 109;
 
@@ -44,6 +46,7 @@ struct ContextMenus {
   TbMenuHandle menu = nullptr;
   std::vector<TbMenuHandle> submenus;  // in the pop-up list while the menu is shown
   int16_t borderMenu = 0, listsMenu = 0, valueTypeMenu = 0;
+  int16_t displayMenu = 0;  // the user mode's display submenu
   std::vector<int32_t> valueTypes;  // the value type of each item of the value-type submenu
   bool listsAreFields = false;
   bool listsOpenSubform = false;   // a single subform: its form opened

@@ -1,5 +1,7 @@
 #include "design/formeditor/LayoutEditor.h"
 
+#include "design/formeditor/FormEditorSettings.h"
+
 #include "design/formeditor/DefaultObjects.h"
 
 #include "design/formeditor/FormEditorState.h"
@@ -46,7 +48,9 @@ int16_t EntryWord(const uint8_t* entry, int32_t at) {
 
 // The current user's settings of a form: 'f' and the user's number (1 for none) as the type.
 constexpr int32_t kWindowSettingsSize = 48;
-constexpr int16_t kSettingsFormatMark = 2004;
+constexpr int16_t kSettingsFormatMark = 2004, kPreviousSettingsFormatMark = 13877;
+// The editor's default display options ('FOpt' 1005 to 1011) for page 0 and the inherited form.
+constexpr int16_t kDefaultInheritedFormOption = 4, kDefaultPage0Option = 6;
 enum : int32_t {
   kSettingsRect = 0,
   kSettingsRulerUnit = 8,
@@ -275,6 +279,8 @@ bool LayoutEditor::Undo(bool undo) {
   fHeader = std::move(back.header);
   fCurrentPage = size_t(back.currentPage) < fPages.Count() ? back.currentPage : int16_t(0);
   if (back.formEntry.size() == fFormEntry.size()) std::copy(back.formEntry.begin(), back.formEntry.end(), fFormEntry.begin());
+  // What the window shows is no step of the form's history.
+  if (fHasFormEntry) fFormEntry[kFormEntryDisplay] = fDisplay;
   TakeChain();
   SetModified();
   return true;
@@ -317,6 +323,19 @@ bool LayoutEditor::LoadForm() {
       break;
     }
   }
+  // The display options: page 0 and the inherited form as the editor's preferences give them, the others
+  // as the entry keeps them; or all as the current user last left them on the form.
+  uint8_t display = fHasFormEntry ? uint8_t(fFormEntry[kFormEntryDisplay] & ~(kShowPage0 | kShowInheritedForm)) : 0;
+  if (GetDefaultDisplayOption(kDefaultPage0Option)) display = uint8_t(display | kShowPage0);
+  if (GetDefaultDisplayOption(kDefaultInheritedFormOption)) display = uint8_t(display | kShowInheritedForm);
+  if (TbHandle h = fFormNumber ? GetPseudoResource(WindowSettingsType(), fFormNumber, false) : nullptr;
+      h && *h && TbGetHandleSize(h) >= kWindowSettingsSize) {
+    int16_t mark = 0;
+    std::memcpy(&mark, *h + kSettingsFormatMarkAt, 2);
+    if (mark == kSettingsFormatMark || mark == kPreviousSettingsFormatMark)
+      display = reinterpret_cast<const uint8_t*>(*h)[kSettingsDisplay];
+  }
+  SetDisplayOptions(display);
   if (fSource.load) {
     TbHandle data = fSource.load();
     if (!data) return false;
@@ -416,8 +435,8 @@ void LayoutEditor::SaveWindowSettings(const TbRect& window) {
   if (fHasFormEntry) {
     bytes[kSettingsRulerUnit] = fFormEntry[kFormEntryRulerUnit];
     std::memcpy(bytes + kSettingsFormKind, fFormEntry.data() + kFormEntryKind, 2);
-    bytes[kSettingsDisplay] = fFormEntry[kFormEntryDisplay];
   }
+  bytes[kSettingsDisplay] = fDisplay;
   const bool stored = added ? AddPseudoResource(h, type, fFormNumber) : ChangedPseudoResource(h);
   if (!stored) {
     if (added) DisposeMemHandle(h);

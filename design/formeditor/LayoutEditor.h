@@ -264,6 +264,37 @@ class LayoutEditor {
   double Zoom() const { return fZoom; }
   TbRect viewRect{0, 0, 0, 0};
   int16_t hScroll = 0, vScroll = 0, viewInset = 0;
+  // The rulers' bands along the view's bottom and right sides, empty while the rulers are hidden.
+  TbRect hRulerRect{0, 0, 0, 0}, vRulerRect{0, 0, 0, 0};
+
+  // What the window shows besides the objects: bits of the form entry's display byte, kept with the
+  // user's settings of the form (LayoutEditorDisplay.cpp). Each toggle redraws the window and marks the
+  // form modified; the marker labels bring the markers with them; the form area insets the view by 20.
+  enum : uint8_t {
+    kShowRulers = 0x01,
+    kShowPage0 = 0x02,
+    kShowMarkers = 0x08,
+    kShowMarkerLabels = 0x10,
+    kShowFormArea = 0x20,
+    kShowPageLimits = 0x40,
+    kShowInheritedForm = 0x80,
+  };
+  bool Shows(uint8_t option) const { return (fDisplay & option) != 0; }
+  uint8_t DisplayOptions() const { return fDisplay; }
+  void SetDisplayOptions(uint8_t display);
+  void ToggleInheritedForm(bool forceOn = false);
+  void TogglePage0();
+  void TogglePageLimits();
+  void ToggleRulers();
+  void ToggleMarkers();
+  void ToggleMarkerLabels();
+  void ToggleFormArea();
+  // The output markers of the form's entry in use (index of the entry's table, position), footer first;
+  // none without an entry.
+  std::vector<std::pair<int16_t, int16_t>> MarkersInUse() const;
+  // The form's extent: the fixed size, or its objects' largest right and bottom with the margins (640
+  // by 480 for a form without objects).
+  TbRect ExtentRect() const;
 
   // The name a new object of the class code gets from the form's counters.
   void NameNewObject(LayoutObject* object);
@@ -328,6 +359,7 @@ class LayoutEditor {
   std::array<uint8_t, kFormListEntrySize> fFormEntry{};
   bool fHasFormEntry = false;
   bool fUserMode = false;
+  uint8_t fDisplay = 0;
   std::vector<int16_t> fMethodsToDelete;
   std::vector<int16_t> fCopiedMethods;  // made for pasted and dropped objects in this editor
   UndoLayout fUndo;

@@ -44,19 +44,34 @@ void LayoutEditor::DeselectLayer(uint8_t layer) {
 bool LayoutEditor::WriteShownForm(std::vector<uint8_t>* out) {
   bool allShown = true;
   for (const FormLayer& l : fHeader.layers) allShown = allShown && l.visible;
-  if (allShown || fOlder) return WriteForm(out);
+  // Page 0 under the other pages and the inherited form under the form's own objects only while shown.
+  const bool page0Hidden = !Shows(kShowPage0) && fCurrentPage != 0;
+  const bool inheritedHidden = !Shows(kShowInheritedForm) && fHeader.inheritedTable != 0;
+  // The runtime shows a form's first page: another page being edited is shown as the first.
+  const bool otherPage = fCurrentPage != 1;
+  if (fOlder || (allShown && !page0Hidden && !inheritedHidden && !otherPage)) return WriteForm(out);
   StoreChain();
   FormPages shown = CopyPages(fPages);
+  if (otherPage) {
+    for (size_t page = shown.Count(); page-- > 1;)
+      if (page != size_t(fCurrentPage)) shown.Erase(page);
+    if (shown.Count() < 2) shown.Resize(2);
+  }
+  FormHeader header = fHeader;
+  if (inheritedHidden) {
+    header.inheritedTable = 0;
+    header.inheritedName.clear();
+  }
   for (size_t page = 0; page < shown.Count(); ++page) {
     FormPages::Chain& chain = shown[page];
     for (LayoutObject* o = chain.first; o;) {
       LayoutObject* next = o->next;
-      if (!fHeader.layers[o->layer < kLayerCount ? o->layer : 0].visible) {
+      if ((page == 0 && page0Hidden) || !fHeader.layers[o->layer < kLayerCount ? o->layer : 0].visible) {
         UnlinkFromChain(chain.first, chain.last, o);
         delete o;
       }
       o = next;
     }
   }
-  return WriteStoredForm(out, shown, fHeader) == 0;
+  return WriteStoredForm(out, shown, header) == 0;
 }

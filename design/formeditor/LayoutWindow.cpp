@@ -14,6 +14,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutRubberBand.h"
@@ -105,6 +106,7 @@ std::string OutlineLabel(const LayoutObject* o) {
 void DrawOutlines(LayoutEditor& e) {
   TbRGBForeColor(&kGrey);
   for (int16_t page : {int16_t(0), e.CurrentPage()}) {
+    if (page != e.CurrentPage() && !e.Shows(LayoutEditor::kShowPage0)) continue;
     for (LayoutObject* o = e.GetLayoutObjectAt(page); o; o = o->next) {
       if (!e.Header().layers[o->layer < kLayerCount ? o->layer : 0].visible) continue;
       const TbRect r = e.FormToWindowRect(o->bounds);
@@ -178,6 +180,8 @@ void RefreshPreview(LayoutWindowRecord& s) {
   std::vector<uint8_t> bytes;
   if (s.editor && s.window && s.editor->WriteShownForm(&bytes))
     s.preview = hook.showForm(s.window, bytes.data(), int32_t(bytes.size()), s.editor->Table());
+  // The form's origin as the view's inset places it.
+  if (s.preview) hook.placeForm(s.preview, s.editor->FormToWindow(0, true), s.editor->FormToWindow(0, false));
 }
 
 void Changed(LayoutWindowRecord& s) {
@@ -313,6 +317,9 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
+  // The rulers' bands take no press.
+  const TbRect& view = e.viewRect;
+  if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return;
   // A list box edited as a live grid has its own context menu.
   if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
@@ -452,6 +459,7 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
 
 void DrawRecord(LayoutWindowRecord& s) {
   if (!s.window || !s.editor) return;
+  LayOutView(*s.editor, s.window->port.portRect);
   if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
   PortScope port(s.window);
   if (!s.preview) {
@@ -469,8 +477,10 @@ void DrawRecord(LayoutWindowRecord& s) {
     if (shown) s.gridEditing->Draw();
     else s.gridEditing.reset();
   }
+  DrawDisplayUnderKnobs(*s.editor);
   DrawKnobs(*s.editor);
   if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
+  DrawDisplayOverKnobs(*s.editor);
 }
 
 // The editor's window and palette closed, its form saved when it changed.
@@ -526,6 +536,7 @@ template <>
 const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
     .showForm = [](TbWindowPtr, const uint8_t*, int32_t, int16_t) -> void* { return nullptr; },
     .drawForm = [](void*) {},
+    .placeForm = [](void*, int16_t, int16_t) {},
     .closeForm = [](void*) {},
 };
 

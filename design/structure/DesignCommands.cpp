@@ -202,9 +202,12 @@ bool DoDesignCommand(int32_t command) {
       }
       return false;
     case kFormEditorMenu:
-    case kPagesMenu: {
+    case kPagesMenu:
+    case kDisplayMenu: {
       MakeLayoutWindowCurrent(TbFrontWindow());
-      const bool done = menu == kFormEditorMenu ? DoFormMenuCommand(item) : DoPagesMenuCommand(item);
+      const bool done = menu == kFormEditorMenu ? DoFormMenuCommand(item)
+                        : menu == kPagesMenu    ? DoPagesMenuCommand(item)
+                                                : DoDisplayMenuItem(item);
       if (done) UpdateDesignMenus();
       return done;
     }
@@ -360,8 +363,8 @@ void UpdateDesignMenus() {
     if (on) TbEnableMenuItem(handle, entry.item);
     else TbDisableMenuItem(handle, entry.item);
   }
-  // The form menu and then the pages menu, before the windows menu.
-  for (int16_t number : {int16_t(kFormEditorMenu), kPagesMenu}) {
+  // The form menu, the pages menu and the display menu, before the windows menu.
+  for (int16_t number : {int16_t(kFormEditorMenu), kPagesMenu, kDisplayMenu}) {
     TbMenuHandle menu = own->GetMenuHandle(number);
     if (formEditor && !menu) {
       const int16_t kept = TbCurResFile();
@@ -378,7 +381,8 @@ void UpdateDesignMenus() {
       TbDrawMenuBar();
     }
     if (menu && number == kFormEditorMenu) UpdateFormMenu(menu);
-    else if (menu) UpdatePagesMenu(menu);
+    else if (menu && number == kPagesMenu) UpdatePagesMenu(menu);
+    else if (menu) UpdateDisplayMenu(menu);
   }
   if (ShownStates(*own) != before) TbDrawMenuBar();
 }

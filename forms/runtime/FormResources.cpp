@@ -756,6 +756,12 @@ int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* for
   return err;
 }
 
+void MergeInheritedFormOf(FormRecord& form) {
+  std::vector<int16_t> loaded;
+  if (form.formNumber != 0) loaded.push_back(form.formNumber);
+  MergeInheritedForm(form, loaded);
+}
+
 const FormRecord* LastLoadedForm() { return static_cast<const FormRecord*>(CurrentLanguageTask()->lastLoadedForm); }
 
 namespace {

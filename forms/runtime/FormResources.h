@@ -56,6 +56,9 @@ int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::
 // place of the design when the user-forms file holds one copied from the design as it now stands.
 // The form (or null) is left as the process's last loaded form.
 int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form, const std::string& userForm = {});
+// The objects of the form that a form read from its bytes inherits merged at the front of its page 0,
+// as LoadForm merges them.
+void MergeInheritedFormOf(FormRecord& form);
 // The form the running process loaded last (owned by whoever asked for it), or null.
 const FormRecord* LastLoadedForm();
 // The change stamp of the structure's 'FOQ9' (or 'CCQ9') of that number goes into *stamp; true when it

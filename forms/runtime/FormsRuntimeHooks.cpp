@@ -35,6 +35,8 @@ FormPreviewServices FormPreviewTable() {
   return {.showForm = [](TbWindowPtr window, const uint8_t* data, int32_t size, int16_t table) -> void* {
             std::unique_ptr<FormRecord> form;
             if (!window || ReadFormResource(data, size, table, &form) != 0 || !form) return nullptr;
+            // The editor asks for the inherited form only while it shows it.
+            MergeInheritedFormOf(*form);
             auto shown = std::make_unique<ShownForm>();
             shown->context.SetForm(std::move(form), table);
             shown->window = std::make_unique<VFormWindow>(window, &shown->context);
@@ -43,6 +45,11 @@ FormPreviewServices FormPreviewTable() {
           .drawForm = [](void* shown) {
             if (VFormView* view = static_cast<ShownForm*>(shown)->window->GetView()) view->Invalidate(kRedrawNow);
           },
+          .placeForm =
+              [](void* shown, int16_t left, int16_t top) {
+                if (VFormView* view = static_cast<ShownForm*>(shown)->window->GetView())
+                  view->SetPosition(left, top, kRedrawNone);
+              },
           .closeForm = [](void* shown) { delete static_cast<ShownForm*>(shown); }};
 }
 

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/FormMenus.h"
+#include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
+#include "design/formobjects/PropertyNumbers.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -18,6 +21,7 @@
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -306,6 +310,97 @@ TEST_F(LayoutWindowScreen, TheWindowOpensWhereItsUserLeftItOnTheForm) {
   EXPECT_EQ(again.right, 890);
 }
 
+int CountColour(TbWindowPtr window, const TbRect& r, COLORREF colour) {
+  HDC dc = TbGetPortHDCOf(&window->port);
+  int n = 0;
+  for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) n += GetPixel(dc, x, y) == colour;
+  return n;
+}
+
+// The display menu's switches, as the design menu bar carries them out on the editor in front: page 0
+// under page 1, the output markers as lines across the view (their labels bring them; hiding the labels
+// leaves them), the printed page's limit; the menu marks what is shown and the user finds the window
+// as it was left when the form is opened again.
+TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAndKeepsThem) {
+  // A form of pages (the older flat form has no page 0) with its output markers.
+  constexpr int16_t kPagedForm = 6;
+  TableFormEntry entry = FormEntry("Customers Paged", kPagedForm);
+  entry.markers[kMarkerHeader] = 100;
+  entry.markers[kMarkerDetail] = 380;
+  entry.markers[kMarkerFirstBreak] = 385;
+  entry.markers[kMarkerFooter] = 390;
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber), entry}));
+  ASSERT_TRUE(StoreForm(kPagedForm, EmptyFormBytes()));
+  ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
+  TbWindowPtr window = LayoutEditorWindow();
+  LayoutEditor* e = CurrentLayoutEditor();
+  ASSERT_EQ(e->DisplayOptions(), LayoutEditor::kShowPage0 | LayoutEditor::kShowInheritedForm)
+      << "page 0 and the inherited form as the preferences give them, the others as the entry keeps them";
+  // A rectangle on page 0, where page 1 has nothing.
+  const TbRect under{300, 420, 340, 520};
+  ASSERT_EQ(Dark(window, under.left, under.top, under.right, under.bottom), 0);
+  e->GoToPage(0);
+  ASSERT_NE(e->CreateObject(kToolRect, under), nullptr);
+  e->GoToPage(1);
+  RefreshLayoutWindow();
+  const int page0Shown = Dark(window, under.left, under.top, under.right, under.bottom);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayPage0));
+  const int page0Hidden = Dark(window, under.left, under.top, under.right, under.bottom);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayPage0));
+  EXPECT_EQ(page0Hidden, 0);
+  EXPECT_GT(page0Shown, 100) << "the rectangle's frame under page 1";
+  EXPECT_EQ(Dark(window, under.left, under.top, under.right, under.bottom), page0Shown);
+
+  // The labels stand one after the other from the left: the footer's, then the header's.
+  const TbRect marker{100, 300, 101, 600}, label{88, 0, 100, 300};
+  const int lineBefore = CountColour(window, marker, RGB(0, 0, 0));
+  const int labelBefore = Dark(window, label.left, label.top, label.right, label.bottom);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayMarkerLabels));
+  EXPECT_TRUE(e->Shows(LayoutEditor::kShowMarkers)) << "the labels bring their markers";
+  const int lineShown = CountColour(window, marker, RGB(0, 0, 0));
+  const int labelShown = Dark(window, label.left, label.top, label.right, label.bottom);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayMarkerLabels));
+  EXPECT_TRUE(e->Shows(LayoutEditor::kShowMarkers)) << "hiding the labels leaves the markers";
+  EXPECT_FALSE(e->Shows(LayoutEditor::kShowMarkerLabels));
+  EXPECT_LT(lineBefore, 100);
+  EXPECT_GT(lineShown, 250) << "the header marker's line";
+  EXPECT_LT(labelBefore, 20);
+  EXPECT_GT(labelShown, 60) << "its label on the line";
+  EXPECT_LT(Dark(window, label.left, label.top, label.right, label.bottom), 20) << "no label once hidden";
+
+  const TbRect limit{150, 600, 250, 602};
+  constexpr COLORREF kLimit = RGB(0x80, 0x80, 0xFF);
+  EXPECT_EQ(CountColour(window, limit, kLimit), 0);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayPageLimits));
+  EXPECT_GT(CountColour(window, limit, kLimit), 150) << "the printed page's right edge";
+
+  TbMenuHandle menu = TbNewMenu(kDisplayMenu, reinterpret_cast<const unsigned char*>("\x07" "Display"));
+  for (int i = 0; i < 8; ++i) TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01x"));
+  UpdateDisplayMenu(menu);
+  for (int16_t item = 1; item <= 8; ++item)
+    EXPECT_EQ(TbGetMenuItemMark(menu, item) != 0,
+              item == kDisplayInheritedForm || item == kDisplayPage0 || item == kDisplayMarkers ||
+                  item == kDisplayPageLimits)
+        << item;
+  TbDisposeMenu(menu);
+
+  // Inheriting the Customers input form: its Name field shows under the form only while the inherited
+  // form is shown.
+  ASSERT_TRUE(e->SetFormProperty(kPropInheritedTable, PropertyValue::Number(2)));
+  ASSERT_TRUE(e->SetFormProperty(kPropInheritedForm, PropertyValue::Text("Customers Input")));
+  RefreshLayoutWindow();
+  const int inheritedShown = Dark(window, 99, 44, 102, 60);
+  EXPECT_TRUE(DoDisplayMenuItem(kDisplayInheritedForm));
+  EXPECT_GT(inheritedShown, 0) << "the inherited Name field's left edge";
+  EXPECT_EQ(Dark(window, 99, 44, 102, 60), 0) << "hidden";
+
+  const uint8_t shown = e->DisplayOptions();
+  CloseLayoutWindow();
+  ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
+  EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), shown) << "as the user left it";
+}
+
 // A tool pressed on the palette and dragged onto the form makes its object with its top-left corner
 // where it is released, as a step that Command-Z takes back; the palette keeps the tool it had. A drag
 // released off the form makes nothing.
@@ -484,4 +579,26 @@ TEST_F(LayoutWindowScreen, AnUndoneDeletionKeepsItsMethodAndAnUndonePasteLeavesN
   CloseLayoutWindow();
   EXPECT_NE(GetPseudoResource(kTypeMethodCode, 88, false), nullptr) << "the field is back: its method stays";
   EXPECT_EQ(GetPseudoResource(kTypeMethodCode, copy, false), nullptr) << "no field holds the copy";
+}
+
+// The window shows the page being edited: a second page's objects, not the first page's.
+TEST_F(LayoutWindowScreen, TheWindowShowsThePageBeingEdited) {
+  constexpr int16_t kPagedForm = 6;
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber), FormEntry("Paged", kPagedForm)}));
+  ASSERT_TRUE(StoreForm(kPagedForm, EmptyFormBytes()));
+  ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
+  LayoutEditor* e = CurrentLayoutEditor();
+  TbWindowPtr window = LayoutEditorWindow();
+  const TbRect first{100, 100, 140, 200}, second{200, 300, 240, 400};
+  ASSERT_NE(e->CreateObject(kToolRect, first), nullptr);
+  ASSERT_TRUE(e->AddPageAtEnd());
+  ASSERT_EQ(e->CurrentPage(), 2);
+  ASSERT_NE(e->CreateObject(kToolRect, second), nullptr);
+  e->SelectOnly(nullptr);
+  RefreshLayoutWindow();
+  EXPECT_EQ(Dark(window, first.left, first.top, first.right, first.bottom), 0) << "page 1 is not shown on page 2";
+  EXPECT_GT(Dark(window, second.left, second.top, second.right, second.bottom), 200) << "page 2's rectangle";
+  ASSERT_TRUE(DoPagesMenuCommand(1));
+  EXPECT_GT(Dark(window, first.left, first.top, first.right, first.bottom), 200);
+  EXPECT_EQ(Dark(window, second.left, second.top, second.right, second.bottom), 0);
 }

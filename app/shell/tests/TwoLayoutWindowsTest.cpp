@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/DesignCommands.h"
@@ -312,6 +313,35 @@ TEST_F(TwoLayoutWindowsScreen, SaveAllWritesEveryOpenFormAndCloseTakesTheFrontEd
   const std::vector<WindowSetEntry> one = CurrentWindowSet();
   EXPECT_EQ(names(one, kCustomersForm), 1);
   EXPECT_EQ(names(one, kOrdersForm), 0);
+}
+
+// The design menus' display menu switches the editor in front: its window shows its rulers along its
+// bottom, the other editor's shows none, and the other one in front takes the next choice.
+TEST_F(TwoLayoutWindowsScreen, TheDisplayMenuSwitchesTheEditorInFrontOnly) {
+  OpenBoth();
+  auto rulerBand = [](TbWindowPtr w) {
+    const TbRect& r = w->port.portRect;
+    HDC dc = TbGetPortHDCOf(&w->port);
+    int n = 0;
+    for (int x = r.left + 10; x < r.right - kRulerWidth - 10; ++x) n += GetPixel(dc, x, r.bottom - 4) == RGB(0xEE, 0xEE, 0xEE);
+    return n;
+  };
+  ASSERT_TRUE(DoDesignCommand(DesignCommand(kDisplayMenu, kDisplayRulers)));
+  EXPECT_TRUE(source->Shows(LayoutEditor::kShowRulers));
+  EXPECT_FALSE(target->Shows(LayoutEditor::kShowRulers));
+  EXPECT_GT(rulerBand(customers), 300) << "the band between its ticks and labels";
+  EXPECT_EQ(rulerBand(orders), 0);
+  EXPECT_TRUE(source->Modified()) << "kept with the form";
+  // The Orders window in front.
+  const DisplayPoint free = Global(orders, TbPoint{dropLocal.v, 500});
+  Drag(free, free);
+  ASSERT_EQ(TbFrontWindow(), orders);
+  ASSERT_TRUE(DoDesignCommand(DesignCommand(kDisplayMenu, kDisplayFormArea)));
+  EXPECT_TRUE(target->Shows(LayoutEditor::kShowFormArea));
+  EXPECT_EQ(target->viewInset, 20);
+  EXPECT_FALSE(source->Shows(LayoutEditor::kShowFormArea));
+  EXPECT_EQ(source->viewInset, 0);
+  EXPECT_FALSE(DoDesignCommand(DesignCommand(kDisplayMenu, 3))) << "the menu's line is no option";
 }
 
 // A form opened while others are open takes the first place aside that no open editor holds: after the

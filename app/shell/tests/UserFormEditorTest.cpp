@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "language/commands/FormWindowServices.h"
 #include "language/commands/UserFormsFile.h"
@@ -18,9 +19,11 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -210,6 +213,99 @@ TEST_F(UserFormEditorCommand, RevertGivesUpTheUsersChangesOnlyWhenConfirmed) {
   SetAlertsAllowed(false);
   EXPECT_EQ(o.values.at("got"), "1");
   EXPECT_EQ(VariantObjects("Compact"), designed) << "the designed form was written into the variant";
+}
+
+// A contextual press on an empty part of the form, released (the button already up when the menu
+// looks) on item n of the display submenu, which opens level with the menu's second item.
+void ChooseDisplaySubmenuItem(DisplayPoint press, int16_t n) {
+  const DisplayPoint item{int16_t(press.v + kTbPopUpItemHeight + (n - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                          int16_t(press.h + kTbPopUpWidth + 20)};
+  DisplayMoveMouse(press);
+  DisplayInjectMouseDown(press, kDisplayControlKey);
+  DisplayMoveMouse(item);
+  DisplayInjectMouseUp(item);
+}
+
+// The columns, from the left, where the row first meets a dark pixel; -1 when it meets none.
+int FirstDark(TbWindowPtr window, int row, int from, int to) {
+  HDC dc = TbGetPortHDCOf(&window->port);
+  for (int x = from; x < to; ++x)
+    if (const COLORREF c = GetPixel(dc, x, row); GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) return x;
+  return -1;
+}
+
+int CountColour(TbWindowPtr window, const TbRect& r, COLORREF colour) {
+  HDC dc = TbGetPortHDCOf(&window->port);
+  int n = 0;
+  for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) n += GetPixel(dc, x, y) == colour;
+  return n;
+}
+
+// The context menu's display submenu of the user mode switches what the window shows: the rulers along
+// its bottom and right sides, then the form area, which moves the form 20 pixels in and greys what
+// lies outside its extent; switched again they go.
+TEST_F(UserFormEditorCommand, TheDisplaySubmenuShowsTheRulersAndTheFormAreaInTheWindow) {
+  constexpr COLORREF kRulerBand = RGB(0xEE, 0xEE, 0xEE), kOutside = RGB(0xD6, 0xD6, 0xD6);
+  auto window = [] { return LayoutEditorWindow(); };
+  auto shows = [](uint8_t option) { return CurrentLayoutEditor()->Shows(option); };
+  TbRect content{};
+  int edge = -1, row = -1;
+  int bandBefore = -1, bandShown = -1, bandGone = -1, outsideShown = -1;
+  int edgeInset = -1, edgeBack = -1;
+  auto press = [&] { return Global(window(), TbPoint{380, 500}); };
+  auto band = [&] {
+    return TbRect{int16_t(content.bottom - kRulerHeight + 3), int16_t(content.left + 10), int16_t(content.bottom - 2),
+                  int16_t(content.right - kRulerWidth - 10)};
+  };
+  const Outcome o = RunWaiting(
+      {"%EDIT USER FORM%([1];\"Entry\";\"Compact\")", "got:=OK"},
+      {[&] {
+         content = window()->port.portRect;
+         // A row across the Name field: where its left edge is drawn.
+         for (int r = 44; r < 60 && edge < 0; ++r)
+           if ((edge = FirstDark(window(), r, 80, 140)) >= 0) row = r;
+         bandBefore = CountColour(window(), band(), kRulerBand);
+         EXPECT_FALSE(shows(LayoutEditor::kShowRulers));
+         ChooseDisplaySubmenuItem(press(), kDisplayRulers - 1);
+         return true;
+       },
+       [&] { return shows(LayoutEditor::kShowRulers); },
+       [&, passes = 0]() mutable { return ++passes > 5; },
+       [&] {
+         bandShown = CountColour(window(), band(), kRulerBand);
+         ChooseDisplaySubmenuItem(press(), kDisplayFormArea - 1);
+         return true;
+       },
+       [&] { return shows(LayoutEditor::kShowFormArea); },
+       [&, passes = 0]() mutable { return ++passes > 5; },
+       [&] {
+         edgeInset = FirstDark(window(), row + 20, 80, 160);
+         outsideShown = CountColour(window(), TbRect{2, 2, 18, 200}, kOutside);
+         ChooseDisplaySubmenuItem(press(), kDisplayFormArea - 1);
+         return true;
+       },
+       [&] { return !shows(LayoutEditor::kShowFormArea); },
+       [&] {
+         ChooseDisplaySubmenuItem(press(), kDisplayRulers - 1);
+         return true;
+       },
+       [&] { return !shows(LayoutEditor::kShowRulers); },
+       [&, passes = 0]() mutable { return ++passes > 5; },
+       [&] {
+         edgeBack = FirstDark(window(), row, 80, 140);
+         bandGone = CountColour(window(), band(), kRulerBand);
+         Click(CloseBox(window()));
+         return true;
+       }});
+  EXPECT_EQ(o.values.at("got"), "1");
+  ASSERT_GE(edge, 0) << "the Name field's edge";
+  EXPECT_EQ(bandBefore, 0);
+  EXPECT_GT(bandShown, (content.right - content.left - kRulerWidth - 20) * 5) << "the horizontal ruler's band";
+  EXPECT_EQ(edgeInset, edge + 20) << "the form area moves the form in by 20";
+  EXPECT_GT(outsideShown, 16 * 150) << "the band above the form is outside its extent";
+  EXPECT_EQ(edgeBack, edge) << "both off: the form where it was";
+  EXPECT_EQ(bandGone, 0);
 }
 
 TEST_F(UserFormEditorCommand, WithoutANameTheFormsOwnVariantIsMadeAndEdited) {

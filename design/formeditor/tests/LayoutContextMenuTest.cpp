@@ -115,7 +115,7 @@ TEST_F(LayoutContextMenu, EveryMenuHoldsItsItemsWithoutARunOfSeparators) {
         const bool separator = text[0] > 0 && text[1] == '-';
         EXPECT_FALSE(separator && lastSeparator) << menus.number << " item " << i;
         EXPECT_EQ(separator, [&] {
-          for (int16_t role = 1; role <= 18; ++role)
+          for (int16_t role = 1; role <= kLastRole; ++role)
             if (ItemOfRole(menus.number, role) == i) return false;
           return true;
         }()) << menus.number << " item " << i << ": an item without a role is a separator";

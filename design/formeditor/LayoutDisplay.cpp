@@ -1,0 +1,275 @@
+#include "design/formeditor/LayoutDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/TableForms.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbShapes.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
+
+namespace {
+
+constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+// Outside the form's extent, the page limits, the rulers' band and their bevel.
+constexpr TbRGBColor kOutsideForm{0xD6D6, 0xD6D6, 0xD6D6}, kPageLimit{0x8080, 0x8080, 0xFFFF};
+constexpr TbRGBColor kRulerBack{0xEEEE, 0xEEEE, 0xEEEE}, kRulerShade{0x8888, 0x8888, 0x8888};
+// Without the print settings at hand, the page a form is printed on.
+constexpr int32_t kPageWidth = 600, kPageHeight = 800;
+constexpr int32_t kResolution = 72;
+// The labels' texts: list 803's items for the header, the footer, the detail and the breaks.
+constexpr int16_t kLabelTexts = 803, kHeaderLabel = 73, kFooterLabel = 74, kDetailLabel = 75, kBreakLabel = 76;
+constexpr int16_t kLabelGap = 5;
+
+void DrawText(const std::string& s) {
+  unsigned char text[256];
+  text[0] = uint8_t(std::min<size_t>(s.size(), 255));
+  std::copy(s.begin(), s.begin() + text[0], text + 1);
+  TbDrawString(text);
+}
+
+int16_t TextWidth(const std::string& s) {
+  return TbTextWidth(s.data(), 0, int16_t(std::min<size_t>(s.size(), 255)));
+}
+
+std::string LabelText(int16_t item) {
+  std::string text = TbIndText(kLabelTexts, item);
+  return text;
+}
+
+int16_t LabelItem(int16_t index) {
+  if (index == kMarkerFooter) return kFooterLabel;
+  if (index == kMarkerDetail) return kDetailLabel;
+  if (index >= kMarkerFirstBreak && index < kMarkerFirstExtraHeader) return kBreakLabel;
+  return kHeaderLabel;
+}
+
+// The ruler's graduation: a tick every `step` form units, a label every `period` ticks counting `count`
+// per label.
+struct Graduation {
+  double step;
+  int32_t period;
+  double count;
+};
+
+Graduation GraduationOf(uint8_t unit, double zoom) {
+  if (unit == 1) {
+    const int32_t perCentimetre = kResolution * 100 / 254;
+    if (zoom < 1) return {perCentimetre * 2.0 / 4.0, 4, 2};
+    return {zoom > 2 ? perCentimetre / 10.0 : perCentimetre / 5.0, zoom > 2 ? 10 : 5, 1};
+  }
+  if (unit == 2) {
+    const int32_t n = zoom == 0.5 ? 2 : zoom == 1.0 ? 4 : 8;
+    return {double(kResolution) / n, n, 1};
+  }
+  const double step = zoom == 0.5 ? 20 : 10;
+  return {step, 5, step * 5};
+}
+
+void Bevel(const TbRect& r) {
+  TbRGBForeColor(&kRulerBack);
+  TbPaintRect(&r);
+  TbRGBForeColor(&kRulerShade);
+  TbFrameRect(&r);
+}
+
+void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
+  Bevel(band);
+  const Graduation g = GraduationOf(e.RulerUnit(), e.Zoom());
+  const double pixels = g.step * e.Zoom();
+  if (pixels < 2) return;
+  const int32_t origin = e.FormToWindow(0, horizontal);
+  const int32_t first = horizontal ? band.left : band.top, last = horizontal ? band.right : band.bottom;
+  TbRGBForeColor(&kBlack);
+  TbTextFont(0);
+  TbTextSize(9);
+  for (int32_t k = 0;; ++k) {
+    const int32_t at = origin + int32_t(std::lround(k * pixels));
+    if (at >= last) break;
+    if (at < first) continue;
+    const bool labelled = k % g.period == 0;
+    const int16_t length = labelled ? 8 : 4;
+    if (horizontal) {
+      TbMoveTo(int16_t(at), band.top);
+      TbLineTo(int16_t(at), int16_t(band.top + length));
+    } else {
+      TbMoveTo(band.left, int16_t(at));
+      TbLineTo(int16_t(band.left + length), int16_t(at));
+    }
+    if (!labelled || k == 0) continue;
+    const double value = double(k / g.period) * g.count;
+    const std::string label = std::to_string(int32_t(std::lround(value)));
+    if (horizontal) TbMoveTo(int16_t(at - TextWidth(label) / 2), int16_t(band.bottom - 2));
+    else TbMoveTo(int16_t(band.left + 10), int16_t(at + 4));
+    DrawText(label);
+  }
+}
+
+// Each marker's tab in the vertical ruler, the width marker's in the horizontal one.
+void DrawMarkerTabs(const LayoutEditor& e) {
+  TbRGBForeColor(&kBlack);
+  for (const auto& [index, position] : e.MarkersInUse()) {
+    const int16_t v = e.FormToWindow(position, false);
+    if (v < e.vRulerRect.top || v >= e.vRulerRect.bottom) continue;
+    const TbRect tab{int16_t(v - 3), int16_t(e.vRulerRect.right - 8), int16_t(v + 3), int16_t(e.vRulerRect.right - 2)};
+    TbPaintRect(&tab);
+  }
+  const int16_t h = e.FormToWindow(e.FormEntryWord(kFormEntryWidthMarker), true);
+  if (h >= e.hRulerRect.left && h < e.hRulerRect.right) {
+    const TbRect tab{int16_t(e.hRulerRect.bottom - 8), int16_t(h - 3), int16_t(e.hRulerRect.bottom - 2), int16_t(h + 3)};
+    TbPaintRect(&tab);
+  }
+}
+
+void DrawMarkers(const LayoutEditor& e) {
+  TbRGBColor color = GetMarkerColor();
+  TbRGBForeColor(&color);
+  TbPenSize(1, 1);
+  int16_t labelLeft = e.viewRect.left;
+  for (const auto& [index, position] : e.MarkersInUse()) {
+    const int16_t v = e.FormToWindow(position, false);
+    if (v < e.viewRect.top || v >= e.viewRect.bottom) continue;
+    TbMoveTo(0, v);
+    TbLineTo(int16_t(e.viewRect.right - 1), v);
+    if (!e.Shows(LayoutEditor::kShowMarkerLabels)) continue;
+    // A label: its text and the marker's place, standing on the line, right of the one before.
+    const std::string text = LabelText(LabelItem(index)) + " " + std::to_string(position);
+    const int16_t width = int16_t(TextWidth(text) + 4);
+    const TbRect r{int16_t(v - 12), labelLeft, v, int16_t(labelLeft + width)};
+    TbRGBForeColor(&kWhite);
+    TbPaintRect(&r);
+    TbRGBForeColor(&color);
+    TbFrameRect(&r);
+    TbMoveTo(int16_t(r.left + 2), int16_t(v - 3));
+    DrawText(text);
+    labelLeft = int16_t(r.right + kLabelGap);
+  }
+  TbRGBForeColor(&kBlack);
+}
+
+void DrawPageLimits(const LayoutEditor& e) {
+  TbRGBForeColor(&kPageLimit);
+  TbPenSize(2, 2);
+  for (int32_t x = kPageWidth;; x += kPageWidth) {
+    const int32_t at = e.FormToWindow(int16_t(std::min<int32_t>(x, 0x7FFF)), true);
+    if (at >= e.viewRect.right || x > 0x7FFF) break;
+    TbMoveTo(int16_t(at), e.viewRect.top);
+    TbLineTo(int16_t(at), int16_t(e.viewRect.bottom - 2));
+  }
+  for (int32_t y = kPageHeight;; y += kPageHeight) {
+    const int32_t at = e.FormToWindow(int16_t(std::min<int32_t>(y, 0x7FFF)), false);
+    if (at >= e.viewRect.bottom || y > 0x7FFF) break;
+    TbMoveTo(e.viewRect.left, int16_t(at));
+    TbLineTo(int16_t(e.viewRect.right - 2), int16_t(at));
+  }
+  TbPenSize(1, 1);
+  TbRGBForeColor(&kBlack);
+}
+
+// The view's area outside the form's extent.
+void PaintOutsideForm(const LayoutEditor& e) {
+  const TbRect extent = e.FormToWindowRect(e.ExtentRect());
+  const TbRect& v = e.viewRect;
+  TbRGBForeColor(&kOutsideForm);
+  const TbRect parts[] = {
+      {v.top, v.left, std::min(extent.top, v.bottom), v.right},
+      {std::max(extent.bottom, v.top), v.left, v.bottom, v.right},
+      {std::max(extent.top, v.top), v.left, std::min(extent.bottom, v.bottom), std::min(extent.left, v.right)},
+      {std::max(extent.top, v.top), std::max(extent.right, v.left), std::min(extent.bottom, v.bottom), v.right},
+  };
+  for (const TbRect& r : parts)
+    if (r.bottom > r.top && r.right > r.left) TbPaintRect(&r);
+  TbRGBForeColor(&kBlack);
+}
+
+}  // namespace
+
+void LayOutView(LayoutEditor& e, const TbRect& window) {
+  e.viewRect = window;
+  e.hRulerRect = e.vRulerRect = TbRect{0, 0, 0, 0};
+  if (!e.Shows(LayoutEditor::kShowRulers)) return;
+  e.viewRect.bottom = int16_t(std::max<int32_t>(window.top, window.bottom - kRulerHeight));
+  e.viewRect.right = int16_t(std::max<int32_t>(window.left, window.right - kRulerWidth));
+  e.hRulerRect = TbRect{e.viewRect.bottom, window.left, window.bottom, e.viewRect.right};
+  e.vRulerRect = TbRect{window.top, e.viewRect.right, e.viewRect.bottom, window.right};
+}
+
+void DrawDisplayUnderKnobs(const LayoutEditor& e) {
+  if (e.Shows(LayoutEditor::kShowFormArea)) PaintOutsideForm(e);
+  if (e.Shows(LayoutEditor::kShowPageLimits)) DrawPageLimits(e);
+}
+
+void DrawDisplayOverKnobs(const LayoutEditor& e) {
+  if (e.Shows(LayoutEditor::kShowFormArea)) {
+    const TbRect extent = e.FormToWindowRect(e.ExtentRect());
+    TbRGBForeColor(&kBlack);
+    TbPenSize(1, 1);
+    TbFrameRect(&extent);
+  }
+  if (e.Shows(LayoutEditor::kShowMarkers)) DrawMarkers(e);
+  if (e.Shows(LayoutEditor::kShowRulers)) {
+    DrawRuler(e, e.hRulerRect, true);
+    DrawRuler(e, e.vRulerRect, false);
+    const TbRect corner{e.hRulerRect.top, e.vRulerRect.left, e.hRulerRect.bottom, e.vRulerRect.right};
+    Bevel(corner);
+    if (e.Shows(LayoutEditor::kShowMarkers)) DrawMarkerTabs(e);
+  }
+  TbRGBForeColor(&kBlack);
+}
+
+bool DoDisplayMenuCommand(LayoutEditor& e, int16_t item) {
+  switch (item) {
+    case kDisplayInheritedForm: e.ToggleInheritedForm(); return true;
+    case kDisplayPage0: e.TogglePage0(); return true;
+    case kDisplayPageLimits: e.TogglePageLimits(); return true;
+    case kDisplayRulers: e.ToggleRulers(); return true;
+    case kDisplayMarkers: e.ToggleMarkers(); return true;
+    case kDisplayMarkerLabels: e.ToggleMarkerLabels(); return true;
+    case kDisplayFormArea: e.ToggleFormArea(); return true;
+    default: return false;
+  }
+}
+
+void MarkDisplayMenu(TbMenuHandle menu, const LayoutEditor* e) {
+  if (!menu) return;
+  static constexpr struct {
+    int16_t item;
+    uint8_t option;
+  } kItems[] = {{kDisplayInheritedForm, LayoutEditor::kShowInheritedForm}, {kDisplayPage0, LayoutEditor::kShowPage0},
+                {kDisplayPageLimits, LayoutEditor::kShowPageLimits},       {kDisplayRulers, LayoutEditor::kShowRulers},
+                {kDisplayMarkers, LayoutEditor::kShowMarkers},             {kDisplayMarkerLabels, LayoutEditor::kShowMarkerLabels},
+                {kDisplayFormArea, LayoutEditor::kShowFormArea}};
+  for (const auto& [item, option] : kItems) {
+    if (e) TbEnableMenuItem(menu, item);
+    else TbDisableMenuItem(menu, item);
+    TbCheckMenuItem(menu, item, e && e->Shows(option));
+  }
+}
+
+TbMenuHandle MakeDisplaySubmenu(int16_t number, const LayoutEditor& e) {
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+  TbMenuHandle display = MenuFromResource(kDisplayMenu);
+  TbUseResFile(kept);
+  if (!display) return nullptr;
+  MarkDisplayMenu(display, &e);
+  unsigned char title[256];
+  TbGetMenuTitle(display, title);
+  TbMenuHandle sub = TbNewMenu(number, title);
+  for (int16_t item = 2; item <= TbCountMenuItems(display); ++item) {
+    unsigned char text[256];
+    TbGetMenuItemText(display, item, text);
+    TbAppendMenuItem(sub, text);
+    const int16_t n = int16_t(item - 1);
+    if (!TbIsMenuItemEnabled(display, item)) TbDisableMenuItem(sub, n);
+    TbSetMenuItemMark(sub, n, TbGetMenuItemMark(display, item));
+  }
+  TbDisposeMenu(display);
+  return sub;
+}

@@ -1,0 +1,42 @@
+// LayoutDisplay: what the layout window shows of the form besides its objects, each shown or hidden by
+// one of the editor's display options: the rulers along the view's bottom and right sides, the output
+// markers as lines across the view with their labels, the limits of the printed pages, the area outside
+// the form's extent, page 0 under the other pages and the inherited form's objects under the form's
+// own. The display menu (105) switches them in the design menu bar; the user mode's context menu holds
+// the same switches, but for the inherited form, as its display submenu.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTypes.h"
+
+class LayoutEditor;
+
+constexpr int16_t kDisplayMenu = 105;
+enum : int16_t {
+  kDisplayInheritedForm = 1,
+  kDisplayPage0 = 2,
+  kDisplayPageLimits = 4,
+  kDisplayRulers = 5,
+  kDisplayMarkers = 6,
+  kDisplayMarkerLabels = 7,
+  kDisplayFormArea = 8,
+};
+// The rulers' bands: the horizontal one's height, the vertical one's width.
+constexpr int16_t kRulerHeight = 17, kRulerWidth = 41;
+
+// The view and the rulers' bands in the window's content rectangle as the options stand.
+void LayOutView(LayoutEditor& editor, const TbRect& window);
+// Drawn over the form as the runtime (or the outline drawing) left it, into the current port: the
+// area outside the extent and the page limits under the knobs; the extent's frame, the markers and
+// the rulers over them.
+void DrawDisplayUnderKnobs(const LayoutEditor& editor);
+void DrawDisplayOverKnobs(const LayoutEditor& editor);
+
+// The display option's item switched; false for an item that is no option.
+bool DoDisplayMenuCommand(LayoutEditor& editor, int16_t item);
+void MarkDisplayMenu(TbMenuHandle menu, const LayoutEditor* editor);
+// The user mode's display submenu under that number: the display menu's items after the first, so that
+// its item n stands for the display menu's item n + 1; null without the display menu's resource.
+TbMenuHandle MakeDisplaySubmenu(int16_t number, const LayoutEditor& editor);

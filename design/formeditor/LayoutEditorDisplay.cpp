@@ -1,0 +1,110 @@
+// The editor's display options: which layers of information the window shows about the form.
+#include <algorithm>
+#include <cstdlib>
+
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/TableForms.h"
+
+namespace {
+
+constexpr int16_t kFormAreaInset = 20;
+constexpr int16_t kEmptyExtentWidth = 640, kEmptyExtentHeight = 480;
+
+}  // namespace
+
+void LayoutEditor::SetDisplayOptions(uint8_t display) {
+  fDisplay = display;
+  if (fHasFormEntry) fFormEntry[kFormEntryDisplay] = display;
+  viewInset = Shows(kShowFormArea) ? kFormAreaInset : 0;
+}
+
+// Each switch keeps the other bits, and marks the form modified so that the user's settings are kept.
+void LayoutEditor::ToggleInheritedForm(bool forceOn) {
+  SetDisplayOptions(forceOn ? uint8_t(fDisplay | kShowInheritedForm) : uint8_t(fDisplay ^ kShowInheritedForm));
+  SetModified();
+}
+
+void LayoutEditor::TogglePage0() {
+  SetDisplayOptions(uint8_t(fDisplay ^ kShowPage0));
+  SetModified();
+}
+
+void LayoutEditor::TogglePageLimits() {
+  SetDisplayOptions(uint8_t(fDisplay ^ kShowPageLimits));
+  SetModified();
+}
+
+void LayoutEditor::ToggleRulers() {
+  SetDisplayOptions(uint8_t(fDisplay ^ kShowRulers));
+  SetModified();
+}
+
+void LayoutEditor::ToggleMarkers() {
+  SetDisplayOptions(uint8_t(fDisplay ^ kShowMarkers));
+  SetModified();
+}
+
+// The labels stand on the markers' lines: showing them shows the markers; hiding them leaves the markers.
+void LayoutEditor::ToggleMarkerLabels() {
+  uint8_t display = uint8_t(fDisplay ^ kShowMarkerLabels);
+  if (display & kShowMarkerLabels) display = uint8_t(display | kShowMarkers);
+  SetDisplayOptions(display);
+  SetModified();
+}
+
+void LayoutEditor::ToggleFormArea() {
+  SetDisplayOptions(uint8_t(fDisplay ^ kShowFormArea));
+  SetModified();
+}
+
+std::vector<std::pair<int16_t, int16_t>> LayoutEditor::MarkersInUse() const {
+  std::vector<std::pair<int16_t, int16_t>> markers;
+  TableFormEntry entry;
+  if (!fHasFormEntry || !ReadTableFormEntry(fFormEntry.data(), int64_t(fFormEntry.size()), &entry)) return markers;
+  // The counts are brought into their ranges by the reader.
+  const int32_t breaks = kMarkerFirstBreak + entry.breakCount, headers = kMarkerFirstExtraHeader + entry.headerCount;
+  for (int32_t i = 0; i < breaks; ++i) markers.emplace_back(int16_t(i), entry.markers[size_t(i)]);
+  for (int32_t i = kMarkerFirstExtraHeader; i < headers && i < kFormMarkerCount; ++i)
+    markers.emplace_back(int16_t(i), entry.markers[size_t(i)]);
+  return markers;
+}
+
+TbRect LayoutEditor::ExtentRect() const {
+  const FormHeader& h = fHeader;
+  const int32_t marginW = std::abs(int32_t(h.width)), marginH = std::abs(int32_t(h.height));
+  int32_t width = 0, height = 0;
+  bool any = false;
+  for (int16_t page = 0; page < PageCount(); ++page) {
+    for (LayoutObject* o = GetLayoutObjectAt(page); o; o = o->next) {
+      const TbRect r = o->GetOuterBounds();
+      if (!h.sizeReference.empty() && o->name == h.sizeReference && !any) {
+        width = r.right;
+        height = r.bottom;
+        any = true;
+      }
+    }
+  }
+  if (!h.sizeReference.empty()) {
+    width += marginW;
+    height += marginH;
+  } else if (h.width > 0) {
+    width = h.width;
+    height = marginH;
+  } else {
+    for (int16_t page = 0; page < PageCount(); ++page)
+      for (LayoutObject* o = GetLayoutObjectAt(page); o; o = o->next) {
+        const TbRect r = o->GetOuterBounds();
+        width = std::max<int32_t>(width, r.right);
+        height = std::max<int32_t>(height, r.bottom);
+        any = true;
+      }
+    if (!any) {
+      width = kEmptyExtentWidth;
+      height = kEmptyExtentHeight;
+    } else {
+      width += marginW;
+      height += marginH;
+    }
+  }
+  return TbRect{0, 0, int16_t(std::clamp<int32_t>(height, 0, 0x7FFF)), int16_t(std::clamp<int32_t>(width, 0, 0x7FFF))};
+}
