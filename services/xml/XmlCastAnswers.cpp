@@ -7,20 +7,22 @@
 // Only casts of objects whose vtables lie in the library are kept (it is never unloaded); every other
 // cast, and every first one, goes to the runtime's own walk.
 //
-// The table is not in the folder's state record: its answers hold for the whole run, every thread and
-// every reset, and it is read from anywhere, static destructors included. Entries are only ever added
-// (a slot claimed once by a compare-and-swap, filled, then marked ready) and never removed, so a reader
-// needs no lock.
+// The table's answers hold for the whole run, every thread and every reset: the state record holds it
+// through its resets and never frees it. Entries are only ever added (a slot claimed once by a
+// compare-and-swap, filled, then marked ready) and never removed, so a reader needs no lock.
 #include "services/xml/XmlCastAnswers.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cxxabi.h>
+
+#include "services/xml/XmlState.h"
 
 namespace {
 
@@ -43,8 +45,6 @@ struct CastAnswer {
 constexpr unsigned kSlotBits = 12;  // the library's classes and casts need a few hundred
 constexpr size_t kSlots = size_t(1) << kSlotBits;
 constexpr size_t kProbes = 8;
-CastAnswer gAnswers[kSlots];
-std::atomic<size_t> gKept{0};
 
 struct Library {
   RuntimeCast runtime = nullptr;
@@ -68,26 +68,29 @@ int FindParserLibrary(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
-const Library& Runtime() {
-  static const Library library = [] {
-    Library found;
-    found.runtime = reinterpret_cast<RuntimeCast>(dlsym(RTLD_NEXT, "__dynamic_cast"));
-    dl_iterate_phdr(FindParserLibrary, &found);
-    return found;
-  }();
-  return library;
-}
-
 size_t SlotOf(const void* vtable, const void* from, const void* to, std::ptrdiff_t hint) {
   const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(vtable)) ^ uint64_t(reinterpret_cast<uintptr_t>(to)) * 31 ^
                        uint64_t(reinterpret_cast<uintptr_t>(from)) * 7 ^ uint64_t(hint);
   return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
-void Keep(size_t slot, const void* vtable, const void* wholeVtable, const void* from, const void* to,
-          std::ptrdiff_t hint, std::ptrdiff_t offset, bool found) {
+}  // namespace
+
+class XmlCastTable {
+ public:
+  XmlCastTable() { dl_iterate_phdr(FindParserLibrary, &library); }
+  void Keep(size_t slot, const void* vtable, const void* wholeVtable, const void* from, const void* to,
+            std::ptrdiff_t hint, std::ptrdiff_t offset, bool found);
+
+  Library library{reinterpret_cast<RuntimeCast>(dlsym(RTLD_NEXT, "__dynamic_cast"))};
+  CastAnswer answers[kSlots];
+  std::atomic<size_t> kept{0};
+};
+
+void XmlCastTable::Keep(size_t slot, const void* vtable, const void* wholeVtable, const void* from, const void* to,
+                        std::ptrdiff_t hint, std::ptrdiff_t offset, bool found) {
   for (size_t probe = 0; probe < kProbes; ++probe) {
-    CastAnswer& a = gAnswers[(slot + probe) & (kSlots - 1)];
+    CastAnswer& a = answers[(slot + probe) & (kSlots - 1)];
     uint32_t empty = kEmpty;
     if (!a.state.compare_exchange_strong(empty, kWriting, std::memory_order_acquire, std::memory_order_relaxed))
       continue;
@@ -99,17 +102,24 @@ void Keep(size_t slot, const void* vtable, const void* wholeVtable, const void* 
     a.offset = offset;
     a.found = found;
     a.state.store(kReady, std::memory_order_release);
-    gKept.fetch_add(1, std::memory_order_relaxed);
+    kept.fetch_add(1, std::memory_order_relaxed);
     return;
   }
   // The neighbourhood is full: this cast keeps going to the runtime.
 }
 
-}  // namespace
+XmlCastTable& XmlCastTableHold::Table() {
+  XmlCastTable* table = fTable.load(std::memory_order_acquire);
+  if (table) return *table;
+  auto* made = new XmlCastTable;
+  if (fTable.compare_exchange_strong(table, made, std::memory_order_acq_rel, std::memory_order_acquire)) return *made;
+  delete made;  // another thread made it first
+  return *table;
+}
 
-void XmlCastAnswersInit() { Runtime(); }
+void XmlCastAnswersInit() { CurrentXmlState().castAnswers.Table(); }
 
-size_t XmlCastAnswersKept() { return gKept.load(std::memory_order_relaxed); }
+size_t XmlCastAnswersKept() { return CurrentXmlState().castAnswers.Table().kept.load(std::memory_order_relaxed); }
 
 namespace __cxxabiv1 {
 
@@ -119,24 +129,25 @@ extern "C" __attribute__((visibility("default"))) void* __dynamic_cast(const voi
                                                                         const __class_type_info* from,
                                                                         const __class_type_info* to,
                                                                         std::ptrdiff_t hint) {
-  const Library& library = Runtime();
+  XmlCastTable& table = CurrentXmlState().castAnswers.Table();
   // An object's vtable: its address point, the offset to the whole object two words before it.
   const void* const* vtable = *static_cast<const void* const* const*>(object);
   const std::ptrdiff_t toWhole = reinterpret_cast<const std::ptrdiff_t*>(vtable)[-2];
   const void* wholeVtable = *reinterpret_cast<const void* const*>(static_cast<const char*>(object) + toWhole);
   const size_t slot = SlotOf(vtable, from, to, hint);
   for (size_t probe = 0; probe < kProbes; ++probe) {
-    const CastAnswer& a = gAnswers[(slot + probe) & (kSlots - 1)];
+    const CastAnswer& a = table.answers[(slot + probe) & (kSlots - 1)];
     const uint32_t state = a.state.load(std::memory_order_acquire);
     if (state == kEmpty) break;
     if (state == kReady && a.vtable == vtable && a.wholeVtable == wholeVtable && a.from == from && a.to == to &&
         a.hint == hint)
       return a.found ? const_cast<char*>(static_cast<const char*>(object)) + a.offset : nullptr;
   }
+  const Library& library = table.library;
   void* answer = library.runtime(object, from, to, hint);
   const auto at = reinterpret_cast<uintptr_t>(vtable), wholeAt = reinterpret_cast<uintptr_t>(wholeVtable);
   if (at >= library.begin && at < library.end && wholeAt >= library.begin && wholeAt < library.end)
-    Keep(slot, vtable, wholeVtable, from, to, hint,
+    table.Keep(slot, vtable, wholeVtable, from, to, hint,
          answer ? static_cast<const char*>(answer) - static_cast<const char*>(object) : 0, answer != nullptr);
   return answer;
 }
