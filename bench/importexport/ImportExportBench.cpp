@@ -6,9 +6,12 @@
 // machine's load (the goals: ours no slower than sqlite3's, DBF and fixed width within 1.5x of CSV).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -41,15 +44,35 @@ std::string Load() {
   return one;
 }
 
-double Seconds(const std::function<void()>& work) {
+// The processor time of this program and of the programs it waited for (sqlite3), which a loaded
+// machine stretches less than the wall time.
+double ProcessorSeconds() {
+  timespec own{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return double(own.tv_sec) + double(own.tv_nsec) / 1e9 + seconds(children.ru_utime) + seconds(children.ru_stime);
+}
+
+// The wall time of the work; its processor time in *processor.
+double Seconds(const std::function<void()>& work, double* processor = nullptr) {
+  const double cpu = ProcessorSeconds();
   const auto start = std::chrono::steady_clock::now();
   work();
+  if (processor) *processor = ProcessorSeconds() - cpu;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Line(const char* what, double ours, const char* peer, double theirs) {
   std::printf("%-34s ours %7.3f s  %-22s %7.3f s  ratio %5.2f  load %s\n", what, ours, peer, theirs,
               ours > 0 ? theirs / ours : 0.0, Load().c_str());
+  std::fflush(stdout);
+}
+
+void ProcessorLine(const char* what, double ours, double theirs) {
+  std::printf("%-34s ours %7.3f s  processor, theirs %7.3f s  ratio %5.2f\n", what, ours, theirs,
+              ours > 0 ? theirs / ours : 0.0);
   std::fflush(stdout);
 }
 
@@ -121,8 +144,8 @@ class ImportExportBench : public CommandFixture {
     return s;
   }
 
-  // The table's selection exported in the format; the seconds.
-  double Export(uint8_t format, const std::string& path) {
+  // The table's selection exported in the format; the seconds (its processor seconds in *processor).
+  double Export(uint8_t format, const std::string& path, double* processor = nullptr) {
     IE_Settings settings(kPeople, false);
     settings.format = format;
     settings.DefaultDelimiters();
@@ -136,16 +159,16 @@ class ImportExportBench : public CommandFixture {
       settings.items.back()->owner = settings.engine.get();
     }
     settings.SetDataFile(path);
-    return Seconds([&] { RunInProcess([&](LanguageTask*) { EXPECT_TRUE(settings.engine->RunExport()); }); });
+    return Seconds([&] { RunInProcess([&](LanguageTask*) { EXPECT_TRUE(settings.engine->RunExport()); }); }, processor);
   }
 
-  // sqlite3 running the script on its database; the seconds.
-  double Sqlite(const std::string& database, const std::string& script) {
+  // sqlite3 running the script on its database; the seconds (its processor seconds in *processor).
+  double Sqlite(const std::string& database, const std::string& script, double* processor = nullptr) {
     const std::string file = Path("script.sql");
     std::ofstream(file) << script;
     const std::string command = "sqlite3 '" + database + "' < '" + file + "'";
     int status = 0;
-    const double s = Seconds([&] { status = std::system(command.c_str()); });
+    const double s = Seconds([&] { status = std::system(command.c_str()); }, processor);
     EXPECT_EQ(status, 0) << command;
     return s;
   }
@@ -158,16 +181,18 @@ TEST_F(ImportExportBench, CsvBesideSqliteAndDbfAndFixedWidthBesideCsv) {
   std::printf("%d lines of CSV, %lld bytes\n", lines, (long long)std::ifstream(csv, std::ios::ate | std::ios::binary).tellg());
 
   const double ourCsvImport = Import(csv, true, lines);
-  const double ourCsvExport = Export(kFormatDelimited, Path("out.csv"));
+  double ourExportProcessor = 0, theirExportProcessor = 0;
+  const double ourCsvExport = Export(kFormatDelimited, Path("out.csv"), &ourExportProcessor);
   const std::string database = Path("peer.db");
   const double theirImport = Sqlite(database,
                                     "CREATE TABLE people(name TEXT, age INTEGER, salary REAL, born TEXT, active TEXT, code "
                                     "INTEGER);\nCREATE INDEX people_name ON people(name);\nCREATE INDEX people_age ON "
                                     "people(age);\n.import --csv '" + csv + "' people\n");
   const double theirExport =
-      Sqlite(database, ".mode csv\n.output '" + Path("peer.csv") + "'\nSELECT * FROM people;\n");
+      Sqlite(database, ".mode csv\n.output '" + Path("peer.csv") + "'\nSELECT * FROM people;\n", &theirExportProcessor);
   Line("CSV import into an indexed table", ourCsvImport, "sqlite3 .import", theirImport);
   Line("CSV export", ourCsvExport, "sqlite3 .mode csv", theirExport);
+  ProcessorLine("CSV export", ourExportProcessor, theirExportProcessor);
 
   const double dbfExport = Export(kFormatDbf, Path("out.dbf"));
   const double fixedExport = Export(kFormatFixedWidth, Path("out.fix"));

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -75,6 +77,7 @@ class CairoPages {
     Footer();
     cairo_show_page(fCr);
   }
+  int Pages() const { return fPage; }
 
  private:
   static std::string Number(double v) { return std::to_string(int64_t(v)); }
@@ -194,16 +197,30 @@ TEST_F(FormPrintingBench, TenToTheThreeFourAndFiveRecordsBesideAPlainCairoProgra
                   .error,
               0);
     Method("print", {"%PRINT SELECTION%([1];>)"}, 2);
+    // The print runs until its process ends, however many scheduler passes its pages take.
+    std::filesystem::remove(Pdf());
+    int16_t error = -1;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Run("print").error, 0);
+    const int16_t process = Spawn([&error](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
+      error = PendingRuntimeError();
+    });
+    ASSERT_GT(process, 0);
+    ASSERT_TRUE(Pass([process] { return !ProcessIsAlive(process); }, std::numeric_limits<int>::max()));
     const double form = Seconds(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(error, 0);
     const std::vector<Person> rows = Rows(count);
+    int cairoPages = 0;
     const auto cairoStart = std::chrono::steady_clock::now();
     {
       CairoPages pages(fOutput / "cairo.pdf");
       pages.Print(rows);
+      cairoPages = pages.Pages();
     }
     const double cairo = Seconds(std::chrono::steady_clock::now() - cairoStart);
+    // The form's document takes its name only once it is finished.
+    ASSERT_GT(PageCount(), cairoPages * 9 / 10);
     std::printf("%10d %10.3f %16.2f %10.3f %16.2f %7.2f\n", count, form, form * 1e6 / count, cairo, cairo * 1e6 / count,
                 form / cairo);
     std::fflush(stdout);

@@ -559,20 +559,34 @@ void LayoutEditor::MoveSelection(int16_t dh, int16_t dv) {
   if (moved) SetModified();
 }
 
-void LayoutEditor::ResizeObject(LayoutObject* o, int16_t knob, int16_t dh, int16_t dv) {
-  if (!o || knob < 1 || knob > 8) return;
-  TbRect r = o->bounds;
+void LayoutEditor::KnobEdges(int16_t knob, bool* top, bool* left, bool* bottom, bool* right) {
   // Knobs clockwise from the top-left: which edges each one drags.
   static constexpr bool kTop[8] = {true, true, true, false, false, false, false, false};
   static constexpr bool kRight[8] = {false, false, true, true, true, false, false, false};
   static constexpr bool kBottom[8] = {false, false, false, false, true, true, true, false};
   static constexpr bool kLeft[8] = {true, false, false, false, false, false, true, true};
-  const int i = knob - 1;
-  if (kTop[i]) r.top = int16_t(std::min<int32_t>(r.top + dv, r.bottom - 1));
-  if (kBottom[i]) r.bottom = int16_t(std::max<int32_t>(r.bottom + dv, r.top + 1));
-  if (kLeft[i]) r.left = int16_t(std::min<int32_t>(r.left + dh, r.right - 1));
-  if (kRight[i]) r.right = int16_t(std::max<int32_t>(r.right + dh, r.left + 1));
-  o->SetBounds(ConstrainedFromTopLeft(o, r));
+  const bool known = knob >= 1 && knob <= 8;
+  const int i = known ? knob - 1 : 0;
+  *top = known && kTop[i];
+  *left = known && kLeft[i];
+  *bottom = known && kBottom[i];
+  *right = known && kRight[i];
+}
+
+TbRect LayoutEditor::ResizedBounds(const LayoutObject* o, int16_t knob, int16_t dh, int16_t dv) {
+  TbRect r = o->bounds;
+  bool top = false, left = false, bottom = false, right = false;
+  KnobEdges(knob, &top, &left, &bottom, &right);
+  if (top) r.top = int16_t(std::min<int32_t>(r.top + dv, r.bottom - 1));
+  if (bottom) r.bottom = int16_t(std::max<int32_t>(r.bottom + dv, r.top + 1));
+  if (left) r.left = int16_t(std::min<int32_t>(r.left + dh, r.right - 1));
+  if (right) r.right = int16_t(std::max<int32_t>(r.right + dh, r.left + 1));
+  return ConstrainedFromTopLeft(o, r);
+}
+
+void LayoutEditor::ResizeObject(LayoutObject* o, int16_t knob, int16_t dh, int16_t dv) {
+  if (!o || knob < 1 || knob > 8) return;
+  o->SetBounds(ResizedBounds(o, knob, dh, dv));
   SetModified();
 }
 

@@ -105,9 +105,21 @@ class LayoutEditor {
   // Editing, in form coordinates.
   LayoutObject* ObjectAt(TbPoint p) const;  // the topmost top-level object of the current page
   void SelectOnly(LayoutObject* object);
+  // The objects of the page the band touches (with `inside` those wholly in it) selected, when the band
+  // is more than 2 units wide or high; with `toggle` a selected one is deselected. Objects of inactive
+  // layers are not selected. True when an object was concerned.
+  bool SelectByRectangle(const TbRect& band, bool inside, bool toggle);
   bool HasSelection() const;
   void MoveSelection(int16_t dh, int16_t dv);
+  // The selection nudged by the arrow keys as one step: moved by the steps (an object that would lie
+  // wholly above or left of the form stays), or with `resize` each object's size grown by them, its
+  // top-left corner kept. False without a selection.
+  bool NudgeSelection(int16_t dh, int16_t dv, bool resize);
   void ResizeObject(LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
+  // The bounds ResizeObject gives the object for a knob (1 to 8 clockwise from the top-left corner)
+  // moved by so much, and the edges that knob moves.
+  static TbRect ResizedBounds(const LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
+  static void KnobEdges(int16_t knob, bool* top, bool* left, bool* bottom, bool* right);
   // A new object of the tool's kind over the rectangle, on the current page and selected.
   LayoutObject* CreateObject(int16_t tool, const TbRect& r);
   // A picture of the picture library dropped with its top-left corner at the form point, on the

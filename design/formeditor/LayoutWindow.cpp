@@ -14,11 +14,15 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
+#include "design/formeditor/LayoutRubberBand.h"
+#include "design/formeditor/LayoutSelectionDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
+#include "design/formeditor/SelectionResizer.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -199,14 +203,14 @@ TbPoint LocalMouse() {
 }
 
 // Follows the press until the button comes up: the point of release, and whether it moved. Each look
-// at the mouse is handed to the follower, with the button's state, when there is one.
-bool TrackPress(TbPoint start, TbPoint* end, const std::function<void(TbPoint, bool)>& follow = {}) {
+// at the mouse is handed to the follower, with the button's state and whether it has moved yet.
+bool TrackPress(TbPoint start, TbPoint* end, const std::function<void(TbPoint, bool, bool)>& follow = {}) {
   bool moved = false;
   for (;;) {
     const bool down = TbStillDown();
     const TbPoint p = LocalMouse();
     if (std::abs(p.h - start.h) >= kDragThreshold || std::abs(p.v - start.v) >= kDragThreshold) moved = true;
-    if (follow) follow(p, down && moved);
+    if (follow) follow(p, down, moved);
     if (!down) {
       *end = p;
       return moved;
@@ -260,32 +264,14 @@ bool SameRect(const TbRect& a, const TbRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-// The frame of what a press at the form point would drag, the objects selected once the press is
-// taken; empty when it would not drag objects (a knob, the form's ground, another tool).
-TbRect CarriedFrame(LayoutEditor& e, TbPoint at, bool shift) {
-  if (e.CurrentTool() != kToolArrow) return TbRect{};
-  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
-    if (o->selected && o->FindKnobAt(at)) return TbRect{};
-  LayoutObject* hit = e.ObjectAt(at);
-  if (!hit || (shift && hit->selected)) return TbRect{};
-  int32_t top = 32767, left = 32767, bottom = -32768, right = -32768;
-  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
-    if (o != hit && !(o->selected && (shift || hit->selected))) continue;
-    top = std::min<int32_t>(top, o->bounds.top);
-    left = std::min<int32_t>(left, o->bounds.left);
-    bottom = std::max<int32_t>(bottom, o->bounds.bottom);
-    right = std::max<int32_t>(right, o->bounds.right);
-  }
-  return TbRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
-}
-
 // While the selection is dragged over another editor's form, the frame of the copies it would make
 // there follows the mouse, drawn and erased by inversion over that form.
 class CopyFeedback {
  public:
   CopyFeedback(const LayoutWindowRecord& source, const TbRect& carried) : fSource(source), fCarried(carried) {}
   ~CopyFeedback() { Show(nullptr, TbRect{}); }
-  void Follow(TbPoint local, bool dragging) {
+  // True while the frame shows over another editor.
+  bool Follow(TbPoint local, bool dragging) {
     if (!dragging || fCarried.right <= fCarried.left) return Show(nullptr, TbRect{});
     TbPoint global = local, at{};
     TbLocalToGlobal(&global);
@@ -297,12 +283,12 @@ class CopyFeedback {
     const TbRect& view = target->editor->viewRect;
     frame.right = std::min(frame.right, view.right);
     frame.bottom = std::min(frame.bottom, view.bottom);
-    Show(target, frame);
+    return Show(target, frame);
   }
 
  private:
-  void Show(LayoutWindowRecord* target, const TbRect& frame) {
-    if (target == fShownIn && SameRect(frame, fShown)) return;
+  bool Show(LayoutWindowRecord* target, const TbRect& frame) {
+    if (target == fShownIn && SameRect(frame, fShown)) return target != nullptr;
     if (fShownIn && fShownIn->window) {
       PortScope port(fShownIn->window);
       InvertDropFrame(fShown);
@@ -313,6 +299,7 @@ class CopyFeedback {
     }
     fShownIn = target;
     fShown = frame;
+    return target != nullptr;
   }
   const LayoutWindowRecord& fSource;
   const TbRect fCarried;
@@ -331,19 +318,41 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   TbPoint release{};
   bool moved = false;
+  // The outline follows the mouse over this form, the frame of the copies over another editor's.
+  // A knob's new bounds follow it.
+  std::vector<LayoutObject*> carried = CarriedObjects(e, at, (event.modifiers & kTbShiftKey) != 0);
+  SelectionMoveFeedback move(e, carried, at);
+  int16_t knob = 0;
+  LayoutObject* knobbed = KnobObjectAt(e, at, &knob);
+  // Ctrl alone on the bottom-right knob fits the object to its content.
+  constexpr int16_t kBottomRightKnob = 5;
+  if (knobbed && knob == kBottomRightKnob &&
+      (event.modifiers & (kTbCmdKey | kTbShiftKey | kTbOptionKey | kTbControlKey)) == kTbCmdKey) {
+    if (e.ResizeToContent(knobbed)) Changed(s);
+    return;
+  }
+  KnobDragFeedback sizing(e, knobbed, knob, at);
+  // A band from a press on the ground selects; a creation tool's band is the new object's frame.
+  const int16_t tool = e.CurrentTool();
+  const bool creating = tool != kToolEntryOrder && tool != kToolArrow;
+  RubberBandFeedback band(e, at, creating || (tool == kToolArrow && !knobbed && !e.ObjectAt(at)), creating);
   {
-    CopyFeedback feedback(s, CarriedFrame(e, at, (event.modifiers & kTbShiftKey) != 0));
-    moved = TrackPress(local, &release, [&](TbPoint p, bool dragging) { feedback.Follow(p, dragging); });
+    CopyFeedback copies(s, CarriedBounds(carried));
+    moved = TrackPress(local, &release, [&](TbPoint p, bool down, bool away) {
+      const bool elsewhere = copies.Follow(p, down && away);
+      move.Follow(p, away, down && !elsewhere);
+      sizing.Follow(p, away, down);
+      band.Follow(p, away, down);
+    });
   }
   const TbPoint to = e.WindowToFormPoint(release);
-  const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   // The entry-order tool: a drag from one enterable object to another makes the second follow.
   if (e.CurrentTool() == kToolEntryOrder) {
     if (LinkEntryOrder(e, FindEnterableObjectAt(e, at), FindEnterableObjectAt(e, to))) Changed(s);
     return;
   }
   if (e.CurrentTool() != kToolArrow) {
-    TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
+    TbRect r = band.Band();
     if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
     e.CreateObject(e.CurrentTool(), r);
     e.SetTool(kToolArrow);
@@ -351,21 +360,26 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
     return;
   }
   // A knob of a selected object resizes it.
-  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
-    if (!o->selected) continue;
-    if (const int16_t knob = o->FindKnobAt(at)) {
-      if (moved) {
-        e.BeginUndoStep("Size");
-        e.ResizeObject(o, knob, dh, dv);
-      }
-      Changed(s);
-      return;
+  if (knobbed) {
+    if (moved && (sizing.MoveH() != 0 || sizing.MoveV() != 0)) {
+      e.BeginUndoStep("Size");
+      const TbRect was = knobbed->bounds;
+      e.ResizeObject(knobbed, knob, sizing.MoveH(), sizing.MoveV());
+      // The rest of the selection follows, in the same step.
+      CSelectionResizer(knobbed).ResizeRect(e.GetLayoutObjectAt(-1), was, knobbed->bounds);
     }
+    Changed(s);
+    return;
   }
   LayoutObject* hit = e.ObjectAt(at);
   const bool shift = (event.modifiers & kTbShiftKey) != 0;
-  if (!hit) e.SelectOnly(nullptr);
-  else if (shift) hit->selected = !hit->selected;
+  if (!hit) {
+    if (!shift) e.SelectOnly(nullptr);
+    if (moved) e.SelectByRectangle(band.Band(), (event.modifiers & kTbOptionKey) != 0, shift);
+    Changed(s);
+    return;
+  }
+  if (shift) hit->selected = !hit->selected;
   else if (!hit->selected) e.SelectOnly(hit);
   // Released over another form editor's form, the selection is copied there and stays as it was here.
   if (hit && hit->selected && moved) {
@@ -377,8 +391,10 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
       else TbSysBeep(1);
       return;
     }
-    e.BeginUndoStep("Move");
-    e.MoveSelection(dh, dv);
+    if (move.MoveH() != 0 || move.MoveV() != 0) {
+      e.BeginUndoStep("Move");
+      e.MoveSelection(move.MoveH(), move.MoveV());
+    }
   }
   Changed(s);
 }
@@ -423,13 +439,11 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     e.BeginUndoStep("Clear");
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {
-    // With shift the selection moves by the step the preferences give.
+    // With shift the selection moves by the step the preferences give; with Ctrl it is resized.
     const int16_t step = (event.modifiers & kTbShiftKey) ? GetMoveStep() : 1;
-    bool any = false;
-    for (LayoutObject* o = e.GetLayoutObjectAt(-1); o && !any; o = o->next) any = o->selected;
-    if (!any) return;
-    e.BeginUndoStep("Move");
-    e.MoveSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0), int16_t(c == kUp ? -step : c == kDown ? step : 0));
+    if (!e.NudgeSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0),
+                          int16_t(c == kUp ? -step : c == kDown ? step : 0), (event.modifiers & kTbCmdKey) != 0))
+      return;
   } else {
     return;
   }
@@ -746,9 +760,10 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
     case kTbKeyDown:
     case kTbAutoKey: {
       if (!IsLayoutWindow(TbFrontWindow())) return false;
-      // A command key the editor has no use of is a menu's (Close, Save All).
+      // A command key the editor has no use of is a menu's (Close, Save All); with an arrow it resizes.
       const uint8_t c = uint8_t(event.message & 0xFF);
-      if ((event.modifiers & kTbCmdKey) && c != 's' && c != 'S' && c != 'z' && c != 'Z') return false;
+      const bool arrow = c >= kLeft && c <= kDown;
+      if ((event.modifiers & kTbCmdKey) && !arrow && c != 's' && c != 'S' && c != 'z' && c != 'Z') return false;
       LayoutWindowEvent(event);
       return true;
     }

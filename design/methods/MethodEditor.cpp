@@ -358,7 +358,9 @@ void MethodEditor::MenuCommand(int16_t menu, int16_t item) {
     SaveSettings();
     return;
   }
-  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(menu, item));
+  ME_EditorView* view = ActiveView();
+  // What the editor does not take is the design environment's (the explorer's menu, Close, Save All...).
+  if (!view || !view->DoCommand(::MenuCommand(menu, item))) Installed<CompilerWindowServices>().designMenuChoice(menu, item);
 }
 
 void MethodEditor::SetErrorText(const std::string& text) {

@@ -1651,9 +1651,12 @@ void OpenExplorer(int16_t page) {
   CurrentExplorerState().page = page;
   auto* explorer = new ExplorerWindow;
   // The user's last place, when it lies inside the frame's client area.
-  const TbRect last = ReadExplorerState().window;
+  TbRect last = ReadExplorerState().window;
   TbRect client{};
   GetMainClientBounds(&client, true);
+  // A place kept while the design toolbar was away (it gives its height back to the windows below it
+  // when it goes) would put the title under the toolbar: the window comes down below it.
+  KeepTitleBelowToolbar(&last, kTitleStrip);
   if (last.bottom > last.top + kTitleStrip && last.right > last.left && last.top >= client.top &&
       last.left >= client.left && last.bottom <= client.bottom && last.right <= client.right)
     explorer->SetWindowBounds(last.left, last.top, int16_t(last.right - last.left), int16_t(last.bottom - last.top));

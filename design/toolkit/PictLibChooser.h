@@ -48,6 +48,7 @@ class XPictLibChooser1 : public VChooser {
  public:
   static constexpr int32_t kRowHeight = 18;
   static constexpr int32_t kBoxHeight = 60;
+  static constexpr int32_t kEditCopyBit = 8, kEditPasteBit = 16;  // edit commands 4 and 5
 
   XPictLibChooser1(VViewScroller* scroller, int32_t cellWidth, int32_t cellHeight, PictLibChooserItems* items,
                    VResLib* store, int32_t selectionCommand, int32_t openCommand);
@@ -59,6 +60,9 @@ class XPictLibChooser1 : public VChooser {
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   void Idle(bool mouseDown) override;
   bool AcceptsScrapKind(TbTypeCode kind) override;
+  // Copy and Paste stay enabled while the chooser has the focus: the page copies the selected picture
+  // and makes a new one of the clipboard's (Paste only while the clipboard holds a picture).
+  int32_t GetEditState() override { return kEditCopyBit | kEditPasteBit; }
   void DrawItem(VPainter& painter, int32_t item, bool selected, bool extra) override;
 
   void SetDisplayMode(int16_t mode);  // 0 thumbnails, 1 list

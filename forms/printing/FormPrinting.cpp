@@ -727,8 +727,7 @@ void PrintRun::Run() {
     }
     PendingRuntimeError() = 0;
     if (fFirst || changed <= S().breakLevels) PrintBreakHeaders(fFirst ? 1 : changed);
-    S().accumulators.AccumulateSummaries();
-    S().accumulators.AccumulateSubtotals(fFirst ? 0 : changed);
+    S().accumulators.AccumulateRecord(fFirst ? 0 : changed);
     PrintDetailArea(i + 1 == count);
     if (S().breakProcessing) StoreBreakValues();
     fFirst = false;

@@ -77,11 +77,13 @@ void PrintAccumulators::Clear() {
 
 void PrintAccumulators::ResetSummaries() {
   fSummaries.clear();
+  fValuesStale = true;
   fRecords = 0;
 }
 
 void PrintAccumulators::ResetSubtotals(int16_t levels) {
   fSubtotals.clear();
+  fValuesStale = true;
   fLevels = int16_t(std::clamp<int32_t>(levels, 0, kMostBreakLevels));
   fSubtotalsReset = true;
 }
@@ -129,6 +131,7 @@ void PrintAccumulators::AddSummary(SummaryKind kind, const AccumulatedValue& wha
   for (const SummaryAccumulator& s : fSummaries)
     if (s.kind == kind && s.what.SameAs(what)) return;
   fSummaries.push_back({kind, kind == SummaryKind::kMinimum ? kNoMinimum : 0, what});
+  fValuesStale = true;
 }
 
 void PrintAccumulators::AddSubtotal(uint8_t kind, const AccumulatedValue& what) {
@@ -139,6 +142,7 @@ void PrintAccumulators::AddSubtotal(uint8_t kind, const AccumulatedValue& what) 
   if (kind == 1) std::fill(std::begin(subtotal.values), std::end(subtotal.values), kNoMinimum);
   subtotal.what = what;
   fSubtotals.push_back(subtotal);
+  fValuesStale = true;
 }
 
 void PrintAccumulators::Add(const AccumulatedValue& what) {
@@ -204,11 +208,29 @@ void PrintAccumulators::Declare(std::vector<AccumulatedValue> values) {
   for (const AccumulatedValue& what : fDeclared) Add(what);
 }
 
-void PrintAccumulators::AccumulateSummaries() {
+void PrintAccumulators::ReadValues() {
+  if (fValuesStale) {
+    fValues.clear();
+    const auto place = [this](const AccumulatedValue& what) {
+      for (size_t k = 0; k < fValues.size(); ++k)
+        if (fValues[k].what.SameAs(what) && fValues[k].what.level == what.level) return k;
+      fValues.push_back({what});
+      return fValues.size() - 1;
+    };
+    for (SummaryAccumulator& s : fSummaries) s.read = place(s.what);
+    for (SubtotalAccumulator& s : fSubtotals)
+      if (s.kind == 0) s.read = place(s.what);
+    fValuesStale = false;
+  }
+  for (ReadValue& v : fValues) v.read = CurrentValue(v.what, &v.value);
+}
+
+void PrintAccumulators::AddSummaries() {
   ++fRecords;
   for (SummaryAccumulator& s : fSummaries) {
-    double v = 0;
-    if (!CurrentValue(s.what, &v) && s.kind == SummaryKind::kMinimum) v = kNoMinimum;
+    const ReadValue& read = fValues[s.read];
+    double v = read.value;
+    if (!read.read && s.kind == SummaryKind::kMinimum) v = kNoMinimum;
     switch (s.kind) {
       case SummaryKind::kSum: s.value += v; break;
       case SummaryKind::kSquares: s.value += v * v; break;
@@ -218,15 +240,30 @@ void PrintAccumulators::AccumulateSummaries() {
   }
 }
 
-void PrintAccumulators::AccumulateSubtotals(int16_t firstLevel) {
+void PrintAccumulators::AddSubtotals(int16_t firstLevel) {
   fSubtotalsReset = false;
   for (SubtotalAccumulator& s : fSubtotals) {
     for (int32_t level = std::max<int32_t>(firstLevel, 0); level <= fLevels; ++level) s.values[level] = 0;
     if (s.kind != 0) continue;
-    double v = 0;
-    CurrentValue(s.what, &v);
+    const double v = fValues[s.read].value;
     for (int32_t level = 0; level <= fLevels; ++level) s.values[level] += v;
   }
+}
+
+void PrintAccumulators::AccumulateSummaries() {
+  ReadValues();
+  AddSummaries();
+}
+
+void PrintAccumulators::AccumulateSubtotals(int16_t firstLevel) {
+  ReadValues();
+  AddSubtotals(firstLevel);
+}
+
+void PrintAccumulators::AccumulateRecord(int16_t firstLevel) {
+  ReadValues();
+  AddSummaries();
+  AddSubtotals(firstLevel);
 }
 
 double PrintAccumulators::GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count,

@@ -6,6 +6,7 @@
 // a project method the form calls finds its fields' totals as well.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,12 +34,14 @@ struct SummaryAccumulator {
   SummaryKind kind = SummaryKind::kSum;
   double value = 0;
   AccumulatedValue what;
+  size_t read = 0;  // its place among the values read once per record
 };
 
 struct SubtotalAccumulator {
   uint8_t kind = 0;  // 0 the values added up; 1 and 2 only reset at each break
   double values[kMostBreakLevels + 1] = {};  // break levels 0 to 20
   AccumulatedValue what;
+  size_t read = 0;  // its place among the values read once per record
 };
 
 class PrintAccumulators {
@@ -65,6 +68,9 @@ class PrintAccumulators {
   void AccumulateSummaries();
   // Clears the subtotals of the levels from firstLevel up and adds the current record to all levels.
   void AccumulateSubtotals(int16_t firstLevel);
+  // Both of the above for the current record, each field or variable read once for all its
+  // accumulators.
+  void AccumulateRecord(int16_t firstLevel);
   // 0 when no accumulator of that kind, field and table is kept (a minimum over nothing: 1e50);
   // with a variable's name, that variable's.
   double GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count,
@@ -78,10 +84,23 @@ class PrintAccumulators {
   void AddSummary(SummaryKind kind, const AccumulatedValue& what);
   void AddSubtotal(uint8_t kind, const AccumulatedValue& what);
   void ScanMethod(int16_t method, int16_t table, bool subtotals);
+  // Reads every distinct value the accumulators add up, each once.
+  void ReadValues();
+  void AddSummaries();
+  void AddSubtotals(int16_t firstLevel);
 
   std::vector<AccumulatedValue> fDeclared;
   std::vector<SummaryAccumulator> fSummaries;
   std::vector<SubtotalAccumulator> fSubtotals;
+  // The distinct values the accumulators read (rebuilt when accumulators come or go), and what each
+  // read gave for the current record.
+  struct ReadValue {
+    AccumulatedValue what;
+    double value = 0;
+    bool read = false;
+  };
+  std::vector<ReadValue> fValues;
+  bool fValuesStale = true;
   int32_t fRecords = 0;
   int16_t fLevels = 0;
   bool fSubtotalsReset = false;

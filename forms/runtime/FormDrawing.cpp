@@ -36,14 +36,6 @@ VStr<255> ObjectWords(const RuntimeObjectRecord& record, const std::string& text
   return value;
 }
 
-int16_t HorizontalOf(int16_t alignment) {
-  switch (alignment) {
-    case 9: return 2;
-    case 11: return 1;
-    default: return 0;
-  }
-}
-
 bool AllBits(const uint8_t pattern[8], uint8_t bits) {
   for (int i = 0; i < 8; ++i)
     if (pattern[i] != bits) return false;
@@ -156,6 +148,14 @@ void DrawMatrix(VPainter& painter, const RuntimeObjectRecord& record, const Obje
 }
 
 }  // namespace
+
+int16_t HorizontalOf(int16_t alignment) {
+  switch (alignment) {
+    case 9: return 2;
+    case 11: return 1;
+    default: return 0;
+  }
+}
 
 bool ColorNumberToRGB(int16_t number, COLORREF* color) {
   if (number == kNoForeColor || number == kNoBackColor || number < 0) return false;

@@ -31,6 +31,9 @@ void SetTextFont(VPainter& painter, int16_t font, int16_t size, uint8_t style);
 // The height of a line of the painter's font: ascent, descent and leading, at least 1.
 int16_t FontLineHeight(VPainter& painter);
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);
+// The horizontal placing of a text (0 left, 1 centre, 2 right) that an alignment code gives: 9
+// right, 11 centre, every other code (0 default, 8 left) left.
+int16_t HorizontalOf(int16_t alignment);
 // A text in the rectangle with the record's font, size, style, colour and alignment; a disabled
 // object's text takes the look's colour of disabled text instead. On one line, cut to the width,
 // unless wrapping is asked for.

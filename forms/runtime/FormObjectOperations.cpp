@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "forms/runtime/FormDrawing.h"
@@ -387,4 +388,19 @@ FormCommandServices FormObjectCommandTable() {
       .formProperties = Properties,
       .listForm = ListForm,
   };
+}
+
+void ApplyObjectProperty(void* form, const FormObjectDesignation& objects, int16_t kind,
+                         const ObjectPropertyValue& value) {
+  for (VFormObject* o : ObjectsDesignatedBy(static_cast<VFormContext*>(form), objects)) {
+    switch (kind) {
+      case kPropertyShown: o->SetHidden(!value.flag); break;
+      case kPropertyAlignment: o->SetAlignment(value.number); break;
+      case kPropertyEntryFilter:
+        o->SetEntryFilter(std::string(reinterpret_cast<const char*>(value.text + 1), value.text[0]));
+        break;
+      case kPropertyChoiceList: o->SetChoiceList(value.number); break;
+      default: break;
+    }
+  }
 }

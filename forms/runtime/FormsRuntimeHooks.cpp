@@ -54,11 +54,13 @@ void InstallFormsRuntimeHooks() {
   InstallHook<FormServices>(
       {.entryContext = [](void* form) -> void* { return static_cast<VFormContext*>(form)->GetEntryContext(); },
        .formTable = [](void* form) { return static_cast<VFormContext*>(form)->GetTable(); }});
-  // The lists the forms show are the grids' hierarchical lists: a reference names one while it lives.
-  InstallHook<DispatcherServices>({.isValidHierList = [](int32_t reference) {
-    HierList* list = reference > 0 ? HierListFromReference(uint32_t(reference)) : nullptr;
-    return list != nullptr && IsValidHierList(list);
-  }});
+  // The object-property commands change the objects of the method's form. The lists the forms show
+  // are the grids' hierarchical lists: a reference names one while it lives.
+  InstallHook<DispatcherServices>({.applyObjectProperty = ApplyObjectProperty,
+                                   .isValidHierList = [](int32_t reference) {
+                                     HierList* list = reference > 0 ? HierListFromReference(uint32_t(reference)) : nullptr;
+                                     return list != nullptr && IsValidHierList(list);
+                                   }});
   InstallHook<FormsServices>(ActivationNoticeServices());
   InstallHook<DialogFormServices>(DialogFormTable());
   InstallHook<RunningFormServices>(FormLookServices());

@@ -289,6 +289,12 @@ void VFormObject::SetHidden(bool hidden, bool noRedraw) {
   HiddenChanged(hidden);
 }
 
+void VFormObject::SetAlignment(int16_t code) {
+  if (fRecord->type != kRecordText && fRecord->type != kRecordGroupBox) return;
+  fRecord->alignment = code;
+  MarkForRedraw();
+}
+
 void VFormObject::SetFont(int16_t font) {
   if (fRecord->font == font) return;
   fRecord->font = font;

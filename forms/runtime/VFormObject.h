@@ -201,6 +201,12 @@ class VFormObject {
   // Shows or hides the object: the record's flag, a redraw unless told not to, HiddenChanged.
   void SetHidden(bool hidden, bool noRedraw = false);
   virtual void HiddenChanged(bool) {}
+  // What the object-property commands set: the alignment code (0 default, 8 left, 9 right, 11
+  // centre), which the base keeps for static texts and group boxes only; the entry filter and the
+  // choice list (-1 none), which only controls keep.
+  virtual void SetAlignment(int16_t code);
+  virtual void SetEntryFilter(const std::string&) {}
+  virtual void SetChoiceList(int16_t) {}
   // A method changes the object's font, style or size (redrawn when it differs).
   virtual void SetFont(int16_t font);
   virtual void SetFontStyle(uint8_t style);

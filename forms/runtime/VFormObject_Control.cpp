@@ -58,6 +58,15 @@ constexpr uint8_t kKeyHome = 1, kKeyEnd = 4, kKeyLeft = 28, kKeyRight = 29, kKey
 constexpr int16_t kEntryInset = 3;
 // A text field or text variable holds up to the length of a text; every other area a short string.
 constexpr size_t kLongestText = 32000, kLongestShortText = 255;
+constexpr size_t kLongestEntryFilter = 255;
+// The text frame's justification of an alignment code: 2 right, 3 centre; 0 (its own, left) for the others.
+int16_t EditorJustification(int16_t alignment) {
+  switch (HorizontalOf(alignment)) {
+    case 1: return 3;
+    case 2: return 2;
+    default: return 0;
+  }
+}
 // A row's Boolean states.
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
@@ -365,7 +374,8 @@ std::string VFormObject_Control::ShownText() const { return fEditing && EditedHe
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
                                         int16_t alignment) const {
-  DrawRecordText(painter, *GetRecord(), text, rect, alignment, IsDisabled());
+  const int16_t horizontal = alignment != 0 ? alignment : HorizontalOf(GetRecord()->alignment);
+  DrawRecordText(painter, *GetRecord(), text, rect, horizontal, IsDisabled());
 }
 
 void VFormObject_Control::MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
@@ -889,6 +899,8 @@ void VFormObject_Control::OpenEditor() {
   // The text being typed keeps the look it has when drawn unfocused.
   const RuntimeObjectRecord* r = GetRecord();
   ApplyTextStyle(&r->font, &r->style, &r->size);
+  if (const int16_t justification = EditorJustification(r->alignment); justification != 0)
+    fEditor->SetJustification(justification, false);
   if (IsPasswordEntry()) fEditor->SetOption(kTextEditPassword, 1);
   // Under a horizontal bar the lines run on past the right edge, as they are drawn.
   if (HasHorizontalTextBar()) fEditor->SetOption(kTextEditWordWrap, 0);
@@ -918,6 +930,24 @@ void VFormObject_Control::CloseEditor() {
 
 void VFormObject_Control::HiddenChanged(bool hidden) {
   if (fEditor) fEditor->SetVisible(!hidden);
+}
+
+void VFormObject_Control::SetAlignment(int16_t code) {
+  GetRecord()->alignment = code;
+  MarkForRedraw();
+}
+
+void VFormObject_Control::SetEntryFilter(const std::string& text) {
+  RuntimeObjectRecord& r = *GetRecord();
+  if (!r.entry) r.entry = EntryControls{};
+  r.entryFormat = text.substr(0, kLongestEntryFilter);
+}
+
+void VFormObject_Control::SetChoiceList(int16_t list) {
+  RuntimeObjectRecord& r = *GetRecord();
+  if (!r.entry) r.entry = EntryControls{};
+  r.entry->choiceList = list;
+  r.entry->choiceListInUse = list != kNoEntryList;
 }
 
 void VFormObject_Control::SetTextEditor(VFrameTextEdit* editor) {

@@ -134,6 +134,12 @@ class VFormObject_Control : public VFormObject {
   bool HasOwnFrame() const override { return fEditor != nullptr; }
   // The text frame of an entry under way is hidden and shown with the object.
   void HiddenChanged(bool hidden) override;
+  // The alignment is kept in the record and places the value drawn and typed from the next drawing;
+  // the filter (at most 255 characters) and the list go in its entry settings, made when it has
+  // none, and serve from the next entry.
+  void SetAlignment(int16_t code) override;
+  void SetEntryFilter(const std::string& text) override;
+  void SetChoiceList(int16_t list) override;
   // Puts the text in the editor (or the plain string) as if typed, unmodified, all of it selected.
   void SetEditedText(const std::string& text) override;
   // A field's or variable's value changed: shown again, and taken into the entry under way unless

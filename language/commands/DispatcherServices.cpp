@@ -6,7 +6,7 @@ namespace {
 void NoFormSetting(void*, bool) {}
 void NoFormEntry(void*) {}
 void NoIncludedList(void*) {}
-void NoRunningForm(CommandCall&, int16_t) {}
+void NoRunningForm(void*, const FormObjectDesignation&, int16_t, const ObjectPropertyValue&) {}
 bool NoSubrecords(int16_t, int16_t, SubrecordState*) { return false; }
 void NoSubrecordChange(int16_t, int16_t) {}
 void NoSubrecordToDispose(TbHandle) {}

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "language/commands/FormCommandServices.h"
 #include "language/core/CommandCall.h"
 #include "toolbox/values/ServiceHook.h"
 
@@ -25,6 +26,21 @@ struct SubrecordState {
   void (*setNext)(TbHandle subrecord, TbHandle next) = nullptr;
 };
 
+// The properties the object-property commands set, with the value each takes: the entry filter
+// (the text), the choice list (its number, -1 none), shown (the flag) and the alignment (the record's
+// code: 0 default, 8 left, 9 right, 11 centre).
+enum ObjectPropertyKind : int16_t {
+  kPropertyEntryFilter = 1,
+  kPropertyChoiceList = 2,
+  kPropertyShown = 4,
+  kPropertyAlignment = 5,
+};
+struct ObjectPropertyValue {
+  unsigned char text[256] = {};  // length-prefixed
+  bool flag = false;
+  int16_t number = 0;
+};
+
 struct DispatcherServices {
   // The 16-bit setting of a form context that 250 and 251 change: 1, or what the form's description holds.
   void (*setFormContextSetting)(void* formContext, bool fromDescription) = nullptr;
@@ -32,9 +48,10 @@ struct DispatcherServices {
   void (*resetFormContextEntry)(void* formContext) = nullptr;
   // 241: ends the editing of the included subform or subrecord list the context shows, if any.
   void (*endIncludedListEditing)(void* formContext) = nullptr;
-  // The object-property commands: every object of the running form that the reference of the
-  // call's first parameters designates takes the property (kinds 1, 2, 4, 5) with the value.
-  void (*applyObjectProperty)(CommandCall& call, int16_t kind) = nullptr;
+  // The object-property commands: every object of the form that the designation names takes the
+  // property of that kind with the value.
+  void (*applyObjectProperty)(void* formContext, const FormObjectDesignation& objects, int16_t kind,
+                              const ObjectPropertyValue& value) = nullptr;
   // The subrecords of a subtable field of a table's current record; false when it has none.
   bool (*subrecordState)(int16_t table, int16_t field, SubrecordState* state) = nullptr;
   // Marks the record modified in the field, disposes of a subrecord, redraws the objects showing it.

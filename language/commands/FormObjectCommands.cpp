@@ -8,6 +8,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FormCommandServices.h"
+#include "language/commands/ObjectParameters.h"
 #include "language/commands/PointerValues.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
@@ -99,43 +100,10 @@ constexpr int32_t kPaletteBase = 256;
 // The form of the calling method's frame; null outside a form.
 void* GetCurrentFormContext(const CommandCall& call) { return call.callerCall ? call.callerCall->formContext : nullptr; }
 
-// The object parameter at n (a star and a name, or a reference); the number of the next one.
-int16_t ReadObjectParameter(const CommandCall& call, int16_t n, FormObjectDesignation& objects) {
-  if (IsStarParameter(call, n)) {
-    objects.byName = true;
-    unsigned char name[256];
-    GetParamText(call, int16_t(n + 1), name);
-    const uint8_t length = name[0] < 31 ? name[0] : 31;
-    objects.name[0] = length;
-    std::memcpy(objects.name + 1, name + 1, length);
-    return int16_t(n + 2);
-  }
-  if (n >= 1 && n <= call.paramCount && call.params[n - 1] && ParamIsReference(call, int16_t(n - 1))) {
-    const ValueReference* r = ParamReference(call, int16_t(n - 1));
-    if (r->kind == kReferenceField) {
-      objects.field = true;
-      objects.table = r->field.table;
-      objects.fieldNumber = r->field.field;
-    } else {
-      const uint8_t length = r->name[0] < 31 ? r->name[0] : 31;
-      objects.name[0] = length;
-      std::memcpy(objects.name + 1, r->name + 1, length);
-    }
-  }
-  return int16_t(n + 1);
-}
-
-// A Boolean parameter (a number counts as true when not 0).
-bool ParamFlag(const CommandCall& call, int16_t n) {
-  const LangValue* v = ParamValueAt(call, n);
-  if (v && v->tag == kLangBoolean) return v->boolean != 0;
-  return GetParamLong(call, n) != 0;
-}
-
 // Reads the object parameter for a change of that kind; the number of the parameter after it.
 int16_t StartChange(const CommandCall& call, int16_t kind, FormObjectDesignation& objects, FormObjectChange& change) {
   change.kind = kind;
-  return ReadObjectParameter(call, 1, objects);
+  return ResolveObjectParameter(call, 1, objects);
 }
 
 int32_t Apply(CommandCall& call, const FormObjectDesignation& objects, const FormObjectChange& change) {
@@ -161,7 +129,7 @@ void PaletteColors(int32_t code, int32_t* fore, int32_t* back) {
 // 164 to 166: a font (a number or a name), a size or a style to the objects.
 void SetObjectFontAttribute(CommandCall& call, int16_t kind) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   FormObjectChange change;
   change.kind = kind;
   const LangValue* value = ParamValueAt(call, n);
@@ -218,7 +186,7 @@ void CmdSetObjectRGBColors(CommandCall& call) {
 
 void CmdGetObjectAlignment(CommandCall& call) {
   FormObjectDesignation objects;
-  ReadObjectParameter(call, 1, objects);
+  ResolveObjectParameter(call, 1, objects);
   void* form = GetCurrentFormContext(call);
   const int16_t alignment = form ? Installed<FormCommandServices>().alignment(form, objects) : 0;
   SetResultLong(call, alignment);
@@ -284,7 +252,7 @@ void CmdSetObjectTitle(CommandCall& call) { SetObjectText(call, kChangeTitle); }
 // column without one is taken too, ascending.
 void CmdSortListObject(CommandCall& call) {
   FormObjectDesignation objects;
-  int16_t n = ReadObjectParameter(call, 1, objects);
+  int16_t n = ResolveObjectParameter(call, 1, objects);
   std::vector<int32_t> columns, orders;
   while (n <= call.paramCount) {
     if (IsSignParameter(call, n)) {
@@ -312,7 +280,7 @@ int32_t RunListBox(CommandCall& call, const FormObjectDesignation& objects, List
 // number and its default.
 void RunListBoxSetter(CommandCall& call, int16_t operation, const char* arguments) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   ListBoxRequest request;
   request.operation = operation;
   for (int16_t i = 0; arguments[i]; ++i) {
@@ -360,7 +328,7 @@ void NameParameter(const CommandCall& call, int16_t n, unsigned char name[32]) {
 // variable inserts nothing.
 void CmdListBoxInsertColumn(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   ListBoxRequest request;
   request.operation = kListBoxInsertColumn;
   request.values[0] = GetParamLong(call, n);
@@ -373,7 +341,7 @@ void CmdListBoxInsertColumn(CommandCall& call) {
 
 int32_t AskListBox(CommandCall& call, int16_t operation) {
   FormObjectDesignation objects;
-  ReadObjectParameter(call, 1, objects);
+  ResolveObjectParameter(call, 1, objects);
   ListBoxRequest request;
   request.operation = operation;
   return RunListBox(call, objects, request);
@@ -386,7 +354,7 @@ void CmdListBoxRowCount(CommandCall& call) { SetResultLong(call, AskListBox(call
 
 void CmdListBoxProperty(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   ListBoxRequest request;
   request.operation = kListBoxProperty;
   request.values[0] = GetParamLong(call, n);
@@ -426,7 +394,7 @@ void PutPointer(LangValue& array, int32_t i, const unsigned char* name, uint8_t 
 void CmdListBoxColumnArrays(CommandCall& call) {
   SetOK(false);
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   std::vector<ListBoxColumnEntry> columns;
   ListBoxRequest request;
   request.operation = kListBoxColumnArrays;
@@ -446,7 +414,7 @@ void CmdListBoxColumnArrays(CommandCall& call) {
 // one is not numeric).
 void GetListBoxRecordedPair(CommandCall& call, int16_t operation) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   ListBoxRequest request;
   request.operation = operation;
   RunListBox(call, objects, request);
@@ -493,7 +461,7 @@ void CmdMoveObject(CommandCall& call) {
 
 void CmdGetObjectRect(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   int32_t rect[4] = {0, 0, 0, 0};
   void* form = GetCurrentFormContext(call);
   if (!form || !Installed<FormCommandServices>().rect(form, objects, rect)) std::memset(rect, 0, sizeof rect);
@@ -502,7 +470,7 @@ void CmdGetObjectRect(CommandCall& call) {
 
 void CmdGetObjectTitle(CommandCall& call) {
   FormObjectDesignation objects;
-  ReadObjectParameter(call, 1, objects);
+  ResolveObjectParameter(call, 1, objects);
   unsigned char title[256] = {0};
   void* form = GetCurrentFormContext(call);
   if (!form || !Installed<FormCommandServices>().title(form, objects, title)) title[0] = 0;
@@ -512,7 +480,7 @@ void CmdGetObjectTitle(CommandCall& call) {
 // The item goes with the focus (-1, none, for the object alone).
 void FocusObject(CommandCall& call, bool withItem) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   int32_t item = -1;
   if (withItem) GetOptionalParamLong(call, n, &item);
   if (void* form = GetCurrentFormContext(call)) Installed<FormCommandServices>().focus(form, objects, item);
@@ -528,7 +496,7 @@ void CmdGetEntrySelection(CommandCall& call) {
   int16_t n = 1;
   FormObjectDesignation objects;
   const bool named = IsStarParameter(call, 1);
-  if (named) n = ReadObjectParameter(call, 1, objects);
+  if (named) n = ResolveObjectParameter(call, 1, objects);
   int32_t start = -1, end = -2;
   if (form && Installed<FormCommandServices>().entrySelection(form, named ? &objects : nullptr, false, &start, &end))
     ++start, ++end;
@@ -541,7 +509,7 @@ void CmdSetEntrySelection(CommandCall& call) {
   int16_t n = 1;
   FormObjectDesignation objects;
   const bool named = IsStarParameter(call, 1);
-  if (named) n = ReadObjectParameter(call, 1, objects);
+  if (named) n = ResolveObjectParameter(call, 1, objects);
   if (!form) return;
   if (named) Installed<FormCommandServices>().focus(form, objects, -1);
   int32_t start = GetParamLong(call, n) - 1, end = GetParamLong(call, int16_t(n + 1)) - 1;
@@ -674,7 +642,7 @@ void CmdSetFormTimer(CommandCall& call) {
 // Width and height into the two variables; nothing is stored when no object matched.
 void CmdGetBestObjectSize(CommandCall& call) {
   FormObjectDesignation objects;
-  const int16_t n = ReadObjectParameter(call, 1, objects);
+  const int16_t n = ResolveObjectParameter(call, 1, objects);
   int32_t maxWidth = 0;
   GetOptionalParamLong(call, int16_t(n + 2), &maxWidth);
   int32_t width = 0, height = 0;

@@ -177,7 +177,8 @@ std::string RenderPicture(std::vector<Place>& places) {
   bool digitShown = false;  // separators of thousands show only after a digit place
   for (const Place& p : places) {
     if (p.filled) {
-      digitShown = true;
+      // A minus sign put in a digit place is no digit: a separator right after it goes.
+      if (p.c != '-') digitShown = true;
       out += p.c;
     } else if (p.kind == kLiteral) {
       if (static_cast<unsigned char>(p.c) != gFormatCharacters.thousandsSeparator || digitShown) out += p.c;

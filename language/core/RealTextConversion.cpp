@@ -76,9 +76,8 @@ void CarryUp(std::string& s, size_t c, char separator) {
   }
 }
 
-// 1-based positions, as the rule is stated.
-void CleanUp(std::string& s) {
-  const char system = SystemSeparator();
+// 1-based positions, as the rule is stated. `system` is the system's separator.
+void CleanUp(std::string& s, char system) {
   size_t point = s.find(system);
   if (s.size() <= kCleanUpLength || point == std::string::npos) return;
   size_t f = point + 1;
@@ -112,8 +111,8 @@ void Out(const std::string& s, unsigned char* text) {
 // the clean-up alone drops them, and only for some rounding settings: that case takes the long way.)
 constexpr double kDigitsOnlyBelow = 1e14;
 
-bool WholeNumberText(double x, unsigned char* text, bool usePoint) {
-  if (!usePoint && SystemSeparator() != '.') return false;
+bool WholeNumberText(double x, unsigned char* text, bool usePoint, char system) {
+  if (!usePoint && system != '.') return false;
   const double magnitude = x < 0 ? -x : x;
   if (!(magnitude >= 1 && magnitude < kDigitsOnlyBelow) || std::floor(magnitude) != magnitude) return false;
   char digits[24];
@@ -150,6 +149,39 @@ bool ExactSixteenthsPlaced(double x, char separator, std::string* placed) {
   return true;
 }
 
+// With at most 14 - d whole digits (d the rounding digits), the clean-up of that long form finds a
+// padding zero where it rounds and drops every zero after the decimals: the text is the whole digits
+// and the exact decimals, written here at once.
+bool ShortSixteenthsText(double x, bool negative, char separator, unsigned char* text) {
+  if (!(x >= 1 && x < kExactSixteenthsBelow)) return false;
+  const double scaled = x * 16;
+  if (std::floor(scaled) != scaled) return false;
+  const int16_t rounding = CurrentLanguageCoreState().settings.roundingDigits;
+  const int digits = rounding < 1 ? kDefaultRoundingDigits : rounding;
+  const uint64_t n = uint64_t(scaled);
+  char whole[24];
+  char* at = whole + sizeof whole;
+  for (uint64_t i = n >> 4; i != 0; i /= 10) *--at = char('0' + i % 10);
+  const int wholeDigits = int(whole + sizeof whole - at);
+  if (wholeDigits > 14 - digits) return false;
+  unsigned char* out = text + 1;
+  if (negative) *out++ = '-';
+  std::memcpy(out, at, size_t(wholeDigits));
+  out += wholeDigits;
+  uint32_t fraction = uint32_t(n & 15) * 625;
+  if (fraction != 0) {
+    *out++ = uint8_t(separator);
+    char four[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10), char('0' + fraction / 10 % 10),
+                    char('0' + fraction % 10)};
+    int kept = 4;
+    while (four[kept - 1] == '0') --kept;
+    std::memcpy(out, four, size_t(kept));
+    out += kept;
+  }
+  text[0] = uint8_t(out - (text + 1));
+  return true;
+}
+
 }  // namespace
 
 void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings.roundingDigits = digits; }
@@ -157,13 +189,16 @@ void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings
 void RealToText(double x, unsigned char* text, bool usePoint) {
   text[0] = 0;
   if (std::isnan(x)) return;
-  if (WholeNumberText(x, text, usePoint)) return;
-  const char separator = usePoint ? '.' : SystemSeparator();
+  // The system's separator is asked once: the answer is made from the system's settings each time.
+  const char system = SystemSeparator();
+  if (WholeNumberText(x, text, usePoint, system)) return;
+  const char separator = usePoint ? '.' : system;
   bool negative = x < 0;
   if (negative) x = -x;
+  if (ShortSixteenthsText(x, negative, separator, text)) return;
   std::string packed;
   if (ExactSixteenthsPlaced(x, separator, &packed)) {
-    CleanUp(packed);
+    CleanUp(packed, system);
     if (negative) packed.insert(packed.begin(), '-');
     StripTrailingZeros(packed);
     Out(packed, text);
@@ -190,7 +225,7 @@ void RealToText(double x, unsigned char* text, bool usePoint) {
     }
     packed = Placed(packed.substr(0, mark), e, separator);
   }
-  CleanUp(packed);
+  CleanUp(packed, system);
   if (negative) packed.insert(packed.begin(), '-');
   StripTrailingZeros(packed);
   Out(packed, text);

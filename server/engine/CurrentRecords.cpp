@@ -187,6 +187,23 @@ TbHandle ReadRecordForProcess(int32_t record, int16_t table, bool* owned, bool* 
   return block;
 }
 
+void TakeStoredVersion(int16_t table) {
+  TableSelectionState* state = TableState(table);
+  if (!state || state->previousData || state->currentRecord < 0 || TableIndexedFields(table) == 0) return;
+  // A record that cannot be read again leaves no keys to remove, and the save says nothing of it.
+  const int16_t pending = PendingEngineError();
+  bool owned = false, deleted = false;
+  TbHandle block = ReadRecordForProcess(state->currentRecord, table, &owned, &deleted);
+  if (!block) {
+    SetPendingEngineError(pending);
+    return;
+  }
+  const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
+  const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+  state->previousData = Installed<RecordFormServices>().unpackRecord(table, packed, length);
+  if (owned) CacheDisposeHandle(block);
+}
+
 bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMany, bool followOne, bool checkAccess,
                              bool runLoadTrigger) {
   TableSelectionState* state = TableState(table);
@@ -247,7 +264,6 @@ bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMan
   ++state->recordStateCounter;
   state->tableReadOnly = security.tableReadOnly(table) ? 1 : 0;
   state->readOnly = state->tableReadOnly || LockRecord(table, record) != kLockTaken ? 1 : 0;
-  if (TableIndexedFields(table) > 0) state->previousData = form.duplicateRecord(table, state->recordData);
   if (runLoadTrigger) {
     int32_t result = 0;
     if (!RunTableTrigger(kTriggerLoad, table, &result)) {

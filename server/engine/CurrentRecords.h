@@ -29,6 +29,9 @@ TbHandle ReadRecordFromFile(int32_t address, int32_t sizeHint, int16_t table, in
 // Checks a stored record read into memory (its head, number, checksum; an older one is put into
 // host order); false, with the record registered as damaged (-10502), when it does not hold.
 bool CheckStoredRecord(uint8_t* stored, int32_t available, int16_t table, int32_t record, int32_t* length);
+// Before a loaded record of a table with indexes is saved: the record as it is stored, whose keys
+// the save replaces, unless a save of it already left its contents before the change.
+void TakeStoredVersion(int16_t table);
 // Releases the table's current record in the calling process (its buffer and its lock).
 void ReleaseCurrentRecord(int16_t table);
 int32_t RecordModificationStamp(const uint8_t* packed, int32_t length);

@@ -300,6 +300,7 @@ int16_t SaveExistingRecord(int16_t table) {
     return RefusedByTrigger(result, kDatabaseMessageSaveRecord, table, number);
   WaitWhileJournalSwitches();
   DataChangeMarkHolder mark;
+  TakeStoredVersion(table);
   const RecordFormServices& form = Installed<RecordFormServices>();
   const int32_t length = form.packedLength(table, state->recordData);
   TbHandle fields = FieldsOf(table);

@@ -96,6 +96,35 @@ bool KeepsRecordsReadable(TbHandle old, const uint8_t* next, int32_t size) {
   return true;
 }
 
+// Whether records saved after the change would be packed otherwise than before it: another field
+// count, or a field of another type or length.
+bool ChangesRecordForm(TbHandle old, const uint8_t* next, int32_t size) {
+  if (!old || !*old) return true;
+  const int32_t had = TbGetHandleSize(old);
+  if (had < kTableDescriptorHeadSize || size < kTableDescriptorHeadSize) return had != size;
+  int16_t oldCount = 0, newCount = 0;
+  std::memcpy(&oldCount, *old, 2);
+  std::memcpy(&newCount, next, 2);
+  if (oldCount != newCount) return true;
+  for (int16_t f = 0; f < oldCount; ++f) {
+    const int32_t at = kTableDescriptorHeadSize + kFieldEntrySize * f;
+    if (at + kFieldEntrySize > had || at + kFieldEntrySize > size) return true;
+    if ((*old)[at + kFieldEntryType] != char(next[at + kFieldEntryType]) ||
+        std::memcmp(*old + at + kFieldEntryAlphaLength, next + at + kFieldEntryAlphaLength, 2) != 0)
+      return true;
+  }
+  return false;
+}
+
+// What is computed from descriptors (the record layouts, the field counts requests are checked by)
+// follows them.
+void FollowDescriptors() {
+  NoteDescriptorChange();
+  std::vector<int16_t> counts;
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) counts.push_back(DescriptorFieldCount(GetTableDescriptor(t)));
+  SetStructureCounts(counts);
+}
+
 void TellOtherClients(const ResourceAddress& a, uint8_t kind) {
   std::vector<uint8_t> notice(kChangeNoticeLength, 0);
   std::memcpy(notice.data(), &a.type, 4);
@@ -174,10 +203,18 @@ void StoreResource(const uint8_t* data, int32_t length, bool add) {
   const int32_t size = in.Remaining();
   const bool existed = a.file->FindEntry(a.type, a.id, nullptr, nullptr, true);
   bool done = false;
+  bool newRecordForm = a.type == kTableDescriptorType;
+  TbHandle changed = nullptr;
+  std::vector<uint8_t> before;  // the descriptor as it was, while its new form is not on disk
   if (!add && existed) {
     TbHandle resource = a.file->GetResource(a.type, a.id, true);
     if (resource && a.type == kTableDescriptorType && !KeepsRecordsReadable(resource, in.Rest(), size))
       return (void)ServerReplyStatus(kBadRequestData);
+    if (resource && newRecordForm) newRecordForm = ChangesRecordForm(resource, in.Rest(), size);
+    if (resource && newRecordForm && *resource) {
+      changed = resource;
+      before.assign(reinterpret_cast<uint8_t*>(*resource), reinterpret_cast<uint8_t*>(*resource) + TbGetHandleSize(resource));
+    }
     if (resource) {
       TbSetHandleSize(resource, size);
       if (TbMemError() == 0) {
@@ -194,13 +231,24 @@ void StoreResource(const uint8_t* data, int32_t length, bool add) {
   }
   if (!done) return (void)ServerReplyStatus(PseudoResError ? PseudoResError : int16_t(kPseudoResNoMemory));
   PseudoResWritten = true;
-  // What is computed from descriptors (the record layouts, the field counts requests are checked by)
-  // follows the new descriptor.
   if (a.type == kTableDescriptorType) {
-    NoteDescriptorChange();
-    std::vector<int16_t> counts;
-    for (int16_t t = 1; t <= DescriptorTableCount(); ++t) counts.push_back(DescriptorFieldCount(GetTableDescriptor(t)));
-    SetStructureCounts(counts);
+    FollowDescriptors();
+    // A new record form is on disk before the answer: records saved in it (kept by the journal)
+    // must never outlive the form they are read by, as they would after a kill before the next
+    // update. Names, places and flags wait for the next update. A form the file cannot take (a full
+    // disk) is taken back: the table keeps the form its records are read by.
+    if (newRecordForm && !a.file->UpdateFile()) {
+      const int16_t error = PseudoResError ? PseudoResError : int16_t(kPseudoResNoMemory);
+      if (changed) {
+        TbSetHandleSize(changed, int32_t(before.size()));
+        if (TbMemError() == 0) {
+          std::memcpy(*changed, before.data(), before.size());
+          a.file->ChangedResource(changed);
+          FollowDescriptors();
+        }
+      }
+      return (void)ServerReplyStatus(error);
+    }
   }
   TellOtherClients(a, existed ? kNoticeChanged : kNoticeAdded);
   ServerReplyStatus(0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "design/methods/LineTexts.h"
 #include "language/core/ApplicationServices.h"
@@ -21,8 +22,10 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
+#include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
@@ -37,8 +40,10 @@
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/ProgramKind.h"
@@ -51,21 +56,30 @@ namespace {
 constexpr int16_t kMarginWidth = 12;
 constexpr int16_t kTextIndent = 27;
 constexpr int16_t kNestWidth = 14;
+constexpr int16_t kSidewaysStep = 10;
+constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kRowHeight = 14;
 constexpr int16_t kPaneGap = 6;
 constexpr int16_t kEntryHeight = 20;
 constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kKeyReturn = 13;
+constexpr uint8_t kKeyEscape = 27;
 constexpr int16_t kMinimumSide = 200;
+constexpr int16_t kDebuggerTitleHeight = 18;
+constexpr int16_t kMostSide = 10000;
+// The splitters' percentages are measured from here down, 5 pixels inside the button bar.
+constexpr int16_t kLayoutBaseLine = 30;
 
 struct ButtonSpec {
   int32_t command;
   const char* title;
 };
-const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugEdit, "Edit"},
-                               {kDebugStepOver, "Over"},
-                               {kDebugTrace, "Into"},    {kDebugStepOut, "Out"},       {kDebugTraceNextMethod, "Next"},
-                               {kDebugSaveLayout, "Save"}};
+// The bar from the left; a gap parts the ways to go on from the steps. The server has no method
+// editor: it shows neither edit button.
+const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugAbortAndEdit, "Abort, edit"},
+                               {kDebugEdit, "Edit"},     {kDebugSaveLayout, "Save"},   {kDebugStepOver, "Over"},
+                               {kDebugTrace, "Into"},    {kDebugTraceNextMethod, "Next"}, {kDebugStepOut, "Out"}};
+constexpr int16_t kStepsGap = 5;
 
 // The function keys as the Command letters they stand for.
 struct KeySpec {
@@ -102,7 +116,6 @@ int32_t DepthOf(const AStack* stack, const MethodCall* frame) {
 constexpr TbTypeCode kLayoutType = TbFourCC("dbpr");
 constexpr TbTypeCode kExpressionsType = TbFourCC("dbws");
 constexpr int16_t kLayoutVersion = 1;
-constexpr int16_t kEvenSplit = 50;
 
 // The user's layout and expressions are numbered with the negated user number.
 int16_t LayoutNumber() {
@@ -110,23 +123,39 @@ int16_t LayoutNumber() {
   return int16_t(user > 0 ? -user : -1);
 }
 
-// The window's rectangle, its three splitter percentages and the two lists' options.
+// The window's rectangle, its three splitter percentages and the two lists' options. What a short
+// stream leaves out keeps its default; the options count only when both were read.
 class DebuggerLayout : public VStreamableObject {
  public:
   int32_t ReadContent(VStreamVIT& stream, int32_t) override {
     int16_t version = 0;
     int32_t err = stream.GetWord(&version);
+    TbRect rect{};
     if (!err) err = stream.GetRect(&rect);
-    return err;
+    if (err) return err;
+    values.rect = rect;
+    for (int16_t* split : {&values.splits.first, &values.splits.middle, &values.splits.upper}) {
+      int16_t percent = 0;
+      if (stream.GetWord(&percent) != 0) return 0;
+      *split = std::clamp<int16_t>(percent, 0, 100);
+    }
+    int32_t expression = 0, category = 0;
+    if (stream.GetLong(&expression) != 0 || stream.GetLong(&category) != 0) return 0;
+    values.hasOptions = true;
+    values.expressionOptions = uint32_t(expression);
+    values.categoryOptions = uint32_t(category);
+    return 0;
   }
   int32_t WriteContent(VStreamVIT& stream) const override {
     int32_t err = stream.PutWord(kLayoutVersion);
-    if (!err) err = stream.PutRect(rect);
-    for (int i = 0; i < 3 && !err; ++i) err = stream.PutWord(kEvenSplit);
-    for (int i = 0; i < 2 && !err; ++i) err = stream.PutLong(0);
+    if (!err) err = stream.PutRect(values.rect);
+    for (int16_t split : {values.splits.first, values.splits.middle, values.splits.upper})
+      if (!err) err = stream.PutWord(split);
+    if (!err) err = stream.PutLong(int32_t(values.expressionOptions));
+    if (!err) err = stream.PutLong(int32_t(values.categoryOptions));
     return err;
   }
-  TbRect rect{};
+  DebuggerLayoutValues values;
 };
 
 // The handle becomes the user's resource of the type.
@@ -215,9 +244,25 @@ void ACodeView::DrawContent() {
       else TbPaintRect(&dot);
     }
     if (line == fNextLine) DrawText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
-    if (line <= fLineCount)
-      DrawText(int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth), base, LineText(line));
   }
+  // The text scrolls sideways under the margin, which stays.
+  TbRegion* saved = TbNewRgn();
+  TbGetClip(saved);
+  const TbRect text{fBounds.top, int16_t(fBounds.left + kTextIndent), fBounds.bottom, fBounds.right};
+  TbClipRect(&text);
+  for (int16_t i = 0; i < VisibleLines(); ++i) {
+    const int16_t line = int16_t(fFirstVisible + 1 + i);
+    if (line > fLineCount) break;
+    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
+    DrawText(TextLeft(line), base, LineText(line));
+  }
+  TbSetClip(saved);
+  TbDisposeRgn(saved);
+}
+
+int16_t ACodeView::TextLeft(int16_t line) const {
+  const int16_t depth = line >= 1 && line <= fLineCount ? fDepths[size_t(line - 1)] : 0;
+  return int16_t(fBounds.left + kTextIndent + depth * kNestWidth - fHorizontal);
 }
 
 int16_t ACodeView::LineAt(TbPoint point) const {
@@ -256,7 +301,7 @@ std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbR
   const KeptPortTextState kept;
   TbTextFont(0);
   TbTextSize(10);
-  const int16_t left = int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth);
+  const int16_t left = TextLeft(line);
   int32_t at = -1;
   for (int16_t i = 0; i < int16_t(text.size()); ++i) {
     const int16_t from = int16_t(left + TbTextWidth(text.data(), 0, i));
@@ -355,16 +400,24 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
 }
 
 // Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
+// Option alone opens the breakpoint's properties: at once for a new one, which a cancel takes back.
 void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
   AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
   if (!entry || !entry->code || line < 1 || line > fLineCount + 1) return;
   ABreakManager& manager = TheBreakManager();
   manager.RemoveListener(fWindow);
   const int16_t mark = MarkOf(line);
+  const bool option = (modifiers & kTbOptionKey) != 0, shift = (modifiers & kTbShiftKey) != 0;
   int16_t result = 0;
   if (mark <= 0) {
-    const bool temporary = (modifiers & kTbOptionKey) && (modifiers & kTbShiftKey);
-    result = int16_t(manager.AddBreakpoint(*entry->code, line, !temporary));
+    result = int16_t(manager.AddBreakpoint(*entry->code, line, !(option && shift)));
+    if (result > 0 && option && !shift && !manager.EditBreakpoint(result, true)) {
+      manager.RemoveBreakpoint(result);
+      result = 0;
+    }
+  } else if (option && !shift) {
+    manager.EditBreakpoint(mark, false);
+    result = manager.FindBreakpoint(mark) ? mark : 0;
   } else {
     manager.RemoveBreakpointsAt(*entry->code, line);
   }
@@ -380,15 +433,41 @@ void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
 
 bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
 
-// The wheel scrolls a line per notch.
-void ACodeView::Wheel(int32_t amount, uint16_t) {
-  for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
-    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, false);
+bool ACodeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
+  if (command != kEditCommandCopy) return AView::DoCommand(command, value, data);
+  if (fSelection.empty()) return false;
+  if (TbZeroScrap() != 0) return false;
+  return TbPutScrap(int32_t(fSelection.size()), TbFourCC("TEXT"), fSelection.data()) == 0;
 }
 
-// Vertical only: the lines scroll by whole lines, within the method's lines and the one after them.
+// The wheel scrolls a line per notch, sideways with Shift.
+void ACodeView::Wheel(int32_t amount, uint16_t modifiers) {
+  const bool sideways = (modifiers & kTbShiftKey) != 0;
+  for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
+    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, sideways);
+}
+
+// Vertically by whole lines, within the method's lines and the one after them; sideways by 10
+// pixels or a width of the text, within the lines' extent.
 int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
-  if (horizontal) return fFirstVisible;
+  if (horizontal) {
+    const int32_t page = std::max<int32_t>(10, fBounds.right - fBounds.left - kTextIndent);
+    int32_t at = fHorizontal;
+    switch (part) {
+      case kScrollLineUp: at -= kSidewaysStep; break;
+      case kScrollLineDown: at += kSidewaysStep; break;
+      case kScrollPageUp: at -= page; break;
+      case kScrollPageDown: at += page; break;
+      case kScrollThumb: at = value; break;
+      default: return fHorizontal;
+    }
+    at = std::clamp<int32_t>(at, 0, kSidewaysExtent);
+    if (at != fHorizontal) {
+      fHorizontal = int16_t(at);
+      Invalidate();
+    }
+    return fHorizontal;
+  }
   const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
   int32_t first = fFirstVisible;
   switch (part) {
@@ -422,6 +501,7 @@ bool ACodeView::HandleKeyDown(uint8_t character) {
 
 void AStackView::Fill() {
   fRows.clear();
+  fSelected = -1;
   if (!fStack) return;
   fChanges = fStack->ChangeCounter();
   for (int32_t i = fStack->Count() - 1; i >= 0; --i) {
@@ -457,6 +537,11 @@ void AStackView::DrawContent() {
     const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
     if (base >= fBounds.bottom) break;
     DrawText(int16_t(fBounds.left + 4), base, fRows[r].text);
+    if (int32_t(r) == fSelected) {
+      TbRect band{int16_t(fBounds.top + r * kRowHeight), int16_t(fBounds.left + 1), int16_t(fBounds.top + (r + 1) * kRowHeight),
+                  int16_t(fBounds.right - 1)};
+      TbInvertRect(&band);
+    }
   }
 }
 
@@ -467,16 +552,43 @@ TbPoint AStackView::PointOfRow(size_t row) const {
 void AStackView::Click(TbPoint point, uint16_t, bool mouseUp) {
   if (mouseUp || !fStack) return;
   const size_t row = size_t((point.v - fBounds.top) / kRowHeight);
-  if (row >= fRows.size()) return;
+  if (point.v < fBounds.top || row >= fRows.size()) return;
   const Row& r = fRows[row];
   const AStackDesc* e = fStack->Entry(r.entry);
-  if (!e || !e->frame) return;
-  if (r.parameter < 0) {
-    fWindow->DoCommand(kDebugShowLevel, 0, reinterpret_cast<intptr_t>(e->frame));
+  const uint32_t now = TbTickCount();
+  const bool twice = row == fLastClickRow && now - fLastClickTick <= TbGetDoubleClickTime();
+  fLastClickRow = twice ? size_t(-1) : row;
+  fLastClickTick = now;
+  if (twice) {
+    if (!e || !e->frame) return;
+    if (r.parameter < 0) {
+      fWindow->DoCommand(kDebugShowLevel, 0, reinterpret_cast<intptr_t>(e->frame));
+      return;
+    }
+    AWatchParameter parameter(r.parameter);
+    fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
     return;
   }
-  AWatchParameter parameter(r.parameter);
-  fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
+  if (int32_t(row) == fSelected && MayRetype(row)) {
+    fLastClickRow = size_t(-1);
+    fWindow->DoCommand(kDebugEditParameter, int32_t(row), 0);
+    return;
+  }
+  fSelected = int32_t(row);
+  Invalidate();
+}
+
+bool AStackView::MayRetype(size_t row) {
+  if (!fStack || row >= fRows.size() || fRows[row].parameter < 0) return false;
+  const AStackDesc* e = fStack->Entry(fRows[row].entry);
+  if (!e || !e->frame || fRows[row].entry != fStack->Count() - 1 || fStack->ChangeCounter() != fChanges) return false;
+  AWatchVarParameter parameter(fRows[row].parameter);
+  return parameter.IsValueEditableIn(fStack, e->frame);
+}
+
+TbRect AStackView::ValueRect(size_t row) const {
+  const int16_t top = int16_t(fBounds.top + row * kRowHeight);
+  return TbRect{top, int16_t(fBounds.left + 40), int16_t(top + kRowHeight), int16_t(fBounds.right - 2)};
 }
 
 ADebugWindow::ADebugWindow(AStack* stack) : fStack(stack) { TheBreakManager().AddListener(this); }
@@ -489,11 +601,11 @@ void ADebugWindow::GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height
   *height = 480;
 }
 
-void ADebugWindow::CreateViews() {
+void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
-    if (b.command == kDebugEdit && ProgramIsServer()) continue;
+    if ((b.command == kDebugEdit || b.command == kDebugAbortAndEdit) && ProgramIsServer()) continue;
     unsigned char title[32];
     ToPString(b.title, title);
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
@@ -502,46 +614,123 @@ void ADebugWindow::CreateViews() {
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
+  fCategories = new AWatchTreeView(fStack, true);
+  fCategories->Init(this, none, true, empty, nullptr, -1);
+  fCalls = new AStackView(fStack);
+  fCalls->Init(this, none, true, empty, nullptr, -1);
   fWatches = new AWatchTreeView(fStack, true, true);
   fWatches->Init(this, none, true, empty, nullptr, -1);
   fWatches->ClearRows();  // the categories are the other pane's
   fEntry = new ATextEditView;
   fEntry->Init(this, none, true, empty, nullptr, -1);
-  fCalls = new AStackView(fStack);
-  fCalls->Init(this, none, true, empty, nullptr, -1);
-  fCategories = new AWatchTreeView(fStack, true);
-  fCategories->Init(this, none, true, empty, nullptr, -1);
+  fParameterEntry = new ATextEditView;
+  fParameterEntry->Init(this, none, true, empty, nullptr, -1);
+  fParameterEntry->SetVisible(false);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
+  // Each splitter at its percentage: the first, then the middle, then the upper, which lies above the first.
+  const TbRect content = fWindow ? fWindow->port.portRect : TbRect{};
+  const int16_t base = int16_t(content.top + kLayoutBaseLine);
+  const int16_t first = int16_t(base + (content.bottom - base) * splits.first / 100);
+  const int16_t middle = int16_t(content.left + (content.right - content.left) * splits.middle / 100);
+  const int16_t upper = int16_t(base + (first - base) * splits.upper / 100);
+  fFirstSplit = new ASliderView;
+  fFirstSplit->Init(this, TbRect{first, content.left, int16_t(first + kSliderThickness), content.right}, true, empty,
+                    nullptr, -1);
+  fMiddleSplit = new ASliderView;
+  fMiddleSplit->Init(this, TbRect{int16_t(content.top + kButtonBarHeight), middle, first,
+                                  int16_t(middle + kSliderThickness)}, true, empty, nullptr, -1);
+  fUpperSplit = new ASliderView;
+  fUpperSplit->Init(this, TbRect{upper, int16_t(middle + kSliderThickness), int16_t(upper + kSliderThickness),
+                                 content.right}, true, empty, nullptr, -1);
   Layout();
 }
 
-// The bar across the top; below it the expression list and its entry field on the left, the call
-// chain on the right, and the code across the lower half.
+// The bar across the top; below it, down to the first splitter, the category tree on the left of
+// the middle splitter and on its right the call chain above the upper splitter and the expression
+// list (with its entry field) below it; the code below the first splitter. Each splitter is held in
+// its range, which is also where it may be dragged.
 void ADebugWindow::Layout() {
-  if (!fWindow || !fCode) return;
+  if (!fWindow || !fCode || !fFirstSplit) return;
   const TbRect content = fWindow->port.portRect;
   int16_t left = int16_t(content.left + kPaneGap);
-  for (const auto& [command, item] : fButtons) {
-    SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + 44)}, false);
-    left = int16_t(left + 48);
+  {
+    const KeptPortTextState kept;
+    TbTextFont(0);
+    TbTextSize(12);
+    for (const auto& [command, item] : fButtons) {
+      if (command == kDebugStepOver) left = int16_t(left + kStepsGap);
+      int16_t width = 44;
+      for (const ButtonSpec& b : kButtons)
+        if (b.command == command)
+          width = std::max<int16_t>(width, int16_t(TbTextWidth(b.title, 0, int16_t(std::strlen(b.title))) + 12));
+      SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + width)}, false);
+      left = int16_t(left + width + 4);
+    }
   }
   const int16_t barBottom = int16_t(content.top + kButtonBarHeight);
   SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
   SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
-  const int16_t middle = int16_t((content.left + content.right) / 2);
-  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) / 2);
-  fWatches->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
-                             int16_t(split - kEntryHeight - kPaneGap), int16_t(middle - kPaneGap)}, false);
-  fEntry->SetBounds(TbRect{int16_t(split - kEntryHeight), int16_t(content.left + kPaneGap), int16_t(split - 2),
-                           int16_t(middle - kPaneGap)}, false);
-  const int16_t chainBottom = int16_t(barBottom + (split - barBottom) / 3);
-  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), chainBottom,
+  const int16_t t = kSliderThickness;
+  const auto hold = [](int16_t at, int16_t low, int16_t high) { return std::max(low, std::min(at, high)); };
+  const int16_t first = hold(fFirstSplit->GetBounds().top, int16_t(barBottom + 20), int16_t(content.bottom - 20 - t));
+  const int16_t middle = hold(fMiddleSplit->GetBounds().left, int16_t(content.left + 10), int16_t(content.right - 10 - t));
+  const int16_t upper = hold(fUpperSplit->GetBounds().top, int16_t(barBottom + 5), int16_t(first - 5 - t));
+  fFirstSplit->SetBounds(TbRect{first, content.left, int16_t(first + t), content.right}, false);
+  fFirstSplit->SetLimits(TbRect{int16_t(barBottom + 20 - t), content.left, int16_t(content.bottom - 20 + t), content.right});
+  fMiddleSplit->SetBounds(TbRect{barBottom, middle, first, int16_t(middle + t)}, false);
+  fMiddleSplit->SetLimits(TbRect{barBottom, int16_t(content.left + 10 - t), first, int16_t(content.right - 10 + t)});
+  fUpperSplit->SetBounds(TbRect{upper, int16_t(middle + t), int16_t(upper + t), content.right}, false);
+  fUpperSplit->SetLimits(TbRect{int16_t(barBottom + 5 - t), int16_t(middle + t), int16_t(first - 5 + t), content.right});
+  const int16_t right = int16_t(middle + t + kPaneGap);
+  fCategories->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
+                                int16_t(first - kPaneGap), int16_t(middle - kPaneGap)}, false);
+  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), right, int16_t(upper - kPaneGap),
                            int16_t(content.right - kPaneGap)}, false);
-  fCategories->SetBounds(TbRect{int16_t(chainBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
-                                int16_t(content.right - kPaneGap)}, false);
-  fCode->SetBounds(TbRect{int16_t(split + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
-                          int16_t(content.right - kPaneGap)}, false);
+  const int16_t entryTop = std::max<int16_t>(int16_t(upper + t + kPaneGap), int16_t(first - kPaneGap - kEntryHeight));
+  fWatches->SetBounds(TbRect{int16_t(upper + t + kPaneGap), right, std::max<int16_t>(int16_t(upper + t + kPaneGap), int16_t(entryTop - 2)),
+                             int16_t(content.right - kPaneGap)}, false);
+  fEntry->SetBounds(TbRect{entryTop, right, int16_t(first - kPaneGap), int16_t(content.right - kPaneGap)}, false);
+  fCode->SetBounds(TbRect{int16_t(first + t + kPaneGap), int16_t(content.left + kPaneGap),
+                          int16_t(content.bottom - kPaneGap), int16_t(content.right - kPaneGap)}, false);
+}
+
+// Measured from the splitters as they stand, as the layout stores them.
+DebuggerSplits ADebugWindow::MeasureSplits() const {
+  DebuggerSplits splits;
+  if (!fWindow || !fFirstSplit) return splits;
+  const TbRect content = fWindow->port.portRect;
+  const int32_t base = content.top + kLayoutBaseLine;
+  const int32_t first = fFirstSplit->GetBounds().top;
+  const auto percent = [](int32_t part, int32_t whole) {
+    return int16_t(whole > 0 ? std::clamp<int32_t>(part * 100 / whole, 0, 100) : 50);
+  };
+  splits.first = percent(first - base, content.bottom - base);
+  splits.middle = percent(fMiddleSplit->GetBounds().left - content.left, content.right - content.left);
+  splits.upper = percent(fUpperSplit->GetBounds().top - base, first - base);
+  return splits;
+}
+
+DebuggerLayoutValues ADebugWindow::CurrentLayout() const {
+  DebuggerLayoutValues values;
+  values.rect = ScreenRect();
+  values.splits = MeasureSplits();
+  values.hasOptions = fWatches && fCategories;
+  values.expressionOptions = fWatches ? fWatches->Options() : 0;
+  values.categoryOptions = fCategories ? fCategories->Options() : 0;
+  return values;
+}
+
+TbRect ADebugWindow::ScreenRect() const {
+  if (!fWindow) return CurrentDebuggerState().lastWindowRect;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&fWindow->port);
+  const TbRect content = fWindow->port.portRect;
+  TbPoint topLeft{.v = content.top, .h = content.left};
+  TbLocalToGlobal(&topLeft);
+  TbSetPort(saved);
+  return TbRect{topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
+                int16_t(topLeft.h + content.right - content.left)};
 }
 
 TbPoint ADebugWindow::ButtonPoint(int32_t command) const {
@@ -615,7 +804,7 @@ void ADebugWindow::StepOut() {
   else SetInterruptFlag(CurrentLanguageTask(), InterruptFlag::kTraceMode, 0);
 }
 
-bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
+bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object) {
   LanguageTask* task = CurrentLanguageTask();
   switch (command) {
     case kDebugAbort:
@@ -687,9 +876,12 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
         if (item) fWatches->AddItem(*item);
       }
       return true;
+    case kDebugEditParameter:
+      EditParameter(int32_t(argument));
+      return true;
     case kDebugSaveLayout: {
       DebuggerLayout layout;
-      layout.rect = CurrentDebuggerState().lastWindowRect;
+      layout.values = CurrentLayout();
       StoreResource(layout, kLayoutType);
       StoreHandle(fWatches->WriteItems(false), kExpressionsType);
       return true;
@@ -712,6 +904,12 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
         command = true;
       }
   }
+  // Return in the parameter's field stores what was typed; Escape leaves the value as it was.
+  if (!command && fParameterRow >= 0 && GetFocusedItem() == fParameterEntry &&
+      (character == kKeyReturn || character == kKeyEscape)) {
+    EndParameterEdit(character == kKeyReturn);
+    return true;
+  }
   // Return in the entry field adds its text to the expression list.
   if (!command && character == kKeyReturn && GetFocusedItem() == fEntry) {
     const std::string text = fEntry->GetText();
@@ -725,8 +923,43 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
     const uint8_t upper = uint8_t(character >= 'a' && character <= 'z' ? character - 32 : character);
     for (const LetterSpec& l : kLetters)
       if (l.letter == upper) return DoCommand(l.command, 0, 0);
+    // The editing letters act on the view that has the keyboard.
+    switch (upper) {
+      case 'A': return SelectAllFocused();
+      case 'C': return CopyFocused();
+      case 'V': return PasteFocused();
+      case 'X': return CutFocused();
+      default: break;
+    }
   }
   return AWindowDesc::KeyDown(event);
+}
+
+void ADebugWindow::EditParameter(int32_t row) {
+  if (!fCalls->MayRetype(size_t(row))) return;
+  const AStackView::Row& r = fCalls->Rows()[size_t(row)];
+  std::string value;
+  AWatchParameter(r.parameter).GetValueText(fStack, fStack->Entry(r.entry)->frame, &value);
+  fParameterRow = row;
+  fParameterEntry->SetBounds(fCalls->ValueRect(size_t(row)), false);
+  fParameterEntry->SetText(reinterpret_cast<const unsigned char*>(value.substr(0, 255).c_str()));
+  fParameterEntry->SetVisible(true);
+  SetFocus(fParameterEntry);
+  fParameterEntry->Invalidate();
+}
+
+void ADebugWindow::EndParameterEdit(bool store) {
+  const int32_t row = std::exchange(fParameterRow, -1);
+  if (store && fCalls->MayRetype(size_t(row))) {
+    const AStackView::Row& r = fCalls->Rows()[size_t(row)];
+    AWatchVarParameter(r.parameter).SetValueFromTextIn(fStack, fStack->Entry(r.entry)->frame,
+                                                       fParameterEntry->GetText().substr(0, 255));
+  }
+  fParameterEntry->SetVisible(false);
+  SetFocus(fCalls);
+  fCalls->Fill();
+  fWatches->UpdateRows();
+  fCategories->UpdateRows();
 }
 
 ADebugWindow* ShownDebugWindow(int16_t processNumber) {
@@ -741,6 +974,22 @@ int32_t DebugStops(int16_t processNumber) {
   return it == processes.end() ? 0 : it->second.stops;
 }
 
+// The title names the process, or the database method that stopped (it runs in a process of the
+// program's own).
+std::string DebuggerTitle(AStack* stack, MethodCall* frame) {
+  unsigned char text[256] = {0};
+  GetIndexedString(text, kDebuggerTitleList, 1);
+  std::string title(reinterpret_cast<const char*>(text + 1), text[0]);
+  const AStackDesc* entry = stack ? stack->FindFrame(frame) : nullptr;
+  if (entry && entry->code && entry->code->GetKind() == kCodeDatabaseMethod) {
+    unsigned char name[256] = {0};
+    entry->code->GetName(name, 255, true);
+    return title + std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  const TaskUserBasic* record = GetProcessRecord(CurrentProcessNumber());
+  return title + (record ? std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]) : std::string());
+}
+
 void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
   AStack* stack = CurrentStack();
   LanguageTask* task = CurrentLanguageTask();
@@ -749,19 +998,22 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   stack->StopDepth() = 0;
   (void)atEnd;
   unsigned char title[256] = {0};
-  GetIndexedString(title, kDebuggerTitleList, 1);
-  const std::string caption = std::string(reinterpret_cast<const char*>(title + 1), title[0]) +
-                              std::to_string(CurrentProcessNumber());
-  ToPString(caption, title);
+  ToPString(DebuggerTitle(stack, frame), title);
   DebuggerState& state = CurrentDebuggerState();
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
-  // The user's saved layout and expressions, unless Shift is held; the process's own come first.
+  // A process opens as its last window was left; its first stop takes the user's saved layout and
+  // expressions, unless Shift is held.
   DebuggerLayout layout;
+  layout.values.rect = state.lastWindowRect;
   const bool firstStop = !VSystem::IsShiftKeyDown() && own.stops == 0;
-  if (firstStop && ReadResource(layout, kLayoutType)) state.lastWindowRect = layout.rect;
+  if (own.laidOut) layout.values = own.layout;
+  else if (firstStop && !ReadResource(layout, kLayoutType)) layout.values.rect = state.lastWindowRect;
+  state.lastWindowRect = layout.values.rect;
   TbRect bounds = state.lastWindowRect;
-  if (bounds.bottom - bounds.top < kMinimumSide) bounds.bottom = int16_t(bounds.top + kMinimumSide);
-  if (bounds.right - bounds.left < kMinimumSide) bounds.right = int16_t(bounds.left + kMinimumSide);
+  bounds.bottom = int16_t(bounds.top + std::clamp<int32_t>(bounds.bottom - bounds.top, kMinimumSide, kMostSide));
+  bounds.right = int16_t(bounds.left + std::clamp<int32_t>(bounds.right - bounds.left, kMinimumSide, kMostSide));
+  // Its title bar shows below the design toolbar, however the place was kept.
+  KeepTitleBelowToolbar(&bounds, kDebuggerTitleHeight);
   TbPort* savedPort = TbGetPort();
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
@@ -771,9 +1023,14 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   auto* desc = new ADebugWindow(stack);
   desc->Open(window);
   TbSetPort(&window->port);
-  desc->CreateViews();
+  desc->CreateViews(layout.values.splits);
   ProcessDebugState& process = state.processes[CurrentProcessNumber()];
   AWatchTreeView* expressions = desc->GetWatchView();
+  // A layout stored before the lists' options were kept holds no expression list's option word.
+  if (layout.values.hasOptions && (layout.values.expressionOptions & kWatchExpressionMode)) {
+    expressions->SetOptions(layout.values.expressionOptions);
+    desc->GetCategoryView()->SetOptions(layout.values.categoryOptions);
+  }
   // Each row added comes first: the kept rows go in from the last, so that they keep their order.
   for (auto it = process.watches.rbegin(); it != process.watches.rend(); ++it) expressions->AddItem(**it);
   if (process.watches.empty() && firstStop)
@@ -791,14 +1048,10 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
     if (const AWatch* item = expressions->ItemOfRow(row)) process.watches.emplace_back(item->Clone());
   // The next stop opens where this one was left.
   if (TbIsWindow(window)) {
-    TbSetPort(&window->port);
-    const TbRect content = window->port.portRect;
-    TbPoint topLeft{.v = content.top, .h = content.left};
-    TbLocalToGlobal(&topLeft);
-    bounds = TbRect{topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
-                    int16_t(topLeft.h + content.right - content.left)};
+    process.layout = desc->CurrentLayout();
+    process.laidOut = true;
+    state.lastWindowRect = process.layout.rect;
   }
-  state.lastWindowRect = bounds;
   delete desc;
   if (TbIsWindow(window)) TbDisposeWindow(window);
   TbSetPort(savedPort);

@@ -15,10 +15,12 @@
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 class AStack;
+class ASliderView;
 class ATextEditView;
 class VQ9Variables;
 struct MethodCall;
@@ -38,10 +40,12 @@ enum : int32_t {
   kDebugRefreshWatches = 24,
   kDebugWatchSelection = 26,
   kDebugSaveLayout = 34,
+  kDebugEditParameter = 35,  // the call chain's row whose value is typed over
 };
 
 constexpr int16_t kDebuggerTitleList = 77;
 constexpr int16_t kButtonBarHeight = 35;
+
 
 // The code of one level: a margin of breakpoint marks, the arrow at the next line, the lines in the
 // language's layout indented by their nesting. A click in the margin sets or removes a breakpoint.
@@ -55,6 +59,8 @@ class ACodeView : public AView {
   void TrackMouse(TbPoint point) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
+  // Copy puts the selected text on the clipboard.
+  bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
   void AdjustCursor(TbPoint point, uint16_t modifiers) override;
   void Wheel(int32_t amount, uint16_t modifiers) override;
   // Home, End, Page Up and Page Down move the lines shown.
@@ -79,6 +85,9 @@ class ACodeView : public AView {
   int16_t NextLine() const { return fNextLine; }
   int16_t LineCount() const { return fLineCount; }
   int16_t FirstVisible() const { return fFirstVisible; }
+  int16_t HorizontalPosition() const { return fHorizontal; }
+  // Where the line's text begins, its nesting and the sideways scroll applied.
+  int16_t TextLeft(int16_t line) const;
   std::string LineText(int16_t line);
   int16_t MarkOf(int16_t line) const;
   std::string SelectedText() const { return fSelection; }
@@ -96,14 +105,16 @@ class ACodeView : public AView {
   int16_t fLineCount = 0;  // the method's lines; the position after them is shown too
   int16_t fNextLine = 0;
   int16_t fFirstVisible = 0;
+  int16_t fHorizontal = 0;  // pixels the text is scrolled to the left
   std::vector<std::string> fTexts;  // made on first draw
   std::vector<int16_t> fDepths;
   std::string fSelection;
   bool fMovingArrow = false;
 };
 
-// The call chain, innermost first; a call with a frame shows its parameters below it. A click on a
-// call shows its level; a click on a parameter watches it.
+// The call chain, innermost first; a call with a frame shows its parameters below it. A click
+// chooses a row; a double click on a call shows its level, on a parameter watches it; a click on the
+// chosen parameter of the innermost call opens its value for typing.
 class AStackView : public AView {
  public:
   explicit AStackView(AStack* stack) : fStack(stack) {}
@@ -111,6 +122,11 @@ class AStackView : public AView {
   bool RefillIfChanged();
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  int32_t Selected() const { return fSelected; }
+  // Where the row's value is typed over.
+  TbRect ValueRect(size_t row) const;
+  // Whether the row is a parameter of the innermost call that takes a typed value.
+  bool MayRetype(size_t row);
 
   struct Row {
     int32_t entry;      // the chain's index, 0 the outermost
@@ -124,6 +140,9 @@ class AStackView : public AView {
   AStack* fStack;
   std::vector<Row> fRows;
   int32_t fChanges = -1;
+  int32_t fSelected = -1;
+  size_t fLastClickRow = size_t(-1);
+  uint32_t fLastClickTick = 0;
 };
 
 class ADebugWindow : public AWindowDesc {
@@ -138,8 +157,16 @@ class ADebugWindow : public AWindowDesc {
   void Layout() override;
   void GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) override;
 
-  void CreateViews();
+  // The splitters are placed at these percentages when the views are made.
+  void CreateViews(const DebuggerSplits& splits = {});
   void ShowFrame(MethodCall* frame, int16_t line);
+  // The splitters' present places as percentages, and the window's content in screen coordinates.
+  DebuggerSplits MeasureSplits() const;
+  TbRect ScreenRect() const;
+  DebuggerLayoutValues CurrentLayout() const;
+  ASliderView* FirstSplitter() const { return fFirstSplit; }
+  ASliderView* MiddleSplitter() const { return fMiddleSplit; }
+  ASliderView* UpperSplitter() const { return fUpperSplit; }
 
   ACodeView* GetCodeView() const { return fCode; }
   AStackView* GetStackView() const { return fCalls; }
@@ -148,12 +175,17 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* GetWatchView() const { return fWatches; }
   AWatchTreeView* GetCategoryView() const { return fCategories; }
   ATextEditView* GetWatchEntry() const { return fEntry; }
+  // The field over a call chain's parameter being retyped, hidden while none is.
+  ATextEditView* GetParameterEntry() const { return fParameterEntry; }
   std::string MethodCaption() const { return fMethodName; }
   std::string ReasonCaption() const { return fReason; }
   TbPoint ButtonPoint(int32_t command) const;
 
  private:
   void Continue() { SetDismissCode(1); }
+  void EditParameter(int32_t row);
+  // Return stores the typed value (true), Escape drops it.
+  void EndParameterEdit(bool store);
   void StepOver();
   void StepOut();
   void Edit();
@@ -166,6 +198,11 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* fWatches = nullptr;
   AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
+  ATextEditView* fParameterEntry = nullptr;
+  int32_t fParameterRow = -1;  // the call chain's row being retyped
+  ASliderView* fFirstSplit = nullptr;
+  ASliderView* fMiddleSplit = nullptr;
+  ASliderView* fUpperSplit = nullptr;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   int16_t fMethodItem = 0;
   int16_t fReasonItem = 0;
@@ -176,6 +213,8 @@ class ADebugWindow : public AWindowDesc {
 // The interpreter's stop: the debugger window shown at the frame's line and run until the user
 // goes on; nothing when the code runs without marks or while a step passes deeper calls.
 void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame);
+// The window's title for the stop at the frame: the process's name, or the database method's.
+std::string DebuggerTitle(AStack* stack, MethodCall* frame);
 // The window a process is showing now, null when none (what the tests drive).
 ADebugWindow* ShownDebugWindow(int16_t processNumber);
 // How many times the process has stopped in the debugger.

@@ -118,31 +118,41 @@ void AStack::NoteFreeStack(int32_t freeBytes) {
   if (fLowestFreeStack < 0 || freeBytes < fLowestFreeStack) fLowestFreeStack = freeBytes;
 }
 
+int32_t ProcessSerialOf(int16_t process) {
+  const ProcessEntry* entry = ProcessTableEntry(process);
+  return entry ? entry->serial : 0;
+}
+
 AStack* CurrentStack() {
   const int16_t n = CurrentProcessNumber();
   if (n <= 0) return nullptr;
   DebuggerState& state = CurrentDebuggerState();
   LanguageTask* task = CurrentLanguageTask();
   // Every call asks: the answer for the same process and record is the last one's.
-  if (state.lastStack && state.lastProcess == n && state.lastTask == task) return state.lastStack;
+  if (LastStackIsCurrent(state, n, task)) return state.lastStack;
   ProcessDebugState& process = state.processes[n];
-  // A new process in the slot of an ended one starts a new chain.
-  if (!process.stack || process.task != task) {
+  const int32_t serial = ProcessSerialOf(n);
+  // A new process in the slot of an ended one starts a new chain, window and layout.
+  if (!process.stack || process.task != task || process.serial != serial) {
     process = ProcessDebugState{};
     process.stack = std::make_unique<AStack>(n);
     process.task = task;
+    process.serial = serial;
   }
   state.lastStack = process.stack.get();
   state.lastEntry = &process;
   state.lastProcess = n;
   state.lastTask = task;
+  state.lastSerial = serial;
   return process.stack.get();
 }
 
 AStack* StackOfProcess(int16_t n) {
   auto& processes = CurrentDebuggerState().processes;
   auto it = processes.find(n);
-  if (it == processes.end() || !it->second.stack || it->second.task != LanguageTaskOfProcess(n)) return nullptr;
+  if (it == processes.end() || !it->second.stack || it->second.task != LanguageTaskOfProcess(n) ||
+      it->second.serial != ProcessSerialOf(n))
+    return nullptr;
   return it->second.stack.get();
 }
 

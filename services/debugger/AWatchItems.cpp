@@ -659,12 +659,34 @@ int32_t AWatchVariable::WriteContent(VStreamVIT& stream) const {
   return err ? err : PutName(stream, fName, kObjectNameLimit);
 }
 
-bool AWatchVarParameter::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
-  if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return false;
+LangValue* AWatchVarParameter::Slot(AStack* stack, MethodCall* frame) const {
+  if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return nullptr;
   if (fNumber < 0 || fNumber > frame->paramCount ||
       TbGetHandleSize(frame->params) < int32_t(sizeof(LangValue)) * (fNumber + 1))
-    return false;
-  CopyValue(reinterpret_cast<const LangValue*>(*frame->params)[fNumber], *value);
+    return nullptr;
+  return &reinterpret_cast<LangValue*>(*frame->params)[fNumber];
+}
+
+bool AWatchVarParameter::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
+  const LangValue* slot = Slot(stack, frame);
+  if (!slot) return false;
+  CopyValue(*slot, *value);
+  return true;
+}
+
+bool AWatchVarParameter::IsValueEditableIn(AStack* stack, MethodCall* frame) {
+  return stack && stack->Top() && stack->Top()->frame == frame && AWatchIndexable::IsValueEditableIn(stack, frame);
+}
+
+bool AWatchVarParameter::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) {
+  if (!IsValueEditableIn(stack, frame)) return false;
+  LangValue* slot = Slot(stack, frame);
+  if (!slot) return false;
+  unsigned char typed[256];
+  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(typed + 1, text.data(), typed[0]);
+  // The parameter's own record: its text and array blocks are changed where they are.
+  TextToValue(typed, *slot, fIndex, fIndex2);
   return true;
 }
 
@@ -884,6 +906,7 @@ void AWatchInfoCategory::AddFixedChildren(WatchChildren* children) {
       add(new AWatchAutoRetour);
       add(new AWatchSearchDestination);
       add(new AWatchSearchLimit);
+      if (ProgramIsServer()) add(new AWatchTriggerLevel);
       break;
     case kClientServerCategory:
       add(new AWatchRequestNumberCS(0));
@@ -1067,6 +1090,14 @@ std::string AWatchSearchLimit::GetName() const { return InfoName(12); }
 
 bool AWatchSearchLimit::GetValueText(AStack*, MethodCall*, std::string* text) {
   *text = std::to_string(NextQueryOfProcess().limit);
+  return true;
+}
+
+std::string AWatchTriggerLevel::GetName() const { return InfoName(10); }
+
+bool AWatchTriggerLevel::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const EngineProcess* process = ProgramIsServer() ? EngineProcessOf(CurrentProcessNumber()) : nullptr;
+  *text = std::to_string(process ? process->triggerStack.size() : 0);
   return true;
 }
 

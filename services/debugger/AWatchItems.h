@@ -47,6 +47,7 @@ enum : int32_t {
   kWatchDefaultTable = 21,
   kWatchAutoAller = 22,
   kWatchAutoRetour = 23,
+  kWatchTriggerLevel = 24,  // the server's
   kWatchWebFileToSend = 25,
   kWatchSearchDestination = 26,
   kWatchSearchLimit = 27,
@@ -353,11 +354,15 @@ class AWatchVarParameter : public AWatchIndexable {
   explicit AWatchVarParameter(int16_t number) : AWatchIndexable(kWatchParameterValue), fNumber(number) {}
   std::string GetBaseName() const override { return "$" + std::to_string(fNumber); }
   bool GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) override;
+  // Only the innermost call's parameters are retyped: the callers' are read as their calls stand.
+  bool IsValueEditableIn(AStack* stack, MethodCall* frame) override;
+  bool SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) override;
   AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
+  LangValue* Slot(AStack* stack, MethodCall* frame) const;
   int16_t fNumber;
 };
 
@@ -419,6 +424,8 @@ Q9_INFORMATION_ITEM(AWatchDebug, kWatchDebug);
 Q9_INFORMATION_ITEM(AWatchAutoAller, kWatchAutoAller);
 Q9_INFORMATION_ITEM(AWatchAutoRetour, kWatchAutoRetour);
 Q9_INFORMATION_ITEM(AWatchSearchLimit, kWatchSearchLimit);
+// On the server: how many triggers the watched process runs one inside the other.
+Q9_INFORMATION_ITEM(AWatchTriggerLevel, kWatchTriggerLevel);
 Q9_INFORMATION_ITEM(AWatchMemoryLoad, kWatchMemoryLoad);
 Q9_INFORMATION_ITEM(AWatchRequestCS, kWatchRequestCS);
 Q9_INFORMATION_ITEM(AWatchBytesICS, kWatchBytesICS);

@@ -22,9 +22,7 @@ bool Compiled() { return CompiledCodeRuns(); }
 // CurrentStack, its answer taken without its calls when it is the last one's.
 inline AStack* Chain(const DebuggerState& state = CurrentDebuggerState()) {
   const int16_t n = CurrentProcessNumber();
-  if (n > 0 && state.lastStack && state.lastProcess == n && state.lastTask == CurrentLanguageTask()) {
-    return state.lastStack;
-  }
+  if (LastStackIsCurrent(state, n, CurrentLanguageTask())) return state.lastStack;
   return CurrentStack();
 }
 

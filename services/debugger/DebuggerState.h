@@ -26,12 +26,37 @@ struct DebugRequest {
   int16_t process;
 };
 
+// Where the window's three splitters stand, in percent: the first (above the code) of the height
+// below the bar's base line, the middle (between the category pane and the right-hand panes) of the
+// width, the upper (between the call chain and the expression list) of the height down to the first.
+struct DebuggerSplits {
+  int16_t first = 50;
+  int16_t middle = 50;
+  int16_t upper = 50;
+};
+
+// The debugger window's layout: the splitters, and the options of the expression list and of the
+// category tree (their view's options words); the options only once both were read.
+struct DebuggerLayoutValues {
+  TbRect rect{50, 50, 600, 600};
+  DebuggerSplits splits;
+  bool hasOptions = false;
+  uint32_t expressionOptions = 0;
+  uint32_t categoryOptions = 0;
+};
+
 struct ProcessDebugState {
   std::unique_ptr<AStack> stack;
   LanguageTask* task = nullptr;  // the record the chain belongs to
+  // The process's own number among all created: a later process in the slot may get a record at the
+  // same address.
+  int32_t serial = 0;
   ADebugWindow* shown = nullptr;  // the debugger window the process runs now
   std::vector<std::unique_ptr<AWatch>> watches;  // the expression pane's rows, kept from one stop to the next
   int32_t stops = 0;                 // the debugger windows the process has shown
+  // How its last window was left: the next stop opens the same way.
+  bool laidOut = false;
+  DebuggerLayoutValues layout;
   ~ProcessDebugState();
   ProcessDebugState() = default;
   ProcessDebugState(ProcessDebugState&&) noexcept;
@@ -55,6 +80,7 @@ struct DebuggerState {
   ProcessDebugState* lastEntry = nullptr;  // the entry of processes that holds lastStack
   int16_t lastProcess = 0;
   LanguageTask* lastTask = nullptr;
+  int32_t lastSerial = 0;
   TbRect lastWindowRect{50, 50, 600, 600};
   bool traceNextMethod = false;             // the next method run from the design menu stops
   void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)
@@ -64,5 +90,12 @@ struct DebuggerState {
 };
 
 DebuggerState& CurrentDebuggerState();
+// The process's number among all the program created, 0 for a free slot.
+int32_t ProcessSerialOf(int16_t process);
+// Whether the last chain CurrentStack answered is the running process's.
+inline bool LastStackIsCurrent(const DebuggerState& state, int16_t process, const LanguageTask* task) {
+  return process > 0 && state.lastStack && state.lastProcess == process && state.lastTask == task &&
+         state.lastSerial == ProcessSerialOf(process);
+}
 // Every record back to its first value.
 void ResetDebuggerState();

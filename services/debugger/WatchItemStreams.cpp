@@ -122,6 +122,7 @@ std::unique_ptr<AWatch> MakeWatchItem(int32_t kind, int32_t category) {
   // The server's own monitor items.
   if (!ProgramIsServer()) return nullptr;
   if (kind == kWatchLockedRecords) return std::make_unique<AWatchLockedRecords>(int16_t(0));
+  if (kind == kWatchTriggerLevel) return std::make_unique<AWatchTriggerLevel>();
   if (kind >= kWatchCacheTags && kind <= kWatchCacheTransactionsIndexes) return std::make_unique<AW_Cache>(kind, int16_t(0));
   return nullptr;
 }

@@ -244,8 +244,10 @@ bool DBF_IE::WriteHeader() {
   PutLittle(&head, 1 + widths, 2);
   head.append(20, '\0');
   WriteRaw(head);
+  fShapes.clear();
   for (auto& item : settings.items) {
     const FieldShape shape = ShapeOf(*item);
+    fShapes.push_back(shape);
     std::string name = item->GetTitle(false, false).substr(0, 10);
     name.resize(11, '\0');
     WriteMapped(name, true);
@@ -260,41 +262,54 @@ bool DBF_IE::WriteHeader() {
   return true;
 }
 
+// The record is made in one buffer and written at once.
 bool DBF_IE::WriteRecord(int32_t element) {
-  WriteRaw(std::string(1, char(kDbfLiveRecord)));
-  for (auto& item : settings.items) {
-    const FieldShape shape = ShapeOf(*item);
+  fRecord.assign(1, char(kDbfLiveRecord));
+  // The shapes the header gave the items, unless the items changed since.
+  const bool shaped = fShapes.size() == settings.items.size();
+  for (size_t i = 0; i < settings.items.size(); ++i) {
+    const auto& item = settings.items[i];
+    const FieldShape shape = shaped ? fShapes[i] : ShapeOf(*item);
     const size_t w = shape.width;
-    const std::string whole = item->ElementText(element, false);
-    std::string text = whole.substr(0, w);
-    const size_t pad = w - text.size();
+    fWhole.clear();
+    item->AppendElementText(element, false, fWhole);
+    const size_t taken = std::min(fWhole.size(), w);
+    const size_t pad = w - taken;
     switch (item->kind) {
-      case kFieldAlpha: case 24: case kFieldTime: case kFieldText:
-        WriteMapped(text, true);
-        WriteRaw(std::string(pad, char(settings.alphaFill[0])));
+      case kFieldAlpha: case 24: case kFieldTime: case kFieldText: {
+        // Through the export's table; nothing after a character it maps to 0.
+        bool zero = false;
+        for (size_t k = 0; k < taken; ++k) {
+          const char c = zero ? char(0) : char(toFile[uint8_t(fWhole[k])]);
+          if (c == 0) zero = true;
+          fRecord += c;
+        }
+        fRecord.append(pad, char(settings.alphaFill[0]));
         break;
+      }
       case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldLong8:
-        std::replace(text.begin(), text.end(), ',', '.');
-        WriteRaw(std::string(pad, char(settings.numberFill[0])) + text);
+        fRecord.append(pad, char(settings.numberFill[0]));
+        for (size_t k = 0; k < taken; ++k) fRecord += fWhole[k] == ',' ? '.' : fWhole[k];
         break;
       case kFieldDate: {
         unsigned char pascal[256];
-        ToPascal(whole, pascal);
+        ToPascal(fWhole, pascal);
         DateRec date{};
         PStringToDate(pascal, &date);
-        if (date.year <= 0) WriteRaw(std::string(8, char(settings.dateFill[0])));
-        else WriteRaw(Digits(date.year, 4) + Digits(date.month, 2) + Digits(date.day, 2));
+        if (date.year <= 0) fRecord.append(8, char(settings.dateFill[0]));
+        else fRecord += Digits(date.year, 4) + Digits(date.month, 2) + Digits(date.day, 2);
         break;
       }
       case kFieldBoolean: {
         const std::string truth = item->format.empty() ? std::string(kTrueText) : item->format.substr(0, item->format.find(';'));
-        WriteRaw(whole == truth ? "T" : "F");
+        fRecord += fWhole == truth ? 'T' : 'F';
         break;
       }
       default:
         break;
     }
   }
+  WriteRaw(fRecord);
   return true;
 }
 

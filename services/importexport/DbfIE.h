@@ -52,4 +52,6 @@ class DBF_IE : public IE {
   std::vector<FieldShape> fields;       // an import file's, in record order
   int32_t declaredRecords = 0;
   int32_t recordsPassed = 0;  // records of the file read, deleted ones included
+  std::string fRecord, fWhole;  // an export's record and value, kept from record to record
+  std::vector<FieldShape> fShapes;  // the export's items' shapes, as its header wrote them
 };

@@ -50,6 +50,8 @@ constexpr int16_t kNewTableTop = 20, kNewTableLeft = 30, kNewTableRight = 90, kN
 constexpr int32_t kDescriptorBoxAt = 14;  // top, left, bottom, right
 constexpr uint16_t kNewFieldEnterable = 1 << 10, kNewFieldModifiable = 1 << 11;
 
+constexpr int32_t kRecordsPerProgress = 16;
+
 const char* const kFormatNames[] = {"Text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange", "XML"};
 
 void ProgressTitle(const std::string& text, unsigned char* title) {
@@ -337,7 +339,9 @@ int16_t IE::FetchExportBlock(int32_t first, int32_t count) {
     lines.SetSetAside(!RecordsOnClient());
     for (size_t i = 0; i < settings.items.size() && fault == 0; ++i) {
       const IE_Item* bound = settings.items[i]->item.get();
-      if (!bound || bound->FieldType() == kFieldSubtable || !DeclareArray(arrays[i], bound->FieldType(), 0, true, 0, true))
+      // An alphanumeric field (at most 255 characters) comes as a string array: no handle per value.
+      const uint8_t type = bound ? bound->FieldType() : uint8_t(kFieldSubtable);
+      if (type == kFieldSubtable || !DeclareArray(arrays[i], type, 0, true, type == kFieldAlpha ? 255 : 0, true))
         fault = kSelectionArraysBadField;
       else
         lines.AddValueLineByNumber(&arrays[i], bound->table, bound->field);
@@ -345,14 +349,9 @@ int16_t IE::FetchExportBlock(int32_t first, int32_t count) {
     if (fault == 0) fault = lines.SelectionToArrays(first, first + count - 1, true);
     if (fault == 0) fault = lines.LastCopyError();
   }
-  for (size_t i = 0; i < arrays.size() && fault == 0; ++i) {
-    const int32_t n = std::min(GetArraySize(arrays[i]), count);
-    for (int32_t e = 1; e <= n; ++e) {
-      LangValue v;
-      GetArrayElement(arrays[i], e, 0, false, v);
-      settings.items[i]->SetFromValue(v, e - 1);
-    }
-  }
+  // Each item takes its array as its block: the values are written from where they were fetched.
+  for (size_t i = 0; i < arrays.size() && fault == 0; ++i)
+    settings.items[i]->TakeBlockArray(arrays[i], std::min(GetArraySize(arrays[i]), count));
   DisposeArrays(arrays);
   currentRecord = first + count;
   return fault;
@@ -423,6 +422,11 @@ void IE::WriteText(const std::string& text) {
   WriteRaw(text);
 }
 
+void IE::AppendText(const std::string& text, bool ascii, std::string& out) const {
+  if (!ascii && settings.platform == 2 && settings.format != kFormatDif) out += TbMacRomanToUtf8(text);
+  else out += text;
+}
+
 bool IE::RunExport() {
   ImportExportState& state = CurrentImportExportState();
   state.cancel = false;
@@ -450,7 +454,8 @@ bool IE::RunExport() {
     if (i >= firstOfBlock + BlockSize()) EnsureBlock(i, BlockSize());
     WriteRecord(i - firstOfBlock);
     if (PendingRuntimeError() != 0 || file.Fault() != 0) break;
-    UpdateProgress(i + 1, count);
+    // The gauge moves (and the process yields) every few records: a record takes a microsecond.
+    if ((i + 1) % kRecordsPerProgress == 0 || i + 1 == count) UpdateProgress(i + 1, count);
   }
   if (headed) WriteTrailer();
   CloseFormContext();

@@ -87,6 +87,8 @@ class IE {
   // Text through the export map and the platform's character set; delimiters in it become spaces.
   virtual void WriteText(const std::string& text);
   virtual void WriteRaw(const std::string& bytes);
+  // The text as WriteText writes it, appended to out (ascii: it holds no byte above 127).
+  void AppendText(const std::string& text, bool ascii, std::string& out) const;
   // After an export's file was written whole: what the format does to it then; false fails the run.
   virtual bool FinishFile() { return true; }
   // What made the reader stop before the end of its data; empty when nothing did.

@@ -25,6 +25,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/callback/StructureNumbering.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/DisplayLists.h"
 #include "language/commands/TitleSets.h"
 #include "language/core/DisplayFormats.h"
 #include "language/core/StructureCache.h"
@@ -1024,6 +1025,14 @@ void IE_Dialog::FillFieldsList() {
   FillWithFieldTree("l_Fields", fSettings.table, ExcludedKinds());
   // The first line is the table itself, open on its fields.
   if (HierList* list = HierListFromReference(uint32_t(GetVariableLong("l_Fields")))) {
+    // Only the fields the methods' display settings list, when they set the table's.
+    if (HierItem table = list->firstItem) {
+      for (HierItem item = GetHierListItemChildren(table); item;) {
+        const HierItem next = reinterpret_cast<HierListItem*>(*item)->next;
+        if (!IsFieldListed(fSettings.table, int16_t(GetHierListItemReference(item)))) DeleteHierListItem(list, item);
+        item = next;
+      }
+    }
     UpdateHierListLines(list);
     if (HierItem table = GetHierListLineItem(list, 1)) SetHierListItemExpanded(table, list, true);
     UpdateHierListLines(list);
@@ -1117,6 +1126,18 @@ uint8_t FieldTypeFromTypeMenuItem(int16_t item) {
   static constexpr uint8_t kTypes[] = {kFieldAlpha, kFieldText, kFieldReal, kFieldInteger, kFieldLong, kFieldDate,
                                        kFieldTime, kFieldBoolean, kFieldPicture, kFieldSubtable, kFieldBlob};
   return item >= 1 && item <= 11 ? kTypes[item - 1] : uint8_t(kFieldAlpha);
+}
+
+bool IsFieldListed(int16_t table, int16_t field) {
+  if (table < 1 || field == 0) return false;
+  const TbHandle entry = FindTableAliasEntry(DescriptorOf(table), false);
+  if (!entry) return true;
+  const TableAliasEntry* settings = AliasEntryOf(entry);
+  // A count of -1 (the entry sets no fields) is below 1 as well.
+  if (settings->fieldCount < 1) return false;
+  for (int16_t i = 0; i < settings->fieldCount; ++i)
+    if (settings->fields[i].field == field) return true;
+  return false;
 }
 
 std::string TrimAtParenthesis(const std::string& listed) {

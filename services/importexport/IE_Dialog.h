@@ -322,6 +322,9 @@ std::string TrimAtParenthesis(const std::string& listed);
 std::string FitTextToWidth(const std::string& text, int32_t width, const std::function<int32_t(const std::string&)>& measure);
 // The field type of an item of the new table's type menu (1 to 11), alpha for any other.
 uint8_t FieldTypeFromTypeMenuItem(int16_t item);
+// Whether the field goes into the dialogs' field lists: every field of a table the methods gave no
+// display settings; of one they did, only the fields those settings list.
+bool IsFieldListed(int16_t table, int16_t field);
 
 
 // A delimiter's text in a display form (1 its characters, 2 their decimal codes, 3 their codes as

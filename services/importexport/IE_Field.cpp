@@ -1,9 +1,11 @@
 #include "services/importexport/IE_Field.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ArrayElements.h"
 #include "language/core/DisplayFormats.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/NamedVariables.h"
@@ -14,6 +16,7 @@
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/PascalTexts.h"
 #include "services/importexport/VariableNames.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/TimeTexts.h"
@@ -43,6 +46,26 @@ std::string TextOf(const LangValue& v) {
 
 
 }  // namespace
+
+ElementView ElementView::Of(const LangValue& value) {
+  ElementView v;
+  v.tag = value.tag;
+  switch (value.tag) {
+    case kLangReal: v.real = value.real; break;
+    case kLangInteger: v.whole = value.integer; break;
+    case kLangLong: case kLangTime: v.whole = value.longValue; break;
+    case kLangLong8: v.whole = value.long8; break;
+    case kLangDate: v.date = value.date; break;
+    case kLangBoolean: v.boolean = value.boolean != 0; break;
+    default:
+      if (!LangValueText(value, &v.text, &v.length) || !v.text) {
+        v.text = nullptr;
+        v.length = 0;
+      }
+      break;
+  }
+  return v;
+}
 
 bool TransferableFieldType(uint8_t type) {
   switch (type) {
@@ -129,10 +152,34 @@ void IE_Field::SetFromValue(const LangValue& value, int32_t n) {
 void IE_Field::DisposeBlock() {
   for (LangValue& v : block) DisposeValueContents(v);
   block.clear();
+  DisposeValue(blockArray);
+  arrayElement = LangValue();
+  blockElements = nullptr;
+  blockElementSize = 0;
   count = 0;
 }
 
+void IE_Field::TakeBlockArray(LangValue& array, int32_t n) {
+  DisposeBlock();
+  blockArray = array;
+  array = LangValue();
+  // Only elements the handle holds whole are read: they are then read without a test each.
+  int32_t held = 0;
+  blockElementSize = ArrayElementSize(blockArray);
+  blockElements = nullptr;
+  if (blockArray.tag == kLangBooleanArray) {
+    const int32_t words = blockArray.array.handle ? TbGetHandleSize(blockArray.array.handle) / 2 : 0;
+    held = std::min<int64_t>(int64_t(words) * 16, int64_t(blockArray.array.count) + 1);
+  } else if (blockElementSize > 0 && blockArray.array.handle) {
+    held = ElementsInBlock(blockArray, blockElementSize);
+    blockElements = *blockArray.array.handle + (blockArray.tag == kLangStringArray ? kStringArrayHead : 0);
+  }
+  count = std::clamp<int32_t>(n, 0, std::min<int32_t>(kMostBlockValues, held - 1));
+}
+
 LangValue& IE_Field::Slot(int32_t n) {
+  // A block filled value by value replaces one taken as an array.
+  if (blockArray.tag != kLangUndefined) DisposeBlock();
   if (size_t(n) >= block.size()) block.resize(size_t(n) + 1);
   if (n >= count) count = n + 1;
   DisposeValueContents(block[size_t(n)]);
@@ -140,7 +187,20 @@ LangValue& IE_Field::Slot(int32_t n) {
 }
 
 const LangValue* IE_Field::Element(int32_t n) const {
-  return n >= 0 && n < count && size_t(n) < block.size() ? &block[size_t(n)] : nullptr;
+  if (n < 0 || n >= count) return nullptr;
+  if (blockArray.tag == kLangUndefined) return size_t(n) < block.size() ? &block[size_t(n)] : nullptr;
+  arrayElement = LangValue();
+  if (blockArray.tag == kLangStringArray) {
+    // At most 255 characters: an inline string, as every reader of a block's values takes one.
+    ElementView v;
+    ViewOf(n, &v);
+    arrayElement.tag = kLangShortString;
+    arrayElement.string[0] = uint8_t(std::clamp<int32_t>(v.length, 0, 255));
+    if (arrayElement.string[0] > 0) std::memcpy(arrayElement.string + 1, v.text, arrayElement.string[0]);
+    return &arrayElement;
+  }
+  GetArrayElement(blockArray, n + 1, 0, false, arrayElement);
+  return &arrayElement;
 }
 
 bool IE_Field::Accepts(uint8_t type) const {
@@ -154,63 +214,157 @@ bool IE_Field::Accepts(uint8_t type) const {
 }
 
 std::string IE_Field::ElementText(int32_t n, bool plain) const {
-  const LangValue* v = Element(n);
-  if (!v || v->tag == kLangUndefined) return {};
-  unsigned char text[256] = {0};
+  std::string text;
+  AppendElementText(n, plain, text);
+  return text;
+}
+
+void IE_Field::AppendElementText(int32_t n, bool plain, std::string& out) const {
+  ElementView v;
+  if (!ViewOf(n, &v) || v.tag == kLangUndefined) return;
+  auto appendPascal = [&out](const unsigned char* text) { out.append(reinterpret_cast<const char*>(text + 1), text[0]); };
+  auto appendText = [&out, &v] {
+    if (v.text && v.length > 0) out.append(reinterpret_cast<const char*>(v.text), size_t(v.length));
+  };
+  unsigned char text[256];
+  text[0] = 0;
   // Most columns have no format: theirs is not made for every value.
   unsigned char formatText[256];
   formatText[0] = 0;
   if (!format.empty()) {
+    std::memset(text, 0, sizeof text);
     std::memset(formatText, 0, sizeof formatText);
     ToPascal(format, formatText);
   }
   switch (plain ? uint8_t(kFieldAlpha) : kind) {
     case kFieldAlpha: case 24: case kFieldText: {
-      if (v->tag == kLangReal || v->tag == kLangLong || v->tag == kLangInteger || v->tag == kLangDate ||
-          v->tag == kLangBoolean || v->tag == kLangTime)
+      if (v.tag == kLangReal || v.tag == kLangLong || v.tag == kLangInteger || v.tag == kLangDate ||
+          v.tag == kLangBoolean || v.tag == kLangTime)
         break;  // a plain text of another kind is made below
-      std::string s = TextOf(*v);
-      if (!plain && kind != kFieldText && !format.empty() && s.size() <= 80) {
-        ToPascal(s, text);
+      if (!plain && kind != kFieldText && !format.empty() && v.length <= 80) {
+        text[0] = uint8_t(v.text ? std::max<int32_t>(v.length, 0) : 0);
+        if (text[0] > 0) std::memcpy(text + 1, v.text, text[0]);
         FormatAlphaText(text, formatText);
-        s = FromPascal(text);
+        appendPascal(text);
+        return;
       }
-      return s;
+      appendText();
+      return;
     }
     default:
       break;
   }
-  switch (v->tag) {
-    case kLangReal: {
-      RealToText(v->real, text, false);
+  switch (v.tag) {
+    case kLangReal:
+      RealToText(v.real, text, false);
       if (!plain && !format.empty()) FormatNumberText(text, formatText);
-      return FromPascal(text);
-    }
+      appendPascal(text);
+      return;
     case kLangInteger: case kLangLong: {
-      std::string digits = std::to_string(v->tag == kLangInteger ? int32_t(v->integer) : v->longValue);
-      if (plain || format.empty()) return digits;
-      ToPascal(digits, text);
-      if (!plain && !format.empty()) FormatNumberText(text, formatText);
-      return FromPascal(text);
+      char digits[24];
+      const auto [end, fault] = std::to_chars(digits, digits + sizeof digits, v.whole);
+      (void)fault;
+      if (plain || format.empty()) {
+        out.append(digits, size_t(end - digits));
+        return;
+      }
+      text[0] = uint8_t(end - digits);
+      std::memcpy(text + 1, digits, text[0]);
+      FormatNumberText(text, formatText);
+      appendPascal(text);
+      return;
     }
-    case kLangLong8:
-      return std::to_string(v->long8);
+    case kLangLong8: {
+      char digits[24];
+      const auto [end, fault] = std::to_chars(digits, digits + sizeof digits, v.whole);
+      (void)fault;
+      out.append(digits, size_t(end - digits));
+      return;
+    }
     case kLangDate: {
-      const DateRec d{v->date.day, v->date.month, v->date.year};
-      if (IsEmptyDate(d)) return {};
+      const DateRec d{v.date.day, v.date.month, v.date.year};
+      if (IsEmptyDate(d)) return;
       FormatDate(d, text, style);
-      return FromPascal(text);
+      appendPascal(text);
+      return;
     }
     case kLangTime:
-      FormatTime(v->longValue, text, style);
-      return FromPascal(text);
+      FormatTime(int32_t(v.whole), text, style);
+      appendPascal(text);
+      return;
     case kLangBoolean: {
       const size_t semicolon = format.find(';');
-      if (!plain && semicolon != std::string::npos) return v->boolean ? format.substr(0, semicolon) : format.substr(semicolon + 1);
-      return v->boolean ? kTrueText : kFalseText;
+      if (!plain && semicolon != std::string::npos) {
+        out.append(v.boolean ? format.substr(0, semicolon) : format.substr(semicolon + 1));
+        return;
+      }
+      out.append(v.boolean ? kTrueText : kFalseText);
+      return;
     }
     default:
-      return TextOf(*v);
+      appendText();
+      return;
+  }
+}
+
+bool IE_Field::ViewOf(int32_t n, ElementView* view) const {
+  if (n < 0 || n >= count) return false;
+  if (blockArray.tag == kLangUndefined) {
+    if (size_t(n) >= block.size()) return false;
+    *view = ElementView::Of(block[size_t(n)]);
+    return true;
+  }
+  // Elements from 1: element n of the block is n + 1 of the array.
+  const int32_t e = n + 1;
+  ElementView& v = *view;
+  if (blockArray.tag == kLangBooleanArray) {
+    v.tag = kLangBoolean;
+    v.boolean = GetBooleanElement(blockArray, e);
+    return true;
+  }
+  if (!blockElements) return false;
+  const char* at = blockElements + int64_t(e) * blockElementSize;
+  switch (blockArray.tag) {
+    case kLangRealArray: v.tag = kLangReal; std::memcpy(&v.real, at, sizeof v.real); return true;
+    case kLangIntegerArray: {
+      int16_t x;
+      std::memcpy(&x, at, sizeof x);
+      v.tag = kLangLong;
+      v.whole = x;
+      return true;
+    }
+    case kLangLongArray: case kLangTimeArray: {
+      int32_t x;
+      std::memcpy(&x, at, sizeof x);
+      v.tag = blockArray.tag == kLangLongArray ? kLangLong : kLangTime;
+      v.whole = x;
+      return true;
+    }
+    case kLangLong8Array: v.tag = kLangLong8; std::memcpy(&v.whole, at, sizeof v.whole); return true;
+    case kLangDateArray: v.tag = kLangDate; std::memcpy(&v.date, at, sizeof v.date); return true;
+    case kLangTextArray: {
+      LangTextElement t;
+      std::memcpy(&t, at, sizeof t);
+      v.tag = kLangText;
+      const bool held = t.text && *t.text;
+      v.text = held ? reinterpret_cast<const uint8_t*>(*t.text) : nullptr;
+      v.length = held ? TbGetHandleSize(t.text) : 0;
+      return true;
+    }
+    case kLangStringArray: {
+      const int32_t size = blockElementSize;
+      const int32_t length = uint8_t(at[0]) < size ? uint8_t(at[0]) : size - 1;
+      v.tag = kLangShortString;
+      v.text = reinterpret_cast<const uint8_t*>(at + 1);
+      v.length = std::max<int32_t>(length, 0);
+      return true;
+    }
+    default: {
+      const LangValue* element = Element(n);
+      if (!element) return false;
+      *view = ElementView::Of(*element);
+      return true;
+    }
   }
 }
 

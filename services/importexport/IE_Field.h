@@ -29,6 +29,19 @@ struct IE_Item {
   std::string GetTitle(bool withTable, bool withLength) const;
 };
 
+// An element as the export writes it: its tag, its number or date, its characters where they lie.
+struct ElementView {
+  uint8_t tag = kLangUndefined;
+  double real = 0;
+  int64_t whole = 0;  // integers, long and 64-bit integers, times (seconds)
+  LangDatePayload date{};
+  bool boolean = false;
+  const uint8_t* text = nullptr;  // a text's characters, null for other kinds
+  int32_t length = 0;
+
+  static ElementView Of(const LangValue& value);
+};
+
 class IE_Field {
  public:
   IE_Field(uint8_t kind, std::string name) : kind(kind), name(std::move(name)) {}
@@ -43,6 +56,8 @@ class IE_Field {
   // Text of element n of the block for export ("plain": as alphanumeric, without its format);
   // empty beyond the valid elements.
   std::string ElementText(int32_t n, bool plain) const;
+  // The same text appended to out, which an export reuses from value to value.
+  void AppendElementText(int32_t n, bool plain, std::string& out) const;
   bool IsTrueText(const std::string& text) const;
   // An import column stores a cell's text into element n; other fields keep nothing.
   virtual void SetFromText(const std::string& text, int32_t n, bool previewing);
@@ -56,8 +71,12 @@ class IE_Field {
   bool Accepts(uint8_t fieldType) const;
   std::string GetTitle(bool withTable, bool withLength) const { return item ? item->GetTitle(withTable, withLength) : ""; }
   void SetCount(int32_t n) { count = n; }
-  // The value of element n (undefined beyond the valid ones); the block keeps it.
+  // The value of element n (undefined beyond the valid ones); the block keeps it. An element of a
+  // block taken as an array is read into one value the field keeps until the next call.
   const LangValue* Element(int32_t n) const;
+  // The block becomes elements 1 to n of the array, which the field takes over: its elements are
+  // read where they lie, never copied into values of their own.
+  void TakeBlockArray(LangValue& array, int32_t n);
 
   IE* owner = nullptr;
   std::unique_ptr<IE_Item> item;
@@ -70,8 +89,14 @@ class IE_Field {
  protected:
   LangValue& Slot(int32_t n);
   void DisposeBlock();
+  // False beyond the valid elements.
+  bool ViewOf(int32_t n, ElementView* view) const;
 
   std::vector<LangValue> block;
+  LangValue blockArray;            // the block as fetched; undefined while `block` holds it
+  mutable LangValue arrayElement;  // Element's answer from blockArray (sharing its handles)
+  const char* blockElements = nullptr;  // element 0 of blockArray
+  int32_t blockElementSize = 0;
   int32_t count = 0;  // valid elements
 };
 

@@ -338,23 +338,37 @@ int16_t TEXT_IE::ReadRecord() {
   return 0;
 }
 
-void TEXT_IE::WriteValue(const IE_Field& item, int32_t element) {
-  std::string text = item.ElementText(element, false);
-  const std::string fd = IE_Settings::Characters(settings.fieldDelimiter);
-  const std::string rd = IE_Settings::Characters(settings.recordDelimiter);
-  const bool quote = (!fd.empty() && text.find(fd[0]) != std::string::npos) ||
-                     (!rd.empty() && text.find(rd[0]) != std::string::npos) ||
-                     text.find_first_of("\"\r\n") != std::string::npos;
+// A value holding either delimiter's first character, a quote or a line break is quoted, its quotes
+// doubled. The record is made in one buffer and written at once.
+void TEXT_IE::WriteValue(const IE_Field& item, int32_t element, std::string& record) {
+  fCell.clear();
+  item.AppendElementText(element, false, fCell);
+  bool quote = false, ascii = true;
+  for (const char c : fCell) {
+    quote = quote || fQuoted[uint8_t(c)];
+    ascii = ascii && uint8_t(c) < 0x80;
+  }
   if (!quote) {
-    WriteText(text);
+    AppendText(fCell, ascii, record);
     return;
   }
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+  fQuotedCell.assign(1, '"');
+  for (const char c : fCell) {
+    if (c == '"') fQuotedCell += '"';
+    fQuotedCell += c;
   }
-  WriteText(quoted + "\"");
+  fQuotedCell += '"';
+  AppendText(fQuotedCell, ascii, record);
+}
+
+void TEXT_IE::LearnQuotedCharacters() {
+  if (fQuotedFor[0] == settings.fieldDelimiter[0] && fQuotedFor[1] == settings.recordDelimiter[0] && fQuotedKnown) return;
+  fQuotedKnown = true;
+  fQuotedFor[0] = settings.fieldDelimiter[0];
+  fQuotedFor[1] = settings.recordDelimiter[0];
+  fQuoted.fill(false);
+  for (const uint8_t c : {uint8_t('"'), uint8_t(13), uint8_t(10), fQuotedFor[0], fQuotedFor[1]})
+    if (c != 0) fQuoted[c] = true;
 }
 
 bool TEXT_IE::WriteHeader() {
@@ -379,16 +393,19 @@ bool TEXT_IE::WriteHeader() {
 }
 
 bool TEXT_IE::WriteRecord(int32_t element) {
+  LearnQuotedCharacters();
   const std::string fd = IE_Settings::Characters(settings.fieldDelimiter);
+  fRecord.clear();
   if (settings.lineNumbers) {
-    WriteRaw(std::to_string(int64_t(firstOfBlock) + element + 1));
-    WriteRaw(fd);
+    fRecord += std::to_string(int64_t(firstOfBlock) + element + 1);
+    fRecord += fd;
   }
   for (size_t i = 0; i < settings.items.size(); ++i) {
-    if (i > 0) WriteRaw(fd);
-    WriteValue(*settings.items[i], element);
+    if (i > 0) fRecord += fd;
+    WriteValue(*settings.items[i], element, fRecord);
   }
-  WriteRaw(IE_Settings::Characters(settings.recordDelimiter));
+  fRecord += IE_Settings::Characters(settings.recordDelimiter);
+  WriteRaw(fRecord);
   return true;
 }
 
@@ -570,35 +587,42 @@ bool FxTEXT_IE::WriteHeader() {
 
 bool FxTEXT_IE::WriteRecord(int32_t element) {
   const std::string fd = IE_Settings::Characters(settings.fieldDelimiter);
+  fRecord.clear();
   if (settings.lineNumbers) {
     std::string number = std::to_string(int64_t(firstOfBlock) + element + 1);
     if (number.size() < 8) number.insert(0, 8 - number.size(), char(settings.numberFill[0]));
-    WriteRaw(number);
-    WriteRaw(fd);
+    fRecord += number;
+    fRecord += fd;
   }
   for (size_t i = 0; i < settings.items.size(); ++i) {
-    if (i > 0) WriteRaw(fd);
+    if (i > 0) fRecord += fd;
     const IE_Field& item = *settings.items[i];
     const size_t w = size_t(std::max<int16_t>(item.width, 0));
-    std::string text = item.ElementText(element, false).substr(0, w);
-    // A line break inside a value would end the record early.
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    const size_t pad = w - text.size();
-    switch (item.kind) {
-      case kFieldAlpha: case 24: case kFieldText:
-        WriteText(text + std::string(pad, char(settings.alphaFill[0])));
-        break;
-      case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldLong8:
-        WriteText(std::string(pad, char(settings.numberFill[0])) + text);
-        break;
-      case kFieldDate: case kFieldBoolean: case kFieldTime:
-        WriteText(std::string(pad, char(settings.dateFill[0])) + text);
-        break;
-      default:
-        break;
+    fCell.clear();
+    item.AppendElementText(element, false, fCell);
+    if (fCell.size() > w) fCell.resize(w);
+    bool ascii = true;
+    for (char& c : fCell) {
+      // A line break inside a value would end the record early.
+      if (c == '\r' || c == '\n') c = ' ';
+      ascii = ascii && uint8_t(c) < 0x80;
     }
+    const size_t pad = w - fCell.size();
+    uint8_t fill = 0;
+    bool fillFirst = true;
+    switch (item.kind) {
+      case kFieldAlpha: case 24: case kFieldText: fill = settings.alphaFill[0]; fillFirst = false; break;
+      case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldLong8: fill = settings.numberFill[0]; break;
+      case kFieldDate: case kFieldBoolean: case kFieldTime: fill = settings.dateFill[0]; break;
+      default: continue;
+    }
+    fQuotedCell.clear();
+    if (fillFirst) fQuotedCell.append(pad, char(fill));
+    fQuotedCell += fCell;
+    if (!fillFirst) fQuotedCell.append(pad, char(fill));
+    AppendText(fQuotedCell, ascii && (pad == 0 || fill < 0x80), fRecord);
   }
-  WriteRaw(IE_Settings::Characters(settings.recordDelimiter));
+  fRecord += IE_Settings::Characters(settings.recordDelimiter);
+  WriteRaw(fRecord);
   return true;
 }

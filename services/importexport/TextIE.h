@@ -5,6 +5,7 @@
 // characters.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -55,8 +56,18 @@ class TEXT_IE : public IE {
 
  protected:
   void GiveCell(IE_Field& column, const std::string& text);
-  void WriteValue(const IE_Field& item, int32_t element);
+  // The value's text, quoted when it must be, appended to the record.
+  void WriteValue(const IE_Field& item, int32_t element, std::string& record);
+  // The characters that make a value quoted, for the delimiters of the settings.
+  void LearnQuotedCharacters();
   bool skippedMark = false;
+  // Buffers kept from record to record: the record, a value's text, the text as written.
+  std::string fRecord, fCell, fQuotedCell;
+
+ private:
+  std::array<bool, 256> fQuoted{};
+  uint8_t fQuotedFor[2] = {0, 0};
+  bool fQuotedKnown = false;
 };
 
 class FxTEXT_IE : public TEXT_IE {

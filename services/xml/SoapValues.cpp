@@ -57,8 +57,9 @@ std::string SoapValueToText(const LangValue& v) {
       std::snprintf(piece, sizeof piece, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
       return FromPascal(text) + piece;
     }
-    case kLangShortString:
-    case kLangFixedString: return FromPascal(v.string);
+    case kLangShortString: return FromPascal(v.string);
+    // A fixed string's characters follow its capacity word.
+    case kLangFixedString: return FromPascal(v.fixed.string);
     case kLangBlob:
       return v.sized.handle && v.sized.size > 0 ? std::string(*v.sized.handle, size_t(v.sized.size)) : "";
     default: return {};

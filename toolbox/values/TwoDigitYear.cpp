@@ -2,6 +2,11 @@
 
 #include "platform/porting/TbDateTime.h"
 
+namespace {
+// The clock's epoch is 1 January 1904: its century, and the pivot that century takes.
+constexpr int32_t kEpochCentury = 1900;
+constexpr int32_t kEpochPivot = 30;
+}  // namespace
 
 void TwoDigitYearWindow(int32_t* century, int32_t* pivot) {
   if (DefaultCentury != 0) {
@@ -9,11 +14,9 @@ void TwoDigitYearWindow(int32_t* century, int32_t* pivot) {
     *pivot = DefaultCenturyPivot;
     return;
   }
-  // The clock's epoch, 1 January 1904, in the porting layer's calendar.
-  TbDateTimeRec epoch{};
-  TbSecondsToDate(0, &epoch);
-  *century = epoch.year / 100 * 100;
-  *pivot = *century == 1900 ? 30 : 0;
+  // A fixed date, not asked of the calendar each time (dates are written once per record on an export).
+  *century = kEpochCentury;
+  *pivot = kEpochPivot;
 }
 
 int32_t YearInWindow(int32_t twoDigitYear) {

@@ -474,9 +474,13 @@ void VPlugIn::HandleAreaEvent(AreaCallData& data) {
       break;
     case kAreaUpdateEditMenu: UpdateEditMenu(1); break;
     case kAreaMarkChanged: fFocusMgr->MarkChanged(); break;
-    case kAreaPageShown:
-      if (fAreaRef != 0 && fAreaPage != 0) SetVisible(fAreaPage == int16_t(event.when & 0xFFFF));
+    case kAreaPageShown: {
+      // Pages count from 1, so a time of 0 names no page: what the form tells a hidden area. An area
+      // of every page (0) shows whatever page comes and goes only then.
+      const int16_t shown = int16_t(event.when & 0xFFFF);
+      if (fAreaRef != 0) SetVisible(fAreaPage == 0 ? shown != 0 : fAreaPage == shown);
       break;
+    }
     case kAreaQuery: event.modifiers = HandleAreaQuery(event.when, event.message) ? 1 : 0; break;
     // Drops need drag-and-drop properties, which a panel has only when a derived one gives them.
     case kAreaDragOver:

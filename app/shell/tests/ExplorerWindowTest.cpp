@@ -35,6 +35,7 @@
 #include "design/structure/StructureRecords.h"
 #include "forms/runtime/DialogForm.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogPositions.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/callback/ModuleMgr.h"
@@ -44,6 +45,9 @@
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostWaitPoint.h"
@@ -422,6 +426,76 @@ TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPag
         const TbRect now = TheExplorer()->GetWindowBounds();
         EXPECT_EQ(now.top, closedAt.top);
         EXPECT_EQ(now.left, closedAt.left);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+// The explorer's place as this machine's preferences keep it for its form, put back as it was (or taken
+// away) when the test ends: the other tests open the explorer where it stood before.
+class KeptDialogPlace {
+ public:
+  explicit KeptDialogPlace(const char* form) {
+    fName[0] = uint8_t(std::strlen(form));
+    std::memcpy(fName + 1, form, fName[0]);
+    fFound = FindSavedDialogPosition(fName, &fPlace);
+  }
+  ~KeptDialogPlace() {
+    const int16_t file = Installed<DialogPreferenceServices>().openPreferences();
+    if (file == -1) return;
+    const int16_t saved = TbCurResFile();
+    TbUseResFile(file);
+    if (TbHandle now = TbGet1NamedResource(kDialogPositionType, fName)) {
+      if (fFound && TbGetHandleSize(now) >= 8) {
+        const int16_t sides[4] = {fPlace.top, fPlace.left, fPlace.bottom, fPlace.right};
+        std::memcpy(*now, sides, sizeof sides);
+        TbChangedResource(now);
+        TbWriteResource(now);
+      } else if (!fFound) {
+        TbRemoveResource(now);
+        TbDisposeHandle(now);
+      }
+    }
+    TbUseResFile(saved);
+    Installed<DialogPreferenceServices>().closePreferences(file);
+  }
+
+ private:
+  unsigned char fName[256] = {0};
+  TbRect fPlace{};
+  bool fFound = false;
+};
+
+// A place kept while the design toolbar was away lies too high once the toolbar is back: the window
+// opens below the toolbar with its title bar showing, its size kept.
+TEST_F(ExplorerWindowTest, AKeptPlaceUnderTheToolbarOpensBelowIt) {
+  const KeptDialogPlace kept("Explorer");
+  // Where it opens without a record of the user's (the place the other tests see too).
+  static TbRect usual{};
+  RunExplorer(0, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        usual = TheExplorer()->GetWindowBounds();
+        TheExplorer()->Cancel();
+      }),
+  });
+  TbRect area{};
+  TbGetDocumentArea(&area);
+  static int16_t titleTop = 0;
+  titleTop = int16_t(area.top + GetToolBarHeight(-1) + 18);
+  const int16_t height = int16_t(usual.bottom - usual.top);
+  const int16_t record[11] = {int16_t(titleTop - 30), usual.left, int16_t(titleTop - 30 + height), usual.right, 2,
+                              kPageTrash, int16_t(titleTop - 30), usual.left, int16_t(titleTop - 30 + height), usual.right, 0};
+  ASSERT_TRUE(AddNewPseudoResource(record, sizeof record, TbFourCC("expl"), -1));
+  RunExplorer(0, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        const TbRect now = TheExplorer()->GetWindowBounds();
+        EXPECT_EQ(now.top, titleTop) << "moved down just below the toolbar";
+        EXPECT_EQ(now.left, usual.left);
+        EXPECT_EQ(now.bottom - now.top, usual.bottom - usual.top) << "its height kept";
+        // Closed where it usually opens, the place kept for the other tests stays as it was.
+        TbMoveWindow(TheExplorer()->GetNativeWindow(), usual.left, usual.top, false);
         TheExplorer()->Cancel();
       }),
   });

@@ -9,6 +9,7 @@
 // column's format is chosen under the pane, and OK takes what is still being typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "app/shell/tests/ShellCommandFixture.h"
+#include "language/commands/DisplayLists.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
@@ -650,6 +652,34 @@ TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
                                    Click("b_OK")});
   SetAlertsAllowed(false);
   EXPECT_EQ(Contents(file), text);
+}
+
+// With display settings for the table, the export's field list holds only the fields they list.
+TEST_F(ImportExportDialogTest, TheFieldListHoldsTheFieldsTheDisplaySettingsList) {
+  auto lines = [] {
+    std::vector<std::string> texts;
+    HierList* list = FieldsList();
+    if (!list) return texts;
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      unsigned char text[256] = {0};
+      if (HierItem item = GetHierListLineItem(list, line)) GetHierListItemText(item, text);
+      texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    return texts;
+  };
+  std::vector<std::string> before, titled;
+  RunMenu(kApplicationExportItem, {Expect([&] { return !(before = lines()).empty(); }), Click("b_Cancel")});
+  ASSERT_GT(before.size(), 3u);
+  EXPECT_NE(std::find(before.begin(), before.end(), "Salary"), before.end()) << "every field without settings";
+  ASSERT_EQ(RunLines({"%DECLARE TEXT ARRAY%(f;2)", "f{1}:=\"Years\"", "f{2}:=\"Who\"", "%DECLARE LONG ARRAY%(g;2)",
+                      "g{1}:=2", "g{2}:=1", "%SET FIELD TITLES%([1];f;g)"},
+                     {})
+                .error,
+            0);
+  RunMenu(kApplicationExportItem, {Expect([&] { return !(titled = lines()).empty(); }), Click("b_Cancel")});
+  DisposeDisplayLists();
+  EXPECT_EQ(titled, (std::vector<std::string>{before[0], "Age", "Name"})) << "the table and the fields listed, sorted";
 }
 
 // The box holds the language's characters (Mac Roman), the file system takes UTF-8: a name with

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
@@ -42,6 +43,8 @@ class LayoutWindowScreen : public WindowScreen {
   void SetUp() override {
     WindowScreen::SetUp();
     SetAlertsAllowed(false);
+    // Moves land at the mouse: the pull onto other objects' lines has tests of its own.
+    fMagnetism = SetAutoMagnetism(false);
     fStructure = std::make_unique<TemporaryStructure>();
     ASSERT_GT(fStructure->File(), 0);
     SetTableOfFields(1, kListNumber, {kFieldLong, kFieldAlpha, kFieldAlpha, kFieldDate, kFieldBoolean, kFieldLong});
@@ -55,6 +58,7 @@ class LayoutWindowScreen : public WindowScreen {
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
     fStructure.reset();
+    SetAutoMagnetism(fMagnetism);
     WindowScreen::TearDown();
   }
 
@@ -84,6 +88,7 @@ class LayoutWindowScreen : public WindowScreen {
   }
 
   std::unique_ptr<TemporaryStructure> fStructure;
+  bool fMagnetism = true;
 };
 
 // With the design toolbar shown (55 pixels below the menus, in front of the document windows) the

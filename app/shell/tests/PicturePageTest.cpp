@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "app/shell/RuntimeMenuBars.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "design/toolkit/IconEditorArea.h"
 #include "design/toolkit/IconEditorData.h"
 #include "design/toolkit/IconEditorView.h"
@@ -994,6 +996,39 @@ TEST_F(PicturePageTest, TheChooserSelectsLoadsCopiesAndSortsThePictures) {
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 104, 100));
     EXPECT_TRUE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 100, 96));
     EXPECT_FALSE(VIconPictChooserPlugIn1::MovedFarEnough(100, 100, 103, 97));
+  }); });
+}
+
+// With the chooser holding the panel's focus, the edit menu's Copy is enabled, and Paste too while the
+// clipboard holds a picture; Cut and Clear stay off (the panel tells the program through the call-back).
+TEST_F(PicturePageTest, TheChooserEnablesCopyAndPasteOfTheEditMenu) {
+  RunWithEvents([&] { OpenLibraryPage([](LibraryPage& page) {
+    // The standard edit menu in the page's bar.
+    TbMenuHandle edit = TbNewMenu(kStandardEditMenuId, reinterpret_cast<const unsigned char*>("\x04" "Edit"));
+    for (int i = 0; i < 9; ++i) TbAppendMenuItem(edit, reinterpret_cast<const unsigned char*>("\x01x"));
+    TbInsertMenu(edit, 0);
+    XPictLibChooser1* chooser = page.GetChooser();
+    ASSERT_NE(chooser, nullptr);
+    VIconPictChooserPlugIn1* panel = nullptr;
+    for (VFrame* f = chooser; f && !panel; f = f->GetParent()) panel = dynamic_cast<VIconPictChooserPlugIn1*>(f);
+    ASSERT_NE(panel, nullptr);
+    chooser->RequestFocus();
+    VKeySwitch home(0, 138, false, false, false);  // the first picture chosen, and copied
+    chooser->HandleKey(home);
+    chooser->SendMessage(chooser, 4, 0);
+    ASSERT_NE(Scrap(kLibraryPictureType), "");
+    for (int16_t item = 1; item <= 9; ++item) TbDisableMenuItem(edit, item);
+    panel->UpdateEditMenu(2);
+    EXPECT_TRUE(TbIsMenuItemEnabled(edit, kEntryEditCopy));
+    EXPECT_TRUE(TbIsMenuItemEnabled(edit, kEntryEditPaste)) << "a picture on the clipboard";
+    EXPECT_FALSE(TbIsMenuItemEnabled(edit, kEntryEditCut));
+    EXPECT_FALSE(TbIsMenuItemEnabled(edit, kEntryEditClear));
+    TbZeroScrap();
+    panel->UpdateEditMenu(2);
+    EXPECT_TRUE(TbIsMenuItemEnabled(edit, kEntryEditCopy));
+    EXPECT_FALSE(TbIsMenuItemEnabled(edit, kEntryEditPaste)) << "nothing to paste";
+    TbDeleteMenu(kStandardEditMenuId);
+    TbDisposeMenu(edit);
   }); });
 }
 

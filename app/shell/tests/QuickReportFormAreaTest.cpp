@@ -16,6 +16,7 @@
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "language/commands/DispatcherServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -58,11 +59,12 @@ class QuickReportFormArea : public WindowScreen {
     WindowScreen::TearDown();
   }
   // The input form of the table with the quick report's area, in a window of its own.
-  void Open(int16_t pages = 1, int16_t areaPage = 1) {
+  void Open(int16_t pages = 1, int16_t areaPage = 1, bool hidden = false) {
     auto form = EmptyForm(pages, 560, 340);
     form->pages[1].push_back(ActiveRecord(kActiveEnterable, ObjectRect{8, 30, 28, 200}, "vName", "Name"));
     form->pages[size_t(areaPage)].push_back(
         ActiveRecord(kActivePluginArea, kAreaRect, "vReport", "Report area", "QuickReport"));
+    if (hidden) form->pages[size_t(areaPage)].back()->flags |= kRecordFlagHidden;
     form->LinkChains();
     context = std::make_unique<EntryTestContext>();
     context->SetForm(std::move(form), kTable);
@@ -236,6 +238,90 @@ TEST_F(QuickReportFormArea, TheViewShowsOnItsPageOnlyAndGoesWhileTheAreaIsHidden
   Click(cx, cy);
   EXPECT_EQ(list->Selection().top, 1) << "shown again, it takes the click";
   EXPECT_EQ(list->Selection().left, 0);
+}
+
+// An area of page 0 shows on every page; hidden, by a method or by the form from the start, its view
+// goes on every page until it is shown again.
+TEST_F(QuickReportFormArea, AnAreaOfEveryPageShowsOnEachAndGoesWhileHidden) {
+  const TbRect inside{int16_t(kAreaRect.top + 4), int16_t(kAreaRect.left + 4), int16_t(kAreaRect.bottom - 4),
+                      int16_t(kAreaRect.right - 4)};
+  const int32_t most = (inside.right - inside.left) * (inside.bottom - inside.top) / 2;
+  struct Step {
+    const char* what;
+    int16_t page;
+    bool hidden;
+    bool shown;
+  };
+  const Step steps[] = {
+      {"the first page", 1, false, true},         {"the second page", 2, false, true},
+      {"hidden on the second", 2, true, false},   {"hidden, first page", 1, true, false},
+      {"hidden, second page", 2, true, false},    {"shown again", 2, false, true},
+      {"the first page again", 1, false, true},
+  };
+  for (const bool hiddenAtStart : {false, true}) {
+    SCOPED_TRACE(hiddenAtStart ? "hidden in the form" : "shown in the form");
+    Open(2, 0, hiddenAtStart);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->IsActive());
+    CQR_BuilderPlugin* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetAreaPage(), 0) << "the start named page 0";
+    const COLORREF formBack = GetPixel(Screen(), kAreaRect.right + 10, kAreaRect.top + 10);
+    auto redraw = [&] {
+      window->GetView()->Invalidate(kRedrawNow);
+      Deliver();
+    };
+    redraw();
+    EXPECT_EQ(view->IsVisible(), !hiddenAtStart) << "as the form opens";
+    if (hiddenAtStart) {
+      EXPECT_EQ(Differing(inside, formBack), 0) << "nothing of the view is drawn";
+    }
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      if (step.page != context->GetCurrentPage()) {
+        ASSERT_TRUE(context->ShowPage(step.page));
+      }
+      area->SetHidden(step.hidden);
+      redraw();
+      EXPECT_EQ(view->IsVisible(), step.shown);
+      if (step.shown) {
+        EXPECT_GT(Differing(inside, formBack), most) << "the view covers its area";
+      } else {
+        EXPECT_EQ(Differing(inside, formBack), 0) << "nothing of the view is drawn";
+      }
+    }
+    Close();
+  }
+}
+
+// The object-property command hides the area by its name as the method's form designates it, and
+// shows it again: the view of an area of every page follows on the page shown.
+TEST_F(QuickReportFormArea, TheVisiblePropertyHidesAndShowsTheAreasView) {
+  Open(2, 0);
+  ASSERT_NE(area, nullptr);
+  CQR_BuilderPlugin* view = View();
+  ASSERT_NE(view, nullptr);
+  const TbRect inside{int16_t(kAreaRect.top + 4), int16_t(kAreaRect.left + 4), int16_t(kAreaRect.bottom - 4),
+                      int16_t(kAreaRect.right - 4)};
+  const COLORREF formBack = GetPixel(Screen(), kAreaRect.right + 10, kAreaRect.top + 10);
+  FormObjectDesignation objects;
+  objects.byName = true;
+  const std::string name = "Report@";
+  objects.name[0] = uint8_t(name.size());
+  std::memcpy(objects.name + 1, name.data(), name.size());
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    ObjectPropertyValue value;
+    value.flag = shown;
+    Installed<DispatcherServices>().applyObjectProperty(context.get(), objects, kPropertyShown, value);
+    ASSERT_TRUE(context->ShowPage(2));
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+    EXPECT_EQ(area->GetRecord()->IsHidden(), !shown);
+    EXPECT_EQ(view->IsVisible(), shown);
+    EXPECT_EQ(Differing(inside, formBack) == 0, !shown) << "the view drawn only while shown";
+    ASSERT_TRUE(context->ShowPage(1));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/DesignCommands.h"
@@ -54,6 +55,8 @@ class TwoLayoutWindowsScreen : public WindowScreen {
   void SetUp() override {
     WindowScreen::SetUp();
     SetAlertsAllowed(false);
+    // Moves land at the mouse: the pull onto other objects' lines has tests of its own.
+    fMagnetism = SetAutoMagnetism(false);
     fStructure = std::make_unique<TemporaryStructure>();
     ASSERT_GT(fStructure->File(), 0);
     SetTableOfFields(1, kCustomersList, {kFieldLong, kFieldAlpha, kFieldAlpha, kFieldDate, kFieldBoolean, kFieldLong});
@@ -75,6 +78,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     DisposeMemHandle(GetTableDescriptor(2));
     ForgetTableDescriptors();
     fStructure.reset();
+    SetAutoMagnetism(fMagnetism);
     WindowScreen::TearDown();
   }
 
@@ -153,6 +157,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
   }
 
   std::unique_ptr<TemporaryStructure> fStructure;
+  bool fMagnetism = true;
   TbWindowPtr customers = nullptr, orders = nullptr, customersTools = nullptr, ordersTools = nullptr;
   LayoutEditor *source = nullptr, *target = nullptr;
   EditableObject* name = nullptr;
@@ -214,6 +219,33 @@ TEST_F(TwoLayoutWindowsScreen, AFieldDraggedOntoTheOtherEditorIsCopiedThereAndSa
   ASSERT_TRUE(saved->IsField());
   EXPECT_EQ(saved->tableNumber, 1);
   EXPECT_EQ(saved->fieldNumber, static_cast<FieldObject*>(name)->fieldNumber);
+}
+
+// A drop undone in the target, like an undone paste, leaves no copy of the dropped field's method once
+// the target is closed; a drop kept keeps its copy; the source's method stays either way.
+TEST_F(TwoLayoutWindowsScreen, AnUndoneDropLeavesNoCopyOfTheMethodOnceTheTargetIsClosed) {
+  for (const bool undone : {true, false}) {
+    OpenBoth();
+    Drag(Global(customers, kNameField), dropGlobal);
+    const TbPoint at = target->WindowToFormPoint(dropLocal);
+    auto* copy = static_cast<EditableObject*>(target->ObjectAt(TbPoint{int16_t(at.v + 2), int16_t(at.h + 2)}));
+    ASSERT_NE(copy, nullptr);
+    const int16_t method = copy->objectMethod;
+    ASSERT_GT(method, 0);
+    ASSERT_NE(method, kMethod);
+    ASSERT_NE(GetPseudoResource(kTypeMethodCode, method, false), nullptr);
+    if (undone) {
+      const DisplayPoint free = Global(orders, TbPoint{dropLocal.v, 500});
+      Drag(free, free);
+      ASSERT_EQ(CurrentLayoutEditor(), target);
+      Key('z', 0x06, kDisplayCmdKey);
+      ASSERT_EQ(target->ObjectAt(TbPoint{int16_t(at.v + 2), int16_t(at.h + 2)}), nullptr);
+    }
+    ASSERT_TRUE(CloseLayoutWindowOf(orders));
+    EXPECT_EQ(GetPseudoResource(kTypeMethodCode, method, false) != nullptr, !undone) << (undone ? "undone" : "kept");
+    EXPECT_NE(GetPseudoResource(kTypeMethodCode, kMethod, false), nullptr) << "the source's own method";
+    CloseAllLayoutWindows();
+  }
 }
 
 TEST_F(TwoLayoutWindowsScreen, ClosingOneEditorSavesItsFormOnlyAndLeavesTheOtherOpenAndChanged) {

@@ -103,4 +103,48 @@ TEST_F(EntryAreaDrawingTest, ADisabledAreaShowsItsTextInGrey) {
   EXPECT_LT(Darkest(disabled), 200) << "and shows";
 }
 
+// The area draws its text by its alignment, and its editor types there too: left by default,
+// centred, right; a method's change of alignment shows at the next drawing.
+TEST_F(EntryAreaDrawingTest, TheTextIsPlacedByTheAreasAlignmentDrawnAndTyped) {
+  Open();
+  // The middle of the text's dark columns, from the area's left edge.
+  auto textMiddle = [&] {
+    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+    int32_t first = -1, last = -1;
+    for (int16_t x = kArea.left + 3; x < kArea.right - 3; ++x)
+      for (int16_t y = kArea.top + 3; y < kArea.bottom - 3; ++y)
+        if (COLORREF c = GetPixel(dc, x, y); std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 100) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return first < 0 ? -1 : (first + last) / 2 - kArea.left;
+  };
+  const int32_t width = kArea.right - kArea.left;
+  struct Case {
+    const char* what;
+    int16_t alignment;
+    int32_t from, to;  // where the text's middle lies
+  };
+  const Case kCases[] = {
+      {"default", 0, 0, width / 3}, {"centred", 11, width / 3, 2 * width / 3}, {"right", 9, 2 * width / 3, width},
+      {"left", 8, 0, width / 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(context.SetFocusObject(nullptr, kFocusByCode));
+    city->SetAlignment(c.alignment);
+    window->GetView()->Invalidate(kRedrawNow);
+    int32_t middle = textMiddle();
+    EXPECT_GE(middle, c.from) << "drawn";
+    EXPECT_LT(middle, c.to) << "drawn";
+    ASSERT_TRUE(context.SetFocusObject(city, kFocusByCode));
+    ASSERT_NE(city->GetTextEditor(), nullptr);
+    window->GetView()->Invalidate(kRedrawNow);
+    middle = textMiddle();
+    EXPECT_GE(middle, c.from) << "typed in";
+    EXPECT_LT(middle, c.to) << "typed in";
+  }
+}
+
 }  // namespace

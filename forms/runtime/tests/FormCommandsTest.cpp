@@ -20,8 +20,13 @@
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
+#include "forms/runtime/tests/FormTestEntry.h"
+#include "language/callback/PluginCalls.h"
+#include "language/callback/PluginCommands.h"
+#include "language/callback/PluginWindows.h"
 #include "language/commands/PointerValues.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/LanguageTask.h"
@@ -31,12 +36,14 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "platform/host/HostLibraries.h"
 #include "platform/porting/TbFiles.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -295,6 +302,86 @@ TEST_F(FormCommandsTest, AnAreaMadeNotEnterableIsMadeEnterableAgainByTrue) {
     EXPECT_TRUE(context.FindFormObjectByName("city")->CanTakeFocus(kFocusByTab)) << "enterable again";
     EXPECT_FALSE(context.FindFormObjectByName("name")->CanTakeFocus(kFocusByTab));
   });
+}
+
+// The object-property commands of a method change the objects its form shows, by name and by
+// variable: hidden and shown again (a plug-in area as a plain area), their alignment (which a static
+// text keeps and draws by, and which an unknown value leaves), an area's entry filter and choice list.
+TEST_F(FormCommandsTest, ObjectPropertiesHideShowAlignAndSetFiltersAndChoiceLists) {
+  prepare = [](FormRecord& form) {
+    AddLabel(form, "Total");
+    form.pages[0].push_back(ActiveRecord(kActivePluginArea, ObjectRect{190, 10, 230, 150}, "vArea", "area", "Dial"));
+    form.LinkChains();
+  };
+  Install({"%SET OBJECT VISIBLE%(*;\"name\";1=0)", "%SET OBJECT VISIBLE%(*;\"area\";1=0)",
+           "%SET OBJECT VISIBLE%(vCity;1=0)", "%SET OBJECT VISIBLE%(vCity;1=1)",
+           "%SET OBJECT ALIGNMENT%(*;\"label\";3)", "%SET OBJECT ALIGNMENT%(vCity;4)",
+           "%SET OBJECT ALIGNMENT%(*;\"go\";2)", "%SET OBJECT ALIGNMENT%(*;\"go\";7)",
+           "vAlign:=%GET OBJECT ALIGNMENT%(*;\"label\")",
+           "%SET OBJECT ENTRY FILTER%(vName;\"&9\")", "%SET OBJECT ENTRY FILTER%(*;\"label\";\"&9\")",
+           "%SET OBJECT CHOICE LIST%(*;\"name\";\"12\")", "%SET OBJECT CHOICE LIST%(vCity;\"12\")",
+           "%SET OBJECT CHOICE LIST%(vCity;\"\")"});
+  ClickGo([](VFormContext& context) {
+    auto record = [&](const char* name) { return context.FindFormObjectByName(name)->GetRecord(); };
+    EXPECT_TRUE(record("name")->IsHidden());
+    EXPECT_TRUE(record("area")->IsHidden()) << "a plug-in area is hidden as any object";
+    EXPECT_FALSE(record("city")->IsHidden()) << "hidden, then shown again";
+    EXPECT_FALSE(record("go")->IsHidden());
+    EXPECT_EQ(record("label")->alignment, 11) << "3: centred";
+    EXPECT_EQ(record("city")->alignment, 9) << "4: right";
+    EXPECT_EQ(record("go")->alignment, 8) << "2: left, and 7 changed nothing after it";
+    EXPECT_EQ(Number("vAlign"), 3) << "asked back as it was set";
+    ASSERT_TRUE(record("name")->entry.has_value()) << "the entry settings made for the filter";
+    EXPECT_EQ(record("name")->entryFormat, "&9");
+    EXPECT_EQ(record("name")->entry->ChoiceList(), 12);
+    EXPECT_FALSE(record("label")->entry.has_value()) << "a static text takes no filter";
+    ASSERT_TRUE(record("city")->entry.has_value());
+    EXPECT_EQ(record("city")->entry->ChoiceList(), kNoEntryList) << "an empty text names no list";
+    EXPECT_FALSE(record("city")->entry->choiceListInUse);
+  });
+}
+
+// A live plug-in area that a method hides is told of no page (0), and shown again, of the page the
+// form shows, so that a view of its own goes and comes with it.
+TEST_F(FormCommandsTest, ALivePluginAreaHiddenByAMethodIsToldOfNoPageAndShownOfThePageShown) {
+  using AreaEventsProc = int32_t (*)(int16_t* kinds, TbPoint* points, uint32_t* messages);
+  constexpr int16_t kPageNotice = 71;
+  HMODULE library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");
+  ASSERT_NE(library, nullptr);
+  auto events = reinterpret_cast<AreaEventsProc>(GetProcAddress(library, "AreaEvents"));
+  PluginEntry e{};
+  e.resFile = -1;
+  e.active = 1;
+  e.number = 15002;
+  e.library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");  // released by the unloading
+  e.entry = GetProcAddress(library, "Q9Pack");
+  ASSERT_TRUE(AddPluginCommand(20000, AddPluginEntry(e), 1, reinterpret_cast<const unsigned char*>("\x05%Dial")));
+  auto pagesTold = [&] {
+    int16_t kinds[64];
+    TbPoint points[64];
+    uint32_t messages[64];
+    std::vector<uint32_t> pages;
+    for (int32_t i = 0, n = events(kinds, points, messages); i < n; ++i)
+      if (kinds[i] == kPageNotice) pages.push_back(messages[i]);
+    return pages;
+  };
+  pagesTold();
+  prepare = [](FormRecord& form) {
+    form.pages[0].push_back(ActiveRecord(kActivePluginArea, ObjectRect{190, 10, 230, 150}, "vArea", "area", "Dial"));
+    form.LinkChains();
+  };
+  Install({"%SET OBJECT VISIBLE%(*;\"area\";1=0)", "%SET OBJECT VISIBLE%(*;\"area\";1=1)"});
+  ClickGo([&](VFormContext& context) {
+    auto* area = dynamic_cast<VFormObject_Plugin*>(context.FindFormObjectByName("area"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->IsActive()) << "the plug-in started the area";
+    EXPECT_FALSE(area->GetRecord()->IsHidden());
+    EXPECT_EQ(pagesTold(), (std::vector<uint32_t>{1, 0, 1})) << "opened on page 1, hidden, shown again";
+    context.CloseForm();
+  });
+  UnloadPlugins();
+  ResetPluginWindows();
+  FreeLibrary(library);
 }
 
 TEST_F(FormCommandsTest, PagesChangeOnceTheMethodHasRunAndTheFocusMoves) {

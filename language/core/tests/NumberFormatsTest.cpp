@@ -56,6 +56,10 @@ TEST(NumberFormats, PicturesSectionsAndSpecialForms) {
       {"2.7", "###,##0", "3"},
       {"999.95", "##0.0", "<<<<<"},
       {"0.004", "##0.00", "0.00"},
+      // A minus sign is no digit: the separator after it goes with the unfilled places before it.
+      {"-600000", "###,###,##0", "-600,000"},
+      {"-1234.5", "###,##0.00", "-1,234.50"},
+      {"-123", "#,###", "-123"},
   };
   for (const Case& c : kCases) EXPECT_EQ(Formatted(c.number, c.format), c.expected) << c.number << " by " << c.format;
 }

@@ -147,6 +147,24 @@ TEST(RealTexts, SixteenthsAreTheirExactDecimals) {
   EXPECT_EQ(Text(1.5, false), "1.5");
 }
 
+// More rounding digits leave fewer whole digits written exactly: the clean-up rounds the others.
+TEST(RealTexts, SixteenthsFollowTheRoundingDigits) {
+  struct Case {
+    int16_t digits;
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {{4, 1234567890.0625, "1234567890.0625"}, {8, 123456.5, "123456.5"},
+                        {8, 40966738.9375, "40966738.9375"},     {12, 99.9375, "99.9375"},
+                        {12, 133901.9375, "133902"},             {14, 1.0625, "1.0625"}};
+  for (const Case& c : cases) {
+    SetRealRoundingDigits(c.digits);
+    EXPECT_EQ(Text(c.x), c.text) << c.digits << " " << c.x;
+    EXPECT_EQ(Text(-c.x), std::string("-") + c.text) << c.digits << " " << c.x;
+  }
+  SetRealRoundingDigits(0);
+}
+
 TEST(TextComparison, SearchesAndWordBreaks) {
   EXPECT_EQ(FindPText(P("lo"), P("hello")), 4);
   EXPECT_EQ(FindPText(P("same"), P("SAME")), 1) << "equal lengths through the character table";

@@ -1,7 +1,9 @@
 // Saving records: places kept or moved with their block count, room, unique values, records saved
 // inside a transaction.
 #include "server/engine/DataBlockAllocator.h"
+#include "server/engine/RecordLocks.h"
 #include "server/engine/Transactions.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "server/engine/tests/TestIndex.h"
 
@@ -95,6 +97,54 @@ TEST_F(RecordsTest, AChangedKeyLeavesTheIndexForTheNewOne) {
   ASSERT_EQ(Modify(1, n, TestIndex::RecordWithKey(6, 0)), 0);
   EXPECT_TRUE(TestIndex::RecordsWithKey(5).empty());
   EXPECT_EQ(TestIndex::RecordsWithKey(6).count(n), 1u);
+}
+
+// The keys a save replaces are those of the record as stored, whatever went before it: a second
+// save of the same load, a buffer put back without its load (as a stacked record comes back), a
+// save inside a transaction, and a record only read (its keys kept).
+TEST_F(RecordsTest, ASaveReplacesTheKeysTheStoredRecordHolds) {
+  enum class Path { kTwice, kPutBack, kInTransaction, kReadOnly };
+  for (Path path : {Path::kTwice, Path::kPutBack, Path::kInTransaction, Path::kReadOnly}) {
+    TestIndex index;
+    const int32_t n = SaveNew(1, TestIndex::RecordWithKey(5, 0));
+    ASSERT_GE(n, 0);
+    int32_t kept = 6;
+    switch (path) {
+      case Path::kTwice:
+        ASSERT_EQ(Modify(1, n, TestIndex::RecordWithKey(6, 0)), 0);
+        SetContents(1, TestIndex::RecordWithKey(7, 0));
+        ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+        kept = 7;
+        break;
+      case Path::kPutBack: {
+        ASSERT_TRUE(EngineLoadCurrentRecord(n, 1, false, false));
+        TableSelectionState* s = TableState(1);
+        TbHandle copy = Installed<RecordFormServices>().duplicateRecord(1, s->recordData);
+        ReleaseCurrentRecord(1);
+        s->recordData = copy;
+        s->currentRecord = n;
+        s->loaded = 1;
+        s->readOnly = LockRecord(1, n) == kLockTaken ? 0 : 1;
+        SetContents(1, TestIndex::RecordWithKey(6, 0));
+        ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+        break;
+      }
+      case Path::kInTransaction:
+        EngineStartTransaction(false);
+        ASSERT_EQ(Modify(1, n, TestIndex::RecordWithKey(6, 0)), 0);
+        ASSERT_EQ(EngineValidateTransaction(false), 0);
+        break;
+      case Path::kReadOnly:
+        ASSERT_TRUE(EngineLoadCurrentRecord(n, 1, false, false));
+        ReleaseCurrentRecord(1);
+        kept = 5;
+        break;
+    }
+    ReleaseCurrentRecord(1);
+    for (int32_t key : {5, 6, 7})
+      EXPECT_EQ(TestIndex::RecordsWithKey(key).count(n), key == kept ? 1u : 0u) << int(path) << " key " << key;
+    EXPECT_EQ(TestIndex::RecordsWithKey(kept).size(), 1u) << int(path);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "server/engine/EngineBits.h"
+#include "server/engine/EngineProcess.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Sets.h"
@@ -84,6 +85,23 @@ TEST_F(ServerWatchItems, OnlyADottedNumberInItsOwnDecimalFormIsTheServersOwn) {
   const Case kCases[] = {{"a.12", true}, {"a.-3", true}, {"a.012", false}, {"a.x", false}, {"a.", false},
                          {"a", false},   {"a.1.2", false}, {"a.-", false}, {"a.0", true}};
   for (const Case& c : kCases) EXPECT_EQ(IsServersOwnSetName(c.name), c.own) << c.name;
+}
+
+TEST_F(ServerWatchItems, TheGeneralInformationEndsWithTheTriggerLevelOfTheWatchedProcess) {
+  RunInProcess([&](LanguageTask*) {
+    WatchChildren rows;
+    AWatchInfoCategory(12).AddFixedChildren(&rows);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back()->GetKind(), kWatchTriggerLevel);
+    EXPECT_EQ(Texts(rows).back(), "Trigger level=0") << "outside any trigger";
+    // Two triggers running one inside the other, as a save inside a trigger's save runs them.
+    std::vector<TriggerFrame>& running = CurrentEngineProcess().triggerStack;
+    running.push_back(TriggerFrame{0, kPeople, 1});
+    running.push_back(TriggerFrame{1, kPeople, 1});
+    EXPECT_EQ(Texts(rows).back(), "Trigger level=2");
+    running.clear();
+    EXPECT_EQ(Texts(rows).back(), "Trigger level=0");
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageDialogServices.h"
@@ -13,10 +14,15 @@
 #include "language/core/tests/MethodAssembler.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/BreakpointDialog.h"
+#include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
+#include "platform/porting/TbUserSettings.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/views/HelpTip.h"
 
 namespace {
@@ -61,6 +67,10 @@ class DebuggerSession : public DebuggerFixture {
     }
     AddMethod(16, "hover", {});
     AddCode(16, MethodResource(lines, -int16_t(lines.size())));
+    AddMethod(17, "twice", {"M:traced", "M:traced", "e:=1"});
+    AddMethod(18, "lastcall", {"a:=1", "M:inner"});
+    AddMethod(19, "doubler", {"a:=1", "$0:=$1*2"});
+    AddMethod(20, "callsdoubler", {"b:=M:doubler(5)", "c:=M:doubler(b)"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -141,6 +151,18 @@ TEST_F(DebuggerSession, EditOpensTheShownMethodAtItsLineAndTheWindowStays) {
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
+
+  // Abort and edit: the method editor opens at the line and the process leaves its methods.
+  gOpened = {};
+  Outcome aborted;
+  const int16_t m = Start("test", kRead, aborted);
+  w = Stopped(m, 2);
+  ASSERT_NE(w, nullptr);
+  ClickAt(w, w->ButtonPoint(kDebugAbortAndEdit));
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+  EXPECT_EQ(gOpened.method, 1);
+  EXPECT_EQ(gOpened.line, 2);
+  EXPECT_EQ(aborted.values["b"], "undefined") << "the line it stopped at never ran";
   InstallHook<MethodEditorServices>(saved);
 }
 
@@ -221,6 +243,54 @@ TEST_F(DebuggerSession, AClickInTheMarginSetsABreakpointTheMethodStopsAtAndASeco
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, AnOptionClickInTheMarginOpensTheBreakpointsPropertiesAndACancelTakesANewOneBack) {
+  Break(1, 1);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  // Each case Option-clicks line 4, types a condition and ends the dialog with a button.
+  struct Case {
+    const char* condition;
+    int32_t button;
+    bool kept;
+    const char* conditionAfter;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"a=1", kBreakDialogCancel, false, "", "a new breakpoint whose properties are cancelled is taken back"},
+      {"a=5", kBreakDialogOK, true, "a=5", "accepted, the new breakpoint keeps what was typed"},
+      {"c=3", kBreakDialogCancel, true, "a=5", "an existing one stays as it was on cancel"},
+      {"b=2", kBreakDialogOK, true, "b=2", "and takes the new condition on OK"},
+  };
+  for (const Case& c : kCases) {
+    const TbPoint margin = w->GetCodeView()->PointOfLine(4, true);
+    DisplayInjectMouseDown(Global(w, margin), kTbOptionKey);
+    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() != nullptr; })) << c.why;
+    DisplayInjectMouseUp(Global(w, margin), kTbOptionKey);
+    ABreakpointDialog* d = OpenBreakpointDialog();
+    d->ConditionField()->SetText(reinterpret_cast<const unsigned char*>(c.condition));
+    TbPoint button = d->ItemPoint(c.button);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&d->GetWindowRecord()->port);
+    TbLocalToGlobal(&button);
+    TbSetPort(saved);
+    DisplayInjectMouseDown(DisplayPoint{.v = button.v, .h = button.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = button.v, .h = button.h});
+    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() == nullptr; })) << c.why;
+    const ABreakDesc* b = TheBreakManager().FindBreakpointAt(1, 4);
+    EXPECT_EQ(b != nullptr, c.kept) << c.why;
+    EXPECT_EQ(w->GetCodeView()->MarkOf(4) > 0, c.kept) << c.why;
+    if (b) EXPECT_EQ(b->GetConditionText(), c.conditionAfter) << c.why;
+  }
+  EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays stopped at its line";
+  Command('r');
+  w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr) << "the method stops where its condition b=2 holds";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, ACatchOnAMethodStopsTheLineThatCallsItUnderAnyCase) {
@@ -342,6 +412,113 @@ TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) 
   EXPECT_EQ(w->GetWatchView()->ValueOfRow(w->GetWatchView()->ChildRows(-1).at(0)), "3");
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, TheSplittersAndTheListsOptionsAreKeptBetweenStopsAndInTheSavedLayout) {
+  // A splitter let go at a new place, as the splitter's own drag ends (its drag is the framework's):
+  // the window lays its panes out again around it.
+  auto drag = [&](ADebugWindow* w, ASliderView* splitter, int16_t down, int16_t right) {
+    TbRect r = splitter->GetBounds();
+    TbOffsetRect(&r, right, down);
+    splitter->SetBounds(r, false);
+    w->Layout();
+    return splitter->GetBounds().top == r.top && splitter->GetBounds().left == r.left;
+  };
+  auto splits = [](ADebugWindow* w) {
+    const DebuggerSplits s = w->MeasureSplits();
+    return std::vector<int>{s.first, s.middle, s.upper};
+  };
+  Break(3, 2);
+  Outcome first;
+  const int16_t n = Start("loop", kRead, first);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(splits(w), (std::vector<int>{50, 50, 50})) << "without a saved layout every splitter halves its pane";
+  EXPECT_EQ(w->GetWindowRecord() ? w->ScreenRect().bottom - w->ScreenRect().top : 0, 550);
+  ASSERT_TRUE(drag(w, w->FirstSplitter(), 80, 0));
+  ASSERT_TRUE(drag(w, w->MiddleSplitter(), 0, -100));
+  const std::vector<int> moved = splits(w);
+  EXPECT_GT(moved[0], 50);
+  EXPECT_LT(moved[1], 50);
+  EXPECT_LT(w->GetCategoryView()->GetBounds().right, w->MiddleSplitter()->GetBounds().left)
+      << "the category pane ends left of the middle splitter";
+  EXPECT_GT(w->GetCodeView()->GetBounds().top, w->FirstSplitter()->GetBounds().bottom) << "the code lies below the first";
+  // Show numbers in the category tree, as its menu does.
+  const uint32_t options = w->GetCategoryView()->Options() ^ kWatchShowNumbers;
+  w->GetCategoryView()->SetOptions(options);
+  Command('r');
+  w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(splits(w), moved) << "the process's next stop opens as the last was left";
+  EXPECT_EQ(w->GetCategoryView()->Options(), options);
+  FunctionKey(0x63);  // F3: save the layout
+  ASSERT_TRUE(Drive([&] { return GetPseudoResource(TbFourCC("dbpr"), -1, false) != nullptr; }));
+  TheBreakManager().ClearBreakpoints();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+
+  Break(3, 2);
+  Outcome second;
+  const int16_t m = Start("loop", kRead, second);
+  w = Stopped(m, 2);
+  ASSERT_NE(w, nullptr);
+  // Stored as whole percents, each placed and measured again by whole pixels.
+  for (size_t i = 0; i < moved.size(); ++i)
+    EXPECT_NEAR(splits(w)[i], moved[i], 2) << "a new process opens on the user's saved layout: splitter " << i;
+  EXPECT_EQ(w->GetCategoryView()->Options(), options);
+  EXPECT_TRUE(w->GetWatchView()->InExpressionMode()) << "the expression list stays one";
+  TheBreakManager().ClearBreakpoints();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+
+  Break(3, 2);
+  DisplaySetModifiers(kDisplayShiftKey);
+  Outcome third;
+  const int16_t k = Start("loop", kRead, third);
+  w = Stopped(k, 2);
+  DisplaySetModifiers(0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(splits(w), (std::vector<int>{50, 50, 50})) << "Shift held at the first stop leaves the saved layout";
+  TheBreakManager().ClearBreakpoints();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(k); }));
+}
+
+TEST_F(DebuggerSession, CommandCCopiesTheCodeLineChosen) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbZeroScrap();
+  ClickAt(w, w->GetCodeView()->PointOfLine(4, false));
+  ASSERT_TRUE(Drive([&] { return !w->GetCodeView()->SelectedText().empty(); }));
+  Command('c');
+  ASSERT_TRUE(Drive([] { return TbGetScrap(nullptr, TbFourCC("TEXT"), nullptr) > 0; }));
+  TbHandle copied = TbNewHandle(0);
+  const int32_t length = TbGetScrap(copied, TbFourCC("TEXT"), nullptr);
+  EXPECT_EQ(std::string(*copied, size_t(length)), w->GetCodeView()->LineText(4));
+  EXPECT_EQ(w->GetCodeView()->LineText(4).rfind("c:=b", 0), 0u);
+  TbDisposeHandle(copied);
+  EXPECT_EQ(ShownDebugWindow(n), w) << "copying leaves the method stopped";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+TEST_F(DebuggerSession, TheTitleNamesTheStoppedProcess) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  unsigned char title[256] = {0};
+  TbGetWTitle(w->GetWindowRecord(), title);
+  const TaskUserBasic* record = GetProcessRecord(n);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]),
+            "Debugger - " + std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAndLeaveItAsItWas) {
@@ -556,6 +733,16 @@ TEST_F(DebuggerSession, TheWheelAndTheScrollPartsMoveTheLinesShownWithinTheMetho
   EXPECT_LT(code->HandleScroll(kScrollPageUp, 0, false), last);
   EXPECT_EQ(code->HandleScroll(kScrollThumb, -5, false), 0);
   EXPECT_EQ(code->HandleScroll(kScrollLineUp, 0, false), 0);
+  // Sideways: the wheel with Shift, 10 pixels a notch, the text moving under the margin that stays.
+  const int16_t left = code->TextLeft(2);
+  DisplayInjectWheel(Global(w, over), 3, kTbShiftKey);
+  ASSERT_TRUE(Drive([&] { return code->HorizontalPosition() == 30; }, 200));
+  EXPECT_EQ(code->FirstVisible(), 0) << "the lines shown stay";
+  EXPECT_EQ(code->TextLeft(2), left - 30);
+  EXPECT_EQ(code->HandleScroll(kScrollThumb, 20000, true), 15000) << "no further than the lines' extent";
+  EXPECT_EQ(code->HandleScroll(kScrollLineDown, 0, true), 15000);
+  EXPECT_EQ(code->HandleScroll(kScrollThumb, -5, true), 0);
+  EXPECT_EQ(code->HandleScroll(kScrollLineUp, 0, true), 0);
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
@@ -598,6 +785,89 @@ TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
   EXPECT_EQ(DebugStops(n), 1);
+}
+
+TEST_F(DebuggerSession, GoingOnWithShiftHeldIgnoresTheTraceCommandUntilTheNextMethodRunAnew) {
+  for (const bool shift : {false, true}) {
+    Outcome outcome;
+    const int16_t n = Start("twice", {"e"}, outcome);
+    ASSERT_NE(Stopped(n, 3, "traced"), nullptr) << "the first trace command stops";
+    // Go, Command-R, with Shift held or not.
+    DisplayInjectKeyDown('r', 0, uint16_t(kTbCmdKey | (shift ? kTbShiftKey : 0)));
+    if (!shift) {
+      ASSERT_TRUE(Drive([&] { return DebugStops(n) == 2 && ShownDebugWindow(n); }))
+          << "without Shift the second trace command stops again";
+      Command('r');
+    }
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+    DisplaySetModifiers(0);
+    EXPECT_EQ(outcome.values["e"], "1");
+    EXPECT_EQ(DebugStops(n), shift ? 1 : 2) << "with Shift held the process's later trace commands pass";
+  }
+  // A new run starts with an empty chain: its trace command stops again.
+  Outcome again;
+  const int16_t m = Start("twice", {"e"}, again);
+  ASSERT_NE(Stopped(m, 3, "traced"), nullptr);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return DebugStops(m) == 2 && ShownDebugWindow(m); }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, StepOutStopsAtTheCallersEndWhenTheCallWasItsLastLineAndRunsOnInTheOutermost) {
+  Break(11, 1);
+  Outcome outcome;
+  const int16_t n = Start("lastcall", kRead, outcome);
+  ASSERT_NE(Stopped(n, 1, "inner"), nullptr);
+  Command('u');
+  ADebugWindow* w = Stopped(n, 3, "lastcall");
+  ASSERT_NE(w, nullptr) << "the caller stops at the position after its last line";
+  EXPECT_EQ(w->GetCodeView()->LineCount(), 2);
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); })) << "stepping out of the outermost method runs it to its end";
+  EXPECT_EQ(DebugStops(n), 2);
+  EXPECT_EQ(outcome.values["c"], "3");
+}
+
+TEST_F(DebuggerSession, TheInnermostCallsParameterIsRetypedInTheCallChainAndTheCallersAreNot) {
+  Break(19, 2);
+  Outcome outcome;
+  const int16_t n = Start("callsdoubler", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2, "doubler");
+  ASSERT_NE(w, nullptr);
+  AStackView* calls = w->GetStackView();
+  auto rowOf = [&](const std::string& text) {
+    for (size_t r = 0; r < calls->Rows().size(); ++r)
+      if (calls->Rows()[r].text.rfind(text, 0) == 0) return r;
+    return size_t(-1);
+  };
+  const size_t first = rowOf("  $1: 5");
+  ASSERT_NE(first, size_t(-1)) << "the innermost call's parameter is listed with its value";
+  EXPECT_TRUE(calls->MayRetype(first));
+  const size_t caller = rowOf("callsdoubler");
+  ASSERT_NE(caller, size_t(-1));
+  EXPECT_FALSE(calls->MayRetype(caller + 1)) << "a caller's values are read, not typed over";
+  // A click chooses the row, a second one (after the double click's time) opens its value.
+  ClickAt(w, calls->PointOfRow(first));
+  ASSERT_TRUE(Drive([&] { return calls->Selected() == int32_t(first); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(TbGetDoubleClickTime() * 1000 / 60 + 100));
+  ClickAt(w, calls->PointOfRow(first));
+  ASSERT_TRUE(Drive([&] { return w->GetParameterEntry()->IsVisible(); }));
+  EXPECT_EQ(w->GetParameterEntry()->GetText(), "5");
+  w->GetParameterEntry()->SetText(reinterpret_cast<const unsigned char*>("21"));
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return !w->GetParameterEntry()->IsVisible(); }));
+  EXPECT_NE(rowOf("  $1: 21"), size_t(-1)) << "the chain shows the value typed";
+  // A double click on a call shows its level.
+  ClickAt(w, calls->PointOfRow(rowOf("callsdoubler")));
+  ClickAt(w, calls->PointOfRow(rowOf("callsdoubler")));
+  ASSERT_TRUE(Drive([&] { return w->MethodCaption() == "callsdoubler"; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && DebugStops(n) == 2; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "42") << "the method ran on with the value typed";
+  EXPECT_EQ(outcome.values["c"], "84");
 }
 
 // The chain shows each level by its own method though the calls before it left their entries behind.

@@ -1,7 +1,7 @@
 // Block transfer beside record-by-record transfer: a delimited file imported into People with only
 // plain fields of the table bound goes by blocks, with a text column bound as well record by
 // record; both give the same records, and exports of them by blocks and record by record write
-// the same lines, and an export over all records goes by blocks whatever the selection. The file holds
+// the same lines (the same bytes in every format), and an export over all records goes by blocks whatever the selection. The file holds
 // more than two blocks and a part of a third.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,15 @@ using document_files::Contents;
 using document_files::Write;
 
 constexpr int kRows = 450;
+
+// How an export is made beside its fields: the format, the platform, the items' display formats,
+// and record by record (form mode without a form: no event runs, the values are the same).
+struct ExportRun {
+  uint8_t format = kFormatDelimited;
+  uint8_t platform = 2;
+  bool displayFormats = false;
+  bool byRecords = false;
+};
 
 class BlockTransferTest : public CommandFixture {
  protected:
@@ -74,15 +83,24 @@ class BlockTransferTest : public CommandFixture {
 
   // The table's selection exported as delimited text of the fields: whether by blocks, and the file.
   std::pair<bool, std::string> Export(const std::vector<int16_t>& fields, const std::string& name,
-                                      bool allRecords = false) {
+                                      bool allRecords = false, ExportRun run = {}) {
     IE_Settings settings(kPeople, false);
     settings.allRecords = allRecords ? 1 : 0;
-    settings.format = kFormatDelimited;
+    settings.format = run.format;
+    settings.platform = run.platform;
+    settings.formOption = run.byRecords ? 1 : 0;
     settings.DefaultDelimiters();
     EXPECT_TRUE(settings.CreateExportEngine());
     for (int16_t f : fields) {
       settings.items.push_back(std::make_unique<IE_CritField>(IE_Item{kPeople, f, ""}));
       settings.items.back()->owner = settings.engine.get();
+      if (!run.displayFormats) continue;
+      IE_Field& item = *settings.items.back();
+      if (f == kSalary) item.format = "###,##0.00";
+      if (f == kAge) item.format = "###,###,##0";
+      if (f == kActive) item.format = "Yes;No";
+      if (f == kBorn) item.style = 3;
+      if (f == kName) item.format = "!";
     }
     settings.SetDataFile(fFolder / name);
     RunInProcess([&](LanguageTask*) {
@@ -143,6 +161,30 @@ TEST_F(BlockTransferTest, BlocksAndSingleRecordsGiveTheSameRecordsBothWays) {
   EXPECT_NE(byBlocks.find("Ren\xC3\xA9" "2\t"), std::string::npos);
   EXPECT_NE(byBlocks.find("ABCDEFGHIJKLMNOPQRST\t"), std::string::npos);
   EXPECT_NE(byBlocks.find("\r\nPerson 448\t"), std::string::npos);
+}
+
+// Every format writes the same bytes from a block's arrays as from the records one by one: numbers,
+// dates, Booleans and texts with quotes, separators, accents and line breaks, in both platforms'
+// characters, with display formats and without.
+TEST_F(BlockTransferTest, EveryFormatWritesTheSameBytesByBlocksAsRecordByRecord) {
+  const fs::path file = fFolder / "people.txt";
+  std::string rows = Rows();
+  for (int i = 0; i < 40; ++i)
+    rows += "\"a,b;c\t\"\"" + std::to_string(i) + "\"\t" + std::to_string(-i) + "\t1e15\t2/29/2000\tTrue\t7\tn\r\n";
+  Write(file, rows);
+  ASSERT_TRUE(Import(file, false));
+  const std::vector<int16_t> plain = {kName, kAge, kSalary, kBorn, kActive, kCode};
+  for (uint8_t format = kFormatDelimited; format <= kFormatXml; ++format)
+    for (const uint8_t platform : {uint8_t(1), uint8_t(2)})
+      for (const bool formats : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "format " << int(format) << " platform " << int(platform) << " formats " << formats);
+        const auto [blocks, byBlocks] = Export(plain, "blocks.out", false, {format, platform, formats, false});
+        const auto [records, byRecords] = Export(plain, "records.out", false, {format, platform, formats, true});
+        EXPECT_TRUE(blocks);
+        EXPECT_FALSE(records);
+        EXPECT_GT(byBlocks.size(), size_t(kRows) * 6);
+        EXPECT_TRUE(byBlocks == byRecords) << byBlocks.size() << " bytes beside " << byRecords.size();
+      }
 }
 
 // An export over all records goes by blocks too, whatever the selection, which it leaves as it was.

@@ -149,6 +149,13 @@ TEST(SoapValues, WritesAndReadsTheTextsOfValues) {
   yes.tag = kLangBoolean;
   yes.boolean = 1;
   EXPECT_EQ(SoapValueToText(yes), "1");
+  // A fixed string (an alphanumeric field's value) gives its characters, not its capacity word's.
+  LangValue fixed;
+  fixed.tag = kLangFixedString;
+  fixed.fixed.capacity = 20;
+  fixed.fixed.string[0] = 5;
+  std::memcpy(fixed.fixed.string + 1, "Paris", 5);
+  EXPECT_EQ(SoapValueToText(fixed), "Paris");
   struct Case {
     const char* text;
     bool value;

@@ -167,6 +167,40 @@ TEST_F(PlugInPanel, APanelOverAWindowWithoutFramesMakesTheWindowAndTakesItAlong)
   TbDisposeWindow(mac);
 }
 
+// The page notice shows the panel on its own page only; a notice of no page (0, what a hidden area
+// hears) hides it, even the panel of an area shown on every page (page 0), which any page shows again.
+TEST_F(PlugInPanel, ThePageNoticeShowsThePanelOnItsPageAndNoPageHidesIt) {
+  window = Shown(100, 100, 300, 200);
+  struct Case {
+    const char* what;
+    int16_t areaPage;
+    uint32_t areaRef;
+    std::vector<uint32_t> pagesTold;
+    bool visible;
+  };
+  const Case kCases[] = {
+      {"its page", 2, 4, {1, 2}, true},
+      {"another page", 2, 4, {2, 1}, false},
+      {"hidden on its page", 2, 4, {2, 0}, false},
+      {"shown again", 2, 4, {0, 2}, true},
+      {"every page: any page", 0, 4, {1, 3}, true},
+      {"every page: hidden", 0, 4, {1, 0}, false},
+      {"every page: hidden, then a page change", 0, 4, {0, 0}, false},
+      {"every page: shown again", 0, 4, {0, 2}, true},
+      {"no area: left alone", 2, 0xFFFFFFFFu, {1, 0}, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TbSetPort(&window->GetMacWindow()->port);
+    AreaCallData d = Data(kAreaInitEvent, c.areaRef);
+    event.where.h = c.areaPage;
+    VPlugIn panel(nullptr, kName, &d);
+    ASSERT_TRUE(panel.IsVisible());
+    for (uint32_t page : c.pagesTold) Send(panel, kAreaPageShown, 0, page);
+    EXPECT_EQ(panel.IsVisible(), c.visible);
+  }
+}
+
 TEST_F(PlugInPanel, CommandsOneToSevenGoToTheFocusHolderOthersToThePanel) {
   std::vector<std::string> log;
   Panel panel(nullptr, kName, nullptr);

@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formobjects/LayoutObjects.h"
@@ -142,6 +143,8 @@ int ShowEditor(const std::filesystem::path& folder, bool styled) {
   UsePseudoResFile(file);
   MakeStructure();
   if (styled) StoreStyleSheet();
+  // The field lands where the mouse takes it: no pull onto the other objects' lines.
+  SetAutoMagnetism(false);
   if (!OpenLayoutWindow(1, kFormNumber)) {
     std::printf("no editor\n");
     return 1;
