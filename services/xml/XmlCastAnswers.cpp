@@ -148,7 +148,7 @@ extern "C" __attribute__((visibility("default"))) void* __dynamic_cast(const voi
   const auto at = reinterpret_cast<uintptr_t>(vtable), wholeAt = reinterpret_cast<uintptr_t>(wholeVtable);
   if (at >= library.begin && at < library.end && wholeAt >= library.begin && wholeAt < library.end)
     table.Keep(slot, vtable, wholeVtable, from, to, hint,
-         answer ? static_cast<const char*>(answer) - static_cast<const char*>(object) : 0, answer != nullptr);
+               answer ? static_cast<const char*>(answer) - static_cast<const char*>(object) : 0, answer != nullptr);
   return answer;
 }
 
