@@ -27,6 +27,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "services/web/WebText.h"
+#include "services/xml/XmlCastAnswers.h"
 #include "services/xml/HttpClient.h"
 #include "services/xml/XmlState.h"
 
@@ -562,6 +563,7 @@ XMemMgrQ9* SharedXMemMgrQ9() {
 }
 
 void XMLLibraryInit() {
+  XmlCastAnswersInit();
   try {
     XMLPlatformUtils::Initialize();
   } catch (const XMLException&) {

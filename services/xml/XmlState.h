@@ -11,6 +11,7 @@
 
 #include "services/web/WebServer.h"
 #include "services/xml/HttpClient.h"
+#include "services/xml/XmlCastAnswers.h"
 #include "services/xml/XmlParseProblem.h"
 #include "services/xml/XmlWriterOptions.h"
 
@@ -40,6 +41,7 @@ struct XmlState {
   std::vector<std::string> recentWsdlAddresses;     // most recent first, for the program run
   std::shared_ptr<XMemMgrQ9> base64Memory;          // what the library's Base64 routines allocate from
   std::shared_ptr<XmlSpareRegions> spareRegions;    // the tree memory of closed documents, for the next parse
+  XmlCastTableHold castAnswers;                     // the parser library's casts, kept through resets
 };
 
 XmlState& CurrentXmlState();
