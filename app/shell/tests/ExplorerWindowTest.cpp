@@ -440,18 +440,23 @@ class KeptDialogPlace {
     std::memcpy(fName + 1, form, fName[0]);
     fFound = FindSavedDialogPosition(fName, &fPlace);
   }
-  ~KeptDialogPlace() {
+  // The place taken away while the test runs: the window opens at its form's own place.
+  void Forget() { Put(false); }
+  ~KeptDialogPlace() { Put(fFound); }
+
+ private:
+  void Put(bool kept) {
     const int16_t file = Installed<DialogPreferenceServices>().openPreferences();
     if (file == -1) return;
     const int16_t saved = TbCurResFile();
     TbUseResFile(file);
     if (TbHandle now = TbGet1NamedResource(kDialogPositionType, fName)) {
-      if (fFound && TbGetHandleSize(now) >= 8) {
+      if (kept && TbGetHandleSize(now) >= 8) {
         const int16_t sides[4] = {fPlace.top, fPlace.left, fPlace.bottom, fPlace.right};
         std::memcpy(*now, sides, sizeof sides);
         TbChangedResource(now);
         TbWriteResource(now);
-      } else if (!fFound) {
+      } else if (!kept) {
         TbRemoveResource(now);
         TbDisposeHandle(now);
       }
@@ -460,7 +465,6 @@ class KeptDialogPlace {
     Installed<DialogPreferenceServices>().closePreferences(file);
   }
 
- private:
   unsigned char fName[256] = {0};
   TbRect fPlace{};
   bool fFound = false;
@@ -1391,6 +1395,9 @@ class ExplorerLayoutDropTest : public ExplorerFormsTest {
 };
 
 TEST_F(ExplorerLayoutDropTest, AFieldAndAFormOfAnotherTableDraggedFromTheExplorerArePlacedOnTheForm) {
+  // The explorer at its form's own place, whatever other tests left kept for it, leaves part of the form free.
+  KeptDialogPlace kept("Explorer");
+  kept.Forget();
   static DisplayPoint to;
   static TbPoint at;
   static int16_t field;
