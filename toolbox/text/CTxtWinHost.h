@@ -40,10 +40,17 @@ class CTxtWinHost final : public ITextHost {
   void SetClientRect(const RECT& rect);
   void SetMultiLine(bool on) { SetBit(TXTBIT_MULTILINE, on); }
   void SetPassword(bool on) { SetBit(TXTBIT_USEPASSWORD, on); }
-  void SetReadOnly(bool on) { SetBit(TXTBIT_READONLY, on); }
+  // Read-only and hidden selection are also edit options: the options answered keep them in step.
+  void SetReadOnly(bool on) {
+    fOptions = on ? fOptions | ECO_READONLY : fOptions & ~uint32_t(ECO_READONLY);
+    SetBit(TXTBIT_READONLY, on);
+  }
   void SetRichText(bool on) { SetBit(TXTBIT_RICHTEXT, on); }
   void SetWordWrap(bool on) { SetBit(TXTBIT_WORDWRAP, on); }
-  void SetHideSelection(bool on) { SetBit(TXTBIT_HIDESELECTION, on); }
+  void SetHideSelection(bool on) {
+    fOptions = on ? fOptions & ~uint32_t(ECO_NOHIDESEL) : fOptions | ECO_NOHIDESEL;
+    SetBit(TXTBIT_HIDESELECTION, on);
+  }
   bool GetBit(uint32_t bit) const { return (fBits & bit) != 0; }
   void SetTransparent(bool on);
   void SetSunkenBorder(bool on);

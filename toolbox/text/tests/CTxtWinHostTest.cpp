@@ -107,6 +107,34 @@ TEST(CTxtWinHostTest, SetOptionsOperations) {
   EXPECT_EQ(lines.Host()->TxGetSelectionBarWidth(), 212);
 }
 
+// Read-only and a kept selection set as the edit's options are the same options the host answers
+// and changes, so that turning them off by options leaves the edit writable again.
+TEST(CTxtWinHostTest, ReadOnlyAndKeptSelectionAreOptionsHoweverTheyAreSet) {
+  constexpr int16_t kReadOnly = 11, kNoHideSelection = 15;
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  CTxtWinHost* host = edit.Host();
+  const auto options = [&] { return uint32_t(host->ControlMessage(EM_GETOPTIONS)); };
+  edit.SetOption(kReadOnly, 1);
+  EXPECT_EQ(options() & ECO_READONLY, uint32_t(ECO_READONLY));
+  host->ControlMessage(EM_SETREADONLY, 0);
+  EXPECT_EQ(options() & ECO_READONLY, 0u);
+  host->ControlMessage(EM_SETREADONLY, 1);
+  EXPECT_EQ(options() & ECO_READONLY, uint32_t(ECO_READONLY));
+  host->ControlMessage(EM_SETOPTIONS, ECOOP_XOR, ECO_READONLY);
+  EXPECT_FALSE(host->GetBit(TXTBIT_READONLY)) << "the option turned off reaches the services";
+  host->ControlMessage(WM_CHAR, u'x');
+  EXPECT_EQ(edit.GetTextLength(3), 1);
+
+  edit.SetOption(kNoHideSelection, 1);
+  EXPECT_EQ(options() & ECO_NOHIDESEL, uint32_t(ECO_NOHIDESEL));
+  EXPECT_FALSE(host->GetBit(TXTBIT_HIDESELECTION));
+  host->ControlMessage(EM_SETOPTIONS, ECOOP_AND, ~uint32_t(ECO_NOHIDESEL));
+  EXPECT_TRUE(host->GetBit(TXTBIT_HIDESELECTION));
+  edit.SetOption(kNoHideSelection, 0);
+  EXPECT_EQ(options() & ECO_NOHIDESEL, 0u);
+}
+
 TEST(CTxtWinHostTest, DialogCodesAndTheKeysADialogKeeps) {
   NativeTextEdit one(kPlace, kEnabled, 0, 0), many(kPlace, kEnabled | kMultiLine, 0, 0);
   ASSERT_TRUE(one.HasHost() && many.HasHost());
