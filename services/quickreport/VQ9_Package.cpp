@@ -324,6 +324,8 @@ void VQ9_DesignPlugIn::HandleDesignEvent(AreaCallData* block) {
         if (auto* record = static_cast<VQ9_PropertiesRecord*>(block->record);
             record && record->data && record->size)
           LoadProperties(record->data, record->size);
+      // The form editor sends this only into its window's port, and a port's context is a window's,
+      // an offscreen world's or the null port's, never a recording: the area draws straight into it.
       if (HDC dc = TbGetPortHDC()) {
         // The painter sets the port's context up for its drawing (texts from the pen, solid lines)
         // and gives it back as it was.
