@@ -352,6 +352,12 @@ bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* fail
 
 bool InputFormWindowOpen() { return Input().process > 0 && ProcessIsAlive(Input().process); }
 
+void WaitForInputFormShown() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (InputFormWindowOpen() && !Input().context && std::chrono::steady_clock::now() < limit)
+    RunSchedulerPass(true);
+}
+
 // The process may be asleep between its events: the passes wait with it, up to a bound in time.
 void InstallInputFormWindowHooks() {
   InstallHook<TableChooserServices>({.entryWindowOpen = EntryWindowOpen, .switchEntryTable = SwitchEntryTable});

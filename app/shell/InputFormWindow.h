@@ -18,6 +18,8 @@ struct InputFormShown {
 bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* failure);
 // True while the process runs.
 bool InputFormWindowOpen();
+// Passes the scheduler until the process shows its form on a record, or ends (within a bound).
+void WaitForInputFormShown();
 // The table chooser's switch of the window to another table (TableChooserServices).
 void InstallInputFormWindowHooks();
 // Asks the process to close the form and passes the scheduler until it ended (within a bound).

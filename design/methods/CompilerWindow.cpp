@@ -121,6 +121,9 @@ static std::string CompilerWindowTitle() {
 
 ACompilerWindow::ACompilerWindow() : VDialQ9(nullptr, "Compilation", true) {
   Window() = this;
+  // A document window with its close box: the dialogs' own default is a modal one, whose layer would keep
+  // the method editors it opens behind it.
+  SetWindowType(5, true, false, true);
   SetTitle(CompilerWindowTitle());
 }
 

@@ -28,6 +28,7 @@
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/FrameMessages.h"
 
@@ -52,6 +53,10 @@ constexpr size_t kClipboardListText = 63;
 constexpr int kFirstSlotButton = 6, kSlotButtons = 9;
 constexpr size_t kSlotTextLimit = 255;
 constexpr int16_t kDocumentWindowType = 5;
+// Opened as a document window, not a modal dialog: a modal one lies in a layer above the document
+// windows, where every window brought forward or clicked (the explorer, the debugger) stays behind it.
+constexpr int16_t kDocumentWindowKind = 0;
+constexpr int16_t kTitleStrip = 18;
 constexpr int16_t kToolbarHeight = 56;
 constexpr int16_t kErrorLineHeight = 22;
 constexpr int16_t kMargin = 4;
@@ -107,14 +112,15 @@ bool MethodEditor::OpenAndRun(const std::string& title) {
   SetTitle(title.empty() ? fDocument.Name() : title);
   if (fRecord.line > 0 && fDocument.SelectLine(fRecord.line)) fDocument.RevealSelection();
   int16_t rect[4] = {};
-  if (fDocument.LoadWindowRect(rect))
-    SetWindowBounds(rect[1], rect[0], int16_t(rect[3] - rect[1]), int16_t(rect[2] - rect[0]));
-  else
-    SetWindowBounds(kDefaultLeft, kDefaultTop, kDefaultWidth, kDefaultHeight);
+  TbRect content{kDefaultTop, kDefaultLeft, int16_t(kDefaultTop + kDefaultHeight), int16_t(kDefaultLeft + kDefaultWidth)};
+  if (fDocument.LoadWindowRect(rect)) content = TbRect{rect[0], rect[1], rect[2], rect[3]};
+  // A document window lies under the design toolbar: its title and run buttons come down below it.
+  KeepTitleBelowToolbar(&content, kTitleStrip);
+  SetWindowBounds(content.left, content.top, int16_t(content.right - content.left), int16_t(content.bottom - content.top));
   SetWindowType(kDocumentWindowType, true, true, true);
   SetHorizontallyResizable(true);
   SetVerticallyResizable(true);
-  Open(0, kDocumentWindowType);
+  Open(0, kDocumentWindowKind);
   return true;
 }
 

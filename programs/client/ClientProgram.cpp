@@ -313,9 +313,11 @@ int RunClientProgram() {
   if (screen) {
     InputFormShown shown;
     std::string failure;
-    if (OpenInputFormWindow(1, &shown, &failure))
+    if (OpenInputFormWindow(1, &shown, &failure)) {
+      // The windows the command file opens come over the form, not under it as it turns up later.
+      WaitForInputFormShown();
       Line("form " + shown.name + " shown at " + std::to_string(shown.x) + " " + std::to_string(shown.y));
-    else
+    } else
       Line("no form is shown: " + failure);
     const std::string structure = ClientServerFolder(opening.root, choice.address) + "/" + ClientStructureFileName();
     for (const WindowSetEntry& opened : RunCommandFile(structure))

@@ -20,6 +20,7 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/methods/CTokens2Text.h"
+#include "design/methods/ME_Document.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/VObjectsLists.h"
@@ -601,6 +602,70 @@ TEST_F(ExplorerWindowTest, TheEditorsOfTheMethodsAFormsObjectsNameClose) {
   });
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (FindMethodEditor(gamma) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+}
+
+// A window selected while a method editor is in front comes forward over it and is the active one;
+// a click on its part the editor leaves uncovered does the same.
+TEST_F(ExplorerWindowTest, AWindowSelectedOrClickedOverAMethodEditorComesToTheFront) {
+  const auto editorInFront = [this] {
+    MethodEditor* editor = FindMethodEditor(alpha);
+    if (!editor || !editor->IsOpen()) return false;
+    if (TbFrontWindow() != editor->GetNativeWindow()) {
+      editor->BringToFront();
+      return false;
+    }
+    return true;
+  };
+  const auto explorerInFront = [] {
+    TbWindowPtr explorer = TheExplorer()->GetNativeWindow();
+    return TbFrontWindow() == explorer && TbIsWindowHilited(explorer);
+  };
+  int tries = 0;
+  const auto waitForExplorer = [&tries, explorerInFront](const char* how) -> Step {
+    return [&tries, explorerInFront, how] {
+      if (explorerInFront()) return true;
+      if (++tries < 200) return false;
+      ADD_FAILURE() << "the explorer stayed behind the editor when " << how;
+      return true;
+    };
+  };
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([this] { OpenMethodEditor(alpha); }),
+      editorInFront,
+      Check([this, &tries] {
+        // Apart, so that the explorer shows a part of itself beside the editor.
+        TbMoveWindow(FindMethodEditor(alpha)->GetNativeWindow(), 300, 80, false);
+        TbMoveWindow(TheExplorer()->GetNativeWindow(), 10, 80, false);
+        EXPECT_FALSE(TbIsWindowHilited(TheExplorer()->GetNativeWindow()));
+        tries = 0;
+        OpenExplorer(kPageMethods);  // as the design menus bring it
+      }),
+      waitForExplorer("selected"),
+      editorInFront,
+      Check([&tries] {
+        TbRect content{};
+        TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+        const DisplayPoint at{int16_t(content.top + 40), int16_t(content.left + 20)};
+        tries = 0;
+        DisplayInjectMouseDown(at);
+        DisplayInjectMouseUp(at);
+      }),
+      waitForExplorer("clicked"),
+      editorInFront,
+      Check([] { DisplayInjectKeyDown('q', 0, 0); }),
+      [this] {
+        // Back in front, the editor takes the keys again.
+        const std::u16string text = ME_PlainText(FindMethodEditor(alpha)->Document().Text());
+        return text.find(u'q') != std::u16string::npos;
+      },
+      Check([this] {
+        FindMethodEditor(alpha)->Close(false);
+        TheExplorer()->Cancel();
+      }),
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (FindMethodEditor(alpha) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
 // The plug-ins page draws a plug-in's preview: its name in bold; one that may not be called also says

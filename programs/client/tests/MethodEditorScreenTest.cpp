@@ -729,16 +729,16 @@ const int kPlainRunDisplay = FreeXDisplay();
 // the first run.
 std::string PlainRunsScript() {
   return std::string(kDemoClientDesignMenu) + kDemoClientExplorerOpening + DemoClientNewMethodScript("Counting") +
-         R"script(xdotool mousemove --window "$id" 300 126 click 1
+         R"script(xdotool mousemove --window "$id" 300 159 click 1
 xdotool type --delay 40 'vRuns:=vRuns*1+1'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("run "+to text(vRuns))'
 settled typed
-xdotool mousemove --window "$id" 94 75 click 1
+xdotool mousemove --window "$id" 94 108 click 1
 for n in $(seq 600); do [ -e "$out/first" ] && break; sleep 0.1; done
-xdotool mousemove --window "$id" 94 75 click 1
+xdotool mousemove --window "$id" 94 108 click 1
 for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 )script";
 }
@@ -755,7 +755,7 @@ const int kMenuBandDisplay = FreeXDisplay();
 // run by the run button; the band's menus opened over the editor are kept in edit.xwd and file.xwd.
 std::string MenuBandScript() {
   return std::string(kDemoClientDesignMenu) + kDemoClientExplorerOpening + DemoClientNewMethodScript("Menus") +
-         R"script(xdotool mousemove --window "$id" 300 126 click 1
+         R"script(xdotool mousemove --window "$id" 300 159 click 1
 xdotool type --delay 40 'vjunk'
 settled junk
 xdotool mousemove --window "$id" 54 10 click 1
@@ -770,7 +770,7 @@ xdotool mousemove --window "$id" 20 10 click 1
 settled file typed.xwd
 xdotool key --delay 80 Escape
 settled closed file.xwd
-xdotool mousemove --window "$id" 94 75 click 1
+xdotool mousemove --window "$id" 94 108 click 1
 for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 )script";
 }
