@@ -5,10 +5,10 @@
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/structure/DesignCommands.h"
 #include "design/structure/DesignObjects.h"
+#include "design/structure/ExplorerItems.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
-#include "language/callback/ModuleMgr.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbWindows.h"
 
@@ -36,11 +36,9 @@ int16_t NewFormTable() {
   const int16_t count = DescriptorTableCount();
   if (table < 1 || table > count) table = 1;
   // A table its component keeps from view gives the form to the first one that can be viewed.
-  ModuleMgr* modules = TheModuleMgr();
-  const auto viewable = [modules](int16_t t) { return !modules || modules->IsObjectViewable(kStructureDescriptorType, t); };
-  if (!viewable(table))
+  if (!ComponentLetsView(kStructureDescriptorType, table))
     for (int16_t other = 1; other <= count; ++other)
-      if (viewable(other)) return other;
+      if (ComponentLetsView(kStructureDescriptorType, other)) return other;
   return table;
 }
 

@@ -242,20 +242,18 @@ static bool NameConflictAnswered(bool* yesForAll, int16_t item, int16_t kind, co
   }
 }
 
-// What a component lets be done with one of its objects; everything outside components is open. Tables
-// are asked by their table number, as everywhere else the component manager is asked about them.
-static bool ComponentLetsView(TbTypeCode type, int32_t number) {
+bool ComponentLetsView(TbTypeCode type, int16_t number) {
   ModuleMgr* modules = TheModuleMgr();
-  return !modules || modules->IsObjectViewable(type, int16_t(number));
+  return !modules || modules->IsObjectViewable(type, number);
 }
-static bool ComponentLetsEdit(TbTypeCode type, int32_t number) {
+bool ComponentLetsEdit(TbTypeCode type, int16_t number) {
   ModuleMgr* modules = TheModuleMgr();
-  return !modules || modules->IsObjectEditable(type, int16_t(number));
+  return !modules || modules->IsObjectEditable(type, number);
 }
 
 // ObjectQ9Table
 
-bool ObjectQ9Table::IsViewable() { return !InTrash() && ComponentLetsView(kStructureDescriptorType, fTable + 1); }
+bool ObjectQ9Table::IsViewable() { return !InTrash() && ComponentLetsView(kStructureDescriptorType, int16_t(fTable + 1)); }
 
 void ObjectQ9Table::GetName(unsigned char* out, bool withoutParentheses) {
   TableNameOf(int16_t(fTable + 1), out);

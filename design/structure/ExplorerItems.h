@@ -333,6 +333,10 @@ class ObjectQ9ModuleGroup : public ObjectQ9Module {
 enum : int16_t { kConflictOK = 1, kConflictNoForAll = 2, kConflictCancel = 3, kConflictYesForAll = 4 };
 enum : int16_t { kAskMethodOrFormTaken = 6, kAskTableOrGroupTaken = 7 };
 int16_t AskNameConflict(const std::string& message);
+// What a component lets be done with one of its objects; everything outside components is open. Tables
+// are asked by their table number, as everywhere else the component manager is asked about them.
+bool ComponentLetsView(TbTypeCode type, int16_t number);
+bool ComponentLetsEdit(TbTypeCode type, int16_t number);
 // The message of the list's item with each "^" replaced by the next argument, cut to 255 characters.
 std::string SubstituteCarets(const std::string& message, const std::vector<std::string>& arguments);
 std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name);

@@ -205,13 +205,6 @@ HierItem AppendItemLine(HierList* list, HierItem under, ObjectQ9* item) {
 
 ObjectQ9* ItemOfLine(HierItem line) { return line ? static_cast<ObjectQ9*>(Fields(line)->data) : nullptr; }
 
-bool ComponentLetsView(TbTypeCode type, int16_t number) {
-  return !TheModuleMgr() || TheModuleMgr()->IsObjectViewable(type, number);
-}
-bool ComponentLetsEdit(TbTypeCode type, int16_t number) {
-  return !TheModuleMgr() || TheModuleMgr()->IsObjectEditable(type, number);
-}
-
 // The method of a line of the tables folder: the table's trigger, or the form's method; 0 for none.
 int16_t TableLineMethod(int16_t table, int16_t formNumber) {
   TbHandle descriptor = TableDescriptor(table);
