@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutEditor.h"
@@ -25,7 +26,10 @@ constexpr int32_t kPageWidth = 600, kPageHeight = 800;
 constexpr int32_t kResolution = 72;
 // The labels' texts: list 803's items for the header, the footer, the detail and the breaks.
 constexpr int16_t kLabelTexts = 803, kHeaderLabel = 73, kFooterLabel = 74, kDetailLabel = 75, kBreakLabel = 76;
-constexpr int16_t kLabelGap = 5;
+constexpr int16_t kLabelGap = 5, kLabelHeight = 12, kLabelSize = 10;
+// The tabs stand in the rulers' hot zones: 5 pixels in from the vertical ruler's left edge, at the
+// horizontal ruler's top.
+constexpr int16_t kTabInset = 5, kTabDepth = 8;
 
 void DrawText(const std::string& s) {
   unsigned char text[256];
@@ -111,18 +115,19 @@ void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
   }
 }
 
-// Each marker's tab in the vertical ruler, the width marker's in the horizontal one.
+// Each marker's tab in the vertical ruler, the width marker's in the horizontal one, where a press
+// takes them.
 void DrawMarkerTabs(const LayoutEditor& e) {
   TbRGBForeColor(&kBlack);
   for (const auto& [index, position] : e.MarkersInUse()) {
     const int16_t v = e.FormToWindow(position, false);
     if (v < e.vRulerRect.top || v >= e.vRulerRect.bottom) continue;
-    const TbRect tab{int16_t(v - 3), int16_t(e.vRulerRect.right - 8), int16_t(v + 3), int16_t(e.vRulerRect.right - 2)};
+    const TbRect tab = MarkerTabRect(e, v);
     TbPaintRect(&tab);
   }
-  const int16_t h = e.FormToWindow(e.FormEntryWord(kFormEntryWidthMarker), true);
+  const int16_t h = e.FormToWindow(e.WidthMarker(), true);
   if (h >= e.hRulerRect.left && h < e.hRulerRect.right) {
-    const TbRect tab{int16_t(e.hRulerRect.bottom - 8), int16_t(h - 3), int16_t(e.hRulerRect.bottom - 2), int16_t(h + 3)};
+    const TbRect tab = WidthMarkerTabRect(e, h);
     TbPaintRect(&tab);
   }
 }
@@ -131,24 +136,21 @@ void DrawMarkers(const LayoutEditor& e) {
   TbRGBColor color = GetMarkerColor();
   TbRGBForeColor(&color);
   TbPenSize(1, 1);
-  int16_t labelLeft = e.viewRect.left;
   for (const auto& [index, position] : e.MarkersInUse()) {
     const int16_t v = e.FormToWindow(position, false);
     if (v < e.viewRect.top || v >= e.viewRect.bottom) continue;
     TbMoveTo(0, v);
     TbLineTo(int16_t(e.viewRect.right - 1), v);
-    if (!e.Shows(LayoutEditor::kShowMarkerLabels)) continue;
-    // A label: its text and the marker's place, standing on the line, right of the one before.
-    const std::string text = LabelText(LabelItem(index)) + " " + std::to_string(position);
-    const int16_t width = int16_t(TextWidth(text) + 4);
-    const TbRect r{int16_t(v - 12), labelLeft, v, int16_t(labelLeft + width)};
-    TbRGBForeColor(&kWhite);
-    TbPaintRect(&r);
-    TbRGBForeColor(&color);
-    TbFrameRect(&r);
-    TbMoveTo(int16_t(r.left + 2), int16_t(v - 3));
-    DrawText(text);
-    labelLeft = int16_t(r.right + kLabelGap);
+  }
+  if (e.Shows(LayoutEditor::kShowMarkerLabels)) {
+    for (const MarkerLabel& label : MarkerLabels(e)) {
+      TbRGBForeColor(&kWhite);
+      TbPaintRect(&label.rect);
+      TbRGBForeColor(&color);
+      TbFrameRect(&label.rect);
+      TbMoveTo(int16_t(label.rect.left + 2), int16_t(label.rect.bottom - 3));
+      DrawText(label.text);
+    }
   }
   TbRGBForeColor(&kBlack);
 }
@@ -189,6 +191,35 @@ void PaintOutsideForm(const LayoutEditor& e) {
 }
 
 }  // namespace
+
+TbRect MarkerTabRect(const LayoutEditor& e, int16_t v) {
+  return TbRect{int16_t(v - 3), int16_t(e.vRulerRect.left + kTabInset), int16_t(v + 4),
+                int16_t(e.vRulerRect.left + kTabInset + kTabDepth)};
+}
+
+TbRect WidthMarkerTabRect(const LayoutEditor& e, int16_t h) {
+  return TbRect{int16_t(e.hRulerRect.top + 1), int16_t(h - 3), int16_t(e.hRulerRect.top + 1 + kTabDepth), int16_t(h + 4)};
+}
+
+std::vector<MarkerLabel> MarkerLabels(const LayoutEditor& e) {
+  std::vector<MarkerLabel> labels;
+  TbTextFont(0);
+  TbTextSize(kLabelSize);
+  int16_t left = e.viewRect.left;
+  for (const auto& [index, position] : e.MarkersInUse()) {
+    const int16_t v = e.FormToWindow(position, false);
+    if (v < e.viewRect.top || v >= e.viewRect.bottom) continue;
+    // Its text and the marker's place, standing on the line, right of the one before, or back at the
+    // view's left when it would pass the view's right edge.
+    MarkerLabel label{index, TbRect{}, LabelText(LabelItem(index)) + " " + std::to_string(position)};
+    const int16_t width = int16_t(TextWidth(label.text) + 4);
+    if (left + width > e.viewRect.right) left = int16_t(e.viewRect.left + kLabelGap);
+    label.rect = TbRect{int16_t(v - kLabelHeight), left, v, int16_t(left + width)};
+    left = int16_t(label.rect.right + kLabelGap);
+    labels.push_back(std::move(label));
+  }
+  return labels;
+}
 
 void LayOutView(LayoutEditor& e, const TbRect& window) {
   e.viewRect = window;

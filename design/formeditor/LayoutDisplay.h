@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
@@ -33,6 +35,19 @@ void LayOutView(LayoutEditor& editor, const TbRect& window);
 // the rulers over them.
 void DrawDisplayUnderKnobs(const LayoutEditor& editor);
 void DrawDisplayOverKnobs(const LayoutEditor& editor);
+
+// A marker's label as drawn in the view: its marker's index, its rectangle and text. The current port's
+// font is the labels' once asked.
+struct MarkerLabel {
+  int16_t index;
+  TbRect rect;
+  std::string text;
+};
+std::vector<MarkerLabel> MarkerLabels(const LayoutEditor& editor);
+// The tab of a marker at window position v in the vertical ruler; the width marker's at h in the
+// horizontal one.
+TbRect MarkerTabRect(const LayoutEditor& editor, int16_t v);
+TbRect WidthMarkerTabRect(const LayoutEditor& editor, int16_t h);
 
 // The display option's item switched; false for an item that is no option.
 bool DoDisplayMenuCommand(LayoutEditor& editor, int16_t item);

@@ -16,6 +16,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutKnobDrag.h"
+#include "design/formeditor/LayoutMarkerDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutRubberBand.h"
 #include "design/formeditor/LayoutSelectionDrag.h"
@@ -317,7 +318,24 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
-  // The rulers' bands take no press.
+  // A marker's tab in the rulers or its label drags it; the rulers take no other press.
+  if (!(event.modifiers & kTbControlKey) && e.CurrentTool() == kToolArrow) {
+    const auto redraw = [&s](bool objectsChanged) {
+      if (objectsChanged) RefreshPreview(s);
+      DrawRecord(s);
+    };
+    bool changed = false, pressed = true;
+    if (const int16_t marker = MarkerAtWindowPoint(e, local); marker >= 0)
+      changed = TrackMarker(e, marker, local, event.modifiers, redraw);
+    else if (WidthMarkerAtWindowPoint(e, local))
+      changed = TrackWidthMarker(e, local, redraw);
+    else
+      pressed = false;
+    if (pressed) {
+      if (changed) Changed(s);
+      return;
+    }
+  }
   const TbRect& view = e.viewRect;
   if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return;
   // A list box edited as a live grid has its own context menu.
