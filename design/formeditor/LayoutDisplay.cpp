@@ -14,15 +14,19 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
+#include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/graphics/VLookHandler.h"
+#include "toolbox/looks/VI_Manager.h"
 
 namespace {
 
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-// Outside the form's extent, the page limits, the rulers' band and their bevel.
-constexpr TbRGBColor kOutsideForm{0xD6D6, 0xD6D6, 0xD6D6}, kPageLimit{0x8080, 0x8080, 0xFFFF};
-constexpr TbRGBColor kRulerBack{0xEEEE, 0xEEEE, 0xEEEE}, kRulerShade{0x8888, 0x8888, 0x8888};
-// Without the print settings at hand, the page a form is printed on.
-constexpr int32_t kPageWidth = 600, kPageHeight = 800;
+
+void LookForeColor(int32_t index) {
+  const TbRGBColor color = DisplayLookColor(index);
+  TbRGBForeColor(&color);
+}
 constexpr int32_t kResolution = 72;
 // The labels' texts: list 803's items for the header, the footer, the detail and the breaks.
 constexpr int16_t kLabelTexts = 803, kHeaderLabel = 73, kFooterLabel = 74, kDetailLabel = 75, kBreakLabel = 76;
@@ -76,11 +80,18 @@ Graduation GraduationOf(uint8_t unit, double zoom) {
   return {step, 5, step * 5};
 }
 
+// A ruler's band in the look's face, lit along its top and left, shaded along its bottom and right.
 void Bevel(const TbRect& r) {
-  TbRGBForeColor(&kRulerBack);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  LookForeColor(kDisplayRulerFace);
   TbPaintRect(&r);
-  TbRGBForeColor(&kRulerShade);
-  TbFrameRect(&r);
+  LookForeColor(kDisplayRulerLight);
+  TbMoveTo(r.left, int16_t(r.bottom - 1));
+  TbLineTo(r.left, r.top);
+  TbLineTo(int16_t(r.right - 1), r.top);
+  LookForeColor(kDisplayRulerShade);
+  TbLineTo(int16_t(r.right - 1), int16_t(r.bottom - 1));
+  TbLineTo(r.left, int16_t(r.bottom - 1));
 }
 
 void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
@@ -156,15 +167,17 @@ void DrawMarkers(const LayoutEditor& e) {
 }
 
 void DrawPageLimits(const LayoutEditor& e) {
-  TbRGBForeColor(&kPageLimit);
+  int16_t pageWidth = 0, pageHeight = 0;
+  e.PrintedPage(&pageWidth, &pageHeight);
+  LookForeColor(kDisplayPageLimit);
   TbPenSize(2, 2);
-  for (int32_t x = kPageWidth;; x += kPageWidth) {
+  for (int32_t x = pageWidth;; x += pageWidth) {
     const int32_t at = e.FormToWindow(int16_t(std::min<int32_t>(x, 0x7FFF)), true);
     if (at >= e.viewRect.right || x > 0x7FFF) break;
     TbMoveTo(int16_t(at), e.viewRect.top);
     TbLineTo(int16_t(at), int16_t(e.viewRect.bottom - 2));
   }
-  for (int32_t y = kPageHeight;; y += kPageHeight) {
+  for (int32_t y = pageHeight;; y += pageHeight) {
     const int32_t at = e.FormToWindow(int16_t(std::min<int32_t>(y, 0x7FFF)), false);
     if (at >= e.viewRect.bottom || y > 0x7FFF) break;
     TbMoveTo(e.viewRect.left, int16_t(at));
@@ -178,7 +191,7 @@ void DrawPageLimits(const LayoutEditor& e) {
 void PaintOutsideForm(const LayoutEditor& e) {
   const TbRect extent = e.FormToWindowRect(e.ExtentRect());
   const TbRect& v = e.viewRect;
-  TbRGBForeColor(&kOutsideForm);
+  LookForeColor(kDisplayOutsideForm);
   const TbRect parts[] = {
       {v.top, v.left, std::min(extent.top, v.bottom), v.right},
       {std::max(extent.bottom, v.top), v.left, v.bottom, v.right},
@@ -191,6 +204,13 @@ void PaintOutsideForm(const LayoutEditor& e) {
 }
 
 }  // namespace
+
+TbRGBColor DisplayLookColor(int32_t index) {
+  TbRGBColor color{0, 0, 0};
+  const VLookHandler* look = GetViewLookHandler(GetLookHandlerKind(nullptr));
+  if (const COLORREF ref = look ? look->GetColorRef(index) : kNoLookColor; ref != kNoLookColor) ColorRefToRGB(ref, &color);
+  return color;
+}
 
 TbRect MarkerTabRect(const LayoutEditor& e, int16_t v) {
   return TbRect{int16_t(v - 3), int16_t(e.vRulerRect.left + kTabInset), int16_t(v + 4),

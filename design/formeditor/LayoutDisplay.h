@@ -28,6 +28,17 @@ enum : int16_t {
 // The rulers' bands: the horizontal one's height, the vertical one's width.
 constexpr int16_t kRulerHeight = 17, kRulerWidth = 41;
 
+// The colours of the look the window takes, by the look's colour index: outside the form's extent,
+// the page limits, the rulers' face and their lit and shaded edges.
+enum : int32_t {
+  kDisplayOutsideForm = 4,
+  kDisplayPageLimit = 7,
+  kDisplayRulerFace = 17,
+  kDisplayRulerLight = 20,
+  kDisplayRulerShade = 21,
+};
+TbRGBColor DisplayLookColor(int32_t index);
+
 // The view and the rulers' bands in the window's content rectangle as the options stand.
 void LayOutView(LayoutEditor& editor, const TbRect& window);
 // Drawn over the form as the runtime (or the outline drawing) left it, into the current port: the

@@ -313,6 +313,9 @@ class LayoutEditor {
   // The width marker: a horizontal position of the horizontal ruler, 0 to 1000.
   int16_t WidthMarker() const;
   void SetWidthMarker(int16_t position);
+  // The printed page's width and height in form pixels for the page limits: the form's print settings,
+  // else the program's, 600 by 800 without either; asked once.
+  void PrintedPage(int16_t* width, int16_t* height) const;
   // The form's extent: the fixed size, or its objects' largest right and bottom with the margins (640
   // by 480 for a form without objects).
   TbRect ExtentRect() const;
@@ -381,6 +384,7 @@ class LayoutEditor {
   bool fHasFormEntry = false;
   bool fUserMode = false;
   uint8_t fDisplay = 0;
+  mutable int16_t fPageWidth = 0, fPageHeight = 0;  // 0 until asked
   std::vector<int16_t> fMethodsToDelete;
   std::vector<int16_t> fCopiedMethods;  // made for pasted and dropped objects in this editor
   UndoLayout fUndo;

@@ -3,14 +3,36 @@
 #include <cstdlib>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/PrintedPageServices.h"
 #include "design/formeditor/TableForms.h"
 
 namespace {
 
 constexpr int16_t kFormAreaInset = 20;
 constexpr int16_t kEmptyExtentWidth = 640, kEmptyExtentHeight = 480;
+// The page without print settings, and the least page taken as one.
+constexpr int16_t kDefaultPageWidth = 600, kDefaultPageHeight = 800, kLeastPage = 10;
 
 }  // namespace
+
+template <>
+const PrintedPageServices ServiceHook<PrintedPageServices>::kStandard = {
+    .pageSize = [](const uint8_t*, size_t, int16_t*, int16_t*) { return false; },
+};
+
+void LayoutEditor::PrintedPage(int16_t* width, int16_t* height) const {
+  // Asked once per editor: the printer is not asked again at each drawing.
+  if (fPageWidth == 0) {
+    int16_t w = 0, h = 0;
+    const uint8_t* settings = fHasFormEntry ? fFormEntry.data() + kFormEntryPrintTemplate : nullptr;
+    if (!Installed<PrintedPageServices>().pageSize(settings, settings ? size_t(kFormEntryPrintTemplateSize) : 0, &w, &h))
+      w = h = 0;
+    fPageWidth = w < kLeastPage ? kDefaultPageWidth : w;
+    fPageHeight = h < kLeastPage ? kDefaultPageHeight : h;
+  }
+  *width = fPageWidth;
+  *height = fPageHeight;
+}
 
 void LayoutEditor::SetDisplayOptions(uint8_t display) {
   fDisplay = display;

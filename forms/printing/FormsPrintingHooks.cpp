@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/formeditor/LayoutSubforms.h"
+#include "design/formeditor/PrintedPageServices.h"
 #include "forms/printing/FormPictures.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
@@ -53,6 +54,7 @@ void InstallFormsPrintingHooks() {
                                                                            .swapPrintInfo = SwapPluginPrintInfo,
                                                                            .programPrintRecord = PrintRecordWithResolution});
   InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
+  InstallHook<PrintedPageServices>(PrintedPageServices{.pageSize = PrintedPageSize});
   InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();

@@ -13,6 +13,7 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formobjects/PropertyNumbers.h"
+#include "forms/printing/PrintJobs.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -330,6 +331,9 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   entry.markers[kMarkerDetail] = 380;
   entry.markers[kMarkerFirstBreak] = 385;
   entry.markers[kMarkerFooter] = 390;
+  // Its own print settings: a page of 360 by 216 dots at 72 to the inch, 480 by 288 form pixels.
+  const int16_t record[] = {0, 0, 72, 72, 0, 0, 216, 360, -10, -10, 226, 370};
+  std::memcpy(entry.printTemplate.data(), record, sizeof record);
   ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber), entry}));
   ASSERT_TRUE(StoreForm(kPagedForm, EmptyFormBytes()));
   ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
@@ -369,11 +373,16 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   EXPECT_GT(labelShown, 60) << "its label on the line";
   EXPECT_LT(Dark(window, label.left, label.top, label.right, label.bottom), 20) << "no label once hidden";
 
-  const TbRect limit{150, 600, 250, 602};
-  constexpr COLORREF kLimit = RGB(0x80, 0x80, 0xFF);
+  // The page's right and bottom edges, in the look's colour.
+  const TbRect limit{150, 480, 250, 482}, bottomLimit{288, 150, 290, 250};
+  const TbRGBColor look = DisplayLookColor(kDisplayPageLimit);
+  const COLORREF kLimit = RGB(look.red >> 8, look.green >> 8, look.blue >> 8);
   EXPECT_EQ(CountColour(window, limit, kLimit), 0);
+  EXPECT_EQ(CountColour(window, bottomLimit, kLimit), 0);
   EXPECT_TRUE(DoDisplayMenuItem(kDisplayPageLimits));
   EXPECT_GT(CountColour(window, limit, kLimit), 150) << "the printed page's right edge";
+  EXPECT_GT(CountColour(window, bottomLimit, kLimit), 150) << "its bottom edge";
+  EXPECT_EQ(CountColour(window, TbRect{150, 600, 250, 602}, kLimit), 0) << "no page of 600 pixels";
 
   TbMenuHandle menu = TbNewMenu(kDisplayMenu, reinterpret_cast<const unsigned char*>("\x07" "Display"));
   for (int i = 0; i < 8; ++i) TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01x"));
@@ -399,6 +408,19 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   CloseLayoutWindow();
   ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
   EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), shown) << "as the user left it";
+}
+
+// A form without print settings of its own has its page limits where the program's print settings put
+// the page's printable area, as printing lays it out.
+TEST_F(LayoutWindowScreen, WithoutPrintSettingsOfItsOwnTheFormTakesTheProgramsPage) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  int16_t width = 0, height = 0;
+  CurrentLayoutEditor()->PrintedPage(&width, &height);
+  UpdatePrintableRect();
+  const TbRect printable = GetPrintableRect();
+  EXPECT_EQ(width, printable.right - printable.left);
+  EXPECT_EQ(height, printable.bottom - printable.top);
+  EXPECT_GT(width, 100);
 }
 
 // A tool pressed on the palette and dragged onto the form makes its object with its top-left corner

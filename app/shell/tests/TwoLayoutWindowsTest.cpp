@@ -323,7 +323,9 @@ TEST_F(TwoLayoutWindowsScreen, TheDisplayMenuSwitchesTheEditorInFrontOnly) {
     const TbRect& r = w->port.portRect;
     HDC dc = TbGetPortHDCOf(&w->port);
     int n = 0;
-    for (int x = r.left + 10; x < r.right - kRulerWidth - 10; ++x) n += GetPixel(dc, x, r.bottom - 4) == RGB(0xEE, 0xEE, 0xEE);
+    const TbRGBColor face = DisplayLookColor(kDisplayRulerFace);
+    const COLORREF band = RGB(face.red >> 8, face.green >> 8, face.blue >> 8);
+    for (int x = r.left + 10; x < r.right - kRulerWidth - 10; ++x) n += GetPixel(dc, x, r.bottom - 4) == band;
     return n;
   };
   ASSERT_TRUE(DoDesignCommand(DesignCommand(kDisplayMenu, kDisplayRulers)));

@@ -246,7 +246,12 @@ int CountColour(TbWindowPtr window, const TbRect& r, COLORREF colour) {
 // its bottom and right sides, then the form area, which moves the form 20 pixels in and greys what
 // lies outside its extent; switched again they go.
 TEST_F(UserFormEditorCommand, TheDisplaySubmenuShowsTheRulersAndTheFormAreaInTheWindow) {
-  constexpr COLORREF kRulerBand = RGB(0xEE, 0xEE, 0xEE), kOutside = RGB(0xD6, 0xD6, 0xD6);
+  // In the colours of the look.
+  const auto look = [](int32_t index) {
+    const TbRGBColor c = DisplayLookColor(index);
+    return RGB(c.red >> 8, c.green >> 8, c.blue >> 8);
+  };
+  const COLORREF kRulerBand = look(kDisplayRulerFace), kOutside = look(kDisplayOutsideForm);
   auto window = [] { return LayoutEditorWindow(); };
   auto shows = [](uint8_t option) { return CurrentLayoutEditor()->Shows(option); };
   TbRect content{};
