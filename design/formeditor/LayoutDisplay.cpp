@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -323,4 +324,38 @@ TbMenuHandle MakeDisplaySubmenu(int16_t number, const LayoutEditor& e) {
   }
   TbDisposeMenu(display);
   return sub;
+}
+
+namespace {
+
+// The display menu's items in the order of the pop-up's bits.
+constexpr int16_t kPopupItems[] = {kDisplayFormArea, kDisplayRulers, kDisplayPageLimits,
+                                   kDisplayInheritedForm, kDisplayPage0, kDisplayMarkers};
+
+}  // namespace
+
+TbMenuHandle MakeDisplayPopup(int16_t number, const LayoutEditor& e) {
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+  TbMenuHandle display = MenuFromResource(kDisplayMenu);
+  TbUseResFile(kept);
+  if (!display) return nullptr;
+  unsigned char title[256];
+  TbGetMenuTitle(display, title);
+  TbMenuHandle popup = TbNewMenu(number, title);
+  const int32_t value = e.DisplayPopupValue();
+  for (size_t bit = 0; bit < std::size(kPopupItems); ++bit) {
+    unsigned char text[256];
+    TbGetMenuItemText(display, kPopupItems[bit], text);
+    TbAppendMenuItem(popup, text);
+    TbCheckMenuItem(popup, int16_t(bit + 1), (value >> bit) & 1);
+  }
+  TbDisposeMenu(display);
+  return popup;
+}
+
+bool DoDisplayPopupItem(LayoutEditor& e, int16_t item) {
+  if (item < 1 || size_t(item) > std::size(kPopupItems)) return false;
+  e.ApplyDisplayOptions(e.DisplayPopupValue() ^ (1 << (item - 1)));
+  return true;
 }

@@ -60,6 +60,14 @@ std::vector<MarkerLabel> MarkerLabels(const LayoutEditor& editor);
 TbRect MarkerTabRect(const LayoutEditor& editor, int16_t v);
 TbRect WidthMarkerTabRect(const LayoutEditor& editor, int16_t h);
 
+// The display options' pop-up of the editor's palette: its items in the order of the bits of the
+// window's "fe_display" value (the form area, the rulers, the page limits, the inherited form, page 0,
+// the markers), under the display menu's texts, each checked as the option stands. Its item chosen
+// switches that option alone; false for an item that is none.
+constexpr int16_t kDisplayPopupMenu = 1105;
+TbMenuHandle MakeDisplayPopup(int16_t number, const LayoutEditor& editor);
+bool DoDisplayPopupItem(LayoutEditor& editor, int16_t item);
+
 // The display option's item switched; false for an item that is no option.
 bool DoDisplayMenuCommand(LayoutEditor& editor, int16_t item);
 void MarkDisplayMenu(TbMenuHandle menu, const LayoutEditor* editor);

@@ -289,6 +289,11 @@ class LayoutEditor {
   void ToggleMarkers();
   void ToggleMarkerLabels();
   void ToggleFormArea();
+  // The options as the editor window's display pop-up holds them ("fe_display": bit 0 the form area,
+  // 1 the rulers, 2 the page limits, 3 the inherited form, 4 page 0, 5 the markers), and that value
+  // applied: each option whose bit differs is switched as its own command switches it.
+  int32_t DisplayPopupValue() const;
+  void ApplyDisplayOptions(int32_t value);
   // The output markers of the form's entry in use (index of the entry's table, position), footer first;
   // none without an entry.
   std::vector<std::pair<int16_t, int16_t>> MarkersInUse() const;

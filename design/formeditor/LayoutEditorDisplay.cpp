@@ -1,6 +1,7 @@
 // The editor's display options: which layers of information the window shows about the form.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/PrintedPageServices.h"
@@ -77,6 +78,34 @@ void LayoutEditor::ToggleMarkerLabels() {
 void LayoutEditor::ToggleFormArea() {
   SetDisplayOptions(uint8_t(fDisplay ^ kShowFormArea));
   SetModified();
+}
+
+namespace {
+
+// The display pop-up's value, bit by bit from bit 0: the options it sets.
+constexpr uint8_t kPopupOptions[] = {LayoutEditor::kShowFormArea,       LayoutEditor::kShowRulers,
+                                     LayoutEditor::kShowPageLimits,     LayoutEditor::kShowInheritedForm,
+                                     LayoutEditor::kShowPage0,          LayoutEditor::kShowMarkers};
+
+}  // namespace
+
+int32_t LayoutEditor::DisplayPopupValue() const {
+  int32_t value = 0;
+  for (size_t bit = 0; bit < std::size(kPopupOptions); ++bit)
+    if (Shows(kPopupOptions[bit])) value |= 1 << bit;
+  return value;
+}
+
+void LayoutEditor::ApplyDisplayOptions(int32_t value) {
+  using Toggle = void (LayoutEditor::*)();
+  static constexpr Toggle kToggles[] = {&LayoutEditor::ToggleFormArea, &LayoutEditor::ToggleRulers,
+                                        &LayoutEditor::TogglePageLimits, nullptr,
+                                        &LayoutEditor::TogglePage0,      &LayoutEditor::ToggleMarkers};
+  for (size_t bit = 0; bit < std::size(kPopupOptions); ++bit) {
+    if (((value >> bit) & 1) == (Shows(kPopupOptions[bit]) ? 1 : 0)) continue;
+    if (kToggles[bit]) (this->*kToggles[bit])();
+    else ToggleInheritedForm();
+  }
 }
 
 std::vector<std::pair<int16_t, int16_t>> LayoutEditor::MarkersInUse() const {

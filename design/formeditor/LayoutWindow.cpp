@@ -57,10 +57,10 @@ constexpr int16_t kSaveButton = kPaletteSaveButton;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",
-                                                         "Oval",  "Button", "Area", "Save", "Revert"};
-constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText,   kToolRect,
-                                                         kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",   "Oval",
+                                                         "Button", "Area", "Save", "Display", "Revert"};
+constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow, kToolField, kToolText,   kToolRect,
+                                                        kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
 FormEditorState& State() { return TheFormEditorState(); }
 
@@ -432,6 +432,15 @@ void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (button < 0 || button >= PaletteButtonCount(*s.editor)) return;
   if (button == kSaveButton) {
     s.editor->SaveForm();
+  } else if (button == kPaletteDisplayButton) {
+    // Under the button, each option checked as it stands; the one chosen is switched.
+    TbPoint under{kPaletteHeight, int16_t(button * kPaletteButtonWidth)};
+    TbLocalToGlobal(&under);
+    if (TbMenuHandle menu = MakeDisplayPopup(kDisplayPopupMenu, *s.editor)) {
+      const int32_t choice = TbPopUpMenuSelect(menu, under.v, under.h, 0);
+      TbDisposeMenu(menu);
+      if ((choice >> 16) == kDisplayPopupMenu && DoDisplayPopupItem(*s.editor, int16_t(choice & 0xFFFF))) Changed(s);
+    }
   } else if (button == kPaletteRevertButton) {
     static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
     if (ShowConfirmDialog(s.palette, kRevert)) {

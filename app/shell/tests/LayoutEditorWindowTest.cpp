@@ -23,6 +23,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -408,6 +409,54 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   CloseLayoutWindow();
   ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
   EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), shown) << "as the user left it";
+}
+
+// The palette's Display pop-up lists the options in the order of the window's display value, each
+// checked as it stands; the item released on switches that option alone.
+TEST_F(LayoutWindowScreen, ThePalettesDisplayPopUpSwitchesTheOptionChosen) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr palette = LayoutPaletteWindow(), window = LayoutEditorWindow();
+  LayoutEditor* e = CurrentLayoutEditor();
+  const uint8_t kept = e->DisplayOptions();
+  ASSERT_EQ(kept, LayoutEditor::kShowPage0 | LayoutEditor::kShowInheritedForm) << "as the preferences give them";
+  const auto choose = [&](int16_t item) {
+    const TbPoint button{int16_t(kPaletteHeight / 2), int16_t(kPaletteDisplayButton * kPaletteButtonWidth + 10)};
+    const DisplayPoint press = Global(palette, button);
+    const DisplayPoint under = Global(palette, TbPoint{kPaletteHeight, int16_t(kPaletteDisplayButton * kPaletteButtonWidth)});
+    const DisplayPoint at{int16_t(under.v + (item - 1) * kTbNativeItemHeight + kTbNativeItemHeight / 2), int16_t(under.h + 30)};
+    DisplayInjectMouseDown(press);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    ScriptedInput input({[&] {
+      DisplayMoveMouse(at);
+      DisplayInjectMouseUp(at);
+    }});
+    LayoutWindowEvent(event);
+    EXPECT_EQ(input.Overrun(), 0u) << "the pop-up stayed open";
+  };
+  const auto faceInBand = [&] {
+    const TbRGBColor c = DisplayLookColor(kDisplayRulerFace);
+    const TbRect& r = window->port.portRect;
+    return CountColour(window, TbRect{int16_t(r.bottom - 6), 10, int16_t(r.bottom - 5), int16_t(r.right - 60)},
+                       RGB(c.red >> 8, c.green >> 8, c.blue >> 8));
+  };
+  const int bandBefore = faceInBand();
+  choose(2);
+  EXPECT_EQ(e->DisplayOptions(), kept | LayoutEditor::kShowRulers) << "the rulers alone";
+  EXPECT_GT(faceInBand(), bandBefore + 300) << "the horizontal ruler along the bottom";
+  choose(1);
+  EXPECT_TRUE(e->Shows(LayoutEditor::kShowFormArea));
+  EXPECT_EQ(e->viewInset, 20);
+  TbMenuHandle popup = MakeDisplayPopup(kDisplayPopupMenu, *e);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(TbCountMenuItems(popup), 6);
+  // The form area, the rulers, the page limits, the inherited form, page 0, the markers.
+  for (int16_t item = 1; item <= 6; ++item)
+    EXPECT_EQ(TbGetMenuItemMark(popup, item) != 0, item != 3 && item != 6) << item;
+  TbDisposeMenu(popup);
+  choose(2);
+  EXPECT_EQ(e->DisplayOptions(), kept | LayoutEditor::kShowFormArea);
+  EXPECT_TRUE(e->Modified()) << "kept with the user's settings of the form";
 }
 
 // A form without print settings of its own has its page limits where the program's print settings put
