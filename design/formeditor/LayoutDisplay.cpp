@@ -121,8 +121,15 @@ void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
     if (!labelled || k == 0) continue;
     const double value = double(k / g.period) * g.count;
     const std::string label = std::to_string(int32_t(std::lround(value)));
-    if (horizontal) TbMoveTo(int16_t(at - TextWidth(label) / 2), int16_t(band.bottom - 2));
-    else TbMoveTo(int16_t(band.left + 10), int16_t(at + 4));
+    if (horizontal) {
+      // A label that would run past the band's end is left out rather than cut.
+      const int16_t width = TextWidth(label);
+      if (at + (width + 1) / 2 >= band.right) continue;
+      TbMoveTo(int16_t(at - width / 2), int16_t(band.bottom - 2));
+    } else {
+      if (at + 4 >= band.bottom) continue;
+      TbMoveTo(int16_t(band.left + 10), int16_t(at + 4));
+    }
     DrawText(label);
   }
 }

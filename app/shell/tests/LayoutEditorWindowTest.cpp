@@ -28,6 +28,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbPalettes.h"
+#include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -48,6 +49,8 @@ class LayoutWindowScreen : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
+    // Form points are window points: the form area, the rulers and the page limits have tests of their own.
+    fPlain = std::make_unique<PlainLayoutView>();
     SetAlertsAllowed(false);
     // Moves land at the mouse: the pull onto other objects' lines has tests of its own.
     fMagnetism = SetAutoMagnetism(false);
@@ -65,6 +68,7 @@ class LayoutWindowScreen : public WindowScreen {
     ForgetTableDescriptors();
     fStructure.reset();
     SetAutoMagnetism(fMagnetism);
+    fPlain.reset();
     WindowScreen::TearDown();
   }
 
@@ -95,6 +99,7 @@ class LayoutWindowScreen : public WindowScreen {
 
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
+  std::unique_ptr<PlainLayoutView> fPlain;
 };
 
 // With the design toolbar shown (55 pixels below the menus, in front of the document windows) the
@@ -411,6 +416,36 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), shown) << "as the user left it";
 }
 
+// A form opened without the user's settings of it shows the form area, the rulers and the page limits
+// as the editor's preferences give them (on unless set off), whatever its entry holds for them; the
+// entry keeps the markers. The form is drawn 20 pixels in, inside the rulers.
+TEST_F(LayoutWindowScreen, ANewEditorTakesTheFormAreaTheRulersAndThePageLimitsFromThePreferences) {
+  constexpr int16_t kOther = 7;
+  TableFormEntry input = FormEntry("Customers Input", kFormNumber), other = FormEntry("Customers Other", kOther);
+  other.display = input.display = LayoutEditor::kShowMarkers | LayoutEditor::kShowRulers;
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {input, other}));
+  ASSERT_TRUE(StoreForm(kOther, EmptyFormBytes()));
+  for (int16_t option : {PlainLayoutView::kFormArea, PlainLayoutView::kRulers, PlainLayoutView::kPageLimits})
+    SetDefaultDisplayOption(option, true);
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* e = CurrentLayoutEditor();
+  EXPECT_EQ(e->DisplayOptions(), LayoutEditor::kShowFormArea | LayoutEditor::kShowRulers | LayoutEditor::kShowPageLimits |
+                                     LayoutEditor::kShowInheritedForm | LayoutEditor::kShowPage0 | LayoutEditor::kShowMarkers);
+  EXPECT_EQ(e->viewInset, 20);
+  EXPECT_GT(e->vRulerRect.right, e->vRulerRect.left);
+  // The Name field's left edge, 100 pixels in on the form.
+  TbWindowPtr window = LayoutEditorWindow();
+  EXPECT_GT(Dark(window, 119, 64, 122, 80), 0) << "the form 20 pixels in";
+  EXPECT_EQ(Dark(window, 99, 44, 102, 60), 0);
+  CloseLayoutWindow();
+
+  SetDefaultDisplayOption(PlainLayoutView::kRulers, false);
+  ASSERT_TRUE(OpenLayoutWindow(1, kOther));
+  EXPECT_FALSE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowRulers)) << "the preference over the entry";
+  EXPECT_TRUE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowMarkers)) << "the entry's own";
+  EXPECT_TRUE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowFormArea));
+}
+
 // The palette's Display pop-up lists the options in the order of the window's display value, each
 // checked as it stands; the item released on switches that option alone.
 TEST_F(LayoutWindowScreen, ThePalettesDisplayPopUpSwitchesTheOptionChosen) {
@@ -465,6 +500,8 @@ TEST_F(LayoutWindowScreen, WithoutPrintSettingsOfItsOwnTheFormTakesTheProgramsPa
   ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
   int16_t width = 0, height = 0;
   CurrentLayoutEditor()->PrintedPage(&width, &height);
+  // The page as printing lays it out without margins of a method's own.
+  SetPrintMargins(-1, -1, -1, -1);
   UpdatePrintableRect();
   const TbRect printable = GetPrintableRect();
   EXPECT_EQ(width, printable.right - printable.left);

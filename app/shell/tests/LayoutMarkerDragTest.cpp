@@ -19,6 +19,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -35,6 +36,8 @@ class MarkerDragScreen : public WindowScreen {
   void SetUp() override {
     WindowScreen::SetUp();
     SetAlertsAllowed(false);
+    // The rulers as a new editor has them, the form at the window's corner.
+    fPlain = std::make_unique<PlainLayoutView>(std::initializer_list<int16_t>{PlainLayoutView::kFormArea, PlainLayoutView::kPageLimits});
     fStructure = std::make_unique<TemporaryStructure>();
     ASSERT_GT(fStructure->File(), 0);
     SetTableOfFields(1, kListNumber, {kFieldLong, kFieldAlpha});
@@ -58,6 +61,7 @@ class MarkerDragScreen : public WindowScreen {
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
     fStructure.reset();
+    fPlain.reset();
     WindowScreen::TearDown();
   }
 
@@ -98,6 +102,7 @@ class MarkerDragScreen : public WindowScreen {
     return Black(TbRect{v, 320, int16_t(v + 1), int16_t(fEditor->viewRect.right - 1)});
   }
 
+  std::unique_ptr<PlainLayoutView> fPlain;
   std::unique_ptr<TemporaryStructure> fStructure;
   TbWindowPtr fWindow = nullptr;
   LayoutEditor* fEditor = nullptr;
