@@ -237,6 +237,8 @@ int32_t ReadStoredFormChunks(const uint8_t* data, int32_t size, LayoutEditor* ed
   c.version = 0;
   FormHeader h;
   h.events.assign(2, 0);
+  // Its sizes are what its flags give, none without them, as the forms runtime reads them.
+  h.width = h.height = 0;
   FormPages read;
   LayoutObject *first = nullptr, *last = nullptr;
   size_t pagesRead = 0;
