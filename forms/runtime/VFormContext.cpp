@@ -263,8 +263,12 @@ bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
 }
 
 void VFormContext::GetFormSize(int16_t* width, int16_t* height) const {
-  *width = *height = 0;
-  if (!fForm) return;
+  if (!fForm) {
+    // Nothing to measure: the margins of a new form alone.
+    *width = int16_t(-kNewFormMargin + fContentLeft);
+    *height = std::max<int16_t>(-kNewFormMargin, fMinimumHeight);
+    return;
+  }
   std::vector<const RuntimeObjectRecord*> records;
   for (VFormObject* o : CurrentObjects()) records.push_back(o->GetRecord());
   MeasureForm(*fForm, records, width, height);
