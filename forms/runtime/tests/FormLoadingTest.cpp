@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
@@ -449,6 +450,7 @@ TEST_F(FormLoading, AStoredFormMeasuresAsItsWidthHeightAndSizeObjectSay) {
       {"Missing", 66, -20, -20, "Nothing", 205, 105},
   };
   std::vector<std::pair<std::string, int16_t>> list;
+  std::vector<std::vector<uint8_t>> stored;
   for (const Case& c : kCases) {
     FormPages pages;
     pages.Resize(2);
@@ -467,6 +469,7 @@ TEST_F(FormLoading, AStoredFormMeasuresAsItsWidthHeightAndSizeObjectSay) {
     std::vector<uint8_t> bytes;
     ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0);
     AddResource(kFormResourceType, c.number, bytes);
+    stored.push_back(bytes);
     list.emplace_back(c.name, c.number);
   }
   StoreList(list);
@@ -485,6 +488,14 @@ TEST_F(FormLoading, AStoredFormMeasuresAsItsWidthHeightAndSizeObjectSay) {
     };
     EXPECT_EQ(number("vW"), c.w) << c.name;
     EXPECT_EQ(number("vH"), c.h) << c.name;
+    // The form editor frames the same area as the form's, but for a size object no object has.
+    if (c.reference == std::string("Nothing")) continue;
+    LayoutEditor editor(c.number);
+    const std::vector<uint8_t>& bytes = stored[size_t(&c - kCases)];
+    ASSERT_EQ(editor.LoadFormData(bytes.data(), int32_t(bytes.size())), 0) << c.name;
+    const TbRect extent = editor.ExtentRect();
+    EXPECT_EQ(extent.right, c.w) << c.name << ": the editor's form area";
+    EXPECT_EQ(extent.bottom, c.h) << c.name << ": the editor's form area";
   }
 }
 
