@@ -28,7 +28,6 @@ void LookForeColor(int32_t index) {
   const TbRGBColor color = DisplayLookColor(index);
   TbRGBForeColor(&color);
 }
-constexpr int32_t kResolution = 72;
 // The labels' texts: list 803's items for the header, the footer, the detail and the breaks.
 constexpr int16_t kLabelTexts = 803, kHeaderLabel = 73, kFooterLabel = 74, kDetailLabel = 75, kBreakLabel = 76;
 constexpr int16_t kLabelGap = 5, kLabelHeight = 12, kLabelSize = 10;
@@ -67,15 +66,15 @@ struct Graduation {
   double count;
 };
 
-Graduation GraduationOf(uint8_t unit, double zoom) {
+Graduation GraduationOf(uint8_t unit, double zoom, int32_t resolution) {
   if (unit == 1) {
-    const int32_t perCentimetre = kResolution * 100 / 254;
+    const int32_t perCentimetre = resolution * 100 / 254;
     if (zoom < 1) return {perCentimetre * 2.0 / 4.0, 4, 2};
     return {zoom > 2 ? perCentimetre / 10.0 : perCentimetre / 5.0, zoom > 2 ? 10 : 5, 1};
   }
   if (unit == 2) {
     const int32_t n = zoom == 0.5 ? 2 : zoom == 1.0 ? 4 : 8;
-    return {double(kResolution) / n, n, 1};
+    return {double(resolution) / n, n, 1};
   }
   const double step = zoom == 0.5 ? 20 : 10;
   return {step, 5, step * 5};
@@ -97,7 +96,7 @@ void Bevel(const TbRect& r) {
 
 void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
   Bevel(band);
-  const Graduation g = GraduationOf(e.RulerUnit(), e.Zoom());
+  const Graduation g = GraduationOf(e.RulerUnit(), e.Zoom(), e.PrintResolution());
   const double pixels = g.step * e.Zoom();
   if (pixels < 2) return;
   const int32_t origin = e.FormToWindow(0, horizontal);

@@ -321,6 +321,8 @@ class LayoutEditor {
   // The printed page's width and height in form pixels for the page limits: the form's print settings,
   // else the program's, 600 by 800 without either; asked once.
   void PrintedPage(int16_t* width, int16_t* height) const;
+  // The form pixels printed to the inch, which the rulers in centimetres and inches are graduated by.
+  int16_t PrintResolution() const;
   // The form's extent: the fixed size, or its objects' largest right and bottom with the margins (640
   // by 480 for a form without objects).
   TbRect ExtentRect() const;
@@ -389,7 +391,8 @@ class LayoutEditor {
   bool fHasFormEntry = false;
   bool fUserMode = false;
   uint8_t fDisplay = 0;
-  mutable int16_t fPageWidth = 0, fPageHeight = 0;  // 0 until asked
+  void AskPrintedPage() const;
+  mutable int16_t fPageWidth = 0, fPageHeight = 0, fPrintResolution = 0;  // 0 until asked
   std::vector<int16_t> fMethodsToDelete;
   std::vector<int16_t> fCopiedMethods;  // made for pasted and dropped objects in this editor
   UndoLayout fUndo;

@@ -12,27 +12,37 @@ namespace {
 constexpr int16_t kFormAreaInset = 20;
 constexpr int16_t kEmptyExtentWidth = 640, kEmptyExtentHeight = 480;
 // The page without print settings, and the least page taken as one.
-constexpr int16_t kDefaultPageWidth = 600, kDefaultPageHeight = 800, kLeastPage = 10;
+constexpr int16_t kDefaultPageWidth = 600, kDefaultPageHeight = 800, kLeastPage = 10, kDefaultResolution = 72;
 
 }  // namespace
 
 template <>
 const PrintedPageServices ServiceHook<PrintedPageServices>::kStandard = {
-    .pageSize = [](const uint8_t*, size_t, int16_t*, int16_t*) { return false; },
+    .pageSize = [](const uint8_t*, size_t, int16_t*, int16_t*, int16_t*) { return false; },
 };
 
-void LayoutEditor::PrintedPage(int16_t* width, int16_t* height) const {
+void LayoutEditor::AskPrintedPage() const {
   // Asked once per editor: the printer is not asked again at each drawing.
-  if (fPageWidth == 0) {
-    int16_t w = 0, h = 0;
-    const uint8_t* settings = fHasFormEntry ? fFormEntry.data() + kFormEntryPrintTemplate : nullptr;
-    if (!Installed<PrintedPageServices>().pageSize(settings, settings ? size_t(kFormEntryPrintTemplateSize) : 0, &w, &h))
-      w = h = 0;
-    fPageWidth = w < kLeastPage ? kDefaultPageWidth : w;
-    fPageHeight = h < kLeastPage ? kDefaultPageHeight : h;
-  }
+  if (fPageWidth != 0) return;
+  int16_t w = 0, h = 0, resolution = 0;
+  const uint8_t* settings = fHasFormEntry ? fFormEntry.data() + kFormEntryPrintTemplate : nullptr;
+  if (!Installed<PrintedPageServices>().pageSize(settings, settings ? size_t(kFormEntryPrintTemplateSize) : 0, &w, &h,
+                                                  &resolution))
+    w = h = resolution = 0;
+  fPageWidth = w < kLeastPage ? kDefaultPageWidth : w;
+  fPageHeight = h < kLeastPage ? kDefaultPageHeight : h;
+  fPrintResolution = resolution <= 0 ? kDefaultResolution : resolution;
+}
+
+void LayoutEditor::PrintedPage(int16_t* width, int16_t* height) const {
+  AskPrintedPage();
   *width = fPageWidth;
   *height = fPageHeight;
+}
+
+int16_t LayoutEditor::PrintResolution() const {
+  AskPrintedPage();
+  return fPrintResolution;
 }
 
 void LayoutEditor::SetDisplayOptions(uint8_t display) {

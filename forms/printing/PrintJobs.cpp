@@ -33,7 +33,8 @@ int16_t Absolute(int16_t n) { return n < 0 ? int16_t(-n) : n; }
 
 // 96 pixels to the inch, as the printer painter lays pages out; lengths of the session are
 // hundredths of a millimetre.
-int16_t Pixels(int32_t hundredths) { return int16_t(int64_t(hundredths) * 96 / 2540); }
+constexpr int16_t kPixelsPerInch = 96;
+int16_t Pixels(int32_t hundredths) { return int16_t(int64_t(hundredths) * kPixelsPerInch / 2540); }
 
 }  // namespace
 
@@ -312,7 +313,8 @@ bool SetCurrentPrintSettings(const uint8_t* stored, size_t size) {
   return true;
 }
 
-bool PrintedPageSize(const uint8_t* stored, size_t size, int16_t* width, int16_t* height) {
+bool PrintedPageSize(const uint8_t* stored, size_t size, int16_t* width, int16_t* height, int16_t* pixelsPerInch) {
+  *pixelsPerInch = kPixelsPerInch;
   int16_t vres = 0, hres = 0;
   TbRect page{}, paper{};
   if (SoundRecord(stored, size, &vres, &hres, &page, &paper)) {

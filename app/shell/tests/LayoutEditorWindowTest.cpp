@@ -446,6 +446,25 @@ TEST_F(LayoutWindowScreen, ANewEditorTakesTheFormAreaTheRulersAndThePageLimitsFr
   EXPECT_TRUE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowFormArea));
 }
 
+// The rulers in inches count the form pixels printing puts in an inch: a long tick every 96 pixels of
+// the horizontal ruler, a short one every quarter inch between.
+TEST_F(LayoutWindowScreen, TheRulersInInchesCountThePrintedInch) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* e = CurrentLayoutEditor();
+  e->SetRulerUnit(2);
+  ASSERT_TRUE(DoDisplayMenuItem(kDisplayRulers));
+  TbWindowPtr window = LayoutEditorWindow();
+  const int16_t top = e->hRulerRect.top;
+  // Only the long ticks reach 5 pixels down, the labels stand lower.
+  const auto longTick = [&](int16_t x) { return CountColour(window, TbRect{int16_t(top + 5), x, int16_t(top + 8), int16_t(x + 1)}, RGB(0, 0, 0)); };
+  const auto tick = [&](int16_t x) { return CountColour(window, TbRect{int16_t(top + 1), x, int16_t(top + 3), int16_t(x + 1)}, RGB(0, 0, 0)); };
+  EXPECT_GT(longTick(96), 0) << "one inch";
+  EXPECT_GT(longTick(192), 0) << "two inches";
+  EXPECT_EQ(longTick(72), 0) << "not a screen inch";
+  EXPECT_GT(tick(24), 0) << "a quarter inch";
+  EXPECT_EQ(tick(18), 0);
+}
+
 // The palette's Display pop-up lists the options in the order of the window's display value, each
 // checked as it stands; the item released on switches that option alone.
 TEST_F(LayoutWindowScreen, ThePalettesDisplayPopUpSwitchesTheOptionChosen) {
