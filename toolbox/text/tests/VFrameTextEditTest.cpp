@@ -61,6 +61,21 @@ class VFrameTextEditTest : public ControlScreen {
       }
     return dark;
   }
+  // The first column and row of the editor's area with a dark pixel, {-1, -1} when none.
+  std::pair<int, int> FirstDark(VFrameTextEdit* editor) {
+    editor->Invalidate(kRedrawNow);
+    Deliver();
+    int column = -1, row = -1;
+    for (int y = 0; y < editor->GetHeight(); ++y)
+      for (int x = 0; x < editor->GetWidth(); ++x) {
+        const DisplayPoint at = At(*editor, x, y);
+        uint32_t p = DisplayGetScreenPixel(at.h, at.v);
+        if (((p >> 16) & 0xFF) >= 100 || ((p >> 8) & 0xFF) >= 100 || (p & 0xFF) >= 100) continue;
+        if (column < 0 || x < column) column = x;
+        if (row < 0) row = y;
+      }
+    return {column, row};
+  }
 };
 
 TEST_F(VFrameTextEditTest, TypedLinesAreEditedAndUndoneWithTheKeysAndTheMouse) {
@@ -266,6 +281,27 @@ TEST_F(VFrameTextEditTest, ScrollBarReadingOrderAndDragOptionsReachTheEdit) {
   EXPECT_EQ(host->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u);
   editor->SetOption(0x2, 1);
   EXPECT_EQ(editor->GetOption(0x2), 0) << "a scroll bar needs several lines";
+}
+
+// A sunken border moves the text in by the inset the system font's cell gives: half its average width
+// from the left, a quarter of its height from the top.
+TEST_F(VFrameTextEditTest, ASunkenBorderMovesTheTextInByTheSystemFontsCell) {
+  VFrameTextEdit* plain = Editor(kTextEditEnabled | kTextEditVisible);
+  VFrameTextEdit* sunken = Editor(kTextEditEnabled | kTextEditVisible | kTextEditSunken);
+  sunken->SetPosition(10, 120, kRedrawNone);
+  VText text;
+  text.FromUniCString(u"HHH");
+  plain->SetText(text, 0);
+  sunken->SetText(text, 0);
+  RECT inset{};
+  sunken->GetNativeEdit()->Host()->TxGetViewInset(&inset);
+  ASSERT_GT(inset.left, 0);
+  ASSERT_GT(inset.top, 0);
+  const auto [plainX, plainY] = FirstDark(plain);
+  const auto [sunkenX, sunkenY] = FirstDark(sunken);
+  ASSERT_GE(plainX, 0);
+  EXPECT_EQ(sunkenX - plainX, inset.left);
+  EXPECT_EQ(sunkenY - plainY, inset.top);
 }
 
 // A text read right to left starts at the editor's right edge.
