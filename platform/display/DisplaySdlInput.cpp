@@ -228,7 +228,9 @@ bool TakeKeyUp(const SDL_KeyboardEvent& event) {
   return true;
 }
 
-DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
+}  // namespace
+
+DisplayPoint DisplaySdlScreenPoint(SDL_Window* window, int x, int y) {
   DisplayRect screen = DisplayGetScreenBounds();
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -238,6 +240,10 @@ DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
   return DisplayPoint{int16_t(std::clamp(v, int(screen.top), screen.bottom - 1)),
                       int16_t(std::clamp(h, int(screen.left), screen.right - 1))};
 }
+
+namespace {
+
+DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) { return DisplaySdlScreenPoint(window, x, y); }
 
 // The left button makes clicks, and the right one the contextual click the code tests for: a click with
 // the Control key, which no key of this keyboard gives (Ctrl is the command key). The others are left out.
@@ -288,6 +294,8 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {
   switch (event.type) {
     case SDL_TEXTINPUT: return TakeText(event.text.text);
     case SDL_TEXTEDITING: return false;  // an input method composing: its text comes later
+    // Not input in itself, and never between a key and its text: the key still waits.
+    case SDL_SYSWMEVENT: return DisplaySdlTakeDragMessage(window, event);
     case SDL_KEYDOWN: return TakeKeyDown(event.key);
     default: break;
   }
@@ -299,9 +307,14 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: return TakeButton(window, event.button) || input;
     case SDL_MOUSEWHEEL: return TakeWheel(event.wheel) || input;
     case SDL_QUIT: DisplayInjectQuitRequest(); return true;
+    case SDL_DROPCOMPLETE: DisplaySdlEndOfDrop(); return input;
     case SDL_DROPTEXT:
     case SDL_DROPFILE: {
       // SDL2 tells no place: the drop lands where the mouse is over the screen's window.
+      if (event.type == SDL_DROPTEXT && DisplaySdlPassesDropBy()) {
+        SDL_free(event.drop.file);
+        return input;
+      }
       if (event.drop.file) {
         DisplayInjectDrop(DropPoint(window), event.type == SDL_DROPFILE ? kDisplayDropFile : kDisplayDropText,
                           event.drop.file);

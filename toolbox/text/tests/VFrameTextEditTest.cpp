@@ -422,6 +422,26 @@ TEST_F(TextDropTest, DroppedTextAndFilesGoInWhereTheyLand) {
   EXPECT_EQ(TextOf(editor).find("lost"), std::string::npos);
 }
 
+// Rich text dropped from another program is what the edit reads, before the plain text that came
+// with it (that is for the areas that cannot read rich text).
+TEST_F(TextDropTest, DroppedRichTextIsReadBeforeItsPlainText) {
+  VFrameTextEdit* editor = Editor();
+  editor->InsertText(u"ab", 0);
+  DisplayInjectRichDrop(At(*editor, 150, 5), "plain only", "{\\rtf1\\ansi {\\b bold} rest}");
+  Deliver();
+  EXPECT_EQ(TextOf(editor), "abbold rest");
+  DisplayInjectRichDrop(At(*editor, 150, 5), "no rich text", "");
+  Deliver();
+  EXPECT_EQ(TextOf(editor), "abbold restno rich text");
+
+  VFrameTextEdit* locked = Editor();
+  locked->SetPosition(10, 120, kRedrawNone);
+  locked->SetOption(kTextEditReadOnly, 1);
+  DisplayInjectRichDrop(At(*locked, 5, 5), "x", "{\\rtf1 nothing}");
+  Deliver();
+  EXPECT_EQ(TextOf(locked), "") << "a read-only frame takes no rich text either";
+}
+
 }  // namespace
 
 namespace {
