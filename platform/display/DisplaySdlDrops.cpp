@@ -120,11 +120,7 @@ bool TakeDrop(SDL_Window* window, Display* x, const XClientMessageEvent& message
   }
   if (text.empty() && rich.empty()) return false;
   DisplayPoint where = DisplayGetMouse();
-  if (Drag().placed && window) {
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(window, &wx, &wy);
-    where = DisplaySdlScreenPoint(window, Drag().rootX - wx, Drag().rootY - wy);
-  }
+  DisplaySdlDragPoint(window, &where);
   DisplayInjectRichDrop(where, text, std::string(rich.begin(), rich.end()));
   Drag().passing = true;
   Drag().passingUntil = SDL_GetTicks() + kPassingMs;
@@ -153,6 +149,14 @@ bool DisplaySdlTakeDragMessage(SDL_Window* window, const SDL_Event& event) {
     return TakeDrop(window, x, message);
   }
   return false;
+}
+
+bool DisplaySdlDragPoint(SDL_Window* window, DisplayPoint* where) {
+  if (!Drag().placed || !window) return false;
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  *where = DisplaySdlScreenPoint(window, Drag().rootX - wx, Drag().rootY - wy);
+  return true;
 }
 
 bool DisplaySdlPassesDropBy() {

@@ -272,9 +272,11 @@ bool TakeWheel(const SDL_MouseWheelEvent& event) {
   return event.x || event.y;
 }
 
-// The global point under the mouse when it is over the window, else the last one seen.
+// The point the drag's messages gave, else the global point under the mouse when it is over the
+// window, else the last one seen.
 DisplayPoint DropPoint(SDL_Window* window) {
   if (!window) return DisplayGetMouse();
+  if (DisplayPoint placed{}; DisplaySdlDragPoint(window, &placed)) return placed;
   int x = 0, y = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&x, &y);
   SDL_GetWindowPosition(window, &wx, &wy);
@@ -310,7 +312,7 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {
     case SDL_DROPCOMPLETE: DisplaySdlEndOfDrop(); return input;
     case SDL_DROPTEXT:
     case SDL_DROPFILE: {
-      // SDL2 tells no place: the drop lands where the mouse is over the screen's window.
+      // SDL2 tells no place: the drop lands where the drag's messages put it, or where the mouse is.
       if (event.type == SDL_DROPTEXT && DisplaySdlPassesDropBy()) {
         SDL_free(event.drop.file);
         return input;

@@ -48,6 +48,8 @@ DisplayPoint DisplaySdlScreenPoint(SDL_Window* window, int x, int y);
 // that drop is then passed by, until SDL's end of the drop.
 bool DisplaySdlTakeDragMessage(SDL_Window* window, const SDL_Event& event);
 bool DisplaySdlPassesDropBy();
+// The point of the last drag's drop as its messages gave it; false when they gave none.
+bool DisplaySdlDragPoint(SDL_Window* window, DisplayPoint* where);
 void DisplaySdlEndOfDrop();
 // The modifiers of the keyboard when the screen starts.
 void DisplaySdlResetInput();

@@ -199,6 +199,7 @@ int DropsComeInWhole(int display) {
   if (!source.DropBesideTheScreen(rootX, rootY)) return 40;
   drops = TakeDrops();
   if (drops.size() != 2 || drops[0].kind != kDisplayDropFile || drops[0].text != "/tmp/a b.txt") return 41;
+  if (drops[0].where.h != expected.h || drops[0].where.v != expected.v) return 42;  // not at the mouse
 
   // Only rich text offered: the rich text alone, and no text of SDL's is waited for.
   source.data = {{"text/rtf", "{\\rtf1 only}"}};
