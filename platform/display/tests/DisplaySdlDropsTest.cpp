@@ -194,6 +194,15 @@ int DropsComeInWhole(int display) {
   drops = TakeDrops();
   if (drops.size() != 1 || drops[0].text != "caf\xC3\xA9" || !drops[0].rtf.empty()) return 31;
 
+  // Plain text of no stated set: UTF-8 when it reads as such, else Latin-1.
+  for (const auto& [bytes, expectedText] : {std::pair<std::string, std::string>{"na\xC3\xAFve", "na\xC3\xAFve"},
+                                            std::pair<std::string, std::string>{"caf\xE9", "caf\xC3\xA9"}}) {
+    source.data = {{"text/plain", bytes}};
+    if (!source.DropBesideTheScreen(rootX, rootY)) return 32;
+    drops = TakeDrops();
+    if (drops.size() != 1 || drops[0].text != expectedText) return 33;
+  }
+
   // Files: SDL's, one drop a file.
   source.data = {{"text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"}, {"text/plain", "/tmp/a b.txt"}};
   if (!source.DropBesideTheScreen(rootX, rootY)) return 40;
