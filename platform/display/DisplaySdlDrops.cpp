@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr long kOfferedLimit = 64;     // types read of an offer's list
 constexpr uint32_t kPassingMs = 5000;  // SDL's reading of the same drop comes well within this
+constexpr auto kSilent = std::chrono::milliseconds(1500);  // near the display's wait for an answer
 
 // The types asked for, in order: rich text, then Unicode text, then 8-bit text.
 constexpr const char* kRichTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
@@ -108,7 +110,10 @@ bool TakeDrop(SDL_Window* window, Display* x, const XClientMessageEvent& message
   const Atom selection = XInternAtom(x, "XdndSelection", False);
   const Time time = static_cast<Time>(message.data.l[2]);
   Atom type = None;
+  const auto asked = std::chrono::steady_clock::now();
   const std::vector<uint8_t> rich = Read(selection, FirstOffered(x, kRichTypes), time, &type);
+  // A program that let the first request wait out its time is not asked again: SDL's text serves.
+  if (rich.empty() && std::chrono::steady_clock::now() - asked >= kSilent) return false;
   std::string text;
   if (const Atom unicode = FirstOffered(x, kUnicodeTypes); unicode != None) {
     const std::vector<uint8_t> bytes = Read(selection, unicode, time, &type);

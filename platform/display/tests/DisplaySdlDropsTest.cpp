@@ -36,6 +36,7 @@ struct DragSource {
   Display* x = nullptr;
   Window window = 0, target = 0;
   std::vector<std::pair<std::string, std::string>> data;  // each offered type, in the order offered, and what it gives
+  std::string silentType;                   // a type asked for and never answered
   std::vector<std::string> asked;           // the types the display itself asked for (SDL's aside), in order
 
   Atom A(const char* name) { return XInternAtom(x, name, False); }
@@ -58,6 +59,10 @@ struct DragSource {
   void Answer(const XSelectionRequestEvent& r) {
     char* name = XGetAtomName(x, r.target);
     if (r.requestor != target) asked.push_back(name);
+    if (silentType == name) {
+      XFree(name);
+      return;
+    }
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.requestor = r.requestor;
@@ -202,6 +207,16 @@ int DropsComeInWhole(int display) {
     drops = TakeDrops();
     if (drops.size() != 1 || drops[0].text != expectedText) return 33;
   }
+
+  // A program that never answers for its rich text: after the bounded wait, SDL's text serves.
+  source.data = {{"text/rtf", "{\\rtf1 never}"}, {"text/plain", "one line"}};
+  source.silentType = "text/rtf";
+  const auto before = std::chrono::steady_clock::now();
+  if (!source.DropBesideTheScreen(rootX, rootY)) return 34;
+  drops = TakeDrops();
+  source.silentType.clear();
+  if (drops.size() != 1 || drops[0].text != "one line" || !drops[0].rtf.empty()) return 35;
+  if (std::chrono::steady_clock::now() - before > std::chrono::seconds(5)) return 36;
 
   // Files: SDL's, one drop a file.
   source.data = {{"text/uri-list", "file:///tmp/a%20b.txt\r\nfile:///tmp/c.txt\r\n"}, {"text/plain", "/tmp/a b.txt"}};
