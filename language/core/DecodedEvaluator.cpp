@@ -669,8 +669,10 @@ namespace {
 
 // CallMethod's steps after the look-up (the method's number) for arguments read already as numbers, flag the
 // fixed-type flag their reads leave, and the call, its result in operand.
-void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, const CompiledNumber* values,
-                       int16_t count, uint8_t flag, LangValue& operand) {
+// In its callers' frames: a recursion through such calls holds one frame fewer per level.
+[[gnu::always_inline]] inline void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number,
+                                                     const CompiledNumber* values, int16_t count, uint8_t flag,
+                                                     LangValue& operand) {
   if (call->formContext) {
     TbHandle params = nullptr;
     LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);

@@ -291,6 +291,22 @@ TEST_F(MethodRunner, RecursionGoesDeepAndComesBack) {
   EXPECT_EQ(o.values["f"], "3628800");
 }
 
+// Calls of numbers whose value is two calls joined by an operator, the commonest recursion: each
+// level's frame is made where the call is read, and too deep a recursion still stops at the check.
+TEST_F(MethodRunner, RecursionThroughTwoCallsOfNumbersComesBackOrStopsAtTheStackCheck) {
+  AddMethod(1, "Fib", {"If ($1<2)", "$0:=$1", "Else", "$0:=M:Fib($1-1)+M:Fib($1-2)", "End if"});
+  AddMethod(2, "Main", {"f:=M:Fib(20)", "g:=M:Fib(1.5)"});
+  Outcome o = Run("Main", {"f", "g"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["f"], "6765");
+  EXPECT_EQ(o.values["g"], "1.5");
+  AddMethod(3, "Deep", {"$0:=M:Deep($1+1)+M:Deep($1+2)"});
+  AddMethod(4, "Down", {"f:=M:Deep(1)", "g:=1"});
+  o = Run("Down", {"f", "g"});
+  EXPECT_EQ(o.error, kErrorStackFull);
+  EXPECT_EQ(o.values["g"], "undefined");
+}
+
 TEST_F(MethodRunner, UnboundedRecursionStopsAtTheStackCheck) {
   AddMethod(1, "Deep", {"$0:=M:Deep+1"});
   AddMethod(2, "Main", {"f:=M:Deep", "g:=1"});
