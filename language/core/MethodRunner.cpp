@@ -1699,8 +1699,10 @@ template <bool inBatch>
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
   call.methodNumber = code.methodNumber;
+  // Without the debugger no chain of its needs the frame either: a frame apart from a batch runs
+  // light too, as a late one does.
   const bool withDebugger =
-      !late && (!inBatch || task->traceMode || task->traceRequest || !DebuggerIdle());
+      !late && (task->traceMode || task->traceRequest || (inBatch ? !DebuggerIdle() : !DebuggerAbsent()));
   if (!withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made. Apart
     // from a batch, the lines begin one as the fast lane would begin it for the first line.
