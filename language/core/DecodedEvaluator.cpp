@@ -762,7 +762,8 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       s.accumulator = &value;
       LangValue operand;
       CallOfReadNumbers(call, task, number, values, count, flag, operand);
-      ApplyOperand(s, operand, line, first->appliedAt);
+      // The state is fresh and the accumulator empty.
+      ApplyFirstOperand(s, operand);
       DecodedItem* op = first + 1 + first->span;
       if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {
         ShowRuntimeError(kErrorOperatorExpected, 0, line, op->position, nullptr, 0);
@@ -773,7 +774,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
         if (!CallOfSecondNumbers(call, task, second, compiled, compiledLine, operand)) CallMethod(run, second, operand);
         fromTokens = run.tokens != nullptr;
         if (fromTokens) FinishFromTokens(run, s, operand, referenceMode);
-        else ApplyOperand(s, operand, line, second->appliedAt);
+        else if (!ApplyNumbersOperand(s, operand, line, second->appliedAt)) ApplyOperand(s, operand, line, second->appliedAt);
       }
       if (!fromTokens) DisposeValue(operand);
     }
