@@ -446,6 +446,20 @@ TEST_F(LayoutWindowScreen, ANewEditorTakesTheFormAreaTheRulersAndThePageLimitsFr
   EXPECT_TRUE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowFormArea));
 }
 
+// The user's settings of the form in a format other than the two the editor reads show the rulers,
+// page 0, the form area and the inherited form, whatever display byte they hold.
+TEST_F(LayoutWindowScreen, SettingsOfAnotherFormatShowTheRulersPage0TheFormAreaAndTheInheritedForm) {
+  std::vector<uint8_t> settings(48, 0);
+  const int16_t rect[] = {60, 60, 500, 760}, otherMark = 1234;
+  std::memcpy(settings.data(), rect, sizeof rect);
+  std::memcpy(settings.data() + 30, &otherMark, 2);
+  settings[47] = LayoutEditor::kShowMarkers;
+  ASSERT_TRUE(AddPseudoResource(HandleOfBytes(settings), TbTypeCode(0x66000001u), kFormNumber));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), 167);
+  EXPECT_EQ(CurrentLayoutEditor()->viewInset, 20);
+}
+
 // The rulers in inches count the form pixels printing puts in an inch: a long tick every 96 pixels of
 // the horizontal ruler, a short one every quarter inch between.
 TEST_F(LayoutWindowScreen, TheRulersInInchesCountThePrintedInch) {
