@@ -21,6 +21,7 @@
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
@@ -28,12 +29,14 @@
 #include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/APixButtonBG.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/ADrawnViews.h"
+#include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/values/VStreamVIT.h"
@@ -43,6 +46,7 @@
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
@@ -54,6 +58,8 @@
 namespace {
 
 constexpr int16_t kMarginWidth = 12;
+constexpr int16_t kMarginCursor = 851;
+constexpr int16_t kTextCursor = 1;
 constexpr int16_t kTextIndent = 27;
 constexpr int16_t kNestWidth = 14;
 constexpr int16_t kSidewaysStep = 10;
@@ -72,14 +78,17 @@ constexpr int16_t kLayoutBaseLine = 30;
 
 struct ButtonSpec {
   int32_t command;
-  const char* title;
+  int16_t icon;
+  int16_t tip;  // the item of the bar's tip list
 };
 // The bar from the left; a gap parts the ways to go on from the steps. The server has no method
 // editor: it shows neither edit button.
-const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugAbortAndEdit, "Abort, edit"},
-                               {kDebugEdit, "Edit"},     {kDebugSaveLayout, "Save"},   {kDebugStepOver, "Over"},
-                               {kDebugTrace, "Into"},    {kDebugTraceNextMethod, "Next"}, {kDebugStepOut, "Out"}};
+const ButtonSpec kButtons[] = {{kDebugGo, 856, 4},         {kDebugAbort, 853, 1},       {kDebugAbortAndEdit, 857, 3},
+                               {kDebugEdit, 862, 2},       {kDebugSaveLayout, 850, 9},  {kDebugStepOver, 855, 7},
+                               {kDebugTrace, 854, 5},      {kDebugTraceNextMethod, 876, 6}, {kDebugStepOut, 863, 8}};
 constexpr int16_t kStepsGap = 5;
+constexpr int16_t kButtonSide = 22;
+constexpr int16_t kButtonGap = 2;
 
 // The function keys as the Command letters they stand for.
 struct KeySpec {
@@ -216,6 +225,26 @@ void ACodeView::Centre() {
   fFirstVisible = int16_t(fNextLine - VisibleLines() / 2);
   fFirstVisible = std::min<int16_t>(fFirstVisible, int16_t(positions - VisibleLines()));
   fFirstVisible = std::max<int16_t>(fFirstVisible, 0);
+  UpdateBars();
+}
+
+void ACodeView::UpdateBars() {
+  if (AScrollerView* bar = GetVerticalBar()) {
+    bar->SetRangeAndStep(fFirstVisible, std::max<int32_t>(0, fLineCount + 1 - VisibleLines()), VisibleLines());
+  }
+  if (AScrollerView* bar = GetHorizontalBar()) bar->SetRange(fHorizontal, kSidewaysExtent);
+}
+
+void ACodeView::SetBounds(const TbRect& rect, bool redraw) {
+  AView::SetBounds(rect, redraw);
+  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
+  fFirstVisible = std::clamp<int16_t>(fFirstVisible, 0, most);
+  UpdateBars();
+}
+
+bool ACodeView::Scroll(int16_t part, int32_t, int32_t* proposed, bool horizontal) {
+  *proposed = HandleScroll(part, *proposed, horizontal);
+  return true;
 }
 
 int16_t ACodeView::MarkOf(int16_t line) const {
@@ -361,9 +390,27 @@ void ACodeView::HandleHover(TbPoint point) {
   ShowHelpTip(text, area, area.left, area.bottom);
 }
 
+// The margin shows where a click sets a breakpoint; the arrow's column keeps the arrow; the text
+// the beam, and once the mouse rests there the value of what it is over.
 void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
-  TbSetCursor(TbArrowCursor());
-  if (point.h >= fBounds.left + kTextIndent) HandleHover(point);
+  if (point.h < fBounds.left + kMarginWidth) {
+    static TbCursor margin{};
+    static const bool loaded = [] {
+      TbHandle resource = TbGetResource(TbFourCC("CURS"), kMarginCursor);
+      const bool read = ReadCursorResource(resource, &margin);
+      if (resource) TbReleaseResource(resource);
+      return read;
+    }();
+    TbSetCursor(loaded ? &margin : TbArrowCursor());
+    return;
+  }
+  if (point.h < fBounds.left + kTextIndent) {
+    TbSetCursor(TbArrowCursor());
+    return;
+  }
+  const TbCursor* beam = TbGetCursor(kTextCursor);
+  TbSetCursor(beam ? beam : TbArrowCursor());
+  HandleHover(point);
 }
 
 void ACodeView::TrackMouse(TbPoint point) { HandleDrag(point); }
@@ -465,6 +512,7 @@ int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
     if (at != fHorizontal) {
       fHorizontal = int16_t(at);
       Invalidate();
+      UpdateBars();
     }
     return fHorizontal;
   }
@@ -482,6 +530,7 @@ int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
   if (first != fFirstVisible) {
     fFirstVisible = int16_t(first);
     Invalidate();
+    UpdateBars();
   }
   return fFirstVisible;
 }
@@ -496,6 +545,7 @@ bool ACodeView::HandleKeyDown(uint8_t character) {
     default: return false;
   }
   Invalidate();
+  UpdateBars();
   return true;
 }
 
@@ -606,11 +656,9 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
     if ((b.command == kDebugEdit || b.command == kDebugAbortAndEdit) && ProgramIsServer()) continue;
-    unsigned char title[32];
-    ToPString(b.title, title);
-    const int16_t item = AddPushButton(this, none, true, title, nullptr);
-    if (AView* view = GetItem(item)) view->SetCommand(b.command);
-    fButtons.push_back({b.command, item});
+    auto* button = new APixButtonBG(b.icon, b.command, b.tip);
+    button->Init(this, none, true, empty, nullptr, -1);
+    fButtons.push_back({b.command, button});
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
@@ -628,6 +676,12 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   fParameterEntry->SetVisible(false);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
+  auto* vertical = new AScrollerView;
+  vertical->Init(this, none, true, empty, nullptr, -1);
+  fCode->SetVerticalBar(vertical);
+  auto* horizontal = new AScrollerView;
+  horizontal->Init(this, none, true, empty, nullptr, -1);
+  fCode->SetHorizontalBar(horizontal);
   // Each splitter at its percentage: the first, then the middle, then the upper, which lies above the first.
   const TbRect content = fWindow ? fWindow->port.portRect : TbRect{};
   const int16_t base = int16_t(content.top + kLayoutBaseLine);
@@ -654,20 +708,14 @@ void ADebugWindow::Layout() {
   if (!fWindow || !fCode || !fFirstSplit) return;
   const TbRect content = fWindow->port.portRect;
   int16_t left = int16_t(content.left + kPaneGap);
-  {
-    const KeptPortTextState kept;
-    TbTextFont(0);
-    TbTextSize(12);
-    for (const auto& [command, item] : fButtons) {
-      if (command == kDebugStepOver) left = int16_t(left + kStepsGap);
-      int16_t width = 44;
-      for (const ButtonSpec& b : kButtons)
-        if (b.command == command)
-          width = std::max<int16_t>(width, int16_t(TbTextWidth(b.title, 0, int16_t(std::strlen(b.title))) + 12));
-      SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + width)}, false);
-      left = int16_t(left + width + 4);
-    }
+  // The pictures centred in the bar's height.
+  for (const auto& [command, button] : fButtons) {
+    if (command == kDebugStepOver) left = int16_t(left + kStepsGap);
+    const int16_t top = int16_t(content.top + (kButtonBarHeight - kButtonSide) / 2);
+    button->SetBounds(TbRect{top, left, int16_t(top + kButtonSide), int16_t(left + kButtonSide)}, false);
+    left = int16_t(left + kButtonSide + kButtonGap);
   }
+  left = int16_t(left + kStepsGap);
   const int16_t barBottom = int16_t(content.top + kButtonBarHeight);
   SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
   SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
@@ -691,8 +739,13 @@ void ADebugWindow::Layout() {
   fWatches->SetBounds(TbRect{int16_t(upper + t + kPaneGap), right, std::max<int16_t>(int16_t(upper + t + kPaneGap), int16_t(entryTop - 2)),
                              int16_t(content.right - kPaneGap)}, false);
   fEntry->SetBounds(TbRect{entryTop, right, int16_t(first - kPaneGap), int16_t(content.right - kPaneGap)}, false);
-  fCode->SetBounds(TbRect{int16_t(first + t + kPaneGap), int16_t(content.left + kPaneGap),
-                          int16_t(content.bottom - kPaneGap), int16_t(content.right - kPaneGap)}, false);
+  // The code's bars at its right and bottom.
+  const TbRect code{int16_t(first + t + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
+                    int16_t(content.right - kPaneGap)};
+  const int16_t barRight = int16_t(code.right - kBarWidth), barTop = int16_t(code.bottom - kBarWidth);
+  fCode->GetVerticalBar()->SetBounds(TbRect{code.top, barRight, barTop, code.right}, false);
+  fCode->GetHorizontalBar()->SetBounds(TbRect{barTop, code.left, code.bottom, barRight}, false);
+  fCode->SetBounds(TbRect{code.top, code.left, barTop, barRight}, false);
 }
 
 // Measured from the splitters as they stand, as the layout stores them.
@@ -734,9 +787,9 @@ TbRect ADebugWindow::ScreenRect() const {
 }
 
 TbPoint ADebugWindow::ButtonPoint(int32_t command) const {
-  for (const auto& [c, item] : fButtons) {
+  for (const auto& [c, button] : fButtons) {
     if (c != command) continue;
-    const TbRect r = GetItemRect(item);
+    const TbRect r = button->GetBounds();
     return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
   }
   return TbPoint{};

@@ -19,6 +19,7 @@
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
+class APixButtonBG;
 class AStack;
 class ASliderView;
 class ATextEditView;
@@ -68,6 +69,10 @@ class ACodeView : public AView {
   // A scroll bar's part (line or page up or down, or the value given): the first line shown after it.
   int16_t HandleScroll(int16_t part, int32_t value, bool horizontal);
   void HandleDrag(TbPoint point);
+  // A scroll bar asks: the part worked, and the value proposed, which is answered as the position.
+  bool Scroll(int16_t part, int32_t value, int32_t* proposed, bool horizontal) override;
+  // The framework's resize: the lines are laid out again without centring.
+  void SetBounds(const TbRect& rect, bool redraw) override;
   // Over the text, once the mouse rests: a tip with the name and value of the object under it.
   void HandleHover(TbPoint point);
   // The watch item of the object (a name, with what braces follow it) at the point of the line, and
@@ -98,6 +103,8 @@ class ACodeView : public AView {
   int16_t LineHeight() const { return 14; }
   int16_t VisibleLines() const;
   void Centre();
+  // The bars show the lines' range and the sideways extent with the positions.
+  void UpdateBars();
 
   AStack* fStack;
   MethodCall* fFrame = nullptr;
@@ -203,7 +210,7 @@ class ADebugWindow : public AWindowDesc {
   ASliderView* fFirstSplit = nullptr;
   ASliderView* fMiddleSplit = nullptr;
   ASliderView* fUpperSplit = nullptr;
-  std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
+  std::vector<std::pair<int32_t, APixButtonBG*>> fButtons;  // by command
   int16_t fMethodItem = 0;
   int16_t fReasonItem = 0;
   std::string fMethodName;

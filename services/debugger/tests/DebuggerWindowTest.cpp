@@ -1,0 +1,168 @@
+// The debugger window's own parts driven as a user drives them at a real stop: the picture buttons
+// of the bar with their tips, the code's scroll bars and the cursor over its margin.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display/DisplayPixels.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbResources.h"
+#include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
+
+namespace {
+
+class DebuggerWindow : public DebuggerFixture {
+ protected:
+  void SetUp() override {
+    DebuggerFixture::SetUp();
+    AddMethod(1, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
+    AddMethod(2, "long", std::vector<std::string>(80, "a:=a+1"));
+  }
+  void TearDown() override {
+    HideHelpTip(false);
+    DebuggerFixture::TearDown();
+  }
+  const std::vector<std::string> kRead{"a", "b", "c", "done"};
+
+  // The screen's pixel at a point of the window, once the window has drawn.
+  uint32_t PixelAt(ADebugWindow* w, TbPoint local) {
+    const DisplayPoint p = Global(w, local);
+    return DisplayGetScreenPixel(p.h, p.v);
+  }
+  void Finish(int16_t n) {
+    Command('r');
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  }
+};
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb Split(uint32_t pixel) { return Rgb{int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF}; }
+
+TEST_F(DebuggerWindow, TheButtonsShowTheirPicturesAndTheirTipsAndAClickStepsOn) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  // A point of each picture (the icon 3 pixels inside the button, as the bar draws it), with the
+  // colour its picture has there.
+  const struct {
+    int32_t command;
+    int16_t row, column;
+    bool (*colour)(Rgb);
+    const char* what;
+  } kCases[] = {
+      {kDebugGo, 8, 8, [](Rgb c) { return c.g > 0x80 && c.r < 0x40 && c.b < 0x40; }, "the go button's green triangle"},
+      {kDebugAbort, 3, 8, [](Rgb c) { return c.r > 0x80 && c.g < 0x40 && c.b < 0x40; }, "the abort button's red sign"},
+      {kDebugEdit, 6, 9, [](Rgb c) { return c.r > 0x80 && c.g > 0x80 && c.b < 0x80; }, "the edit button's pencil"},
+      {kDebugStepOver, 1, 7, [](Rgb c) { return c.b > 0x80 && c.r < 0x40 && c.g < 0x40; }, "the step over arrow"},
+      {kDebugSaveLayout, 4, 6, [](Rgb c) { return c.r > 0xE0 && c.g > 0xE0 && c.b > 0xE0; }, "the save picture's label"},
+  };
+  for (const auto& c : kCases) {
+    const TbPoint centre = w->ButtonPoint(c.command);
+    ASSERT_NE(centre.h, 0) << c.what;
+    // The button is 22 pixels square round its centre; its picture starts 3 pixels in.
+    const TbPoint at{.v = int16_t(centre.v - 11 + 3 + c.row), .h = int16_t(centre.h - 11 + 3 + c.column)};
+    EXPECT_TRUE(Drive([&] { return c.colour(Split(PixelAt(w, at))); }, 200))
+        << c.what << ": " << std::hex << PixelAt(w, at);
+  }
+  // The bar's pictures lie left to right in the bar's order, the steps after a gap.
+  EXPECT_LT(w->ButtonPoint(kDebugGo).h, w->ButtonPoint(kDebugAbort).h);
+  EXPECT_LT(w->ButtonPoint(kDebugSaveLayout).h + 22 + 5, w->ButtonPoint(kDebugStepOver).h + 1);
+  EXPECT_LT(w->ButtonPoint(kDebugTraceNextMethod).h, w->ButtonPoint(kDebugStepOut).h);
+
+  // The mouse resting on a button shows what it does.
+  SetHelpTipsEnabled(true);
+  const struct {
+    int32_t command;
+    const char* tip;
+  } kTips[] = {{kDebugStepOver, "Step over"}, {kDebugTraceNextMethod, "Trace the next started method"}, {kDebugGo, "Go on without trace"}};
+  for (const auto& t : kTips) {
+    HideHelpTip(false);
+    DisplayMoveMouse(Global(w, w->ButtonPoint(t.command)));
+    ASSERT_TRUE(Drive([&] { return HelpTipShown(); }, 300)) << t.tip;
+    const HelpTipState& tip = CurrentHelpTipState();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), t.tip);
+  }
+  HideHelpTip(false);
+
+  ClickAt(w, w->ButtonPoint(kDebugStepOver));
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "the step over button stops at the next line";
+  ClickAt(w, w->ButtonPoint(kDebugGo));
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerWindow, TheCodesScrollBarsMoveTheLinesAndFollowTheWheel) {
+  Break(2, 1);
+  Outcome outcome;
+  const int16_t n = Start("long", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  AScrollerView* vertical = code->GetVerticalBar();
+  AScrollerView* horizontal = code->GetHorizontalBar();
+  ASSERT_NE(vertical, nullptr);
+  ASSERT_NE(horizontal, nullptr);
+  const TbRect view = code->GetBounds(), down = vertical->GetBounds(), across = horizontal->GetBounds();
+  EXPECT_EQ(down.left, view.right) << "the vertical bar at the code's right";
+  EXPECT_EQ(down.right - down.left, 16);
+  EXPECT_EQ(across.top, view.bottom) << "the horizontal bar below the code";
+  EXPECT_EQ(across.bottom - across.top, 16);
+  EXPECT_EQ(vertical->GetValue(), 0);
+  EXPECT_EQ(vertical->GetMaximum(), 81 - (view.bottom - view.top) / 14) << "the last page is full";
+  EXPECT_EQ(horizontal->GetMaximum(), 15000);
+
+  // The lower arrow: one line down.
+  ClickAt(w, TbPoint{.v = int16_t(down.bottom - 8), .h = int16_t(down.left + 8)});
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == 1; }, 300));
+  EXPECT_EQ(vertical->GetValue(), 1);
+  // The track below the thumb: a page down.
+  const TbRect thumb = vertical->ThumbRect();
+  ClickAt(w, TbPoint{.v = int16_t(thumb.bottom + 4), .h = int16_t(down.left + 8)});
+  const int16_t page = int16_t((view.bottom - view.top) / 14);
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == 1 + page; }, 300)) << code->FirstVisible();
+  EXPECT_EQ(vertical->GetValue(), 1 + page);
+  // The right arrow: 10 pixels sideways.
+  ClickAt(w, TbPoint{.v = int16_t(across.top + 8), .h = int16_t(across.right - 8)});
+  ASSERT_TRUE(Drive([&] { return code->HorizontalPosition() == 10; }, 300));
+  EXPECT_EQ(horizontal->GetValue(), 10);
+  // The wheel moves the lines and the bar shows where they stand.
+  DisplayInjectWheel(Global(w, code->PointOfLine(int16_t(code->FirstVisible() + 2), false)), -1);
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == page; }, 300));
+  EXPECT_EQ(vertical->GetValue(), page);
+  Finish(n);
+}
+
+TEST_F(DebuggerWindow, TheCursorOverTheMarginIsTheBreakpointsAndOverTheTextTheBeam) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbCursor margin{};
+  TbHandle resource = TbGetResource(TbFourCC("CURS"), 851);
+  ASSERT_TRUE(ReadCursorResource(resource, &margin)) << "the margin's cursor is the program's own resource";
+  TbReleaseResource(resource);
+  ACodeView* code = w->GetCodeView();
+  DisplayMoveMouse(Global(w, code->PointOfLine(3, true)));
+  EXPECT_TRUE(Drive([&] {
+    const TbCursor* now = TbGetCurrentCursor();
+    return now && std::equal(std::begin(now->data), std::end(now->data), std::begin(margin.data));
+  }, 300)) << "over the margin";
+  const TbPoint text{.v = code->PointOfLine(3, false).v, .h = int16_t(code->GetBounds().left + 60)};
+  DisplayMoveMouse(Global(w, text));
+  EXPECT_TRUE(Drive([&] {
+    const TbCursor* now = TbGetCurrentCursor();
+    return now && std::equal(std::begin(now->data), std::end(now->data), std::begin(TbGetCursor(1)->data));
+  }, 300)) << "over the text";
+  Finish(n);
+}
+
+}  // namespace
