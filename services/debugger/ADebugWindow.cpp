@@ -42,6 +42,8 @@
 #include "toolbox/values/VStreamVIT.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -53,17 +55,11 @@
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
 
-constexpr int16_t kMarginWidth = 12;
-constexpr int16_t kMarginCursor = 851;
-constexpr int16_t kTextCursor = 1;
-constexpr int16_t kTextIndent = 27;
-constexpr int16_t kNestWidth = 14;
-constexpr int16_t kSidewaysStep = 10;
-constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kRowHeight = 14;
 constexpr int16_t kPaneGap = 6;
 constexpr int16_t kEntryHeight = 20;
@@ -88,6 +84,9 @@ const ButtonSpec kButtons[] = {{kDebugGo, 856, 4},         {kDebugAbort, 853, 1}
                                {kDebugTrace, 854, 5},      {kDebugTraceNextMethod, 876, 6}, {kDebugStepOut, 863, 8}};
 constexpr int16_t kStepsGap = 5;
 constexpr int16_t kButtonSide = 22;
+// The edit menu of the band while the window runs, at its items' numbers.
+constexpr int16_t kEditMenu = 1701;
+enum : int16_t { kEditMenuCut = 4, kEditMenuCopy, kEditMenuPaste, kEditMenuClear, kEditMenuSelectAll };
 constexpr int16_t kButtonGap = 2;
 
 // The function keys as the Command letters they stand for.
@@ -188,366 +187,13 @@ bool ReadResource(VStreamableObject& object, TbTypeCode type) {
   return stored && ReadObjectFromHandle(object, stored) == 0;
 }
 
-}  // namespace
-
-void ACodeView::SetFrame(MethodCall* frame, int16_t nextLine) {
-  fFrame = frame;
-  const AStackDesc* entry = fStack ? fStack->FindFrame(frame) : nullptr;
-  fLines = entry ? entry->lines : nullptr;
-  fLineCount = entry ? entry->lineCount : 0;
-  fNextLine = nextLine;
-  fTexts.assign(size_t(fLineCount), std::string());
-  fDepths.assign(size_t(fLineCount), 0);
-  int16_t running = 0;
-  for (int16_t l = 1; l <= fLineCount; ++l) fDepths[size_t(l - 1)] = GetMethodLineIndent(fLines, l, &running, false);
-  // The lines are written as the method editor prints them.
-  for (int16_t l = 1; l <= fLineCount; ++l) {
-    MethodLineText text;
-    if (!LineTextWithToken(nullptr, CodeLine(fLines, l), -1, &text)) continue;
-    fTexts[size_t(l - 1)].assign(*text.text, size_t(text.length));
-    TbDisposeHandle(text.text);
-  }
-  Centre();
-  Invalidate();
-}
-
-std::string ACodeView::LineText(int16_t line) {
-  return line >= 1 && line <= fLineCount ? fTexts[size_t(line - 1)] : std::string();
-}
-
-int16_t ACodeView::VisibleLines() const {
-  const int16_t h = int16_t(fBounds.bottom - fBounds.top);
-  return std::max<int16_t>(1, int16_t(h / LineHeight()));
-}
-
-void ACodeView::Centre() {
-  const int16_t positions = int16_t(fLineCount + 1);
-  fFirstVisible = int16_t(fNextLine - VisibleLines() / 2);
-  fFirstVisible = std::min<int16_t>(fFirstVisible, int16_t(positions - VisibleLines()));
-  fFirstVisible = std::max<int16_t>(fFirstVisible, 0);
-  UpdateBars();
-}
-
-void ACodeView::UpdateBars() {
-  if (AScrollerView* bar = GetVerticalBar()) {
-    bar->SetRangeAndStep(fFirstVisible, std::max<int32_t>(0, fLineCount + 1 - VisibleLines()), VisibleLines());
-  }
-  if (AScrollerView* bar = GetHorizontalBar()) bar->SetRange(fHorizontal, kSidewaysExtent);
-}
-
-void ACodeView::SetBounds(const TbRect& rect, bool redraw) {
-  AView::SetBounds(rect, redraw);
-  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
-  fFirstVisible = std::clamp<int16_t>(fFirstVisible, 0, most);
-  UpdateBars();
-}
-
-bool ACodeView::Scroll(int16_t part, int32_t, int32_t* proposed, bool horizontal) {
-  *proposed = HandleScroll(part, *proposed, horizontal);
-  return true;
-}
-
-int16_t ACodeView::MarkOf(int16_t line) const {
-  if (line == fLineCount + 1) {
-    const AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
-    return entry ? entry->endMark : 0;
-  }
-  return LineMark(CodeLine(fLines, line));
-}
-
-void ACodeView::DrawContent() {
-  TbEraseRect(&fBounds);
-  // The window's buttons draw in the port's text after this.
-  const KeptPortTextState kept;
-  TbTextFont(0);
-  TbTextSize(10);
-  TbMoveTo(int16_t(fBounds.left + 24), fBounds.top);
-  TbLineTo(int16_t(fBounds.left + 24), int16_t(fBounds.bottom - 1));
-  for (int16_t i = 0; i < VisibleLines(); ++i) {
-    const int16_t line = int16_t(fFirstVisible + 1 + i);
-    if (line > fLineCount + 1) break;
-    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
-    if (const int16_t icon = TheBreakManager().GetBreakpointIcon(MarkOf(line)); icon != 0) {
-      TbRect dot{int16_t(base - 9), int16_t(fBounds.left + 2), int16_t(base - 1), int16_t(fBounds.left + 10)};
-      if (icon == kPictureBreakpointDisabled) TbFrameRect(&dot);
-      else TbPaintRect(&dot);
-    }
-    if (line == fNextLine) DrawText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
-  }
-  // The text scrolls sideways under the margin, which stays.
-  TbRegion* saved = TbNewRgn();
-  TbGetClip(saved);
-  const TbRect text{fBounds.top, int16_t(fBounds.left + kTextIndent), fBounds.bottom, fBounds.right};
-  TbClipRect(&text);
-  for (int16_t i = 0; i < VisibleLines(); ++i) {
-    const int16_t line = int16_t(fFirstVisible + 1 + i);
-    if (line > fLineCount) break;
-    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
-    DrawText(TextLeft(line), base, LineText(line));
-  }
-  TbSetClip(saved);
-  TbDisposeRgn(saved);
-}
-
-int16_t ACodeView::TextLeft(int16_t line) const {
-  const int16_t depth = line >= 1 && line <= fLineCount ? fDepths[size_t(line - 1)] : 0;
-  return int16_t(fBounds.left + kTextIndent + depth * kNestWidth - fHorizontal);
-}
-
-int16_t ACodeView::LineAt(TbPoint point) const {
-  if (point.v < fBounds.top || point.v >= fBounds.bottom) return 0;
-  const int16_t line = int16_t((point.v - fBounds.top) / LineHeight() + fFirstVisible + 1);
-  return line <= fLineCount + 1 ? line : 0;
-}
-
-TbPoint ACodeView::PointOfLine(int16_t line, bool margin) const {
-  TbPoint p{};
-  p.v = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight() + LineHeight() / 2);
-  p.h = int16_t(fBounds.left + (margin ? kMarginWidth / 2 : kMarginWidth + 6));
-  return p;
-}
-
-bool ACodeView::MayMoveArrow() const {
-  const AStackDesc* top = fStack ? fStack->Top() : nullptr;
-  return fFrame && top && top->frame == fFrame;
-}
-
-namespace {
-
-// Characters of a name of the language: letters, digits, spaces inside names are not taken (a tip
-// names what the mouse is over), the local and interprocess prefixes and a field's brackets.
-bool NameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '<' || c == '>' || c == '[' ||
-         c == ']' || uint8_t(c) >= 128;
+// Hidden by itself, the window stays hidden when its process is shown again.
+void HideDebuggerWindowRecord(TbWindowPtr window) {
+  SetWindowHiddenByItself(window, true);
+  TbHideWindow(window);
 }
 
 }  // namespace
-
-std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect) {
-  if (line < 1 || line > fLineCount || point.h < fBounds.left + kTextIndent) return nullptr;
-  const std::string text = LineText(line);
-  // The window's buttons draw in the port's text after this.
-  const KeptPortTextState kept;
-  TbTextFont(0);
-  TbTextSize(10);
-  const int16_t left = TextLeft(line);
-  int32_t at = -1;
-  for (int16_t i = 0; i < int16_t(text.size()); ++i) {
-    const int16_t from = int16_t(left + TbTextWidth(text.data(), 0, i));
-    const int16_t to = int16_t(left + TbTextWidth(text.data(), 0, int16_t(i + 1)));
-    if (point.h >= from && point.h < to) {
-      at = i;
-      break;
-    }
-  }
-  if (at < 0 || !NameCharacter(text[size_t(at)])) return nullptr;
-  size_t first = size_t(at), last = size_t(at) + 1;
-  while (first > 0 && NameCharacter(text[first - 1])) --first;
-  while (last < text.size() && NameCharacter(text[last])) ++last;
-  // An assignment's or comparison's sign is no part of the name.
-  while (first < last && (text[first] == '>' || (text[first] == '<' && (first + 1 >= last || text[first + 1] != '>'))))
-    ++first;
-  while (last > first && (text[last - 1] == '<' || text[last - 1] == '>')) --last;
-  // A name followed by braces watches the element they give.
-  int depth = 0;
-  for (size_t k = last; k < text.size(); ++k) {
-    if (text[k] == '{') ++depth;
-    else if (text[k] == '}' && depth > 0 && --depth == 0) last = k + 1;
-    else if (depth == 0) break;
-  }
-  if (first >= last || std::isdigit(static_cast<unsigned char>(text[first]))) return nullptr;
-  // The name's tokens: the object its first token names, or its element when braces follow.
-  TbHandle code = TokeniseDebugText(text.substr(first, last - first), fFrame);
-  int16_t covered = 0;
-  std::unique_ptr<AWatch> item = code ? WatchItemAtTokenPosition(code, 1, &covered) : nullptr;
-  DisposeMemHandleRef(&code);
-  if (!item) return nullptr;
-  if (rect) {
-    const int16_t top = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight());
-    *rect = TbRect{top, int16_t(left + TbTextWidth(text.data(), 0, int16_t(first))), int16_t(top + LineHeight()),
-                   int16_t(left + TbTextWidth(text.data(), 0, int16_t(last)))};
-  }
-  return item;
-}
-
-std::string ACodeView::TipTextAt(TbPoint point, TbRect* area) {
-  std::unique_ptr<AWatch> item = TokenWatchAt(point, LineAt(point), area);
-  std::string value;
-  // A tip only reads: an expression that would assign, call or change something is not evaluated.
-  const auto* expression = dynamic_cast<const AWatchExpression*>(item.get());
-  if (!item || (expression && !expression->IsSafe()) || !item->GetValueText(fStack, fFrame, &value)) return {};
-  return (item->GetName().substr(0, 255) + " = " + value.substr(0, 63)).substr(0, 255);
-}
-
-void ACodeView::HandleHover(TbPoint point) {
-  if (!HelpTipsEnabled() || !MouseRestedForTip()) return;
-  TbRect area{};
-  const std::string tip = TipTextAt(point, &area);
-  if (tip.empty()) return;
-  unsigned char text[256];
-  text[0] = uint8_t(tip.size());
-  std::memcpy(text + 1, tip.data(), tip.size());
-  ShowHelpTip(text, area, area.left, area.bottom);
-}
-
-// The margin shows where a click sets a breakpoint; the arrow's column keeps the arrow; the text
-// the beam, and once the mouse rests there the value of what it is over.
-void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
-  if (point.h < fBounds.left + kMarginWidth) {
-    static TbCursor margin{};
-    static const bool loaded = [] {
-      TbHandle resource = TbGetResource(TbFourCC("CURS"), kMarginCursor);
-      const bool read = ReadCursorResource(resource, &margin);
-      if (resource) TbReleaseResource(resource);
-      return read;
-    }();
-    TbSetCursor(loaded ? &margin : TbArrowCursor());
-    return;
-  }
-  if (point.h < fBounds.left + kTextIndent) {
-    TbSetCursor(TbArrowCursor());
-    return;
-  }
-  const TbCursor* beam = TbGetCursor(kTextCursor);
-  TbSetCursor(beam ? beam : TbArrowCursor());
-  HandleHover(point);
-}
-
-void ACodeView::TrackMouse(TbPoint point) { HandleDrag(point); }
-
-// The arrow dragged to another line: the method goes on from that line when it is released.
-void ACodeView::HandleDrag(TbPoint point) {
-  if (!fMovingArrow) return;
-  if (const int16_t line = LineAt(point); line >= 1 && line <= fLineCount + 1 && line != fNextLine) {
-    fNextLine = line;
-    Invalidate();
-  }
-}
-
-void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
-  if (mouseUp) {
-    if (fMovingArrow && fFrame) fFrame->lineNumber = fNextLine;
-    fMovingArrow = false;
-    return;
-  }
-  const int16_t line = LineAt(point);
-  if (line == 0) return;
-  if (point.h >= fBounds.left + kMarginWidth && point.h < fBounds.left + kTextIndent && line == fNextLine &&
-      MayMoveArrow()) {
-    fMovingArrow = true;
-    fWindow->SetTracking(true);
-    return;
-  }
-  if (point.h < fBounds.left + kMarginWidth) {
-    HandleMarginClick(line, modifiers);
-    return;
-  }
-  // A click on a line's text selects it for the expression list (Command-D).
-  fSelection = LineText(line);
-}
-
-// Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
-// Option alone opens the breakpoint's properties: at once for a new one, which a cancel takes back.
-void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
-  AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
-  if (!entry || !entry->code || line < 1 || line > fLineCount + 1) return;
-  ABreakManager& manager = TheBreakManager();
-  manager.RemoveListener(fWindow);
-  const int16_t mark = MarkOf(line);
-  const bool option = (modifiers & kTbOptionKey) != 0, shift = (modifiers & kTbShiftKey) != 0;
-  int16_t result = 0;
-  if (mark <= 0) {
-    result = int16_t(manager.AddBreakpoint(*entry->code, line, !(option && shift)));
-    if (result > 0 && option && !shift && !manager.EditBreakpoint(result, true)) {
-      manager.RemoveBreakpoint(result);
-      result = 0;
-    }
-  } else if (option && !shift) {
-    manager.EditBreakpoint(mark, false);
-    result = manager.FindBreakpoint(mark) ? mark : 0;
-  } else {
-    manager.RemoveBreakpointsAt(*entry->code, line);
-  }
-  if (line == fLineCount + 1) {
-    entry->endMark = result;
-  } else if (TbHandle h = CodeLine(fLines, line)) {
-    SetLineMark(h, result);
-    if (result > 0) NoteMethodCodeMarked(fLines);
-  }
-  manager.AddListener(fWindow);
-  Invalidate();
-}
-
-bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
-
-bool ACodeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
-  if (command != kEditCommandCopy) return AView::DoCommand(command, value, data);
-  if (fSelection.empty()) return false;
-  if (TbZeroScrap() != 0) return false;
-  return TbPutScrap(int32_t(fSelection.size()), TbFourCC("TEXT"), fSelection.data()) == 0;
-}
-
-// The wheel scrolls a line per notch, sideways with Shift.
-void ACodeView::Wheel(int32_t amount, uint16_t modifiers) {
-  const bool sideways = (modifiers & kTbShiftKey) != 0;
-  for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
-    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, sideways);
-}
-
-// Vertically by whole lines, within the method's lines and the one after them; sideways by 10
-// pixels or a width of the text, within the lines' extent.
-int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
-  if (horizontal) {
-    const int32_t page = std::max<int32_t>(10, fBounds.right - fBounds.left - kTextIndent);
-    int32_t at = fHorizontal;
-    switch (part) {
-      case kScrollLineUp: at -= kSidewaysStep; break;
-      case kScrollLineDown: at += kSidewaysStep; break;
-      case kScrollPageUp: at -= page; break;
-      case kScrollPageDown: at += page; break;
-      case kScrollThumb: at = value; break;
-      default: return fHorizontal;
-    }
-    at = std::clamp<int32_t>(at, 0, kSidewaysExtent);
-    if (at != fHorizontal) {
-      fHorizontal = int16_t(at);
-      Invalidate();
-      UpdateBars();
-    }
-    return fHorizontal;
-  }
-  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
-  int32_t first = fFirstVisible;
-  switch (part) {
-    case kScrollLineUp: first -= 1; break;
-    case kScrollLineDown: first += 1; break;
-    case kScrollPageUp: first -= VisibleLines(); break;
-    case kScrollPageDown: first += VisibleLines(); break;
-    case kScrollThumb: first = value; break;
-    default: return fFirstVisible;
-  }
-  first = std::clamp<int32_t>(first, 0, most);
-  if (first != fFirstVisible) {
-    fFirstVisible = int16_t(first);
-    Invalidate();
-    UpdateBars();
-  }
-  return fFirstVisible;
-}
-
-bool ACodeView::HandleKeyDown(uint8_t character) {
-  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
-  switch (character) {
-    case kKeyHome: fFirstVisible = 0; break;
-    case kKeyEnd: fFirstVisible = most; break;
-    case kKeyPageUp: fFirstVisible = std::max<int16_t>(0, int16_t(fFirstVisible - VisibleLines())); break;
-    case kKeyPageDown: fFirstVisible = std::min<int16_t>(most, int16_t(fFirstVisible + VisibleLines())); break;
-    default: return false;
-  }
-  Invalidate();
-  UpdateBars();
-  return true;
-}
 
 void AStackView::Fill() {
   fRows.clear();
@@ -803,6 +449,7 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   fShownFrame = frame;
   fShownCall = entry->callNumber;
   SetDismissCode(0);
+  fRunning = true;
   CurrentDebuggerState().traceNextMethod = false;
   fCode->SetFrame(frame, line);
   fWatches->SetContext(frame, line);
@@ -824,6 +471,52 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   SetItemText(fReasonItem, p);
 }
 
+void ADebugWindow::Leave() {
+  fRunning = false;
+  fParameterRow = -1;
+  if (fParameterEntry) fParameterEntry->SetVisible(false);
+  if (fCode) fCode->Detach();
+}
+
+void ADebugWindow::MouseDown(const TbEventRecord& event) {
+  if (fRunning) AWindowDesc::MouseDown(event);
+}
+
+void ADebugWindow::WheelEvent(const TbEventRecord& event) {
+  if (fRunning) AWindowDesc::WheelEvent(event);
+}
+
+void ADebugWindow::Idle() {
+  if (fRunning) AWindowDesc::Idle();
+}
+
+void ADebugWindow::AdjustCursor(TbPoint point, uint16_t modifiers) {
+  if (fRunning) AWindowDesc::AdjustCursor(point, modifiers);
+  else if (fWindow && TbFrontWindow() == fWindow) TbSetCursor(TbArrowCursor());
+}
+
+// The close box goes on without trace; left up between stops, the window only hides.
+void ADebugWindow::Close(const TbEventRecord&) {
+  if (fRunning) DoCommand(kDebugGo, 0, 0);
+  else if (HasWindow()) HideDebuggerWindowRecord(fWindow);
+}
+
+// Nothing else runs while the window runs: the edit menu's items act on the pane with the keyboard,
+// every other menu is taken without effect.
+bool ADebugWindow::MenuCommand(int16_t menu, int16_t item, uint16_t) {
+  if (menu == 1 || !fRunning) return true;
+  if (fWindow && TbFrontWindow() != fWindow) SelectWindowForProcess(fWindow);
+  if (menu != kEditMenu) return true;
+  switch (item) {
+    case kEditMenuCut: return CutFocused();
+    case kEditMenuCopy: return CopyFocused();
+    case kEditMenuPaste: return PasteFocused();
+    case kEditMenuClear: return ClearFocused();
+    case kEditMenuSelectAll: return SelectAllFocused();
+    default: return false;
+  }
+}
+
 bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_t) {
   // A row of the categories double-clicked: watched in the expression list.
   if (code == kMsgWatchItem && item) {
@@ -831,7 +524,7 @@ bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_
     return true;
   }
   if (code != kMsgBreakpointsChanged) return false;
-  if (fCode) fCode->Invalidate();
+  if (fCode && HasWindow()) fCode->Invalidate();
   return true;
 }
 
@@ -945,6 +638,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
 }
 
 bool ADebugWindow::KeyDown(const TbEventRecord& event) {
+  if (!fRunning) return true;
   uint8_t character = uint8_t(event.message & 0xFF);
   const uint8_t keyCode = uint8_t((event.message >> 8) & 0xFF);
   bool command = (event.modifiers & kTbCmdKey) != 0;
@@ -1043,19 +737,23 @@ std::string DebuggerTitle(AStack* stack, MethodCall* frame) {
   return title + (record ? std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]) : std::string());
 }
 
-void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
-  AStack* stack = CurrentStack();
-  LanguageTask* task = CurrentLanguageTask();
-  if (withoutMarks || !stack || !frame || !stack->FindFrame(frame)) return;
-  if (stack->StopDepth() > 0 && DepthOf(stack, frame) > stack->StopDepth()) return;
-  stack->StopDepth() = 0;
-  (void)atEnd;
+namespace {
+
+ProcessDebugState* OwnDebugState() {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(CurrentProcessNumber());
+  return it == processes.end() ? nullptr : &it->second;
+}
+
+// A new window for the process's first stop, or after its window was closed: it opens as the
+// process's last window was left, the first stop taking the user's saved layout and expressions
+// unless Shift is held. It lies in the layer of the window in front of it, so that a stop under a
+// modal dialog stays within reach.
+ADebugWindow* OpenDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line) {
   unsigned char title[256] = {0};
   ToPString(DebuggerTitle(stack, frame), title);
   DebuggerState& state = CurrentDebuggerState();
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
-  // A process opens as its last window was left; its first stop takes the user's saved layout and
-  // expressions, unless Shift is held.
   DebuggerLayout layout;
   layout.values.rect = state.lastWindowRect;
   const bool firstStop = !VSystem::IsShiftKeyDown() && own.stops == 0;
@@ -1067,17 +765,16 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   bounds.right = int16_t(bounds.left + std::clamp<int32_t>(bounds.right - bounds.left, kMinimumSide, kMostSide));
   // Its title bar shows below the design toolbar, however the place was kept.
   KeepTitleBelowToolbar(&bounds, kDebuggerTitleHeight);
-  TbPort* savedPort = TbGetPort();
+  const int32_t layer = GetFrontLayeredKind(nullptr);
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
-  if (!window) return;
-  // A stop brings its process's windows forward and its window active, whatever the user was in.
-  BringProcessToFront(CurrentProcessNumber());
-  TbSelectWindow(window);
+  if (!window) return nullptr;
+  if (layer > kLayerDocument && layer != FindWindowEntry(window)) ChangeWindowKind(window, layer);
   auto* desc = new ADebugWindow(stack);
   desc->Open(window);
+  own.window.reset(desc);
+  own.windowLayer = FindWindowEntry(window);
   TbSetPort(&window->port);
   desc->CreateViews(layout.values.splits);
-  ProcessDebugState& process = state.processes[CurrentProcessNumber()];
   AWatchTreeView* expressions = desc->GetWatchView();
   // A layout stored before the lists' options were kept holds no expression list's option word.
   if (layout.values.hasOptions && (layout.values.expressionOptions & kWatchExpressionMode)) {
@@ -1085,27 +782,127 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
     desc->GetCategoryView()->SetOptions(layout.values.categoryOptions);
   }
   // Each row added comes first: the kept rows go in from the last, so that they keep their order.
-  for (auto it = process.watches.rbegin(); it != process.watches.rend(); ++it) expressions->AddItem(**it);
-  if (process.watches.empty() && firstStop)
+  for (auto it = own.watches.rbegin(); it != own.watches.rend(); ++it) expressions->AddItem(**it);
+  own.watches.clear();
+  if (expressions->ChildRows(-1).empty() && firstStop)
     if (TbHandle saved = GetPseudoResource(kExpressionsType, LayoutNumber(), false)) expressions->ReadItems(saved);
   desc->ShowFrame(frame, line);
+  return desc;
+}
+
+// The process's window, reused when it has one whose layer is that of the window in front now; it
+// is brought forward and shows the frame.
+ADebugWindow* GetDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line) {
+  ProcessDebugState& own = CurrentDebuggerState().processes[CurrentProcessNumber()];
+  // A stop brings its process's windows forward and its window active, whatever the user was in.
+  BringProcessToFront(CurrentProcessNumber());
+  if (own.window && !own.window->HasWindow()) own.window.reset();
+  if (own.window && GetFrontLayeredKind(nullptr) != own.windowLayer) CloseDebuggerWindow(own);
+  if (!own.window) {
+    ADebugWindow* opened = OpenDebuggerWindow(stack, frame, line);
+    if (opened) TbSelectWindow(opened->GetWindowRecord());
+    return opened;
+  }
+  ADebugWindow* desc = own.window.get();
+  TbWindowPtr window = desc->GetWindowRecord();
+  TbSetPort(&window->port);
+  desc->ShowFrame(frame, line);
+  if (!TbIsWindowVisible(window)) ShowProcessWindow(window);
+  TbSelectWindow(window);
+  return desc;
+}
+
+}  // namespace
+
+bool ADebugWindow::HasWindow() const { return fWindow && TbIsWindow(fWindow) && WindowDescOfRecord(fWindow) == this; }
+
+// What the window held goes to the process's record, for the window that may open again.
+void CloseDebuggerWindow(ProcessDebugState& own) {
+  ADebugWindow* desc = own.window.get();
+  if (!desc) return;
+  if (desc->HasWindow()) {
+    own.layout = desc->CurrentLayout();
+    own.laidOut = true;
+    CurrentDebuggerState().lastWindowRect = own.layout.rect;
+    own.watches.clear();
+    AWatchTreeView* expressions = desc->GetWatchView();
+    for (int32_t row : expressions->ChildRows(-1))
+      if (const AWatch* item = expressions->ItemOfRow(row)) own.watches.emplace_back(item->Clone());
+  }
+  own.window.reset();
+}
+
+void ProcessDebugState::WindowCloser::operator()(ADebugWindow* desc) const {
+  if (!desc) return;
+  TbWindowPtr window = desc->HasWindow() ? desc->GetWindowRecord() : nullptr;
+  // A window gone with its process may have left its place to another window.
+  if (!window) desc->ForgetWindow();
+  delete desc;
+  if (window) TbDisposeWindow(window);
+}
+
+// Left between stops, the window goes from the screen when the process puts up a window or a dialog
+// of its own, or has run on for a while; the next stop shows it again.
+void HideDebugWindow() {
+  if (LanguageTask* task = CurrentLanguageTask()) task->debuggerPending = 0;
+  ProcessDebugState* own = OwnDebugState();
+  if (!own || !own->window || own->shown) return;
+  ADebugWindow* desc = own->window.get();
+  if (!desc->HasWindow()) {
+    own->window.reset();
+    return;
+  }
+  CurrentDebuggerState().lastWindowRect = desc->ScreenRect();
+  HideDebuggerWindowRecord(desc->GetWindowRecord());
+}
+
+void ReleaseDebuggerWindow(int16_t process) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(process);
+  if (it == processes.end() || !it->second.window || it->second.shown) return;
+  CloseDebuggerWindow(it->second);
+}
+
+ADebugWindow* OwnDebuggerWindow(int16_t processNumber) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(processNumber);
+  return it == processes.end() ? nullptr : it->second.window.get();
+}
+
+void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
+  AStack* stack = CurrentStack();
+  LanguageTask* task = CurrentLanguageTask();
+  if (withoutMarks || !stack || !frame || !stack->FindFrame(frame)) return;
+  if (stack->StopDepth() > 0 && DepthOf(stack, frame) > stack->StopDepth()) return;
+  stack->StopDepth() = 0;
+  (void)atEnd;
+  TbPort* savedPort = TbGetPort();
+  ADebugWindow* desc = GetDebuggerWindow(stack, frame, line);
+  if (!desc) {
+    TbSetPort(savedPort);
+    return;
+  }
+  ProcessDebugState& process = CurrentDebuggerState().processes[CurrentProcessNumber()];
   process.shown = desc;
   ++process.stops;
+  // While it runs the band holds the edit menu, whose choices act on the pane with the keyboard.
+  DialogContext bar;
+  InstallDialogMenuBar(&bar);
   task->debuggerRunning = 1;
   RunWindowModal(desc);
   task->debuggerRunning = 0;
   task->lastDebuggerTick = TbTickCount();
+  RestoreDialogMenuBar(&bar);
   process.shown = nullptr;
-  process.watches.clear();
-  for (int32_t row : expressions->ChildRows(-1))
-    if (const AWatch* item = expressions->ItemOfRow(row)) process.watches.emplace_back(item->Clone());
-  // The next stop opens where this one was left.
-  if (TbIsWindow(window)) {
+  if (desc->HasWindow()) {
+    // The next stop opens where this one was left, also when the window has to open again.
     process.layout = desc->CurrentLayout();
     process.laidOut = true;
-    state.lastWindowRect = process.layout.rect;
+    CurrentDebuggerState().lastWindowRect = process.layout.rect;
+    desc->Leave();
+    task->debuggerPending = 1;
+  } else {
+    process.window.reset();
   }
-  delete desc;
-  if (TbIsWindow(window)) TbDisposeWindow(window);
   TbSetPort(savedPort);
 }

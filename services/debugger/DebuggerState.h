@@ -52,6 +52,13 @@ struct ProcessDebugState {
   // same address.
   int32_t serial = 0;
   ADebugWindow* shown = nullptr;  // the debugger window the process runs now
+  // The process's one debugger window, left up or hidden between stops and reused; closed when the
+  // process ends or stops over a window of another layer.
+  struct WindowCloser {
+    void operator()(ADebugWindow* window) const;
+  };
+  std::unique_ptr<ADebugWindow, WindowCloser> window;
+  int32_t windowLayer = 0;  // the layer of the front window it was opened over
   std::vector<std::unique_ptr<AWatch>> watches;  // the expression pane's rows, kept from one stop to the next
   int32_t stops = 0;                 // the debugger windows the process has shown
   // How its last window was left: the next stop opens the same way.

@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "language/core/NamedVariables.h"
+#include "language/core/ProcessEndServices.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbScrap.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/views/HelpTip.h"
 #include "toolbox/views/VCursor.h"
 
@@ -20,6 +26,17 @@ class DebuggerWindow : public DebuggerFixture {
     DebuggerFixture::SetUp();
     AddMethod(1, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
     AddMethod(2, "long", std::vector<std::string>(80, "a:=a+1"));
+    // Stops, ends the trace (which takes the window from the screen), waits for the test, stops again.
+    AddMethod(3, "pending", {"#157", "a:=1", "#158", "While (<>wait=1)", "End while", "#157", "c:=3", "done:=1"});
+  }
+  // Set by a process of its own: the interprocess variables are the language processes'.
+  void SetWait(int32_t value) {
+    RunInProcess([value](LanguageTask*) {
+      LangValue v;
+      v.tag = kLangReal;
+      v.real = value;
+      SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x06" "<>wait"), v, 0);
+    });
   }
   void TearDown() override {
     HideHelpTip(false);
@@ -163,6 +180,123 @@ TEST_F(DebuggerWindow, TheCursorOverTheMarginIsTheBreakpointsAndOverTheTextTheBe
     return now && std::equal(std::begin(now->data), std::end(now->data), std::begin(TbGetCursor(1)->data));
   }, 300)) << "over the text";
   Finish(n);
+}
+
+TEST_F(DebuggerWindow, OneWindowServesEveryStopOfAProcessHiddenBetweenAndClosedAtItsEnd) {
+  SetWait(1);
+  Outcome outcome;
+  const int16_t n = Start("pending", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbWindowPtr record = w->GetWindowRecord();
+  // Made smaller by the user: the next stop shows it so.
+  TbSizeWindow(record, 420, 380, true);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !TbIsWindowVisible(record) && !ShownDebugWindow(n); }, 500))
+      << "the end of the trace takes the window left up from the screen";
+  EXPECT_TRUE(ProcessIsAlive(n)) << outcome.error << " a=" << outcome.values["a"] << " c=" << outcome.values["c"];
+  ASSERT_TRUE(TbIsWindow(record)) << "hidden, not closed";
+  EXPECT_EQ(OwnDebuggerWindow(n), w);
+  SetWait(0);
+  w = Stopped(n, 7);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetWindowRecord(), record) << "the same window shows the next stop";
+  EXPECT_TRUE(TbIsWindowVisible(record));
+  EXPECT_EQ(record->port.portRect.right - record->port.portRect.left, 420);
+  EXPECT_EQ(w->GetCodeView()->NextLine(), 7);
+  EXPECT_EQ(DebugStops(n), 2);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+  EXPECT_FALSE(TbIsWindow(record)) << "the process's end closes its window";
+  // What the debugger kept of it goes when the process's record ends.
+  ReleaseDebuggerWindowOfProcess(n);
+  EXPECT_EQ(OwnDebuggerWindow(n), nullptr);
+}
+
+TEST_F(DebuggerWindow, AWindowLeftUpAfterAStopTakesNoInputAndTheNextStopUsesIt) {
+  Break(1, 2);
+  Break(1, 4);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbWindowPtr record = w->GetWindowRecord();
+  Command('r');
+  w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->GetWindowRecord(), record) << "a window left up is reused";
+  EXPECT_EQ(w->GetCodeView()->MarkOf(4), TheBreakManager().Breakpoints().Break(1)->GetSerial());
+  // Left up while the method goes on, the window shows what it showed and takes no command.
+  w->Leave();
+  EXPECT_FALSE(w->IsRunning());
+  EXPECT_EQ(w->GetCodeView()->MarkOf(4), TheBreakManager().Breakpoints().Break(1)->GetSerial()) << "the marks kept";
+  EXPECT_TRUE(w->KeyDown(TbEventRecord{.what = kTbKeyDown, .message = 'r', .modifiers = kTbCmdKey}));
+  EXPECT_EQ(w->GetDismissCode(), 0) << "no command while the levels run";
+  w->ShowFrame(StackOfProcess(n)->Top()->frame, 4);
+  EXPECT_TRUE(w->IsRunning());
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerWindow, AStopOverAWindowOfAnotherLayerOpensTheWindowAgainInThatLayer) {
+  SetWait(1);
+  Outcome outcome;
+  const int16_t n = Start("pending", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbWindowPtr first = w->GetWindowRecord();
+  EXPECT_EQ(FindWindowEntry(first), kLayerDocument);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !TbIsWindowVisible(first) && !ShownDebugWindow(n); }, 500));
+  // A modal window comes up in front before the next stop.
+  const TbRect box{100, 100, 200, 300};
+  TbWindowPtr modal = TbNewWindow(nullptr, &box, reinterpret_cast<const unsigned char*>("\x05" "Modal"), true, 0,
+                                  kTbInFrontOfAll, false, 0);
+  ASSERT_NE(modal, nullptr);
+  RegisterWindow(kLayerModal, modal, 0, false);
+  ASSERT_EQ(GetFrontLayeredKind(nullptr), kLayerModal);
+  SetWait(0);
+  w = Stopped(n, 7);
+  ASSERT_NE(w, nullptr);
+  int debuggers = 0;
+  for (TbWindowPtr x = TbGetWindowList(); x; x = TbGetNextWindow(x))
+    if (dynamic_cast<ADebugWindow*>(WindowDescOfRecord(x))) ++debuggers;
+  EXPECT_EQ(debuggers, 1) << "the window of the other layer is closed";
+  EXPECT_EQ(FindWindowEntry(w->GetWindowRecord()), kLayerModal) << "the new one lies in the modal window's layer";
+  EXPECT_TRUE(IsWindowReachable(w->GetWindowRecord())) << "and can be used";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  UnregisterWindow(modal);
+  TbDisposeWindow(modal);
+}
+
+TEST_F(DebuggerWindow, TheBandHoldsTheEditMenuWhileTheWindowRunsAndItsItemsActOnThePaneWithTheKeyboard) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Drive([&] { return TbGetMenuHandle(1701) != nullptr; }, 200)) << "the edit menu in the band";
+  // Typed into the expression entry, then chosen by the edit menu's keys: Select All, then Copy.
+  const TbRect entry = w->GetWatchEntry()->GetBounds();
+  ClickAt(w, TbPoint{.v = int16_t((entry.top + entry.bottom) / 2), .h = int16_t(entry.left + 5)});
+  for (char c : std::string("a+1")) DisplayInjectKeyDown(uint8_t(c), 0);
+  TbZeroScrap();
+  Command('a');
+  Command('c');
+  int32_t offset = 0;
+  ASSERT_TRUE(Drive([&] { return TbGetScrap(nullptr, TbFourCC("TEXT"), &offset) == 3; }, 300)) << "copied";
+  TbHandle text = TbNewHandle(0);
+  TbGetScrap(text, TbFourCC("TEXT"), &offset);
+  EXPECT_EQ(std::string(*text, size_t(TbGetHandleSize(text))), "a+1");
+  TbDisposeHandle(text);
+  EXPECT_TRUE(w->MenuCommand(128, 1, 0)) << "another menu is taken without effect";
+  EXPECT_EQ(w->GetDismissCode(), 0);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(TbGetMenuHandle(1701), nullptr) << "the band given back";
 }
 
 }  // namespace
