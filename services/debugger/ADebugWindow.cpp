@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "design/methods/LineTexts.h"
+#include "language/commands/CommandHostServices.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MethodEditorServices.h"
@@ -555,6 +556,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
   switch (command) {
     case kDebugAbort:
       fStack->ClearStopReason();
+      Installed<CommandHostServices>().endPrintJobWithOpenPage();
       SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
       PendingRuntimeError() = kErrorAbortAsked;
       Continue();
@@ -565,6 +567,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
     case kDebugAbortAndEdit:
       if (ProgramIsServer()) return true;
       fStack->ClearStopReason();
+      Installed<CommandHostServices>().endPrintJobWithOpenPage();
       SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
       Edit();
       PendingRuntimeError() = kErrorAbortAsked;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "language/commands/CommandHostServices.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/ProcessEndServices.h"
 #include "platform/display/DisplayPixels.h"
@@ -297,6 +298,37 @@ TEST_F(DebuggerWindow, TheBandHoldsTheEditMenuWhileTheWindowRunsAndItsItemsActOn
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(TbGetMenuHandle(1701), nullptr) << "the band given back";
+}
+
+// The form printing's end of a job, as the abort asks it; counted here, where nothing prints.
+int gPrintJobsEnded = 0;
+
+TEST_F(DebuggerWindow, AbortingEndsThePrintJobAndGoingOnDoesNot) {
+  const CommandHostServices saved = Installed<CommandHostServices>();
+  CommandHostServices host = saved;
+  host.endPrintJobWithOpenPage = [] { ++gPrintJobsEnded; };
+  InstallHook<CommandHostServices>(host);
+  gPrintJobsEnded = 0;
+  const struct {
+    int32_t command;
+    int ended;
+    const char* what;
+  } kCases[] = {{kDebugGo, 0, "go"}, {kDebugStepOver, 0, "step over"}, {kDebugAbort, 1, "abort"}};
+  for (const auto& c : kCases) {
+    gPrintJobsEnded = 0;
+    Break(1, 2);
+    Outcome outcome;
+    const int16_t n = Start("test", kRead, outcome);
+    ADebugWindow* w = Stopped(n, 2);
+    ASSERT_NE(w, nullptr) << c.what;
+    ClickAt(w, w->ButtonPoint(c.command));
+    ASSERT_TRUE(Drive([&] { return !ShownDebugWindow(n) || ShownDebugWindow(n)->GetCodeView()->NextLine() != 2; }));
+    if (ShownDebugWindow(n)) Command('r');
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); })) << c.what;
+    EXPECT_EQ(gPrintJobsEnded, c.ended) << c.what;
+    TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
+  }
+  InstallHook<CommandHostServices>(saved);
 }
 
 }  // namespace
