@@ -17,12 +17,16 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTime.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/ADebugWindow.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AControlViews.h"
+#include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/views/HelpTip.h"
 #include "toolbox/views/VCursor.h"
@@ -36,6 +40,7 @@ constexpr int16_t kSidewaysStep = 10;
 constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kMarginCursor = 851;
 constexpr int16_t kTextCursor = 1;
+constexpr uint32_t kTokenDragTicks = 29;
 
 void DrawText(int16_t h, int16_t v, const std::string& text) {
   unsigned char p[256];
@@ -50,6 +55,8 @@ void DrawText(int16_t h, int16_t v, const std::string& text) {
 
 void ACodeView::SetFrame(MethodCall* frame, int16_t nextLine) {
   fKeptMarks.clear();
+  fPress = Press::kNone;
+  SetSelection(std::string());
   fFrame = frame;
   const AStackDesc* entry = fStack ? fStack->FindFrame(frame) : nullptr;
   fLines = entry ? entry->lines : nullptr;
@@ -154,6 +161,10 @@ void ACodeView::DrawContent() {
     const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
     DrawText(TextLeft(line), base, LineText(line));
   }
+  if (fSelectionLine > fFirstVisible && fSelectionLine <= fFirstVisible + VisibleLines()) {
+    TbRect selected = SelectionRect();
+    TbInvertRect(&selected);
+  }
   TbSetClip(saved);
   TbDisposeRgn(saved);
 }
@@ -192,7 +203,7 @@ bool NameCharacter(char c) {
 
 }  // namespace
 
-std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect) {
+std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect, std::string* name) {
   if (line < 1 || line > fLineCount || point.h < fBounds.left + kTextIndent) return nullptr;
   const std::string text = LineText(line);
   // The window's buttons draw in the port's text after this.
@@ -231,6 +242,7 @@ std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbR
   std::unique_ptr<AWatch> item = code ? WatchItemAtTokenPosition(code, 1, &covered) : nullptr;
   DisposeMemHandleRef(&code);
   if (!item) return nullptr;
+  if (name) *name = text.substr(first, last - first);
   if (rect) {
     const int16_t top = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight());
     *rect = TbRect{top, int16_t(left + TbTextWidth(text.data(), 0, int16_t(first))), int16_t(top + LineHeight()),
@@ -282,7 +294,24 @@ void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
   HandleHover(point);
 }
 
-void ACodeView::TrackMouse(TbPoint point) { HandleDrag(point); }
+void ACodeView::TrackMouse(TbPoint point) {
+  if (fMovingArrow) return HandleDrag(point);
+  if (fPress == Press::kText) {
+    fPressTo = CharacterAt(fPressLine, point.h);
+    return;
+  }
+  if (fPress != Press::kToken) return;
+  const bool inside = TbPtInRect(point, &fPressRect);
+  // Held on the token for half a second, the token is dragged out as its text.
+  if (inside && TbTickCount() - fPressTick > kTokenDragTicks && fWindow && fWindow->GetEventHandler()) {
+    InvertPress(false);
+    fPress = Press::kNone;
+    fDragText = fTexts[size_t(fPressLine - 1)].substr(size_t(fPressFrom), size_t(fPressTo - fPressFrom));
+    fWindow->GetEventHandler()->StartDrag(fPressPoint, this);
+    return;
+  }
+  InvertPress(inside);
+}
 
 // The arrow dragged to another line: the method goes on from that line when it is released.
 void ACodeView::HandleDrag(TbPoint point) {
@@ -297,6 +326,15 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
   if (mouseUp) {
     if (fMovingArrow && fFrame) fFrame->lineNumber = fNextLine;
     fMovingArrow = false;
+    // A token released on is selected; the characters dragged over are.
+    if (fPress == Press::kToken) {
+      InvertPress(false);
+      if (TbPtInRect(point, &fPressRect)) Select(fPressLine, fPressFrom, fPressTo);
+    } else if (fPress == Press::kText) {
+      Select(fPressLine, fPressFrom, fPressTo);
+    }
+    fPress = Press::kNone;
+    if (fWindow) fWindow->SetTracking(false);
     return;
   }
   const int16_t line = LineAt(point);
@@ -311,9 +349,97 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
     HandleMarginClick(line, modifiers);
     return;
   }
-  // A click on a line's text selects it for the expression list (Command-D).
-  fSelection = LineText(line);
+  // The arrow's column chooses the whole line, for the expression list (Command-D) or a copy.
+  if (point.h < fBounds.left + kTextIndent) {
+    SetSelection(LineText(line));
+    Invalidate();
+    return;
+  }
+  if (line > fLineCount) return;
+  // Command in the selection watches it.
+  const TbRect selected = SelectionRect();
+  if ((modifiers & kTbCmdKey) && !fSelection.empty() && TbPtInRect(point, &selected)) {
+    fWindow->DoCommand(kDebugWatchSelection, 0, 0);
+    return;
+  }
+  fPressLine = line;
+  fPressPoint = point;
+  fPressTick = TbTickCount();
+  std::string name;
+  if (TokenWatchAt(point, line, &fPressRect, &name)) {
+    // The token's characters: found again from its left edge.
+    fPress = Press::kToken;
+    fPressFrom = CharacterAt(line, int16_t(fPressRect.left + 1));
+    fPressTo = int16_t(fPressFrom + name.size());
+    InvertPress(true);
+  } else {
+    fPress = Press::kText;
+    fPressFrom = fPressTo = CharacterAt(line, point.h);
+    Select(0, 0, 0);
+  }
+  fWindow->SetTracking(true);
 }
+
+int16_t ACodeView::CharacterAt(int16_t line, int16_t h) const {
+  const std::string& text = fTexts[size_t(line - 1)];
+  const KeptPortTextState kept;
+  TbTextFont(0);
+  TbTextSize(10);
+  const int16_t left = TextLeft(line);
+  for (int16_t i = 0; i < int16_t(text.size()); ++i) {
+    const int16_t middle = int16_t(left + (TbTextWidth(text.data(), 0, i) + TbTextWidth(text.data(), 0, int16_t(i + 1))) / 2);
+    if (h < middle) return i;
+  }
+  return int16_t(text.size());
+}
+
+int16_t ACodeView::CharacterLeft(int16_t line, int16_t character) const {
+  const KeptPortTextState kept;
+  TbTextFont(0);
+  TbTextSize(10);
+  return int16_t(TextLeft(line) + TbTextWidth(fTexts[size_t(line - 1)].data(), 0, character));
+}
+
+void ACodeView::Select(int16_t line, int16_t from, int16_t to) {
+  if (from > to) std::swap(from, to);
+  fSelectionLine = from < to ? line : 0;
+  fSelectionFrom = from;
+  fSelectionTo = to;
+  fSelection = fSelectionLine ? fTexts[size_t(line - 1)].substr(size_t(from), size_t(to - from)) : std::string();
+  Invalidate();
+}
+
+TbRect ACodeView::SelectionRect() const {
+  if (fSelectionLine < 1 || fSelectionLine > fLineCount) return TbRect{};
+  const int16_t top = int16_t(fBounds.top + (fSelectionLine - fFirstVisible - 1) * LineHeight());
+  return TbRect{top, CharacterLeft(fSelectionLine, fSelectionFrom), int16_t(top + LineHeight()),
+                CharacterLeft(fSelectionLine, fSelectionTo)};
+}
+
+void ACodeView::InvertPress(bool on) {
+  if (on == fPressInverted) return;
+  fPressInverted = on;
+  TbRect r = fPressRect;
+  const TbRect text{fBounds.top, int16_t(fBounds.left + kTextIndent), fBounds.bottom, fBounds.right};
+  if (TbSectRect(&r, &text, &r)) TbInvertRect(&r);
+}
+
+void ACodeView::StartDrag(TbPoint, ADropDataHandler* handler) {
+  if (!handler || fDragText.empty()) return;
+  handler->AddKind(kDragKindText);
+  handler->outline = fPressRect;
+}
+
+bool ACodeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
+  if (kind != kDragKindText || fDragText.empty()) return false;
+  *data = std::malloc(fDragText.size());
+  if (!*data) return false;
+  std::memcpy(*data, fDragText.data(), fDragText.size());
+  *length = int32_t(fDragText.size());
+  return true;
+}
+
+void ACodeView::EndDrag(TbPoint, ADropDataHandler*) { fDragText.clear(); }
 
 // Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
 // Option alone opens the breakpoint's properties: at once for a new one, which a cancel takes back.

@@ -12,6 +12,7 @@
 #include "services/debugger/AWatch.h"
 #include "toolbox/dialogs/AView.h"
 
+class ADropDataHandler;
 class AStack;
 struct MethodCall;
 
@@ -47,7 +48,13 @@ class ACodeView : public AView {
   void HandleHover(TbPoint point);
   // The watch item of the object (a name, with what braces follow it) at the point of the line, and
   // the rectangle of its characters; null over anything else.
-  std::unique_ptr<AWatch> TokenWatchAt(TbPoint point, int16_t line, TbRect* rect);
+  std::unique_ptr<AWatch> TokenWatchAt(TbPoint point, int16_t line, TbRect* rect, std::string* text = nullptr);
+  // A token held down for half a second is dragged out as its text (to the expression list).
+  void StartDrag(TbPoint point, ADropDataHandler* handler) override;
+  bool GetDragData(uint32_t kind, void** data, int32_t* length) override;
+  void EndDrag(TbPoint point, ADropDataHandler* handler) override;
+  // The selection's place in the view, empty without one.
+  TbRect SelectionRect() const;
   // The tip's text for the point, "name = value" (empty when there is none), and its area.
   std::string TipTextAt(TbPoint point, TbRect* area = nullptr);
 
@@ -67,7 +74,10 @@ class ACodeView : public AView {
   int16_t MarkOf(int16_t line) const;
   std::string SelectedText() const { return fSelection; }
   MethodCall* Frame() const { return fFrame; }
-  void SetSelection(const std::string& text) { fSelection = text; }
+  void SetSelection(const std::string& text) {
+    fSelection = text;
+    fSelectionLine = 0;
+  }
 
  private:
   int16_t LineHeight() const { return 14; }
@@ -88,4 +98,23 @@ class ACodeView : public AView {
   std::string fSelection;
   bool fMovingArrow = false;
   std::vector<int16_t> fKeptMarks;  // while detached, the marks of the lines and of the end
+  // The text selected in one line, by its characters: a token clicked, or characters dragged over.
+  int16_t fSelectionLine = 0;
+  int16_t fSelectionFrom = 0;
+  int16_t fSelectionTo = 0;
+  // A press on a token: its characters and place, inverted while the mouse stays on it.
+  enum class Press : uint8_t { kNone, kToken, kText };
+  Press fPress = Press::kNone;
+  int16_t fPressLine = 0;
+  int16_t fPressFrom = 0;
+  int16_t fPressTo = 0;
+  TbRect fPressRect{};
+  bool fPressInverted = false;
+  uint32_t fPressTick = 0;
+  TbPoint fPressPoint{};
+  std::string fDragText;
+  int16_t CharacterAt(int16_t line, int16_t h) const;
+  int16_t CharacterLeft(int16_t line, int16_t character) const;
+  void Select(int16_t line, int16_t from, int16_t to);
+  void InvertPress(bool on);
 };

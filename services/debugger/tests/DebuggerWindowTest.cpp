@@ -11,8 +11,11 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbCursor.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbTime.h"
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "services/debugger/AWatchTreeView.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
@@ -329,6 +332,58 @@ TEST_F(DebuggerWindow, AbortingEndsThePrintJobAndGoingOnDoesNot) {
     TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
   }
   InstallHook<CommandHostServices>(saved);
+}
+
+TEST_F(DebuggerWindow, AClickOnATokenSelectsItAndATokenHeldDownIsDraggedToTheExpressionList) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  // The point over the name's first character in line 2 ("b:=a+1").
+  auto over = [&](const std::string& name) {
+    const std::string text = code->LineText(2);
+    TbTextFont(0);
+    TbTextSize(10);
+    return TbPoint{.v = code->PointOfLine(2, false).v,
+                   .h = int16_t(code->TextLeft(2) + TbTextWidth(text.data(), 0, int16_t(text.find(name))) + 2)};
+  };
+  // How much of the rectangle is dark on the screen.
+  auto darkShare = [&](const TbRect& r) {
+    int dark = 0, all = 0;
+    for (int16_t v = r.top; v < r.bottom; ++v)
+      for (int16_t h = r.left; h < r.right; ++h, ++all)
+        if (const Rgb c = Split(PixelAt(w, TbPoint{.v = v, .h = h})); c.r < 0x40 && c.g < 0x40 && c.b < 0x40) ++dark;
+    return all ? dark * 100 / all : 0;
+  };
+  ClickAt(w, over("a"));
+  ASSERT_TRUE(Drive([&] { return code->SelectedText() == "a"; }, 300)) << "the token clicked is selected";
+  const TbRect selected = code->SelectionRect();
+  ASSERT_FALSE(TbEmptyRect(&selected));
+  EXPECT_TRUE(Drive([&] { return darkShare(selected) > 50; }, 300)) << "and shown inverted: " << darkShare(selected);
+  Command('d');
+  AWatchTreeView* expressions = w->GetWatchView();
+  ASSERT_TRUE(Drive([&] { return expressions->ChildRows(-1).size() == 1; }, 300)) << "Command-D watches it";
+  EXPECT_EQ(expressions->NameOfRow(expressions->ChildRows(-1).at(0)), "a");
+  EXPECT_EQ(expressions->ValueOfRow(expressions->ChildRows(-1).at(0)), "1");
+
+  // Held down on "b" for more than half a second, the token leaves the code with the mouse.
+  const DisplayPoint press = Global(w, over("b"));
+  DisplayInjectMouseDown(press);
+  ASSERT_TRUE(Drive([&] { return w->IsTracking(); }, 300));
+  const uint32_t pressed = TbTickCount();
+  ASSERT_TRUE(Drive([&] { return TbTickCount() - pressed > 40; }, 100000));
+  const TbRect list = expressions->GetBounds();
+  const DisplayPoint into = Global(w, TbPoint{.v = int16_t((list.top + list.bottom) / 2), .h = int16_t((list.left + list.right) / 2)});
+  DisplayMoveMouse(into);
+  for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
+  DisplayInjectMouseUp(into);
+  ASSERT_TRUE(Drive([&] { return expressions->ChildRows(-1).size() == 2; }, 300)) << "dropped on the expression list";
+  EXPECT_EQ(expressions->NameOfRow(expressions->ChildRows(-1).at(0)), "b");
+  EXPECT_EQ(code->SelectedText(), "a") << "a drag selects nothing";
+  Finish(n);
+  EXPECT_EQ(outcome.values["c"], "20");
 }
 
 }  // namespace
