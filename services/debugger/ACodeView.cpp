@@ -252,7 +252,15 @@ std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbR
 }
 
 std::string ACodeView::TipTextAt(TbPoint point, TbRect* area) {
-  std::unique_ptr<AWatch> item = TokenWatchAt(point, LineAt(point), area);
+  // Over the selection the tip is the selected text's, read as an expression.
+  const TbRect selected = SelectionRect();
+  std::unique_ptr<AWatch> item;
+  if (!fSelection.empty() && TbPtInRect(point, &selected)) {
+    item = WatchItemFromTokens(TokeniseDebugText(fSelection, fFrame));
+    if (area) *area = selected;
+  } else {
+    item = TokenWatchAt(point, LineAt(point), area);
+  }
   std::string value;
   // A tip only reads: an expression that would assign, call or change something is not evaluated.
   const auto* expression = dynamic_cast<const AWatchExpression*>(item.get());

@@ -55,6 +55,9 @@ class ACodeView : public AView {
   void EndDrag(TbPoint point, ADropDataHandler* handler) override;
   // The selection's place in the view, empty without one.
   TbRect SelectionRect() const;
+  // The character of the line nearest the horizontal place, and where a character begins.
+  int16_t CharacterAt(int16_t line, int16_t h) const;
+  int16_t CharacterLeft(int16_t line, int16_t character) const;
   // The tip's text for the point, "name = value" (empty when there is none), and its area.
   std::string TipTextAt(TbPoint point, TbRect* area = nullptr);
 
@@ -113,8 +116,6 @@ class ACodeView : public AView {
   uint32_t fPressTick = 0;
   TbPoint fPressPoint{};
   std::string fDragText;
-  int16_t CharacterAt(int16_t line, int16_t h) const;
-  int16_t CharacterLeft(int16_t line, int16_t character) const;
   void Select(int16_t line, int16_t from, int16_t to);
   void InvertPress(bool on);
 };

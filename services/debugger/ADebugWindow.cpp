@@ -808,6 +808,10 @@ ADebugWindow* GetDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line) 
   }
   ADebugWindow* desc = own.window.get();
   TbWindowPtr window = desc->GetWindowRecord();
+  // The title names what stopped this time: a database method, or the process.
+  unsigned char title[256] = {0};
+  ToPString(DebuggerTitle(stack, frame), title);
+  TbSetWTitle(window, title);
   TbSetPort(&window->port);
   desc->ShowFrame(frame, line);
   if (!TbIsWindowVisible(window)) ShowProcessWindow(window);

@@ -7,6 +7,7 @@
 #include "language/commands/CommandHostServices.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/ProcessEndServices.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbScrap.h"
@@ -16,6 +17,7 @@
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
@@ -384,6 +386,53 @@ TEST_F(DebuggerWindow, AClickOnATokenSelectsItAndATokenHeldDownIsDraggedToTheExp
   EXPECT_EQ(code->SelectedText(), "a") << "a drag selects nothing";
   Finish(n);
   EXPECT_EQ(outcome.values["c"], "20");
+}
+
+TEST_F(DebuggerWindow, CharactersDraggedOverInALineAreSelectedAndTheirTipIsTheirValue) {
+  // Tokenised as the method editor tokenises what is typed.
+  std::vector<std::vector<uint8_t>> lines;
+  for (const char* typed : {"a:=1", "c:=(a+1)*2", "done:=1"}) {
+    TbHandle line = TokeniseDebugText(typed, nullptr);
+    ASSERT_NE(line, nullptr) << typed;
+    lines.emplace_back(*line, *line + TbGetHandleSize(line));
+    TbDisposeHandle(line);
+  }
+  AddMethod(4, "paren", {});
+  AddCode(4, MethodResource(lines, -int16_t(lines.size())));
+  Break(4, 2);
+  Outcome outcome;
+  const int16_t n = Start("paren", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  const std::string text = code->LineText(2);
+  const size_t open = text.find('('), close = text.find(')');
+  ASSERT_NE(close, std::string::npos) << text;
+  const int16_t v = code->PointOfLine(2, false).v;
+  auto x = [&](size_t at, int16_t into) { return int16_t(code->CharacterLeft(2, int16_t(at)) + into); };
+  // Pressed on the right half of the parenthesis, which names nothing, released on the left half of
+  // the other: the characters between them.
+  const int16_t half = int16_t((x(open + 1, 0) - x(open, 0)) * 3 / 4);
+  DisplayInjectMouseDown(Global(w, TbPoint{.v = v, .h = x(open, half)}));
+  ASSERT_TRUE(Drive([&] { return w->IsTracking(); }, 300));
+  DisplayMoveMouse(Global(w, TbPoint{.v = v, .h = x(close, 1)}));
+  for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
+  DisplayInjectMouseUp(Global(w, TbPoint{.v = v, .h = x(close, 1)}));
+  ASSERT_TRUE(Drive([&] { return !w->IsTracking(); }, 300));
+  const std::string inside = text.substr(open + 1, close - open - 1);
+  EXPECT_EQ(code->SelectedText(), inside);
+  // Over the selection the tip reads it as an expression.
+  const TbRect selected = code->SelectionRect();
+  const TbPoint middle{.v = int16_t((selected.top + selected.bottom) / 2), .h = int16_t((selected.left + selected.right) / 2)};
+  SetHelpTipsEnabled(true);
+  HideHelpTip(false);
+  DisplayMoveMouse(Global(w, middle));
+  ASSERT_TRUE(Drive([&] { return HelpTipShown(); }, 300)) << "the tip comes once the mouse rests";
+  const HelpTipState& tip = CurrentHelpTipState();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), inside + " = 2");
+  HideHelpTip(false);
+  Finish(n);
+  EXPECT_EQ(outcome.values["c"], "4");
 }
 
 }  // namespace
