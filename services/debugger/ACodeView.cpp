@@ -11,8 +11,10 @@
 #include "language/core/MethodEditorServices.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodLineIndent.h"
+#include "language/core/MethodLines.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbScrap.h"
@@ -41,6 +43,8 @@ constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kMarginCursor = 851;
 constexpr int16_t kTextCursor = 1;
 constexpr uint32_t kTokenDragTicks = 29;
+constexpr uint8_t kKeyBackspace = 8;
+constexpr uint8_t kKeyDelete = 127;
 
 void DrawText(int16_t h, int16_t v, const std::string& text) {
   unsigned char p[256];
@@ -54,6 +58,7 @@ void DrawText(int16_t h, int16_t v, const std::string& text) {
 }  // namespace
 
 void ACodeView::SetFrame(MethodCall* frame, int16_t nextLine) {
+  EndLineEdit();
   fKeptMarks.clear();
   fPress = Press::kNone;
   SetSelection(std::string());
@@ -114,6 +119,7 @@ bool ACodeView::Scroll(int16_t part, int32_t, int32_t* proposed, bool horizontal
 }
 
 void ACodeView::Detach() {
+  EndLineEdit();
   std::vector<int16_t> marks(size_t(fLineCount + 1), 0);
   for (int16_t l = 1; l <= fLineCount + 1; ++l) marks[size_t(l - 1)] = MarkOf(l);
   fKeptMarks = std::move(marks);
@@ -345,6 +351,8 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
     if (fWindow) fWindow->SetTracking(false);
     return;
   }
+  // A click elsewhere in the code leaves the line being edited as it was.
+  EndLineEdit();
   const int16_t line = LineAt(point);
   if (line == 0) return;
   if (point.h >= fBounds.left + kMarginWidth && point.h < fBounds.left + kTextIndent && line == fNextLine &&
@@ -481,9 +489,92 @@ void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
   Invalidate();
 }
 
-bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
+bool ACodeView::KeyDown(uint8_t character, uint16_t modifiers) {
+  if (HandleKeyDown(character)) return true;
+  const bool typed = (character >= ' ' && character != kKeyDelete) || character == kKeyBackspace;
+  if (!typed || (modifiers & kTbCmdKey) || fSelectionLine < 1 || !fLineEntry) return false;
+  if (!MayEditLines()) {
+    TbSysBeep(1);
+    return true;
+  }
+  BeginLineEdit(character);
+  return true;
+}
+
+// Only the innermost level's lines are edited, where the method goes on.
+bool ACodeView::MayEditLines() const { return MayMoveArrow() && fFrame && fFrame->lines; }
+
+void ACodeView::BeginLineEdit(uint8_t character) {
+  const int16_t line = fSelectionLine;
+  std::string text = fTexts[size_t(line - 1)];
+  const std::string typed = character == kKeyBackspace ? std::string() : std::string(1, char(character));
+  text.replace(size_t(fSelectionFrom), size_t(fSelectionTo - fSelectionFrom), typed);
+  const int16_t caret = int16_t(fSelectionFrom + typed.size());
+  fEditLine = line;
+  fEditPending = true;
+  const int16_t top = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight());
+  fLineEntry->SetBounds(TbRect{top, std::max<int16_t>(int16_t(fBounds.left + kTextIndent), int16_t(TextLeft(line) - 2)),
+                               int16_t(top + LineHeight() + 2), fBounds.right}, false);
+  // The field takes its text as a C string.
+  fLineEntry->SetText(reinterpret_cast<const unsigned char*>(text.substr(0, 255).c_str()));
+  if (TbEditField* field = fLineEntry->GetEditRecord()) field->SetSelection(caret, caret);
+  fLineEntry->SetVisible(true);
+  fWindow->SetFocus(fLineEntry);
+  fLineEntry->Invalidate();
+  Select(0, 0, 0);
+}
+
+void ACodeView::EndLineEdit() {
+  if (fEditLine <= 0) return;
+  fEditLine = 0;
+  fEditPending = false;
+  if (fLineEntry) fLineEntry->SetVisible(false);
+  if (fWindow && fWindow->GetFocusedItem() == fLineEntry) fWindow->SetFocus(this);
+  Invalidate();
+}
+
+bool ACodeView::ApplyLineEdit() {
+  if (fEditLine <= 0 || !fLineEntry) return false;
+  if (!fEditPending || !MayEditLines()) {
+    EndLineEdit();
+    return false;
+  }
+  // A method that runs in another level too shares its lines with it, which may be running the line.
+  for (int32_t i = 0; fStack && i < fStack->Count(); ++i) {
+    const AStackDesc* other = fStack->Entry(i);
+    if (other->frame && other->frame != fFrame && other->lines == fLines) {
+      TbSysBeep(1);
+      return false;
+    }
+  }
+  TbHandle line = TokeniseDebugText(fLineEntry->GetText(), fFrame);
+  if (!line || !fFrame->lines->ReplaceLine(fEditLine, line)) {
+    if (line) TbDisposeHandle(line);
+    TbSysBeep(1);
+    return false;
+  }
+  MethodLineText text;
+  if (LineTextWithToken(nullptr, line, -1, &text)) {
+    fTexts[size_t(fEditLine - 1)].assign(*text.text, size_t(text.length));
+    TbDisposeHandle(text.text);
+  }
+  EndLineEdit();
+  return true;
+}
 
 bool ACodeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
+  switch (command) {
+    case kCodeEditChanged:
+      if (MayEditLines()) fEditPending = true;
+      return true;
+    case kCodeEditApply:
+      ApplyLineEdit();
+      return true;
+    case kCodeEditDrop:
+      EndLineEdit();
+      return true;
+    default: break;
+  }
   if (command != kEditCommandCopy) return AView::DoCommand(command, value, data);
   if (fSelection.empty()) return false;
   if (TbZeroScrap() != 0) return false;

@@ -13,6 +13,7 @@
 #include "toolbox/dialogs/AView.h"
 
 class ADropDataHandler;
+class ATextEditView;
 class AStack;
 struct MethodCall;
 
@@ -53,6 +54,16 @@ class ACodeView : public AView {
   void StartDrag(TbPoint point, ADropDataHandler* handler) override;
   bool GetDragData(uint32_t kind, void** data, int32_t* length) override;
   void EndDrag(TbPoint point, ADropDataHandler* handler) override;
+  // The field a line is edited in, laid over the line while it is; the window makes it.
+  void SetLineEntry(ATextEditView* entry) { fLineEntry = entry; }
+  // A key typed over a selection in a line of the innermost level opens the line for editing, the
+  // selection replaced; Return (command 101) puts the edited line in the method, Escape (102) drops it.
+  bool EditingLine() const { return fEditLine > 0; }
+  int16_t EditedLine() const { return fEditLine; }
+  // false, with a beep, when the text does not make a line of the same kind of statement, or the
+  // method runs in more than one level.
+  bool ApplyLineEdit();
+  void EndLineEdit();
   // The selection's place in the view, empty without one.
   TbRect SelectionRect() const;
   // The character of the line nearest the horizontal place, and where a character begins.
@@ -116,6 +127,11 @@ class ACodeView : public AView {
   uint32_t fPressTick = 0;
   TbPoint fPressPoint{};
   std::string fDragText;
+  ATextEditView* fLineEntry = nullptr;
+  int16_t fEditLine = 0;
+  bool fEditPending = false;
+  void BeginLineEdit(uint8_t character);
+  bool MayEditLines() const;
   void Select(int16_t line, int16_t from, int16_t to);
   void InvertPress(bool on);
 };

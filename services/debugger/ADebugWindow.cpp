@@ -323,6 +323,10 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   fParameterEntry->SetVisible(false);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
+  fLineEntry = new ATextEditView;
+  fLineEntry->Init(this, none, true, empty, nullptr, -1);
+  fLineEntry->SetVisible(false);
+  fCode->SetLineEntry(fLineEntry);
   auto* vertical = new AScrollerView;
   vertical->Init(this, none, true, empty, nullptr, -1);
   fCode->SetVerticalBar(vertical);
@@ -659,6 +663,11 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
       (character == kKeyReturn || character == kKeyEscape)) {
     EndParameterEdit(character == kKeyReturn);
     return true;
+  }
+  // Return in the code's line being edited puts it in the method; Escape drops it.
+  if (!command && fCode->EditingLine() && GetFocusedItem() == fLineEntry &&
+      (character == kKeyReturn || character == kKeyEscape)) {
+    return fCode->DoCommand(character == kKeyReturn ? kCodeEditApply : kCodeEditDrop, 0, 0);
   }
   // Return in the entry field adds its text to the expression list.
   if (!command && character == kKeyReturn && GetFocusedItem() == fEntry) {

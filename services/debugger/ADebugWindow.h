@@ -45,6 +45,9 @@ enum : int32_t {
   kDebugEditParameter = 35,  // the call chain's row whose value is typed over
 };
 
+// The code view's line edit: the text changed, put in the method, dropped.
+enum : int32_t { kCodeEditChanged = 100, kCodeEditApply = 101, kCodeEditDrop = 102 };
+
 constexpr int16_t kDebuggerTitleList = 77;
 constexpr int16_t kButtonBarHeight = 35;
 
@@ -114,6 +117,7 @@ class ADebugWindow : public AWindowDesc {
   ATextEditView* GetWatchEntry() const { return fEntry; }
   // The field over a call chain's parameter being retyped, hidden while none is.
   ATextEditView* GetParameterEntry() const { return fParameterEntry; }
+  ATextEditView* GetLineEntry() const { return fLineEntry; }
   std::string MethodCaption() const { return fMethodName; }
   std::string ReasonCaption() const { return fReason; }
   TbPoint ButtonPoint(int32_t command) const;
@@ -149,6 +153,7 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
   ATextEditView* fParameterEntry = nullptr;
+  ATextEditView* fLineEntry = nullptr;  // over the code's line being edited
   int32_t fParameterRow = -1;  // the call chain's row being retyped
   ASliderView* fFirstSplit = nullptr;
   ASliderView* fMiddleSplit = nullptr;

@@ -19,6 +19,7 @@
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/HelpTip.h"
@@ -433,6 +434,70 @@ TEST_F(DebuggerWindow, CharactersDraggedOverInALineAreSelectedAndTheirTipIsTheir
   HideHelpTip(false);
   Finish(n);
   EXPECT_EQ(outcome.values["c"], "4");
+}
+
+TEST_F(DebuggerWindow, AKeyTypedOverASelectionEditsTheLineInPlaceAndTheMethodRunsTheNewText) {
+  std::vector<std::vector<uint8_t>> lines;
+  for (const char* typed : {"a:=1", "b:=a+1", "c:=b*10", "done:=1"}) {
+    TbHandle line = TokeniseDebugText(typed, nullptr);
+    ASSERT_NE(line, nullptr) << typed;
+    lines.emplace_back(*line, *line + TbGetHandleSize(line));
+    TbDisposeHandle(line);
+  }
+  AddMethod(5, "edited", {});
+  AddCode(5, MethodResource(lines, -int16_t(lines.size())));
+  Break(5, 2);
+  Break(5, 3);
+  Outcome outcome;
+  const int16_t n = Start("edited", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  const std::string before = code->LineText(2);
+  const auto at = [&](int16_t line, char c) {
+    const std::string text = code->LineText(line);
+    return TbPoint{.v = code->PointOfLine(line, false).v, .h = int16_t(code->CharacterLeft(line, int16_t(text.find(c))) + 1)};
+  };
+  ClickAt(w, at(2, 'a'));
+  ASSERT_TRUE(Drive([&] { return code->SelectedText() == "a"; }, 300));
+  DisplayInjectKeyDown('7', 0);
+  ASSERT_TRUE(Drive([&] { return code->EditingLine(); }, 300)) << "the key opens the line";
+  ATextEditView* entry = w->GetLineEntry();
+  EXPECT_TRUE(entry->IsVisible());
+  EXPECT_EQ(entry->GetBounds().top, code->GetBounds().top + (2 - code->FirstVisible() - 1) * 14) << "over the line";
+  EXPECT_EQ(entry->GetText(), std::string(before).replace(before.find('a'), 1, "7"));
+  DisplayInjectKeyDown('0', 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return !code->EditingLine(); }, 300)) << "Return puts the line in the method";
+  EXPECT_EQ(code->LineText(2).rfind("b:=70+", 0), 0u) << code->LineText(2);
+  EXPECT_EQ(code->MarkOf(2), TheBreakManager().Breakpoints().Break(0)->GetSerial()) << "the line keeps its breakpoint";
+
+  Command('r');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr);
+  // A line that would change the method's statements is refused, and Escape leaves the line as it was.
+  const int beeps = DisplayBeepCount();
+  ClickAt(w, at(3, 'b'));
+  ASSERT_TRUE(Drive([&] { return code->SelectedText() == "b"; }, 300));
+  DisplayInjectKeyDown('x', 0);
+  ASSERT_TRUE(Drive([&] { return code->EditingLine(); }, 300));
+  // The field now reads "c:=x*10": made an If line it would open a block.
+  const std::string was = code->LineText(3);
+  TbEditField* field = w->GetLineEntry()->GetEditRecord();
+  ASSERT_NE(field, nullptr);
+  field->SelectAll();
+  for (char c : std::string("If (a=1)")) DisplayInjectKeyDown(uint8_t(c), 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return DisplayBeepCount() > beeps; }, 300)) << "refused";
+  EXPECT_TRUE(code->EditingLine()) << "the field stays for another try";
+  DisplayInjectKeyDown(27, 0x35);
+  ASSERT_TRUE(Drive([&] { return !code->EditingLine(); }, 300));
+  EXPECT_EQ(code->LineText(3), was);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "71") << "the method ran the edited line";
+  EXPECT_EQ(outcome.values["c"], "710");
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 }  // namespace
