@@ -25,6 +25,7 @@
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
+#include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/AScrollerView.h"
@@ -289,14 +290,13 @@ void ACodeView::HandleHover(TbPoint point) {
 // the beam, and once the mouse rests there the value of what it is over.
 void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
   if (point.h < fBounds.left + kMarginWidth) {
-    static TbCursor margin{};
-    static const bool loaded = [] {
+    DebuggerState& state = CurrentDebuggerState();
+    if (state.marginCursorRead < 0) {
       TbHandle resource = TbGetResource(TbFourCC("CURS"), kMarginCursor);
-      const bool read = ReadCursorResource(resource, &margin);
+      state.marginCursorRead = ReadCursorResource(resource, &state.marginCursor) ? 1 : 0;
       if (resource) TbReleaseResource(resource);
-      return read;
-    }();
-    TbSetCursor(loaded ? &margin : TbArrowCursor());
+    }
+    TbSetCursor(state.marginCursorRead > 0 ? &state.marginCursor : TbArrowCursor());
     return;
   }
   if (point.h < fBounds.left + kTextIndent) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/AWatch.h"
 
@@ -94,6 +95,9 @@ struct DebuggerState {
   bool explorerOpening = false;
   int32_t explorerRefreshRate = 2;          // seconds, shared by the explorer and its watch page
   ABreakpointDialog* breakpointDialog = nullptr;  // the properties window open now
+  // The code's cursor over its breakpoint margin, read from the resources once.
+  TbCursor marginCursor{};
+  int8_t marginCursorRead = -1;  // -1 not yet, 0 missing, 1 read
 };
 
 DebuggerState& CurrentDebuggerState();
