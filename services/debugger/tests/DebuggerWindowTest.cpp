@@ -500,4 +500,32 @@ TEST_F(DebuggerWindow, AKeyTypedOverASelectionEditsTheLineInPlaceAndTheMethodRun
   EXPECT_EQ(outcome.values["done"], "1");
 }
 
+TEST_F(DebuggerWindow, OnlyTheInnermostLevelsLinesAreEdited) {
+  AddMethod(6, "outer", {"a:=1", "M:inner", "done:=1"});
+  AddMethod(7, "inner", {"x:=1", "y:=2"});
+  Break(7, 1);
+  Outcome outcome;
+  const int16_t n = Start("outer", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1, "inner");
+  ASSERT_NE(w, nullptr);
+  // The caller's level shown by a double click on its row of the call chain.
+  AStackView* calls = w->GetStackView();
+  size_t row = 0;
+  while (row < calls->Rows().size() && calls->Rows()[row].text != "outer") ++row;
+  ASSERT_LT(row, calls->Rows().size());
+  ClickAt(w, calls->PointOfRow(row));
+  ClickAt(w, calls->PointOfRow(row));
+  ACodeView* code = w->GetCodeView();
+  ASSERT_TRUE(Drive([&] { return w->MethodCaption() == "outer"; }, 300));
+  const std::string text = code->LineText(1);
+  ClickAt(w, TbPoint{.v = code->PointOfLine(1, false).v, .h = int16_t(code->CharacterLeft(1, int16_t(text.find('a'))) + 1)});
+  ASSERT_TRUE(Drive([&] { return code->SelectedText() == "a"; }, 300));
+  const int beeps = DisplayBeepCount();
+  DisplayInjectKeyDown('b', 0);
+  ASSERT_TRUE(Drive([&] { return DisplayBeepCount() > beeps; }, 300)) << "a caller's line is not edited";
+  EXPECT_FALSE(code->EditingLine());
+  Finish(n);
+  EXPECT_EQ(outcome.values["a"], "1");
+}
+
 }  // namespace
