@@ -528,4 +528,27 @@ TEST_F(DebuggerWindow, OnlyTheInnermostLevelsLinesAreEdited) {
   EXPECT_EQ(outcome.values["a"], "1");
 }
 
+TEST_F(DebuggerWindow, TheEndOfAProcessClosesTheWindowItLeftUp) {
+  AddMethod(8, "leftup", {"#157", "a:=1", "While (<>wait=1)", "End while", "done:=1"});
+  SetWait(1);
+  Outcome outcome;
+  const int16_t n = Start("leftup", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  TbWindowPtr record = w->GetWindowRecord();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ShownDebugWindow(n); }, 300));
+  EXPECT_TRUE(TbIsWindowVisible(record)) << "left up while the method goes on";
+  // What the record's end asks of the debugger (the test's processes end without it).
+  ReleaseDebuggerWindowOfProcess(n);
+  EXPECT_EQ(OwnDebuggerWindow(n), nullptr);
+  int debuggers = 0;
+  for (TbWindowPtr x = TbGetWindowList(); x; x = TbGetNextWindow(x))
+    if (dynamic_cast<ADebugWindow*>(WindowDescOfRecord(x))) ++debuggers;
+  EXPECT_EQ(debuggers, 0) << "the window closed";
+  SetWait(0);
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
 }  // namespace
