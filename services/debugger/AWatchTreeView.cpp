@@ -17,6 +17,7 @@
 #include "language/core/ValueDisplayTexts.h"
 #include "platform/porting/TbTime.h"
 #include "services/debugger/AStack.h"
+#include "services/debugger/AStackView.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/WatchItemStreams.h"
@@ -516,7 +517,9 @@ void AWatchTreeView::StartDrag(TbPoint point, ADropDataHandler* handler) {
 
 uint32_t AWatchTreeView::AcceptDrop(TbPoint, AView* source, TbRegion*, ADropDataHandler* handler) {
   if (!InExpressionMode() || source == this || !handler) return kDragReject;
-  if (handler->HasKind(kDragKindWatch) && dynamic_cast<AWatchTreeView*>(source)) return kDragKindWatch;
+  // Only the debugger's own lists put a holder of an item in the block.
+  if (handler->HasKind(kDragKindWatch) && (dynamic_cast<AWatchTreeView*>(source) || dynamic_cast<AStackView*>(source)))
+    return kDragKindWatch;
   if (handler->HasKind(kDragKindText)) return kDragKindText;
   return kDragReject;
 }
