@@ -10,6 +10,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "language/core/ArrayElements.h"
+#include "language/core/FieldReferences.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/References.h"
 #include "language/core/ValueCopies.h"
@@ -1323,6 +1324,35 @@ bool AWatchField::GetValueText(AStack*, MethodCall* frame, std::string* text) {
   if (type == kFieldSubtable) return true;
   if (type == 5) return false;
   return EvaluateField(fTable, fField, frame, text);
+}
+
+bool AWatchField::IsValueEditableIn(AStack*, MethodCall*) {
+  const uint8_t type = GetFieldType();
+  return type != kFieldPicture && type != kFieldSubtable && type != kFieldBlob;
+}
+
+bool AWatchField::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) {
+  const uint8_t type = GetFieldType();
+  if (type == 5 || !IsValueEditableIn(stack, frame)) return false;
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.table = fTable;
+  reference.field.field = fField;
+  reference.field.pathLength = 0;
+  // A value of the field's kind read from the text, converted and written as an assignment writes
+  // it, which marks the record and the field modified.
+  LangValue value;
+  if (FieldValueFromRaw(type, nullptr, value, false) != 0) {
+    DisposeValue(value);
+    return false;
+  }
+  unsigned char typed[256];
+  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(typed + 1, text.data(), typed[0]);
+  TextToValue(typed, value, kWholeValue, kWholeValue);
+  const bool stored = SetFieldReferenceValue(reference, value) == 0;
+  DisposeValue(value);
+  return stored;
 }
 
 bool AWatchField::IsSame(const AWatch& other) const {

@@ -133,6 +133,10 @@ class AWatchField : public AWatch {
   std::string GetNameIn(AStack*, MethodCall*) override;
   // The field's value in the table's current record; empty for a subtable field.
   bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  // Typed over in the table's current record: not a picture, subtable or BLOB; refused without a
+  // current record.
+  bool IsValueEditableIn(AStack* stack, MethodCall* frame) override;
+  bool SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) override;
   AWatch* Clone() const override { return new AWatchField(fTable, fField); }
   bool IsSame(const AWatch& other) const override;
   int16_t GetIconID() const override { return 865; }
