@@ -10,6 +10,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "language/core/ArrayElements.h"
+#include "language/core/CodeDescriptors.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/References.h"
@@ -198,6 +199,18 @@ std::vector<ClientListedSelection> ServerNamedSelections() {
 }
 
 const char* const kScopeHeadings[] = {"Local variables", "Process variables", "Interprocess variables"};
+
+// The method of the call whose locals are the table, empty when no call of the chain has them.
+std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals) {
+  for (int32_t i = stack && locals ? stack->Count() - 1 : -1; i >= 0; --i) {
+    const AStackDesc* entry = stack->Entry(i);
+    if (!entry || entry->locals != locals || !entry->code) continue;
+    unsigned char name[256] = {0};
+    entry->code->GetName(name, 255, true);
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  return {};
+}
 
 VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
   switch (scope) {
@@ -479,6 +492,16 @@ bool AWatchIndexable::GetValueText(AStack* stack, MethodCall* frame, std::string
     }
   } else if (fIndex == kWholeValue || IsLangArrayType(value.tag) || value.tag == kLangBlob) {
     *text = ElementText(value, fIndex, ValueTextFlags());
+    // A pointer to a local of another call than the shown one says whose.
+    PointerRecord target{};
+    if (value.tag == kLangPointer && fIndex == kWholeValue && ReadPointerRecord(value, target) &&
+        target.kind == kPointerKindVariable && target.scope == 0 && target.level > 0 && CurrentLanguageTask()) {
+      VQ9Variables* locals = LocalTableAtLevel(target.level);
+      if (locals && !(stack && frame && stack->IndexOfFrame(frame) >= 0 && stack->GetLocals(frame) == locals)) {
+        const std::string method = MethodOfLocals(stack ? stack : CurrentStack(), locals);
+        if (!method.empty()) *text += " (" + method + ")";
+      }
+    }
   } else {
     *text = ElementText(value, kWholeValue, ValueTextFlags());
   }
@@ -565,7 +588,7 @@ void AWatchIndexable::BuildValueChildren(AStack* stack, MethodCall* frame, Watch
   if (pointed) {
     if (target.kind == kPointerKindVariable) {
       std::string name(reinterpret_cast<const char*>(target.name + 1), std::min<uint8_t>(target.name[0], 31));
-      AWatchVariable* child = target.scope == 0 ? new AWatchLocalVariable(name)
+      AWatchVariable* child = target.scope == 0 ? new AWatchLocalVariable(name, target.level)
                                                 : new AWatchVariable(int16_t(target.scope == 2 ? 2 : 1), name);
       child->SetIndex(target.element);
       children->emplace_back(child);
@@ -611,7 +634,7 @@ bool AWatchVariable::FindInTable(VQ9Variables* table, unsigned char (&name)[32],
 }
 
 bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
-  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  VQ9Variables* table = Table(stack, frame);
   if (!table) return false;
   unsigned char name[32] = {0};
   // The table lends its record (its handles stay the table's): the caller gets a copy of its own.
@@ -622,7 +645,7 @@ bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* v
 }
 
 bool AWatchVariable::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) {
-  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  VQ9Variables* table = Table(stack, frame);
   if (!table || !IsValueEditableIn(stack, frame)) return false;
   unsigned char name[32] = {0};
   LangValue shared;
@@ -643,8 +666,27 @@ AWatchIndexable* AWatchVariable::CloneAt(int32_t index, int32_t index2) const {
   return copy;
 }
 
+VQ9Variables* AWatchVariable::Table(AStack* stack, MethodCall* frame) const { return VariableTable(fScope, stack, frame); }
+
+VQ9Variables* AWatchLocalVariable::Table(AStack* stack, MethodCall* frame) const {
+  if (fLevel <= 0) return AWatchVariable::Table(stack, frame);
+  return CurrentLanguageTask() ? LocalTableAtLevel(fLevel) : nullptr;
+}
+
+std::string AWatchLocalVariable::GetBaseName() const {
+  const std::string name = AWatchVariable::GetBaseName();
+  if (fLevel <= 0 || !CurrentLanguageTask()) return name;
+  const std::string method = MethodOfLocals(CurrentStack(), LocalTableAtLevel(fLevel));
+  return method.empty() ? name : name + " (" + method + ")";
+}
+
+bool AWatchLocalVariable::IsSame(const AWatch& other) const {
+  const auto* local = dynamic_cast<const AWatchLocalVariable*>(&other);
+  return local && local->fLevel == fLevel && local->fName == fName && local->fIndex == fIndex && local->fIndex2 == fIndex2;
+}
+
 AWatchIndexable* AWatchLocalVariable::CloneAt(int32_t index, int32_t index2) const {
-  auto* copy = new AWatchLocalVariable(fName);
+  auto* copy = new AWatchLocalVariable(fName, fLevel);
   copy->SetIndex(index);
   copy->SetIndex2(index2);
   return copy;

@@ -537,7 +537,7 @@ TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAn
       {"b>5", "False"},
       {"seven+b", "9"},  // the method's breakpoint does not stop inside the evaluation
       {"Substring(\"abcdef\";2;3)", "bcd"},
-      {"zzz+1", ""},  // an error of the evaluation (an undefined variable) is not shown: no value
+      {"zzz+1", "Error 15"},  // an evaluation that fails (an undefined variable) shows its error
   };
   for (const auto& c : cases) Watch(w, c.expression);
   const int32_t count = int32_t(std::size(cases));
