@@ -140,6 +140,7 @@ class AWatchField : public AWatch {
   AWatch* Clone() const override { return new AWatchField(fTable, fField); }
   bool IsSame(const AWatch& other) const override;
   int16_t GetIconID() const override { return 865; }
+  bool IsNameEditable() const override { return true; }
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
   void GetTableAndFieldNumbers(int16_t* table, int16_t* field) const;

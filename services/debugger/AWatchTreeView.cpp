@@ -657,9 +657,10 @@ bool AWatchTreeView::EndEdit(bool keep) {
   AWatch* item = ItemOfRow(row);
   if (!keep || !tree || !item) return false;
   if (!fEditValue) {
-    // The text the parser refuses leaves the row as it was.
-    std::unique_ptr<AWatchExpression> renamed = std::make_unique<AWatchExpression>(text);
-    if (!renamed->IsValid()) return false;
+    // The row becomes what the text names (a field, a variable, an element, else an expression); the
+    // text the parser refuses leaves the row as it was.
+    std::unique_ptr<AWatch> renamed = WatchItemFromTokens(TokeniseDebugText(text, fFrame));
+    if (!renamed) return false;
     ATreeViewItemInfo info;
     tree->GetItemInfo(row, &info);
     fItems[info.userValue].Set(renamed.release());
