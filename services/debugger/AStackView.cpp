@@ -142,8 +142,9 @@ void AStackView::ClearRows() {
 
 void AStackView::RefreshValues() {
   ATreeView* tree = GetTreeView();
-  if (!tree) return;
-  const bool current = fStack && fStack->ChangeCounter() == fChanges;
+  // The values are read only by the stopped process itself, whose locals and frames they are.
+  if (!tree || !fStack || CurrentStack() != fStack) return;
+  const bool current = fStack->ChangeCounter() == fChanges;
   for (int32_t r = tree->GetNextItem(-1, kTreeNextInOrder); r != -1; r = tree->GetNextItem(r, kTreeNextInOrder)) {
     int32_t entry = 0;
     int16_t parameter = -1;
