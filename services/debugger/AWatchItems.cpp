@@ -1342,7 +1342,13 @@ std::string AWatchField::GetNameIn(AStack*, MethodCall*) {
   const uint32_t options = ViewOptions();
   if (options & kWatchShowNumbers)
     name += ToolText(kToolTextKindSeparator) + "[" + std::to_string(fTable) + "]" + std::to_string(fField);
-  if (options & kWatchShowTypes) name += ToolText(kToolTextKindSeparator) + KindNameText(GetFieldType(), 0);
+  if (options & kWatchShowTypes) {
+    // An alpha field's type names its declared length.
+    const uint8_t type = GetFieldType();
+    TbHandle descriptor = type == kFieldAlpha ? TableDescriptor(fTable) : nullptr;
+    const int16_t length = descriptor ? FieldWord(descriptor, fField, kFieldEntryAlphaLength) : 0;
+    name += ToolText(kToolTextKindSeparator) + KindNameText(type, length);
+  }
   return name;
 }
 

@@ -121,4 +121,17 @@ TEST_F(WatchFieldEditing, AFieldsValueTypedInTheCategoryPaneIsStoredInTheCurrent
   EXPECT_EQ(outcome.values["name"], "Ann");
 }
 
+// With the types option a field's name ends with its type, an alpha field's with its declared length.
+TEST_F(WatchFieldEditing, AFieldsTypeNamesAnAlphasLength) {
+  AWatchField name(kPeople, kName), age(kPeople, kAge);
+  name.SetViewOptions(kWatchShowTypes);
+  age.SetViewOptions(kWatchShowTypes);
+  const std::string alpha = name.GetNameIn(nullptr, nullptr);
+  EXPECT_EQ(alpha.rfind("[People]Name : ", 0), 0u) << alpha;
+  EXPECT_NE(alpha.find("20"), std::string::npos) << alpha;
+  const std::string number = age.GetNameIn(nullptr, nullptr);
+  EXPECT_EQ(number.find("0"), std::string::npos) << number;
+  EXPECT_FALSE(AWatchField(kPeople, kKids).IsValueEditableIn(nullptr, nullptr)) << "a subtable is not typed";
+}
+
 }  // namespace
