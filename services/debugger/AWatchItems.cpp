@@ -231,6 +231,8 @@ std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* t) {
       std::memcpy(&field, t + 2, 2);
       std::memcpy(&table, t + 4, 2);
       if (table > 0 && field > 0) return std::make_unique<AWatchField>(table, field);
+      // A reference without its field part names the table.
+      if (table > 0 && field == 0) return std::make_unique<AWatchFile>(table);
       return nullptr;
     }
     case kTokenLocalVariable: return std::make_unique<AWatchLocalVariable>(name());
