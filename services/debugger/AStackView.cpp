@@ -128,7 +128,12 @@ void AStackView::Fill() {
 }
 
 bool AStackView::RefillIfChanged() {
-  if (fStack && fStack->ChangeCounter() == fChanges) return false;
+  if (fStack && fStack->ChangeCounter() == fChanges) {
+    // The same calls at another stop: their values may have moved.
+    RefreshValues();
+    Invalidate();
+    return false;
+  }
   Fill();
   return true;
 }

@@ -31,7 +31,7 @@ class AStackView : public ATreeListView {
 
   // The rows made again from the chain as it stands; every call with a frame opened on its parameters.
   void Fill();
-  // Fill when the chain changed since the last fill; true when it did.
+  // Fill when the chain changed since the last fill (true), else the values read again.
   bool RefillIfChanged();
   void ClearRows();
 
