@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/formeditor/LayoutSubforms.h"
+#include "design/formeditor/PrintedPageServices.h"
 #include "forms/printing/FormPictures.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
@@ -44,6 +45,11 @@ void* PrintRecordWithResolution(bool askValues, int32_t* horizontal, int32_t* ve
   return &record;
 }
 
+// A job whose page is open is ended, its page written; a job between pages is left to its method.
+void EndPrintJobWithOpenPage() {
+  if (!CurrentFormsPrintingState().pageFinished && HoldsPrinter()) EndPrintJob();
+}
+
 }  // namespace
 
 void InstallFormsPrintingHooks() {
@@ -52,7 +58,9 @@ void InstallFormsPrintingHooks() {
                                                                            .setPrintSettings = CopyPrintRecordToBlock,
                                                                            .swapPrintInfo = SwapPluginPrintInfo,
                                                                            .programPrintRecord = PrintRecordWithResolution});
-  InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
+  InstallHook<CommandHostServices>(CommandHostServices{
+      .getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection, .endPrintJobWithOpenPage = EndPrintJobWithOpenPage});
+  InstallHook<PrintedPageServices>(PrintedPageServices{.pageSize = PrintedPageSize});
   InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();

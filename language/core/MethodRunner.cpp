@@ -67,7 +67,9 @@ struct ControlEntry {
 // call to the debugger. Until then the call's entry in the chain is null and so are the task's
 // locals, which every reader takes as a call without locals.
 struct Walk {
-  Walk(MethodCall* c, MethodLines& lines_, size_t level_) : call(c), code(lines_), level(level_), lines(lines_.Count()) {}
+  Walk(MethodCall* c, MethodLines& lines_, size_t level_) : call(c), code(lines_), level(level_), lines(lines_.Count()) {
+    c->lines = &lines_;
+  }
 
   MethodCall* call;
   MethodLines& code;
