@@ -53,14 +53,14 @@ int16_t PageSize(const FormRecord& form, int16_t page, bool vertical) {
     size = int32_t(extent) - value;
   } else if (!(vertical ? s.autoSizeV : s.autoSizeH)) {
     size = value;
-  } else if (vertical ? s.noLimitsV : s.noLimitsH) {
+  } else if (FormHasNoLimits(s, vertical)) {
     return value;
   } else {
     const int16_t margin = vertical ? s.marginV : s.marginH;
     size = int32_t(extent) - (margin < 0 ? margin : 0);
     size = std::max<int32_t>(size, vertical ? form.minHeight : form.minWidth);
   }
-  if (!(vertical ? s.noLimitsV : s.noLimitsH))
+  if (!FormHasNoLimits(s, vertical))
     size = std::clamp<int32_t>(size, vertical ? form.minHeight : form.minWidth,
                                std::max(vertical ? form.maxHeight : form.maxWidth, vertical ? form.minHeight : form.minWidth));
   return Clamp(size);

@@ -521,8 +521,11 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   if (stored.header.height > 0) form.height = stored.header.height;
   else form.sizing.marginV = stored.header.height;
   form.sizing.sizeObject = stored.header.sizeReference;
+  // Without the sizing switch the reader has already made both directions fixed.
+  form.sizing.resizable = stored.header.sizingSwitch;
   form.sizing.fixedH = stored.header.fixedWidth;
   form.sizing.fixedV = stored.header.fixedHeight;
+  form.sizing.autoSizeH = form.sizing.autoSizeV = stored.header.firstSizeOption;
   form.title = stored.header.title;
   form.inheritedTable = stored.header.inheritedTable;
   form.inheritedName = stored.header.inheritedName;

@@ -28,9 +28,9 @@ void MeasureForm(const FormRecord& form, const std::vector<const RuntimeObjectRe
     w = hValue >= 1 ? hValue : right - hValue;
     h = vValue >= 1 ? vValue : bottom - vValue;
   }
-  if (!form.sizing.fixedH && !form.sizing.noLimitsH)
+  if (form.sizing.resizable && !FormHasNoLimits(form.sizing, false))
     w = std::min<int32_t>(std::max<int32_t>(w, form.minWidth), std::max(form.maxWidth, form.minWidth));
-  if (!form.sizing.fixedV && !form.sizing.noLimitsV)
+  if (form.sizing.resizable && !FormHasNoLimits(form.sizing, true))
     h = std::min<int32_t>(std::max<int32_t>(h, form.minHeight), std::max(form.maxHeight, form.minHeight));
   *width = int16_t(std::clamp<int32_t>(w, kFormSizeStart, 32767));
   *height = int16_t(std::clamp<int32_t>(h, kFormSizeStart, 32767));

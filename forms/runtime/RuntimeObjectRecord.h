@@ -203,18 +203,26 @@ using ObjectChain = std::vector<std::unique_ptr<RuntimeObjectRecord>>;
 constexpr uint8_t kResizeMoveH = 1, kResizeGrowH = 2, kResizeMoveV = 4, kResizeGrowV = 8;
 
 // How a form sizes its window, per direction: an automatic size (a width or height of 0 or less) is
-// the objects' extent less the margin, which is 0 or negative; a fixed direction may not be resized;
-// without limits the minimum and maximum are not applied. The size object, when named, gives the
+// the objects' extent less the margin, which is 0 or negative; a fixed direction may not be resized
+// and has no limits (the minimum and maximum apply only to a resizable direction that is not fixed);
+// a form that is not resizable (without its sizing switch) is fixed both ways. The automatic-size
+// flags (the stored form's first size option, for both directions) keep a resizable window from
+// being made smaller than the form's widest or tallest page. The size object, when named, gives the
 // extent by its own far edge. A stored form gives its margins; one that stores no size (the older
 // format, or a form made in code) has the margin of a new form.
 inline constexpr int16_t kNewFormMargin = -20;
 struct FormSizing {
   std::string sizeObject;  // at most 31 characters; empty none
   int16_t marginH = kNewFormMargin, marginV = kNewFormMargin;
+  bool resizable = true;
   bool fixedH = false, fixedV = false;
-  bool noLimitsH = false, noLimitsV = false;
   bool autoSizeH = false, autoSizeV = false;
 };
+
+// Whether the form's minimum and maximum are left out in that direction: it is fixed there.
+inline bool FormHasNoLimits(const FormSizing& sizing, bool vertical) {
+  return vertical ? sizing.fixedV : sizing.fixedH;
+}
 
 // A form's maximum width or height when it sets none.
 inline constexpr int16_t kFormSizeUnlimited = 32767;

@@ -102,6 +102,45 @@ TEST(FormSizes, SizeValuesSizeObjectsAndMinimums) {
   }
 }
 
+// A positive width is the page's width unless the form sizes itself to its pages: then a resizable
+// direction takes the page's extent less the negative margin, a fixed one keeps the width as it stands.
+// A fixed direction has no limits; a resizable one is held within them. The form's own size, which its
+// window opens at, keeps a positive width whatever the automatic-size flag says.
+TEST(FormSizes, TheAutomaticSizeAndAFixedDirectionDecideAPageWidth) {
+  struct Case {
+    const char* what; int16_t width, margin; bool autoSize, fixed; int16_t minWidth, maxWidth; int16_t page, form;
+  };
+  const Case kCases[] = {
+      {"a width", 250, -20, false, false, 0, kFormSizeUnlimited, 250, 250},
+      {"a width below the minimum", 250, -20, false, false, 400, kFormSizeUnlimited, 400, 400},
+      {"a fixed width has no minimum", 250, -20, false, true, 400, kFormSizeUnlimited, 250, 250},
+      {"sized to the page with its margin", 250, -20, true, false, 0, kFormSizeUnlimited, 320, 250},
+      {"sized to the page, held to the maximum", 250, -20, true, false, 0, 310, 310, 250},
+      {"sized to the page without a margin", 250, 0, true, false, 0, kFormSizeUnlimited, 300, 250},
+      {"sized to the page, raised to the minimum", 250, -20, true, false, 350, kFormSizeUnlimited, 350, 350},
+      {"sized to the page but fixed", 250, -20, true, true, 400, 260, 250, 250},
+      {"an automatic fixed width has no limits", -20, -20, false, true, 400, kFormSizeUnlimited, 320, 320},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::unique_ptr<RuntimeObjectRecord>> objects;
+    objects.push_back(Object("left", {10, 10, 40, 100}));
+    objects.push_back(Object("right", {10, 250, 300, 300}));
+    auto form = Form(std::move(objects));
+    form->width = c.width;
+    form->sizing.marginH = c.margin;
+    form->sizing.autoSizeH = c.autoSize;
+    form->sizing.fixedH = c.fixed;
+    form->minWidth = c.minWidth;
+    form->maxWidth = c.maxWidth;
+    int16_t width = 0, height = 0;
+    ASSERT_TRUE(FormSize(*form, form->pages[1], &width, &height));
+    EXPECT_EQ(width, c.form) << c.what << " (the form)";
+    VFormContext context;
+    context.SetForm(std::move(form), 1);
+    EXPECT_EQ(PageWidth(1, context), c.page) << c.what;
+  }
+}
+
 // A form of a vertical splitter at 100 with a growing object before it, a plain one and one anchored
 // to the right edge after it, and a second splitter at 200 with an object anchored to the right edge
 // behind it.

@@ -387,16 +387,21 @@ TEST_F(FormLoading, AMethodReadsAFormsPropertiesByItsName) {
   EXPECT_EQ(FindTableFormByName(kTable, reinterpret_cast<const unsigned char*>("\x07" "missing"), &properties), 0);
 }
 
-// Forms as the form editor writes them: a new one is resizable both ways; one without the sizing
-// switch is fixed both ways; with it, each direction as its fixed byte says. The form record keeps
-// that for the window, and a method reads it as the form's fixed width and height.
+// Forms as the form editor writes them: a new one is resizable both ways and sized to its pages; one
+// without the sizing switch is fixed both ways and without the first size option whatever the header
+// held; with it, each direction as its fixed byte says, and the first size option as it was set. The
+// form record keeps that for the window, and a method reads it as the form's fixed width and height.
 TEST_F(FormLoading, AStoredFormIsFixedInTheDirectionsItsSizingBytesSay) {
-  struct Case { const char* name; int16_t number; bool sizingSwitch, fixedWidth, fixedHeight; bool width, height; };
+  struct Case {
+    const char* name; int16_t number; bool sizingSwitch, firstOption, fixedWidth, fixedHeight;
+    bool width, height, resizable, autoSize;
+  };
   const Case kCases[] = {
-      {"New", 51, true, false, false, false, false},
-      {"Unsized", 52, false, false, false, true, true},
-      {"Wide", 53, true, true, false, true, false},
-      {"Tall", 54, true, false, true, false, true},
+      {"New", 51, true, true, false, false, false, false, true, true},
+      {"Unsized", 52, false, true, false, false, true, true, false, false},
+      {"Wide", 53, true, true, true, false, true, false, true, true},
+      {"Tall", 54, true, false, false, true, false, true, true, false},
+      {"Free", 55, true, false, false, false, false, false, true, false},
   };
   std::vector<std::pair<std::string, int16_t>> list;
   for (const Case& c : kCases) {
@@ -406,8 +411,10 @@ TEST_F(FormLoading, AStoredFormIsFixedInTheDirectionsItsSizingBytesSay) {
     box->bounds = {10, 10, 60, 200};
     AppendToChain(pages[1].first, pages[1].last, box, nullptr);
     FormHeader header;
-    EXPECT_TRUE(header.sizingSwitch && !header.fixedWidth && !header.fixedHeight) << "a new form's header";
+    EXPECT_TRUE(header.sizingSwitch && header.flag161 && !header.fixedWidth && !header.fixedHeight)
+        << "a new form's header";
     header.sizingSwitch = c.sizingSwitch;
+    header.flag161 = c.firstOption;
     header.fixedWidth = c.fixedWidth;
     header.fixedHeight = c.fixedHeight;
     std::vector<uint8_t> bytes;
@@ -421,6 +428,9 @@ TEST_F(FormLoading, AStoredFormIsFixedInTheDirectionsItsSizingBytesSay) {
     ASSERT_EQ(LoadTableForm(kTable, c.name, &form), 0) << c.name;
     EXPECT_EQ(form->sizing.fixedH, c.width) << c.name;
     EXPECT_EQ(form->sizing.fixedV, c.height) << c.name;
+    EXPECT_EQ(form->sizing.resizable, c.resizable) << c.name;
+    EXPECT_EQ(form->sizing.autoSizeH, c.autoSize) << c.name;
+    EXPECT_EQ(form->sizing.autoSizeV, c.autoSize) << c.name;
     RunLinesInProcess({command_names::Commands(std::string("%GET FORM PROPERTIES%([1:0];\"") + c.name +
                                                "\";vW;vH;vP;vFW;vFH)")});
     auto boolean = [](const char* name) {
