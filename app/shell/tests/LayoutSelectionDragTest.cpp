@@ -23,6 +23,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
+#include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -57,6 +58,8 @@ class LayoutSelectionDragScreen : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
+    // Form points are window points: the form area, the rulers and the page limits have tests of their own.
+    fPlain = std::make_unique<PlainLayoutView>();
     SetAlertsAllowed(false);
     fMagnetism = GetAutoMagnetism();
     fStructure = std::make_unique<TemporaryStructure>();
@@ -83,6 +86,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
     fStructure.reset();
+    fPlain.reset();
     WindowScreen::TearDown();
   }
 
@@ -139,6 +143,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
   TbPoint from = kPress;  // where the press is
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
+  std::unique_ptr<PlainLayoutView> fPlain;
   TbWindowPtr window = nullptr;
   LayoutEditor* editor = nullptr;
   LayoutObject *dragged = nullptr, *other = nullptr;
