@@ -513,7 +513,7 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
 void IE_Dialog::TrackMouse() {
   TbWindowPtr window = GetNativeWindow();
   if (!window) return;
-  SyncItemViews();
+  SyncDescriptors();
   // A tip the toolbox took down (the mouse moved on) may be shown again once the mouse rests.
   const bool tipUp = HelpTipShown();
   for (auto& view : fItemViews)
@@ -554,7 +554,7 @@ std::unique_ptr<IE_ItemView> IE_Dialog::MakeItemView(IE_Field* descriptor) {
   return std::make_unique<IE_ImportItemView>(*this, descriptor);
 }
 
-void IE_Dialog::SyncItemViews() {
+void IE_Dialog::SyncDescriptors() {
   auto& columns = Columns();
   bool same = columns.size() == fItemViews.size();
   for (size_t c = 0; same && c < columns.size(); ++c) same = fItemViews[c]->Descriptor() == columns[c].get();
@@ -567,34 +567,39 @@ void IE_Dialog::SyncItemViews() {
     if (found != kept.end() && found->second) {
       fItemViews.push_back(std::move(found->second));
     } else {
-      fItemViews.push_back(MakeItemView(column.get()));
-      // A column made while the mode is on takes the next width command.
-      if (fFixedWidth) fItemViews.back()->AddWidthBox(fNextWidthCommand++);
+      AddColumnForDescriptor(column.get());
     }
   }
 }
 
+IE_ItemView& IE_Dialog::AddColumnForDescriptor(IE_Field* descriptor) {
+  fItemViews.push_back(MakeItemView(descriptor));
+  // A column made while the mode is on takes the next width command.
+  if (fFixedWidth) fItemViews.back()->AddWidthBox(fNextWidthCommand++);
+  return *fItemViews.back();
+}
+
 IE_ItemView* IE_Dialog::ItemView(int32_t column) {
-  SyncItemViews();
+  SyncDescriptors();
   return column >= 0 && size_t(column) < fItemViews.size() ? fItemViews[size_t(column)].get() : nullptr;
 }
 
 IE_ItemView* IE_Dialog::ItemViewOf(const IE_Field* descriptor) {
-  SyncItemViews();
+  SyncDescriptors();
   for (auto& view : fItemViews)
     if (view->Descriptor() == descriptor) return view.get();
   return nullptr;
 }
 
 int32_t IE_Dialog::IndexOfItemView(const IE_ItemView* view) {
-  SyncItemViews();
+  SyncDescriptors();
   for (size_t c = 0; c < fItemViews.size(); ++c)
     if (fItemViews[c].get() == view) return int32_t(c);
   return -1;
 }
 
 int32_t IE_Dialog::EditedWidthBox() {
-  SyncItemViews();
+  SyncDescriptors();
   for (size_t c = 0; c < fItemViews.size(); ++c)
     if (fItemViews[c]->Edited()) return int32_t(c);
   return -1;
@@ -707,7 +712,7 @@ int32_t IE_Dialog::ColumnWidth(int32_t column) {
 }
 
 int32_t IE_Dialog::ColumnLeft(int32_t column) {
-  SyncItemViews();
+  SyncDescriptors();
   int32_t left = 0;
   for (int32_t c = 0; c < std::min<int32_t>(column, int32_t(fItemViews.size())); ++c) left += fItemViews[size_t(c)]->Width();
   return left;
@@ -740,7 +745,7 @@ void IE_Dialog::MeasurePreviewFont() {
 
 void IE_Dialog::RemoveAllColumns() {
   Columns().clear();
-  SyncItemViews();
+  SyncDescriptors();
   fNextWidthCommand = kFirstWidthCommand;
   fCurrent = fAnchor = -1;
   fSelected.clear();
@@ -748,7 +753,7 @@ void IE_Dialog::RemoveAllColumns() {
 
 void IE_Dialog::SetFixedWidthMode(bool on) {
   if (on != fFixedWidth) {
-    SyncItemViews();
+    SyncDescriptors();
     fFixedWidth = on;
     if (on) fNextWidthCommand = kFirstWidthCommand;
     for (auto& view : fItemViews) {
@@ -789,7 +794,7 @@ bool IE_Dialog::CommitWidthBox() {
 
 bool IE_Dialog::HandleWidthCommand(int16_t command, int32_t value) {
   if (!fFixedWidth || command < kFirstWidthCommand) return false;
-  SyncItemViews();
+  SyncDescriptors();
   for (auto& view : fItemViews) {
     if (view->WidthCommand() != command) continue;
     view->HandleWidthCommand(value);
@@ -902,7 +907,7 @@ void IE_Dialog::AdjustPaneCursor() {
   const int16_t y = int16_t(where.v - fPaneRect.top);
   bool edge = false;
   if (where.h >= fPaneRect.left && where.h < fPaneRect.right && y >= 0 && y < HeaderHeight()) {
-    SyncItemViews();
+    SyncDescriptors();
     int32_t left = 0;
     for (auto& view : fItemViews) {
       const int32_t width = view->Width();
@@ -2687,10 +2692,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   }
 
   // Settings a BLOB kept: the first table read takes their columns' fields in place of the proposed.
-  void KeepList(std::vector<ODBC_IE_Settings::ListEntry> list) {
-    fKept = std::move(list);
-    fKeptPending = true;
-  }
+  void KeepList() { fKeptPending = true; }
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -2712,7 +2714,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
       RedrawPane();
       return;
     }
-    if (fKeptPending) fODBC.BindImportColumns(fKept);
+    if (fKeptPending) fODBC.BindImportColumns();
     else ProposeMapping();
     fKeptPending = false;
     RefreshPane();
@@ -2747,7 +2749,6 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
  private:
   ODBC_IE_Settings& fODBC;
   ODBCSource fSource;
-  std::vector<ODBC_IE_Settings::ListEntry> fKept;
   bool fKeptPending = false;
 };
 
@@ -3033,9 +3034,8 @@ bool RunODBCImportDialog(int16_t table, const std::string& source, std::vector<u
   if (table <= 0) return false;
   ODBC_IE_Settings settings(table);
   if (settings.UseCommandsConnection()) settings.UseTransfer(true);
-  std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
-  if (withSettings && !settings.Read(*blob, &list)) {
+  if (withSettings && !settings.Read(*blob)) {
     if (answered) *answered = false;
     return false;
   }
@@ -3043,7 +3043,7 @@ bool RunODBCImportDialog(int16_t table, const std::string& source, std::vector<u
   if (!source.empty() || !withSettings) settings.sourceTable = source;
   {
     ODBC_IE_ImportDialog dialog(settings);
-    if (withSettings) dialog.KeepList(std::move(list));
+    if (withSettings) dialog.KeepList();
     if (!dialog.Open(0, kDialogModal)) return false;
   }
   if (blob) settings.Write(blob);
@@ -3059,15 +3059,14 @@ bool RunODBCExportDialog(int16_t table, const std::string& destination, std::vec
   // The records and the items are chosen as a file export's; the export object on the data source
   // counts the records as a file export's does.
   if (!settings.UseCommandsConnection() || !settings.UseTransfer(false)) settings.CreateEngine();
-  std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
-  if (withSettings && !settings.Read(*blob, &list)) {
+  if (withSettings && !settings.Read(*blob)) {
     if (answered) *answered = false;
     return false;
   }
   if (!destination.empty() || !withSettings) settings.sourceTable = destination;
   // The dialog's columns take the settings' fields by place.
-  if (withSettings) settings.AddExportFields(list, true);
+  if (withSettings) settings.AddExportFields(true);
   {
     ODBC_ExportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;

@@ -244,8 +244,12 @@ class IE_Dialog : public VDialQ9 {
   friend class IE_FileView;
   // The view of a new column, of the pane's kind.
   virtual std::unique_ptr<IE_ItemView> MakeItemView(IE_Field* descriptor);
-  // The views follow the columns: one each, in their order, a column's view kept while it stays.
-  void SyncItemViews();
+  // The columns follow the settings' descriptors: one each, in their order, a column kept while its
+  // descriptor stays (an export's records are counted again when its preview is made afresh).
+  void SyncDescriptors();
+  // A column (its view, and its width box in fixed-width mode) for a descriptor the settings
+  // already hold, after the last.
+  IE_ItemView& AddColumnForDescriptor(IE_Field* descriptor);
   // Each column the area shows (the views made to follow the columns first), from the left, with its
   // left in the area and its shown width, cut at the area's right.
   void ForEachShownColumn(const TbRect& area,

@@ -131,6 +131,14 @@ class IE_VarField : public IE_BaseField {
   void FetchValue(int32_t n) override;
 };
 
+// An entry of an ODBC run's kept column list: a field (table and number, as stored: it may be gone
+// since) or a text, with its kind and width, and the data source's column it stands at (from 1).
+class IE_ODBCBaseField : public IE_BaseField {
+ public:
+  IE_ODBCBaseField(const IE_Item& bound, int32_t column) : IE_BaseField(bound), column(column) {}
+  int32_t column = 0;
+};
+
 // A data source column of an ODBC export that no field fills yet: it fetches nothing, so the
 // column is not written.
 class IE_DummyField : public IE_BaseField {

@@ -13,7 +13,7 @@
 
 void IE_Dialog::ForEachShownColumn(
     const TbRect& area, const std::function<void(IE_ItemView& view, size_t column, int32_t left, int32_t width)>& visit) {
-  SyncItemViews();
+  SyncDescriptors();
   int32_t columnLeft = 0;
   for (size_t c = 0; c < fItemViews.size(); columnLeft += fItemViews[c]->Width(), ++c) {
     IE_ItemView& view = *fItemViews[c];

@@ -88,14 +88,13 @@ bool RunODBCImportCommand(int16_t table, const std::string& given, std::vector<u
   ODBC_IE_Settings settings(table);
   bool cancelled = false;
   if (!Connect(settings, true, menus, &cancelled)) return cancelled;
-  std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
-  if (withSettings && !settings.Read(*blob, &list)) return false;
+  if (withSettings && !settings.Read(*blob)) return false;
   if (withSettings && NewTableRefused(settings)) return true;
   // The table named by the call wins over the one the settings keep.
   const std::string source = given.empty() ? settings.sourceTable : given;
   if (source.empty() || !settings.UseImportTable(source)) return false;
-  if (withSettings) settings.BindImportColumns(list);
+  if (withSettings) settings.BindImportColumns();
   else settings.MapImportToFields();
   SetOK(settings.engine->RunImport());
   if (blob) settings.Write(blob);
@@ -108,14 +107,13 @@ bool RunODBCExportCommand(int16_t table, const std::string& given, std::vector<u
   ODBC_IE_Settings settings(table);
   bool cancelled = false;
   if (!Connect(settings, false, menus, &cancelled)) return cancelled;
-  std::vector<ODBC_IE_Settings::ListEntry> list;
   const bool withSettings = blob && !blob->empty();
-  if (withSettings && !settings.Read(*blob, &list)) return false;
+  if (withSettings && !settings.Read(*blob)) return false;
   const std::string destination = given.empty() ? settings.sourceTable : given;
   if (destination.empty()) return false;
   settings.SetExportTable(destination);
   settings.sourceTable = destination;
-  if (withSettings) settings.AddExportFields(list);
+  if (withSettings) settings.AddExportFields();
   else settings.ExportAllFields();
   settings.engine->Rewind();
   if (settings.engine->recordCount == 0) {

@@ -372,7 +372,7 @@ void ODBC_IE_Settings::Write(std::vector<uint8_t>* blob) const {
   *blob = out.Bytes();
 }
 
-bool ODBC_IE_Settings::Read(const std::vector<uint8_t>& blob, std::vector<ListEntry>* list) {
+bool ODBC_IE_Settings::Read(const std::vector<uint8_t>& blob) {
   SettingsBytes in(blob);
   int16_t storedTable = 0, kept = 0, storedForm = 0, mode = 0, count = 0;
   uint8_t storedFormat = 0, useForm = 0, option = 0, all = 0, create = 0;
@@ -391,17 +391,23 @@ bool ODBC_IE_Settings::Read(const std::vector<uint8_t>& blob, std::vector<ListEn
   in.Get8(&create);
   in.Get16(&mode);
   in.GetString(&name);
-  std::vector<ListEntry> entries;
+  std::vector<std::unique_ptr<IE_ODBCBaseField>> entries;
   // Entries are read while the bytes hold them, whatever the count says.
   if (storedTable != 0 && in.Get16(&count) && count > 0)
     for (int16_t i = 0; i < count && in.Ok(); ++i) {
-      ListEntry e;
-      in.Get16(&e.table);
-      in.Get16(&e.field);
-      in.GetString(&e.text);
-      in.Get8(&e.kind);
-      in.Get16(&e.width);
-      if (in.Ok()) entries.push_back(std::move(e));
+      IE_Item item;
+      uint8_t kind = 0;
+      int16_t width = 0;
+      in.Get16(&item.table);
+      in.Get16(&item.field);
+      in.GetString(&item.text);
+      in.Get8(&kind);
+      in.Get16(&width);
+      if (!in.Ok()) break;
+      auto entry = std::make_unique<IE_ODBCBaseField>(item, int32_t(i) + 1);
+      entry->kind = kind;
+      entry->width = width;
+      entries.push_back(std::move(entry));
     }
   if (!in.Ok() || storedFormat != kFormatOdbc || mode < kImportAdd || mode > kImportUpdate) {
     ShowImportExportError(kAlertUnknownSettingsVersion, 0, "");
@@ -415,7 +421,7 @@ bool ODBC_IE_Settings::Read(const std::vector<uint8_t>& blob, std::vector<ListEn
   createTable = create;
   importMode = mode;
   sourceTable = TbMacRomanToUtf8(name);
-  *list = std::move(entries);
+  odbcFields = std::move(entries);
   return true;
 }
 
@@ -428,22 +434,23 @@ bool IsFieldOf(int16_t table, int16_t field) {
 
 }  // namespace
 
-void ODBC_IE_Settings::BindImportColumns(const std::vector<ListEntry>& list) {
-  for (size_t i = 0; i < list.size() && i < columns.size(); ++i) {
+void ODBC_IE_Settings::BindImportColumns() {
+  for (size_t i = 0; i < odbcFields.size() && i < columns.size(); ++i) {
     IE_Field& column = *columns[i];
-    const ListEntry& e = list[i];
-    const IE_Item item = IsFieldOf(e.table, e.field) ? IE_Item{e.table, e.field, ""} : IE_Item{0, 0, e.text};
+    const IE_ODBCBaseField& e = *odbcFields[i];
+    const IE_Item item = IsFieldOf(e.item->table, e.item->field) ? IE_Item{e.item->table, e.item->field, ""}
+                                                                  : IE_Item{0, 0, e.item->text};
     column.SetItem(&item, true);
     column.kind = e.kind;
     column.width = e.width;
   }
 }
 
-void ODBC_IE_Settings::AddExportFields(const std::vector<ListEntry>& list, bool keepPlaces) {
-  for (const ListEntry& e : list) {
+void ODBC_IE_Settings::AddExportFields(bool keepPlaces) {
+  for (const auto& e : odbcFields) {
     std::unique_ptr<IE_Field> item;
-    if (IsFieldOf(e.table, e.field)) {
-      item = std::make_unique<IE_CritField>(IE_Item{e.table, e.field, ""});
+    if (IsFieldOf(e->item->table, e->item->field)) {
+      item = std::make_unique<IE_CritField>(IE_Item{e->item->table, e->item->field, ""});
     } else if (keepPlaces) {
       item = std::make_unique<IE_Field>(0, "");
       item->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});

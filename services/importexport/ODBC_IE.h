@@ -103,25 +103,20 @@ class ODBC_IE_Settings : public IE_Settings {
   bool SetImportTable(const std::string& name);
   bool SetExportTable(const std::string& name);
 
-  // One entry of the settings' column list: a field (table and number) or a text, with its kind and
-  // width.
-  struct ListEntry {
-    int16_t table = 0, field = 0;
-    std::string text;
-    uint8_t kind = 0;
-    int16_t width = 0;
-  };
   // The settings as a BLOB keeps them (the settings file's form with the source table and the column
-  // list) and back; false, with the settings as they were, for bytes that are none.
+  // list, which `odbcFields` then holds) and back; false, with the settings as they were, for bytes
+  // that are none.
   void Write(std::vector<uint8_t>* blob) const;
-  bool Read(const std::vector<uint8_t>& blob, std::vector<ListEntry>* list);
-  // A list read binds the import's columns in order, as far as both go (a field that is gone binds
+  bool Read(const std::vector<uint8_t>& blob);
+  // The list read binds the import's columns in order, as far as both go (a field that is gone binds
   // its column to the entry's text); an export's list gives its fields as the items (one gone is
   // dropped, or with `keepPlaces` left as an item of no field, as the export dialog's columns keep
   // their places).
-  void BindImportColumns(const std::vector<ListEntry>& list);
-  void AddExportFields(const std::vector<ListEntry>& list, bool keepPlaces = false);
+  void BindImportColumns();
+  void AddExportFields(bool keepPlaces = false);
 
+  // The column list the settings last read, in the data source's column order.
+  std::vector<std::unique_ptr<IE_ODBCBaseField>> odbcFields;
   std::string sourceTable;  // native text
 
  private:

@@ -214,9 +214,14 @@ TEST_F(ODBCCommandsTest, TheTransferObjectListsTheTablesAndReadsOne) {
   std::vector<uint8_t> blob;
   settings.Write(&blob);
   ODBC_IE_Settings again(kCities);
-  std::vector<ODBC_IE_Settings::ListEntry> list;
-  ASSERT_TRUE(again.Read(blob, &list));
+  ASSERT_TRUE(again.Read(blob));
   EXPECT_EQ(again.sourceTable, "town") << "the table the transfer object read";
+  ASSERT_EQ(again.odbcFields.size(), 2u) << "one kept entry per column";
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(again.odbcFields[i]->column, int32_t(i) + 1) << "each at its column's place";
+    EXPECT_EQ(again.odbcFields[i]->kind, settings.columns[i]->kind);
+    EXPECT_EQ(again.odbcFields[i]->width, settings.columns[i]->width);
+  }
 
   EXPECT_FALSE(settings.UseImportTable("gone"));
   EXPECT_EQ(settings.engine, nullptr);
