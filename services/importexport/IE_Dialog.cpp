@@ -1970,7 +1970,8 @@ class IE_ImportDialog : public IE_Dialog {
       const int32_t known = engine->currentRecord - (engine->firstOfBlock == kNoBlock ? 0 : engine->firstOfBlock);
       for (int32_t r = 0; r < std::min(known, kMostPreviewRows); ++r) {
         std::vector<std::string> row;
-        for (auto& column : fSettings.columns) row.push_back(column->ElementText(r, true));
+        for (auto& column : fSettings.columns)
+          row.push_back(FixedWidthMode() ? column->PaddedText(r, true) : column->ElementText(r, true));
         fPreview.push_back(std::move(row));
       }
       engine->Rewind();
@@ -2332,7 +2333,8 @@ class IE_ExportDialog : public IE_Dialog {
       if (rows > 0 && engine->EnsureBlock(0, rows) == 0)
         for (int32_t r = 0; r < rows; ++r) {
           std::vector<std::string> row;
-          for (auto& item : fSettings.items) row.push_back(item->ElementText(r, false));
+          for (auto& item : fSettings.items)
+            row.push_back(FixedWidthMode() ? item->PaddedText(r, false) : item->ElementText(r, false));
           fPreview.push_back(std::move(row));
         }
       for (auto& item : fSettings.items) item->ResetValues();

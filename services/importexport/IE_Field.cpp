@@ -1,6 +1,7 @@
 #include "services/importexport/IE_Field.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -13,6 +14,8 @@
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueCopies.h"
+#include "services/importexport/IE.h"
+#include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/PascalTexts.h"
 #include "services/importexport/VariableNames.h"
@@ -217,6 +220,24 @@ std::string IE_Field::ElementText(int32_t n, bool plain) const {
   std::string text;
   AppendElementText(n, plain, text);
   return text;
+}
+
+std::string IE_Field::PaddedText(int32_t n, bool plain) const {
+  std::string text = ElementText(n, plain);
+  const size_t wanted = width > 0 ? size_t(width) : 0;
+  if (text.size() >= wanted) return text.substr(0, wanted);
+  const auto fill = [&](const std::array<uint8_t, 4>& chosen) { return char(chosen[0] ? chosen[0] : ' '); };
+  const IE_Settings* settings = owner ? &owner->settings : nullptr;
+  switch (kind) {
+    case 0: case 2: case 6: case 24:
+      return text.append(wanted - text.size(), settings ? fill(settings->alphaFill) : ' ');
+    case 1: case 8: case 9: case 25:
+      return std::string(wanted - text.size(), settings ? fill(settings->numberFill) : ' ') + text;
+    case 4: case 11:
+      return std::string(wanted - text.size(), settings ? fill(settings->dateFill) : ' ') + text;
+    default:
+      return std::string();
+  }
 }
 
 void IE_Field::AppendElementText(int32_t n, bool plain, std::string& out) const {

@@ -56,6 +56,10 @@ class IE_Field {
   // Text of element n of the block for export ("plain": as alphanumeric, without its format);
   // empty beyond the valid elements.
   std::string ElementText(int32_t n, bool plain) const;
+  // The element's text at the field's width, as a fixed-width column shows it: cut to the width, or
+  // filled to it with the settings' fill character (texts on the right, numbers and dates on the left);
+  // empty for the kinds that have no fill.
+  std::string PaddedText(int32_t n, bool plain) const;
   // The same text appended to out, which an export reuses from value to value.
   void AppendElementText(int32_t n, bool plain, std::string& out) const;
   bool IsTrueText(const std::string& text) const;

@@ -2107,7 +2107,7 @@ TEST_F(ImportExportDialogTest, FixedWidthImportColumnsTakeTheWidthsTyped) {
   EXPECT_EQ(found, (std::vector<int16_t>{6, 7, 7}));
   EXPECT_EQ(commands, (std::vector<int16_t>{1000, 1001, 1002})) << "numbered from 1000 in column order";
   EXPECT_EQ(moved, (std::vector<int16_t>{2, 11, 7}));
-  EXPECT_EQ(cut, "An|n   Oslo") << "the preview shows the new cut";
+  EXPECT_EQ(cut, "An|n   Oslo   ") << "the preview shows the new cut, each cell at its width";
   EXPECT_EQ(refused, moved) << "15 leaves the next column nothing";
   EXPECT_EQ(split, (std::vector<int16_t>{2, 11, 3, 4}));
   EXPECT_EQ(removed, moved);
@@ -2151,7 +2151,7 @@ TEST_F(ImportExportDialogTest, FixedWidthImportColumnsAreMergedAndSplitByDrags) 
            Click("b_Cancel")});
   EXPECT_EQ(merged, (std::vector<int16_t>{13, 2}));
   EXPECT_EQ(split, (std::vector<int16_t>{2, 11, 2}));
-  EXPECT_EQ(cells, "An|n   Oslo");
+  EXPECT_EQ(cells, "An|n   Oslo   ") << "each cell at its width";
   EXPECT_EQ(last, (std::vector<int16_t>{15})) << "the last column stays, holding the whole line";
 }
 

@@ -114,6 +114,37 @@ TEST_F(TextReaderTest, TwoCharacterDelimiterIsNotFoundInsideARepeat) {
   EXPECT_EQ(stop, kCellAtRecordDelimiter);
 }
 
+// A fixed-width column's preview cell: cut to its width, or filled to it, texts on the right and
+// numbers and dates on the left, with the settings' fill characters; kinds without a fill show
+// nothing.
+TEST_F(TextReaderTest, AFixedWidthCellIsCutOrFilledToItsWidth) {
+  IE_Settings settings(0, false);
+  settings.numberFill = {'0', 0, 0, 0};
+  settings.dateFill = {'_', 0, 0, 0};
+  IE engine(settings);
+  struct Case {
+    uint8_t kind;
+    int16_t width;
+    const char* text;
+    const char* shown;
+  } const cases[] = {
+      {0, 6, "Oslo", "Oslo  "},      {24, 3, "Oslo", "Osl"},      {9, 5, "42", "00042"},
+      {1, 4, "3.5", "03.5"},         {4, 10, "01/02/20", "__01/02/20"}, {0, 4, "Rome", "Rome"},
+      {30, 8, "x", ""},
+  };
+  for (const Case& c : cases) {
+    IE_StreamField field(c.kind, "c");
+    IE_Item item{0, 0, "$v"};
+    field.SetItem(&item, true);
+    field.owner = &engine;
+    field.kind = c.kind;
+    field.width = c.width;
+    field.SetFromText(c.text, 0, true);
+    field.SetCount(1);
+    EXPECT_EQ(field.PaddedText(0, true), c.shown) << int(c.kind) << " " << c.text;
+  }
+}
+
 TEST_F(TextReaderTest, SettingsFileKeptWholeAndRefusedWhenDamaged) {
   IE_Settings settings(2, false);
   settings.format = kFormatFixedWidth;
