@@ -19,6 +19,9 @@
 #include "design/formobjects/ObjectProperties.h"
 
 constexpr int16_t kToolArrow = 10;
+// The user right to move and size an object, and the texts of the rights' refusals (list 809).
+constexpr int32_t kUserRightToPlace = 470;
+constexpr int16_t kUserRightRefusedDelete = 1, kUserRightRefusedMethods = 3, kUserRightRefusedPlace = 4;
 
 class LayoutEditor {
  public:
@@ -69,6 +72,18 @@ class LayoutEditor {
   // next save keeps; false, and the form as it was, when the structure's form cannot be read.
   bool RevertToStructureForm();
   bool UserMode() const { return fUserMode; }
+  // The user-mode editor's rights (every answer true in the design editor): whether each selected
+  // object carries the right, an object the user made passing too when userMadePasses; whether each is
+  // one the user made; the refusal shown with that text of the rights' list.
+  bool SelectionHasRight(int32_t right, bool userMadePasses) const;
+  bool SelectionMadeByUser() const;
+  void RefuseUserChange(int16_t message) const;
+  // The mouse drags what the user made or may place; the keys and the knobs need the right itself,
+  // and a refusal says so; a user deletes only what he made.
+  bool MayMoveObjects(const std::vector<LayoutObject*>& objects) const;
+  bool MayNudgeSelection() const;
+  bool MayResizeSelection() const;
+  bool MayDeleteSelection() const;
 
   LayoutObject* GetLayoutObjectAt(int16_t page) const;
   int16_t PageCount() const { return int16_t(fPages.Count()); }

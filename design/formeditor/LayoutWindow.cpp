@@ -328,9 +328,12 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   // The outline follows the mouse over this form, the frame of the copies over another editor's.
   // A knob's new bounds follow it.
   std::vector<LayoutObject*> carried = CarriedObjects(e, at, (event.modifiers & kTbShiftKey) != 0);
+  // A user moves only what he made or may place: the press then only selects.
+  if (!e.MayMoveObjects(carried)) carried.clear();
   SelectionMoveFeedback move(e, carried, at);
   int16_t knob = 0;
   LayoutObject* knobbed = KnobObjectAt(e, at, &knob);
+  if (knobbed && !e.MayResizeSelection()) return;
   // Ctrl alone on the bottom-right knob fits the object to its content.
   constexpr int16_t kBottomRightKnob = 5;
   if (knobbed && knob == kBottomRightKnob &&
@@ -442,7 +445,7 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     return;
   } else if (c == kBackspace || c == kDelete) {
     s.gridEditing.reset();
-    if (!e.HasSelection()) return;
+    if (!e.HasSelection() || !e.MayDeleteSelection()) return;
     e.BeginUndoStep("Clear");
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {

@@ -106,7 +106,9 @@ class LayoutSelectionDragScreen : public WindowScreen {
     LayoutWindowEvent(event);
     TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
     HeldSteps::saved = nullptr;
-    EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    // A press the editor refuses does not wait for the button.
+    if (!refusedPress) EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    else if (HeldSteps::next == 0) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
     TbEventRecord up{};
     while (TbGetNextEvent(kTbMouseUpMask, &up)) {
     }
@@ -137,6 +139,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
 
   static constexpr TbPoint kPress{120, 150};
   TbPoint from = kPress;  // where the press is
+  bool refusedPress = false;
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
   TbWindowPtr window = nullptr;
@@ -486,6 +489,81 @@ TEST_F(LayoutSelectionDragScreen, CtrlOnTheBottomRightKnobFitsTheObjectToItsCont
   EXPECT_EQ(fitted->bounds.bottom - fitted->bounds.top, height);
   ASSERT_TRUE(UndoLayoutEditing(true));
   EXPECT_EQ(editor->ObjectAt(TbPoint{302, 102})->bounds.right, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// In the user-mode editor a user changes what he made and what the form's designer opened to him:
+// the mouse moves an object he made or one he may place, the arrow keys and the knobs need that right
+// itself, and Delete removes only what he made. A refused change leaves the object as it was.
+TEST_F(LayoutSelectionDragScreen, TheUserModeChangesOnlyWhatTheUserMayChange) {
+  constexpr uint8_t kRightKey = 29, kBackspace = 8;
+  constexpr int16_t kBottomRight = 5;
+  SetAutoMagnetism(false);
+  editor->SetUserMode(true);
+  struct Case {
+    const char* what;
+    bool madeByUser, mayPlace;
+    bool drags, nudges, sizes, deletes;
+  };
+  const Case kCases[] = {
+      {"a designed object", false, false, false, false, false, false},
+      {"a designed object the user may place", false, true, true, true, true, false},
+      {"an object the user made", true, true, true, true, true, true},
+      {"one he made, the right to place it taken away", true, false, true, false, false, true},
+  };
+  auto key = [](uint8_t c, uint8_t code) {
+    DisplayInjectKeyDown(c, code, 0);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+    ASSERT_TRUE(TakeLayoutWindowsEvent(event));
+  };
+  auto prepare = [this](const Case& c) {
+    dragged = editor->ObjectAt(kPress);
+    ASSERT_NE(dragged, nullptr) << c.what;
+    dragged->SetBounds(kDragged);
+    dragged->userEditable = c.madeByUser;
+    dragged->themes.clear();
+    if (c.mayPlace) dragged->themes.push_back(kUserRightToPlace);
+    editor->SelectOnly(dragged);
+    RefreshLayoutWindow();
+  };
+  for (const Case& c : kCases) {
+    prepare(c);
+    from = kPress;
+    refusedPress = false;
+    Press({MoveBy(30, 20)});
+    EXPECT_EQ(dragged->bounds.top == kDragged.top + 20 && dragged->bounds.left == kDragged.left + 30, c.drags)
+        << c.what << ": dragged";
+    if (!c.drags) EXPECT_EQ(dragged->bounds.top, kDragged.top) << c.what;
+
+    prepare(c);
+    key(kRightKey, 0x7C);
+    EXPECT_EQ(editor->ObjectAt(kPress)->bounds.left, c.nudges ? kDragged.left + 1 : kDragged.left) << c.what << ": nudged";
+
+    prepare(c);
+    const TbRect k = LayoutObject::KnobRect(kDragged, kBottomRight);
+    from = TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)};
+    refusedPress = !c.sizes;
+    Press({MoveBy(30, 20)});
+    refusedPress = false;
+    EXPECT_EQ(editor->ObjectAt(kPress)->bounds.right, c.sizes ? kDragged.right + 30 : kDragged.right)
+        << c.what << ": sized";
+
+    prepare(c);
+    key(kBackspace, 0x33);
+    EXPECT_EQ(editor->ObjectAt(kPress) == nullptr, c.deletes) << c.what << ": deleted";
+    if (c.deletes) ASSERT_TRUE(UndoLayoutEditing(true)) << c.what;
+  }
+  // What the user makes is his: every right but the last is on it.
+  LayoutObject* made = editor->CreateObject(kToolRect, TbRect{300, 20, 320, 60});
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->userEditable);
+  for (int32_t right = kUserRightToPlace; right < kUserRightToPlace + 12; ++right) EXPECT_TRUE(made->HasRight(right)) << right;
+  EXPECT_FALSE(made->HasRight(kUserRightToPlace + 12));
+  editor->SetUserMode(false);
 }
 
 }  // namespace
