@@ -279,6 +279,22 @@ class LayoutEditor {
   double Zoom() const { return fZoom; }
   TbRect viewRect{0, 0, 0, 0};
   int16_t hScroll = 0, vScroll = 0, viewInset = 0;
+  // The window's two scroll bars (LayoutScrolling.cpp): a step is 8 pixels, so each offset is -8
+  // times its bar's value; the maximum lets the form's farthest object come 200 pixels inside the view.
+  struct ScrollBar {
+    TbRect rect{0, 0, 0, 0};
+    int16_t value = 0, maximum = 0, page = 0;
+  };
+  ScrollBar hBar, vBar;
+  // The bars' ranges and pages for the form and the view as they stand; a value past its new maximum
+  // comes back to it, and the view with it.
+  void UpdateScrollBars();
+  // A part of a bar pressed (20 and 21 the arrows, two steps; 22 and 23 the track, a view less two
+  // steps; 129 the thumb, whose value the bar already holds): the bar's value within its range and
+  // the offset of its axis from it. True when the view moved.
+  bool ScrollByPart(bool horizontal, int16_t part);
+  // The view scrolled to these offsets (0 or negative, multiples of 8); true when it moved.
+  bool ScrollTo(int16_t horizontal, int16_t vertical);
   // The rulers' bands along the view's bottom and right sides, empty while the rulers are hidden.
   TbRect hRulerRect{0, 0, 0, 0}, vRulerRect{0, 0, 0, 0};
 

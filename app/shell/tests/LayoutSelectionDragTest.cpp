@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayoutScrollBars.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
@@ -95,12 +96,14 @@ class LayoutSelectionDragScreen : public WindowScreen {
     return DisplayPoint{local.v, local.h};
   }
   // The press (in the dragged object unless told), the mouse moved by the steps while it is held.
-  void Press(std::vector<std::function<void()>> steps) {
+  void Press(std::vector<std::function<void()>> steps) { PressAt(Global(from), std::move(steps)); }
+  // The press at a point of the screen.
+  void PressAt(DisplayPoint at, std::vector<std::function<void()>> steps) {
     HeldSteps::steps = std::move(steps);
     HeldSteps::next = 0;
     HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
     TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
-    DisplayInjectMouseDown(Global(from), DisplayGetModifiers());
+    DisplayInjectMouseDown(at, DisplayGetModifiers());
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
@@ -112,6 +115,21 @@ class LayoutSelectionDragScreen : public WindowScreen {
     TbEventRecord up{};
     while (TbGetNextEvent(kTbMouseUpMask, &up)) {
     }
+  }
+  // A point of the window on the screen.
+  DisplayPoint GlobalOfLocal(TbPoint local) const {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{local.v, local.h};
+  }
+  // The window's pixels down a column of the view.
+  Pixels Column(int16_t h) const {
+    HDC dc = TbGetPortHDCOf(&window->port);
+    Pixels column;
+    for (int16_t v = editor->viewRect.top; v < editor->viewRect.bottom; ++v) column.push_back(GetPixel(dc, h, v));
+    return column;
   }
   // The mouse moved from the press by so much in form units.
   std::function<void()> MoveBy(int16_t dh, int16_t dv) const {
@@ -564,6 +582,126 @@ TEST_F(LayoutSelectionDragScreen, TheUserModeChangesOnlyWhatTheUserMayChange) {
   for (int32_t right = kUserRightToPlace; right < kUserRightToPlace + 12; ++right) EXPECT_TRUE(made->HasRight(right)) << right;
   EXPECT_FALSE(made->HasRight(kUserRightToPlace + 12));
   editor->SetUserMode(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The view scrolls over the form by its bars: an arrow two steps of 8 pixels, the track a view less
+// two steps, the thumb as far as it is dragged; the form's pixels move with it, and the range ends
+// 200 pixels past the farthest object.
+TEST_F(LayoutSelectionDragScreen, TheScrollBarsScrollTheViewOverTheForm) {
+  other->SetBounds(TbRect{900, 300, 940, 400});
+  // Lines across the column the test reads, down the form.
+  for (int16_t v = 160; v < 900; v += 37) editor->CreateObject(kToolLine, TbRect{v, 120, int16_t(v + 1), 180});
+  editor->SelectOnly(nullptr);
+  RefreshLayoutWindow();
+  const TbRect view = editor->viewRect;
+  const LayoutEditor::ScrollBar& bar = editor->vBar;
+  EXPECT_EQ(bar.maximum, (940 - (view.bottom - view.top) + 200 + 7) / 8);
+  EXPECT_EQ(editor->hBar.maximum, 0) << "the form fits across";
+  const int16_t page = int16_t(((view.bottom - view.top) / 8 - 2) * 8);
+  const int16_t column = int16_t(editor->FormToWindow(150, true));
+  const TbRect r = bar.rect;
+  const int16_t middle = int16_t((r.left + r.right) / 2);
+  struct Case {
+    const char* what;
+    TbPoint press;  // window coordinates
+    int16_t to;     // the vertical offset after
+  };
+  const Case kCases[] = {
+      {"the down arrow", {int16_t(r.bottom - 5), middle}, -16},
+      {"the track under the thumb", {int16_t(r.bottom - 20), middle}, int16_t(-16 - page)},
+      {"the up arrow", {int16_t(r.top + 5), middle}, int16_t(-page)},
+      {"the track over the thumb", {int16_t(r.top + 18), middle}, 0},
+      {"the up arrow at the top", {int16_t(r.top + 5), middle}, 0},
+  };
+  for (const Case& c : kCases) {
+    const int16_t was = editor->vScroll;
+    const Pixels before = Column(column);
+    PressAt(GlobalOfLocal(c.press), {});
+    EXPECT_EQ(editor->vScroll, c.to) << c.what;
+    const Pixels after = Column(column);
+    const int moved = c.to - was;
+    if (moved == 0) {
+      EXPECT_EQ(Differing(before, after), 0) << c.what << ": nothing moved";
+      continue;
+    }
+    // What showed at a row now shows that much higher or lower.
+    int same = 0, compared = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      const long from = long(i) - moved;
+      if (from < 0 || from >= long(before.size())) continue;
+      ++compared;
+      same += after[i] == before[size_t(from)];
+    }
+    EXPECT_GT(same, compared * 9 / 10) << c.what << ": the form's pixels moved with the view";
+    EXPECT_GT(Differing(before, after), 0) << c.what;
+  }
+  // The thumb dragged to the bar's end: the farthest the view goes.
+  const TbRect thumb = ScrollThumbRect(bar, false);
+  PressAt(GlobalOfLocal(TbPoint{int16_t(thumb.top + 4), middle}),
+          {[&] { DisplayMoveMouse(GlobalOfLocal(TbPoint{int16_t(r.bottom + 40), middle})); }});
+  EXPECT_EQ(editor->vBar.value, bar.maximum);
+  EXPECT_EQ(editor->vScroll, -8 * bar.maximum);
+  // The objects are where they were in the form.
+  EXPECT_EQ(other->bounds.top, 900);
+}
+
+// Held past the view's bottom edge, a knob, a new object's band and, when the preferences ask for
+// it, a moved selection scroll the view a step at each look at the mouse, and the object goes where
+// the view brought the mouse.
+TEST_F(LayoutSelectionDragScreen, DraggedPastTheViewsEdgeTheViewScrolls) {
+  SetAutoMagnetism(false);
+  const bool autoScroll = GetAutoScroll();
+  other->SetBounds(TbRect{900, 300, 940, 400});
+  RefreshLayoutWindow();
+  enum Kind { kMove, kKnob, kBand };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool automatic;
+    bool scrolls;
+  };
+  const Case kCases[] = {
+      {"a knob", kKnob, false, true},
+      {"a moved selection, automatic scrolling on", kMove, true, true},
+      {"a moved selection, automatic scrolling off", kMove, false, false},
+      {"a new object's band", kBand, false, true},
+  };
+  for (const Case& c : kCases) {
+    SetAutoScroll(c.automatic);
+    editor->ScrollTo(0, 0);
+    dragged->SetBounds(kDragged);
+    editor->SelectOnly(c.kind == kBand ? nullptr : dragged);
+    if (c.kind == kBand) editor->SetTool(kToolRect);
+    RefreshLayoutWindow();
+    const TbRect view = editor->viewRect;
+    // The view's bottom in form units before it scrolls.
+    const int16_t viewBottom = editor->WindowToForm(int16_t(view.bottom - 1), false);
+    if (c.kind == kKnob) {
+      const TbRect k = LayoutObject::KnobRect(kDragged, 6);
+      from = TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)};
+    } else {
+      from = c.kind == kMove ? kPress : TbPoint{300, 600};
+    }
+    const DisplayPoint below = GlobalOfLocal(TbPoint{int16_t(view.bottom + 10), editor->FormToWindow(int16_t(from.h + (c.kind == kBand ? 40 : 0)), true)});
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < 4; ++i) steps.push_back([below] { DisplayMoveMouse(below); });
+    Press(steps);
+    editor->SetTool(kToolArrow);
+    EXPECT_EQ(editor->vScroll < 0, c.scrolls) << c.what;
+    LayoutObject* now = editor->GetLayoutObjectAt(-1);
+    while (now && !now->selected) now = now->next;
+    ASSERT_NE(now, nullptr) << c.what;
+    if (c.scrolls) EXPECT_GT(now->bounds.bottom, viewBottom + 16) << c.what << ": past what the view showed";
+    else EXPECT_LE(now->bounds.bottom, viewBottom + 1 + (kDragged.bottom - kPress.v)) << c.what;
+    if (c.kind == kBand) editor->DeleteSelection();
+    else dragged = now;
+  }
+  SetAutoScroll(autoScroll);
+  editor->ScrollTo(0, 0);
 }
 
 }  // namespace
