@@ -490,3 +490,47 @@ TEST_F(LayoutContextMenu, ALibraryPictureIsShownInThePictureLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the user mode the context menu offers to cut only what the user made, and to size to the content
+// or line up only what he may place.
+TEST_F(LayoutContextMenu, TheUserModeOffersOnlyTheChangesTheUserMay) {
+  const struct {
+    const char* what;
+    bool user, madeByUser, mayPlace;
+    bool cuts, places;
+  } kCases[] = {
+      {"the design editor", false, false, false, true, true},
+      {"a designed object", true, false, false, false, false},
+      {"a designed object the user may place", true, false, true, false, true},
+      {"an object the user made", true, true, true, true, true},
+  };
+  for (const auto& c : kCases) {
+    e->SetUserMode(c.user);
+    for (const char* name : {"A", "B"}) {
+      LayoutObject* o = Named(name);
+      o->userEditable = c.madeByUser;
+      o->themes.clear();
+      if (c.mayPlace) o->themes.push_back(kUserRightToPlace);
+    }
+    e->SelectOnly(Named("A"));
+    Named("B")->selected = true;
+    ContextMenus menus = BuildContextMenu(*e);
+    ASSERT_TRUE(menus.menu) << c.what;
+    const int16_t cut = ItemOfRole(menus.number, kRoleCut);
+    ASSERT_NE(cut, 0) << c.what;
+    EXPECT_EQ(TbIsMenuItemEnabled(menus.menu, cut), c.cuts) << c.what;
+    bool aligns = false;
+    for (TbMenuHandle sub : menus.submenus)
+      if (TbGetMenuID(sub) == kAlignMenu) {
+        aligns = true;
+        EXPECT_EQ(TbIsMenuItemEnabled(sub, 1), c.places) << c.what;
+      }
+    EXPECT_TRUE(aligns) << c.what << ": the align submenu";
+    DisposeContextMenu(menus);
+  }
+  e->SetUserMode(false);
+}
+
+}  // namespace
