@@ -10,11 +10,13 @@ KeptEntryRecord::KeptEntryRecord(int16_t table) : fTable(table), fRecord(kNoReco
   if (!RecordsOnClient() || !entry || entry->EntryTable() != table || !HasCurrentRecord(table)) return;
   fEntry = entry;
   fRecord = CurrentRecordOf(table);
-  fBuffer = DuplicateCurrentRecord(table);
+  // A stored record nothing was typed into is loaded again as it ends: handing back a copy would
+  // mark it changed, and the next command would ask to save what the user never touched.
+  if (fRecord < 0 || CurrentRecordModified(table)) fBuffer = DuplicateCurrentRecord(table);
 }
 
 KeptEntryRecord::~KeptEntryRecord() {
-  if (!fBuffer) return;
+  if (!fEntry) return;
   RestoreClientRecord(fTable, fRecord, fBuffer);
   fEntry->ShowRecordAgain();
 }

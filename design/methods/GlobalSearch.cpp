@@ -8,6 +8,7 @@
 #include "design/methods/LineStream.h"
 #include "design/methods/CommentRecord.h"
 #include "design/methods/MethodEditorState.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/MethodCode.h"
@@ -17,6 +18,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/VSharedUniString.h"
 #include "toolbox/values/VText.h"
@@ -28,6 +30,12 @@ constexpr char kWildcard = '@';
 constexpr int16_t kLongestName = 255;
 // Subtables lie at most this deep: a damaged descriptor that names itself is not followed forever.
 constexpr int kDeepestSubtable = 8;
+constexpr TbTypeCode kPictureIndexType = TbFourCC("PIC#");
+constexpr int16_t kPictureIndexNumber = 128;
+constexpr int32_t kPictureEntryBytes = 34, kPictureNameBytes = 32;
+
+// A design object the component manager lets the search see (all of them without one).
+bool ListedObject(TbTypeCode type, int16_t number) { return !TheModuleMgr() || TheModuleMgr()->IsObjectListed(type, number); }
 
 std::string PString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -267,17 +275,18 @@ void GlobalSearchRun::Next() {
   fPosition = 0;
   ++fPhase;
   fFormPosition = 0;
-  // The phases of the choice lists and pictures find nothing yet.
-  while (fPhase == 2 || fPhase == 4 || fPhase == 8) ++fPhase;
+  if (fPhase == 2) ++fPhase;
 }
 
 bool GlobalSearchRun::Step() {
   switch (fPhase) {
     case 1: TableStep(); break;
     case 3: MenuStep(); break;
+    case 4: ListStep(); break;
     case 5: FormStep(); break;
     case 6: MethodStep(); break;
     case 7: TriggerStep(); break;
+    case 8: PictureStep(); break;
     default:
       if (fPhase < kPhaseDone) Next();
       break;
@@ -358,6 +367,45 @@ void GlobalSearchRun::MenuStep() {
             fResults.push_back(SearchResult{kResultMenu, PString(text), menuNumber, i + 1, 0, {}});
         }
       }
+    }
+  }
+  Next();
+}
+
+// Each list's name, then its items at every depth; a list whose component hides it is passed over.
+void GlobalSearchRun::ListStep() {
+  if (fSettings.lists) {
+    for (const auto& [number, name] : ChoiceListIndexEntries()) {
+      if (!ListedObject(kChoiceListType, number)) continue;
+      unsigned char pascal[256];
+      pascal[0] = uint8_t(std::min<size_t>(name.size(), 255));
+      std::memcpy(pascal + 1, name.data(), pascal[0]);
+      if (fMatcher.MatchName(pascal)) fResults.push_back(SearchResult{kResultList, name, number, 0, 0, {}});
+      ChoiceListMatches(number, [&](const unsigned char* text) {
+        if (fMatcher.MatchName(text)) fResults.push_back(SearchResult{kResultList, PString(text), 0, 0, 0, {}});
+        return false;
+      });
+    }
+  }
+  Next();
+}
+
+// The picture library's index: a count, then 34-byte entries, a name in 32 bytes and the number.
+void GlobalSearchRun::PictureStep() {
+  if (fSettings.objects) {
+    TbHandle index = GetPseudoResource(kPictureIndexType, kPictureIndexNumber, true);
+    const int32_t size = index && *index ? TbGetHandleSize(index) : 0;
+    int16_t count = 0;
+    if (size >= 2) std::memcpy(&count, *index, 2);
+    count = int16_t(std::clamp<int32_t>(count, 0, (size - 2) / kPictureEntryBytes));
+    for (int16_t i = 0; i < count; ++i) {
+      const char* entry = *index + 2 + int32_t(i) * kPictureEntryBytes;
+      unsigned char name[kPictureNameBytes + 1];
+      name[0] = uint8_t(std::min<int32_t>(uint8_t(entry[0]), kPictureNameBytes - 1));
+      std::memcpy(name + 1, entry + 1, name[0]);
+      int16_t number = 0;
+      std::memcpy(&number, entry + kPictureNameBytes, 2);
+      if (fMatcher.MatchName(name)) fResults.push_back(SearchResult{kResultPicture, PString(name), number, 0, 0, {}});
     }
   }
   Next();

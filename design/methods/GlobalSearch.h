@@ -43,6 +43,7 @@ enum : int16_t {
   kResultHelp = 457,
   kResultMethod = 458,
   kResultComment = 459,
+  kResultPicture = 462,
   kResultFieldBase = 1150,  // plus the field's type
 };
 
@@ -94,9 +95,10 @@ class GlobalSearchMatcher {
 class LayoutObject;
 struct SearchedForm;
 
-// The search in its phases (1 tables and fields, 3 menu bars, 5 forms, 6 project methods, 7 table
-// methods, then 9 done), each step one table, all the menus, one form or one method, results added
-// as found; a form with matches inside is one result holding them.
+// The search in its phases (1 tables and fields, 3 menu bars, 4 choice lists, 5 forms, 6 project
+// methods, 7 table methods, 8 the picture library, then 9 done), each step one table, all the menus,
+// all the lists, one form, one method or all the pictures, results added as found; a form with
+// matches inside is one result holding them.
 class GlobalSearchRun {
  public:
   explicit GlobalSearchRun(const GlobalSearchSettings& settings);
@@ -119,12 +121,14 @@ class GlobalSearchRun {
  private:
   void TableStep();
   void MenuStep();
+  void ListStep();
   void FormStep();
   void SearchForm(int16_t table, const SearchedForm& form, const std::string& composedName);
   void SearchObject(const LayoutObject& object, int16_t page);
   void SearchObjectMethod(int16_t method, const std::string& objectName, int16_t page);
   void MethodStep();
   void TriggerStep();
+  void PictureStep();
   void Next();
 
   GlobalSearchSettings fSettings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/formobjects/LibraryPictureServices.h"
 #include "design/methods/FormSearchServices.h"
 #include "design/methods/FormulaEditor.h"
 #include "design/methods/LineStream.h"
@@ -210,6 +211,7 @@ bool SearchList_Dialog::OpenSearchResult() {
   if (r.icon == kResultMethod) return OpenMethodEditor(int16_t(r.reference), r.line) >= 0;
   if (r.icon == kResultComment && r.reference == 3) return OpenMethodEditor(int16_t(r.data), 0) >= 0;
   if (r.icon == kResultTable) return Installed<SearchResultServices>().showTableField(int16_t(r.reference), -1);
+  if (r.icon == kResultPicture) return Installed<LibraryPictureServices>().showPicture(int16_t(r.reference));
   if (r.icon >= kResultFieldBase && r.icon <= kResultFieldBase + 30)
     return Installed<SearchResultServices>().showTableField(int16_t(r.reference), int16_t(r.data));
   return false;

@@ -142,7 +142,9 @@ bool VDialQ9::OpenForm(int16_t windowKind, bool* opened) {
   if (fRunning) {
     EngineBlock block = Block();
     PutText(block, fFormName, kTextRoom);
-    std::strncpy(reinterpret_cast<char*>(block.secondText), fTitle.c_str(), kTitleRoom);
+    // A dialog given no title of its own shows its form's: the name, or the title listed for it.
+    const std::string& title = fTitle.empty() ? fFormName : fTitle;
+    std::strncpy(reinterpret_cast<char*>(block.secondText), title.c_str(), kTitleRoom);
     TbRect rect{fTop, fLeft, int16_t(fTop + fHeight), int16_t(fLeft + fWidth)};
     block.handle = reinterpret_cast<intptr_t>(&rect);
     block.second = fWindowType == -1 ? kDefaultWindowType : fWindowType;

@@ -1678,6 +1678,44 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The list the bar's "All Customers" opens over the input form, ended untouched, leaves the form's
+// record unchanged: File > Labels then opens the label editor at once. Before, the record given back
+// to the form counted as changed and Labels first asked whether to save it.
+const std::string kLabelsAfterListScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+xdotool key --delay 80 ctrl+k
+settled listed "$out/before.xwd"
+xdotool key --delay 80 Escape
+settled done "$out/listed.xwd"
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Down Down Down Down Down Return
+settled asked "$out/done.xwd"
+set -- $(titlebar "$out/asked.xwd" $colour || true)
+echo "editor at ${1:-none} ${2:-}" >> "$out/lines"
+xdotool key --delay 80 Escape
+settled cancelled "$out/asked.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopLabelsAfterAListEndedUntouchedAskNothingAboutTheFormsRecord) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3")) << "python3 is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelsAfterListScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int ex = -1, ey = -1;
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  EXPECT_EQ(std::sscanf(lines.c_str() + at, "editor at %d %d", &ex, &ey), 2)
+      << "the label editor's wide title bar, not a question about saving the record: " << lines;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // With a French layout, accented letters typed into the label editor's one-line text box by real X
 // keys ("â" and "ë" by keys xdotool maps for them, "é" by its own key) show with their accents while
 // they are typed: the top of the box's text is where it is drawn unfocused (after "Add the text" takes

@@ -20,6 +20,8 @@
 #include "server/shell/DemoWebSite.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ChoiceLists.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -51,6 +53,29 @@ void MakeMethodsStructure(const std::string& folder) {
   AddPseudoResource(head, TbFourCC("PRQ9"), 0);
   AddPseudoResource(TbNewHandleClear(0), TbFourCC("WNQ9"), 0);
   if (AddMissingDemoMethods() != 0 || AddDemoMenuBar() != 0) _exit(6);
+  // A choice list whose name and one of whose items hold the text, and the picture library.
+  HierList items;
+  InitHierList(&items, false, 255);
+  for (const char* item : {"\x05" "Paris", "\x0D" "Customer town"})
+    AppendHierListTopItem(&items, reinterpret_cast<const unsigned char*>(item), 0);
+  const std::vector<uint8_t> bytes = WriteHierListBytes(&items, ChoiceListHead{});
+  DisposeHierList(&items);
+  TbHandle list = TbNewHandle(int32_t(bytes.size()));
+  std::memcpy(*list, bytes.data(), bytes.size());
+  int16_t number = 0, entry = 0;
+  if (!AddChoiceList(list, reinterpret_cast<const unsigned char*>("\x0E" "Customer kinds"), &number, &entry)) _exit(7);
+  const struct {
+    const char* name;
+    int16_t number;
+  } pictures[] = {{"\x04" "Logo", 3}, {"\x0D" "Customer card", 7}};
+  TbHandle library = TbNewHandleClear(2 + 34 * 2);
+  const int16_t count = 2;
+  std::memcpy(*library, &count, 2);
+  for (int i = 0; i < 2; ++i) {
+    std::memcpy(*library + 2 + 34 * i, pictures[i].name, size_t(pictures[i].name[0]) + 1);
+    std::memcpy(*library + 2 + 34 * i + 32, &pictures[i].number, 2);
+  }
+  AddPseudoResource(library, TbFourCC("PIC#"), 128);
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -131,6 +156,31 @@ TEST_F(GlobalSearchClient, TheMenusTitlesAndItemsAreFound) {
   ASSERT_FALSE(menus.empty());
   EXPECT_EQ(menus.front(), "Customers") << "the title first";
   EXPECT_NE(std::find(menus.begin(), menus.end(), "New Customer/4"), menus.end()) << "an item at its place";
+}
+
+// The choice lists' names and items, and the library's pictures by their names.
+TEST_F(GlobalSearchClient, TheChoiceListsAndTheLibrarysPicturesAreFound) {
+  GlobalSearchSettings s;
+  s.text = "customer";
+  ApplySearchKind(s, kSearchKindAnyText, true, true);
+  GlobalSearchRun run(s);
+  run.Run(0);
+  std::vector<std::string> found;
+  for (const SearchResult& r : run.Results())
+    if (r.icon == kResultList || r.icon == kResultPicture)
+      found.push_back(std::to_string(r.icon) + " " + r.text + (r.reference ? " #" + std::to_string(r.reference) : ""));
+  ASSERT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+  EXPECT_EQ(found[0].rfind("452 Customer kinds #", 0), 0u) << found[0];
+  EXPECT_EQ(found[1], "452 Customer town");
+  EXPECT_EQ(found[2], "462 Customer card #7");
+  // An object-name search looks at pictures and not at lists.
+  ApplySearchKind(s, kSearchKindObjectName, true, true);
+  GlobalSearchRun names(s);
+  names.Run(0);
+  std::vector<std::string> kinds;
+  for (const SearchResult& r : names.Results())
+    if (r.icon == kResultList || r.icon == kResultPicture) kinds.push_back(r.text);
+  EXPECT_EQ(kinds, std::vector<std::string>{"Customer card"});
 }
 
 }  // namespace
