@@ -110,8 +110,11 @@ class LayoutSelectionDragScreen : public WindowScreen {
     TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
     HeldSteps::saved = nullptr;
     // A press the editor refuses does not wait for the button.
-    if (!refusedPress) EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
-    else if (HeldSteps::next == 0) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
+    if (!refusedPress) {
+      EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    } else if (HeldSteps::next == 0) {
+      DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
+    }
     TbEventRecord up{};
     while (TbGetNextEvent(kTbMouseUpMask, &up)) {
     }
@@ -555,7 +558,9 @@ TEST_F(LayoutSelectionDragScreen, TheUserModeChangesOnlyWhatTheUserMayChange) {
     Press({MoveBy(30, 20)});
     EXPECT_EQ(dragged->bounds.top == kDragged.top + 20 && dragged->bounds.left == kDragged.left + 30, c.drags)
         << c.what << ": dragged";
-    if (!c.drags) EXPECT_EQ(dragged->bounds.top, kDragged.top) << c.what;
+    if (!c.drags) {
+      EXPECT_EQ(dragged->bounds.top, kDragged.top) << c.what;
+    }
 
     prepare(c);
     key(kRightKey, 0x7C);
@@ -573,7 +578,9 @@ TEST_F(LayoutSelectionDragScreen, TheUserModeChangesOnlyWhatTheUserMayChange) {
     prepare(c);
     key(kBackspace, 0x33);
     EXPECT_EQ(editor->ObjectAt(kPress) == nullptr, c.deletes) << c.what << ": deleted";
-    if (c.deletes) ASSERT_TRUE(UndoLayoutEditing(true)) << c.what;
+    if (c.deletes) {
+      ASSERT_TRUE(UndoLayoutEditing(true)) << c.what;
+    }
   }
   // What the user makes is his: every right but the last is on it.
   LayoutObject* made = editor->CreateObject(kToolRect, TbRect{300, 20, 320, 60});
@@ -695,8 +702,11 @@ TEST_F(LayoutSelectionDragScreen, DraggedPastTheViewsEdgeTheViewScrolls) {
     LayoutObject* now = editor->GetLayoutObjectAt(-1);
     while (now && !now->selected) now = now->next;
     ASSERT_NE(now, nullptr) << c.what;
-    if (c.scrolls) EXPECT_GT(now->bounds.bottom, viewBottom + 16) << c.what << ": past what the view showed";
-    else EXPECT_LE(now->bounds.bottom, viewBottom + 1 + (kDragged.bottom - kPress.v)) << c.what;
+    if (c.scrolls) {
+      EXPECT_GT(now->bounds.bottom, viewBottom + 16) << c.what << ": past what the view showed";
+    } else {
+      EXPECT_LE(now->bounds.bottom, viewBottom + 1 + (kDragged.bottom - kPress.v)) << c.what;
+    }
     if (c.kind == kBand) editor->DeleteSelection();
     else dragged = now;
   }

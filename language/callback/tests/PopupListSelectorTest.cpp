@@ -28,7 +28,9 @@ class PopupListSelector : public LanguageProcessFixture {
     ASSERT_NE(fRun, nullptr);
   }
   void TearDown() override {
-    if (fPlugin) EXPECT_TRUE(FreeLibrary(fPlugin));
+    if (fPlugin) {
+      EXPECT_TRUE(FreeLibrary(fPlugin));
+    }
     TbFlushEvents(kTbEveryEvent, 0);
     SetProgramIsServer(false);
     LanguageProcessFixture::TearDown();
