@@ -19,7 +19,7 @@ int16_t End(const TbRect& r, bool horizontal) { return horizontal ? r.right : r.
 void DrawArrow(const TbRect& box, bool horizontal, bool towardEnd) {
   const int16_t ch = int16_t((box.left + box.right) / 2), cv = int16_t((box.top + box.bottom) / 2);
   for (int16_t i = 0; i < 4; ++i) {
-    const int16_t along = int16_t(towardEnd ? i - 2 : 1 - i);
+    const int16_t along = int16_t(towardEnd ? 1 - i : i - 2);
     if (horizontal) {
       TbMoveTo(int16_t(ch + along), int16_t(cv - i));
       TbLineTo(int16_t(ch + along), int16_t(cv + i));
