@@ -21,7 +21,8 @@
 constexpr int16_t kToolArrow = 10;
 // The user right to move and size an object, and the texts of the rights' refusals (list 809).
 constexpr int32_t kUserRightToPlace = 470;
-constexpr int16_t kUserRightRefusedDelete = 1, kUserRightRefusedMethods = 3, kUserRightRefusedPlace = 4;
+constexpr int16_t kUserRightRefusedDelete = 1, kUserRightRefusedMethods = 3, kUserRightRefusedPlace = 4,
+                  kUserRightRefusedCopyMethods = 9;
 
 class LayoutEditor {
  public:

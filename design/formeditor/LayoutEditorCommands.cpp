@@ -77,6 +77,17 @@ bool LayoutEditor::SelectedObjectsForm(std::vector<uint8_t>* bytes) {
 }
 
 bool LayoutEditor::CopySelection() {
+  // A user takes no methods out of his form.
+  if (fUserMode)
+    for (LayoutObject* o = fFirst; o; o = o->next) {
+      if (!o->selected) continue;
+      LayoutObjectIterator it(o, false, true, true);
+      for (; it.current; it.current = it.following, it.Advance())
+        if (it.current->IsEditable() && static_cast<EditableObject*>(it.current)->objectMethod != 0) {
+          RefuseUserChange(kUserRightRefusedCopyMethods);
+          return false;
+        }
+    }
   std::vector<uint8_t> bytes;
   if (!SelectedObjectsForm(&bytes)) return false;
   if (TbZeroScrap() != 0) return false;

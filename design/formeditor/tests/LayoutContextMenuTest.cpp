@@ -30,6 +30,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -531,6 +532,43 @@ TEST_F(LayoutContextMenu, TheUserModeOffersOnlyTheChangesTheUserMay) {
     DisposeContextMenu(menus);
   }
   e->SetUserMode(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A user neither copies an object with a method out of his form nor pastes one into it; what he pastes
+// is his own.
+TEST_F(LayoutContextMenu, AUserCopiesAndPastesNoMethodsAndWhatHePastesIsHis) {
+  // The refusals' alerts go to the standard error.
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(false);
+  auto* field = static_cast<EditableObject*>(e->CreateObject(kToolField, TbRect{250, 150, 270, 250}));
+  ASSERT_NE(field, nullptr);
+  field->name = "F";
+  field->objectMethod = 7;
+  e->SelectOnly(field);
+  ASSERT_TRUE(e->CopySelection()) << "the design editor copies it with its method";
+  const int count = e->CountAllObjects();
+  e->SetUserMode(true);
+  EXPECT_FALSE(e->Paste()) << "a method would come into the user's form";
+  EXPECT_EQ(e->CountAllObjects(), count);
+  e->SelectOnly(field);
+  EXPECT_FALSE(e->CopySelection()) << "nor goes out of it";
+  field->objectMethod = 0;
+  ASSERT_TRUE(e->CopySelection());
+  ASSERT_TRUE(e->Paste());
+  EXPECT_EQ(e->CountAllObjects(), count + 1);
+  LayoutObject* pasted = nullptr;
+  for (LayoutObject* o = e->GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected) pasted = o;
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_TRUE(pasted->userEditable);
+  EXPECT_TRUE(pasted->HasRight(kUserRightToPlace));
+  EXPECT_FALSE(Named("A")->userEditable) << "the designer's objects stay his";
+  e->SetUserMode(false);
+  SetAlertsAllowed(alerts);
 }
 
 }  // namespace
