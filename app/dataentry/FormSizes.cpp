@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "forms/runtime/VFormContext.h"
 
@@ -67,34 +68,11 @@ int16_t PageSize(const FormRecord& form, int16_t page, bool vertical) {
 
 }  // namespace
 
-int16_t FormSizeValue(const FormRecord& form, bool vertical) {
-  const int16_t own = vertical ? form.height : form.width;
-  if (own > 0) return own;
-  const int16_t margin = vertical ? form.sizing.marginV : form.sizing.marginH;
-  return margin < 0 ? margin : 0;
-}
-
 bool FormSize(const FormRecord& form, const ObjectChain& objects, int16_t* width, int16_t* height) {
-  *width = *height = kFormSizeStart;
-  Extent e;
-  AddChain(e, objects);
-  const int16_t hValue = FormSizeValue(form, false), vValue = FormSizeValue(form, true);
-  int32_t w, h;
-  const RuntimeObjectRecord* sizer = nullptr;
-  if (!form.sizing.sizeObject.empty())
-    for (const auto& o : objects)
-      if (o->name == form.sizing.sizeObject) sizer = o.get();
-  if (!form.sizing.sizeObject.empty()) {
-    w = sizer ? std::abs(hValue) + sizer->rect.right : e.right + kFormSizeStart;
-    h = sizer ? std::abs(vValue) + sizer->rect.bottom : e.bottom + kFormSizeStart;
-  } else {
-    w = hValue >= 1 ? hValue : int32_t(e.right) - hValue;
-    h = vValue >= 1 ? vValue : int32_t(e.bottom) - vValue;
-  }
-  if (!form.sizing.fixedH && !form.sizing.noLimitsH) w = std::min<int32_t>(std::max<int32_t>(w, form.minWidth), form.maxWidth);
-  if (!form.sizing.fixedV && !form.sizing.noLimitsV) h = std::min<int32_t>(std::max<int32_t>(h, form.minHeight), form.maxHeight);
-  *width = Clamp(std::max<int32_t>(w, kFormSizeStart));
-  *height = Clamp(std::max<int32_t>(h, kFormSizeStart));
+  std::vector<const RuntimeObjectRecord*> records;
+  records.reserve(objects.size());
+  for (const auto& o : objects) records.push_back(o.get());
+  MeasureForm(form, records, width, height);
   return true;
 }
 

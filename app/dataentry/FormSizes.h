@@ -5,16 +5,13 @@
 
 #include <cstdint>
 
+#include "forms/runtime/FormSizeRule.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 
 class VFormContext;
 
-// Automatic sizes start from these.
-constexpr int16_t kFormSizeStart = 5;
-
-// The size value of a direction: the form's own size, or its automatic margin (0 or negative).
-int16_t FormSizeValue(const FormRecord& form, bool vertical);
-// The form measured over the chain: only a form record is measured (false otherwise).
+// The form measured over the chain by the forms runtime's rule: only a form record is measured
+// (false otherwise).
 bool FormSize(const FormRecord& form, const ObjectChain& objects, int16_t* width, int16_t* height);
 // A page's width and height, page 0's objects counted with it.
 int16_t PageWidth(int16_t page, const VFormContext& context);

@@ -1,6 +1,7 @@
 // The layout editor's side of the property list: the selection's values by property number and
 // their changes, on the objects or on the form's header.
 #include <algorithm>
+#include <cstdlib>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/ShortcutDialog.h"
@@ -83,9 +84,18 @@ void LayoutEditor::ForEachSelectedObject(const std::function<void(LayoutObject&)
 int16_t LayoutEditor::GetFormPropertyState(int32_t property) const {
   PropertyValue value;
   if (!KindHasProperty(kFormKind, property) || !GetFormProperty(property, &value)) return 0;
-  // The fixed directions mean something only for a form that may be resized at all.
-  if (property == kPropFormFixedWidth || property == kPropFormFixedHeight) return fHeader.sizingSwitch ? 1 : -1;
-  return 1;
+  const FormHeader& h = fHeader;
+  switch (property) {
+    // The fixed directions mean something only for a form that may be resized at all.
+    case kPropFormFixedWidth:
+    case kPropFormFixedHeight: return h.sizingSwitch ? 1 : -1;
+    // A size above 0 is fixed; 0 or below follows the objects (or the size object) with a margin.
+    case kPropFormWidth: return h.sizeReference.empty() && h.width > 0 ? 1 : -1;
+    case kPropFormHeight: return h.sizeReference.empty() && h.height > 0 ? 1 : -1;
+    case kPropFormMarginH: return h.width <= 0 ? 1 : -1;
+    case kPropFormMarginV: return h.height <= 0 ? 1 : -1;
+    default: return 1;
+  }
 }
 
 bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const {
@@ -100,8 +110,10 @@ bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const
       *value = PropertyValue::Text(!h.sizeReference.empty() ? h.sizeReference
                                    : ListText(kSizeReferenceTexts, h.width > 0 ? kFixedSizeItem : kFollowObjectsItem));
       return true;
-    case kPropFormWidth: *value = PropertyValue::Number(h.width); return true;
-    case kPropFormHeight: *value = PropertyValue::Number(h.height); return true;
+    case kPropFormWidth:
+    case kPropFormMarginH: *value = PropertyValue::Number(std::abs(int32_t(h.width))); return true;
+    case kPropFormHeight:
+    case kPropFormMarginV: *value = PropertyValue::Number(std::abs(int32_t(h.height))); return true;
     case kPropFormFixedWidth: *value = PropertyValue::Number(h.fixedWidth ? 1 : 0); return true;
     case kPropFormFixedHeight: *value = PropertyValue::Number(h.fixedHeight ? 1 : 0); return true;
     case kPropFormSizingSwitch: *value = PropertyValue::Number(h.sizingSwitch ? 1 : 0); return true;
@@ -117,9 +129,15 @@ bool LayoutEditor::SetFormProperty(int32_t property, const PropertyValue& value)
     case kPropFormTitle: h.title = value.text.substr(0, 255); return true;
     case kPropFormWidth:
     case kPropFormHeight:
-      if (n < 0 || n > 0x7FFF) return false;
-      (property == kPropFormWidth ? h.width : h.height) = int16_t(n);
+    case kPropFormMarginH:
+    case kPropFormMarginV: {
+      if (n < -0x7FFF || n > 0x7FFF) return false;
+      // A size is stored as it stands, a margin negated.
+      const bool margin = property == kPropFormMarginH || property == kPropFormMarginV;
+      const int16_t stored = int16_t(margin ? -std::abs(n) : std::abs(n));
+      (property == kPropFormWidth || property == kPropFormMarginH ? h.width : h.height) = stored;
       return true;
+    }
     case kPropFormFixedWidth: h.fixedWidth = n == 1; return true;
     case kPropFormFixedHeight: h.fixedHeight = n == 1; return true;
     case kPropFormSizingSwitch: h.sizingSwitch = n != 0; return true;

@@ -69,7 +69,12 @@ void FlagFields(ChunkFields& f, FormHeader& h) {
       }
     }
   }
-  if (!f.PString(h.sizeReference) || !f.PString(h.title) || !f.Long(h.lookNumber) || !f.Word(h.inheritedTable) ||
+  if (!f.PString(h.sizeReference)) {
+    // A name cut by the chunk's end names no object, as the forms runtime reads it.
+    if (f.Reading()) h.sizeReference.clear();
+    return;
+  }
+  if (!f.PString(h.title) || !f.Long(h.lookNumber) || !f.Word(h.inheritedTable) ||
       !f.PString(h.inheritedName))
     return;
   int32_t length = int32_t(h.events.size() * 4);
@@ -237,6 +242,8 @@ int32_t ReadStoredFormChunks(const uint8_t* data, int32_t size, LayoutEditor* ed
   c.version = 0;
   FormHeader h;
   h.events.assign(2, 0);
+  // Its sizes are what its flags give, none without them, as the forms runtime reads them.
+  h.width = h.height = 0;
   FormPages read;
   LayoutObject *first = nullptr, *last = nullptr;
   size_t pagesRead = 0;

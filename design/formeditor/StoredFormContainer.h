@@ -36,7 +36,9 @@ struct FormHeader {
   FontAttributes font;
   uint8_t manualEntryOrder = 0;
   std::vector<uint32_t> events{kDefaultFormEventsLow, kDefaultFormEventsHigh};
-  int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF, width = 0, height = 0;
+  // A width or height of 0 or less follows the objects with that margin: a new form has 20 pixels
+  // around its objects.
+  int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF, width = -20, height = -20;
   // A new form is as the form wizard makes one: the sizing switch and the first size option (the
   // flag of property 161) on, fixed in neither direction, so that it may be resized both ways.
   // Without the sizing switch the form is fixed both ways, whatever its fixed bytes say.

@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kMaxNesting = 32;     // groups within groups; deeper data is damaged
 constexpr int32_t kLongestName = 31;
 constexpr uint32_t kOlderFormEvents = 0x9801FA;  // the form events of the forms written before version 2
+constexpr int16_t kUnsizedFormValue = -5;    // a size the flags do not give
 constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, help tip, method
 constexpr int32_t kVariableTail = 10;   // after the option value: four bytes, the shortcut
 constexpr uint8_t kDataFlagDraggable = 4, kDataFlagDroppable = 8;
@@ -375,7 +376,8 @@ void ApplySizingByte(uint8_t sizing, bool fixedWidth, bool fixedHeight, StoredFo
 }
 
 // The form's flags: the manual-order byte and the low event mask, then the six sizes. A chunk that
-// ends before the sizes gives sizes of 0 and unlimited maxima, and no title, look or inherited form.
+// ends before the sizes gives minima, width and height of -5 and unlimited maxima, and no title, look
+// or inherited form.
 void ReadFlags(IFFContext& c, StoredFormHeader& h) {
   uint8_t manualOrder;
   int32_t events;
@@ -389,6 +391,8 @@ void ReadFlags(IFFContext& c, StoredFormHeader& h) {
     h.eventsRead = true;
   }
   const bool sized = flagged && Left(c) >= int32_t(sizeof sizes) && IFFReadChunkWords(&c, sizes, sizeof sizes) == 0;
+  // Without its sizes the form follows its objects with a margin of 5, and has no least size.
+  if (!sized) sizes[0] = sizes[2] = sizes[4] = sizes[5] = kUnsizedFormValue;
   h.minWidth = sizes[0];
   h.maxWidth = sizes[1];
   h.minHeight = sizes[2];
@@ -399,15 +403,20 @@ void ReadFlags(IFFContext& c, StoredFormHeader& h) {
   h.inheritedTable = 0;
   h.inheritedName.clear();
   h.title.clear();
-  // Then the sizing and fixed bytes and the size-reference name (one too long ends the chunk), and,
-  // each while the chunk holds it: the window title, the look, the inherited form's table and name.
+  // Then the sizing and fixed bytes and the size-reference name (one too long or cut is none and ends
+  // the chunk), and, each while the chunk holds it: the window title, the look, the inherited form's
+  // table and name.
   h.fixedWidth = h.fixedHeight = false;
   h.sizingSwitch = true;
   h.firstSizeOption = false;
+  h.sizeReference.clear();
   uint8_t sizing, fixedWidth, fixedHeight, referenceLength;
   if (!sized || !Byte(c, sizing) || !Byte(c, fixedWidth) || !Byte(c, fixedHeight)) return;
   ApplySizingByte(sizing, fixedWidth != 0, fixedHeight != 0, h);
-  if (!Byte(c, referenceLength) || referenceLength > kLongestName || !Skip(c, referenceLength)) return;
+  if (!Byte(c, referenceLength) || referenceLength > kLongestName) return;
+  std::string reference(referenceLength, '\0');
+  if (!Bytes(c, reference.data(), referenceLength)) return;
+  h.sizeReference = std::move(reference);
   int32_t look;
   if (!Text(c, h.title) || !Long(c, look)) return;
   h.lookNumber = look;

@@ -33,6 +33,8 @@ struct StoredFormHeader {
   // that ends before the sizing byte leaves the form resizable, fixed in neither direction.
   bool fixedWidth = false, fixedHeight = false;
   bool sizingSwitch = true, firstSizeOption = false;
+  // The object whose far edges, with the width and height as margins, give the window's size.
+  std::string sizeReference;  // empty: none
   std::string title;          // the window title
   int32_t lookNumber = 0;
   int16_t inheritedTable = 0;  // 0: the form inherits no form

@@ -17,6 +17,8 @@ enum : int32_t {
   kPropSizeReference = 150,
   kPropFormWidth = 151,
   kPropFormHeight = 152,
+  kPropFormMarginH = 153,
+  kPropFormMarginV = 154,
   kPropFormFixedWidth = 155,
   kPropFormFixedHeight = 156,
   kPropFormSizingSwitch = 163,

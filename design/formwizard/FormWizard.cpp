@@ -2,7 +2,6 @@
 // the structure lacks; a failure after it takes the resource away again.
 #include "design/formwizard/FormWizard.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "design/formeditor/StoredFormContainer.h"
@@ -81,11 +80,9 @@ std::vector<uint8_t> FormOfFields(int16_t table) {
     AppendToChain(pages[1].first, pages[1].last, entry, nullptr);
     ++row;
   }
-  FormHeader header;
-  header.width = kMargin * 2 + kLabelWidth + kGap + kFieldWidth;
-  header.height = int16_t(kMargin * 2 + std::max<int16_t>(row, 1) * kRowHeight);
+  // The window follows the objects with the new form's margin, also once they are moved or resized.
   std::vector<uint8_t> bytes;
-  if (WriteStoredForm(&bytes, pages, header) != 0) bytes.clear();
+  if (WriteStoredForm(&bytes, pages, FormHeader{}) != 0) bytes.clear();
   return bytes;
 }
 

@@ -5,10 +5,12 @@
 #include "design/structure/ExplorerPreviews.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "design/formeditor/FormEditingContext.h"
+#include "design/formeditor/LayoutSubforms.h"
 #include "design/structure/ExplorerItems.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureRecords.h"
@@ -18,6 +20,8 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPictures.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
@@ -207,9 +211,28 @@ TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame,
     if (int64_t(roomH) * height <= int64_t(roomV) * width) num = roomH, den = width;
     else num = roomV, den = height;
   }
-  // The objects on every page (page 0) and those of the first page.
-  for (size_t page = 0; page < std::min<size_t>(form.Pages().size(), 2); ++page)
-    OutlineObjects(form.Pages()[page].objects, kMargin, top, num, den);
+  // The form as the forms runtime draws it, scaled as the outlines are; a subtable's form, or one the
+  // runtime cannot draw, by the outlines of the objects on every page (page 0) and on the first page.
+  const bool tablesOwn = !descriptor || descriptor == TableDescriptor(table);
+  const std::vector<uint8_t> drawn =
+      tablesOwn ? Installed<SubformPreviewServices>().formPicture(table, formNumber) : std::vector<uint8_t>();
+  TbHandle picture = drawn.empty() ? nullptr : TbNewHandle(int32_t(drawn.size()));
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  if (picture) std::memcpy(*picture, drawn.data(), drawn.size());
+  if (picture && PictureSize(picture, &pictureWidth, &pictureHeight) && pictureWidth > 0 && pictureHeight > 0) {
+    int32_t pnum = 1, pden = 1;
+    if (pictureWidth > roomH || pictureHeight > roomV) {
+      if (int64_t(roomH) * pictureHeight <= int64_t(roomV) * pictureWidth) pnum = roomH, pden = pictureWidth;
+      else pnum = roomV, pden = pictureHeight;
+    }
+    const TbRect at{top, kMargin, int16_t(top + Scaled(pictureHeight, pnum, pden)),
+                    int16_t(kMargin + Scaled(pictureWidth, pnum, pden))};
+    TbDrawPicture(picture, &at);
+  } else {
+    for (size_t page = 0; page < std::min<size_t>(form.Pages().size(), 2); ++page)
+      OutlineObjects(form.Pages()[page].objects, kMargin, top, num, den);
+  }
+  if (picture) TbDisposeHandle(picture);
   return recorder.Picture();
 }
 

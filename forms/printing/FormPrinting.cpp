@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,14 +43,28 @@ namespace {
 
 FormsPrintingState& S() { return CurrentFormsPrintingState(); }
 
-// A break value as compared: its shown text, and its number when it has one.
+// A break value as compared: its shown text, and its number when it has one. A number's text is
+// made only when it meets a value with none, which is rare: every record compares its criteria.
 struct BreakValue {
-  std::string text;
+  mutable std::string text;
   bool numeric = false;
   double number = 0;
+  uint8_t tag = kLangUndefined, marker = kLangMarkerNone;
+  uint8_t payload[8] = {};  // a number's own bytes, for its text
+  const std::string& Text() const {
+    if (numeric && text.empty()) {
+      LangValue raw;
+      raw.tag = tag;
+      raw.marker = marker;
+      std::memcpy(raw.bytes, payload, sizeof payload);
+      FormatForDisplay(raw, std::string(), &text, nullptr);
+      text.resize(std::min<size_t>(text.size(), 80));
+    }
+    return text;
+  }
   bool operator==(const BreakValue& o) const {
     if (numeric && o.numeric) return std::fabs(number - o.number) <= 1e-9 * std::max(1.0, std::fabs(number));
-    return text == o.text;
+    return Text() == o.Text();
   }
 };
 
@@ -63,9 +78,15 @@ BreakValue CurrentBreakValue(const BreakCriterion& c, int16_t formTable) {
   BreakValue v;
   LangValue raw;
   if (CriterionValue(c, formTable, raw)) {
-    FormatForDisplay(raw, std::string(), &v.text, nullptr);
-    v.text.resize(std::min<size_t>(v.text.size(), 80));
     v.numeric = LangValueNumber(raw, &v.number) && raw.tag != kLangShortString && raw.tag != kLangText;
+    if (v.numeric) {
+      v.tag = raw.tag;
+      v.marker = raw.marker;
+      std::memcpy(v.payload, raw.bytes, sizeof v.payload);
+    } else {
+      FormatForDisplay(raw, std::string(), &v.text, nullptr);
+      v.text.resize(std::min<size_t>(v.text.size(), 80));
+    }
   }
   DisposeValue(raw);
   return v;

@@ -44,6 +44,11 @@ void* PrintRecordWithResolution(bool askValues, int32_t* horizontal, int32_t* ve
   return &record;
 }
 
+// A job whose page is open is ended, its page written; a job between pages is left to its method.
+void EndPrintJobWithOpenPage() {
+  if (!CurrentFormsPrintingState().pageFinished && HoldsPrinter()) EndPrintJob();
+}
+
 }  // namespace
 
 void InstallFormsPrintingHooks() {
@@ -52,7 +57,8 @@ void InstallFormsPrintingHooks() {
                                                                            .setPrintSettings = CopyPrintRecordToBlock,
                                                                            .swapPrintInfo = SwapPluginPrintInfo,
                                                                            .programPrintRecord = PrintRecordWithResolution});
-  InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
+  InstallHook<CommandHostServices>(CommandHostServices{
+      .getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection, .endPrintJobWithOpenPage = EndPrintJobWithOpenPage});
   InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();

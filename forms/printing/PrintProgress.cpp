@@ -51,7 +51,11 @@ bool PageArea(TbRect* area) {
 // at most once a tick (the screen shows no more); one that moved by no pixel draws nothing.
 void DrawPrintProgress() {
   TbRect area{};
-  if (S().pagePosition == S().progress.previousPosition || S().pagePosition < 0 || !PageArea(&area)) return;
+  if (S().pagePosition == S().progress.previousPosition || S().pagePosition < 0) return;
+  // Within the tick of the last drawing nothing is drawn: the area is not even looked up.
+  const int16_t drawn = S().progress.drawnFillBottom;
+  const uint32_t now = TbTickCount();
+  if ((drawn >= 0 && now == S().progress.drawnTick) || !PageArea(&area)) return;
   const TbRect printable = GetPrintableRect();
   const int32_t pageHeight = std::max(printable.bottom - printable.top, 1);
   TbWindowPtr window = GetDialogWindow(S().progress.dialog);
@@ -60,9 +64,7 @@ void DrawPrintProgress() {
   fill.bottom = int16_t(std::min<int32_t>(area.top + int32_t(S().pagePosition) * (area.bottom - area.top) / pageHeight,
                                           area.bottom));
   if (fill.bottom == area.bottom - 1) fill.bottom = area.bottom;
-  const int16_t drawn = S().progress.drawnFillBottom;
-  const uint32_t now = TbTickCount();
-  if (fill.bottom == drawn || (drawn >= 0 && now == S().progress.drawnTick)) return;
+  if (fill.bottom == drawn) return;
   S().progress.drawnFillBottom = fill.bottom;
   S().progress.drawnTick = now;
   TbPort* saved = TbGetPort();

@@ -515,8 +515,12 @@ int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRe
   form.maxWidth = stored.header.maxWidth;
   form.minHeight = stored.header.minHeight;
   form.maxHeight = stored.header.maxHeight;
+  // A width or height of 0 or less is the margin around the objects (or the size object).
   if (stored.header.width > 0) form.width = stored.header.width;
+  else form.sizing.marginH = stored.header.width;
   if (stored.header.height > 0) form.height = stored.header.height;
+  else form.sizing.marginV = stored.header.height;
+  form.sizing.sizeObject = stored.header.sizeReference;
   form.sizing.fixedH = stored.header.fixedWidth;
   form.sizing.fixedV = stored.header.fixedHeight;
   form.title = stored.header.title;

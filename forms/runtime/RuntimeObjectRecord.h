@@ -205,10 +205,12 @@ constexpr uint8_t kResizeMoveH = 1, kResizeGrowH = 2, kResizeMoveV = 4, kResizeG
 // How a form sizes its window, per direction: an automatic size (a width or height of 0 or less) is
 // the objects' extent less the margin, which is 0 or negative; a fixed direction may not be resized;
 // without limits the minimum and maximum are not applied. The size object, when named, gives the
-// extent by its own far edge.
+// extent by its own far edge. A stored form gives its margins; one that stores no size (the older
+// format, or a form made in code) has the margin of a new form.
+inline constexpr int16_t kNewFormMargin = -20;
 struct FormSizing {
   std::string sizeObject;  // at most 31 characters; empty none
-  int16_t marginH = 0, marginV = 0;
+  int16_t marginH = kNewFormMargin, marginV = kNewFormMargin;
   bool fixedH = false, fixedV = false;
   bool noLimitsH = false, noLimitsV = false;
   bool autoSizeH = false, autoSizeV = false;

@@ -4,6 +4,7 @@
 
 #include "forms/runtime/ExternalControls.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/FormSizeRule.h"
 #include "forms/runtime/FormSplitters.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObject.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr uint8_t kKeyTab = 9;
 constexpr uint16_t kShiftKey = 0x0200;
-constexpr int16_t kFormMargin = 20;
 constexpr int16_t kFormMethodMissing = -1;
 
 }  // namespace
@@ -263,16 +263,17 @@ bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
 }
 
 void VFormContext::GetFormSize(int16_t* width, int16_t* height) const {
-  *width = fForm && fForm->width > 0 ? int16_t(fForm->width + fContentLeft) : 0;
-  *height = fForm && fForm->height > 0 ? std::max(fForm->height, fMinimumHeight) : 0;
-  if (*width > 0 && *height > 0) return;
-  int16_t right = 1, bottom = 1;
-  for (VFormObject* o : CurrentObjects()) {
-    right = std::max(right, o->GetRecord()->rect.right);
-    bottom = std::max(bottom, o->GetRecord()->rect.bottom);
+  if (!fForm) {
+    // Nothing to measure: the margins of a new form alone.
+    *width = int16_t(-kNewFormMargin + fContentLeft);
+    *height = std::max<int16_t>(-kNewFormMargin, fMinimumHeight);
+    return;
   }
-  if (*width <= 0) *width = int16_t(right + kFormMargin + fContentLeft);
-  if (*height <= 0) *height = std::max(int16_t(bottom + kFormMargin), fMinimumHeight);
+  std::vector<const RuntimeObjectRecord*> records;
+  for (VFormObject* o : CurrentObjects()) records.push_back(o->GetRecord());
+  MeasureForm(*fForm, records, width, height);
+  *width = int16_t(std::min<int32_t>(*width + fContentLeft, 32767));
+  *height = std::max(*height, fMinimumHeight);
 }
 
 bool VFormContext::FormWantsEvent(int16_t event) const {

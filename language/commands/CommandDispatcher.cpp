@@ -70,6 +70,22 @@ void HandOverErrorToCompiledCode() {
   if (CommandCallStatus == kAbandonCompiledCode) CallCompiledCodeHook(kCompiledCodeErrorSelector);
 }
 
+// A text function's work is bounded by its texts and it never waits: the clock of the time slice
+// is looked at after one text function in this many. The lines of methods and compiled loops count
+// and look at the clock themselves, so a loop of them still shares the processor.
+constexpr uint8_t kTextFunctionsPerSliceCheck = 16;
+
+bool SliceCheckDue(int16_t number) {
+  if (!CommandReadsTextsOnly(number)) return true;
+  uint8_t& left = CurrentLanguageCommandsState().textFunctionsUntilSliceCheck;
+  if (left > 1) {
+    --left;
+    return false;
+  }
+  left = kTextFunctionsPerSliceCheck;
+  return true;
+}
+
 }  // namespace
 
 void DispatchLanguageCommand(ParamBlock** params, int16_t count) {
@@ -97,5 +113,5 @@ void DispatchLanguageCommand(ParamBlock** params, int16_t count) {
     if (IsDebugLogOn()) DebugLogEndCall();
   }
   HandOverErrorToCompiledCode();
-  if (yield) YieldIfSliceOver();
+  if (yield && SliceCheckDue(number)) YieldIfSliceOver();
 }

@@ -23,6 +23,8 @@ double NoTotals(int16_t, int16_t, int16_t, const unsigned char*, int32_t* count)
 
 bool NotPrinting() { return false; }
 
+void NoPrintJob() {}
+
 // A name of 1 to 31 characters that begins with a letter and holds no character the language's
 // lines give a meaning to.
 bool PlainName(const unsigned char* name) {
@@ -46,6 +48,7 @@ const CommandHostServices ServiceHook<CommandHostServices>::kStandard = {
     .doDatabaseParameter = ProgramDatabaseParameter,
     .getPrintTotal = NoTotals,
     .isPrinting = NotPrinting,
+    .endPrintJobWithOpenPage = NoPrintJob,
     .isValidName = PlainName,
     .choiceListName = NoListName,
 };

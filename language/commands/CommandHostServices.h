@@ -18,10 +18,13 @@ struct CommandHostServices {
                           int32_t* count) = nullptr;
   // Whether the process is printing a form.
   bool (*isPrinting)() = nullptr;
+  // The process's print job ended when a page of it is open (a method stopped in the debugger is
+  // aborted while it prints).
+  void (*endPrintJobWithOpenPage)() = nullptr;
   bool (*isValidName)(const unsigned char* name) = nullptr;
   bool (*choiceListName)(int16_t list, unsigned char* name) = nullptr;
 };
-// Form printing installs the totals and the printing test; the test of a new method's name and the
+// Form printing installs the totals, the printing test and the end of a job with an open page; the test of a new method's name and the
 // choice lists' names keep their standard.
 template <>
 const CommandHostServices ServiceHook<CommandHostServices>::kStandard;

@@ -154,18 +154,31 @@ TbHandle GetParamTextHandle(const CommandCall& call, int16_t n) {
   return h;
 }
 
+namespace {
+
+int32_t LongOfParam(const LangValue& v) {
+  if (v.tag == kLangLong || v.tag == kLangTime) return v.longValue;
+  if (v.tag == kLangReal) {
+    // A whole real, as the decimal constants of methods are, is its own rounding; one that fits
+    // a long integer converts as it is.
+    const double r = v.real;
+    if (r > -2147483649.0 && r < 2147483648.0 && double(int32_t(r)) == r) return int32_t(r);
+    if (std::trunc(r) == r) return TruncateRealToLong(r);
+  }
+  return TruncateRealToLong(TbRint(ValueToReal(v)));
+}
+
+}  // namespace
+
 int32_t GetParamLong(const CommandCall& call, int16_t n) {
   const LangValue* v = ParamValueAt(call, n);
-  if (!v) return 0;
-  if (v->tag == kLangLong || v->tag == kLangTime) return v->longValue;
-  // A whole real, as the decimal constants of methods are, is its own rounding.
-  if (v->tag == kLangReal && std::trunc(v->real) == v->real) return TruncateRealToLong(v->real);
-  return TruncateRealToLong(TbRint(ValueToReal(*v)));
+  return v ? LongOfParam(*v) : 0;
 }
 
 bool GetOptionalParamLong(const CommandCall& call, int16_t n, int32_t* out) {
-  if (n > call.paramCount || !ParamValueAt(call, n)) return false;
-  *out = GetParamLong(call, n);
+  const LangValue* v = ParamValueAt(call, n);
+  if (!v) return false;
+  *out = LongOfParam(*v);
   return true;
 }
 

@@ -47,6 +47,7 @@ struct LanguageCommandsState {
   std::vector<LanguageResourceFile> resourceFiles;  // in opening order
   TbHandle methodCursor = nullptr;           // the 'CURS' resource a method set, locked while shown
   int16_t kindPictureHeight = -1;            // the tallest field-kind picture; -1 until measured
+  uint8_t textFunctionsUntilSliceCheck = 0;  // see SliceCheckDue (CommandDispatcher)
 };
 
 LanguageCommandsState& CurrentLanguageCommandsState();

@@ -25,7 +25,8 @@ std::string_view TextParamView(const CommandCall& call, int16_t n) {
     case kLangText: {
       if (!v->text.handle || v->text.length <= 0) return {};
       int32_t n = v->text.length;
-      if (n > TbGetHandleSize(v->text.handle)) n = TbGetHandleSize(v->text.handle);
+      const int32_t held = TbGetHandleSize(v->text.handle);
+      if (n > held) n = held;
       if (n > kLongTextLimit) n = kLongTextLimit;
       return std::string_view(*v->text.handle, size_t(n));
     }

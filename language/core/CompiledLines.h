@@ -375,8 +375,11 @@ class CompiledLines {
 
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
+  // One operand is read straight into the value: a copy of the whole number just written field by
+  // field would wait for the writes to reach the cache, as no write forwards all of it.
+  if (!c.pair) return ReadFound(c.a, OperandEntry(c.a, task), call, value, flag);
   // Finding an entry only fills the slot's cache, so both are found before either is read.
-  return ValueFound(c, OperandEntry(c.a, task), c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
+  return ValueFound(c, OperandEntry(c.a, task), OperandEntry(c.b, task), call, value, flag);
 }
 
 [[gnu::always_inline]] inline bool CompiledLines::ValueFound(const CompiledLine& c, const VariableEntry* ea,

@@ -669,8 +669,10 @@ namespace {
 
 // CallMethod's steps after the look-up (the method's number) for arguments read already as numbers, flag the
 // fixed-type flag their reads leave, and the call, its result in operand.
-void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number, const CompiledNumber* values,
-                       int16_t count, uint8_t flag, LangValue& operand) {
+// In its callers' frames: a recursion through such calls holds one frame fewer per level.
+[[gnu::always_inline]] inline void CallOfReadNumbers(MethodCall* call, LanguageTask* task, int16_t number,
+                                                     const CompiledNumber* values, int16_t count, uint8_t flag,
+                                                     LangValue& operand) {
   if (call->formContext) {
     TbHandle params = nullptr;
     LentCode code = StartCallOfNumbers(task, number, values, count, flag, &params);
@@ -760,7 +762,8 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       s.accumulator = &value;
       LangValue operand;
       CallOfReadNumbers(call, task, number, values, count, flag, operand);
-      ApplyOperand(s, operand, line, first->appliedAt);
+      // The state is fresh and the accumulator empty.
+      ApplyFirstOperand(s, operand);
       DecodedItem* op = first + 1 + first->span;
       if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {
         ShowRuntimeError(kErrorOperatorExpected, 0, line, op->position, nullptr, 0);
@@ -771,7 +774,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
         if (!CallOfSecondNumbers(call, task, second, compiled, compiledLine, operand)) CallMethod(run, second, operand);
         fromTokens = run.tokens != nullptr;
         if (fromTokens) FinishFromTokens(run, s, operand, referenceMode);
-        else ApplyOperand(s, operand, line, second->appliedAt);
+        else if (!ApplyNumbersOperand(s, operand, line, second->appliedAt)) ApplyOperand(s, operand, line, second->appliedAt);
       }
       if (!fromTokens) DisposeValue(operand);
     }

@@ -70,8 +70,14 @@ LangValue* NumberParameterSlot(MethodCall* call, int16_t n);
 inline bool AssignNumberResult(MethodCall* call, const LangValue& value) {
   NumberParameters* numbers = call->numbers;
   if (call->params || !numbers) return false;
-  std::memcpy(&numbers->result, &value, sizeof numbers->result);
-  numbers->result.bytes[1] = kLangMarkerNone;
+  // The stored form written as the compiled lines write $0 (see TakeBackNumberParameters): the
+  // value was just made field by field, and a copy of all of it would wait for those writes.
+  const uint64_t head = value.tag;
+  uint64_t payload = 0;
+  if (value.tag == kLangLong) std::memcpy(&payload, &value.longValue, sizeof value.longValue);
+  else std::memcpy(&payload, &value.real, sizeof value.real);
+  std::memcpy(numbers->result.bytes, &head, sizeof head);
+  std::memcpy(numbers->result.bytes + kStoredPayloadAt, &payload, sizeof payload);
   return true;
 }
 // The result of a call of numbers moved into result (no marker), and the block given back if one was made.

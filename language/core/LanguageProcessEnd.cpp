@@ -23,6 +23,7 @@ void EndLanguageProcess(int16_t slot) {
   // update may reach a process that has ended.
   if (const int16_t process = ending->fProcessNumber; process > 0) {
     UnregisterDialogsOfProcess(process);
+    ReleaseDebuggerWindowOfProcess(process);
     CloseProcessWindows(process);
     DisposeResourceMessagesOfProcess(process);
   }

@@ -83,6 +83,8 @@ constexpr int32_t kMethodCodeHeadSize = 8;
 constexpr int32_t kMethodCodeCountOffset = 8;
 constexpr int32_t kMethodCodeLinesOffset = 10;
 
+class MethodLines;
+
 struct MethodCall {
   void* recordContext = nullptr;  // where field references resolve; inherited by called methods
   int16_t defaultTable = 0;
@@ -108,6 +110,9 @@ struct MethodCall {
   // A call of numbers read by compiled lines runs without a block (params null) until a line needs
   // one: its parameters and $0 are here meanwhile (see CallParameterBlock).
   NumberParameters* numbers = nullptr;
+  // The runner's table of the lines the call walks (the debugger edits a line in it); null for a
+  // call run whole by compiled code.
+  MethodLines* lines = nullptr;
 };
 // A call record made field by field as the initialisers above make it, for the calls' hot paths:
 // the compiler clears a record made by its initialisers with a string instruction whose start-up
@@ -132,6 +137,7 @@ class FreshMethodCall {
     call.preparedEnd = 0;
     call.paramSlots = -1;
     call.numbers = nullptr;
+    call.lines = nullptr;
   }
   MethodCall& Call() { return call; }
 
@@ -140,7 +146,7 @@ class FreshMethodCall {
     MethodCall call;
   };
 };
-static_assert(sizeof(MethodCall) == 104, "a field of MethodCall added: set it in FreshMethodCall too");
+static_assert(sizeof(MethodCall) == 112, "a field of MethodCall added: set it in FreshMethodCall too");
 
 // The head of a line, bounded: a line too short to hold one reads as an empty line.
 CodeLineHeader LineHeader(TbHandle line);

@@ -25,6 +25,28 @@ MethodLines::~MethodLines() {
   }
 }
 
+bool MethodLines::ReplaceLine(int16_t l, TbHandle line) {
+  if (l < 1 || l > fCount || !line || !fLines || TbGetHandleSize(line) < kCodeLineHeaderSize) return false;
+  Entry& e = fEntries[size_t(l - 1)];
+  if (FirstTokenKind(line) != e.kind) return false;
+  TbHandle old = fLines[l - 1];
+  // The head but the new tokens' length: the marker, and in the linked form the lines it leads to.
+  if (old && TbGetHandleSize(old) >= kCodeLineHeaderSize) {
+    std::memcpy(*line, *old, 2);
+    std::memcpy(*line + 4, *old + 4, size_t(kCodeLineHeaderSize - 4));
+  }
+  if (e.locked) TbHSetState(old, e.state);
+  const uint8_t kind = e.kind;
+  e = Entry{};
+  e.kind = kind;
+  if (fCompiled) fCompiled->At(l) = CompiledLine{};
+  fLines[l - 1] = line;
+  if (old) TbDisposeHandle(old);
+  // The code is no longer what its resource holds: the cache does not lend it again.
+  fHeadWritten = true;
+  return true;
+}
+
 void MethodLines::Lock(int16_t l, Entry& e) {
   TbHandle line = fLines[l - 1];
   e.state = TbHGetState(line);

@@ -47,6 +47,11 @@ class MethodLines {
   int16_t& Skip(int16_t l) { return fEntries[size_t(l - 1)].skip; }
   // The compiled form of the lines, made on first use and kept with the decoded forms.
   CompiledLines& Compiled() { return fCompiled ? *fCompiled : MakeCompiled(); }
+  // The debugger's edit of a line not running now: the new line takes the old one's place and its
+  // breakpoint marker, and is locked, decoded and compiled afresh when it runs. Refused (false, the
+  // new line not taken) when its first token is of another kind: the control statements are matched
+  // by those kinds, which never change.
+  bool ReplaceLine(int16_t l, TbHandle line);
   // Some line's head holds a breakpoint marker (read when the table is made).
   bool HasMarkers() const { return fHasMarkers; }
   // The debugger wrote a mark into a line's head since the table was made.

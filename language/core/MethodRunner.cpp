@@ -67,7 +67,9 @@ struct ControlEntry {
 // call to the debugger. Until then the call's entry in the chain is null and so are the task's
 // locals, which every reader takes as a call without locals.
 struct Walk {
-  Walk(MethodCall* c, MethodLines& lines_, size_t level_) : call(c), code(lines_), level(level_), lines(lines_.Count()) {}
+  Walk(MethodCall* c, MethodLines& lines_, size_t level_) : call(c), code(lines_), level(level_), lines(lines_.Count()) {
+    c->lines = &lines_;
+  }
 
   MethodCall* call;
   MethodLines& code;
@@ -574,7 +576,7 @@ FastRun RunCompiledLines(Walk& w, LanguageTask* task);
 
 // clear: the line before was plain and ran after the checks below found nothing, so they would
 // find nothing again.
-FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
+[[gnu::always_inline]] inline FastRun FastLineSteps(Walk& w, LanguageTask* task, bool clear) {
   if (w.line < 1 || w.line > w.lines) return FastRun::kDeclined;
   if (!clear && (PendingRuntimeError() != 0 || task->debuggerPending || CompiledCodeHook || ProcessBeingStopped())) {
     return FastRun::kDeclined;
@@ -591,6 +593,8 @@ FastRun FastLine(Walk& w, LanguageTask* task, bool clear) {
   if (run == FastRun::kDeclined) ++task->linesUntilChecks;
   return run;
 }
+
+FastRun FastLine(Walk& w, LanguageTask* task, bool clear) { return FastLineSteps(w, task, clear); }
 
 // The lines whose first token RunFastLine reads as a statement's.
 bool IsStatementKind(uint8_t kind) {
@@ -1320,7 +1324,8 @@ void RunStructured(Walk& w) {
   DebuggerSwitch debugger;
   int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
-    const FastRun first = FastLine(w, task, false);
+    // In the frame itself: a recursion through calls holds one frame fewer per level.
+    const FastRun first = FastLineSteps(w, task, false);
     const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
     if (!ended) WalkStructured(w, task, debugger, &first);
   } else {
@@ -1696,8 +1701,10 @@ template <bool inBatch>
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
   call.methodNumber = code.methodNumber;
+  // Without the debugger no chain of its needs the frame either: a frame apart from a batch runs
+  // light too, as a late one does.
   const bool withDebugger =
-      !late && (!inBatch || task->traceMode || task->traceRequest || !DebuggerIdle());
+      !late && (task->traceMode || task->traceRequest || (inBatch ? !DebuggerIdle() : !DebuggerAbsent()));
   if (!withDebugger) {
     // The light frame: nothing in it reads the call chain or the walk until they are made. Apart
     // from a batch, the lines begin one as the fast lane would begin it for the first line.
@@ -1743,7 +1750,28 @@ template <bool inBatch>
 // stack, no breakpoint marker, no error method starting, no debugger checking every line). loan:
 // see TakeLateLoan. late: the call left its entry in the debugger's chain out; every road but the
 // light frame's makes it first.
-template <bool inPlace>
+// RunLent's general steps, which hand the block on (made here).
+[[gnu::always_inline]] inline void RunLentGeneral(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                                  TbHandle params, LanguageTask* task, NumberParameters* numbers,
+                                                  bool late) {
+  if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
+  LateEntry entry{code.methodNumber, task->localVariables};
+  EnterLate(late ? &entry : nullptr, task);
+  if (caller) {
+    RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
+                 caller->formData, caller->formEvent, paramCount, params, code.lines);
+  } else {
+    RunInContext(0, nullptr, code.methodNumber, code.code, code.lineCount, nullptr, nullptr, 0, paramCount, params,
+                 code.lines);
+  }
+  LeaveLate(late ? &entry : nullptr);
+}
+void RunLentGeneralApart(MethodCall* caller, const LentCode& code, int16_t paramCount, TbHandle params,
+                         LanguageTask* task, NumberParameters* numbers, bool late);
+
+// apartHere: the frame apart is made in this one (a call of numbers, whose recursion then holds one
+// frame fewer per level); the general steps are then taken apart.
+template <bool inPlace, bool apartHere = false>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr,
                                            bool again = false, bool* loan = nullptr, bool late = false) {
@@ -1779,21 +1807,19 @@ template <bool inPlace>
       return;
     }
     TakeLateLoan(code, loan);
-    RunLentFrameApart(caller, code, paramCount, params, task, numbers, late);
+    if (apartHere) RunLentFrame<false>(caller, code, paramCount, params, task, numbers, false, nullptr, late);
+    else RunLentFrameApart(caller, code, paramCount, params, task, numbers, late);
     return;
   }
   TakeLateLoan(code, loan);
-  // The general steps hand the block on: made here.
-  if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
-  EnterLate(lateEntry(entry), task);
-  if (caller) {
-    RunInContext(caller->defaultTable, nullptr, code.methodNumber, code.code, code.lineCount, caller->recordContext,
-                 caller->formData, caller->formEvent, paramCount, params, code.lines);
-  } else {
-    RunInContext(0, nullptr, code.methodNumber, code.code, code.lineCount, nullptr, nullptr, 0, paramCount, params,
-                 code.lines);
-  }
-  LeaveLate(late ? &entry : nullptr);
+  if (apartHere) RunLentGeneralApart(caller, code, paramCount, params, task, numbers, late);
+  else RunLentGeneral(caller, code, paramCount, params, task, numbers, late);
+}
+
+// RunLent's general steps apart from the frame made in place (see apartHere).
+[[gnu::noinline]] void RunLentGeneralApart(MethodCall* caller, const LentCode& code, int16_t paramCount,
+                                           TbHandle params, LanguageTask* task, NumberParameters* numbers, bool late) {
+  RunLentGeneral(caller, code, paramCount, params, task, numbers, late);
 }
 
 }  // namespace
@@ -1803,7 +1829,7 @@ void RunLentMethodCode(MethodCall* caller, const LentCode& code, int16_t paramCo
 }
 
 void RunLentMethodCodeOfNumbers(MethodCall* caller, const LentCode& code, NumberParameters& numbers, bool late) {
-  RunLent<false>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers, false, nullptr, late);
+  RunLent<false, true>(caller, code, numbers.count, nullptr, CurrentLanguageTask(), &numbers, false, nullptr, late);
 }
 
 namespace {

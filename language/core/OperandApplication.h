@@ -58,22 +58,34 @@ void ApplyGeneralOperand(EvaluationState& s, LangValue& operand, TbHandle line, 
 // Long integers and reals, the common case, are combined in place: neither owns a handle. A pending
 // minus negates the operand first, as the general road does, where a result with a real among its
 // operands is a new value without a marker.
-inline void ApplyOperand(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position) {
+// Its numbers' case, for a caller that runs it in its own frame: false, with nothing done, for
+// operands of another kind.
+[[gnu::always_inline]] inline bool ApplyNumbersOperand(EvaluationState& s, LangValue& operand, TbHandle line,
+                                                       int16_t position) {
   LangValue& accumulator = *s.accumulator;
   const bool longs = accumulator.tag == kLangLong && operand.tag == kLangLong;
-  if (longs || (IsLongOrReal(accumulator.tag) && IsLongOrReal(operand.tag) && !IsBitwiseOperator(s.op))) {
-    const bool newValue = !longs || s.negate;
-    if (s.negate) NegateInPlace(operand);
-    int16_t code = kOperatorDone;
-    ApplyNumberOperator(accumulator, operand, s.op, accumulator, &code);
-    if (newValue) accumulator.marker = kLangMarkerNone;
-    operand.tag = kLangUndefined;
-    s.op = kOpMultiply;
-    s.negate = false;
-    s.expectOperand = false;
-    if (code != kOperatorDone) ApplyFailed(accumulator, code, line, position);
-    return;
-  }
+  if (!longs && !(IsLongOrReal(accumulator.tag) && IsLongOrReal(operand.tag) && !IsBitwiseOperator(s.op))) return false;
+  const bool newValue = !longs || s.negate;
+  if (s.negate) NegateInPlace(operand);
+  int16_t code = kOperatorDone;
+  ApplyNumberOperator(accumulator, operand, s.op, accumulator, &code);
+  if (newValue) accumulator.marker = kLangMarkerNone;
+  operand.tag = kLangUndefined;
+  s.op = kOpMultiply;
+  s.negate = false;
+  s.expectOperand = false;
+  if (code != kOperatorDone) ApplyFailed(accumulator, code, line, position);
+  return true;
+}
+// The first operand of an expression (the accumulator empty, nothing pending): moved in as it is,
+// what ApplyOperand does for it.
+[[gnu::always_inline]] inline void ApplyFirstOperand(EvaluationState& s, LangValue& operand) {
+  MoveValue(operand, *s.accumulator);
+  s.expectOperand = false;
+}
+inline void ApplyOperand(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position) {
+  if (ApplyNumbersOperand(s, operand, line, position)) return;
+  LangValue& accumulator = *s.accumulator;
   if (s.op == kOpMultiply && accumulator.tag == kLangUndefined) {
     if (s.negate) NegateInPlace(operand);
     MoveValue(operand, accumulator);

@@ -12,6 +12,7 @@ const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard = {
     .releaseEngineProcess = NothingHeld,
     .releaseClientProcess = NothingHeld,
     .releaseReportState = NothingHeld,
+    .releaseDebuggerWindow = NothingHeld,
 };
 
 void ReleaseDatabaseStateOfProcess(int16_t process) {
@@ -19,3 +20,5 @@ void ReleaseDatabaseStateOfProcess(int16_t process) {
   Installed<ProcessEndServices>().releaseEngineProcess(process);
   Installed<ProcessEndServices>().releaseReportState(process);
 }
+
+void ReleaseDebuggerWindowOfProcess(int16_t process) { Installed<ProcessEndServices>().releaseDebuggerWindow(process); }

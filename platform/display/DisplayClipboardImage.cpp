@@ -21,6 +21,7 @@
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplaySdlScreen.h"
 #include "platform/display/DisplayState.h"
+#include "platform/display/DisplayXSelection.h"
 
 namespace {
 
@@ -220,20 +221,25 @@ bool ReadIncrements(std::vector<uint8_t>* out, std::chrono::steady_clock::time_p
   }
 }
 
-// Asks the owner for the target into our property and waits for its answer; the data and its type.
-bool Convert(Atom target, std::vector<uint8_t>* data, Atom* type) {
+// Asks the owner of a selection for the target into our property and waits for its answer; the data
+// and its type.
+bool ConvertSelection(Atom selection, Atom target, Time time, std::vector<uint8_t>* data, Atom* type) {
   XClipboard& x = X();
-  XConvertSelection(x.display, x.clipboard, target, x.property, x.window, CurrentTime);
+  XConvertSelection(x.display, selection, target, x.property, x.window, time);
   XFlush(x.display);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLimitMs);
   XEvent event;
   const bool answered = WaitFor(&event, until, [&](const XEvent& e) {
-    return e.type == SelectionNotify && e.xselection.requestor == x.window && e.xselection.selection == x.clipboard;
+    return e.type == SelectionNotify && e.xselection.requestor == x.window && e.xselection.selection == selection;
   });
   if (!answered || event.xselection.property == None) return false;
   if (!ReadProperty(data, type)) return false;
   if (*type == x.incr && !ReadIncrements(data, until)) return false;
   return true;
+}
+
+bool Convert(Atom target, std::vector<uint8_t>* data, Atom* type) {
+  return ConvertSelection(X().clipboard, target, CurrentTime, data, type);
 }
 
 const DisplayClipboardItem* Held(const std::vector<DisplayClipboardItem>& items, const std::string& target) {
@@ -243,6 +249,22 @@ const DisplayClipboardItem* Held(const std::vector<DisplayClipboardItem>& items,
 }
 
 }  // namespace
+
+Display* DisplayXConnection() {
+  if (!OnDesktop() || !Open()) return nullptr;
+  return X().display;
+}
+
+bool DisplayXConvert(Atom selection, Atom target, Time time, std::vector<uint8_t>* data, Atom* type) {
+  data->clear();
+  *type = None;
+  if (!DisplayXConnection()) return false;
+  if (!ConvertSelection(selection, target, time, data, type)) {
+    data->clear();
+    return false;
+  }
+  return true;
+}
 
 void DisplayPutClipboardItems(const std::vector<DisplayClipboardItem>& items, const std::string& utf8) {
   ++CurrentDisplayState().clipboard.changes;

@@ -107,21 +107,32 @@ constexpr size_t kDropTextLimit = 1 << 20;
 std::deque<DisplayKeptDrop>& Drops() { return S().drops; }
 }  // namespace
 
-void DisplayInjectDrop(DisplayPoint where, uint8_t kind, const char* utf8) {
-  if (!utf8 || (kind != kDisplayDropText && kind != kDisplayDropFile)) return;
-  std::string text(utf8, strnlen(utf8, kDropTextLimit));
+namespace {
+void KeepDrop(DisplayPoint where, uint8_t kind, std::string text, std::string rich) {
   if (Drops().size() >= kKeptDrops) Drops().pop_front();
   const uint32_t number = S().nextDrop++;
-  Drops().push_back(DisplayKeptDrop{number, kind, std::move(text)});
+  Drops().push_back(DisplayKeptDrop{number, kind, std::move(text), std::move(rich)});
   S().mouse = where;
   S().input.push_back(DisplayInput{kDisplayDrop, number, where, S().modifiers});
 }
+}  // namespace
 
-bool DisplayTakeDrop(uint32_t number, uint8_t* kind, std::string* utf8) {
+void DisplayInjectDrop(DisplayPoint where, uint8_t kind, const char* utf8) {
+  if (!utf8 || (kind != kDisplayDropText && kind != kDisplayDropFile)) return;
+  KeepDrop(where, kind, std::string(utf8, strnlen(utf8, kDropTextLimit)), std::string());
+}
+
+// A rich text beyond the limit goes as its plain text alone: cut, it would not read.
+void DisplayInjectRichDrop(DisplayPoint where, const std::string& utf8, const std::string& rtf) {
+  KeepDrop(where, kDisplayDropText, utf8.substr(0, kDropTextLimit), rtf.size() <= kDropTextLimit ? rtf : std::string());
+}
+
+bool DisplayTakeDrop(uint32_t number, uint8_t* kind, std::string* utf8, std::string* rtf) {
   for (auto it = Drops().begin(); it != Drops().end(); ++it) {
     if (it->number != number) continue;
     *kind = it->kind;
     *utf8 = std::move(it->text);
+    if (rtf) *rtf = std::move(it->richText);
     Drops().erase(it);
     return true;
   }

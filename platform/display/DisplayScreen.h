@@ -73,8 +73,10 @@ void DisplayInjectQuitRequest();
 // A drop of UTF-8 text or a file's path at a global point. Drops not taken are kept up to a few, the
 // oldest forgotten first; a text is kept up to 1 MB.
 void DisplayInjectDrop(DisplayPoint where, uint8_t kind, const char* utf8);
+// A text drop that also carries its rich text (RTF bytes).
+void DisplayInjectRichDrop(DisplayPoint where, const std::string& utf8, const std::string& rtf);
 // The drop's kind and text, handed over once; false for a number not kept.
-bool DisplayTakeDrop(uint32_t number, uint8_t* kind, std::string* utf8);
+bool DisplayTakeDrop(uint32_t number, uint8_t* kind, std::string* utf8, std::string* rtf = nullptr);
 void DisplayMoveMouse(DisplayPoint where);
 void DisplaySetModifiers(uint16_t modifiers);  // keys held without an event (Shift kept down)
 

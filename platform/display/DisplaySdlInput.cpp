@@ -228,7 +228,9 @@ bool TakeKeyUp(const SDL_KeyboardEvent& event) {
   return true;
 }
 
-DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
+}  // namespace
+
+DisplayPoint DisplaySdlScreenPoint(SDL_Window* window, int x, int y) {
   DisplayRect screen = DisplayGetScreenBounds();
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -238,6 +240,10 @@ DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
   return DisplayPoint{int16_t(std::clamp(v, int(screen.top), screen.bottom - 1)),
                       int16_t(std::clamp(h, int(screen.left), screen.right - 1))};
 }
+
+namespace {
+
+DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) { return DisplaySdlScreenPoint(window, x, y); }
 
 // The left button makes clicks, and the right one the contextual click the code tests for: a click with
 // the Control key, which no key of this keyboard gives (Ctrl is the command key). The others are left out.
@@ -266,9 +272,11 @@ bool TakeWheel(const SDL_MouseWheelEvent& event) {
   return event.x || event.y;
 }
 
-// The global point under the mouse when it is over the window, else the last one seen.
+// The point the drag's messages gave, else the global point under the mouse when it is over the
+// window, else the last one seen.
 DisplayPoint DropPoint(SDL_Window* window) {
   if (!window) return DisplayGetMouse();
+  if (DisplayPoint placed{}; DisplaySdlDragPoint(window, &placed)) return placed;
   int x = 0, y = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&x, &y);
   SDL_GetWindowPosition(window, &wx, &wy);
@@ -288,6 +296,8 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {
   switch (event.type) {
     case SDL_TEXTINPUT: return TakeText(event.text.text);
     case SDL_TEXTEDITING: return false;  // an input method composing: its text comes later
+    // Not input in itself, and never between a key and its text: the key still waits.
+    case SDL_SYSWMEVENT: return DisplaySdlTakeDragMessage(window, event);
     case SDL_KEYDOWN: return TakeKeyDown(event.key);
     default: break;
   }
@@ -299,9 +309,14 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: return TakeButton(window, event.button) || input;
     case SDL_MOUSEWHEEL: return TakeWheel(event.wheel) || input;
     case SDL_QUIT: DisplayInjectQuitRequest(); return true;
+    case SDL_DROPCOMPLETE: DisplaySdlEndOfDrop(); return input;
     case SDL_DROPTEXT:
     case SDL_DROPFILE: {
-      // SDL2 tells no place: the drop lands where the mouse is over the screen's window.
+      // SDL2 tells no place: the drop lands where the drag's messages put it, or where the mouse is.
+      if (event.type == SDL_DROPTEXT && DisplaySdlPassesDropBy()) {
+        SDL_free(event.drop.file);
+        return input;
+      }
       if (event.drop.file) {
         DisplayInjectDrop(DropPoint(window), event.type == SDL_DROPFILE ? kDisplayDropFile : kDisplayDropText,
                           event.drop.file);

@@ -136,6 +136,9 @@ bool DisplaySdlStart(const char* title, std::string* reason) {
     *reason = SDL_GetError();
     return false;
   }
+  // Drops of text from other programs are read here (DisplaySdlDrops): their protocol's messages come
+  // as the window manager's events.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   auto* screen = new SdlScreen;
   int width, height;
   InitialSize(&width, &height);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display/DisplayGeometry.h"
+
 // The window starts hidden and shows at the first pump, until the screen stops. False, with the
 // reason, when SDL or its window cannot start; SDL is then shut down again.
 bool DisplaySdlStart(const char* title, std::string* reason);
@@ -38,6 +40,17 @@ SDL_Window* DisplaySdlWindow();
 // lets in a key that was still waiting for its text.
 bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event);
 bool DisplaySdlEndOfEvents();
+// A point of the SDL2 window (its own pixels) on the virtual screen.
+DisplayPoint DisplaySdlScreenPoint(SDL_Window* window, int x, int y);
+
+// Another program's drag and drop over the window (DisplaySdlDrops): its protocol messages, seen as
+// the window manager's events; a drop of text read here whole goes in (true). SDL's own reading of
+// that drop is then passed by, until SDL's end of the drop.
+bool DisplaySdlTakeDragMessage(SDL_Window* window, const SDL_Event& event);
+bool DisplaySdlPassesDropBy();
+// The point of the last drag's drop as its messages gave it; false when they gave none.
+bool DisplaySdlDragPoint(SDL_Window* window, DisplayPoint* where);
+void DisplaySdlEndOfDrop();
 // The modifiers of the keyboard when the screen starts.
 void DisplaySdlResetInput();
 

@@ -35,10 +35,21 @@ struct DisplayStartedState {
   bool toMacOpened = false;
 };
 
+// A drag of another program over the SDL2 screen, as its messages told it.
+struct DisplayXdndDrag {
+  unsigned long source = 0;            // the other program's window
+  std::vector<unsigned long> offered;  // the types it offers (atoms)
+  bool placed = false;                 // a position came: rootX, rootY are its point on the desktop
+  int rootX = 0, rootY = 0;
+  bool passing = false;                // what SDL hands over of the drop taken here is passed by
+  uint32_t passingUntil = 0;           // until SDL's end of the drop, or this tick (milliseconds)
+};
+
 struct DisplayKeptDrop {
   uint32_t number;
   uint8_t kind;
   std::string text;
+  std::string richText;  // the same text as rich text (RTF), when the other program offered it
 };
 
 // The screens, the input waiting and the device state it leaves.
@@ -54,6 +65,7 @@ struct DisplayInputState {
   const void* cursor = nullptr;
   std::deque<DisplayKeptDrop> drops;  // the last ones dropped, until taken
   uint32_t nextDrop = 1;              // counts on across a reset, so that a stale number takes nothing
+  DisplayXdndDrag drag;               // another program's drag over the SDL2 screen
 };
 
 struct DisplayBuffer {

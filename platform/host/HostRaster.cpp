@@ -305,17 +305,16 @@ void GdiLayer::FillFrame(int32_t left, int32_t top, int32_t right, int32_t botto
     FillRect(innerRight, innerTop, right, innerBottom);
     return;
   }
+  // No save and restore around it: every stroke on a context sets its own width and join, and none
+  // dashes the context (styled lines are drawn as their pieces).
   const double half = double(thickness) / 2.0;
-  cairo_save(fCr);
   cairo_set_line_width(fCr, double(thickness));
   cairo_set_line_join(fCr, CAIRO_LINE_JOIN_MITER);
-  cairo_set_dash(fCr, nullptr, 0, 0);
   cairo_new_path(fCr);
   cairo_rectangle(fCr, left + half, top + half, double(right - left) - double(thickness),
                   double(bottom - top) - double(thickness));
   Touch(left, top, right, bottom);
   cairo_stroke(fCr);
-  cairo_restore(fCr);
 }
 
 void GdiLayer::FillPath() {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "design/methods/LineTexts.h"
+#include "language/commands/CommandHostServices.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MethodEditorServices.h"
@@ -21,6 +22,7 @@
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
@@ -28,36 +30,37 @@
 #include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/APixButtonBG.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/ADrawnViews.h"
+#include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/values/VStreamVIT.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/views/HelpTip.h"
+#include "toolbox/views/VCursor.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
 
-constexpr int16_t kMarginWidth = 12;
-constexpr int16_t kTextIndent = 27;
-constexpr int16_t kNestWidth = 14;
-constexpr int16_t kSidewaysStep = 10;
-constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kRowHeight = 14;
 constexpr int16_t kPaneGap = 6;
 constexpr int16_t kEntryHeight = 20;
@@ -72,14 +75,20 @@ constexpr int16_t kLayoutBaseLine = 30;
 
 struct ButtonSpec {
   int32_t command;
-  const char* title;
+  int16_t icon;
+  int16_t tip;  // the item of the bar's tip list
 };
 // The bar from the left; a gap parts the ways to go on from the steps. The server has no method
 // editor: it shows neither edit button.
-const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugAbortAndEdit, "Abort, edit"},
-                               {kDebugEdit, "Edit"},     {kDebugSaveLayout, "Save"},   {kDebugStepOver, "Over"},
-                               {kDebugTrace, "Into"},    {kDebugTraceNextMethod, "Next"}, {kDebugStepOut, "Out"}};
+const ButtonSpec kButtons[] = {{kDebugGo, 856, 4},         {kDebugAbort, 853, 1},       {kDebugAbortAndEdit, 857, 3},
+                               {kDebugEdit, 862, 2},       {kDebugSaveLayout, 850, 9},  {kDebugStepOver, 855, 7},
+                               {kDebugTrace, 854, 5},      {kDebugTraceNextMethod, 876, 6}, {kDebugStepOut, 863, 8}};
 constexpr int16_t kStepsGap = 5;
+constexpr int16_t kButtonSide = 22;
+// The edit menu of the band while the window runs, at its items' numbers.
+constexpr int16_t kEditMenu = 1701;
+enum : int16_t { kEditMenuCut = 4, kEditMenuCopy, kEditMenuPaste, kEditMenuClear, kEditMenuSelectAll };
+constexpr int16_t kButtonGap = 2;
 
 // The function keys as the Command letters they stand for.
 struct KeySpec {
@@ -179,325 +188,13 @@ bool ReadResource(VStreamableObject& object, TbTypeCode type) {
   return stored && ReadObjectFromHandle(object, stored) == 0;
 }
 
-}  // namespace
-
-void ACodeView::SetFrame(MethodCall* frame, int16_t nextLine) {
-  fFrame = frame;
-  const AStackDesc* entry = fStack ? fStack->FindFrame(frame) : nullptr;
-  fLines = entry ? entry->lines : nullptr;
-  fLineCount = entry ? entry->lineCount : 0;
-  fNextLine = nextLine;
-  fTexts.assign(size_t(fLineCount), std::string());
-  fDepths.assign(size_t(fLineCount), 0);
-  int16_t running = 0;
-  for (int16_t l = 1; l <= fLineCount; ++l) fDepths[size_t(l - 1)] = GetMethodLineIndent(fLines, l, &running, false);
-  // The lines are written as the method editor prints them.
-  for (int16_t l = 1; l <= fLineCount; ++l) {
-    MethodLineText text;
-    if (!LineTextWithToken(nullptr, CodeLine(fLines, l), -1, &text)) continue;
-    fTexts[size_t(l - 1)].assign(*text.text, size_t(text.length));
-    TbDisposeHandle(text.text);
-  }
-  Centre();
-  Invalidate();
-}
-
-std::string ACodeView::LineText(int16_t line) {
-  return line >= 1 && line <= fLineCount ? fTexts[size_t(line - 1)] : std::string();
-}
-
-int16_t ACodeView::VisibleLines() const {
-  const int16_t h = int16_t(fBounds.bottom - fBounds.top);
-  return std::max<int16_t>(1, int16_t(h / LineHeight()));
-}
-
-void ACodeView::Centre() {
-  const int16_t positions = int16_t(fLineCount + 1);
-  fFirstVisible = int16_t(fNextLine - VisibleLines() / 2);
-  fFirstVisible = std::min<int16_t>(fFirstVisible, int16_t(positions - VisibleLines()));
-  fFirstVisible = std::max<int16_t>(fFirstVisible, 0);
-}
-
-int16_t ACodeView::MarkOf(int16_t line) const {
-  if (line == fLineCount + 1) {
-    const AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
-    return entry ? entry->endMark : 0;
-  }
-  return LineMark(CodeLine(fLines, line));
-}
-
-void ACodeView::DrawContent() {
-  TbEraseRect(&fBounds);
-  // The window's buttons draw in the port's text after this.
-  const KeptPortTextState kept;
-  TbTextFont(0);
-  TbTextSize(10);
-  TbMoveTo(int16_t(fBounds.left + 24), fBounds.top);
-  TbLineTo(int16_t(fBounds.left + 24), int16_t(fBounds.bottom - 1));
-  for (int16_t i = 0; i < VisibleLines(); ++i) {
-    const int16_t line = int16_t(fFirstVisible + 1 + i);
-    if (line > fLineCount + 1) break;
-    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
-    if (const int16_t icon = TheBreakManager().GetBreakpointIcon(MarkOf(line)); icon != 0) {
-      TbRect dot{int16_t(base - 9), int16_t(fBounds.left + 2), int16_t(base - 1), int16_t(fBounds.left + 10)};
-      if (icon == kPictureBreakpointDisabled) TbFrameRect(&dot);
-      else TbPaintRect(&dot);
-    }
-    if (line == fNextLine) DrawText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
-  }
-  // The text scrolls sideways under the margin, which stays.
-  TbRegion* saved = TbNewRgn();
-  TbGetClip(saved);
-  const TbRect text{fBounds.top, int16_t(fBounds.left + kTextIndent), fBounds.bottom, fBounds.right};
-  TbClipRect(&text);
-  for (int16_t i = 0; i < VisibleLines(); ++i) {
-    const int16_t line = int16_t(fFirstVisible + 1 + i);
-    if (line > fLineCount) break;
-    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
-    DrawText(TextLeft(line), base, LineText(line));
-  }
-  TbSetClip(saved);
-  TbDisposeRgn(saved);
-}
-
-int16_t ACodeView::TextLeft(int16_t line) const {
-  const int16_t depth = line >= 1 && line <= fLineCount ? fDepths[size_t(line - 1)] : 0;
-  return int16_t(fBounds.left + kTextIndent + depth * kNestWidth - fHorizontal);
-}
-
-int16_t ACodeView::LineAt(TbPoint point) const {
-  if (point.v < fBounds.top || point.v >= fBounds.bottom) return 0;
-  const int16_t line = int16_t((point.v - fBounds.top) / LineHeight() + fFirstVisible + 1);
-  return line <= fLineCount + 1 ? line : 0;
-}
-
-TbPoint ACodeView::PointOfLine(int16_t line, bool margin) const {
-  TbPoint p{};
-  p.v = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight() + LineHeight() / 2);
-  p.h = int16_t(fBounds.left + (margin ? kMarginWidth / 2 : kMarginWidth + 6));
-  return p;
-}
-
-bool ACodeView::MayMoveArrow() const {
-  const AStackDesc* top = fStack ? fStack->Top() : nullptr;
-  return fFrame && top && top->frame == fFrame;
-}
-
-namespace {
-
-// Characters of a name of the language: letters, digits, spaces inside names are not taken (a tip
-// names what the mouse is over), the local and interprocess prefixes and a field's brackets.
-bool NameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '<' || c == '>' || c == '[' ||
-         c == ']' || uint8_t(c) >= 128;
+// Hidden by itself, the window stays hidden when its process is shown again.
+void HideDebuggerWindowRecord(TbWindowPtr window) {
+  SetWindowHiddenByItself(window, true);
+  TbHideWindow(window);
 }
 
 }  // namespace
-
-std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect) {
-  if (line < 1 || line > fLineCount || point.h < fBounds.left + kTextIndent) return nullptr;
-  const std::string text = LineText(line);
-  // The window's buttons draw in the port's text after this.
-  const KeptPortTextState kept;
-  TbTextFont(0);
-  TbTextSize(10);
-  const int16_t left = TextLeft(line);
-  int32_t at = -1;
-  for (int16_t i = 0; i < int16_t(text.size()); ++i) {
-    const int16_t from = int16_t(left + TbTextWidth(text.data(), 0, i));
-    const int16_t to = int16_t(left + TbTextWidth(text.data(), 0, int16_t(i + 1)));
-    if (point.h >= from && point.h < to) {
-      at = i;
-      break;
-    }
-  }
-  if (at < 0 || !NameCharacter(text[size_t(at)])) return nullptr;
-  size_t first = size_t(at), last = size_t(at) + 1;
-  while (first > 0 && NameCharacter(text[first - 1])) --first;
-  while (last < text.size() && NameCharacter(text[last])) ++last;
-  // An assignment's or comparison's sign is no part of the name.
-  while (first < last && (text[first] == '>' || (text[first] == '<' && (first + 1 >= last || text[first + 1] != '>'))))
-    ++first;
-  while (last > first && (text[last - 1] == '<' || text[last - 1] == '>')) --last;
-  // A name followed by braces watches the element they give.
-  int depth = 0;
-  for (size_t k = last; k < text.size(); ++k) {
-    if (text[k] == '{') ++depth;
-    else if (text[k] == '}' && depth > 0 && --depth == 0) last = k + 1;
-    else if (depth == 0) break;
-  }
-  if (first >= last || std::isdigit(static_cast<unsigned char>(text[first]))) return nullptr;
-  // The name's tokens: the object its first token names, or its element when braces follow.
-  TbHandle code = TokeniseDebugText(text.substr(first, last - first), fFrame);
-  int16_t covered = 0;
-  std::unique_ptr<AWatch> item = code ? WatchItemAtTokenPosition(code, 1, &covered) : nullptr;
-  DisposeMemHandleRef(&code);
-  if (!item) return nullptr;
-  if (rect) {
-    const int16_t top = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight());
-    *rect = TbRect{top, int16_t(left + TbTextWidth(text.data(), 0, int16_t(first))), int16_t(top + LineHeight()),
-                   int16_t(left + TbTextWidth(text.data(), 0, int16_t(last)))};
-  }
-  return item;
-}
-
-std::string ACodeView::TipTextAt(TbPoint point, TbRect* area) {
-  std::unique_ptr<AWatch> item = TokenWatchAt(point, LineAt(point), area);
-  std::string value;
-  // A tip only reads: an expression that would assign, call or change something is not evaluated.
-  const auto* expression = dynamic_cast<const AWatchExpression*>(item.get());
-  if (!item || (expression && !expression->IsSafe()) || !item->GetValueText(fStack, fFrame, &value)) return {};
-  return (item->GetName().substr(0, 255) + " = " + value.substr(0, 63)).substr(0, 255);
-}
-
-void ACodeView::HandleHover(TbPoint point) {
-  if (!HelpTipsEnabled() || !MouseRestedForTip()) return;
-  TbRect area{};
-  const std::string tip = TipTextAt(point, &area);
-  if (tip.empty()) return;
-  unsigned char text[256];
-  text[0] = uint8_t(tip.size());
-  std::memcpy(text + 1, tip.data(), tip.size());
-  ShowHelpTip(text, area, area.left, area.bottom);
-}
-
-void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
-  TbSetCursor(TbArrowCursor());
-  if (point.h >= fBounds.left + kTextIndent) HandleHover(point);
-}
-
-void ACodeView::TrackMouse(TbPoint point) { HandleDrag(point); }
-
-// The arrow dragged to another line: the method goes on from that line when it is released.
-void ACodeView::HandleDrag(TbPoint point) {
-  if (!fMovingArrow) return;
-  if (const int16_t line = LineAt(point); line >= 1 && line <= fLineCount + 1 && line != fNextLine) {
-    fNextLine = line;
-    Invalidate();
-  }
-}
-
-void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
-  if (mouseUp) {
-    if (fMovingArrow && fFrame) fFrame->lineNumber = fNextLine;
-    fMovingArrow = false;
-    return;
-  }
-  const int16_t line = LineAt(point);
-  if (line == 0) return;
-  if (point.h >= fBounds.left + kMarginWidth && point.h < fBounds.left + kTextIndent && line == fNextLine &&
-      MayMoveArrow()) {
-    fMovingArrow = true;
-    fWindow->SetTracking(true);
-    return;
-  }
-  if (point.h < fBounds.left + kMarginWidth) {
-    HandleMarginClick(line, modifiers);
-    return;
-  }
-  // A click on a line's text selects it for the expression list (Command-D).
-  fSelection = LineText(line);
-}
-
-// Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
-// Option alone opens the breakpoint's properties: at once for a new one, which a cancel takes back.
-void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
-  AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
-  if (!entry || !entry->code || line < 1 || line > fLineCount + 1) return;
-  ABreakManager& manager = TheBreakManager();
-  manager.RemoveListener(fWindow);
-  const int16_t mark = MarkOf(line);
-  const bool option = (modifiers & kTbOptionKey) != 0, shift = (modifiers & kTbShiftKey) != 0;
-  int16_t result = 0;
-  if (mark <= 0) {
-    result = int16_t(manager.AddBreakpoint(*entry->code, line, !(option && shift)));
-    if (result > 0 && option && !shift && !manager.EditBreakpoint(result, true)) {
-      manager.RemoveBreakpoint(result);
-      result = 0;
-    }
-  } else if (option && !shift) {
-    manager.EditBreakpoint(mark, false);
-    result = manager.FindBreakpoint(mark) ? mark : 0;
-  } else {
-    manager.RemoveBreakpointsAt(*entry->code, line);
-  }
-  if (line == fLineCount + 1) {
-    entry->endMark = result;
-  } else if (TbHandle h = CodeLine(fLines, line)) {
-    SetLineMark(h, result);
-    if (result > 0) NoteMethodCodeMarked(fLines);
-  }
-  manager.AddListener(fWindow);
-  Invalidate();
-}
-
-bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
-
-bool ACodeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
-  if (command != kEditCommandCopy) return AView::DoCommand(command, value, data);
-  if (fSelection.empty()) return false;
-  if (TbZeroScrap() != 0) return false;
-  return TbPutScrap(int32_t(fSelection.size()), TbFourCC("TEXT"), fSelection.data()) == 0;
-}
-
-// The wheel scrolls a line per notch, sideways with Shift.
-void ACodeView::Wheel(int32_t amount, uint16_t modifiers) {
-  const bool sideways = (modifiers & kTbShiftKey) != 0;
-  for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
-    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, sideways);
-}
-
-// Vertically by whole lines, within the method's lines and the one after them; sideways by 10
-// pixels or a width of the text, within the lines' extent.
-int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
-  if (horizontal) {
-    const int32_t page = std::max<int32_t>(10, fBounds.right - fBounds.left - kTextIndent);
-    int32_t at = fHorizontal;
-    switch (part) {
-      case kScrollLineUp: at -= kSidewaysStep; break;
-      case kScrollLineDown: at += kSidewaysStep; break;
-      case kScrollPageUp: at -= page; break;
-      case kScrollPageDown: at += page; break;
-      case kScrollThumb: at = value; break;
-      default: return fHorizontal;
-    }
-    at = std::clamp<int32_t>(at, 0, kSidewaysExtent);
-    if (at != fHorizontal) {
-      fHorizontal = int16_t(at);
-      Invalidate();
-    }
-    return fHorizontal;
-  }
-  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
-  int32_t first = fFirstVisible;
-  switch (part) {
-    case kScrollLineUp: first -= 1; break;
-    case kScrollLineDown: first += 1; break;
-    case kScrollPageUp: first -= VisibleLines(); break;
-    case kScrollPageDown: first += VisibleLines(); break;
-    case kScrollThumb: first = value; break;
-    default: return fFirstVisible;
-  }
-  first = std::clamp<int32_t>(first, 0, most);
-  if (first != fFirstVisible) {
-    fFirstVisible = int16_t(first);
-    Invalidate();
-  }
-  return fFirstVisible;
-}
-
-bool ACodeView::HandleKeyDown(uint8_t character) {
-  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
-  switch (character) {
-    case kKeyHome: fFirstVisible = 0; break;
-    case kKeyEnd: fFirstVisible = most; break;
-    case kKeyPageUp: fFirstVisible = std::max<int16_t>(0, int16_t(fFirstVisible - VisibleLines())); break;
-    case kKeyPageDown: fFirstVisible = std::min<int16_t>(most, int16_t(fFirstVisible + VisibleLines())); break;
-    default: return false;
-  }
-  Invalidate();
-  return true;
-}
 
 void AStackView::Fill() {
   fRows.clear();
@@ -606,11 +303,9 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
     if ((b.command == kDebugEdit || b.command == kDebugAbortAndEdit) && ProgramIsServer()) continue;
-    unsigned char title[32];
-    ToPString(b.title, title);
-    const int16_t item = AddPushButton(this, none, true, title, nullptr);
-    if (AView* view = GetItem(item)) view->SetCommand(b.command);
-    fButtons.push_back({b.command, item});
+    auto* button = new APixButtonBG(b.icon, b.command, b.tip);
+    button->Init(this, none, true, empty, nullptr, -1);
+    fButtons.push_back({b.command, button});
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
@@ -628,6 +323,16 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   fParameterEntry->SetVisible(false);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
+  fLineEntry = new ATextEditView;
+  fLineEntry->Init(this, none, true, empty, nullptr, -1);
+  fLineEntry->SetVisible(false);
+  fCode->SetLineEntry(fLineEntry);
+  auto* vertical = new AScrollerView;
+  vertical->Init(this, none, true, empty, nullptr, -1);
+  fCode->SetVerticalBar(vertical);
+  auto* horizontal = new AScrollerView;
+  horizontal->Init(this, none, true, empty, nullptr, -1);
+  fCode->SetHorizontalBar(horizontal);
   // Each splitter at its percentage: the first, then the middle, then the upper, which lies above the first.
   const TbRect content = fWindow ? fWindow->port.portRect : TbRect{};
   const int16_t base = int16_t(content.top + kLayoutBaseLine);
@@ -654,20 +359,14 @@ void ADebugWindow::Layout() {
   if (!fWindow || !fCode || !fFirstSplit) return;
   const TbRect content = fWindow->port.portRect;
   int16_t left = int16_t(content.left + kPaneGap);
-  {
-    const KeptPortTextState kept;
-    TbTextFont(0);
-    TbTextSize(12);
-    for (const auto& [command, item] : fButtons) {
-      if (command == kDebugStepOver) left = int16_t(left + kStepsGap);
-      int16_t width = 44;
-      for (const ButtonSpec& b : kButtons)
-        if (b.command == command)
-          width = std::max<int16_t>(width, int16_t(TbTextWidth(b.title, 0, int16_t(std::strlen(b.title))) + 12));
-      SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + width)}, false);
-      left = int16_t(left + width + 4);
-    }
+  // The pictures centred in the bar's height.
+  for (const auto& [command, button] : fButtons) {
+    if (command == kDebugStepOver) left = int16_t(left + kStepsGap);
+    const int16_t top = int16_t(content.top + (kButtonBarHeight - kButtonSide) / 2);
+    button->SetBounds(TbRect{top, left, int16_t(top + kButtonSide), int16_t(left + kButtonSide)}, false);
+    left = int16_t(left + kButtonSide + kButtonGap);
   }
+  left = int16_t(left + kStepsGap);
   const int16_t barBottom = int16_t(content.top + kButtonBarHeight);
   SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
   SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
@@ -691,8 +390,13 @@ void ADebugWindow::Layout() {
   fWatches->SetBounds(TbRect{int16_t(upper + t + kPaneGap), right, std::max<int16_t>(int16_t(upper + t + kPaneGap), int16_t(entryTop - 2)),
                              int16_t(content.right - kPaneGap)}, false);
   fEntry->SetBounds(TbRect{entryTop, right, int16_t(first - kPaneGap), int16_t(content.right - kPaneGap)}, false);
-  fCode->SetBounds(TbRect{int16_t(first + t + kPaneGap), int16_t(content.left + kPaneGap),
-                          int16_t(content.bottom - kPaneGap), int16_t(content.right - kPaneGap)}, false);
+  // The code's bars at its right and bottom.
+  const TbRect code{int16_t(first + t + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
+                    int16_t(content.right - kPaneGap)};
+  const int16_t barRight = int16_t(code.right - kBarWidth), barTop = int16_t(code.bottom - kBarWidth);
+  fCode->GetVerticalBar()->SetBounds(TbRect{code.top, barRight, barTop, code.right}, false);
+  fCode->GetHorizontalBar()->SetBounds(TbRect{barTop, code.left, code.bottom, barRight}, false);
+  fCode->SetBounds(TbRect{code.top, code.left, barTop, barRight}, false);
 }
 
 // Measured from the splitters as they stand, as the layout stores them.
@@ -734,9 +438,9 @@ TbRect ADebugWindow::ScreenRect() const {
 }
 
 TbPoint ADebugWindow::ButtonPoint(int32_t command) const {
-  for (const auto& [c, item] : fButtons) {
+  for (const auto& [c, button] : fButtons) {
     if (c != command) continue;
-    const TbRect r = GetItemRect(item);
+    const TbRect r = button->GetBounds();
     return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
   }
   return TbPoint{};
@@ -750,6 +454,7 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   fShownFrame = frame;
   fShownCall = entry->callNumber;
   SetDismissCode(0);
+  fRunning = true;
   CurrentDebuggerState().traceNextMethod = false;
   fCode->SetFrame(frame, line);
   fWatches->SetContext(frame, line);
@@ -771,6 +476,52 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   SetItemText(fReasonItem, p);
 }
 
+void ADebugWindow::Leave() {
+  fRunning = false;
+  fParameterRow = -1;
+  if (fParameterEntry) fParameterEntry->SetVisible(false);
+  if (fCode) fCode->Detach();
+}
+
+void ADebugWindow::MouseDown(const TbEventRecord& event) {
+  if (fRunning) AWindowDesc::MouseDown(event);
+}
+
+void ADebugWindow::WheelEvent(const TbEventRecord& event) {
+  if (fRunning) AWindowDesc::WheelEvent(event);
+}
+
+void ADebugWindow::Idle() {
+  if (fRunning) AWindowDesc::Idle();
+}
+
+void ADebugWindow::AdjustCursor(TbPoint point, uint16_t modifiers) {
+  if (fRunning) AWindowDesc::AdjustCursor(point, modifiers);
+  else if (fWindow && TbFrontWindow() == fWindow) TbSetCursor(TbArrowCursor());
+}
+
+// The close box goes on without trace; left up between stops, the window only hides.
+void ADebugWindow::Close(const TbEventRecord&) {
+  if (fRunning) DoCommand(kDebugGo, 0, 0);
+  else if (HasWindow()) HideDebuggerWindowRecord(fWindow);
+}
+
+// Nothing else runs while the window runs: the edit menu's items act on the pane with the keyboard,
+// every other menu is taken without effect.
+bool ADebugWindow::MenuCommand(int16_t menu, int16_t item, uint16_t) {
+  if (menu == 1 || !fRunning) return true;
+  if (fWindow && TbFrontWindow() != fWindow) SelectWindowForProcess(fWindow);
+  if (menu != kEditMenu) return true;
+  switch (item) {
+    case kEditMenuCut: return CutFocused();
+    case kEditMenuCopy: return CopyFocused();
+    case kEditMenuPaste: return PasteFocused();
+    case kEditMenuClear: return ClearFocused();
+    case kEditMenuSelectAll: return SelectAllFocused();
+    default: return false;
+  }
+}
+
 bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_t) {
   // A row of the categories double-clicked: watched in the expression list.
   if (code == kMsgWatchItem && item) {
@@ -778,7 +529,7 @@ bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_
     return true;
   }
   if (code != kMsgBreakpointsChanged) return false;
-  if (fCode) fCode->Invalidate();
+  if (fCode && HasWindow()) fCode->Invalidate();
   return true;
 }
 
@@ -809,6 +560,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
   switch (command) {
     case kDebugAbort:
       fStack->ClearStopReason();
+      Installed<CommandHostServices>().endPrintJobWithOpenPage();
       SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
       PendingRuntimeError() = kErrorAbortAsked;
       Continue();
@@ -819,6 +571,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
     case kDebugAbortAndEdit:
       if (ProgramIsServer()) return true;
       fStack->ClearStopReason();
+      Installed<CommandHostServices>().endPrintJobWithOpenPage();
       SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
       Edit();
       PendingRuntimeError() = kErrorAbortAsked;
@@ -892,6 +645,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
 }
 
 bool ADebugWindow::KeyDown(const TbEventRecord& event) {
+  if (!fRunning) return true;
   uint8_t character = uint8_t(event.message & 0xFF);
   const uint8_t keyCode = uint8_t((event.message >> 8) & 0xFF);
   bool command = (event.modifiers & kTbCmdKey) != 0;
@@ -909,6 +663,11 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
       (character == kKeyReturn || character == kKeyEscape)) {
     EndParameterEdit(character == kKeyReturn);
     return true;
+  }
+  // Return in the code's line being edited puts it in the method; Escape drops it.
+  if (!command && fCode->EditingLine() && GetFocusedItem() == fLineEntry &&
+      (character == kKeyReturn || character == kKeyEscape)) {
+    return fCode->DoCommand(character == kKeyReturn ? kCodeEditApply : kCodeEditDrop, 0, 0);
   }
   // Return in the entry field adds its text to the expression list.
   if (!command && character == kKeyReturn && GetFocusedItem() == fEntry) {
@@ -990,19 +749,23 @@ std::string DebuggerTitle(AStack* stack, MethodCall* frame) {
   return title + (record ? std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]) : std::string());
 }
 
-void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
-  AStack* stack = CurrentStack();
-  LanguageTask* task = CurrentLanguageTask();
-  if (withoutMarks || !stack || !frame || !stack->FindFrame(frame)) return;
-  if (stack->StopDepth() > 0 && DepthOf(stack, frame) > stack->StopDepth()) return;
-  stack->StopDepth() = 0;
-  (void)atEnd;
+namespace {
+
+ProcessDebugState* OwnDebugState() {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(CurrentProcessNumber());
+  return it == processes.end() ? nullptr : &it->second;
+}
+
+// A new window for the process's first stop, or after its window was closed: it opens as the
+// process's last window was left, the first stop taking the user's saved layout and expressions
+// unless Shift is held. It lies in the layer of the window in front of it, so that a stop under a
+// modal dialog stays within reach.
+ADebugWindow* OpenDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line) {
   unsigned char title[256] = {0};
   ToPString(DebuggerTitle(stack, frame), title);
   DebuggerState& state = CurrentDebuggerState();
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
-  // A process opens as its last window was left; its first stop takes the user's saved layout and
-  // expressions, unless Shift is held.
   DebuggerLayout layout;
   layout.values.rect = state.lastWindowRect;
   const bool firstStop = !VSystem::IsShiftKeyDown() && own.stops == 0;
@@ -1014,17 +777,16 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   bounds.right = int16_t(bounds.left + std::clamp<int32_t>(bounds.right - bounds.left, kMinimumSide, kMostSide));
   // Its title bar shows below the design toolbar, however the place was kept.
   KeepTitleBelowToolbar(&bounds, kDebuggerTitleHeight);
-  TbPort* savedPort = TbGetPort();
+  const int32_t layer = GetFrontLayeredKind(nullptr);
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
-  if (!window) return;
-  // A stop brings its process's windows forward and its window active, whatever the user was in.
-  BringProcessToFront(CurrentProcessNumber());
-  TbSelectWindow(window);
+  if (!window) return nullptr;
+  if (layer > kLayerDocument && layer != FindWindowEntry(window)) ChangeWindowKind(window, layer);
   auto* desc = new ADebugWindow(stack);
   desc->Open(window);
+  own.window.reset(desc);
+  own.windowLayer = FindWindowEntry(window);
   TbSetPort(&window->port);
   desc->CreateViews(layout.values.splits);
-  ProcessDebugState& process = state.processes[CurrentProcessNumber()];
   AWatchTreeView* expressions = desc->GetWatchView();
   // A layout stored before the lists' options were kept holds no expression list's option word.
   if (layout.values.hasOptions && (layout.values.expressionOptions & kWatchExpressionMode)) {
@@ -1032,27 +794,131 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
     desc->GetCategoryView()->SetOptions(layout.values.categoryOptions);
   }
   // Each row added comes first: the kept rows go in from the last, so that they keep their order.
-  for (auto it = process.watches.rbegin(); it != process.watches.rend(); ++it) expressions->AddItem(**it);
-  if (process.watches.empty() && firstStop)
+  for (auto it = own.watches.rbegin(); it != own.watches.rend(); ++it) expressions->AddItem(**it);
+  own.watches.clear();
+  if (expressions->ChildRows(-1).empty() && firstStop)
     if (TbHandle saved = GetPseudoResource(kExpressionsType, LayoutNumber(), false)) expressions->ReadItems(saved);
   desc->ShowFrame(frame, line);
+  return desc;
+}
+
+// The process's window, reused when it has one whose layer is that of the window in front now; it
+// is brought forward and shows the frame.
+ADebugWindow* GetDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line) {
+  ProcessDebugState& own = CurrentDebuggerState().processes[CurrentProcessNumber()];
+  // A stop brings its process's windows forward and its window active, whatever the user was in.
+  BringProcessToFront(CurrentProcessNumber());
+  if (own.window && !own.window->HasWindow()) own.window.reset();
+  if (own.window && GetFrontLayeredKind(nullptr) != own.windowLayer) CloseDebuggerWindow(own);
+  if (!own.window) {
+    ADebugWindow* opened = OpenDebuggerWindow(stack, frame, line);
+    if (opened) TbSelectWindow(opened->GetWindowRecord());
+    return opened;
+  }
+  ADebugWindow* desc = own.window.get();
+  TbWindowPtr window = desc->GetWindowRecord();
+  // The title names what stopped this time: a database method, or the process.
+  unsigned char title[256] = {0};
+  ToPString(DebuggerTitle(stack, frame), title);
+  TbSetWTitle(window, title);
+  TbSetPort(&window->port);
+  desc->ShowFrame(frame, line);
+  if (!TbIsWindowVisible(window)) ShowProcessWindow(window);
+  TbSelectWindow(window);
+  return desc;
+}
+
+}  // namespace
+
+bool ADebugWindow::HasWindow() const { return fWindow && TbIsWindow(fWindow) && WindowDescOfRecord(fWindow) == this; }
+
+// What the window held goes to the process's record, for the window that may open again.
+void CloseDebuggerWindow(ProcessDebugState& own) {
+  ADebugWindow* desc = own.window.get();
+  if (!desc) return;
+  if (desc->HasWindow()) {
+    own.layout = desc->CurrentLayout();
+    own.laidOut = true;
+    CurrentDebuggerState().lastWindowRect = own.layout.rect;
+    own.watches.clear();
+    AWatchTreeView* expressions = desc->GetWatchView();
+    for (int32_t row : expressions->ChildRows(-1))
+      if (const AWatch* item = expressions->ItemOfRow(row)) own.watches.emplace_back(item->Clone());
+  }
+  own.window.reset();
+}
+
+void ProcessDebugState::WindowCloser::operator()(ADebugWindow* desc) const {
+  if (!desc) return;
+  TbWindowPtr window = desc->HasWindow() ? desc->GetWindowRecord() : nullptr;
+  // A window gone with its process may have left its place to another window.
+  if (!window) desc->ForgetWindow();
+  delete desc;
+  if (window) TbDisposeWindow(window);
+}
+
+// Left between stops, the window goes from the screen when the process puts up a window or a dialog
+// of its own, or has run on for a while; the next stop shows it again.
+void HideDebugWindow() {
+  if (LanguageTask* task = CurrentLanguageTask()) task->debuggerPending = 0;
+  ProcessDebugState* own = OwnDebugState();
+  if (!own || !own->window || own->shown) return;
+  ADebugWindow* desc = own->window.get();
+  if (!desc->HasWindow()) {
+    own->window.reset();
+    return;
+  }
+  CurrentDebuggerState().lastWindowRect = desc->ScreenRect();
+  HideDebuggerWindowRecord(desc->GetWindowRecord());
+}
+
+void ReleaseDebuggerWindow(int16_t process) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(process);
+  if (it == processes.end() || !it->second.window || it->second.shown) return;
+  CloseDebuggerWindow(it->second);
+}
+
+ADebugWindow* OwnDebuggerWindow(int16_t processNumber) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(processNumber);
+  return it == processes.end() ? nullptr : it->second.window.get();
+}
+
+void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
+  AStack* stack = CurrentStack();
+  LanguageTask* task = CurrentLanguageTask();
+  if (withoutMarks || !stack || !frame || !stack->FindFrame(frame)) return;
+  if (stack->StopDepth() > 0 && DepthOf(stack, frame) > stack->StopDepth()) return;
+  stack->StopDepth() = 0;
+  (void)atEnd;
+  TbPort* savedPort = TbGetPort();
+  ADebugWindow* desc = GetDebuggerWindow(stack, frame, line);
+  if (!desc) {
+    TbSetPort(savedPort);
+    return;
+  }
+  ProcessDebugState& process = CurrentDebuggerState().processes[CurrentProcessNumber()];
   process.shown = desc;
   ++process.stops;
+  // While it runs the band holds the edit menu, whose choices act on the pane with the keyboard.
+  DialogContext bar;
+  InstallDialogMenuBar(&bar);
   task->debuggerRunning = 1;
   RunWindowModal(desc);
   task->debuggerRunning = 0;
   task->lastDebuggerTick = TbTickCount();
+  RestoreDialogMenuBar(&bar);
   process.shown = nullptr;
-  process.watches.clear();
-  for (int32_t row : expressions->ChildRows(-1))
-    if (const AWatch* item = expressions->ItemOfRow(row)) process.watches.emplace_back(item->Clone());
-  // The next stop opens where this one was left.
-  if (TbIsWindow(window)) {
+  if (desc->HasWindow()) {
+    // The next stop opens where this one was left, also when the window has to open again.
     process.layout = desc->CurrentLayout();
     process.laidOut = true;
-    state.lastWindowRect = process.layout.rect;
+    CurrentDebuggerState().lastWindowRect = process.layout.rect;
+    desc->Leave();
+    task->debuggerPending = 1;
+  } else {
+    process.window.reset();
   }
-  delete desc;
-  if (TbIsWindow(window)) TbDisposeWindow(window);
   TbSetPort(savedPort);
 }

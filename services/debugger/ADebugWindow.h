@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "services/debugger/ACodeView.h"
 #include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
+class APixButtonBG;
 class AStack;
 class ASliderView;
 class ATextEditView;
@@ -43,74 +45,12 @@ enum : int32_t {
   kDebugEditParameter = 35,  // the call chain's row whose value is typed over
 };
 
+// The code view's line edit: the text changed, put in the method, dropped.
+enum : int32_t { kCodeEditChanged = 100, kCodeEditApply = 101, kCodeEditDrop = 102 };
+
 constexpr int16_t kDebuggerTitleList = 77;
 constexpr int16_t kButtonBarHeight = 35;
 
-
-// The code of one level: a margin of breakpoint marks, the arrow at the next line, the lines in the
-// language's layout indented by their nesting. A click in the margin sets or removes a breakpoint.
-
-class ACodeView : public AView {
- public:
-  ACodeView(AStack* stack) : fStack(stack) { fOwnCursor = 1; }
-  void SetFrame(MethodCall* frame, int16_t nextLine);
-  void DrawContent() override;
-  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
-  void TrackMouse(TbPoint point) override;
-  bool KeyDown(uint8_t character, uint16_t modifiers) override;
-  bool CanFocus() override { return true; }
-  // Copy puts the selected text on the clipboard.
-  bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
-  void AdjustCursor(TbPoint point, uint16_t modifiers) override;
-  void Wheel(int32_t amount, uint16_t modifiers) override;
-  // Home, End, Page Up and Page Down move the lines shown.
-  bool HandleKeyDown(uint8_t character);
-  // A scroll bar's part (line or page up or down, or the value given): the first line shown after it.
-  int16_t HandleScroll(int16_t part, int32_t value, bool horizontal);
-  void HandleDrag(TbPoint point);
-  // Over the text, once the mouse rests: a tip with the name and value of the object under it.
-  void HandleHover(TbPoint point);
-  // The watch item of the object (a name, with what braces follow it) at the point of the line, and
-  // the rectangle of its characters; null over anything else.
-  std::unique_ptr<AWatch> TokenWatchAt(TbPoint point, int16_t line, TbRect* rect);
-  // The tip's text for the point, "name = value" (empty when there is none), and its area.
-  std::string TipTextAt(TbPoint point, TbRect* area = nullptr);
-
-  int16_t LineAt(TbPoint point) const;  // 0 outside the lines
-  // The arrow may be moved only in the innermost level, whose next line the interpreter runs.
-  bool MayMoveArrow() const;
-  // The middle of the line in the breakpoint margin, or else in the arrow's column.
-  TbPoint PointOfLine(int16_t line, bool margin) const;
-  void HandleMarginClick(int16_t line, uint16_t modifiers);
-  int16_t NextLine() const { return fNextLine; }
-  int16_t LineCount() const { return fLineCount; }
-  int16_t FirstVisible() const { return fFirstVisible; }
-  int16_t HorizontalPosition() const { return fHorizontal; }
-  // Where the line's text begins, its nesting and the sideways scroll applied.
-  int16_t TextLeft(int16_t line) const;
-  std::string LineText(int16_t line);
-  int16_t MarkOf(int16_t line) const;
-  std::string SelectedText() const { return fSelection; }
-  MethodCall* Frame() const { return fFrame; }
-  void SetSelection(const std::string& text) { fSelection = text; }
-
- private:
-  int16_t LineHeight() const { return 14; }
-  int16_t VisibleLines() const;
-  void Centre();
-
-  AStack* fStack;
-  MethodCall* fFrame = nullptr;
-  TbHandle fLines = nullptr;
-  int16_t fLineCount = 0;  // the method's lines; the position after them is shown too
-  int16_t fNextLine = 0;
-  int16_t fFirstVisible = 0;
-  int16_t fHorizontal = 0;  // pixels the text is scrolled to the left
-  std::vector<std::string> fTexts;  // made on first draw
-  std::vector<int16_t> fDepths;
-  std::string fSelection;
-  bool fMovingArrow = false;
-};
 
 // The call chain, innermost first; a call with a frame shows its parameters below it. A click
 // chooses a row; a double click on a call shows its level, on a parameter watches it; a click on the
@@ -153,7 +93,7 @@ class ADebugWindow : public AWindowDesc {
   bool ReceiveMessage(VObject* sender, int32_t code, intptr_t, intptr_t) override;
   bool DoCommand(int32_t command, intptr_t argument, intptr_t object) override;
   bool KeyDown(const TbEventRecord& event) override;
-  void Close(const TbEventRecord&) override { DoCommand(kDebugGo, 0, 0); }
+  void Close(const TbEventRecord&) override;
   void Layout() override;
   void GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) override;
 
@@ -177,9 +117,23 @@ class ADebugWindow : public AWindowDesc {
   ATextEditView* GetWatchEntry() const { return fEntry; }
   // The field over a call chain's parameter being retyped, hidden while none is.
   ATextEditView* GetParameterEntry() const { return fParameterEntry; }
+  ATextEditView* GetLineEntry() const { return fLineEntry; }
   std::string MethodCaption() const { return fMethodName; }
   std::string ReasonCaption() const { return fReason; }
   TbPoint ButtonPoint(int32_t command) const;
+  // Whether the window record is still this window's (a process's end closes its windows).
+  bool HasWindow() const;
+  // The record went with its process: nothing of it is touched again.
+  void ForgetWindow() { fWindow = nullptr; }
+  // The modal run ended: until the next stop the window shows what it showed and takes no input,
+  // since the levels it showed go on running.
+  void Leave();
+  bool IsRunning() const { return fRunning; }
+  void MouseDown(const TbEventRecord& event) override;
+  bool MenuCommand(int16_t menu, int16_t item, uint16_t modifiers) override;
+  void Idle() override;
+  void AdjustCursor(TbPoint point, uint16_t modifiers) override;
+  void WheelEvent(const TbEventRecord& event) override;
 
  private:
   void Continue() { SetDismissCode(1); }
@@ -199,15 +153,17 @@ class ADebugWindow : public AWindowDesc {
   AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
   ATextEditView* fParameterEntry = nullptr;
+  ATextEditView* fLineEntry = nullptr;  // over the code's line being edited
   int32_t fParameterRow = -1;  // the call chain's row being retyped
   ASliderView* fFirstSplit = nullptr;
   ASliderView* fMiddleSplit = nullptr;
   ASliderView* fUpperSplit = nullptr;
-  std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
+  std::vector<std::pair<int32_t, APixButtonBG*>> fButtons;  // by command
   int16_t fMethodItem = 0;
   int16_t fReasonItem = 0;
   std::string fMethodName;
   std::string fReason;
+  bool fRunning = false;  // between ShowFrame and the end of the modal run
 };
 
 // The interpreter's stop: the debugger window shown at the frame's line and run until the user
@@ -215,6 +171,14 @@ class ADebugWindow : public AWindowDesc {
 void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame);
 // The window's title for the stop at the frame: the process's name, or the database method's.
 std::string DebuggerTitle(AStack* stack, MethodCall* frame);
+// The process's window between stops, what it held kept in the process's record for the next.
+void CloseDebuggerWindow(ProcessDebugState& own);
+// The running process's window left up after a stop goes from the screen, kept for the next stop.
+void HideDebugWindow();
+// The process ends: its window closes.
+void ReleaseDebuggerWindow(int16_t process);
+// The process's window, shown, left up or hidden; null when it has none.
+ADebugWindow* OwnDebuggerWindow(int16_t processNumber);
 // The window a process is showing now, null when none (what the tests drive).
 ADebugWindow* ShownDebugWindow(int16_t processNumber);
 // How many times the process has stopped in the debugger.

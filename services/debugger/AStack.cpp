@@ -134,6 +134,8 @@ AStack* CurrentStack() {
   const int32_t serial = ProcessSerialOf(n);
   // A new process in the slot of an ended one starts a new chain, window and layout.
   if (!process.stack || process.task != task || process.serial != serial) {
+    // The window goes before the chain its views read.
+    process.window.reset();
     process = ProcessDebugState{};
     process.stack = std::make_unique<AStack>(n);
     process.task = task;

@@ -200,7 +200,7 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .enterMethod = EnterMethod,
       .leaveMethod = LeaveMethod,
       .showAtLine = ShowAtLine,
-      .closePendingWindow = nullptr,
+      .closePendingWindow = HideDebugWindow,
       .pushCallContext = nullptr,
       .popCallContext = nullptr,
       .pushTraceList = PushTraceList,

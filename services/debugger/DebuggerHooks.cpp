@@ -7,7 +7,10 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MemoryShortage.h"
 #include "language/core/MethodDebuggerServices.h"
+#include "language/core/ProcessEndServices.h"
+#include "language/commands/DispatcherServices.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/ADebugWindow.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
 #include "toolbox/system/DebuggerServices.h"
@@ -22,6 +25,14 @@ uint16_t EditorMark(int32_t serial) { return uint16_t(serial > 0 && serial <= 0x
 void InstallDebuggerHooks() {
   InstallHook<DebuggerServices>(DebugRequestServices());
   InstallHook<MethodDebuggerServices>(DebuggerMethodServices());
+  // The commands that put up a window of their own, and the one that ends the trace, take the
+  // window left up after a stop from the screen.
+  DispatcherServices dispatcher = Installed<DispatcherServices>();
+  dispatcher.closePendingDebugWindow = HideDebugWindow;
+  InstallHook<DispatcherServices>(dispatcher);
+  ProcessEndServices ends = Installed<ProcessEndServices>();
+  ends.releaseDebuggerWindow = ReleaseDebuggerWindow;
+  InstallHook<ProcessEndServices>(ends);
   // Each shortage is counted for the runtime explorer; the debugger frees nothing.
   MemoryShortageServices shortage = Installed<MemoryShortageServices>();
   shortage.debuggerCaches = [] { return TheBreakManager().CountMemoryShortage(); };

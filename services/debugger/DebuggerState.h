@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/AWatch.h"
 
@@ -52,6 +53,13 @@ struct ProcessDebugState {
   // same address.
   int32_t serial = 0;
   ADebugWindow* shown = nullptr;  // the debugger window the process runs now
+  // The process's one debugger window, left up or hidden between stops and reused; closed when the
+  // process ends or stops over a window of another layer.
+  struct WindowCloser {
+    void operator()(ADebugWindow* window) const;
+  };
+  std::unique_ptr<ADebugWindow, WindowCloser> window;
+  int32_t windowLayer = 0;  // the layer of the front window it was opened over
   std::vector<std::unique_ptr<AWatch>> watches;  // the expression pane's rows, kept from one stop to the next
   int32_t stops = 0;                 // the debugger windows the process has shown
   // How its last window was left: the next stop opens the same way.
@@ -87,6 +95,9 @@ struct DebuggerState {
   bool explorerOpening = false;
   int32_t explorerRefreshRate = 2;          // seconds, shared by the explorer and its watch page
   ABreakpointDialog* breakpointDialog = nullptr;  // the properties window open now
+  // The code's cursor over its breakpoint margin, read from the resources once.
+  TbCursor marginCursor{};
+  int8_t marginCursorRead = -1;  // -1 not yet, 0 missing, 1 read
 };
 
 DebuggerState& CurrentDebuggerState();

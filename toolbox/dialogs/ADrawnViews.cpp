@@ -19,6 +19,8 @@
 #include "toolbox/dialogs/FrameworkTracking.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -509,7 +511,14 @@ void APixButtonView::SetValue(int32_t value) {
   if (fTitle) fToggle = value != 0 ? 1 : 0;
 }
 
-void APixButtonView::AdjustCursor(TbPoint, uint16_t) { TbSetCursor(TbArrowCursor()); }
+// A picture says little by itself: once the mouse rests on the button its tip tells what it does.
+void APixButtonView::AdjustCursor(TbPoint, uint16_t) {
+  TbSetCursor(TbArrowCursor());
+  if (fHelpList <= 0 || fHelpIndex <= 0 || !HelpTipsEnabled() || !MouseRestedForTip()) return;
+  unsigned char text[256] = {0};
+  GetIndexedString(text, fHelpList, fHelpIndex);
+  if (text[0] > 0) ShowHelpTip(text, fBounds, fBounds.left, int16_t(fBounds.bottom + 2));
+}
 
 void APixButtonView::SetIcon(int16_t number) {
   fIconNumber = number;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/host/HostClock.h"
 #include "platform/host/HostText.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/VSystem.h"
@@ -25,7 +26,8 @@ VFontBuffer::~VFontBuffer() {
     if (page) gDefaultMemoryMgr->DisposeBlock(page);
 }
 
-void VFontBuffer::Touch() { fLastUse = VSystem::GetTicks(); }
+// Every text drawn touches its font: the coarse clock, in ticks, is close enough for a last use.
+void VFontBuffer::Touch() { fLastUse = uint32_t(uint64_t(HostCoarseMilliseconds()) * 60 / 1000); }
 
 uint16_t* VFontBuffer::LockPage(char16_t c) {
   VBlockRef& page = fPages[c >> 8];

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kTwipsPerPoint = 20;
-constexpr int32_t kDefaultPoints = 10;
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kHighlight = 0xD77800;  // Windows colours (red low)
 constexpr size_t kClipboardLimit = size_t(1) << 30;  // bytes of clipboard text taken at most
 
@@ -34,12 +32,10 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
   host->fOwner = owner;
   host->clientRect = client;
   host->fBits |= style;
-  host->defaultCharFormat.cbSize = sizeof(CHARFORMAT2W);
-  host->defaultCharFormat.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_COLOR;
-  host->defaultCharFormat.dwEffects = CFE_AUTOCOLOR;
-  host->defaultCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
-  std::copy_n(u"Arial", 5, host->defaultCharFormat.szFaceName);
   ReadHostSystemMetrics();
+  // The system font's until the edit sends its own font.
+  host->defaultCharFormat.cbSize = sizeof(CHARFORMAT2W);
+  MakeDefaultCharFormat(&host->defaultCharFormat, nullptr);
   MakeDefaultParaFormat(&host->defaultParaFormat, 0, 0, ScreenPixelsPerInchX());
   if (create(host, &host->textServices) != kTxOk || !host->textServices) {
     delete host;
@@ -74,7 +70,14 @@ void CTxtWinHost::SetTransparent(bool on) {
   if (textServices) textServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? uint32_t(TXTBIT_BACKSTYLECHANGE) : 0u);
 }
 
-void CTxtWinHost::SetSunkenBorder(bool on) { viewInset = fDefaultInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
+// A bordered edit keeps a quarter of the system font's height above its text (one pixel less below)
+// and half its average character width on either side.
+void CTxtWinHost::SetSunkenBorder(bool on) {
+  const RichEditHostMetrics& m = HostSystemMetrics();
+  const int32_t quarter = m.systemFontHeight / 4, half = m.systemFontAverageWidth / 2;
+  viewInset = fDefaultInset = on ? RECT{half, quarter, half, std::max(0, quarter - 1)} : RECT{};
+  TellServices(TXTBIT_VIEWINSETCHANGE);
+}
 
 void CTxtWinHost::SetRightToLeft(bool on) {
   constexpr uint32_t kReading = WS_EX_RIGHT | WS_EX_RTLREADING;

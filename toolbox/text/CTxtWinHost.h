@@ -111,6 +111,8 @@ class CTxtWinHost final : public ITextHost {
   intptr_t SetTextLimit(int32_t limit);
   intptr_t SetBackgroundColour(bool system, COLORREF colour);
   intptr_t SetDefaultCharFormat(uint32_t flags, const CHARFORMAT2W* format, TxParam lParam);
+  // The default character format made again from a font (the services told); 0 when it cannot be read.
+  intptr_t SetDefaultFont(HFONT font);
   intptr_t SetDefaultParaFormat(const PARAFORMAT* format, TxParam lParam);
   void TellServices(uint32_t bit) { if (textServices) textServices->OnTxPropertyBitsChange(bit, fBits & bit); }
 

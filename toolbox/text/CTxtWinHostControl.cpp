@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolbox/text/CTxtWinHost.h"
+#include "toolbox/text/RichEditHostMetrics.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr uint32_t kCharFormatRecord = 92, kCharFormat2Record = 116;
 constexpr uint32_t kParaFormatRecord = 156, kParaFormat2Record = 188;
 constexpr uint32_t kSelectionFlags = 7;
 constexpr uint32_t kEffectBits = 0x1F;
-constexpr int32_t kSystemCharWidth = 8, kSystemCharHeight = 16;  // the system font's cell, pixels
 
 int16_t LowWord(TxParam p) { return int16_t(uint32_t(p) & 0xFFFF); }
 int16_t HighWord(TxParam p) { return int16_t((uint32_t(p) >> 16) & 0xFFFF); }
@@ -47,6 +47,7 @@ intptr_t CTxtWinHost::ControlMessage(uint32_t message, TxParam wParam, TxParam l
       return 1;
     }
     case WM_ERASEBKGND: return 0;
+    case WM_SETFONT: return SetDefaultFont(reinterpret_cast<HFONT>(wParam));
     case WM_SHOWWINDOW: OnShowWindow(wParam != 0); return 0;
     case WM_GETDLGCODE: return OnGetDlgCode(uint32_t(wParam), lParam != 0);
     case EM_GETRECT:
@@ -158,8 +159,9 @@ void CTxtWinHost::SetViewInsetFrom(const RECT* rect) {
   } else {
     RECT room{clientRect.left + fDefaultInset.left, clientRect.top + fDefaultInset.top,
               clientRect.right - fDefaultInset.right, clientRect.bottom - fDefaultInset.bottom};
-    room.right = std::max(room.right, room.left + kSystemCharWidth);
-    room.bottom = std::max(room.bottom, room.top + kSystemCharHeight);
+    const RichEditHostMetrics& m = HostSystemMetrics();
+    room.right = std::max(room.right, room.left + m.systemFontAverageWidth);
+    room.bottom = std::max(room.bottom, room.top + m.systemFontHeight);
     RECT within{std::max(rect->left, room.left), std::max(rect->top, room.top), std::min(rect->right, room.right),
                 std::min(rect->bottom, room.bottom)};
     within.right = std::max(within.right, within.left);
@@ -210,6 +212,13 @@ intptr_t CTxtWinHost::SetDefaultCharFormat(uint32_t flags, const CHARFORMAT2W* f
   // Our services take the default from the host's record when they are sent it.
   Send(EM_SETCHARFORMAT, SCF_DEFAULT, TxParam(&defaultCharFormat));
   return 0;
+}
+
+intptr_t CTxtWinHost::SetDefaultFont(HFONT font) {
+  if (MakeDefaultCharFormat(&defaultCharFormat, font) != 0) return 0;
+  TellServices(TXTBIT_CHARFORMATCHANGE);
+  Send(EM_SETCHARFORMAT, SCF_DEFAULT, TxParam(&defaultCharFormat));
+  return 1;
 }
 
 intptr_t CTxtWinHost::SetDefaultParaFormat(const PARAFORMAT* format, TxParam lParam) {

@@ -1,6 +1,13 @@
 #include "toolbox/text/NativeTextEdit.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostSystemParameters.h"
 
 #include "toolbox/text/CTxtWinHost.h"
 #include "toolbox/text/TextKeyTypes.h"
@@ -32,7 +39,18 @@ enum : int16_t {  // the options, as numbered by the text-edit frame
 
 
 constexpr int32_t kTwipsPerPoint = 20;
+constexpr int32_t kPointsPerInch = 72;
 constexpr int32_t kLengthLimitOfKind4 = 32000;
+constexpr char kStartingFace[] = "Arial";
+constexpr int32_t kStartingPoints = 10;
+constexpr uint8_t kOutStrokePrecision = 3, kClipStrokePrecision = 2, kVariablePitch = 2;
+
+int32_t ScreenPixelsPerInchY() {
+  HDC dc = GetDC(nullptr);
+  const int32_t perInch = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+  if (dc) ReleaseDC(nullptr, dc);
+  return perInch > 0 ? perInch : kPointsPerInch;
+}
 
 // The creation order of the options that the flags set.
 constexpr int16_t kCreationOrder[] = {9, 20, 1, 19, 8, 22, 11, 23, 2, 3, 4, 5, 6, 7, 10, 12, 13, 15, 16, 17, 18, 21};
@@ -48,13 +66,40 @@ CHARFORMAT2W EmptyFormat() {
 NativeTextEdit::NativeTextEdit(const RECT& rect, uint32_t flags, int32_t leftInset, int32_t rightInset) {
   fHost = CTxtWinHost::CreateHost(rect, 0, HostNotify, this);
   if (!fHost) return;
+  SetStartingFont();
   Send(EM_EXLIMITTEXT, 0, fMaxLength);
   for (int16_t option : kCreationOrder) SetOption(option, (flags >> option) & 1);
   if (fStored[kOptionMultiLine] && (leftInset || rightInset)) SetHorizontalInsets(POINT{leftInset, rightInset});
   fHost->SetInvalidated(false);
 }
 
-NativeTextEdit::~NativeTextEdit() { delete fHost; }
+NativeTextEdit::~NativeTextEdit() {
+  delete fHost;
+  if (fFont) DeleteObject(fFont);
+}
+
+// The edit starts in Arial at 10 points: the font becomes the host's default, and the whole text
+// takes its face, character set and size.
+void NativeTextEdit::SetStartingFont() {
+  const int32_t perInch = ScreenPixelsPerInchY();
+  LOGFONTA description{};
+  description.lfHeight = MulDiv(kStartingPoints, perInch, kPointsPerInch);
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = DEFAULT_CHARSET;
+  description.lfOutPrecision = kOutStrokePrecision;
+  description.lfClipPrecision = kClipStrokePrecision;
+  description.lfPitchAndFamily = kVariablePitch | FF_SWISS;
+  std::strncpy(description.lfFaceName, kStartingFace, LF_FACESIZE - 1);
+  fFont = CreateFontIndirectA(&description);
+  if (!fFont) return;
+  Send(WM_SETFONT, reinterpret_cast<TxParam>(fFont));
+  CHARFORMAT2W f = EmptyFormat();
+  f.dwMask = CFM_FACE | CFM_CHARSET | CFM_SIZE;
+  for (size_t i = 0; kStartingFace[i] && i + 1 < std::size(f.szFaceName); ++i) f.szFaceName[i] = char16_t(kStartingFace[i]);
+  f.bCharSet = description.lfCharSet;
+  f.yHeight = MulDiv(description.lfHeight, kPointsPerInch, perInch) * kTwipsPerPoint;
+  SetCharFormat(f, true);
+}
 
 intptr_t NativeTextEdit::Send(uint32_t message, TxParam wParam, TxParam lParam) {
   return fHost ? fHost->ControlMessage(message, wParam, lParam) : 0;

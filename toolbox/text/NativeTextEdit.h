@@ -116,8 +116,10 @@ class NativeTextEdit : public VObject {
   intptr_t Send(uint32_t message, TxParam wParam = 0, TxParam lParam = 0);
   static intptr_t HostNotify(uint32_t code, void* data, void* owner);
   void SetCharFormat(const CHARFORMAT2W& format, bool whole);
+  void SetStartingFont();
 
   CTxtWinHost* fHost = nullptr;
+  HFONT fFont = nullptr;  // the font the host's default character format was made from
   uint32_t fStored[24] = {};  // the value last set for each option
   int32_t fMaxLength = 32000;
   bool fShown = false;

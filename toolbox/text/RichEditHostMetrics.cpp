@@ -9,6 +9,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostSystemParameters.h"
+#include "platform/host/HostText.h"
 #include "toolbox/text/TextState.h"
 
 namespace {
@@ -53,6 +54,15 @@ void ReadHostSystemMetrics() {
   metrics.borderHeight = GetSystemMetrics(SM_CYBORDER);
   metrics.verticalScrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
   metrics.horizontalScrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
+  TEXTMETRICA text{};
+  if (HDC dc = GetDC(nullptr)) {
+    HGDIOBJ previous = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    if (!GetTextMetricsA(dc, &text)) text = TEXTMETRICA{};
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+  }
+  metrics.systemFontHeight = std::max(0, text.tmHeight);
+  metrics.systemFontAverageWidth = std::max(0, text.tmAveCharWidth);
 }
 
 const RichEditHostMetrics& HostSystemMetrics() { return CurrentTextState().richEdit.metrics; }

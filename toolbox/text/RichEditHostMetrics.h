@@ -14,6 +14,9 @@ struct RichEditHostMetrics {
   int32_t borderHeight = 0;
   int32_t verticalScrollBarWidth = 0;
   int32_t horizontalScrollBarHeight = 0;
+  // The system font's cell: a bordered edit's default inset and the smallest formatting rectangle.
+  int32_t systemFontHeight = 0;
+  int32_t systemFontAverageWidth = 0;
 };
 
 constexpr int32_t kHimetricPerInch = 2540;

@@ -208,9 +208,16 @@ intptr_t VFrameTextEdit::SendMessage(VFrame* sender, int32_t code, intptr_t para
     case kEditClear: Clear(); break;
     case kEditSelectAll: SelectAll(); break;
     case kMsgDropText: {
-      // Text, or a dropped file's path, goes in where it was dropped, through the owner's handler.
+      // Text, or a dropped file's path, goes in where it was dropped, through the owner's handler;
+      // rich text keeps its formatting.
       auto* drop = reinterpret_cast<const FrameTextDrop*>(parameter);
       if (!drop || GetOption(kTextEditReadOnly)) return 0;
+      if (!drop->richText.empty()) {
+        const auto* rtf = reinterpret_cast<const uint8_t*>(drop->richText.data());
+        if (!nativeEdit->Drop(rtf, int32_t(drop->richText.size()), kTxDropRichText, POINT{drop->x, drop->y})) return 0;
+        fModified = 1;
+        break;
+      }
       std::vector<uint8_t> bytes;
       bytes.reserve(drop->text.size() * 2);
       for (char16_t c : drop->text) bytes.push_back(uint8_t(c)), bytes.push_back(uint8_t(c >> 8));

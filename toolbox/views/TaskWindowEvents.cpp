@@ -140,8 +140,8 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
 // data is taken even when it lands on no window of the caller's.
 bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event) {
   uint8_t kind = 0;
-  std::string utf8;
-  if (!DisplayTakeDrop(event.message, &kind, &utf8) || !window) return false;
+  std::string utf8, rtf;
+  if (!DisplayTakeDrop(event.message, &kind, &utf8, &rtf) || !window) return false;
   TbWindowPtr under = nullptr;
   if (TbFindWindow(event.where, &under) != kTbInContent || under != window->GetMacWindow()) return false;
   const DisplayPoint global = TbToDisplay(event.where);
@@ -151,6 +151,7 @@ bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event) {
   drop.file = kind == kDisplayDropFile;
   drop.copy = (event.modifiers & kTbControlKey) != 0;
   drop.text = TbUtf8ToUtf16(utf8);
+  drop.richText = std::move(rtf);
   for (VFrame* frame = window->HitTest(VPoint(global.h - wx, global.v - wy)); frame; frame = frame->GetParent()) {
     int32_t fx = 0, fy = 0;
     frame->GetScreenPosition(&fx, &fy);

@@ -949,8 +949,9 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
   });
 }
 
-// The forms page draws a form: its name in bold over its objects outlined (a frame around the form, a
-// field, a text); the table's line draws the table's box. A form of the older layout is outlined too.
+// The forms page draws a form as the forms runtime draws it, scaled into the pane under its name in
+// bold: the rectangle filled as its pattern says, the field's entry area inside it; the demo's older
+// flat layout with its labels and its buttons; the table's line draws the table's box.
 TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
   const StoredFormBytes f(false);
   const std::string layout =
@@ -967,31 +968,18 @@ TEST_F(ExplorerFormsTest, TheFormsPageDrawsTheFormsObjectsAndTheTablesBox) {
         DecodedImage form;
         ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
         EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
-        // The form's frame (100 high, 280 wide) and its two objects' frames below the name, in grey; the
-        // field named, the rectangle not.
-        int32_t frame = 0;
-        for (int32_t y = 18; y < 140; ++y) frame += Drawn(form, 5, y);
-        EXPECT_GT(frame, 90) << "the rectangle's left edge";
-        EXPECT_GT(DarkIn(form, 25, 32, 125, 52), 20) << "the field's name in its frame";
-        EXPECT_EQ(DarkIn(form, 6, 22, 24, 40), 0) << "a rectangle has no label";
+        EXPECT_GT(DarkIn(form, 8, 22, 130, 30), 800) << "the rectangle, filled";
+        EXPECT_LT(DarkIn(form, 32, 35, 120, 48), 20) << "the field's entry area, white inside it";
         EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
       }),
       ClickLine(3),
       Check([] {
-        // The older flat layout (the demo's form) outlined the same way: its texts and fields framed,
-        // the whole form scaled into the pane.
+        // The older flat layout (the demo's form), the whole form scaled into the pane.
         DecodedImage form;
         ASSERT_TRUE(PreviewPixels(&form)) << "a drawn form: " << TheExplorer()->GetVariableLongText("explo_preview");
         EXPECT_GT(DarkIn(form, 5, 0, 200, 18), 30) << "the form's name above";
-        int32_t outlines = 0, rows = 0;
-        for (int32_t y = 18; y < form.height; ++y) {
-          int32_t inRow = 0;
-          for (int32_t x = 0; x < form.width; ++x) inRow += Drawn(form, x, y);
-          outlines += inRow;
-          rows += inRow > 0;
-        }
-        EXPECT_GT(outlines, 600) << "the objects' frames";
-        EXPECT_GT(rows, 60) << "the objects from the form's top to its buttons";
+        EXPECT_GT(DarkIn(form, 5, 18, 40, 100), 60) << "the labels' texts";
+        EXPECT_GT(DarkIn(form, 5, 138, 160, 150), 60) << "the buttons at the form's foot";
         EXPECT_EQ(DarkIn(form, 0, 0, 4, form.height), 0) << "nothing left of the margin";
       }),
       ClickLine(1),

@@ -151,7 +151,8 @@ TEST_F(PropertiesWindowTest, TheRowsAreThoseOfTheSelectionGroupedUnderItsThemes)
        {"Variable name", "Window title", "[Form]"}},
       {"the button", {button}, {"Object name", "Variable name", "Alignment"}, {"Enterable", "[Entry]", "Border"}},
       {"both", {field, button}, {"Object name", "Top", "Font size"}, {"Variable name", "Enterable", "Border"}},
-      {"nothing: the form", {}, {"[Form]", "Window title", "Width", "Fixed width"}, {"Object name", "Left", "[Text]"}},
+      {"nothing: the form", {}, {"[Form]", "Window title", "Horizontal margin", "Fixed width"},
+       {"Object name", "Left", "[Text]", "Width"}},
   };
   for (const Case& c : cases) {
     editor->SelectOnly(nullptr);
@@ -284,6 +285,44 @@ TEST_F(PropertiesWindowTest, TheFixedDirectionsAreOfferedOnlyForAResizableForm) 
   EXPECT_TRUE(stored.fixedHeight);
   EXPECT_TRUE(editor->Undo(true)) << "the width unchecked is one step";
   EXPECT_TRUE(runtimeRead().fixedWidth);
+}
+
+// A form that follows its objects offers its margins, a form of fixed size its width and height: a
+// new form shows margins of 20; a margin typed is stored negated, as the forms runtime reads it; a
+// size typed stays as it is.
+TEST_F(PropertiesWindowTest, AFormOffersItsMarginsOrItsFixedSize) {
+  const auto runtimeRead = [this] {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(editor->WriteForm(&bytes));
+    TbHandle h = NewMemHandle(int32_t(bytes.size()));
+    std::memcpy(*h, bytes.data(), bytes.size());
+    StoredForm form;
+    EXPECT_EQ(ReadStoredFormChunks(h, 1, &form), 0);
+    DisposeMemHandle(h);
+    return form.header;
+  };
+  Select({});
+  for (const char* row : {"Horizontal margin", "Vertical margin"}) EXPECT_TRUE(Shows(row)) << "a new form: " << row;
+  for (const char* row : {"Width", "Height"}) EXPECT_FALSE(Shows(row)) << "a new form: " << row;
+  EXPECT_EQ(ValueText(kPropFormMarginH), "20");
+  EXPECT_EQ(ValueText(kPropFormMarginV), "20");
+  ASSERT_TRUE(Edit(kPropFormMarginH));
+  Type("35");
+  Key(13, 13);
+  EXPECT_EQ(editor->Header().width, -35);
+  EXPECT_EQ(runtimeRead().width, -35) << "stored as a margin";
+  EXPECT_EQ(ValueText(kPropFormMarginH), "35");
+
+  editor->Header().width = 300;
+  editor->Header().height = 200;
+  panel->Refresh();
+  for (const char* row : {"Width", "Height"}) EXPECT_TRUE(Shows(row)) << "a fixed size: " << row;
+  for (const char* row : {"Horizontal margin", "Vertical margin"}) EXPECT_FALSE(Shows(row)) << "a fixed size: " << row;
+  ASSERT_TRUE(Edit(kPropFormWidth));
+  Type("420");
+  Key(13, 13);
+  EXPECT_EQ(editor->Header().width, 420);
+  EXPECT_EQ(runtimeRead().width, 420);
 }
 
 TEST_F(PropertiesWindowTest, TheUserModeEditorShowsOnlyTheThemesTheDesignerOpenedToUsers) {

@@ -282,6 +282,52 @@ TEST_F(StoredForms, TheFlagsGiveTheTitleTheInheritedFormAndTheEventSet) {
   EXPECT_FALSE(bare.header.eventsRead);
 }
 
+// The width, height and size-reference name as both readers take them from the flags: the name
+// kept, one too long for its 31 characters or cut by the chunk's end none; flags without sizes give
+// the forms runtime a margin of 5 and minima of -5 (the editor 0).
+TEST_F(StoredForms, TheFlagsGiveTheSizesAndTheSizeReference) {
+  struct Case { const char* what; int32_t cut; std::string name; int16_t width, height, minimum; const char* reference; };
+  const Case kCases[] = {
+      {"a named reference", 0, "Box", -20, -10, 0, "Box"},
+      {"a reference of 31 characters", 0, std::string(31, 'r'), -20, -10, 0, "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr"},
+      {"a reference too long", 0, std::string(32, 'r'), -20, -10, 0, ""},
+      {"a reference cut by the chunk's end", 2, "Box", -20, -10, 0, ""},
+      {"no reference, a fixed size", 0, "", 300, 200, 0, ""},
+      {"flags without their sizes", -1, "", -5, -5, -5, ""},
+  };
+  for (const bool big : {false, true}) {
+    const StoredFormBytes f(big);
+    for (const Case& c : kCases) {
+      std::string flags = f.B(0) + f.L(0);
+      if (c.cut >= 0) {
+        const int16_t w = c.width, h = c.height;
+        flags += f.W(0) + f.W(800) + f.W(0) + f.W(600) + f.W(w) + f.W(h) + f.B(1) + f.B(0) + f.B(0);
+        flags += StoredFormBytes::B(uint8_t(c.name.size())) + c.name;
+        if (c.cut > 0) flags.resize(flags.size() - size_t(c.cut));
+        else flags += f.P("Title") + f.L(0) + f.W(0) + f.P("");
+      }
+      const std::string bytes =
+          f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", flags) + f.Chunk("PAG#", f.W(0)) + f.Chunk("PAGE", f.W(0)));
+      const std::string what = std::string(c.what) + (big ? " (big-endian)" : "");
+      StoredForm form;
+      ASSERT_EQ(Read(bytes, &form), 0) << what;
+      EXPECT_EQ(form.header.sizeReference, c.reference) << what;
+      EXPECT_EQ(form.header.width, c.width) << what;
+      EXPECT_EQ(form.header.height, c.height) << what;
+      EXPECT_EQ(form.header.minWidth, c.minimum) << what;
+      EXPECT_EQ(form.header.minHeight, c.minimum) << what;
+      FormPages pages;
+      FormHeader header;
+      ASSERT_EQ(ReadStoredFormChunks(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()), nullptr,
+                                     &pages, &header),
+                0)
+          << what;
+      EXPECT_EQ(header.sizeReference, c.reference) << what << ": the editor's reader";
+      EXPECT_EQ(header.width, c.cut < 0 ? 0 : c.width) << what << ": the editor's reader";
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

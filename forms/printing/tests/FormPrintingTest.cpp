@@ -16,6 +16,7 @@
 #include "forms/printing/PrintPreview.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/tests/PrintFixture.h"
+#include "language/commands/CommandHostServices.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbMemory.h"
@@ -343,6 +344,23 @@ TEST_F(FormPrintingTest, APendingDocumentIsFinishedAndAJobWithoutOneIsLeft) {
   EXPECT_TRUE(heldWithout) << "no document under way: the job stays";
   EXPECT_FALSE(heldAfter) << "the document ended the job";
   EXPECT_EQ(PageCount(), 1) << "the pending page was written";
+}
+
+// Aborting a method stopped in the debugger while it prints ends its job when a page is open (the
+// page written, the printer free); a job between pages is left to the method.
+TEST_F(FormPrintingTest, TheDebuggersAbortEndsAJobWhosePageIsOpen) {
+  bool heldBetweenPages = false, heldAfter = true;
+  RunInProcess([&](LanguageTask*) {
+    OpenPrintJob();
+    Installed<CommandHostServices>().endPrintJobWithOpenPage();
+    heldBetweenPages = HoldsPrinter();
+    BeginPrintPage();
+    Installed<CommandHostServices>().endPrintJobWithOpenPage();
+    heldAfter = HoldsPrinter();
+  });
+  EXPECT_TRUE(heldBetweenPages) << "no page open: the job stays";
+  EXPECT_FALSE(heldAfter) << "the open page ended the job";
+  EXPECT_EQ(PageCount(), 1) << "the open page was written";
 }
 
 // Two processes set their print settings one after the other and then print: each page stands in

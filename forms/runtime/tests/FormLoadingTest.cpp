@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
@@ -431,6 +432,70 @@ TEST_F(FormLoading, AStoredFormIsFixedInTheDirectionsItsSizingBytesSay) {
     };
     EXPECT_EQ(boolean("vFW"), c.width ? 1 : 0) << c.name;
     EXPECT_EQ(boolean("vFH"), c.height ? 1 : 0) << c.name;
+  }
+}
+
+// A stored form measures as its width and height say: above 0 a fixed size, 0 or less the objects'
+// extent with that margin (a new form's 20 pixels), with a size object named the far edge of that
+// object with the margin, and the objects' extent + 5 while no object has the name. A method reads
+// the size as the window is opened at it.
+TEST_F(FormLoading, AStoredFormMeasuresAsItsWidthHeightAndSizeObjectSay) {
+  struct Case { const char* name; int16_t number; int16_t width, height; const char* reference; int16_t w, h; };
+  const Case kCases[] = {
+      {"New", 61, FormHeader{}.width, FormHeader{}.height, "", 220, 120},
+      {"Flush", 62, 0, 0, "", 200, 100},
+      {"Margins", 63, -10, -30, "", 210, 130},
+      {"Fixed", 64, 300, 150, "", 300, 150},
+      {"Sized", 65, -20, -5, "Inner", 170, 85},
+      {"Missing", 66, -20, -20, "Nothing", 205, 105},
+  };
+  std::vector<std::pair<std::string, int16_t>> list;
+  std::vector<std::vector<uint8_t>> stored;
+  for (const Case& c : kCases) {
+    FormPages pages;
+    pages.Resize(2);
+    auto* outer = new RectObject;
+    outer->name = "Outer";
+    outer->bounds = {10, 10, 100, 200};
+    AppendToChain(pages[1].first, pages[1].last, outer, nullptr);
+    auto* inner = new RectObject;
+    inner->name = "Inner";
+    inner->bounds = {30, 50, 80, 150};
+    AppendToChain(pages[1].first, pages[1].last, inner, nullptr);
+    FormHeader header;
+    header.width = c.width;
+    header.height = c.height;
+    header.sizeReference = c.reference;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0);
+    AddResource(kFormResourceType, c.number, bytes);
+    stored.push_back(bytes);
+    list.emplace_back(c.name, c.number);
+  }
+  StoreList(list);
+  for (const Case& c : kCases) {
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kTable, c.name, &form), 0) << c.name;
+    EXPECT_EQ(form->sizing.sizeObject, c.reference) << c.name;
+    RunLinesInProcess({command_names::Commands(std::string("%GET FORM PROPERTIES%([1:0];\"") + c.name +
+                                               "\";vW;vH)")});
+    auto number = [](const char* name) {
+      LangValue value;
+      unsigned char buffer[32];
+      double n = -99;
+      if (ReadVariable(nullptr, kScopeProcess, P(name, buffer), value)) LangValueNumber(value, &n);
+      return n;
+    };
+    EXPECT_EQ(number("vW"), c.w) << c.name;
+    EXPECT_EQ(number("vH"), c.h) << c.name;
+    // The form editor frames the same area as the form's, but for a size object no object has.
+    if (c.reference == std::string("Nothing")) continue;
+    LayoutEditor editor(c.number);
+    const std::vector<uint8_t>& bytes = stored[size_t(&c - kCases)];
+    ASSERT_EQ(editor.LoadFormData(bytes.data(), int32_t(bytes.size())), 0) << c.name;
+    const TbRect extent = editor.ExtentRect();
+    EXPECT_EQ(extent.right, c.w) << c.name << ": the editor's form area";
+    EXPECT_EQ(extent.bottom, c.h) << c.name << ": the editor's form area";
   }
 }
 

@@ -291,6 +291,44 @@ TEST_F(MethodRunner, RecursionGoesDeepAndComesBack) {
   EXPECT_EQ(o.values["f"], "3628800");
 }
 
+// Calls of numbers whose value is two calls joined by an operator, the commonest recursion: each
+// level's frame is made where the call is read, and too deep a recursion still stops at the check.
+TEST_F(MethodRunner, RecursionThroughTwoCallsOfNumbersComesBackOrStopsAtTheStackCheck) {
+  AddMethod(1, "Fib", {"If ($1<2)", "$0:=$1", "Else", "$0:=M:Fib($1-1)+M:Fib($1-2)", "End if"});
+  AddMethod(2, "Main", {"f:=M:Fib(20)", "g:=M:Fib(1.5)"});
+  Outcome o = Run("Main", {"f", "g"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["f"], "6765");
+  EXPECT_EQ(o.values["g"], "1.5");
+  AddMethod(3, "Deep", {"$0:=M:Deep($1+1)+M:Deep($1+2)"});
+  AddMethod(4, "Down", {"f:=M:Deep(1)", "g:=1"});
+  o = Run("Down", {"f", "g"});
+  EXPECT_EQ(o.error, kErrorStackFull);
+  EXPECT_EQ(o.values["g"], "undefined");
+}
+
+// A callee called inside an expression runs its first lines before its frame is whole: an error
+// of a later line stops the method chain as the same call alone on a line stops it.
+TEST_F(MethodRunner, AnErrorInACalleeOfAnExpressionStopsAsInACallAlone) {
+  AddMethod(1, "Half", {"If ($1<0)", "$0:=$1+\"a\"", "Else", "$0:=$1/2", "End if"});
+  AddMethod(2, "InExpression", {"f:=M:Half(4)+M:Half(-1)", "g:=1"});
+  AddMethod(3, "Alone", {"a:=M:Half(4)", "f:=M:Half(-1)", "g:=1"});
+  AddMethod(4, "Quiet", {"f:=M:Half(4)+M:Half(6)", "g:=1"});
+  const Outcome inExpression = Run("InExpression", {"f", "g"});
+  const Outcome alone = Run("Alone", {"a", "f", "g"});
+  EXPECT_NE(alone.error, 0);
+  EXPECT_EQ(inExpression.error, alone.error);
+  EXPECT_EQ(alone.values.at("a"), "2");
+  for (const Outcome* o : {&inExpression, &alone}) {
+    EXPECT_EQ(o->values.at("f"), "undefined");
+    EXPECT_EQ(o->values.at("g"), "undefined");
+  }
+  const Outcome quiet = Run("Quiet", {"f", "g"});
+  EXPECT_EQ(quiet.error, 0);
+  EXPECT_EQ(quiet.values.at("f"), "5");
+  EXPECT_EQ(quiet.values.at("g"), "1");
+}
+
 TEST_F(MethodRunner, UnboundedRecursionStopsAtTheStackCheck) {
   AddMethod(1, "Deep", {"$0:=M:Deep+1"});
   AddMethod(2, "Main", {"f:=M:Deep", "g:=1"});

@@ -691,6 +691,62 @@ TEST_F(RecordEntryWindow, TheWindowGrowsOnlyInTheDirectionsTheStoredFormLeavesRe
   });
 }
 
+// Forms as the form editor stores them, each entered in its window: the window measures what the
+// form's width and height say (a new form 20 pixels around its objects, none with 0, a fixed size
+// above 0) or the far edge of its size object with the margin.
+TEST_F(RecordEntryWindow, TheWindowOpensAtTheSizeTheStoredFormGives) {
+  struct Case { const char* what; int16_t width, height; const char* reference; int16_t w, h; };
+  const Case kCases[] = {
+      {"a new form", FormHeader{}.width, FormHeader{}.height, "", 220, 90},
+      {"no margin", 0, 0, "", 200, 70},
+      {"margins of 10 and 30", -10, -30, "", 210, 100},
+      {"a fixed size", 320, 150, "", 320, 150},
+      {"the cancel button's far edge", -30, -20, "Leave", 120, 90},
+  };
+  TempFolder folder;
+  RunConnected([&] {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "sizes.q9s").c_str(), &spec);
+    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    ASSERT_NE(structure, 0);
+    UsePseudoResFile(structure);
+    int16_t formNumber = 40;
+    for (const Case& c : kCases) {
+      FormPages pages;
+      pages.Resize(2);
+      auto* field = new FieldObject;
+      field->tableNumber = kTable;
+      field->fieldNumber = 1;
+      field->bounds = {10, 10, 30, 200};
+      AppendToChain(pages[1].first, pages[1].last, field, nullptr);
+      auto* cancel = new VarObject;
+      cancel->name = "Leave";
+      cancel->variableName = "bCancel";
+      cancel->objectType = kActiveButton;
+      cancel->optionValue = kActionCancel;
+      cancel->bounds = {50, 10, 70, 90};
+      AppendToChain(pages[1].first, pages[1].last, cancel, nullptr);
+      FormHeader header;
+      header.width = c.width;
+      header.height = c.height;
+      header.sizeReference = c.reference;
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0) << c.what;
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), kTable, &form), 0) << c.what;
+      form->formNumber = ++formNumber;
+      Type("\x1B");
+      EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true)) << c.what;
+      TbRect place{};
+      ASSERT_TRUE(ReadEntryWindowPosition(formNumber, EntryPositionUser(), &place)) << c.what;
+      EXPECT_EQ(place.right - place.left, c.w) << c.what;
+      EXPECT_EQ(place.bottom - place.top, c.h) << c.what;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+    ClosePseudoResFile(structure, false);
+  });
+}
+
 // A table whose form list holds "First" (no field), "Entry" and "Input" (the text field) and
 // "Buttoned" (the text field and a cancel button): "Entry" runs as a dialog with OK and Cancel in its
 // palette (1 when accepted, 0 when cancelled, -1 for a form that does not exist), "Buttoned" without

@@ -2,10 +2,16 @@
 // hands on, driven through the edit that every text-edit frame stands on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostText.h"
 #include "toolbox/text/CTxtWinHost.h"
 #include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/RichEditHostMetrics.h"
 
 namespace {
 
@@ -13,6 +19,19 @@ constexpr uint32_t kEnabled = 1u << 18, kMultiLine = 1u << 1, kWordWrap = 1u << 
 const RECT kPlace{0, 0, 200, 60};
 
 TxParam Wheel(int16_t delta) { return TxParam(uint32_t(uint16_t(delta)) << 16); }
+
+std::u16string FaceOf(const CHARFORMAT2W& format) { return std::u16string(format.szFaceName); }
+
+// The system font's cell as the display measures it.
+TEXTMETRICA SystemFontCell() {
+  TEXTMETRICA cell{};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  GetTextMetricsA(dc, &cell);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return cell;
+}
 
 std::u16string Lines(int count) {
   std::u16string text;
@@ -237,6 +256,86 @@ TEST(CTxtWinHostTest, AMultiLineEditTakesItsHorizontalInsets) {
   EXPECT_EQ(r.right, kPlace.right - 9);
   one.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
   EXPECT_EQ(r.left, kPlace.left) << "a one-line edit keeps its whole rectangle";
+}
+
+// A host starts with the system font's format; the set-font message makes the default again from the
+// font given, and the edit sends Arial at 10 points, which its whole text takes.
+TEST(CTxtWinHostTest, TheDefaultFormatStartsAsTheSystemFontsAndFollowsTheFontSent) {
+  CTxtWinHost* bare = CTxtWinHost::CreateHost(kPlace, 0, nullptr, nullptr);
+  ASSERT_NE(bare, nullptr);
+  LOGFONTA system{};
+  ASSERT_EQ(GetObjectA(GetStockObject(SYSTEM_FONT), sizeof system, &system), int(sizeof system));
+  std::u16string systemFace(system.lfFaceName, system.lfFaceName + std::strlen(system.lfFaceName));
+  EXPECT_EQ(FaceOf(*bare->TxGetCharFormat()), systemFace);
+  EXPECT_EQ(bare->TxGetCharFormat()->dwMask, 0xFC00003Fu);
+  EXPECT_EQ(bool(bare->TxGetCharFormat()->dwEffects & CFE_BOLD), system.lfWeight >= 700);
+
+  LOGFONTA wanted{};
+  wanted.lfHeight = 30;
+  wanted.lfWeight = 700;
+  wanted.lfItalic = 1;
+  std::strcpy(wanted.lfFaceName, "Courier New");
+  HFONT font = CreateFontIndirectA(&wanted);
+  EXPECT_EQ(bare->ControlMessage(WM_SETFONT, reinterpret_cast<TxParam>(font)), 1);
+  EXPECT_EQ(FaceOf(*bare->TxGetCharFormat()), u"Courier New");
+  EXPECT_EQ(bare->TxGetCharFormat()->dwEffects, 0x44000003u) << "bold and italic, automatic colours";
+  CHARFORMAT2W typed{};
+  typed.cbSize = sizeof typed;
+  bare->Send(EM_GETCHARFORMAT, SCF_DEFAULT, TxParam(&typed));
+  EXPECT_EQ(FaceOf(typed), u"Courier New") << "the services took the new default";
+  EXPECT_TRUE(typed.dwEffects & CFE_BOLD);
+  DeleteObject(font);
+  EXPECT_EQ(bare->ControlMessage(WM_SETFONT, 0), 1) << "no font is the system font";
+  EXPECT_EQ(FaceOf(*bare->TxGetCharFormat()), systemFace);
+  delete bare;
+
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  EXPECT_EQ(FaceOf(*edit.Host()->TxGetCharFormat()), u"Arial");
+  EXPECT_FALSE(edit.Host()->TxGetCharFormat()->dwEffects & CFE_BOLD);
+  edit.SetUniText(u"text", false);
+  std::u16string face;
+  int32_t size = 0, charSet = -1;
+  EXPECT_FALSE(edit.GetTextFont(&face, &size, &charSet));
+  EXPECT_EQ(face, u"Arial");
+  EXPECT_EQ(size, 10);
+  EXPECT_EQ(charSet, 1) << "the default character set";
+}
+
+// A bordered edit keeps a quarter of the system font's height above its text, one pixel less below,
+// and half its average width on either side; the smallest formatting rectangle is one such cell.
+TEST(CTxtWinHostTest, ABorderedEditsInsetComesFromTheSystemFontsCell) {
+  const TEXTMETRICA cell = SystemFontCell();
+  ASSERT_GT(cell.tmHeight, 4);
+  ASSERT_GT(cell.tmAveCharWidth, 1);
+  NativeTextEdit edit(kPlace, kEnabled | kMultiLine, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  RECT inset{};
+  edit.Host()->TxGetViewInset(&inset);
+  EXPECT_EQ(inset.left | inset.top | inset.right | inset.bottom, 0) << "no border, no inset";
+  edit.SetOption(12, 1);
+  edit.Host()->TxGetViewInset(&inset);
+  EXPECT_EQ(inset.left, cell.tmAveCharWidth / 2);
+  EXPECT_EQ(inset.right, cell.tmAveCharWidth / 2);
+  EXPECT_EQ(inset.top, cell.tmHeight / 4);
+  EXPECT_EQ(inset.bottom, cell.tmHeight / 4 - 1);
+  RECT tiny{50, 20, 50, 20};
+  edit.Host()->ControlMessage(EM_SETRECT, 0, TxParam(&tiny));
+  RECT r{};
+  edit.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
+  EXPECT_EQ(r.left, 50);
+  EXPECT_EQ(r.top, 20);
+  RECT wide{-100, -100, 1000, 1000};
+  edit.Host()->ControlMessage(EM_SETRECT, 0, TxParam(&wide));
+  edit.Host()->ControlMessage(EM_GETRECT, 0, TxParam(&r));
+  EXPECT_EQ(r.left, kPlace.left + cell.tmAveCharWidth / 2) << "never outside the default inset";
+  EXPECT_EQ(r.top, kPlace.top + cell.tmHeight / 4);
+  edit.Host()->ControlMessage(EM_SETRECT, 0, 0);
+  edit.Host()->TxGetViewInset(&inset);
+  EXPECT_EQ(inset.top, cell.tmHeight / 4) << "no rectangle brings the default back";
+  edit.SetOption(12, 0);
+  edit.Host()->TxGetViewInset(&inset);
+  EXPECT_EQ(inset.left | inset.top | inset.right | inset.bottom, 0);
 }
 
 }  // namespace

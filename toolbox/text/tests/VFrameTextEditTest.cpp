@@ -61,6 +61,21 @@ class VFrameTextEditTest : public ControlScreen {
       }
     return dark;
   }
+  // The first column and row of the editor's area with a dark pixel, {-1, -1} when none.
+  std::pair<int, int> FirstDark(VFrameTextEdit* editor) {
+    editor->Invalidate(kRedrawNow);
+    Deliver();
+    int column = -1, row = -1;
+    for (int y = 0; y < editor->GetHeight(); ++y)
+      for (int x = 0; x < editor->GetWidth(); ++x) {
+        const DisplayPoint at = At(*editor, x, y);
+        uint32_t p = DisplayGetScreenPixel(at.h, at.v);
+        if (((p >> 16) & 0xFF) >= 100 || ((p >> 8) & 0xFF) >= 100 || (p & 0xFF) >= 100) continue;
+        if (column < 0 || x < column) column = x;
+        if (row < 0) row = y;
+      }
+    return {column, row};
+  }
 };
 
 TEST_F(VFrameTextEditTest, TypedLinesAreEditedAndUndoneWithTheKeysAndTheMouse) {
@@ -268,6 +283,27 @@ TEST_F(VFrameTextEditTest, ScrollBarReadingOrderAndDragOptionsReachTheEdit) {
   EXPECT_EQ(editor->GetOption(0x2), 0) << "a scroll bar needs several lines";
 }
 
+// A sunken border moves the text in by the inset the system font's cell gives: half its average width
+// from the left, a quarter of its height from the top.
+TEST_F(VFrameTextEditTest, ASunkenBorderMovesTheTextInByTheSystemFontsCell) {
+  VFrameTextEdit* plain = Editor(kTextEditEnabled | kTextEditVisible);
+  VFrameTextEdit* sunken = Editor(kTextEditEnabled | kTextEditVisible | kTextEditSunken);
+  sunken->SetPosition(10, 120, kRedrawNone);
+  VText text;
+  text.FromUniCString(u"HHH");
+  plain->SetText(text, 0);
+  sunken->SetText(text, 0);
+  RECT inset{};
+  sunken->GetNativeEdit()->Host()->TxGetViewInset(&inset);
+  ASSERT_GT(inset.left, 0);
+  ASSERT_GT(inset.top, 0);
+  const auto [plainX, plainY] = FirstDark(plain);
+  const auto [sunkenX, sunkenY] = FirstDark(sunken);
+  ASSERT_GE(plainX, 0);
+  EXPECT_EQ(sunkenX - plainX, inset.left);
+  EXPECT_EQ(sunkenY - plainY, inset.top);
+}
+
 // A text read right to left starts at the editor's right edge.
 TEST_F(VFrameTextEditTest, RightToLeftReadingStartsTheTextAtTheRight) {
   VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible);
@@ -384,6 +420,26 @@ TEST_F(TextDropTest, DroppedTextAndFilesGoInWhereTheyLand) {
   std::string text;
   EXPECT_FALSE(DisplayTakeDrop(1, &kind, &text));
   EXPECT_EQ(TextOf(editor).find("lost"), std::string::npos);
+}
+
+// Rich text dropped from another program is what the edit reads, before the plain text that came
+// with it (that is for the areas that cannot read rich text).
+TEST_F(TextDropTest, DroppedRichTextIsReadBeforeItsPlainText) {
+  VFrameTextEdit* editor = Editor();
+  editor->InsertText(u"ab", 0);
+  DisplayInjectRichDrop(At(*editor, 150, 5), "plain only", "{\\rtf1\\ansi {\\b bold} rest}");
+  Deliver();
+  EXPECT_EQ(TextOf(editor), "abbold rest");
+  DisplayInjectRichDrop(At(*editor, 150, 5), "no rich text", "");
+  Deliver();
+  EXPECT_EQ(TextOf(editor), "abbold restno rich text");
+
+  VFrameTextEdit* locked = Editor();
+  locked->SetPosition(10, 120, kRedrawNone);
+  locked->SetOption(kTextEditReadOnly, 1);
+  DisplayInjectRichDrop(At(*locked, 5, 5), "x", "{\\rtf1 nothing}");
+  Deliver();
+  EXPECT_EQ(TextOf(locked), "") << "a read-only frame takes no rich text either";
 }
 
 }  // namespace
