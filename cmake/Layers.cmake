@@ -94,9 +94,9 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
 # The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
 # the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
 # method editor's text writer; an editor's alerts through the dialogs; a list box edited as a live grid of the
-# grids, shown by the views.
+# grids, shown by the views; the display in the colours of the looks.
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
-          toolbox/graphics toolbox/views toolbox/grids language/core language/commands language/callback design/methods design/formobjects)
+          toolbox/graphics toolbox/views toolbox/looks toolbox/grids language/core language/commands language/callback design/methods design/formobjects)
 # The least form wizard: a table's new form written from the form editor's objects into the structure.
 q9_folder(design/formwizard USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
           design/formobjects design/formeditor)

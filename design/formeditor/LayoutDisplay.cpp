@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutEditor.h"
@@ -14,19 +16,25 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
+#include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/graphics/VLookHandler.h"
+#include "toolbox/looks/VI_Manager.h"
 
 namespace {
 
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-// Outside the form's extent, the page limits, the rulers' band and their bevel.
-constexpr TbRGBColor kOutsideForm{0xD6D6, 0xD6D6, 0xD6D6}, kPageLimit{0x8080, 0x8080, 0xFFFF};
-constexpr TbRGBColor kRulerBack{0xEEEE, 0xEEEE, 0xEEEE}, kRulerShade{0x8888, 0x8888, 0x8888};
-// Without the print settings at hand, the page a form is printed on.
-constexpr int32_t kPageWidth = 600, kPageHeight = 800;
-constexpr int32_t kResolution = 72;
+
+void LookForeColor(int32_t index) {
+  const TbRGBColor color = DisplayLookColor(index);
+  TbRGBForeColor(&color);
+}
 // The labels' texts: list 803's items for the header, the footer, the detail and the breaks.
 constexpr int16_t kLabelTexts = 803, kHeaderLabel = 73, kFooterLabel = 74, kDetailLabel = 75, kBreakLabel = 76;
-constexpr int16_t kLabelGap = 5;
+constexpr int16_t kLabelGap = 5, kLabelHeight = 12, kLabelSize = 10;
+// The tabs stand in the rulers' hot zones: 5 pixels in from the vertical ruler's left edge, at the
+// horizontal ruler's top.
+constexpr int16_t kTabInset = 5, kTabDepth = 8;
 
 void DrawText(const std::string& s) {
   unsigned char text[256];
@@ -59,30 +67,37 @@ struct Graduation {
   double count;
 };
 
-Graduation GraduationOf(uint8_t unit, double zoom) {
+Graduation GraduationOf(uint8_t unit, double zoom, int32_t resolution) {
   if (unit == 1) {
-    const int32_t perCentimetre = kResolution * 100 / 254;
+    const int32_t perCentimetre = resolution * 100 / 254;
     if (zoom < 1) return {perCentimetre * 2.0 / 4.0, 4, 2};
     return {zoom > 2 ? perCentimetre / 10.0 : perCentimetre / 5.0, zoom > 2 ? 10 : 5, 1};
   }
   if (unit == 2) {
     const int32_t n = zoom == 0.5 ? 2 : zoom == 1.0 ? 4 : 8;
-    return {double(kResolution) / n, n, 1};
+    return {double(resolution) / n, n, 1};
   }
   const double step = zoom == 0.5 ? 20 : 10;
   return {step, 5, step * 5};
 }
 
+// A ruler's band in the look's face, lit along its top and left, shaded along its bottom and right.
 void Bevel(const TbRect& r) {
-  TbRGBForeColor(&kRulerBack);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  LookForeColor(kDisplayRulerFace);
   TbPaintRect(&r);
-  TbRGBForeColor(&kRulerShade);
-  TbFrameRect(&r);
+  LookForeColor(kDisplayRulerLight);
+  TbMoveTo(r.left, int16_t(r.bottom - 1));
+  TbLineTo(r.left, r.top);
+  TbLineTo(int16_t(r.right - 1), r.top);
+  LookForeColor(kDisplayRulerShade);
+  TbLineTo(int16_t(r.right - 1), int16_t(r.bottom - 1));
+  TbLineTo(r.left, int16_t(r.bottom - 1));
 }
 
 void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
   Bevel(band);
-  const Graduation g = GraduationOf(e.RulerUnit(), e.Zoom());
+  const Graduation g = GraduationOf(e.RulerUnit(), e.Zoom(), e.PrintResolution());
   const double pixels = g.step * e.Zoom();
   if (pixels < 2) return;
   const int32_t origin = e.FormToWindow(0, horizontal);
@@ -106,24 +121,32 @@ void DrawRuler(const LayoutEditor& e, const TbRect& band, bool horizontal) {
     if (!labelled || k == 0) continue;
     const double value = double(k / g.period) * g.count;
     const std::string label = std::to_string(int32_t(std::lround(value)));
-    if (horizontal) TbMoveTo(int16_t(at - TextWidth(label) / 2), int16_t(band.bottom - 2));
-    else TbMoveTo(int16_t(band.left + 10), int16_t(at + 4));
+    if (horizontal) {
+      // A label that would run past the band's end is left out rather than cut.
+      const int16_t width = TextWidth(label);
+      if (at + (width + 1) / 2 >= band.right) continue;
+      TbMoveTo(int16_t(at - width / 2), int16_t(band.bottom - 2));
+    } else {
+      if (at + 4 >= band.bottom) continue;
+      TbMoveTo(int16_t(band.left + 10), int16_t(at + 4));
+    }
     DrawText(label);
   }
 }
 
-// Each marker's tab in the vertical ruler, the width marker's in the horizontal one.
+// Each marker's tab in the vertical ruler, the width marker's in the horizontal one, where a press
+// takes them.
 void DrawMarkerTabs(const LayoutEditor& e) {
   TbRGBForeColor(&kBlack);
   for (const auto& [index, position] : e.MarkersInUse()) {
     const int16_t v = e.FormToWindow(position, false);
     if (v < e.vRulerRect.top || v >= e.vRulerRect.bottom) continue;
-    const TbRect tab{int16_t(v - 3), int16_t(e.vRulerRect.right - 8), int16_t(v + 3), int16_t(e.vRulerRect.right - 2)};
+    const TbRect tab = MarkerTabRect(e, v);
     TbPaintRect(&tab);
   }
-  const int16_t h = e.FormToWindow(e.FormEntryWord(kFormEntryWidthMarker), true);
+  const int16_t h = e.FormToWindow(e.WidthMarker(), true);
   if (h >= e.hRulerRect.left && h < e.hRulerRect.right) {
-    const TbRect tab{int16_t(e.hRulerRect.bottom - 8), int16_t(h - 3), int16_t(e.hRulerRect.bottom - 2), int16_t(h + 3)};
+    const TbRect tab = WidthMarkerTabRect(e, h);
     TbPaintRect(&tab);
   }
 }
@@ -132,38 +155,37 @@ void DrawMarkers(const LayoutEditor& e) {
   TbRGBColor color = GetMarkerColor();
   TbRGBForeColor(&color);
   TbPenSize(1, 1);
-  int16_t labelLeft = e.viewRect.left;
   for (const auto& [index, position] : e.MarkersInUse()) {
     const int16_t v = e.FormToWindow(position, false);
     if (v < e.viewRect.top || v >= e.viewRect.bottom) continue;
     TbMoveTo(0, v);
     TbLineTo(int16_t(e.viewRect.right - 1), v);
-    if (!e.Shows(LayoutEditor::kShowMarkerLabels)) continue;
-    // A label: its text and the marker's place, standing on the line, right of the one before.
-    const std::string text = LabelText(LabelItem(index)) + " " + std::to_string(position);
-    const int16_t width = int16_t(TextWidth(text) + 4);
-    const TbRect r{int16_t(v - 12), labelLeft, v, int16_t(labelLeft + width)};
-    TbRGBForeColor(&kWhite);
-    TbPaintRect(&r);
-    TbRGBForeColor(&color);
-    TbFrameRect(&r);
-    TbMoveTo(int16_t(r.left + 2), int16_t(v - 3));
-    DrawText(text);
-    labelLeft = int16_t(r.right + kLabelGap);
+  }
+  if (e.Shows(LayoutEditor::kShowMarkerLabels)) {
+    for (const MarkerLabel& label : MarkerLabels(e)) {
+      TbRGBForeColor(&kWhite);
+      TbPaintRect(&label.rect);
+      TbRGBForeColor(&color);
+      TbFrameRect(&label.rect);
+      TbMoveTo(int16_t(label.rect.left + 2), int16_t(label.rect.bottom - 3));
+      DrawText(label.text);
+    }
   }
   TbRGBForeColor(&kBlack);
 }
 
 void DrawPageLimits(const LayoutEditor& e) {
-  TbRGBForeColor(&kPageLimit);
+  int16_t pageWidth = 0, pageHeight = 0;
+  e.PrintedPage(&pageWidth, &pageHeight);
+  LookForeColor(kDisplayPageLimit);
   TbPenSize(2, 2);
-  for (int32_t x = kPageWidth;; x += kPageWidth) {
+  for (int32_t x = pageWidth;; x += pageWidth) {
     const int32_t at = e.FormToWindow(int16_t(std::min<int32_t>(x, 0x7FFF)), true);
     if (at >= e.viewRect.right || x > 0x7FFF) break;
     TbMoveTo(int16_t(at), e.viewRect.top);
     TbLineTo(int16_t(at), int16_t(e.viewRect.bottom - 2));
   }
-  for (int32_t y = kPageHeight;; y += kPageHeight) {
+  for (int32_t y = pageHeight;; y += pageHeight) {
     const int32_t at = e.FormToWindow(int16_t(std::min<int32_t>(y, 0x7FFF)), false);
     if (at >= e.viewRect.bottom || y > 0x7FFF) break;
     TbMoveTo(e.viewRect.left, int16_t(at));
@@ -177,7 +199,7 @@ void DrawPageLimits(const LayoutEditor& e) {
 void PaintOutsideForm(const LayoutEditor& e) {
   const TbRect extent = e.FormToWindowRect(e.ExtentRect());
   const TbRect& v = e.viewRect;
-  TbRGBForeColor(&kOutsideForm);
+  LookForeColor(kDisplayOutsideForm);
   const TbRect parts[] = {
       {v.top, v.left, std::min(extent.top, v.bottom), v.right},
       {std::max(extent.bottom, v.top), v.left, v.bottom, v.right},
@@ -190,6 +212,42 @@ void PaintOutsideForm(const LayoutEditor& e) {
 }
 
 }  // namespace
+
+TbRGBColor DisplayLookColor(int32_t index) {
+  TbRGBColor color{0, 0, 0};
+  const VLookHandler* look = GetViewLookHandler(GetLookHandlerKind(nullptr));
+  if (const COLORREF ref = look ? look->GetColorRef(index) : kNoLookColor; ref != kNoLookColor) ColorRefToRGB(ref, &color);
+  return color;
+}
+
+TbRect MarkerTabRect(const LayoutEditor& e, int16_t v) {
+  return TbRect{int16_t(v - 3), int16_t(e.vRulerRect.left + kTabInset), int16_t(v + 4),
+                int16_t(e.vRulerRect.left + kTabInset + kTabDepth)};
+}
+
+TbRect WidthMarkerTabRect(const LayoutEditor& e, int16_t h) {
+  return TbRect{int16_t(e.hRulerRect.top + 1), int16_t(h - 3), int16_t(e.hRulerRect.top + 1 + kTabDepth), int16_t(h + 4)};
+}
+
+std::vector<MarkerLabel> MarkerLabels(const LayoutEditor& e) {
+  std::vector<MarkerLabel> labels;
+  TbTextFont(0);
+  TbTextSize(kLabelSize);
+  int16_t left = e.viewRect.left;
+  for (const auto& [index, position] : e.MarkersInUse()) {
+    const int16_t v = e.FormToWindow(position, false);
+    if (v < e.viewRect.top || v >= e.viewRect.bottom) continue;
+    // Its text and the marker's place, standing on the line, right of the one before, or back at the
+    // view's left when it would pass the view's right edge.
+    MarkerLabel label{index, TbRect{}, LabelText(LabelItem(index)) + " " + std::to_string(position)};
+    const int16_t width = int16_t(TextWidth(label.text) + 4);
+    if (left + width > e.viewRect.right) left = int16_t(e.viewRect.left + kLabelGap);
+    label.rect = TbRect{int16_t(v - kLabelHeight), left, v, int16_t(left + width)};
+    left = int16_t(label.rect.right + kLabelGap);
+    labels.push_back(std::move(label));
+  }
+  return labels;
+}
 
 void LayOutView(LayoutEditor& e, const TbRect& window) {
   // The scroll bars take the window's right and bottom strips; the rulers lie inside them.
@@ -277,4 +335,38 @@ TbMenuHandle MakeDisplaySubmenu(int16_t number, const LayoutEditor& e) {
   }
   TbDisposeMenu(display);
   return sub;
+}
+
+namespace {
+
+// The display menu's items in the order of the pop-up's bits.
+constexpr int16_t kPopupItems[] = {kDisplayFormArea, kDisplayRulers, kDisplayPageLimits,
+                                   kDisplayInheritedForm, kDisplayPage0, kDisplayMarkers};
+
+}  // namespace
+
+TbMenuHandle MakeDisplayPopup(int16_t number, const LayoutEditor& e) {
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+  TbMenuHandle display = MenuFromResource(kDisplayMenu);
+  TbUseResFile(kept);
+  if (!display) return nullptr;
+  unsigned char title[256];
+  TbGetMenuTitle(display, title);
+  TbMenuHandle popup = TbNewMenu(number, title);
+  const int32_t value = e.DisplayPopupValue();
+  for (size_t bit = 0; bit < std::size(kPopupItems); ++bit) {
+    unsigned char text[256];
+    TbGetMenuItemText(display, kPopupItems[bit], text);
+    TbAppendMenuItem(popup, text);
+    TbCheckMenuItem(popup, int16_t(bit + 1), (value >> bit) & 1);
+  }
+  TbDisposeMenu(display);
+  return popup;
+}
+
+bool DoDisplayPopupItem(LayoutEditor& e, int16_t item) {
+  if (item < 1 || size_t(item) > std::size(kPopupItems)) return false;
+  e.ApplyDisplayOptions(e.DisplayPopupValue() ^ (1 << (item - 1)));
+  return true;
 }

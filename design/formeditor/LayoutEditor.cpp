@@ -49,8 +49,16 @@ int16_t EntryWord(const uint8_t* entry, int32_t at) {
 // The current user's settings of a form: 'f' and the user's number (1 for none) as the type.
 constexpr int32_t kWindowSettingsSize = 48;
 constexpr int16_t kSettingsFormatMark = 2004, kPreviousSettingsFormatMark = 13877;
-// The editor's default display options ('FOpt' 1005 to 1011) for page 0 and the inherited form.
-constexpr int16_t kDefaultInheritedFormOption = 4, kDefaultPage0Option = 6;
+// The editor's default display options ('FOpt' 1005 to 1011) a new editor takes, by their number there.
+constexpr struct {
+  int16_t option;
+  uint8_t bit;
+} kDefaultDisplayOptions[] = {{1, LayoutEditor::kShowFormArea}, {2, LayoutEditor::kShowRulers},
+                              {3, LayoutEditor::kShowPageLimits}, {4, LayoutEditor::kShowInheritedForm},
+                              {6, LayoutEditor::kShowPage0}};
+// Settings of another format: the rulers, page 0, the form area and the inherited form (and the
+// option without an item).
+constexpr uint8_t kOtherFormatDisplay = 167;
 enum : int32_t {
   kSettingsRect = 0,
   kSettingsRulerUnit = 8,
@@ -325,15 +333,16 @@ bool LayoutEditor::LoadForm() {
   }
   // The display options: page 0 and the inherited form as the editor's preferences give them, the others
   // as the entry keeps them; or all as the current user last left them on the form.
-  uint8_t display = fHasFormEntry ? uint8_t(fFormEntry[kFormEntryDisplay] & ~(kShowPage0 | kShowInheritedForm)) : 0;
-  if (GetDefaultDisplayOption(kDefaultPage0Option)) display = uint8_t(display | kShowPage0);
-  if (GetDefaultDisplayOption(kDefaultInheritedFormOption)) display = uint8_t(display | kShowInheritedForm);
+  uint8_t display = fHasFormEntry ? fFormEntry[kFormEntryDisplay] : 0;
+  for (const auto& [option, bit] : kDefaultDisplayOptions)
+    display = GetDefaultDisplayOption(option) ? uint8_t(display | bit) : uint8_t(display & ~bit);
   if (TbHandle h = fFormNumber ? GetPseudoResource(WindowSettingsType(), fFormNumber, false) : nullptr;
       h && *h && TbGetHandleSize(h) >= kWindowSettingsSize) {
     int16_t mark = 0;
     std::memcpy(&mark, *h + kSettingsFormatMarkAt, 2);
-    if (mark == kSettingsFormatMark || mark == kPreviousSettingsFormatMark)
-      display = reinterpret_cast<const uint8_t*>(*h)[kSettingsDisplay];
+    display = mark == kSettingsFormatMark || mark == kPreviousSettingsFormatMark
+                  ? reinterpret_cast<const uint8_t*>(*h)[kSettingsDisplay]
+                  : kOtherFormatDisplay;
   }
   SetDisplayOptions(display);
   if (fSource.load) {

@@ -321,9 +321,40 @@ class LayoutEditor {
   void ToggleMarkers();
   void ToggleMarkerLabels();
   void ToggleFormArea();
+  // The options as the editor window's display pop-up holds them ("fe_display": bit 0 the form area,
+  // 1 the rulers, 2 the page limits, 3 the inherited form, 4 page 0, 5 the markers), and that value
+  // applied: each option whose bit differs is switched as its own command switches it.
+  int32_t DisplayPopupValue() const;
+  void ApplyDisplayOptions(int32_t value);
   // The output markers of the form's entry in use (index of the entry's table, position), footer first;
   // none without an entry.
   std::vector<std::pair<int16_t, int16_t>> MarkersInUse() const;
+  // The markers as the rulers change them (LayoutEditorMarkers.cpp), by their index in the entry's table:
+  // the counts in use, a position, and the markers in use from the top of the form down.
+  int16_t BreakCount() const;
+  int16_t HeaderCount() const;
+  int16_t MarkerPosition(int16_t index) const;
+  bool MarkerInUse(int16_t index) const;
+  std::vector<int16_t> MarkersTopDown() const;
+  // Where a marker in use may go between its neighbours; with `withBelow` the markers under it move
+  // along and only the footer's room below bounds it. False for a marker not in use.
+  bool MarkerLimits(int16_t index, bool withBelow, int16_t* low, int16_t* high) const;
+  // The marker (with those below it) at the position; the caller keeps it within its limits.
+  void MoveMarkerTo(int16_t index, int16_t position, bool withBelow);
+  // An additional header, or a break while another stays, taken out; false for the others.
+  bool RemoveMarker(int16_t index);
+  // A copy of the marker made under it, answered as the marker to drag: the header's copy is the first
+  // additional header; the footer and the detail make none and are dragged themselves (the detail
+  // refused). -1 when a full set leaves nothing to drag; `refused` says the user is told (a beep).
+  int16_t AddMarkerCopy(int16_t index, bool* refused);
+  // The width marker: a horizontal position of the horizontal ruler, 0 to 1000.
+  int16_t WidthMarker() const;
+  void SetWidthMarker(int16_t position);
+  // The printed page's width and height in form pixels for the page limits: the form's print settings,
+  // else the program's, 600 by 800 without either; asked once.
+  void PrintedPage(int16_t* width, int16_t* height) const;
+  // The form pixels printed to the inch, which the rulers in centimetres and inches are graduated by.
+  int16_t PrintResolution() const;
   // The form's extent: the fixed size, or its objects' largest right and bottom with the margins (640
   // by 480 for a form without objects).
   TbRect ExtentRect() const;
@@ -392,6 +423,8 @@ class LayoutEditor {
   bool fHasFormEntry = false;
   bool fUserMode = false;
   uint8_t fDisplay = 0;
+  void AskPrintedPage() const;
+  mutable int16_t fPageWidth = 0, fPageHeight = 0, fPrintResolution = 0;  // 0 until asked
   std::vector<int16_t> fMethodsToDelete;
   std::vector<int16_t> fCopiedMethods;  // made for pasted and dropped objects in this editor
   UndoLayout fUndo;

@@ -1,16 +1,49 @@
 // The editor's display options: which layers of information the window shows about the form.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/PrintedPageServices.h"
 #include "design/formeditor/TableForms.h"
 
 namespace {
 
 constexpr int16_t kFormAreaInset = 20;
 constexpr int16_t kEmptyExtentWidth = 640, kEmptyExtentHeight = 480;
+// The page without print settings, and the least page taken as one.
+constexpr int16_t kDefaultPageWidth = 600, kDefaultPageHeight = 800, kLeastPage = 10, kDefaultResolution = 72;
 
 }  // namespace
+
+template <>
+const PrintedPageServices ServiceHook<PrintedPageServices>::kStandard = {
+    .pageSize = [](const uint8_t*, size_t, int16_t*, int16_t*, int16_t*) { return false; },
+};
+
+void LayoutEditor::AskPrintedPage() const {
+  // Asked once per editor: the printer is not asked again at each drawing.
+  if (fPageWidth != 0) return;
+  int16_t w = 0, h = 0, resolution = 0;
+  const uint8_t* settings = fHasFormEntry ? fFormEntry.data() + kFormEntryPrintTemplate : nullptr;
+  if (!Installed<PrintedPageServices>().pageSize(settings, settings ? size_t(kFormEntryPrintTemplateSize) : 0, &w, &h,
+                                                  &resolution))
+    w = h = resolution = 0;
+  fPageWidth = w < kLeastPage ? kDefaultPageWidth : w;
+  fPageHeight = h < kLeastPage ? kDefaultPageHeight : h;
+  fPrintResolution = resolution <= 0 ? kDefaultResolution : resolution;
+}
+
+void LayoutEditor::PrintedPage(int16_t* width, int16_t* height) const {
+  AskPrintedPage();
+  *width = fPageWidth;
+  *height = fPageHeight;
+}
+
+int16_t LayoutEditor::PrintResolution() const {
+  AskPrintedPage();
+  return fPrintResolution;
+}
 
 void LayoutEditor::SetDisplayOptions(uint8_t display) {
   fDisplay = display;
@@ -55,6 +88,34 @@ void LayoutEditor::ToggleMarkerLabels() {
 void LayoutEditor::ToggleFormArea() {
   SetDisplayOptions(uint8_t(fDisplay ^ kShowFormArea));
   SetModified();
+}
+
+namespace {
+
+// The display pop-up's value, bit by bit from bit 0: the options it sets.
+constexpr uint8_t kPopupOptions[] = {LayoutEditor::kShowFormArea,       LayoutEditor::kShowRulers,
+                                     LayoutEditor::kShowPageLimits,     LayoutEditor::kShowInheritedForm,
+                                     LayoutEditor::kShowPage0,          LayoutEditor::kShowMarkers};
+
+}  // namespace
+
+int32_t LayoutEditor::DisplayPopupValue() const {
+  int32_t value = 0;
+  for (size_t bit = 0; bit < std::size(kPopupOptions); ++bit)
+    if (Shows(kPopupOptions[bit])) value |= 1 << bit;
+  return value;
+}
+
+void LayoutEditor::ApplyDisplayOptions(int32_t value) {
+  using Toggle = void (LayoutEditor::*)();
+  static constexpr Toggle kToggles[] = {&LayoutEditor::ToggleFormArea, &LayoutEditor::ToggleRulers,
+                                        &LayoutEditor::TogglePageLimits, nullptr,
+                                        &LayoutEditor::TogglePage0,      &LayoutEditor::ToggleMarkers};
+  for (size_t bit = 0; bit < std::size(kPopupOptions); ++bit) {
+    if (((value >> bit) & 1) == (Shows(kPopupOptions[bit]) ? 1 : 0)) continue;
+    if (kToggles[bit]) (this->*kToggles[bit])();
+    else ToggleInheritedForm();
+  }
 }
 
 std::vector<std::pair<int16_t, int16_t>> LayoutEditor::MarkersInUse() const {

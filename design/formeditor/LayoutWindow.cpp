@@ -16,6 +16,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutKnobDrag.h"
+#include "design/formeditor/LayoutMarkerDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutRubberBand.h"
 #include "design/formeditor/LayoutScrollBars.h"
@@ -58,10 +59,10 @@ constexpr int16_t kSaveButton = kPaletteSaveButton;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",
-                                                         "Oval",  "Button", "Area", "Save", "Revert"};
-constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText,   kToolRect,
-                                                         kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",   "Oval",
+                                                         "Button", "Area", "Save", "Display", "Revert"};
+constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow, kToolField, kToolText,   kToolRect,
+                                                        kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
 FormEditorState& State() { return TheFormEditorState(); }
 
@@ -372,7 +373,24 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   TbGlobalToLocal(&local);
   if (PressInScrollBar(s, local)) return;
   const TbPoint at = e.WindowToFormPoint(local);
-  // The rulers' bands take no press.
+  // A marker's tab in the rulers or its label drags it; the rulers take no other press.
+  if (!(event.modifiers & kTbControlKey) && e.CurrentTool() == kToolArrow) {
+    const auto redraw = [&s](bool objectsChanged) {
+      if (objectsChanged) RefreshPreview(s);
+      DrawRecord(s);
+    };
+    bool changed = false, pressed = true;
+    if (const int16_t marker = MarkerAtWindowPoint(e, local); marker >= 0)
+      changed = TrackMarker(e, marker, local, event.modifiers, redraw);
+    else if (WidthMarkerAtWindowPoint(e, local))
+      changed = TrackWidthMarker(e, local, redraw);
+    else
+      pressed = false;
+    if (pressed) {
+      if (changed) Changed(s);
+      return;
+    }
+  }
   const TbRect& view = e.viewRect;
   if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return;
   // A list box edited as a live grid has its own context menu.
@@ -486,6 +504,15 @@ void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (button < 0 || button >= PaletteButtonCount(*s.editor)) return;
   if (button == kSaveButton) {
     s.editor->SaveForm();
+  } else if (button == kPaletteDisplayButton) {
+    // Under the button, each option checked as it stands; the one chosen is switched.
+    TbPoint under{kPaletteHeight, int16_t(button * kPaletteButtonWidth)};
+    TbLocalToGlobal(&under);
+    if (TbMenuHandle menu = MakeDisplayPopup(kDisplayPopupMenu, *s.editor)) {
+      const int32_t choice = TbPopUpMenuSelect(menu, under.v, under.h, 0);
+      TbDisposeMenu(menu);
+      if ((choice >> 16) == kDisplayPopupMenu && DoDisplayPopupItem(*s.editor, int16_t(choice & 0xFFFF))) Changed(s);
+    }
   } else if (button == kPaletteRevertButton) {
     static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
     if (ShowConfirmDialog(s.palette, kRevert)) {

@@ -17,9 +17,11 @@
 
 // The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
 constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
-constexpr int16_t kPaletteButtons = 9;  // arrow, field, text, rectangle, line, oval, button, plug-in area, Save
-constexpr int16_t kPaletteSaveButton = kPaletteButtons - 1;
-// A user editing a form has one more, behind Save: Revert, to the structure's own form.
+constexpr int16_t kPaletteButtons = 10;  // arrow, field, text, rectangle, line, oval, button, plug-in area, Save, Display
+constexpr int16_t kPaletteSaveButton = kPaletteButtons - 2;
+// The display options' pop-up (the window's "fe_display"): what the form's view shows.
+constexpr int16_t kPaletteDisplayButton = kPaletteButtons - 1;
+// A user editing a form has one more, behind them: Revert, to the structure's own form.
 constexpr int16_t kPaletteRevertButton = kPaletteButtons;
 
 // Opens the form of the table's form list with that resource number in a window of its own beside the

@@ -38,3 +38,27 @@ void CSelectionResizer::ResizeRect(LayoutObject* first, const TbRect& from, cons
     o->SetBounds(TbRect{r.top, r.left, int16_t(r.top + height), int16_t(r.left + width)});
   }
 }
+
+bool CSelectionResizer::ResizeVertically(LayoutObject* first, int16_t line) {
+  const int32_t d = int32_t(line) - fLine;
+  bool changed = false;
+  if (d == 0) return false;
+  for (LayoutObject* o = first; o; o = o->next) {
+    if (!o->selected || o->bounds.bottom < fLimit) continue;
+    TbRect r = o->bounds;
+    if (r.top >= fLine) {
+      r.top = Clamped(r.top + d);
+      r.bottom = Clamped(r.bottom + d);
+    } else {
+      r.bottom = Clamped(std::max<int32_t>(r.bottom + d, r.top));
+    }
+    int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
+    o->ConstrainSize(&width, &height, false);
+    const TbRect to{r.top, r.left, int16_t(r.top + height), int16_t(r.left + width)};
+    if (to.top == o->bounds.top && to.bottom == o->bounds.bottom && to.left == o->bounds.left && to.right == o->bounds.right)
+      continue;
+    o->SetBounds(to);
+    changed = true;
+  }
+  return changed;
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "design/formeditor/LayoutSubforms.h"
+#include "design/formeditor/PrintedPageServices.h"
 #include "forms/printing/FormPictures.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
@@ -59,6 +60,7 @@ void InstallFormsPrintingHooks() {
                                                                            .programPrintRecord = PrintRecordWithResolution});
   InstallHook<CommandHostServices>(CommandHostServices{
       .getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection, .endPrintJobWithOpenPage = EndPrintJobWithOpenPage});
+  InstallHook<PrintedPageServices>(PrintedPageServices{.pageSize = PrintedPageSize});
   InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();

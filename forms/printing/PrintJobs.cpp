@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintPreview.h"
@@ -32,7 +33,8 @@ int16_t Absolute(int16_t n) { return n < 0 ? int16_t(-n) : n; }
 
 // 96 pixels to the inch, as the printer painter lays pages out; lengths of the session are
 // hundredths of a millimetre.
-int16_t Pixels(int32_t hundredths) { return int16_t(int64_t(hundredths) * 96 / 2540); }
+constexpr int16_t kPixelsPerInch = 96;
+int16_t Pixels(int32_t hundredths) { return int16_t(int64_t(hundredths) * kPixelsPerInch / 2540); }
 
 }  // namespace
 
@@ -268,14 +270,25 @@ void ResetPrintJobRange() {
   S().session->SetCopies(1);
 }
 
+namespace {
+
+// The stored record's resolutions and rectangles, when they make a page.
+bool SoundRecord(const uint8_t* stored, size_t size, int16_t* vres, int16_t* hres, TbRect* page, TbRect* paper) {
+  if (!stored || size < kRecordSize) return false;
+  *vres = RecordWord(stored, kVerticalResAt), *hres = RecordWord(stored, kHorizontalResAt);
+  *page = RecordRect(stored, kPageRectAt), *paper = RecordRect(stored, kPaperRectAt);
+  return *vres > 0 && *vres <= kMostResolution && *hres > 0 && *hres <= kMostResolution && page->bottom > page->top &&
+         page->right > page->left && paper->top <= page->top && paper->left <= page->left &&
+         paper->bottom >= page->bottom && paper->right >= page->right;
+}
+
+}  // namespace
+
 bool SetCurrentPrintSettings(const uint8_t* stored, size_t size) {
-  if (!stored || size < kRecordSize || !S().session || !HoldsPrinter()) return false;
-  const int16_t vres = RecordWord(stored, kVerticalResAt), hres = RecordWord(stored, kHorizontalResAt);
-  const TbRect page = RecordRect(stored, kPageRectAt), paper = RecordRect(stored, kPaperRectAt);
-  const bool sound = vres > 0 && vres <= kMostResolution && hres > 0 && hres <= kMostResolution &&
-                     page.bottom > page.top && page.right > page.left && paper.top <= page.top &&
-                     paper.left <= page.left && paper.bottom >= page.bottom && paper.right >= page.right;
-  if (!sound) return false;
+  if (!S().session || !HoldsPrinter()) return false;
+  int16_t vres = 0, hres = 0;
+  TbRect page{}, paper{};
+  if (!SoundRecord(stored, size, &vres, &hres, &page, &paper)) return false;
   PrintPageSetup setup;
   S().session->GetPageSetup(&setup);
   setup.paperCode = 0;
@@ -298,4 +311,28 @@ bool SetCurrentPrintSettings(const uint8_t* stored, size_t size) {
   S().session->SetPageSetup(setup);
   UpdatePrintableRect();
   return true;
+}
+
+bool PrintedPageSize(const uint8_t* stored, size_t size, int16_t* width, int16_t* height, int16_t* pixelsPerInch) {
+  *pixelsPerInch = kPixelsPerInch;
+  int16_t vres = 0, hres = 0;
+  TbRect page{}, paper{};
+  if (SoundRecord(stored, size, &vres, &hres, &page, &paper)) {
+    *width = Pixels(Hundredths(page.right - page.left, hres));
+    *height = Pixels(Hundredths(page.bottom - page.top, vres));
+    return true;
+  }
+  // The program's settings: the job's while one is open, else the printer's with the options chosen.
+  std::unique_ptr<VPrintSession> probe;
+  if (!S().session) {
+    probe = std::make_unique<VPrintSession>();
+    if (S().printRecord && (S().printSettingsChanged || S().printerChanged)) probe->AdoptPrintRecord(*S().printRecord);
+  }
+  const VPrintSession& session = S().session ? *S().session : *probe;
+  int32_t paperWidth = 0, paperHeight = 0, left = 0, top = 0, right = 0, bottom = 0;
+  session.GetPaperSizeScaled(&paperWidth, &paperHeight);
+  session.GetMinMarginsScaled(&left, &top, &right, &bottom);
+  *width = Pixels(paperWidth - left - right);
+  *height = Pixels(paperHeight - top - bottom);
+  return *width > 0 && *height > 0;
 }

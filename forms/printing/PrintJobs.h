@@ -71,6 +71,10 @@ bool SetCurrentPrintSettings(const uint8_t* stored, size_t size);
 // record; every page and one copy in the job the current process holds. A form's stored settings
 // start from it, so that a range or copies chosen for another print never carry over to the form's.
 void ResetPrintJobRange(uint8_t* record, size_t size);
+// The printable area's width and height, in the pixels pages are laid out in (so many to the inch), of
+// the page stored print settings give (a form's); of the program's print settings when they make none.
+// False when no page can be had.
+bool PrintedPageSize(const uint8_t* stored, size_t size, int16_t* width, int16_t* height, int16_t* pixelsPerInch);
 void ResetPrintJobRange();
 
 // Printable area and margins.

@@ -13,6 +13,7 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formobjects/PropertyNumbers.h"
+#include "forms/printing/PrintJobs.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -22,10 +23,12 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbPalettes.h"
+#include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -46,6 +49,8 @@ class LayoutWindowScreen : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
+    // Form points are window points: the form area, the rulers and the page limits have tests of their own.
+    fPlain = std::make_unique<PlainLayoutView>();
     SetAlertsAllowed(false);
     // Moves land at the mouse: the pull onto other objects' lines has tests of its own.
     fMagnetism = SetAutoMagnetism(false);
@@ -63,6 +68,7 @@ class LayoutWindowScreen : public WindowScreen {
     ForgetTableDescriptors();
     fStructure.reset();
     SetAutoMagnetism(fMagnetism);
+    fPlain.reset();
     WindowScreen::TearDown();
   }
 
@@ -93,6 +99,7 @@ class LayoutWindowScreen : public WindowScreen {
 
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
+  std::unique_ptr<PlainLayoutView> fPlain;
 };
 
 // With the design toolbar shown (55 pixels below the menus, in front of the document windows) the
@@ -330,6 +337,9 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   entry.markers[kMarkerDetail] = 380;
   entry.markers[kMarkerFirstBreak] = 385;
   entry.markers[kMarkerFooter] = 390;
+  // Its own print settings: a page of 360 by 216 dots at 72 to the inch, 480 by 288 form pixels.
+  const int16_t record[] = {0, 0, 72, 72, 0, 0, 216, 360, -10, -10, 226, 370};
+  std::memcpy(entry.printTemplate.data(), record, sizeof record);
   ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber), entry}));
   ASSERT_TRUE(StoreForm(kPagedForm, EmptyFormBytes()));
   ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
@@ -369,11 +379,16 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   EXPECT_GT(labelShown, 60) << "its label on the line";
   EXPECT_LT(Dark(window, label.left, label.top, label.right, label.bottom), 20) << "no label once hidden";
 
-  const TbRect limit{150, 600, 250, 602};
-  constexpr COLORREF kLimit = RGB(0x80, 0x80, 0xFF);
+  // The page's right and bottom edges, in the look's colour.
+  const TbRect limit{150, 480, 250, 482}, bottomLimit{288, 150, 290, 250};
+  const TbRGBColor look = DisplayLookColor(kDisplayPageLimit);
+  const COLORREF kLimit = RGB(look.red >> 8, look.green >> 8, look.blue >> 8);
   EXPECT_EQ(CountColour(window, limit, kLimit), 0);
+  EXPECT_EQ(CountColour(window, bottomLimit, kLimit), 0);
   EXPECT_TRUE(DoDisplayMenuItem(kDisplayPageLimits));
   EXPECT_GT(CountColour(window, limit, kLimit), 150) << "the printed page's right edge";
+  EXPECT_GT(CountColour(window, bottomLimit, kLimit), 150) << "its bottom edge";
+  EXPECT_EQ(CountColour(window, TbRect{150, 600, 250, 602}, kLimit), 0) << "no page of 600 pixels";
 
   TbMenuHandle menu = TbNewMenu(kDisplayMenu, reinterpret_cast<const unsigned char*>("\x07" "Display"));
   for (int i = 0; i < 8; ++i) TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01x"));
@@ -399,6 +414,132 @@ TEST_F(LayoutWindowScreen, TheDisplayMenuShowsPage0TheMarkersAndThePageLimitsAnd
   CloseLayoutWindow();
   ASSERT_TRUE(OpenLayoutWindow(1, kPagedForm));
   EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), shown) << "as the user left it";
+}
+
+// A form opened without the user's settings of it shows the form area, the rulers and the page limits
+// as the editor's preferences give them (on unless set off), whatever its entry holds for them; the
+// entry keeps the markers. The form is drawn 20 pixels in, inside the rulers.
+TEST_F(LayoutWindowScreen, ANewEditorTakesTheFormAreaTheRulersAndThePageLimitsFromThePreferences) {
+  constexpr int16_t kOther = 7;
+  TableFormEntry input = FormEntry("Customers Input", kFormNumber), other = FormEntry("Customers Other", kOther);
+  other.display = input.display = LayoutEditor::kShowMarkers | LayoutEditor::kShowRulers;
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {input, other}));
+  ASSERT_TRUE(StoreForm(kOther, EmptyFormBytes()));
+  for (int16_t option : {PlainLayoutView::kFormArea, PlainLayoutView::kRulers, PlainLayoutView::kPageLimits})
+    SetDefaultDisplayOption(option, true);
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* e = CurrentLayoutEditor();
+  EXPECT_EQ(e->DisplayOptions(), LayoutEditor::kShowFormArea | LayoutEditor::kShowRulers | LayoutEditor::kShowPageLimits |
+                                     LayoutEditor::kShowInheritedForm | LayoutEditor::kShowPage0 | LayoutEditor::kShowMarkers);
+  EXPECT_EQ(e->viewInset, 20);
+  EXPECT_GT(e->vRulerRect.right, e->vRulerRect.left);
+  // The Name field's left edge, 100 pixels in on the form.
+  TbWindowPtr window = LayoutEditorWindow();
+  EXPECT_GT(Dark(window, 119, 64, 122, 80), 0) << "the form 20 pixels in";
+  EXPECT_EQ(Dark(window, 99, 44, 102, 60), 0);
+  CloseLayoutWindow();
+
+  SetDefaultDisplayOption(PlainLayoutView::kRulers, false);
+  ASSERT_TRUE(OpenLayoutWindow(1, kOther));
+  EXPECT_FALSE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowRulers)) << "the preference over the entry";
+  EXPECT_TRUE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowMarkers)) << "the entry's own";
+  EXPECT_TRUE(CurrentLayoutEditor()->Shows(LayoutEditor::kShowFormArea));
+}
+
+// The user's settings of the form in a format other than the two the editor reads show the rulers,
+// page 0, the form area and the inherited form, whatever display byte they hold.
+TEST_F(LayoutWindowScreen, SettingsOfAnotherFormatShowTheRulersPage0TheFormAreaAndTheInheritedForm) {
+  std::vector<uint8_t> settings(48, 0);
+  const int16_t rect[] = {60, 60, 500, 760}, otherMark = 1234;
+  std::memcpy(settings.data(), rect, sizeof rect);
+  std::memcpy(settings.data() + 30, &otherMark, 2);
+  settings[47] = LayoutEditor::kShowMarkers;
+  ASSERT_TRUE(AddPseudoResource(HandleOfBytes(settings), TbTypeCode(0x66000001u), kFormNumber));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  EXPECT_EQ(CurrentLayoutEditor()->DisplayOptions(), 167);
+  EXPECT_EQ(CurrentLayoutEditor()->viewInset, 20);
+}
+
+// The rulers in inches count the form pixels printing puts in an inch: a long tick every 96 pixels of
+// the horizontal ruler, a short one every quarter inch between.
+TEST_F(LayoutWindowScreen, TheRulersInInchesCountThePrintedInch) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* e = CurrentLayoutEditor();
+  e->SetRulerUnit(2);
+  ASSERT_TRUE(DoDisplayMenuItem(kDisplayRulers));
+  TbWindowPtr window = LayoutEditorWindow();
+  const int16_t top = e->hRulerRect.top;
+  // Only the long ticks reach 5 pixels down, the labels stand lower.
+  const auto longTick = [&](int16_t x) { return CountColour(window, TbRect{int16_t(top + 5), x, int16_t(top + 8), int16_t(x + 1)}, RGB(0, 0, 0)); };
+  const auto tick = [&](int16_t x) { return CountColour(window, TbRect{int16_t(top + 1), x, int16_t(top + 3), int16_t(x + 1)}, RGB(0, 0, 0)); };
+  EXPECT_GT(longTick(96), 0) << "one inch";
+  EXPECT_GT(longTick(192), 0) << "two inches";
+  EXPECT_EQ(longTick(72), 0) << "not a screen inch";
+  EXPECT_GT(tick(24), 0) << "a quarter inch";
+  EXPECT_EQ(tick(18), 0);
+}
+
+// The palette's Display pop-up lists the options in the order of the window's display value, each
+// checked as it stands; the item released on switches that option alone.
+TEST_F(LayoutWindowScreen, ThePalettesDisplayPopUpSwitchesTheOptionChosen) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr palette = LayoutPaletteWindow(), window = LayoutEditorWindow();
+  LayoutEditor* e = CurrentLayoutEditor();
+  const uint8_t kept = e->DisplayOptions();
+  ASSERT_EQ(kept, LayoutEditor::kShowPage0 | LayoutEditor::kShowInheritedForm) << "as the preferences give them";
+  const auto choose = [&](int16_t item) {
+    const TbPoint button{int16_t(kPaletteHeight / 2), int16_t(kPaletteDisplayButton * kPaletteButtonWidth + 10)};
+    const DisplayPoint press = Global(palette, button);
+    const DisplayPoint under = Global(palette, TbPoint{kPaletteHeight, int16_t(kPaletteDisplayButton * kPaletteButtonWidth)});
+    const DisplayPoint at{int16_t(under.v + (item - 1) * kTbNativeItemHeight + kTbNativeItemHeight / 2), int16_t(under.h + 30)};
+    DisplayInjectMouseDown(press);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    ScriptedInput input({[&] {
+      DisplayMoveMouse(at);
+      DisplayInjectMouseUp(at);
+    }});
+    LayoutWindowEvent(event);
+    EXPECT_EQ(input.Overrun(), 0u) << "the pop-up stayed open";
+  };
+  const auto faceInBand = [&] {
+    const TbRGBColor c = DisplayLookColor(kDisplayRulerFace);
+    const TbRect& r = window->port.portRect;
+    return CountColour(window, TbRect{int16_t(r.bottom - 6), 10, int16_t(r.bottom - 5), int16_t(r.right - 60)},
+                       RGB(c.red >> 8, c.green >> 8, c.blue >> 8));
+  };
+  const int bandBefore = faceInBand();
+  choose(2);
+  EXPECT_EQ(e->DisplayOptions(), kept | LayoutEditor::kShowRulers) << "the rulers alone";
+  EXPECT_GT(faceInBand(), bandBefore + 300) << "the horizontal ruler along the bottom";
+  choose(1);
+  EXPECT_TRUE(e->Shows(LayoutEditor::kShowFormArea));
+  EXPECT_EQ(e->viewInset, 20);
+  TbMenuHandle popup = MakeDisplayPopup(kDisplayPopupMenu, *e);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(TbCountMenuItems(popup), 6);
+  // The form area, the rulers, the page limits, the inherited form, page 0, the markers.
+  for (int16_t item = 1; item <= 6; ++item)
+    EXPECT_EQ(TbGetMenuItemMark(popup, item) != 0, item != 3 && item != 6) << item;
+  TbDisposeMenu(popup);
+  choose(2);
+  EXPECT_EQ(e->DisplayOptions(), kept | LayoutEditor::kShowFormArea);
+  EXPECT_TRUE(e->Modified()) << "kept with the user's settings of the form";
+}
+
+// A form without print settings of its own has its page limits where the program's print settings put
+// the page's printable area, as printing lays it out.
+TEST_F(LayoutWindowScreen, WithoutPrintSettingsOfItsOwnTheFormTakesTheProgramsPage) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  int16_t width = 0, height = 0;
+  CurrentLayoutEditor()->PrintedPage(&width, &height);
+  // The page as printing lays it out without margins of a method's own.
+  SetPrintMargins(-1, -1, -1, -1);
+  UpdatePrintableRect();
+  const TbRect printable = GetPrintableRect();
+  EXPECT_EQ(width, printable.right - printable.left);
+  EXPECT_EQ(height, printable.bottom - printable.top);
+  EXPECT_GT(width, 100);
 }
 
 // A tool pressed on the palette and dragged onto the form makes its object with its top-left corner

@@ -24,6 +24,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
+#include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -58,6 +59,8 @@ class LayoutSelectionDragScreen : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
+    // Form points are window points: the form area, the rulers and the page limits have tests of their own.
+    fPlain = std::make_unique<PlainLayoutView>();
     SetAlertsAllowed(false);
     fMagnetism = GetAutoMagnetism();
     fStructure = std::make_unique<TemporaryStructure>();
@@ -84,6 +87,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
     fStructure.reset();
+    fPlain.reset();
     WindowScreen::TearDown();
   }
 
@@ -163,6 +167,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
   bool refusedPress = false;
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
+  std::unique_ptr<PlainLayoutView> fPlain;
   TbWindowPtr window = nullptr;
   LayoutEditor* editor = nullptr;
   LayoutObject *dragged = nullptr, *other = nullptr;

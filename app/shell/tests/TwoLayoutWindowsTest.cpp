@@ -22,6 +22,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
+#include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -55,6 +56,8 @@ class TwoLayoutWindowsScreen : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
+    // Form points are window points: the form area, the rulers and the page limits have tests of their own.
+    fPlain = std::make_unique<PlainLayoutView>();
     SetAlertsAllowed(false);
     // Moves land at the mouse: the pull onto other objects' lines has tests of its own.
     fMagnetism = SetAutoMagnetism(false);
@@ -80,6 +83,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     ForgetTableDescriptors();
     fStructure.reset();
     SetAutoMagnetism(fMagnetism);
+    fPlain.reset();
     WindowScreen::TearDown();
   }
 
@@ -159,6 +163,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
 
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
+  std::unique_ptr<PlainLayoutView> fPlain;
   TbWindowPtr customers = nullptr, orders = nullptr, customersTools = nullptr, ordersTools = nullptr;
   LayoutEditor *source = nullptr, *target = nullptr;
   EditableObject* name = nullptr;
@@ -323,10 +328,11 @@ TEST_F(TwoLayoutWindowsScreen, TheDisplayMenuSwitchesTheEditorInFrontOnly) {
     const TbRect& r = w->port.portRect;
     HDC dc = TbGetPortHDCOf(&w->port);
     int n = 0;
+    const TbRGBColor face = DisplayLookColor(kDisplayRulerFace);
+    const COLORREF band = RGB(face.red >> 8, face.green >> 8, face.blue >> 8);
     // Inside the scroll bars' strips along the window's right and bottom edges.
     constexpr int kBar = 15;
-    for (int x = r.left + 10; x < r.right - kBar - kRulerWidth - 10; ++x)
-      n += GetPixel(dc, x, r.bottom - kBar - 4) == RGB(0xEE, 0xEE, 0xEE);
+    for (int x = r.left + 10; x < r.right - kBar - kRulerWidth - 10; ++x) n += GetPixel(dc, x, r.bottom - kBar - 4) == band;
     return n;
   };
   ASSERT_TRUE(DoDesignCommand(DesignCommand(kDisplayMenu, kDisplayRulers)));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
+#include "tests/PlainLayoutView.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/streams/FileCodes.h"
@@ -50,6 +52,8 @@ class UserFormEditorCommand : public ShellCommandFixture {
   void SetUp() override {
     ShellCommandFixture::SetUp();
     SetProgramIsServer(false);
+    // Form points are window points: the display submenu's test switches the rulers and the form area.
+    fPlain = std::make_unique<PlainLayoutView>();
     gShownForm = nullptr;
     fSavedForms = Installed<FormWindowServices>();
     FormWindowServices forms = fSavedForms;
@@ -65,6 +69,7 @@ class UserFormEditorCommand : public ShellCommandFixture {
   void TearDown() override {
     CloseLayoutWindow();
     InstallHook<FormWindowServices>(fSavedForms);
+    fPlain.reset();
     ShellCommandFixture::TearDown();
   }
 
@@ -142,6 +147,7 @@ class UserFormEditorCommand : public ShellCommandFixture {
 
   std::vector<uint8_t> fDesign;
   FormWindowServices fSavedForms{};
+  std::unique_ptr<PlainLayoutView> fPlain;
 };
 
 TEST_F(UserFormEditorCommand, ATextMadeInTheEditorIsSavedIntoTheVariantAndNotIntoTheDesign) {
@@ -246,7 +252,12 @@ int CountColour(TbWindowPtr window, const TbRect& r, COLORREF colour) {
 // its bottom and right sides, then the form area, which moves the form 20 pixels in and greys what
 // lies outside its extent; switched again they go.
 TEST_F(UserFormEditorCommand, TheDisplaySubmenuShowsTheRulersAndTheFormAreaInTheWindow) {
-  constexpr COLORREF kRulerBand = RGB(0xEE, 0xEE, 0xEE), kOutside = RGB(0xD6, 0xD6, 0xD6);
+  // In the colours of the look.
+  const auto look = [](int32_t index) {
+    const TbRGBColor c = DisplayLookColor(index);
+    return RGB(c.red >> 8, c.green >> 8, c.blue >> 8);
+  };
+  const COLORREF kRulerBand = look(kDisplayRulerFace), kOutside = look(kDisplayOutsideForm);
   auto window = [] { return LayoutEditorWindow(); };
   auto shows = [](uint8_t option) { return CurrentLayoutEditor()->Shows(option); };
   TbRect content{};

@@ -476,7 +476,8 @@ TEST_F(FormEditorAtTermScreen, SigtermEndsTheClientWhileAFormEditorIsOpen) {
 }
 
 // The explorer opened as above and two forms made from its forms page: the second opens in a window of
-// its own aside from the first, which stays open. The second's first field, dragged onto the part of
+// its own aside from the first, which stays open. The second's first field (20 pixels in, the editors
+// showing the form area), dragged onto the part of
 // the first that shows, is copied there, its frame following the mouse over the first while it is held. Ctrl+W closes the second only, and the first is still there
 // after it. Both forms are on the server at the end, the first with the copy.
 const std::string kTwoFormEditorsScript =
@@ -484,7 +485,7 @@ const std::string kTwoFormEditorsScript =
     ExplorerClick(ExplorerAt("bNew", 52, 29), "editor popup.xwd") +
     ExplorerClick(ExplorerAt("explo_lh_form", 650, 137), "front editor.xwd") +
     ExplorerClick(ExplorerAt("bNew"), "popup2 front.xwd") + ExplorerClick(ExplorerAt("bNew", 52, 29), "two popup2.xwd") +
-    R"script(xdotool mousemove --window "$id" 330 217 mousedown 1
+    R"script(xdotool mousemove --window "$id" 350 237 mousedown 1
 sleep 0.2
 xdotool mousemove --window "$id" 200 320
 sleep 0.2

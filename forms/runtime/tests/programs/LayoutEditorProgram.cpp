@@ -145,6 +145,8 @@ int ShowEditor(const std::filesystem::path& folder, bool styled) {
   if (styled) StoreStyleSheet();
   // The field lands where the mouse takes it: no pull onto the other objects' lines.
   SetAutoMagnetism(false);
+  // The form alone in the window, at its corner: no form area, rulers or page limits over the text.
+  for (int16_t option = 1; option <= 3; ++option) SetDefaultDisplayOption(option, false);
   if (!OpenLayoutWindow(1, kFormNumber)) {
     std::printf("no editor\n");
     return 1;
@@ -158,11 +160,12 @@ int ShowEditor(const std::filesystem::path& folder, bool styled) {
     static_cast<TextObject*>(text)->text = "Styled";
     editor->SelectOnly(nullptr);  // no selection marks over the text
     RefreshLayoutWindow();
-    const TbPoint from = Global(LayoutEditorWindow(), TbPoint{text->bounds.top, text->bounds.left});
-    const TbPoint to = Global(LayoutEditorWindow(), TbPoint{text->bounds.bottom, text->bounds.right});
+    const TbRect shown = editor->FormToWindowRect(text->bounds);
+    const TbPoint from = Global(LayoutEditorWindow(), TbPoint{shown.top, shown.left});
+    const TbPoint to = Global(LayoutEditorWindow(), TbPoint{shown.bottom, shown.right});
     std::printf("text %d %d %d %d\n", from.h, from.v, to.h, to.v);
   }
-  const TbPoint field = Global(LayoutEditorWindow(), TbPoint{52, 150});
+  const TbPoint field = Global(LayoutEditorWindow(), CurrentLayoutEditor()->FormToWindowPoint(TbPoint{52, 150}));
   const TbPoint save = Global(LayoutPaletteWindow(),
                               TbPoint{int16_t(kPaletteHeight / 2), int16_t(kPaletteSaveButton * kPaletteButtonWidth + kPaletteButtonWidth / 2)});
   std::printf("places %d %d %d %d\n", field.h, field.v, save.h, save.v);
