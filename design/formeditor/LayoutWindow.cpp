@@ -720,8 +720,12 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   // Then aside from the other editors.
   const int16_t down = int16_t(std::max(lowest - outline.top, 0) + aside);
   if (down != 0 || aside != 0) {
-    TbMoveWindow(s.palette, int16_t(palette.left + aside), int16_t(palette.top + down), false);
-    TbMoveWindow(s.window, int16_t(bounds.left + aside), int16_t(bounds.top + down), false);
+    // From where the windows were made: their making may already have moved them below the menus.
+    TbRect paletteNow{}, windowNow{};
+    TbGetWindowContentRect(s.palette, &paletteNow);
+    TbGetWindowContentRect(s.window, &windowNow);
+    TbMoveWindow(s.palette, int16_t(paletteNow.left + aside), int16_t(paletteNow.top + down), false);
+    TbMoveWindow(s.window, int16_t(windowNow.left + aside), int16_t(windowNow.top + down), false);
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);

@@ -61,7 +61,6 @@
 
 namespace {
 
-constexpr int16_t kRowHeight = 14;
 constexpr int16_t kPaneGap = 6;
 constexpr int16_t kEntryHeight = 20;
 constexpr uint8_t kFunctionKey = 16;
@@ -195,98 +194,6 @@ void HideDebuggerWindowRecord(TbWindowPtr window) {
 }
 
 }  // namespace
-
-void AStackView::Fill() {
-  fRows.clear();
-  fSelected = -1;
-  if (!fStack) return;
-  fChanges = fStack->ChangeCounter();
-  for (int32_t i = fStack->Count() - 1; i >= 0; --i) {
-    const AStackDesc* e = fStack->Entry(i);
-    unsigned char name[256] = {0};
-    if (e->code) e->code->GetName(name, 255, true);
-    fRows.push_back({i, -1, std::string(reinterpret_cast<const char*>(name + 1), name[0])});
-    if (!e->frame) continue;
-    for (int16_t p = 0; p <= std::max<int16_t>(e->frame->paramCount, 0); ++p) {
-      std::string value;
-      AWatchParameter parameter(p);
-      parameter.GetValueText(fStack, e->frame, &value);
-      fRows.push_back({i, p, "  $" + std::to_string(p) + ": " + value});
-    }
-  }
-  Invalidate();
-}
-
-bool AStackView::RefillIfChanged() {
-  if (fStack && fStack->ChangeCounter() == fChanges) return false;
-  Fill();
-  return true;
-}
-
-void AStackView::DrawContent() {
-  TbEraseRect(&fBounds);
-  TbFrameRect(&fBounds);
-  // The window's buttons draw in the port's text after this.
-  const KeptPortTextState kept;
-  TbTextFont(0);
-  TbTextSize(10);
-  for (size_t r = 0; r < fRows.size(); ++r) {
-    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
-    if (base >= fBounds.bottom) break;
-    DrawText(int16_t(fBounds.left + 4), base, fRows[r].text);
-    if (int32_t(r) == fSelected) {
-      TbRect band{int16_t(fBounds.top + r * kRowHeight), int16_t(fBounds.left + 1), int16_t(fBounds.top + (r + 1) * kRowHeight),
-                  int16_t(fBounds.right - 1)};
-      TbInvertRect(&band);
-    }
-  }
-}
-
-TbPoint AStackView::PointOfRow(size_t row) const {
-  return TbPoint{.v = int16_t(fBounds.top + row * kRowHeight + kRowHeight / 2), .h = int16_t(fBounds.left + 10)};
-}
-
-void AStackView::Click(TbPoint point, uint16_t, bool mouseUp) {
-  if (mouseUp || !fStack) return;
-  const size_t row = size_t((point.v - fBounds.top) / kRowHeight);
-  if (point.v < fBounds.top || row >= fRows.size()) return;
-  const Row& r = fRows[row];
-  const AStackDesc* e = fStack->Entry(r.entry);
-  const uint32_t now = TbTickCount();
-  const bool twice = row == fLastClickRow && now - fLastClickTick <= TbGetDoubleClickTime();
-  fLastClickRow = twice ? size_t(-1) : row;
-  fLastClickTick = now;
-  if (twice) {
-    if (!e || !e->frame) return;
-    if (r.parameter < 0) {
-      fWindow->DoCommand(kDebugShowLevel, 0, reinterpret_cast<intptr_t>(e->frame));
-      return;
-    }
-    AWatchParameter parameter(r.parameter);
-    fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
-    return;
-  }
-  if (int32_t(row) == fSelected && MayRetype(row)) {
-    fLastClickRow = size_t(-1);
-    fWindow->DoCommand(kDebugEditParameter, int32_t(row), 0);
-    return;
-  }
-  fSelected = int32_t(row);
-  Invalidate();
-}
-
-bool AStackView::MayRetype(size_t row) {
-  if (!fStack || row >= fRows.size() || fRows[row].parameter < 0) return false;
-  const AStackDesc* e = fStack->Entry(fRows[row].entry);
-  if (!e || !e->frame || fRows[row].entry != fStack->Count() - 1 || fStack->ChangeCounter() != fChanges) return false;
-  AWatchVarParameter parameter(fRows[row].parameter);
-  return parameter.IsValueEditableIn(fStack, e->frame);
-}
-
-TbRect AStackView::ValueRect(size_t row) const {
-  const int16_t top = int16_t(fBounds.top + row * kRowHeight);
-  return TbRect{top, int16_t(fBounds.left + 40), int16_t(top + kRowHeight), int16_t(fBounds.right - 2)};
-}
 
 ADebugWindow::ADebugWindow(AStack* stack) : fStack(stack) { TheBreakManager().AddListener(this); }
 
@@ -695,12 +602,12 @@ bool ADebugWindow::KeyDown(const TbEventRecord& event) {
 }
 
 void ADebugWindow::EditParameter(int32_t row) {
-  if (!fCalls->MayRetype(size_t(row))) return;
-  const AStackView::Row& r = fCalls->Rows()[size_t(row)];
+  if (!fCalls->MayRetype(row)) return;
   std::string value;
-  AWatchParameter(r.parameter).GetValueText(fStack, fStack->Entry(r.entry)->frame, &value);
+  for (const AStackView::Row& r : fCalls->Rows())
+    if (r.item == row) value = r.value;
   fParameterRow = row;
-  fParameterEntry->SetBounds(fCalls->ValueRect(size_t(row)), false);
+  fParameterEntry->SetBounds(fCalls->ValueRect(row), false);
   fParameterEntry->SetText(reinterpret_cast<const unsigned char*>(value.substr(0, 255).c_str()));
   fParameterEntry->SetVisible(true);
   SetFocus(fParameterEntry);
@@ -709,11 +616,7 @@ void ADebugWindow::EditParameter(int32_t row) {
 
 void ADebugWindow::EndParameterEdit(bool store) {
   const int32_t row = std::exchange(fParameterRow, -1);
-  if (store && fCalls->MayRetype(size_t(row))) {
-    const AStackView::Row& r = fCalls->Rows()[size_t(row)];
-    AWatchVarParameter(r.parameter).SetValueFromTextIn(fStack, fStack->Entry(r.entry)->frame,
-                                                       fParameterEntry->GetText().substr(0, 255));
-  }
+  if (store) fCalls->StoreValue(row, fParameterEntry->GetText());
   fParameterEntry->SetVisible(false);
   SetFocus(fCalls);
   fCalls->Fill();

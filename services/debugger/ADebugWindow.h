@@ -14,6 +14,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/ACodeView.h"
+#include "services/debugger/AStackView.h"
 #include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/DebuggerState.h"
@@ -51,39 +52,6 @@ enum : int32_t { kCodeEditChanged = 100, kCodeEditApply = 101, kCodeEditDrop = 1
 constexpr int16_t kDebuggerTitleList = 77;
 constexpr int16_t kButtonBarHeight = 35;
 
-
-// The call chain, innermost first; a call with a frame shows its parameters below it. A click
-// chooses a row; a double click on a call shows its level, on a parameter watches it; a click on the
-// chosen parameter of the innermost call opens its value for typing.
-class AStackView : public AView {
- public:
-  explicit AStackView(AStack* stack) : fStack(stack) {}
-  void Fill();
-  bool RefillIfChanged();
-  void DrawContent() override;
-  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
-  int32_t Selected() const { return fSelected; }
-  // Where the row's value is typed over.
-  TbRect ValueRect(size_t row) const;
-  // Whether the row is a parameter of the innermost call that takes a typed value.
-  bool MayRetype(size_t row);
-
-  struct Row {
-    int32_t entry;      // the chain's index, 0 the outermost
-    int16_t parameter;  // -1 the call's own row
-    std::string text;
-  };
-  const std::vector<Row>& Rows() const { return fRows; }
-  TbPoint PointOfRow(size_t row) const;
-
- private:
-  AStack* fStack;
-  std::vector<Row> fRows;
-  int32_t fChanges = -1;
-  int32_t fSelected = -1;
-  size_t fLastClickRow = size_t(-1);
-  uint32_t fLastClickTick = 0;
-};
 
 class ADebugWindow : public AWindowDesc {
  public:

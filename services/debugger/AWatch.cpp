@@ -1,6 +1,8 @@
 #include "services/debugger/AWatch.h"
 
+#include "language/core/DebuggerEvaluation.h"
 #include "language/core/LanguageTask.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbMemory.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugEvaluation.h"
@@ -13,6 +15,8 @@
 
 namespace {
 constexpr int16_t kMostSubtableLevels = 5;
+// The watch views' texts: item 2 comes before a failed expression's error number.
+constexpr int16_t kWatchTextsList = 852, kEvaluationErrorText = 2;
 }  // namespace
 
 AWatchExpression::AWatchExpression(const std::string& text) : AWatch(kWatchExpression) { SetText(text); }
@@ -83,16 +87,24 @@ int32_t AWatchParameter::WriteContent(VStreamVIT& stream) const {
 
 bool AWatchExpression::IsSafe() const { return fTokens && IsSafeFormula(fTokens); }
 
+// An expression that fails says so, with the error's number, where its value would be.
 bool AWatchExpression::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
   text->clear();
-  return fTokens && EvaluateInLevel(stack, frame, fTokens, text);
+  int16_t error = 0;
+  if (!fTokens) return false;
+  if (EvaluateInLevel(stack, frame, fTokens, text, &error)) return true;
+  if (error == 0) return false;
+  unsigned char prefix[256] = {0};
+  TbGetIndString(prefix, kWatchTextsList, kEvaluationErrorText);
+  *text = std::string(reinterpret_cast<const char*>(prefix + 1), prefix[0]) + std::to_string(error);
+  return true;
 }
 
 AWatchParameter::AWatchParameter(int16_t number) : fNumber(number) {
   SetText("$" + std::to_string(number));
 }
 
-bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text) {
+bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* savedLocals = task->localVariables;
   MethodCall* savedCall = task->currentCall;
@@ -101,7 +113,9 @@ bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::strin
     task->currentCall = frame;
   }
   LangValue value;
-  const bool ok = EvaluateDebugLine(line, frame, value);
+  const int16_t failed = line ? EvaluateForDebugger(frame, line, value) : 0;
+  const bool ok = line && failed == 0;
+  if (error) *error = failed;
   if (ok) *text = DebugValueText(value);
   DisposeValue(value);
   task->localVariables = savedLocals;

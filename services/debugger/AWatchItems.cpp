@@ -10,6 +10,8 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "language/core/ArrayElements.h"
+#include "language/core/CodeDescriptors.h"
+#include "language/core/FieldReferences.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/References.h"
 #include "language/core/ValueCopies.h"
@@ -198,6 +200,18 @@ std::vector<ClientListedSelection> ServerNamedSelections() {
 
 const char* const kScopeHeadings[] = {"Local variables", "Process variables", "Interprocess variables"};
 
+// The method of the call whose locals are the table, empty when no call of the chain has them.
+std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals) {
+  for (int32_t i = stack && locals ? stack->Count() - 1 : -1; i >= 0; --i) {
+    const AStackDesc* entry = stack->Entry(i);
+    if (!entry || entry->locals != locals || !entry->code) continue;
+    unsigned char name[256] = {0};
+    entry->code->GetName(name, 255, true);
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  return {};
+}
+
 VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
   switch (scope) {
     case 0: return stack && frame && stack->IndexOfFrame(frame) >= 0 ? stack->GetLocals(frame) : nullptr;
@@ -217,6 +231,8 @@ std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* t) {
       std::memcpy(&field, t + 2, 2);
       std::memcpy(&table, t + 4, 2);
       if (table > 0 && field > 0) return std::make_unique<AWatchField>(table, field);
+      // A reference without its field part names the table.
+      if (table > 0 && field == 0) return std::make_unique<AWatchFile>(table);
       return nullptr;
     }
     case kTokenLocalVariable: return std::make_unique<AWatchLocalVariable>(name());
@@ -478,6 +494,16 @@ bool AWatchIndexable::GetValueText(AStack* stack, MethodCall* frame, std::string
     }
   } else if (fIndex == kWholeValue || IsLangArrayType(value.tag) || value.tag == kLangBlob) {
     *text = ElementText(value, fIndex, ValueTextFlags());
+    // A pointer to a local of another call than the shown one says whose.
+    PointerRecord target{};
+    if (value.tag == kLangPointer && fIndex == kWholeValue && ReadPointerRecord(value, target) &&
+        target.kind == kPointerKindVariable && target.scope == 0 && target.level > 0 && CurrentLanguageTask()) {
+      VQ9Variables* locals = LocalTableAtLevel(target.level);
+      if (locals && !(stack && frame && stack->IndexOfFrame(frame) >= 0 && stack->GetLocals(frame) == locals)) {
+        const std::string method = MethodOfLocals(stack ? stack : CurrentStack(), locals);
+        if (!method.empty()) *text += " (" + method + ")";
+      }
+    }
   } else {
     *text = ElementText(value, kWholeValue, ValueTextFlags());
   }
@@ -564,7 +590,7 @@ void AWatchIndexable::BuildValueChildren(AStack* stack, MethodCall* frame, Watch
   if (pointed) {
     if (target.kind == kPointerKindVariable) {
       std::string name(reinterpret_cast<const char*>(target.name + 1), std::min<uint8_t>(target.name[0], 31));
-      AWatchVariable* child = target.scope == 0 ? new AWatchLocalVariable(name)
+      AWatchVariable* child = target.scope == 0 ? new AWatchLocalVariable(name, target.level)
                                                 : new AWatchVariable(int16_t(target.scope == 2 ? 2 : 1), name);
       child->SetIndex(target.element);
       children->emplace_back(child);
@@ -610,7 +636,7 @@ bool AWatchVariable::FindInTable(VQ9Variables* table, unsigned char (&name)[32],
 }
 
 bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
-  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  VQ9Variables* table = Table(stack, frame);
   if (!table) return false;
   unsigned char name[32] = {0};
   // The table lends its record (its handles stay the table's): the caller gets a copy of its own.
@@ -621,7 +647,7 @@ bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* v
 }
 
 bool AWatchVariable::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) {
-  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  VQ9Variables* table = Table(stack, frame);
   if (!table || !IsValueEditableIn(stack, frame)) return false;
   unsigned char name[32] = {0};
   LangValue shared;
@@ -642,8 +668,27 @@ AWatchIndexable* AWatchVariable::CloneAt(int32_t index, int32_t index2) const {
   return copy;
 }
 
+VQ9Variables* AWatchVariable::Table(AStack* stack, MethodCall* frame) const { return VariableTable(fScope, stack, frame); }
+
+VQ9Variables* AWatchLocalVariable::Table(AStack* stack, MethodCall* frame) const {
+  if (fLevel <= 0) return AWatchVariable::Table(stack, frame);
+  return CurrentLanguageTask() ? LocalTableAtLevel(fLevel) : nullptr;
+}
+
+std::string AWatchLocalVariable::GetBaseName() const {
+  const std::string name = AWatchVariable::GetBaseName();
+  if (fLevel <= 0 || !CurrentLanguageTask()) return name;
+  const std::string method = MethodOfLocals(CurrentStack(), LocalTableAtLevel(fLevel));
+  return method.empty() ? name : name + " (" + method + ")";
+}
+
+bool AWatchLocalVariable::IsSame(const AWatch& other) const {
+  const auto* local = dynamic_cast<const AWatchLocalVariable*>(&other);
+  return local && local->fLevel == fLevel && local->fName == fName && local->fIndex == fIndex && local->fIndex2 == fIndex2;
+}
+
 AWatchIndexable* AWatchLocalVariable::CloneAt(int32_t index, int32_t index2) const {
-  auto* copy = new AWatchLocalVariable(fName);
+  auto* copy = new AWatchLocalVariable(fName, fLevel);
   copy->SetIndex(index);
   copy->SetIndex2(index2);
   return copy;
@@ -1299,7 +1344,13 @@ std::string AWatchField::GetNameIn(AStack*, MethodCall*) {
   const uint32_t options = ViewOptions();
   if (options & kWatchShowNumbers)
     name += ToolText(kToolTextKindSeparator) + "[" + std::to_string(fTable) + "]" + std::to_string(fField);
-  if (options & kWatchShowTypes) name += ToolText(kToolTextKindSeparator) + KindNameText(GetFieldType(), 0);
+  if (options & kWatchShowTypes) {
+    // An alpha field's type names its declared length.
+    const uint8_t type = GetFieldType();
+    TbHandle descriptor = type == kFieldAlpha ? TableDescriptor(fTable) : nullptr;
+    const int16_t length = descriptor ? FieldWord(descriptor, fField, kFieldEntryAlphaLength) : 0;
+    name += ToolText(kToolTextKindSeparator) + KindNameText(type, length);
+  }
   return name;
 }
 
@@ -1323,6 +1374,35 @@ bool AWatchField::GetValueText(AStack*, MethodCall* frame, std::string* text) {
   if (type == kFieldSubtable) return true;
   if (type == 5) return false;
   return EvaluateField(fTable, fField, frame, text);
+}
+
+bool AWatchField::IsValueEditableIn(AStack*, MethodCall*) {
+  const uint8_t type = GetFieldType();
+  return type != kFieldPicture && type != kFieldSubtable && type != kFieldBlob;
+}
+
+bool AWatchField::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) {
+  const uint8_t type = GetFieldType();
+  if (type == 5 || !IsValueEditableIn(stack, frame)) return false;
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.table = fTable;
+  reference.field.field = fField;
+  reference.field.pathLength = 0;
+  // A value of the field's kind read from the text, converted and written as an assignment writes
+  // it, which marks the record and the field modified.
+  LangValue value;
+  if (FieldValueFromRaw(type, nullptr, value, false) != 0) {
+    DisposeValue(value);
+    return false;
+  }
+  unsigned char typed[256];
+  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(typed + 1, text.data(), typed[0]);
+  TextToValue(typed, value, kWholeValue, kWholeValue);
+  const bool stored = SetFieldReferenceValue(reference, value) == 0;
+  DisposeValue(value);
+  return stored;
 }
 
 bool AWatchField::IsSame(const AWatch& other) const {

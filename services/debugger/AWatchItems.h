@@ -133,9 +133,14 @@ class AWatchField : public AWatch {
   std::string GetNameIn(AStack*, MethodCall*) override;
   // The field's value in the table's current record; empty for a subtable field.
   bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  // Typed over in the table's current record: not a picture, subtable or BLOB; refused without a
+  // current record.
+  bool IsValueEditableIn(AStack* stack, MethodCall* frame) override;
+  bool SetValueFromTextIn(AStack* stack, MethodCall* frame, const std::string& text) override;
   AWatch* Clone() const override { return new AWatchField(fTable, fField); }
   bool IsSame(const AWatch& other) const override;
   int16_t GetIconID() const override { return 865; }
+  bool IsNameEditable() const override { return true; }
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
   void GetTableAndFieldNumbers(int16_t* table, int16_t* field) const;
@@ -338,14 +343,27 @@ class AWatchVariable : public AWatchIndexable {
   // The variable's record in the table, found by its name (or the interprocess prefix and it); the
   // name it was found by stays in `name`.
   bool FindInTable(VQ9Variables* table, unsigned char (&name)[32], LangValue& shared) const;
+  // The table the variable is looked up in.
+  virtual VQ9Variables* Table(AStack* stack, MethodCall* frame) const;
 
   int16_t fScope;
   std::string fName;
 };
+// A local of the shown level, or of the call at a level of the language's chain (what a pointer to
+// a caller's local names), named then with the call's method after it.
 class AWatchLocalVariable : public AWatchVariable {
  public:
-  explicit AWatchLocalVariable(std::string name) : AWatchVariable(0, std::move(name)) {}
+  explicit AWatchLocalVariable(std::string name, int32_t level = 0) : AWatchVariable(0, std::move(name)), fLevel(level) {}
+  std::string GetBaseName() const override;
   AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
+  bool IsSame(const AWatch& other) const override;
+  int32_t Level() const { return fLevel; }
+
+ protected:
+  VQ9Variables* Table(AStack* stack, MethodCall* frame) const override;
+
+ private:
+  int32_t fLevel;  // 0: the shown level
 };
 
 // Parameter n of the shown level (0 its result).

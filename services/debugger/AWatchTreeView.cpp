@@ -12,11 +12,14 @@
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "design/methods/FormulaEditor.h"
+#include "design/methods/LineStream.h"
 #include "design/methods/MethodTexts.h"
 #include "language/core/CommandMenus.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "platform/porting/TbTime.h"
 #include "services/debugger/AStack.h"
+#include "services/debugger/AStackView.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/WatchItemStreams.h"
@@ -25,6 +28,7 @@
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/dialogs/AWindowDesc.h"
@@ -43,6 +47,7 @@ constexpr int16_t kWatchTextsList = 852, kNewPlainExpressionText = 17, kNewPlain
 constexpr int16_t kCommandsSeparatorEntry = 15, kCommandsEntry = 16;
 constexpr uint32_t kExpressionModeStyle = 16;
 constexpr const char* kDefaultExpression = "0";
+constexpr int32_t kFormulaOfExpression = 0;  // the editor's kind of a formula that only reads: no assignment
 constexpr uint8_t kReturn = 13, kEnter = 3, kEscape = 27, kBackspace = 8, kDelete = 127;
 
 // The entries of the two menus and the commands they give (0: a separator or nothing).
@@ -387,10 +392,14 @@ bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
     case kWatchBuildCategories:
       BuildCategories();
       return true;
-    case kWatchNewExpression:
     case kWatchNewExpressionWithEditor:
-      // The language's formula editor belongs to the design environment, which this view does not
-      // reach: both ways open a new row for typing.
+      // The formula editor gives the expression; the server has none, and opens a row for typing.
+      if (InExpressionMode() && !ProgramIsServer()) {
+        NewExpressionFromEditor();
+        return true;
+      }
+      [[fallthrough]];
+    case kWatchNewExpression:
       if (InExpressionMode()) NewExpressionFromText(kDefaultExpression);
       return true;
     case kWatchCollapseAll: ExpandTopRows(false); return true;
@@ -516,7 +525,9 @@ void AWatchTreeView::StartDrag(TbPoint point, ADropDataHandler* handler) {
 
 uint32_t AWatchTreeView::AcceptDrop(TbPoint, AView* source, TbRegion*, ADropDataHandler* handler) {
   if (!InExpressionMode() || source == this || !handler) return kDragReject;
-  if (handler->HasKind(kDragKindWatch) && dynamic_cast<AWatchTreeView*>(source)) return kDragKindWatch;
+  // Only the debugger's own lists put a holder of an item in the block.
+  if (handler->HasKind(kDragKindWatch) && (dynamic_cast<AWatchTreeView*>(source) || dynamic_cast<AStackView*>(source)))
+    return kDragKindWatch;
   if (handler->HasKind(kDragKindText)) return kDragKindText;
   return kDragReject;
 }
@@ -595,6 +606,23 @@ int32_t AWatchTreeView::NewExpressionFromText(const std::string& text) {
   return row;
 }
 
+int32_t AWatchTreeView::NewExpressionFromEditor() {
+  ATreeView* tree = GetTreeView();
+  TbHandle tokens = tree ? NewLineStream() : nullptr;
+  if (!tokens) return -1;
+  if (!EditFormula(0, tokens, kFormulaOfExpression, true, kFormulaFileType, true)) {
+    TbDisposeHandle(tokens);
+    return -1;
+  }
+  // The row holds its own copy of the code the editor gave.
+  std::unique_ptr<AWatchExpression> item = AWatchExpression::FromTokens(tokens);
+  if (!item->IsValid() || item->GetName().empty()) return -1;
+  const int32_t row = InsertItem(-1, -1, std::unique_ptr<AWatch>(item->Clone()));
+  if (row != -1) tree->EnsureVisible(row, false);
+  Invalidate();
+  return row;
+}
+
 void AWatchTreeView::ClearRows() {
   ATreeView* tree = GetTreeView();
   if (!tree) return;
@@ -654,9 +682,10 @@ bool AWatchTreeView::EndEdit(bool keep) {
   AWatch* item = ItemOfRow(row);
   if (!keep || !tree || !item) return false;
   if (!fEditValue) {
-    // The text the parser refuses leaves the row as it was.
-    std::unique_ptr<AWatchExpression> renamed = std::make_unique<AWatchExpression>(text);
-    if (!renamed->IsValid()) return false;
+    // The row becomes what the text names (a field, a variable, an element, else an expression); the
+    // text the parser refuses leaves the row as it was.
+    std::unique_ptr<AWatch> renamed = WatchItemFromTokens(TokeniseDebugText(text, fFrame));
+    if (!renamed) return false;
     ATreeViewItemInfo info;
     tree->GetItemInfo(row, &info);
     fItems[info.userValue].Set(renamed.release());

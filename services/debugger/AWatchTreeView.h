@@ -68,6 +68,8 @@ class AWatchTreeView : public ATreeListView {
   int32_t AddItemFromText(const std::string& text);
   // A new expression row of the text, its name opened for typing.
   int32_t NewExpressionFromText(const std::string& text);
+  // A new expression row of what the user writes in the formula editor; -1 when cancelled.
+  int32_t NewExpressionFromEditor();
   void ClearRows();
   // The rows as a stream of items: the selected rows, or every top row, each with its flags.
   TbHandle WriteItems(bool selectedOnly) const;

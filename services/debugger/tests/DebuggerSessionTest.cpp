@@ -77,7 +77,7 @@ class DebuggerSession : public DebuggerFixture {
   static std::vector<std::string> Levels(ADebugWindow* w) {
     std::vector<std::string> levels;
     for (const auto& row : w->GetStackView()->Rows())
-      if (row.text.rfind("  ", 0) != 0) levels.push_back(row.text);
+      if (row.parameter < 0) levels.push_back(row.text);
     return levels;
   }
 };
@@ -537,7 +537,7 @@ TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAn
       {"b>5", "False"},
       {"seven+b", "9"},  // the method's breakpoint does not stop inside the evaluation
       {"Substring(\"abcdef\";2;3)", "bcd"},
-      {"zzz+1", ""},  // an error of the evaluation (an undefined variable) is not shown: no value
+      {"zzz+1", "Error 15"},  // an evaluation that fails (an undefined variable) shows its error
   };
   for (const auto& c : cases) Watch(w, c.expression);
   const int32_t count = int32_t(std::size(cases));
@@ -836,20 +836,22 @@ TEST_F(DebuggerSession, TheInnermostCallsParameterIsRetypedInTheCallChainAndTheC
   ADebugWindow* w = Stopped(n, 2, "doubler");
   ASSERT_NE(w, nullptr);
   AStackView* calls = w->GetStackView();
+  // The row of the text (a parameter's with its value after a colon); -1 when none.
   auto rowOf = [&](const std::string& text) {
-    for (size_t r = 0; r < calls->Rows().size(); ++r)
-      if (calls->Rows()[r].text.rfind(text, 0) == 0) return r;
-    return size_t(-1);
+    for (const AStackView::Row& r : calls->Rows())
+      if ((r.parameter < 0 ? r.text : r.text + ": " + r.value) == text) return r.item;
+    return -1;
   };
-  const size_t first = rowOf("  $1: 5");
-  ASSERT_NE(first, size_t(-1)) << "the innermost call's parameter is listed with its value";
+  const int32_t first = rowOf("$1: 5");
+  ASSERT_NE(first, -1) << "the innermost call's parameter is listed with its value";
   EXPECT_TRUE(calls->MayRetype(first));
-  const size_t caller = rowOf("callsdoubler");
-  ASSERT_NE(caller, size_t(-1));
-  EXPECT_FALSE(calls->MayRetype(caller + 1)) << "a caller's values are read, not typed over";
+  const int32_t caller = rowOf("callsdoubler");
+  ASSERT_NE(caller, -1);
+  EXPECT_FALSE(calls->MayRetype(calls->GetTreeView()->GetNextItem(caller, kTreeFirstChild)))
+      << "a caller's values are read, not typed over";
   // A click chooses the row, a second one (after the double click's time) opens its value.
   ClickAt(w, calls->PointOfRow(first));
-  ASSERT_TRUE(Drive([&] { return calls->Selected() == int32_t(first); }));
+  ASSERT_TRUE(Drive([&] { return calls->Selected() == first; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(TbGetDoubleClickTime() * 1000 / 60 + 100));
   ClickAt(w, calls->PointOfRow(first));
   ASSERT_TRUE(Drive([&] { return w->GetParameterEntry()->IsVisible(); }));
@@ -857,7 +859,7 @@ TEST_F(DebuggerSession, TheInnermostCallsParameterIsRetypedInTheCallChainAndTheC
   w->GetParameterEntry()->SetText(reinterpret_cast<const unsigned char*>("21"));
   DisplayInjectKeyDown(13, 0x24);
   ASSERT_TRUE(Drive([&] { return !w->GetParameterEntry()->IsVisible(); }));
-  EXPECT_NE(rowOf("  $1: 21"), size_t(-1)) << "the chain shows the value typed";
+  EXPECT_NE(rowOf("$1: 21"), -1) << "the chain shows the value typed";
   // A double click on a call shows its level.
   ClickAt(w, calls->PointOfRow(rowOf("callsdoubler")));
   ClickAt(w, calls->PointOfRow(rowOf("callsdoubler")));

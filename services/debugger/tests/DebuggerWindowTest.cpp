@@ -510,9 +510,11 @@ TEST_F(DebuggerWindow, OnlyTheInnermostLevelsLinesAreEdited) {
   ASSERT_NE(w, nullptr);
   // The caller's level shown by a double click on its row of the call chain.
   AStackView* calls = w->GetStackView();
-  size_t row = 0;
-  while (row < calls->Rows().size() && calls->Rows()[row].text != "outer") ++row;
-  ASSERT_LT(row, calls->Rows().size());
+  int32_t row = -1;
+  for (const AStackView::Row& r : calls->Rows())
+    if (r.parameter < 0 && r.text == "outer") row = r.item;
+  ASSERT_NE(row, -1);
+  calls->GetTreeView()->EnsureVisible(row, false);
   ClickAt(w, calls->PointOfRow(row));
   ClickAt(w, calls->PointOfRow(row));
   ACodeView* code = w->GetCodeView();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "language/core/ArrayValues.h"
+#include "language/core/NamedVariables.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
@@ -345,6 +347,41 @@ TEST_F(WatchItemStreams, ADraggedRowGoesToAnotherViewInExpressionModeOnly) {
   other->Drop(nullptr, TbPoint{0, 0}, text.data(), int32_t(text.size()), kDragKindText);
   ASSERT_EQ(TopNames(*other), (std::vector<std::string>{"10-4"}));
   EXPECT_EQ(other->ValueOfRow(other->ChildRows(-1).at(0)), "6");
+}
+
+}  // namespace
+
+namespace {
+
+// A row's name retyped in an expression list: the row becomes what the text names, so a variable's
+// array opens on its elements; a text that names nothing leaves the row as it was.
+TEST_F(WatchItemStreams, ARetypedNameBecomesTheObjectItNamesAndAnEmptyOneChangesNothing) {
+  LangValue array;
+  ASSERT_TRUE(DeclareArray(array, kLangLongArray, 5, true, 0, true));
+  SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x03" "arr"), array, 0);
+  auto view = View(true);
+  view->ClearRows();
+  const int32_t row = view->AddItemFromText("1+1");
+  ASSERT_NE(row, -1);
+  const auto retype = [&](const std::string& text) {
+    if (!view->BeginEdit(row, false)) return false;
+    for (char c : text) view->KeyDown(uint8_t(c), 0);
+    return view->EndEdit(true);
+  };
+  const AWatch* before = view->ItemOfRow(row);
+  // The name wiped out: nothing the parser takes.
+  ASSERT_TRUE(view->BeginEdit(row, false));
+  view->KeyDown(8, 0);
+  EXPECT_FALSE(view->EndEdit(true)) << "refused";
+  EXPECT_EQ(view->NameOfRow(row), "1+1");
+  EXPECT_EQ(view->ItemOfRow(row), before) << "the row keeps its item";
+  ASSERT_TRUE(retype("<>arr"));
+  EXPECT_EQ(view->NameOfRow(row), "<>arr");
+  auto* variable = dynamic_cast<AWatchVariable*>(view->ItemOfRow(row));
+  ASSERT_NE(variable, nullptr) << "the variable itself, not an expression of its name";
+  ASSERT_TRUE(view->Expand(row, true));
+  EXPECT_EQ(view->ChildRows(row).size(), 7u) << "the current element, then elements 0 to 5";
+  EXPECT_FALSE(view->BeginEdit(row, false)) << "a row with rows under it keeps its name";
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // a line, a parenthesis, brace or character brace after the object takes the run up to its match.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchItems.h"
+#include "language/core/MethodCode.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -87,6 +90,23 @@ TEST_F(WatchItemTokens, AtATokenOfALineTheObjectOrTheRunUpToItsMatchIsWatched) {
     EXPECT_NE(item, nullptr);
     DisposeMemHandleRef(&code);
   }
+}
+
+// A field reference token names its field, or the table itself when its field part is 0.
+TEST_F(WatchItemTokens, AFieldReferenceWithoutItsFieldPartWatchesTheTable) {
+  const auto token = [](int16_t table, int16_t field) {
+    std::vector<uint8_t> t(8, 0);
+    t[0] = kTokenField;
+    std::memcpy(t.data() + 2, &field, 2);
+    std::memcpy(t.data() + 4, &table, 2);
+    return WatchItemFromToken(t.data());
+  };
+  const std::unique_ptr<AWatch> table = token(3, 0);
+  ASSERT_NE(dynamic_cast<AWatchFile*>(table.get()), nullptr);
+  EXPECT_EQ(static_cast<AWatchFile*>(table.get())->GetTableNumber(), 3);
+  const std::unique_ptr<AWatch> field = token(3, 2);
+  ASSERT_NE(dynamic_cast<AWatchField*>(field.get()), nullptr);
+  EXPECT_EQ(token(0, 0), nullptr) << "no table";
 }
 
 }  // namespace
