@@ -184,7 +184,9 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
   const bool singleSubform = first && first->IsSubForm() && e.CountSelectedObjects() == 1;
   Enable(m, item(kRoleMethod), selected ? singleSubform || (first && first->IsEditable()) : true);
   TbCheckMenuItem(m, item(kRoleLayers), IsLayerPaletteShown());
-  Enable(m, item(kRoleCut), selected);
+  // In the user mode a user cuts only what he made, and places or sizes only what he may.
+  const bool mayPlace = e.SelectionHasRight(kUserRightToPlace, false);
+  Enable(m, item(kRoleCut), selected && e.SelectionMadeByUser());
   Enable(m, item(kRoleCopy), selected);
   Enable(m, item(kRolePaste), e.CanPaste());
   Enable(m, item(kRoleUndo), e.CanUndo());
@@ -201,7 +203,7 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
 
   // A subform shows its form's colours: it has none of its own to change.
   Enable(m, item(kRoleColors), !singleSubform);
-  Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable());
+  Enable(m, item(kRoleSizeToContent), first && first->IsFreelyResizable() && mayPlace);
   Enable(m, item(kRoleUseAsDefault), first && DefaultObjectKey(*first) >= 0);
   if (TbMenuHandle order = ProgramMenu(kOrderMenu)) {
     // Forward and to the front while the page's last object is not selected; back while its first is not.
@@ -215,7 +217,7 @@ ContextMenus BuildContextMenu(LayoutEditor& e) {
     // Lining up takes two objects, distributing three.
     const int32_t count = e.CountSelectedObjects();
     for (int16_t i = 1; i <= TbCountMenuItems(align); ++i)
-      Enable(align, i, i == kDistributeVertically || i == kDistributeHorizontally ? count >= 3 : count >= 2);
+      Enable(align, i, mayPlace && (i == kDistributeVertically || i == kDistributeHorizontally ? count >= 3 : count >= 2));
     Attach(menus, item(kRoleAlign), align);
   }
   // The value type of a single variable, its own marked (the first item when none is).

@@ -8,6 +8,7 @@
 
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutScrollBars.h"
 #include "design/formeditor/TableForms.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbPorts.h"
@@ -249,13 +250,17 @@ std::vector<MarkerLabel> MarkerLabels(const LayoutEditor& e) {
 }
 
 void LayOutView(LayoutEditor& e, const TbRect& window) {
-  e.viewRect = window;
+  // The scroll bars take the window's right and bottom strips; the rulers lie inside them.
+  PlaceScrollBars(e, window);
   e.hRulerRect = e.vRulerRect = TbRect{0, 0, 0, 0};
-  if (!e.Shows(LayoutEditor::kShowRulers)) return;
-  e.viewRect.bottom = int16_t(std::max<int32_t>(window.top, window.bottom - kRulerHeight));
-  e.viewRect.right = int16_t(std::max<int32_t>(window.left, window.right - kRulerWidth));
-  e.hRulerRect = TbRect{e.viewRect.bottom, window.left, window.bottom, e.viewRect.right};
-  e.vRulerRect = TbRect{window.top, e.viewRect.right, e.viewRect.bottom, window.right};
+  if (e.Shows(LayoutEditor::kShowRulers)) {
+    const TbRect inside = e.viewRect;
+    e.viewRect.bottom = int16_t(std::max<int32_t>(inside.top, inside.bottom - kRulerHeight));
+    e.viewRect.right = int16_t(std::max<int32_t>(inside.left, inside.right - kRulerWidth));
+    e.hRulerRect = TbRect{e.viewRect.bottom, inside.left, inside.bottom, e.viewRect.right};
+    e.vRulerRect = TbRect{inside.top, e.viewRect.right, e.viewRect.bottom, inside.right};
+  }
+  e.UpdateScrollBars();
 }
 
 void DrawDisplayUnderKnobs(const LayoutEditor& e) {

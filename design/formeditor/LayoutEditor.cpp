@@ -679,6 +679,7 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   }
   // The kind's default object gives its attributes.
   o = WithDefaults(std::move(o));
+  if (fUserMode) o->MarkUserCreated();
   LayoutObject* made = o.release();
   InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
   SelectOnly(made);
@@ -720,6 +721,7 @@ LayoutObject* LayoutEditor::PlaceLibraryPicture(const LibraryPictureChoice& pict
   o->layer = fHeader.currentLayer;
   NameNewObject(o.get());
   if (o->IsVariable()) static_cast<VarObject*>(o.get())->variableName = o->name;
+  if (fUserMode) o->MarkUserCreated();
   LayoutObject* made = o.release();
   InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
   SelectOnly(made);

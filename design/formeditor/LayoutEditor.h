@@ -19,6 +19,10 @@
 #include "design/formobjects/ObjectProperties.h"
 
 constexpr int16_t kToolArrow = 10;
+// The user right to move and size an object, and the texts of the rights' refusals (list 809).
+constexpr int32_t kUserRightToPlace = 470;
+constexpr int16_t kUserRightRefusedDelete = 1, kUserRightRefusedMethods = 3, kUserRightRefusedPlace = 4,
+                  kUserRightRefusedCopyMethods = 9;
 
 class LayoutEditor {
  public:
@@ -69,6 +73,18 @@ class LayoutEditor {
   // next save keeps; false, and the form as it was, when the structure's form cannot be read.
   bool RevertToStructureForm();
   bool UserMode() const { return fUserMode; }
+  // The user-mode editor's rights (every answer true in the design editor): whether each selected
+  // object carries the right, an object the user made passing too when userMadePasses; whether each is
+  // one the user made; the refusal shown with that text of the rights' list.
+  bool SelectionHasRight(int32_t right, bool userMadePasses) const;
+  bool SelectionMadeByUser() const;
+  void RefuseUserChange(int16_t message) const;
+  // The mouse drags what the user made or may place; the keys and the knobs need the right itself,
+  // and a refusal says so; a user deletes only what he made.
+  bool MayMoveObjects(const std::vector<LayoutObject*>& objects) const;
+  bool MayNudgeSelection() const;
+  bool MayResizeSelection() const;
+  bool MayDeleteSelection() const;
 
   LayoutObject* GetLayoutObjectAt(int16_t page) const;
   int16_t PageCount() const { return int16_t(fPages.Count()); }
@@ -264,6 +280,22 @@ class LayoutEditor {
   double Zoom() const { return fZoom; }
   TbRect viewRect{0, 0, 0, 0};
   int16_t hScroll = 0, vScroll = 0, viewInset = 0;
+  // The window's two scroll bars (LayoutScrolling.cpp): a step is 8 pixels, so each offset is -8
+  // times its bar's value; the maximum lets the form's farthest object come 200 pixels inside the view.
+  struct ScrollBar {
+    TbRect rect{0, 0, 0, 0};
+    int16_t value = 0, maximum = 0, page = 0;
+  };
+  ScrollBar hBar, vBar;
+  // The bars' ranges and pages for the form and the view as they stand; a value past its new maximum
+  // comes back to it, and the view with it.
+  void UpdateScrollBars();
+  // A part of a bar pressed (20 and 21 the arrows, two steps; 22 and 23 the track, a view less two
+  // steps; 129 the thumb, whose value the bar already holds): the bar's value within its range and
+  // the offset of its axis from it. True when the view moved.
+  bool ScrollByPart(bool horizontal, int16_t part);
+  // The view scrolled to these offsets (0 or negative, multiples of 8); true when it moved.
+  bool ScrollTo(int16_t horizontal, int16_t vertical);
   // The rulers' bands along the view's bottom and right sides, empty while the rulers are hidden.
   TbRect hRulerRect{0, 0, 0, 0}, vRulerRect{0, 0, 0, 0};
 

@@ -6,6 +6,7 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/ObjectMethodCopies.h"
 #include "design/formeditor/UndoLayout.h"
+#include "design/formobjects/LayoutObjectIterator.h"
 #include "design/methods/CommentRecord.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
@@ -76,6 +77,17 @@ bool LayoutEditor::SelectedObjectsForm(std::vector<uint8_t>* bytes) {
 }
 
 bool LayoutEditor::CopySelection() {
+  // A user takes no methods out of his form.
+  if (fUserMode)
+    for (LayoutObject* o = fFirst; o; o = o->next) {
+      if (!o->selected) continue;
+      LayoutObjectIterator it(o, false, true, true);
+      for (; it.current; it.current = it.following, it.Advance())
+        if (it.current->IsEditable() && static_cast<EditableObject*>(it.current)->objectMethod != 0) {
+          RefuseUserChange(kUserRightRefusedCopyMethods);
+          return false;
+        }
+    }
   std::vector<uint8_t> bytes;
   if (!SelectedObjectsForm(&bytes)) return false;
   if (TbZeroScrap() != 0) return false;
@@ -85,7 +97,7 @@ bool LayoutEditor::CopySelection() {
 bool LayoutEditor::CanPaste() const { return TbGetScrap(nullptr, kObjectsScrap, nullptr) > 0; }
 
 bool LayoutEditor::CutSelection() {
-  if (!HasSelection() || !CopySelection()) return false;
+  if (!HasSelection() || !MayDeleteSelection() || !CopySelection()) return false;
   BeginUndoStep("Cut");
   DeleteSelection();
   return true;
@@ -114,6 +126,18 @@ bool LayoutEditor::InsertObjectsForm(const std::vector<uint8_t>& bytes, const st
   if (read.LoadFormData(bytes.data(), int32_t(bytes.size())) != 0 || read.PageCount() < 2) return false;
   read.SetCurrentPage(1);
   if (!read.GetLayoutObjectAt(-1)) return false;
+  // A user brings no methods into his form; what he pastes becomes his own.
+  if (fUserMode) {
+    for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next) {
+      LayoutObjectIterator it(p, false, true, true);
+      for (; it.current; it.current = it.following, it.Advance())
+        if (it.current->IsEditable() && static_cast<EditableObject*>(it.current)->objectMethod != 0) {
+          RefuseUserChange(kUserRightRefusedMethods);
+          return false;
+        }
+    }
+    for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next) p->MarkUserCreated();
+  }
   if (fromTable != fTable)
     for (LayoutObject* p = read.GetLayoutObjectAt(-1); p; p = p->next)
       if (!RebindToTable(p, fromTable)) return false;

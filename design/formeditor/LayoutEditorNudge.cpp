@@ -6,7 +6,7 @@
 #include "design/formeditor/LayoutEditor.h"
 
 bool LayoutEditor::NudgeSelection(int16_t dh, int16_t dv, bool resize) {
-  if (!HasSelection()) return false;
+  if (!HasSelection() || !MayNudgeSelection()) return false;
   BeginUndoStep(resize ? "Size" : "Move");
   for (LayoutObject* o = GetLayoutObjectAt(-1); o; o = o->next) {
     if (!o->selected) continue;

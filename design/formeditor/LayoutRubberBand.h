@@ -20,6 +20,7 @@ class RubberBandFeedback {
   void Follow(TbPoint local, bool moved, bool shown);
   // The band in form units, from the press to the mouse's last place inside the view.
   const TbRect& Band() const { return fBand; }
+  bool Shown() const { return fEnabled; }
 
  private:
   void Show(bool shown);

@@ -19,6 +19,7 @@
 #include "design/formeditor/LayoutMarkerDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
 #include "design/formeditor/LayoutRubberBand.h"
+#include "design/formeditor/LayoutScrollBars.h"
 #include "design/formeditor/LayoutSelectionDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindowDrops.h"
@@ -36,6 +37,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
@@ -312,11 +314,64 @@ class CopyFeedback {
   TbRect fShown{};
 };
 
+// The view shown at the editor's scroll offsets: the runtime's form placed again and the window
+// drawn, the form itself unchanged.
+void ShowScrolled(LayoutWindowRecord& s) {
+  if (s.preview)
+    Installed<FormPreviewServices>().placeForm(s.preview, s.editor->FormToWindow(0, true), s.editor->FormToWindow(0, false));
+  PortScope port(s.window);
+  TbRGBBackColor(&kWhite);
+  TbEraseRect(&s.window->port.portRect);
+  DrawRecord(s);
+}
+
+// A press on a scroll bar: an arrow or the track scrolls at once and again every few ticks while the
+// button stays down over the part pressed; the thumb follows the mouse along the bar.
+bool PressInScrollBar(LayoutWindowRecord& s, TbPoint local) {
+  constexpr uint32_t kRepeatTicks = 4;
+  LayoutEditor& e = *s.editor;
+  for (bool horizontal : {true, false}) {
+    LayoutEditor::ScrollBar& bar = horizontal ? e.hBar : e.vBar;
+    const int16_t part = ScrollBarPartAt(bar, horizontal, local);
+    if (part == 0) continue;
+    TbPoint end{};
+    if (part == kScrollPartThumb) {
+      const TbRect thumb = ScrollThumbRect(bar, horizontal);
+      const int16_t grab = int16_t(horizontal ? local.h - thumb.left : local.v - thumb.top);
+      TrackPress(local, &end, [&](TbPoint p, bool, bool) {
+        const int16_t value = ScrollValueAt(bar, horizontal, horizontal ? p.h : p.v, grab);
+        if (value == bar.value) return;
+        bar.value = value;
+        if (e.ScrollByPart(horizontal, kScrollPartThumb)) ShowScrolled(s);
+      });
+      return true;
+    }
+    if (e.ScrollByPart(horizontal, part)) ShowScrolled(s);
+    uint32_t last = TbTickCount();
+    TrackPress(local, &end, [&](TbPoint p, bool down, bool) {
+      if (!down || TbTickCount() - last < kRepeatTicks || ScrollBarPartAt(bar, horizontal, p) != part) return;
+      last = TbTickCount();
+      if (e.ScrollByPart(horizontal, part)) ShowScrolled(s);
+    });
+    return true;
+  }
+  return false;
+}
+
+// Held past the view's edge, the view scrolls a step toward the mouse: down or right always, up or
+// left only while it is scrolled that way. The part of each axis, 0 for none.
+void AutoScrollParts(const LayoutEditor& e, TbPoint p, int16_t* h, int16_t* v) {
+  const TbRect& view = e.viewRect;
+  *h = p.h >= view.right ? kScrollPartDown : p.h < view.left && e.hScroll < 0 ? kScrollPartUp : 0;
+  *v = p.v >= view.bottom ? kScrollPartDown : p.v < view.top && e.vScroll < 0 ? kScrollPartUp : 0;
+}
+
 void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
   PortScope port(s.window);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
+  if (PressInScrollBar(s, local)) return;
   const TbPoint at = e.WindowToFormPoint(local);
   // A marker's tab in the rulers or its label drags it; the rulers take no other press.
   if (!(event.modifiers & kTbControlKey) && e.CurrentTool() == kToolArrow) {
@@ -346,9 +401,12 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   // The outline follows the mouse over this form, the frame of the copies over another editor's.
   // A knob's new bounds follow it.
   std::vector<LayoutObject*> carried = CarriedObjects(e, at, (event.modifiers & kTbShiftKey) != 0);
+  // A user moves only what he made or may place: the press then only selects.
+  if (!e.MayMoveObjects(carried)) carried.clear();
   SelectionMoveFeedback move(e, carried, at);
   int16_t knob = 0;
   LayoutObject* knobbed = KnobObjectAt(e, at, &knob);
+  if (knobbed && !e.MayResizeSelection()) return;
   // Ctrl alone on the bottom-right knob fits the object to its content.
   constexpr int16_t kBottomRightKnob = 5;
   if (knobbed && knob == kBottomRightKnob &&
@@ -363,7 +421,21 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   RubberBandFeedback band(e, at, creating || (tool == kToolArrow && !knobbed && !e.ObjectAt(at)), creating);
   {
     CopyFeedback copies(s, CarriedBounds(carried));
+    // A knob or a band scrolls the view when held past its edge; a moved selection only when the
+    // preferences ask for it, as it is otherwise on its way to another editor.
+    const bool scrolls = knobbed || band.Shown() || (!carried.empty() && GetAutoScroll());
     moved = TrackPress(local, &release, [&](TbPoint p, bool down, bool away) {
+      int16_t hPart = 0, vPart = 0;
+      if (scrolls && down && away) AutoScrollParts(e, p, &hPart, &vPart);
+      if (hPart != 0 || vPart != 0) {
+        // What the drag shows goes while the view moves under it, and comes back at its new place.
+        move.Follow(p, away, false);
+        sizing.Follow(p, away, false);
+        band.Follow(p, away, false);
+        const bool h = hPart != 0 && e.ScrollByPart(true, hPart);
+        const bool v = vPart != 0 && e.ScrollByPart(false, vPart);
+        if (h || v) ShowScrolled(s);
+      }
       const bool elsewhere = copies.Follow(p, down && away);
       move.Follow(p, away, down && !elsewhere);
       sizing.Follow(p, away, down);
@@ -469,7 +541,7 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     return;
   } else if (c == kBackspace || c == kDelete) {
     s.gridEditing.reset();
-    if (!e.HasSelection()) return;
+    if (!e.HasSelection() || !e.MayDeleteSelection()) return;
     e.BeginUndoStep("Clear");
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {
@@ -508,6 +580,8 @@ void DrawRecord(LayoutWindowRecord& s) {
   DrawKnobs(*s.editor);
   if (s.editor->CurrentTool() == kToolEntryOrder) DrawEntryOrder(*s.editor);
   DrawDisplayOverKnobs(*s.editor);
+  DrawScrollBar(s.editor->hBar, true);
+  DrawScrollBar(s.editor->vBar, false);
 }
 
 // The editor's window and palette closed, its form saved when it changed.

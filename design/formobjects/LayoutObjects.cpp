@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "design/formobjects/PluginAreaServices.h"
+#include "design/formobjects/PropertyNumbers.h"
 #include "design/formobjects/StyleSheetServices.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -231,6 +232,16 @@ void GroupObject::Scale(int16_t percent, bool pictures) {
 void LayoutObject::SetBounds(const TbRect& r) {
   bounds = r;
   GroupBoundsChanged();
+}
+
+void LayoutObject::MarkUserCreated() {
+  userEditable = true;
+  for (int32_t right = kFirstThemeSwitch; right < kLastThemeSwitch; ++right)
+    if (!HasRight(right)) themes.push_back(right);
+}
+
+bool LayoutObject::HasRight(int32_t right) const {
+  return std::find(themes.begin(), themes.end(), right) != themes.end();
 }
 
 void LayoutObject::GroupBoundsChanged() {

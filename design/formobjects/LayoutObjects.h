@@ -138,6 +138,11 @@ class LayoutObject {
   void SetName(const std::string& s);
   // The group recomputes its bounds from its members; the groups around it too.
   void GroupBoundsChanged();
+  // Made in the user-mode editor: the user may change it there, and every right a user can have
+  // (the theme switches up to the last but one) is its own.
+  void MarkUserCreated();
+  // Whether the object carries that user right (a theme switch it holds).
+  bool HasRight(int32_t right) const;
 
   LayoutObject* next = nullptr;
   LayoutObject* previous = nullptr;

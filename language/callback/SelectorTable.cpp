@@ -57,7 +57,7 @@ SelectorTables Build() {
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
                     LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(),
                     ServerRelateSelectorRows(), ClientRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
-                    SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows(),
+                    SubrecordSelectorRows(), FieldMenuSelectorRows(), PopupListSelectorRows(), StructureServiceSelectorRows(),
                     TableCreationSelectorRows(), ServerFileSelectorRows(), ServerConnectionSelectorRows(),
                     PluginServerDataSelectorRows(), QuickReportSelectorRows(), ProgramSelectorRows(),
                     HandleSelectorRows(), MethodListSelectorRows(), SystemServiceSelectorRows(), DesktopSelectorRows(),

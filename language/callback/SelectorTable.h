@@ -43,6 +43,7 @@ std::span<const SelectorRow> ToolboxSelectorRows();  // the alert, pictures, com
 std::span<const SelectorRow> SelectionRequestSelectorRows();  // selection arrays, relations, named sets
 std::span<const SelectorRow> SubrecordSelectorRows();  // the current record's subrecords, in the server
 std::span<const SelectorRow> FieldMenuSelectorRows();  // the field pop-up menus, in the client
+std::span<const SelectorRow> PopupListSelectorRows();  // a caller's list as a pop-up menu, in the client
 std::span<const SelectorRow> StructureServiceSelectorRows();  // record counts, access groups, forms
 std::span<const SelectorRow> TableCreationSelectorRows();     // a table made from field descriptions
 std::span<const SelectorRow> ServerFileSelectorRows();        // the plug-ins' files on the server, in the client

@@ -49,6 +49,7 @@ enum : int16_t {
   kSelValueToText = 47,
   kSelPopupFieldMenu = 48,
   kSelPopupTableFieldMenu = 49,
+  kSelPopupList = 166,
   kSelParseFieldName = 50,
   kSelCompareTexts = 60,
   kSelTextToValue = 61,  // the text at 310 read as a value of the type at 272

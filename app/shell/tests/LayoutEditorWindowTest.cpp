@@ -505,7 +505,10 @@ TEST_F(LayoutWindowScreen, ThePalettesDisplayPopUpSwitchesTheOptionChosen) {
   const auto faceInBand = [&] {
     const TbRGBColor c = DisplayLookColor(kDisplayRulerFace);
     const TbRect& r = window->port.portRect;
-    return CountColour(window, TbRect{int16_t(r.bottom - 6), 10, int16_t(r.bottom - 5), int16_t(r.right - 60)},
+    // Inside the scroll bars' strips along the window's right and bottom edges.
+    constexpr int16_t kBar = 15;
+    return CountColour(window,
+                       TbRect{int16_t(r.bottom - kBar - 6), 10, int16_t(r.bottom - kBar - 5), int16_t(r.right - kBar - 60)},
                        RGB(c.red >> 8, c.green >> 8, c.blue >> 8));
   };
   const int bandBefore = faceInBand();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/formeditor/FormEditorSettings.h"
+#include "design/formeditor/LayoutScrollBars.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
@@ -99,21 +100,43 @@ class LayoutSelectionDragScreen : public WindowScreen {
     return DisplayPoint{local.v, local.h};
   }
   // The press (in the dragged object unless told), the mouse moved by the steps while it is held.
-  void Press(std::vector<std::function<void()>> steps) {
+  void Press(std::vector<std::function<void()>> steps) { PressAt(Global(from), std::move(steps)); }
+  // The press at a point of the screen.
+  void PressAt(DisplayPoint at, std::vector<std::function<void()>> steps) {
     HeldSteps::steps = std::move(steps);
     HeldSteps::next = 0;
     HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
     TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
-    DisplayInjectMouseDown(Global(from), DisplayGetModifiers());
+    DisplayInjectMouseDown(at, DisplayGetModifiers());
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
     TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
     HeldSteps::saved = nullptr;
-    EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    // A press the editor refuses does not wait for the button.
+    if (!refusedPress) {
+      EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    } else if (HeldSteps::next == 0) {
+      DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
+    }
     TbEventRecord up{};
     while (TbGetNextEvent(kTbMouseUpMask, &up)) {
     }
+  }
+  // A point of the window on the screen.
+  DisplayPoint GlobalOfLocal(TbPoint local) const {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{local.v, local.h};
+  }
+  // The window's pixels down a column of the view.
+  Pixels Column(int16_t h) const {
+    HDC dc = TbGetPortHDCOf(&window->port);
+    Pixels column;
+    for (int16_t v = editor->viewRect.top; v < editor->viewRect.bottom; ++v) column.push_back(GetPixel(dc, h, v));
+    return column;
   }
   // The mouse moved from the press by so much in form units.
   std::function<void()> MoveBy(int16_t dh, int16_t dv) const {
@@ -141,6 +164,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
 
   static constexpr TbPoint kPress{120, 150};
   TbPoint from = kPress;  // where the press is
+  bool refusedPress = false;
   std::unique_ptr<TemporaryStructure> fStructure;
   bool fMagnetism = true;
   std::unique_ptr<PlainLayoutView> fPlain;
@@ -491,6 +515,208 @@ TEST_F(LayoutSelectionDragScreen, CtrlOnTheBottomRightKnobFitsTheObjectToItsCont
   EXPECT_EQ(fitted->bounds.bottom - fitted->bounds.top, height);
   ASSERT_TRUE(UndoLayoutEditing(true));
   EXPECT_EQ(editor->ObjectAt(TbPoint{302, 102})->bounds.right, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// In the user-mode editor a user changes what he made and what the form's designer opened to him:
+// the mouse moves an object he made or one he may place, the arrow keys and the knobs need that right
+// itself, and Delete removes only what he made. A refused change leaves the object as it was.
+TEST_F(LayoutSelectionDragScreen, TheUserModeChangesOnlyWhatTheUserMayChange) {
+  constexpr uint8_t kRightKey = 29, kBackspace = 8;
+  constexpr int16_t kBottomRight = 5;
+  SetAutoMagnetism(false);
+  editor->SetUserMode(true);
+  struct Case {
+    const char* what;
+    bool madeByUser, mayPlace;
+    bool drags, nudges, sizes, deletes;
+  };
+  const Case kCases[] = {
+      {"a designed object", false, false, false, false, false, false},
+      {"a designed object the user may place", false, true, true, true, true, false},
+      {"an object the user made", true, true, true, true, true, true},
+      {"one he made, the right to place it taken away", true, false, true, false, false, true},
+  };
+  auto key = [](uint8_t c, uint8_t code) {
+    DisplayInjectKeyDown(c, code, 0);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+    ASSERT_TRUE(TakeLayoutWindowsEvent(event));
+  };
+  auto prepare = [this](const Case& c) {
+    dragged = editor->ObjectAt(kPress);
+    ASSERT_NE(dragged, nullptr) << c.what;
+    dragged->SetBounds(kDragged);
+    dragged->userEditable = c.madeByUser;
+    dragged->themes.clear();
+    if (c.mayPlace) dragged->themes.push_back(kUserRightToPlace);
+    editor->SelectOnly(dragged);
+    RefreshLayoutWindow();
+  };
+  for (const Case& c : kCases) {
+    prepare(c);
+    from = kPress;
+    refusedPress = false;
+    Press({MoveBy(30, 20)});
+    EXPECT_EQ(dragged->bounds.top == kDragged.top + 20 && dragged->bounds.left == kDragged.left + 30, c.drags)
+        << c.what << ": dragged";
+    if (!c.drags) {
+      EXPECT_EQ(dragged->bounds.top, kDragged.top) << c.what;
+    }
+
+    prepare(c);
+    key(kRightKey, 0x7C);
+    EXPECT_EQ(editor->ObjectAt(kPress)->bounds.left, c.nudges ? kDragged.left + 1 : kDragged.left) << c.what << ": nudged";
+
+    prepare(c);
+    const TbRect k = LayoutObject::KnobRect(kDragged, kBottomRight);
+    from = TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)};
+    refusedPress = !c.sizes;
+    Press({MoveBy(30, 20)});
+    refusedPress = false;
+    EXPECT_EQ(editor->ObjectAt(kPress)->bounds.right, c.sizes ? kDragged.right + 30 : kDragged.right)
+        << c.what << ": sized";
+
+    prepare(c);
+    key(kBackspace, 0x33);
+    EXPECT_EQ(editor->ObjectAt(kPress) == nullptr, c.deletes) << c.what << ": deleted";
+    if (c.deletes) {
+      ASSERT_TRUE(UndoLayoutEditing(true)) << c.what;
+    }
+  }
+  // What the user makes is his: every right but the last is on it.
+  LayoutObject* made = editor->CreateObject(kToolRect, TbRect{300, 20, 320, 60});
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->userEditable);
+  for (int32_t right = kUserRightToPlace; right < kUserRightToPlace + 12; ++right) EXPECT_TRUE(made->HasRight(right)) << right;
+  EXPECT_FALSE(made->HasRight(kUserRightToPlace + 12));
+  editor->SetUserMode(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The view scrolls over the form by its bars: an arrow two steps of 8 pixels, the track a view less
+// two steps, the thumb as far as it is dragged; the form's pixels move with it, and the range ends
+// 200 pixels past the farthest object.
+TEST_F(LayoutSelectionDragScreen, TheScrollBarsScrollTheViewOverTheForm) {
+  other->SetBounds(TbRect{900, 300, 940, 400});
+  // Lines across the column the test reads, down the form.
+  for (int16_t v = 160; v < 900; v += 37) editor->CreateObject(kToolLine, TbRect{v, 120, int16_t(v + 1), 180});
+  editor->SelectOnly(nullptr);
+  RefreshLayoutWindow();
+  const TbRect view = editor->viewRect;
+  const LayoutEditor::ScrollBar& bar = editor->vBar;
+  EXPECT_EQ(bar.maximum, (940 - (view.bottom - view.top) + 200 + 7) / 8);
+  EXPECT_EQ(editor->hBar.maximum, 0) << "the form fits across";
+  const int16_t page = int16_t(((view.bottom - view.top) / 8 - 2) * 8);
+  const int16_t column = int16_t(editor->FormToWindow(150, true));
+  const TbRect r = bar.rect;
+  const int16_t middle = int16_t((r.left + r.right) / 2);
+  struct Case {
+    const char* what;
+    TbPoint press;  // window coordinates
+    int16_t to;     // the vertical offset after
+  };
+  const Case kCases[] = {
+      {"the down arrow", {int16_t(r.bottom - 5), middle}, -16},
+      {"the track under the thumb", {int16_t(r.bottom - 20), middle}, int16_t(-16 - page)},
+      {"the up arrow", {int16_t(r.top + 5), middle}, int16_t(-page)},
+      {"the track over the thumb", {int16_t(r.top + 18), middle}, 0},
+      {"the up arrow at the top", {int16_t(r.top + 5), middle}, 0},
+  };
+  for (const Case& c : kCases) {
+    const int16_t was = editor->vScroll;
+    const Pixels before = Column(column);
+    PressAt(GlobalOfLocal(c.press), {});
+    EXPECT_EQ(editor->vScroll, c.to) << c.what;
+    const Pixels after = Column(column);
+    const int moved = c.to - was;
+    if (moved == 0) {
+      EXPECT_EQ(Differing(before, after), 0) << c.what << ": nothing moved";
+      continue;
+    }
+    // What showed at a row now shows that much higher or lower.
+    int same = 0, compared = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      const long from = long(i) - moved;
+      if (from < 0 || from >= long(before.size())) continue;
+      ++compared;
+      same += after[i] == before[size_t(from)];
+    }
+    EXPECT_GT(same, compared * 9 / 10) << c.what << ": the form's pixels moved with the view";
+    EXPECT_GT(Differing(before, after), 0) << c.what;
+  }
+  // The thumb dragged to the bar's end: the farthest the view goes.
+  const TbRect thumb = ScrollThumbRect(bar, false);
+  PressAt(GlobalOfLocal(TbPoint{int16_t(thumb.top + 4), middle}),
+          {[&] { DisplayMoveMouse(GlobalOfLocal(TbPoint{int16_t(r.bottom + 40), middle})); }});
+  EXPECT_EQ(editor->vBar.value, bar.maximum);
+  EXPECT_EQ(editor->vScroll, -8 * bar.maximum);
+  // The objects are where they were in the form.
+  EXPECT_EQ(other->bounds.top, 900);
+}
+
+// Held past the view's bottom edge, a knob, a new object's band and, when the preferences ask for
+// it, a moved selection scroll the view a step at each look at the mouse, and the object goes where
+// the view brought the mouse.
+TEST_F(LayoutSelectionDragScreen, DraggedPastTheViewsEdgeTheViewScrolls) {
+  SetAutoMagnetism(false);
+  const bool autoScroll = GetAutoScroll();
+  other->SetBounds(TbRect{900, 300, 940, 400});
+  RefreshLayoutWindow();
+  enum Kind { kMove, kKnob, kBand };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool automatic;
+    bool scrolls;
+  };
+  const Case kCases[] = {
+      {"a knob", kKnob, false, true},
+      {"a moved selection, automatic scrolling on", kMove, true, true},
+      {"a moved selection, automatic scrolling off", kMove, false, false},
+      {"a new object's band", kBand, false, true},
+  };
+  for (const Case& c : kCases) {
+    SetAutoScroll(c.automatic);
+    editor->ScrollTo(0, 0);
+    dragged->SetBounds(kDragged);
+    editor->SelectOnly(c.kind == kBand ? nullptr : dragged);
+    if (c.kind == kBand) editor->SetTool(kToolRect);
+    RefreshLayoutWindow();
+    const TbRect view = editor->viewRect;
+    // The view's bottom in form units before it scrolls.
+    const int16_t viewBottom = editor->WindowToForm(int16_t(view.bottom - 1), false);
+    if (c.kind == kKnob) {
+      const TbRect k = LayoutObject::KnobRect(kDragged, 6);
+      from = TbPoint{int16_t((k.top + k.bottom) / 2), int16_t((k.left + k.right) / 2)};
+    } else {
+      from = c.kind == kMove ? kPress : TbPoint{300, 600};
+    }
+    const DisplayPoint below = GlobalOfLocal(TbPoint{int16_t(view.bottom + 10), editor->FormToWindow(int16_t(from.h + (c.kind == kBand ? 40 : 0)), true)});
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < 4; ++i) steps.push_back([below] { DisplayMoveMouse(below); });
+    Press(steps);
+    editor->SetTool(kToolArrow);
+    EXPECT_EQ(editor->vScroll < 0, c.scrolls) << c.what;
+    LayoutObject* now = editor->GetLayoutObjectAt(-1);
+    while (now && !now->selected) now = now->next;
+    ASSERT_NE(now, nullptr) << c.what;
+    if (c.scrolls) {
+      EXPECT_GT(now->bounds.bottom, viewBottom + 16) << c.what << ": past what the view showed";
+    } else {
+      EXPECT_LE(now->bounds.bottom, viewBottom + 1 + (kDragged.bottom - kPress.v)) << c.what;
+    }
+    if (c.kind == kBand) editor->DeleteSelection();
+    else dragged = now;
+  }
+  SetAutoScroll(autoScroll);
+  editor->ScrollTo(0, 0);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     TbGetWindowContentRect(customers, &front);
     TbGetWindowContentRect(orders, &behind);
     ASSERT_GT(behind.bottom, front.bottom + 30) << "the second editor opens aside";
-    dropLocal = TbPoint{int16_t(behind.bottom - behind.top - 22), 120};
+    dropLocal = TbPoint{int16_t(behind.bottom - behind.top - 32), 120};  // above the scroll bar
     dropGlobal = Global(orders, dropLocal);
     TbWindowPtr under = nullptr;
     ASSERT_EQ(TbFindWindow(TbPoint{dropGlobal.v, dropGlobal.h}, &under), kTbInContent);
@@ -330,7 +330,9 @@ TEST_F(TwoLayoutWindowsScreen, TheDisplayMenuSwitchesTheEditorInFrontOnly) {
     int n = 0;
     const TbRGBColor face = DisplayLookColor(kDisplayRulerFace);
     const COLORREF band = RGB(face.red >> 8, face.green >> 8, face.blue >> 8);
-    for (int x = r.left + 10; x < r.right - kRulerWidth - 10; ++x) n += GetPixel(dc, x, r.bottom - 4) == band;
+    // Inside the scroll bars' strips along the window's right and bottom edges.
+    constexpr int kBar = 15;
+    for (int x = r.left + 10; x < r.right - kBar - kRulerWidth - 10; ++x) n += GetPixel(dc, x, r.bottom - kBar - 4) == band;
     return n;
   };
   ASSERT_TRUE(DoDesignCommand(DesignCommand(kDisplayMenu, kDisplayRulers)));

@@ -264,10 +264,12 @@ TEST_F(UserFormEditorCommand, TheDisplaySubmenuShowsTheRulersAndTheFormAreaInThe
   int edge = -1, row = -1;
   int bandBefore = -1, bandShown = -1, bandGone = -1, outsideShown = -1;
   int edgeInset = -1, edgeBack = -1;
-  auto press = [&] { return Global(window(), TbPoint{380, 500}); };
+  // Inside the scroll bars along the window's right and bottom edges.
+  constexpr int16_t kBar = 15;
+  auto press = [&] { return Global(window(), TbPoint{int16_t(content.bottom - 60), 500}); };
   auto band = [&] {
-    return TbRect{int16_t(content.bottom - kRulerHeight + 3), int16_t(content.left + 10), int16_t(content.bottom - 2),
-                  int16_t(content.right - kRulerWidth - 10)};
+    return TbRect{int16_t(content.bottom - kBar - kRulerHeight + 3), int16_t(content.left + 10),
+                  int16_t(content.bottom - kBar - 2), int16_t(content.right - kBar - kRulerWidth - 10)};
   };
   const Outcome o = RunWaiting(
       {"%EDIT USER FORM%([1];\"Entry\";\"Compact\")", "got:=OK"},

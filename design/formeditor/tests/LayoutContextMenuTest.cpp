@@ -30,6 +30,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -487,6 +488,87 @@ TEST_F(LayoutContextMenu, ALibraryPictureIsShownInThePictureLibrary) {
   const int beeps = DisplayBeepCount();
   Choose(kRoleLists);
   EXPECT_EQ(DisplayBeepCount(), beeps + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// In the user mode the context menu offers to cut only what the user made, and to size to the content
+// or line up only what he may place.
+TEST_F(LayoutContextMenu, TheUserModeOffersOnlyTheChangesTheUserMay) {
+  const struct {
+    const char* what;
+    bool user, madeByUser, mayPlace;
+    bool cuts, places;
+  } kCases[] = {
+      {"the design editor", false, false, false, true, true},
+      {"a designed object", true, false, false, false, false},
+      {"a designed object the user may place", true, false, true, false, true},
+      {"an object the user made", true, true, true, true, true},
+  };
+  for (const auto& c : kCases) {
+    e->SetUserMode(c.user);
+    for (const char* name : {"A", "B"}) {
+      LayoutObject* o = Named(name);
+      o->userEditable = c.madeByUser;
+      o->themes.clear();
+      if (c.mayPlace) o->themes.push_back(kUserRightToPlace);
+    }
+    e->SelectOnly(Named("A"));
+    Named("B")->selected = true;
+    ContextMenus menus = BuildContextMenu(*e);
+    ASSERT_TRUE(menus.menu) << c.what;
+    const int16_t cut = ItemOfRole(menus.number, kRoleCut);
+    ASSERT_NE(cut, 0) << c.what;
+    EXPECT_EQ(TbIsMenuItemEnabled(menus.menu, cut), c.cuts) << c.what;
+    bool aligns = false;
+    for (TbMenuHandle sub : menus.submenus)
+      if (TbGetMenuID(sub) == kAlignMenu) {
+        aligns = true;
+        EXPECT_EQ(TbIsMenuItemEnabled(sub, 1), c.places) << c.what;
+      }
+    EXPECT_TRUE(aligns) << c.what << ": the align submenu";
+    DisposeContextMenu(menus);
+  }
+  e->SetUserMode(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A user neither copies an object with a method out of his form nor pastes one into it; what he pastes
+// is his own.
+TEST_F(LayoutContextMenu, AUserCopiesAndPastesNoMethodsAndWhatHePastesIsHis) {
+  // The refusals' alerts go to the standard error.
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(false);
+  auto* field = static_cast<EditableObject*>(e->CreateObject(kToolField, TbRect{250, 150, 270, 250}));
+  ASSERT_NE(field, nullptr);
+  field->name = "F";
+  field->objectMethod = 7;
+  e->SelectOnly(field);
+  ASSERT_TRUE(e->CopySelection()) << "the design editor copies it with its method";
+  const int count = e->CountAllObjects();
+  e->SetUserMode(true);
+  EXPECT_FALSE(e->Paste()) << "a method would come into the user's form";
+  EXPECT_EQ(e->CountAllObjects(), count);
+  e->SelectOnly(field);
+  EXPECT_FALSE(e->CopySelection()) << "nor goes out of it";
+  field->objectMethod = 0;
+  ASSERT_TRUE(e->CopySelection());
+  ASSERT_TRUE(e->Paste());
+  EXPECT_EQ(e->CountAllObjects(), count + 1);
+  LayoutObject* pasted = nullptr;
+  for (LayoutObject* o = e->GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected) pasted = o;
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_TRUE(pasted->userEditable);
+  EXPECT_TRUE(pasted->HasRight(kUserRightToPlace));
+  EXPECT_FALSE(Named("A")->userEditable) << "the designer's objects stay his";
+  e->SetUserMode(false);
+  SetAlertsAllowed(alerts);
 }
 
 }  // namespace

@@ -163,17 +163,16 @@ TEST(DispatchEngineCallBack, TheSpellingLibraryIsHandedOverWithItsContextAndUser
 namespace {
 
 // The numbers the selector table lists, as ranges: each is served in the client; every other
-// number from 1 to 601 has no service there and answers -1. A pop-up list (166) no routine
-// describes and control tracking (300) without control records in the porting layer are not
-// served; the database choice (220) is served by its refusal, as it would close the database under
-// its users.
+// number from 1 to 601 has no service there and answers -1. Control tracking (300), without
+// control records in the porting layer, is not served; the database choice (220) is served by its
+// refusal, as it would close the database under its users.
 TEST(SelectorTable, EveryListedSelectorIsServedInTheClientAndNoOther) {
   const struct {
     int16_t first, last;
   } kListed[] = {{1, 32},    {36, 36},   {39, 97},   {100, 105}, {112, 122}, {125, 132}, {134, 136},
                  {143, 151}, {153, 159}, {161, 186}, {200, 264}, {300, 363}, {379, 385}, {392, 403},
                  {405, 428}, {432, 434}, {436, 442}, {445, 449}, {500, 539}, {550, 567}, {581, 601}};
-  const int16_t kNotServed[] = {166, 300};
+  const int16_t kNotServed[] = {300};
   int listed = 0;
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     bool inTable = false;

@@ -154,7 +154,8 @@ int ShowEditor(const std::filesystem::path& folder, bool styled) {
   LayoutObject* text = nullptr;
   if (styled) {
     LayoutEditor* editor = CurrentLayoutEditor();
-    text = editor->CreateObject(kToolText, TbRect{330, 20, 362, 260});
+    // Under the buttons, its two styled lines above the window's scroll bar.
+    text = editor->CreateObject(kToolText, TbRect{302, 20, 334, 260});
     if (!text) return 1;
     static_cast<TextObject*>(text)->text = "Styled";
     editor->SelectOnly(nullptr);  // no selection marks over the text

@@ -504,3 +504,32 @@ extern "C" __attribute__((visibility("default"))) void RunEnvironmentSelector(En
   answers[8] = int32_t(b.fifth);
   answers[9] = b.secondText[0];
 }
+
+// 166 over three entries ("Red" 10, "Green" 20, "Blue" 30) at the point (40, 60), saying there are
+// `count` of them: answers its error, the entry chosen and its value.
+extern "C" __attribute__((visibility("default"))) void RunPopupList(Entry entry, int32_t count, int32_t* answers) {
+  constexpr int32_t kEntry = 42;
+  const intptr_t h = NewHandle(entry, 3 * kEntry);
+  if (!h) return;
+  uint8_t* entries = *reinterpret_cast<uint8_t**>(h);
+  std::memset(entries, 0, 3 * kEntry);
+  const char* const names[3] = {"Red", "Green", "Blue"};
+  for (int32_t i = 0; i < 3; ++i) {
+    uint8_t* e = entries + i * kEntry;
+    e[0] = uint8_t(std::strlen(names[i]));
+    std::memcpy(e + 1, names[i], e[0]);
+    const int32_t value = 10 * (i + 1);
+    std::memcpy(e + 32, &value, sizeof value);
+  }
+  EngineBlock b = Block();
+  b.handle = h;
+  b.first = 40;
+  b.second = 60;
+  b.third = count;
+  b.error = 99;
+  entry(166, &b);
+  answers[0] = b.error;
+  answers[1] = int32_t(b.first);
+  answers[2] = int32_t(b.second);
+  DisposeHandle(entry, h);
+}
