@@ -25,6 +25,7 @@
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
+#include "services/debugger/DebugTextDrawing.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
@@ -46,15 +47,6 @@ constexpr int16_t kTextCursor = 1;
 constexpr uint32_t kTokenDragTicks = 29;
 constexpr uint8_t kKeyBackspace = 8;
 constexpr uint8_t kKeyDelete = 127;
-
-void DrawText(int16_t h, int16_t v, const std::string& text) {
-  unsigned char p[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, text.data(), n);
-  TbMoveTo(h, v);
-  TbDrawString(p);
-}
 
 }  // namespace
 
@@ -155,7 +147,7 @@ void ACodeView::DrawContent() {
       if (icon == kPictureBreakpointDisabled) TbFrameRect(&dot);
       else TbPaintRect(&dot);
     }
-    if (line == fNextLine) DrawText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
+    if (line == fNextLine) DrawDebugText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
   }
   // The text scrolls sideways under the margin, which stays.
   TbRegion* saved = TbNewRgn();
@@ -166,7 +158,7 @@ void ACodeView::DrawContent() {
     const int16_t line = int16_t(fFirstVisible + 1 + i);
     if (line > fLineCount) break;
     const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
-    DrawText(TextLeft(line), base, LineText(line));
+    DrawDebugText(TextLeft(line), base, LineText(line));
   }
   if (fSelectionLine > fFirstVisible && fSelectionLine <= fFirstVisible + VisibleLines()) {
     TbRect selected = SelectionRect();

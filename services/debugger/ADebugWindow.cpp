@@ -106,15 +106,6 @@ struct LetterSpec {
 const LetterSpec kLetters[] = {{'D', kDebugWatchSelection}, {'E', kDebugEdit}, {'K', kDebugAbort}, {'R', kDebugGo},
                                {'S', kDebugStepOver},       {'T', kDebugTrace}, {'U', kDebugStepOut}};
 
-void DrawText(int16_t h, int16_t v, const std::string& text) {
-  unsigned char p[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, text.data(), n);
-  TbMoveTo(h, v);
-  TbDrawString(p);
-}
-
 
 int32_t DepthOf(const AStack* stack, const MethodCall* frame) {
   const int32_t index = stack ? stack->IndexOfFrame(frame) : -1;

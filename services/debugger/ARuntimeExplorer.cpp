@@ -20,16 +20,17 @@
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/AStack.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "services/debugger/DebugHooks.h"
+#include "services/debugger/DebugRequests.h"
+#include "services/debugger/DebugTextDrawing.h"
+#include "services/debugger/DebuggerState.h"
+#include "services/debugger/TRDialBreakList.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "services/debugger/AStack.h"
-#include "services/debugger/DebugHooks.h"
-#include "services/debugger/DebugRequests.h"
-#include "services/debugger/DebuggerState.h"
-#include "services/debugger/TRDialBreakList.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -70,15 +71,6 @@ int16_t SettingsNumber() {
 
 // Compiled code keeps no breakpoints nor catches: only the watch and process pages are shown.
 bool PageShown(int16_t page) { return page <= kExplorerPageProcesses || !CompiledCodeRuns(); }
-
-void DrawText(int16_t h, int16_t v, const std::string& text) {
-  unsigned char p[256];
-  const size_t n = std::min<size_t>(text.size(), 255);
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, text.data(), n);
-  TbMoveTo(h, v);
-  TbDrawString(p);
-}
 
 std::string ProcessName(int16_t n) {
   TaskUserBasic* record = GetProcessRecord(n);
@@ -165,7 +157,7 @@ void AExplorerList::DrawContent() {
     const bool rows = !fDetailHeights.empty();
     const std::string shown = rows ? text : (int32_t(r) == fSelected ? "> " : "  ") + text;
     TbTextFace(marked ? kTbBold : 0);
-    DrawText(left, base, shown);
+    DrawDebugText(left, base, shown);
     if (mark == kEndedLine) {
       unsigned char p[256];
       p[0] = uint8_t(std::min<size_t>(shown.size(), 255));
@@ -179,7 +171,7 @@ void AExplorerList::DrawContent() {
       unsigned char p[256];
       p[0] = uint8_t(std::min<size_t>(right.size(), 255));
       std::memcpy(p + 1, right.data(), p[0]);
-      DrawText(int16_t(fBounds.right - 4 - TbStringWidth(p)), base, right);
+      DrawDebugText(int16_t(fBounds.right - 4 - TbStringWidth(p)), base, right);
     }
     if (rows && int32_t(r) == fSelected) {
       const TbRect line{RowTop(int32_t(r)), int16_t(fBounds.left + 1), int16_t(RowTop(int32_t(r)) + kRowHeight),
