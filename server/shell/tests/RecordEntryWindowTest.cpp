@@ -628,14 +628,22 @@ TEST_F(RecordEntryWindow, TheWindowGrowsMovesAndReopensWhereTheUserLeftIt) {
 }
 
 // Forms as the form editor stores them, each entered in its window and its size box dragged as the
-// user would: a new form grows both ways, one without the sizing switch neither way, one whose width
-// is fixed only in height.
-TEST_F(RecordEntryWindow, TheWindowGrowsOnlyInTheDirectionsTheStoredFormLeavesResizable) {
-  struct Case { const char* what; bool sizingSwitch, fixedWidth; int16_t wider, taller; };
+// user would: a new form grows both ways and, sized to its page, is not shrunk below the page with its
+// margin; one without the sizing switch does not grow; one of fixed width grows only in height; with
+// the sizing switch alone the window shrinks as far as it is dragged.
+TEST_F(RecordEntryWindow, TheSizeBoxSizesTheWindowOnlyAsTheStoredFormAllows) {
+  struct Case {
+    const char* what;
+    bool sizingSwitch, fixedWidth, firstOption;
+    int16_t dragH, dragV;     // the size box's drag
+    int16_t wider, taller;    // what the window gains (negative: loses)
+  };
   const Case kCases[] = {
-      {"a new form", true, false, 30, 20},
-      {"a form without the sizing switch", false, false, 0, 0},
-      {"a form of fixed width", true, true, 0, 20},
+      {"a new form, dragged out", true, false, true, 30, 20, 30, 20},
+      {"a form without the sizing switch", false, false, true, 30, 20, 0, 0},
+      {"a form of fixed width", true, true, true, 30, 20, 0, 20},
+      {"a new form, dragged in", true, false, true, -30, -20, 0, 0},
+      {"a form with the sizing switch alone, dragged in", true, false, false, -30, -20, -30, -20},
   };
   TempFolder folder;
   RunConnected([&] {
@@ -662,67 +670,6 @@ TEST_F(RecordEntryWindow, TheWindowGrowsOnlyInTheDirectionsTheStoredFormLeavesRe
       FormHeader header;
       header.sizingSwitch = c.sizingSwitch;
       header.fixedWidth = c.fixedWidth;
-      std::vector<uint8_t> bytes;
-      ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0) << c.what;
-      ++formNumber;
-      const auto entry = [&] {
-        std::unique_ptr<FormRecord> form;
-        EXPECT_EQ(ReadFormResource(bytes.data(), int64_t(bytes.size()), kTable, &form), 0) << c.what;
-        TbRect place{};
-        if (!form) return place;
-        form->formNumber = formNumber;
-        Type("\x1B");
-        EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true)) << c.what;
-        EXPECT_TRUE(ReadEntryWindowPosition(formNumber, EntryPositionUser(), &place)) << c.what;
-        return place;
-      };
-      const TbRect first = entry();
-      const DisplayPoint corner{.v = int16_t(first.bottom - 4), .h = int16_t(first.right - 4)};
-      const DisplayPoint to{.v = int16_t(corner.v + 20), .h = int16_t(corner.h + 30)};
-      DisplayInjectMouseDown(corner);
-      DisplayMoveMouse(to);
-      DisplayInjectMouseUp(to);
-      const TbRect grown = entry();
-      EXPECT_EQ(grown.right - grown.left, first.right - first.left + c.wider) << c.what;
-      EXPECT_EQ(grown.bottom - grown.top, first.bottom - first.top + c.taller) << c.what;
-      TbFlushEvents(kTbEveryEvent, 0);
-    }
-    ClosePseudoResFile(structure, false);
-  });
-}
-
-// Forms as the form editor stores them, each entered in its window and its size box dragged inwards
-// as the user would: a new form is sized to its page and its window stays as large as the page with
-// its margin; with the sizing switch alone the window shrinks as far as it is dragged.
-TEST_F(RecordEntryWindow, AWindowSizedToItsPageIsNotShrunkBelowIt) {
-  struct Case { const char* what; bool firstOption; int16_t narrower, shorter; };
-  const Case kCases[] = {
-      {"a new form", true, 0, 0},
-      {"a form with the sizing switch alone", false, 30, 20},
-  };
-  TempFolder folder;
-  RunConnected([&] {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder / "shrunk.q9s").c_str(), &spec);
-    const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
-    ASSERT_NE(structure, 0);
-    UsePseudoResFile(structure);
-    int16_t formNumber = 30;
-    for (const Case& c : kCases) {
-      FormPages pages;
-      pages.Resize(2);
-      auto* field = new FieldObject;
-      field->tableNumber = kTable;
-      field->fieldNumber = 1;
-      field->bounds = {10, 10, 30, 200};
-      AppendToChain(pages[1].first, pages[1].last, field, nullptr);
-      auto* cancel = new VarObject;
-      cancel->variableName = "bCancel";
-      cancel->objectType = kActiveButton;
-      cancel->optionValue = kActionCancel;
-      cancel->bounds = {50, 10, 70, 90};
-      AppendToChain(pages[1].first, pages[1].last, cancel, nullptr);
-      FormHeader header;
       header.flag161 = c.firstOption;
       std::vector<uint8_t> bytes;
       ASSERT_EQ(WriteStoredForm(&bytes, pages, header), 0) << c.what;
@@ -742,13 +689,13 @@ TEST_F(RecordEntryWindow, AWindowSizedToItsPageIsNotShrunkBelowIt) {
       EXPECT_EQ(first.right - first.left, 220) << c.what << ": the page and its margin of 20";
       EXPECT_EQ(first.bottom - first.top, 90) << c.what;
       const DisplayPoint corner{.v = int16_t(first.bottom - 4), .h = int16_t(first.right - 4)};
-      const DisplayPoint to{.v = int16_t(corner.v - 20), .h = int16_t(corner.h - 30)};
+      const DisplayPoint to{.v = int16_t(corner.v + c.dragV), .h = int16_t(corner.h + c.dragH)};
       DisplayInjectMouseDown(corner);
       DisplayMoveMouse(to);
       DisplayInjectMouseUp(to);
-      const TbRect shrunk = entry();
-      EXPECT_EQ(shrunk.right - shrunk.left, first.right - first.left - c.narrower) << c.what;
-      EXPECT_EQ(shrunk.bottom - shrunk.top, first.bottom - first.top - c.shorter) << c.what;
+      const TbRect sized = entry();
+      EXPECT_EQ(sized.right - sized.left, first.right - first.left + c.wider) << c.what;
+      EXPECT_EQ(sized.bottom - sized.top, first.bottom - first.top + c.taller) << c.what;
       TbFlushEvents(kTbEveryEvent, 0);
     }
     ClosePseudoResFile(structure, false);
