@@ -713,19 +713,19 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   }
   // The palette's title keeps clear of the menus and the design toolbar, which stays in front of
   // it: the two windows come down together.
-  TbRect area{}, outline{};
+  TbRect area{}, outline{}, made{};
   TbGetDocumentArea(&area);
   TbGetWindowStructureRect(s.palette, &outline);
+  TbGetWindowContentRect(s.palette, &made);
   const int16_t lowest = int16_t(area.top + GetToolBarHeight(-1));
+  // Measured from the place asked for (its title band above it): making the palette may already have
+  // moved it below the menus, and the editor keeps its place under the palette.
+  const int16_t askedTop = int16_t(palette.top - (made.top - outline.top));
   // Then aside from the other editors.
-  const int16_t down = int16_t(std::max(lowest - outline.top, 0) + aside);
+  const int16_t down = int16_t(std::max(lowest - askedTop, 0) + aside);
   if (down != 0 || aside != 0) {
-    // From where the windows were made: their making may already have moved them below the menus.
-    TbRect paletteNow{}, windowNow{};
-    TbGetWindowContentRect(s.palette, &paletteNow);
-    TbGetWindowContentRect(s.window, &windowNow);
-    TbMoveWindow(s.palette, int16_t(paletteNow.left + aside), int16_t(paletteNow.top + down), false);
-    TbMoveWindow(s.window, int16_t(windowNow.left + aside), int16_t(windowNow.top + down), false);
+    TbMoveWindow(s.palette, int16_t(palette.left + aside), int16_t(palette.top + down), false);
+    TbMoveWindow(s.window, int16_t(bounds.left + aside), int16_t(bounds.top + down), false);
   }
   SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
   SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);
