@@ -94,9 +94,34 @@ pid=$CLIENT_PID
 // The menu band's Design title and the menu's first item (Compile); the compiler's window opens at
 // its form's place, the error tree at its top; the Warnings box under it hides the warnings (the
 // demo's own methods give some), leaving the method on the tree's first line and its error on the
-// second. The editor's look is taken a second after the double click: a starved client can look
-// settled before the editor shows the error's line.
+// second. The list's look is taken once the warnings' row is empty (the box shows checked before the
+// list is filled again), the editor's a second after the double click: a starved client can look
+// settled before it has drawn what the click asked.
 constexpr const char* kCompileScript = R"script(log=lines
+cleared() {
+  local n
+  for n in $(seq 150); do
+    xwd -id "$id" -silent > "$out/cleared.xwd"
+    python3 - "$out/cleared.xwd" "$@" <<'EOF' && return 0
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+if len(d) < 100: sys.exit(1)
+f = struct.unpack('>25I', d[:100])
+start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
+left, top, right, bottom = (int(v) for v in sys.argv[2:6])
+dark = 0
+for y in range(top, min(bottom, height)):
+    for x in range(left, min(right, width)):
+        p = start + y * line + x * 4
+        if p + 4 > len(d): sys.exit(1)
+        r, g, b = (d[p + 2], d[p + 1], d[p]) if lsb else (d[p + 1], d[p + 2], d[p + 3])
+        dark += r + g + b < 3 * 128
+sys.exit(0 if dark * 200 < max(1, (right - left) * (bottom - top)) else 1)
+EOF
+    sleep 0.1
+  done
+  echo "(the rectangle did not clear)" >> "$out/$log"
+}
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
@@ -106,6 +131,7 @@ settled menu opened.xwd
 xdotool mousemove --window "$id" 200 30 click 1
 settled compiled menu.xwd
 xdotool mousemove --window "$id" 680 389 click 1
+cleared 260 214 700 228
 settled filtered compiled.xwd
 xdotool mousemove --window "$id" 430 183 click --repeat 2 --delay 120 1
 sleep 1
