@@ -677,9 +677,10 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
   } else {
     NameNewObject(o.get());
   }
-  // The kind's default object gives its attributes.
-  o = WithDefaults(std::move(o));
+  // In the design editor the kind's default object gives its attributes; what a user makes in the user
+  // mode's editor is his, with the attributes a new object has.
   if (fUserMode) o->MarkUserCreated();
+  else o = WithDefaults(std::move(o));
   LayoutObject* made = o.release();
   InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
   SelectOnly(made);

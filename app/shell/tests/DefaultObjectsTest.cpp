@@ -56,6 +56,14 @@ TEST_F(DefaultObjectsTest, ANewObjectTakesItsKindsDefaultAndTheDefaultsAreKeptIn
   auto* newButton = static_cast<VarObject*>(editor->CreateObject(kToolButton, TbRect{180, 200, 200, 260}));
   EXPECT_EQ(newButton->format, "Go on");
   EXPECT_EQ(newButton->variableName, newButton->name) << "its own variable";
+  // In the user mode's editor a new object is the user's and takes no kind's default.
+  editor->SetUserMode(true);
+  LayoutObject* users = editor->CreateObject(kToolRect, TbRect{210, 200, 240, 260});
+  ASSERT_NE(users, nullptr);
+  EXPECT_NE(users->foreColor, 0x00FF00);
+  EXPECT_NE(users->borderStyle, 3);
+  EXPECT_TRUE(users->userEditable) << "made by the user";
+  editor->SetUserMode(false);
 
   // Read back from the settings file.
   TheFormEditorState().defaultObjects.clear();
