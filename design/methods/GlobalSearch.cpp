@@ -8,6 +8,7 @@
 #include "design/methods/LineStream.h"
 #include "design/methods/CommentRecord.h"
 #include "design/methods/MethodEditorState.h"
+#include "design/methods/PictureIndexEntries.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/MenuDefinitionFormat.h"
@@ -30,9 +31,6 @@ constexpr char kWildcard = '@';
 constexpr int16_t kLongestName = 255;
 // Subtables lie at most this deep: a damaged descriptor that names itself is not followed forever.
 constexpr int kDeepestSubtable = 8;
-constexpr TbTypeCode kPictureIndexType = TbFourCC("PIC#");
-constexpr int16_t kPictureIndexNumber = 128;
-constexpr int32_t kPictureEntryBytes = 34, kPictureNameBytes = 32;
 
 // A design object the component manager lets the search see (all of them without one).
 bool ListedObject(TbTypeCode type, int16_t number) { return !TheModuleMgr() || TheModuleMgr()->IsObjectListed(type, number); }
@@ -390,24 +388,10 @@ void GlobalSearchRun::ListStep() {
   Next();
 }
 
-// The picture library's index: a count, then 34-byte entries, a name in 32 bytes and the number.
 void GlobalSearchRun::PictureStep() {
-  if (fSettings.objects) {
-    TbHandle index = GetPseudoResource(kPictureIndexType, kPictureIndexNumber, true);
-    const int32_t size = index && *index ? TbGetHandleSize(index) : 0;
-    int16_t count = 0;
-    if (size >= 2) std::memcpy(&count, *index, 2);
-    count = int16_t(std::clamp<int32_t>(count, 0, (size - 2) / kPictureEntryBytes));
-    for (int16_t i = 0; i < count; ++i) {
-      const char* entry = *index + 2 + int32_t(i) * kPictureEntryBytes;
-      unsigned char name[kPictureNameBytes + 1];
-      name[0] = uint8_t(std::min<int32_t>(uint8_t(entry[0]), kPictureNameBytes - 1));
-      std::memcpy(name + 1, entry + 1, name[0]);
-      int16_t number = 0;
-      std::memcpy(&number, entry + kPictureNameBytes, 2);
-      if (fMatcher.MatchName(name)) fResults.push_back(SearchResult{kResultPicture, PString(name), number, 0, 0, {}});
-    }
-  }
+  if (fSettings.objects)
+    for (const PictureIndexEntry& e : PictureIndexEntries(GetPseudoResource(kPictureIndexType, kPictureIndexNumber, true)))
+      if (fMatcher.MatchName(e.name)) fResults.push_back(SearchResult{kResultPicture, PString(e.name), e.number, 0, 0, {}});
   Next();
 }
 

@@ -11,6 +11,7 @@
 #include "design/methods/DesignMethodsState.h"
 #include "design/methods/MacroFiles.h"
 #include "design/methods/MethodTexts.h"
+#include "design/methods/PictureIndexEntries.h"
 #include "design/methods/VObjectsLists.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCommands.h"
@@ -33,15 +34,12 @@ constexpr TbTypeCode kFormType = TbFourCC("FOQ9");
 constexpr TbTypeCode kMethodType = TbFourCC("CCQ9");
 constexpr TbTypeCode kChoiceListType = TbFourCC("List");
 constexpr TbTypeCode kChoiceIndexType = TbFourCC("LEQ9");
-constexpr TbTypeCode kPictureIndexType = TbFourCC("PIC#");
 constexpr TbTypeCode kCommandOrderType = TbFourCC("TR2#");
 constexpr TbTypeCode kPlugInThemesType = TbFourCC("THM#");
-constexpr int16_t kPictureIndex = 128;
 constexpr int16_t kFormMarksList = 19;
 constexpr int16_t kMenuBarPrefixList = 71;
 constexpr int32_t kFormListHead = 6, kFormEntryBytes = 270, kFormNumberAt = 32, kFormFlagsAt = 207;
 constexpr int32_t kChoiceIndexHead = 10, kChoiceEntryBytes = 34, kChoiceIdAt = 32;
-constexpr int32_t kPictureEntryBytes = 34, kPictureNumberAt = 32;
 constexpr int16_t kSharedConstantIds = 15000;
 constexpr int16_t kRepeatedPlugIn = 14900;
 constexpr int32_t kLongestName = 31;
@@ -233,18 +231,12 @@ void BuildMenuBars(VObjectsLists& lists, HierList* list) {
 
 void BuildPictureLibrary(VObjectsLists& lists, HierList* list) {
   bool busy = false;
-  TbHandle index = FetchPseudoResource(kPictureIndexType, kPictureIndex, &busy, false);
+  TbHandle index = FetchPseudoResource(kPictureIndexType, kPictureIndexNumber, &busy, false);
   if (!index) return;
-  const int32_t size = *index ? TbGetHandleSize(index) : 0;
-  const int16_t count = Word(index, 0);
-  for (int16_t i = 0; i < count && 2 + int64_t(i + 1) * kPictureEntryBytes <= size; ++i) {
-    const int64_t at = 2 + int64_t(i) * kPictureEntryBytes;
-    unsigned char name[256];
-    NameAt(index, at, 32, name);
-    const int16_t number = Word(index, at + kPictureNumberAt);
-    AppendObjectItem(list, name, i, reinterpret_cast<void*>(intptr_t(number)), kIconListPicture,
+  int32_t position = 0;
+  for (const PictureIndexEntry& e : PictureIndexEntries(index))
+    AppendObjectItem(list, e.name, position++, reinterpret_cast<void*>(intptr_t(e.number)), kIconListPicture,
                      lists.NextItemNumber(kSlotPictureLibrary), !busy);
-  }
   if (!busy) ReleasePseudoResource(index);
   SortList(list);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/methods/DesignMethodsState.h"
+#include "design/methods/PictureIndexEntries.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr TbTypeCode kMenuBarNamesType = TbFourCC("NAM#");
 constexpr TbTypeCode kMenuBarType = TbFourCC("BAQ9");
-constexpr TbTypeCode kPictureIndexType = TbFourCC("PIC#");
 constexpr int32_t kLongestMethodName = 31;
 
 bool AlwaysAvailable(TbTypeCode, int32_t) { return true; }
