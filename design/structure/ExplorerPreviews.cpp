@@ -59,6 +59,14 @@ int16_t LineHeight() {
 
 int16_t Scaled(int32_t value, int32_t numerator, int32_t denominator) { return int16_t(value * numerator / denominator); }
 
+// The scale num / den that fits a width and height into the room: 1 when they fit, never above.
+void FitInto(int32_t width, int32_t height, int32_t roomH, int32_t roomV, int32_t* num, int32_t* den) {
+  *num = 1, *den = 1;
+  if (width <= roomH && height <= roomV) return;
+  if (int64_t(roomH) * height <= int64_t(roomV) * width) *num = roomH, *den = width;
+  else *num = roomV, *den = height;
+}
+
 // The form's objects outlined, a group's members inside it; fields and variables named.
 void OutlineObjects(const std::vector<StoredObject>& objects, int16_t h, int16_t v, int32_t num, int32_t den) {
   for (const StoredObject& o : objects) {
@@ -203,32 +211,24 @@ TbHandle DrawFormPreview(int16_t table, int16_t formNumber, const TbRect& frame,
                         : heading,
                     kBold);
   const int16_t top = int16_t(kMargin + LineHeight() + 2);
-  // The whole form in the pane: scaled down when it is larger, never up.
-  const int32_t width = std::max<int32_t>(form.Width(), 1), height = std::max<int32_t>(form.Height(), 1);
   const int32_t roomH = std::max(1, recorder.Width() - 2 * kMargin), roomV = std::max(1, recorder.Height() - top - kMargin);
-  int32_t num = 1, den = 1;
-  if (width > roomH || height > roomV) {
-    if (int64_t(roomH) * height <= int64_t(roomV) * width) num = roomH, den = width;
-    else num = roomV, den = height;
-  }
-  // The form as the forms runtime draws it, scaled as the outlines are; a subtable's form, or one the
-  // runtime cannot draw, by the outlines of the objects on every page (page 0) and on the first page.
+  // The form as the forms runtime draws it, the whole of it in the pane (scaled down when larger, never
+  // up); a subtable's form, or one the runtime cannot draw, by the outlines of the objects on every page
+  // (page 0) and on the first page, scaled the same way.
   const bool tablesOwn = !descriptor || descriptor == TableDescriptor(table);
   const std::vector<uint8_t> drawn =
       tablesOwn ? Installed<SubformPreviewServices>().formPicture(table, formNumber) : std::vector<uint8_t>();
   TbHandle picture = drawn.empty() ? nullptr : TbNewHandle(int32_t(drawn.size()));
   int32_t pictureWidth = 0, pictureHeight = 0;
   if (picture) std::memcpy(*picture, drawn.data(), drawn.size());
+  int32_t num = 1, den = 1;
   if (picture && PictureSize(picture, &pictureWidth, &pictureHeight) && pictureWidth > 0 && pictureHeight > 0) {
-    int32_t pnum = 1, pden = 1;
-    if (pictureWidth > roomH || pictureHeight > roomV) {
-      if (int64_t(roomH) * pictureHeight <= int64_t(roomV) * pictureWidth) pnum = roomH, pden = pictureWidth;
-      else pnum = roomV, pden = pictureHeight;
-    }
-    const TbRect at{top, kMargin, int16_t(top + Scaled(pictureHeight, pnum, pden)),
-                    int16_t(kMargin + Scaled(pictureWidth, pnum, pden))};
+    FitInto(pictureWidth, pictureHeight, roomH, roomV, &num, &den);
+    const TbRect at{top, kMargin, int16_t(top + Scaled(pictureHeight, num, den)),
+                    int16_t(kMargin + Scaled(pictureWidth, num, den))};
     TbDrawPicture(picture, &at);
   } else {
+    FitInto(std::max<int32_t>(form.Width(), 1), std::max<int32_t>(form.Height(), 1), roomH, roomV, &num, &den);
     for (size_t page = 0; page < std::min<size_t>(form.Pages().size(), 2); ++page)
       OutlineObjects(form.Pages()[page].objects, kMargin, top, num, den);
   }
