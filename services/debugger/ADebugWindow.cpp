@@ -325,14 +325,9 @@ DebuggerLayoutValues ADebugWindow::CurrentLayout() const {
 
 TbRect ADebugWindow::ScreenRect() const {
   if (!fWindow) return CurrentDebuggerState().lastWindowRect;
-  TbPort* saved = TbGetPort();
-  TbSetPort(&fWindow->port);
-  const TbRect content = fWindow->port.portRect;
-  TbPoint topLeft{.v = content.top, .h = content.left};
-  TbLocalToGlobal(&topLeft);
-  TbSetPort(saved);
-  return TbRect{topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
-                int16_t(topLeft.h + content.right - content.left)};
+  TbRect content{};
+  TbGetWindowContentRect(fWindow, &content);
+  return content;
 }
 
 TbPoint ADebugWindow::ButtonPoint(int32_t command) const {

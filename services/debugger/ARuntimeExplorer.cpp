@@ -844,14 +844,9 @@ void ReadExplorerSettings(TbRect* bounds, int16_t* page) {
 void SaveExplorerSettings(ARuntimeExplorer* explorer) {
   TbWindowPtr window = explorer ? explorer->GetWindowRecord() : nullptr;
   if (!window || !TbIsWindow(window)) return;
-  TbPort* saved = TbGetPort();
-  TbSetPort(&window->port);
-  const TbRect content = window->port.portRect;
-  TbPoint topLeft{.v = content.top, .h = content.left};
-  TbLocalToGlobal(&topLeft);
-  TbSetPort(saved);
-  const int16_t words[5] = {topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
-                            int16_t(topLeft.h + content.right - content.left), explorer->Page()};
+  TbRect content{};
+  TbGetWindowContentRect(window, &content);
+  const int16_t words[5] = {content.top, content.left, content.bottom, content.right, explorer->Page()};
   TbHandle record = TbNewHandle(kExplorerSettingsSize);
   if (!record) return;
   std::memcpy(*record, words, sizeof words);
