@@ -189,6 +189,40 @@ TEST_F(DebuggerWindow, TheCursorOverTheMarginIsTheBreakpointsAndOverTheTextTheBe
   Finish(n);
 }
 
+// The margin draws the program's pictures: each line's breakpoint (red, a disabled one a ring with
+// its inside blank) and the arrow at the line that runs next (green), which follows a step.
+TEST_F(DebuggerWindow, TheMarginShowsEachBreakpointsPictureAndTheArrowAtTheNextLine) {
+  Break(1, 2);
+  TheBreakManager().ToggleBreakpoint(Break(1, 3));
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  const auto red = [](Rgb c) { return c.r > 0xC0 && c.g < 0x40 && c.b < 0x40; };
+  const auto green = [](Rgb c) { return c.g > 0x80 && c.r < 0x40 && c.b < 0x40; };
+  const auto blank = [](Rgb c) { return c.r > 0xE0 && c.g > 0xE0 && c.b > 0xE0; };
+  // A picture's middle, and a point of the disabled one's outline (its left edge, 5 pixels in).
+  const auto mark = [&](int16_t line) { return code->PointOfLine(line, true); };
+  const auto arrow = [&](int16_t line) { return code->PointOfLine(line, false); };
+  const auto outline = [&](int16_t line) {
+    return TbPoint{.v = mark(line).v, .h = int16_t(code->GetBounds().left + 1)};
+  };
+  ASSERT_TRUE(Drive([&] { return red(Split(PixelAt(w, mark(2)))); }, 300)) << std::hex << PixelAt(w, mark(2));
+  EXPECT_TRUE(blank(Split(PixelAt(w, mark(3))))) << "a disabled breakpoint's ring is blank inside";
+  const Rgb ring = Split(PixelAt(w, outline(3)));
+  EXPECT_TRUE(ring.r > 0x60 && ring.g < 0x20 && ring.b < 0x20) << "and dark red round";
+  EXPECT_TRUE(blank(Split(PixelAt(w, mark(1))))) << "a line without a breakpoint has no picture";
+  EXPECT_TRUE(green(Split(PixelAt(w, arrow(2))))) << std::hex << PixelAt(w, arrow(2));
+  EXPECT_TRUE(blank(Split(PixelAt(w, arrow(3)))));
+  Command('s');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Drive([&] { return green(Split(PixelAt(w, arrow(3)))); }, 300)) << "the arrow moves to the next line";
+  EXPECT_TRUE(blank(Split(PixelAt(w, arrow(2)))));
+  Finish(n);
+}
+
 TEST_F(DebuggerWindow, OneWindowServesEveryStopOfAProcessHiddenBetweenAndClosedAtItsEnd) {
   SetWait(1);
   Outcome outcome;
