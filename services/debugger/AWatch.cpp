@@ -92,7 +92,7 @@ bool AWatchExpression::GetValueText(AStack* stack, MethodCall* frame, std::strin
   text->clear();
   int16_t error = 0;
   if (!fTokens) return false;
-  if (EvaluateInLevel(stack, frame, fTokens, text, &error)) return true;
+  if (EvaluateInLevel(stack, frame, fTokens, text, &error, ValueTextFlags())) return true;
   if (error == 0) return false;
   unsigned char prefix[256] = {0};
   TbGetIndString(prefix, kWatchTextsList, kEvaluationErrorText);
@@ -104,7 +104,7 @@ AWatchParameter::AWatchParameter(int16_t number) : fNumber(number) {
   SetText("$" + std::to_string(number));
 }
 
-bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error) {
+bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error, uint16_t flags) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* savedLocals = task->localVariables;
   MethodCall* savedCall = task->currentCall;
@@ -116,7 +116,7 @@ bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::strin
   const int16_t failed = line ? EvaluateForDebugger(frame, line, value) : 0;
   const bool ok = line && failed == 0;
   if (error) *error = failed;
-  if (ok) *text = DebugValueText(value);
+  if (ok) *text = DebugValueText(value, flags);
   DisposeValue(value);
   task->localVariables = savedLocals;
   task->currentCall = savedCall;
