@@ -9,6 +9,7 @@
 
 #include "design/methods/LineTexts.h"
 #include "language/commands/CommandHostServices.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MethodEditorServices.h"
@@ -434,10 +435,13 @@ void ADebugWindow::StepOver() {
 }
 
 // The method editor opens the shown method at the line that runs next; the window stays. The server
-// has no method editor.
+// has no method editor. A job printed to the preview is ended first, as an abort ends it: its
+// modal preview would stand over the editor.
 void ADebugWindow::Edit() {
+  if (ProgramIsServer()) return;
+  if (CommandState().printPreview) Installed<CommandHostServices>().endPrintJobWithOpenPage();
   AStackDesc* entry = fShownFrame ? fStack->FindFrame(fShownFrame) : nullptr;
-  if (ProgramIsServer() || !entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
+  if (!entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
   if (!entry->code->Resolve()) return;
   Installed<MethodEditorServices>().openMethodAtLine(entry->code->GetCodeNumber(), fCode->NextLine(), nullptr, false);
 }

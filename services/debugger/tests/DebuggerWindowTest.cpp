@@ -5,6 +5,8 @@
 #include <string>
 
 #include "language/commands/CommandHostServices.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/ProcessEndServices.h"
 #include "language/core/tests/MethodAssembler.h"
@@ -366,6 +368,32 @@ TEST_F(DebuggerWindow, AbortingEndsThePrintJobAndGoingOnDoesNot) {
     if (ShownDebugWindow(n)) Command('r');
     ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); })) << c.what;
     EXPECT_EQ(gPrintJobsEnded, c.ended) << c.what;
+    TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
+  }
+  InstallHook<CommandHostServices>(saved);
+}
+
+// Edit ends a job printed to the preview before the method editor opens, and leaves a job printed
+// to the printer alone; either way the window stays.
+TEST_F(DebuggerWindow, EditEndsAJobPrintedToThePreviewFirst) {
+  const CommandHostServices saved = Installed<CommandHostServices>();
+  CommandHostServices host = saved;
+  host.endPrintJobWithOpenPage = [] { ++gPrintJobsEnded; };
+  InstallHook<CommandHostServices>(host);
+  for (const bool preview : {false, true}) {
+    gPrintJobsEnded = 0;
+    Break(1, 2);
+    Outcome outcome;
+    const int16_t n = Start("test", kRead, outcome);
+    ADebugWindow* w = Stopped(n, 2);
+    ASSERT_NE(w, nullptr);
+    CommandStateOf(LanguageTaskOfProcess(n))->printPreview = preview;
+    ClickAt(w, w->ButtonPoint(kDebugEdit));
+    EXPECT_TRUE(Drive([&] { return gPrintJobsEnded == (preview ? 1 : 0); }, 100)) << "preview " << preview;
+    EXPECT_EQ(gPrintJobsEnded, preview ? 1 : 0) << "preview " << preview;
+    EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays";
+    Finish(n);
+    EXPECT_EQ(outcome.values["done"], "1");
     TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
   }
   InstallHook<CommandHostServices>(saved);
