@@ -765,6 +765,21 @@ void HideDebugWindow() {
   HideDebuggerWindowRecord(desc->GetWindowRecord());
 }
 
+bool DebugWindowOnScreen() {
+  ProcessDebugState* own = OwnDebugState();
+  return own && own->window && own->window->HasWindow() && TbIsWindowVisible(own->window->GetWindowRecord());
+}
+
+void ShowDebugWindowAgain() {
+  ProcessDebugState* own = OwnDebugState();
+  if (!own || !own->window || !own->window->HasWindow()) return;
+  TbWindowPtr window = own->window->GetWindowRecord();
+  if (TbIsWindowVisible(window)) return;
+  ShowProcessWindow(window);
+  if (LanguageTask* task = CurrentLanguageTask()) task->debuggerPending = own->shown ? 0 : 1;
+  if (own->shown) TbSelectWindow(window);
+}
+
 void ReleaseDebuggerWindow(int16_t process) {
   auto& processes = CurrentDebuggerState().processes;
   auto it = processes.find(process);

@@ -1,5 +1,7 @@
 #include "services/debugger/AWatch.h"
 
+#include "services/debugger/ADebugWindow.h"
+
 #include "language/core/DebuggerEvaluation.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbResources.h"
@@ -88,11 +90,16 @@ int32_t AWatchParameter::WriteContent(VStreamVIT& stream) const {
 bool AWatchExpression::IsSafe() const { return fTokens && IsSafeFormula(fTokens); }
 
 // An expression that fails says so, with the error's number, where its value would be.
+// What the expression runs may put up a window, which takes the process's debugger window from the
+// screen: it comes back, the user being still at the stop.
 bool AWatchExpression::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
   text->clear();
   int16_t error = 0;
   if (!fTokens) return false;
-  if (EvaluateInLevel(stack, frame, fTokens, text, &error, ValueTextFlags())) return true;
+  const bool onScreen = DebugWindowOnScreen();
+  const bool evaluated = EvaluateInLevel(stack, frame, fTokens, text, &error, ValueTextFlags());
+  if (onScreen && !DebugWindowOnScreen()) ShowDebugWindowAgain();
+  if (evaluated) return true;
   if (error == 0) return false;
   unsigned char prefix[256] = {0};
   TbGetIndString(prefix, kWatchTextsList, kEvaluationErrorText);

@@ -18,6 +18,7 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AScrollerView.h"
@@ -37,6 +38,10 @@ class DebuggerWindow : public DebuggerFixture {
     AddMethod(2, "long", std::vector<std::string>(80, "a:=a+1"));
     // Stops, ends the trace (which takes the window from the screen), waits for the test, stops again.
     AddMethod(3, "pending", {"#157", "a:=1", "#158", "While (<>wait=1)", "End while", "#157", "c:=3", "done:=1"});
+    // Waits with the window left up after its stop; an expression calling the second ends the trace,
+    // which takes the window from the screen.
+    AddMethod(4, "waits", {"a:=1", "While (<>wait=1)", "End while", "done:=1"});
+    AddMethod(5, "hider", {"$0:=5", "#158"});
   }
   // Set by a process of its own: the interprocess variables are the language processes'.
   void SetWait(int32_t value) {
@@ -397,6 +402,39 @@ TEST_F(DebuggerWindow, EditEndsAJobPrintedToThePreviewFirst) {
     TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
   }
   InstallHook<CommandHostServices>(saved);
+}
+
+// An expression watched in a process whose window is up runs code that takes the window from the
+// screen: the window comes back once the expression's value is had.
+TEST_F(DebuggerWindow, AnExpressionThatTakesTheWindowFromTheScreenBringsItBack) {
+  SetWait(1);
+  Break(4, 1);
+  Outcome outcome;
+  const int16_t n = Start("waits", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ShownDebugWindow(n); }));
+  ASSERT_EQ(OwnDebuggerWindow(n), w);
+  ASSERT_TRUE(TbIsWindowVisible(w->GetWindowRecord())) << "left up after the stop";
+  {
+    ATaskSwitcher watched(n);
+    ASSERT_TRUE(watched.IsValid());
+    AWatchExpression expression("hider");
+    std::string text;
+    ASSERT_TRUE(expression.GetValueText(StackOfProcess(n), nullptr, &text));
+    EXPECT_EQ(text, "5");
+  }
+  EXPECT_TRUE(TbIsWindowVisible(w->GetWindowRecord())) << "the window is back";
+  // Taken away by the process itself, outside an evaluation, it stays away.
+  {
+    ATaskSwitcher watched(n);
+    HideDebugWindow();
+  }
+  EXPECT_FALSE(TbIsWindowVisible(w->GetWindowRecord()));
+  SetWait(0);
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(DebuggerWindow, AClickOnATokenSelectsItAndATokenHeldDownIsDraggedToTheExpressionList) {
