@@ -184,9 +184,10 @@ std::vector<ClientListedSelection> ServerOwnSets() {
   for (TbHandle set : ReachableSets()) {
     const std::string name = FromPascal(reinterpret_cast<const unsigned char*>(*set + kSetFieldName));
     if (name.empty() || IsServersOwnSetName(name)) continue;
-    const int32_t held = (TbGetHandleSize(set) - kNamedSetHeadSize) * 8;
-    const int32_t bits = std::clamp(SetBitCount(set), 0, std::max(held, 0));
-    sets.push_back({name.substr(0, kSetNameLimit), SetTableOf(set), CountBits(SetBits(set), bits)});
+    // The engine's count: the bits of the table's records, and in a transaction those of the
+    // records made in it, which the set's transaction part holds.
+    const unsigned char* named = reinterpret_cast<const unsigned char*>(*set + kSetFieldName);
+    sets.push_back({name.substr(0, kSetNameLimit), SetTableOf(set), CountRecordsInSet(named)});
   }
   return sets;
 }
