@@ -1224,6 +1224,7 @@ void IE_Dialog::UpdateFormatObjects() {
         if (texts[i] == columns[0]->format) element = int32_t(i + 1);
     }
     SetVariableLong(kFormatPopups[g].name, element);
+    UpdateObject(kFormatPopups[g].name);
   }
 }
 
