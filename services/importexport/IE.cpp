@@ -529,7 +529,7 @@ bool IE::DeleteSelectionForReplace() {
 // The column's element in the form the field keeps; a kind the field does not take stores its
 // empty value (nothing for a text).
 bool IE::StoreIntoField(int16_t table, int16_t field, int32_t element, IE_Field& column) {
-  const LangValue* v = column.Element(element);
+  const LangValue* v = column.ReadElement(element);
   const TbHandle d = DescriptorOf(table);
   const uint8_t type = FieldType(d, field);
   LangValue value;
@@ -552,7 +552,7 @@ bool IE::StoreIntoField(int16_t table, int16_t field, int32_t element, IE_Field&
 }
 
 void IE::StoreIntoVariable(const std::string& name, int32_t element, IE_Field& column) {
-  const LangValue* v = column.Element(element);
+  const LangValue* v = column.ReadElement(element);
   if (!v || name.empty()) return;
   LangValue copy = *v;
   if (v->tag == kLangText && v->text.handle) {
@@ -616,7 +616,7 @@ bool IE::ImportBlock() {
     }
     for (int32_t e = 0; e < n; ++e) {
       LangValue value;
-      if (ValueForField(type, declared, column->Element(e), &value)) StoreArrayElement(array, e + 1, value);
+      if (ValueForField(type, declared, column->ReadElement(e), &value)) StoreArrayElement(array, e + 1, value);
     }
     lines.push_back(ArrayColumn{field, table, &array});
   }
