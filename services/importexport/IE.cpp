@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "design/formeditor/TableForms.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/StructureWindow.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "language/callback/TableCreationSelector.h"
-#include "design/formeditor/TableForms.h"
 #include "language/commands/ACVCritArray.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
-#include "language/commands/FormReference.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/FormReference.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
@@ -194,14 +194,15 @@ void IE::MeasureDelimiters() {
   delimiterLengths[2] = uint8_t(IE_Settings::Characters(settings.endOfFile).size());
 }
 
-// The base detects the line end: CR LF switches the platform to 2 and its default delimiters. A
-// file whose lines end with LF alone, as most files written on this system do, takes LF as its
-// record delimiter where the default one stood: its records would otherwise run into one.
+// The base detects the line end and takes any file.
 int16_t IE::Recognise() {
   DetectLineEnd();
   return 0;
 }
 
+// CR LF switches the platform to 2 and its default delimiters. A file whose lines end with LF
+// alone, as most files written on this system do, takes LF as its record delimiter where the
+// default one stood: its records would otherwise run into one.
 bool IE::DetectLineEnd() {
   if (!input) return false;
   const int64_t start = startOfData;
