@@ -196,6 +196,37 @@ TEST_F(LayoutZoomScreen, PressesAndDragsWorkInTheZoomedView) {
   EXPECT_EQ(hit->bounds.bottom, bottom);
 }
 
+// At 200% a band dragged over the ground selects what it touches in form units, and the rectangle
+// tool's drag makes an object over the form rectangle under it, half the window's size.
+TEST_F(LayoutZoomScreen, TheBandAndANewObjectsFrameAreInFormUnitsWhenZoomed) {
+  ChooseZoomItem(3);
+  ASSERT_EQ(editor->Zoom(), 2);
+  LayoutObject* first = editor->ObjectAt(TbPoint{30, 150});
+  LayoutObject* name = editor->ObjectAt(TbPoint{52, 150});
+  LayoutObject* third = editor->ObjectAt(TbPoint{82, 150});
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(third, nullptr);
+  ASSERT_EQ(editor->ObjectAt(TbPoint{5, 310}), nullptr) << "the band starts on the ground";
+  // From form (5, 310) to (50, 200): the first two fields, not the third below them.
+  Drag(window, TbPoint{10, 620}, TbPoint{100, 400});
+  EXPECT_TRUE(first->selected);
+  EXPECT_TRUE(name->selected);
+  EXPECT_FALSE(third->selected) << "it begins below the band's bottom at 50";
+  const TbPoint rectTool{int16_t(kPaletteHeight / 2), int16_t(3 * kPaletteButtonWidth + 10)};
+  Drag(palette, rectTool, rectTool);
+  ASSERT_EQ(editor->CurrentTool(), kToolRect);
+  Drag(window, TbPoint{330, 400}, TbPoint{370, 500});
+  LayoutObject* made = editor->ObjectAt(TbPoint{175, 225});
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->selected);
+  EXPECT_EQ(made->bounds.top, 165);
+  EXPECT_EQ(made->bounds.left, 200);
+  EXPECT_EQ(made->bounds.bottom, 185);
+  EXPECT_EQ(made->bounds.right, 250);
+  EXPECT_GT(Dark(399, 332, 402, 368), 0) << "its left edge drawn at twice its form place";
+}
+
 // The zoom tool: a click zooms in about the point clicked, centring it; with Shift it zooms out; a
 // dragged rectangle is enlarged to the largest factor that fits it in the view.
 TEST_F(LayoutZoomScreen, TheZoomToolZoomsInByAClickOutWithShiftAndToARectangle) {
