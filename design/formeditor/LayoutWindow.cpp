@@ -129,7 +129,7 @@ void DrawKnobs(LayoutEditor& e) {
     if (!o->selected) continue;
     for (int16_t k = 1; k <= 8; ++k) {
       if (!o->IsFreelyResizable() && k != 5) continue;
-      const TbRect r = e.FormToWindowRect(LayoutObject::KnobRect(o->bounds, k));
+      const TbRect r = e.KnobWindowRect(*o, k);
       TbPaintRect(&r);
     }
   }
@@ -240,7 +240,7 @@ bool PressInListBox(LayoutWindowRecord& s, TbPoint at, const TbEventRecord& even
   LayoutEditor& e = *s.editor;
   if (e.CurrentTool() != kToolArrow) return false;
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
-    if (o->selected && o->FindKnobAt(at)) return false;
+    if (o->selected && e.KnobAt(*o, at)) return false;
   LayoutObject* hit = e.ObjectAt(at);
   if (!hit || !hit->IsListBox() || !hit->selected) return false;
   const TbRect& b = hit->bounds;

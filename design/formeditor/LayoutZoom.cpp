@@ -73,6 +73,23 @@ bool LayoutEditor::ZoomAround(double factor, TbPoint windowPoint, bool centre) {
   return true;
 }
 
+TbRect LayoutEditor::KnobWindowRect(const LayoutObject& object, int16_t knob) const {
+  return LayoutObject::KnobRect(FormToWindowRect(object.bounds), knob);
+}
+
+int16_t LayoutEditor::KnobAt(const LayoutObject& object, TbPoint formPoint) const {
+  if (fZoom == 1.0) return object.FindKnobAt(formPoint);
+  const TbPoint p = FormToWindowPoint(formPoint);
+  // Zoomed in, the form point stands for the window pixels it covers: any of them may be on a knob.
+  const int16_t span = int16_t(std::max(1.0, fZoom));
+  for (int16_t k = 1; k <= 8; ++k) {
+    if (!object.IsFreelyResizable() && k != 5) continue;
+    const TbRect r = KnobWindowRect(object, k);
+    if (p.h + span > r.left && p.h < r.right && p.v + span > r.top && p.v < r.bottom) return k;
+  }
+  return 0;
+}
+
 TbMenuHandle MakeZoomPopup(int16_t number, const LayoutEditor& editor) {
   static const unsigned char kTitle[] = "\x04Zoom";
   TbMenuHandle menu = TbNewMenu(number, kTitle);

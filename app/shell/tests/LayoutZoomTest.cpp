@@ -181,6 +181,15 @@ TEST_F(LayoutZoomScreen, PressesAndDragsWorkInTheZoomedView) {
   ASSERT_NE(hit, nullptr);
   EXPECT_TRUE(hit->selected) << "the press at (104, 300) is the form point (52, 150)";
   EXPECT_EQ(editor->ObjectAt(TbPoint{104, 300}) != hit, true);
+  // Its bottom-right knob keeps its size in the window: 5 by 5 pixels about the zoomed corner.
+  {
+    HDC dc = TbGetPortHDCOf(&window->port);
+    int knob = 0;
+    for (int x = 2 * hit->bounds.right - 10; x < 2 * hit->bounds.right + 10; ++x)
+      for (int y = 2 * hit->bounds.bottom - 10; y < 2 * hit->bounds.bottom + 10; ++y)
+        knob += GetPixel(dc, x, y) == RGB(0, 0x40, 0xC0);
+    EXPECT_EQ(knob, 25);
+  }
   // 80 window pixels down and 40 right: 40 and 20 form units.
   Drag(window, inside, TbPoint{int16_t(inside.v + 80), int16_t(inside.h + 40)});
   EXPECT_EQ(hit->bounds.top, kName.top + 40);
