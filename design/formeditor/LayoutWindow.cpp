@@ -399,7 +399,7 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
   if (e.CurrentTool() == kToolZoom) {
-    if (TrackZoomTool(e, local, event.modifiers)) Changed(s);
+    if (TrackZoomTool(e, local, event.modifiers, [&s] { ShowScrolled(s); })) Changed(s);
     return;
   }
   TbPoint release{};

@@ -26,6 +26,7 @@ constexpr int16_t kStep = 8;
 // A tracked rectangle this narrow or low (form units) is a click.
 constexpr int16_t kClickSize = 10;
 constexpr int16_t kDragThreshold = 3;
+constexpr int16_t kPartUp = 20, kPartDown = 21;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
 int16_t Clamp16(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); }
@@ -125,7 +126,7 @@ double ZoomForRectangle(const LayoutEditor& editor, const TbRect& r, bool out) {
   return chosen;
 }
 
-bool TrackZoomTool(LayoutEditor& editor, TbPoint local, int16_t modifiers) {
+bool TrackZoomTool(LayoutEditor& editor, TbPoint local, int16_t modifiers, const std::function<void()>& scrolled) {
   TbRect tracked{};
   {
     RubberBandFeedback band(editor, editor.WindowToFormPoint(local), true);
@@ -135,6 +136,17 @@ bool TrackZoomTool(LayoutEditor& editor, TbPoint local, int16_t modifiers) {
       TbPoint p{};
       TbGetMouse(&p);
       if (std::abs(p.h - local.h) >= kDragThreshold || std::abs(p.v - local.v) >= kDragThreshold) moved = true;
+      // Past the view's bottom or right always, past its top or left only while scrolled that way.
+      const TbRect& view = editor.viewRect;
+      const int16_t hPart = p.h >= view.right ? kPartDown : p.h < view.left && editor.hScroll < 0 ? kPartUp : 0;
+      const int16_t vPart = p.v >= view.bottom ? kPartDown : p.v < view.top && editor.vScroll < 0 ? kPartUp : 0;
+      if (down && moved && (hPart != 0 || vPart != 0)) {
+        // The band goes while the view moves under it and comes back at its new place.
+        band.Follow(p, moved, false);
+        const bool h = hPart != 0 && editor.ScrollByPart(true, hPart);
+        const bool v = vPart != 0 && editor.ScrollByPart(false, vPart);
+        if ((h || v) && scrolled) scrolled();
+      }
       band.Follow(p, moved, down);
       if (!down) break;
     }

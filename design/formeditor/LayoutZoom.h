@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/porting/TbMenus.h"
@@ -34,9 +35,10 @@ double ZoomOfText(const std::string& text);
 // rectangle fits in the view, 0.5 when none does.
 double ZoomForRectangle(const LayoutEditor& editor, const TbRect& rectangle, bool out);
 // A press with the zoom tool at the window point, followed until the button comes up (the dragged
-// rectangle shown inverted), then the view zoomed about the rectangle's centre. True when the
-// factor changed.
-bool TrackZoomTool(LayoutEditor& editor, TbPoint local, int16_t modifiers);
+// rectangle shown inverted; held past the view's edge the view scrolls a step toward the mouse, and
+// `scrolled` shows it), then the view zoomed about the rectangle's centre. True when the factor
+// changed.
+bool TrackZoomTool(LayoutEditor& editor, TbPoint local, int16_t modifiers, const std::function<void()>& scrolled);
 
 // The runtime's showing of the form drawn at the editor's factor into the window's view: drawn at 1
 // part by part through the view, gathered offscreen and copied scaled onto the view.

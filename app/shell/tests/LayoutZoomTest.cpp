@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
+#include "platform/porting/TbTraps.h"
 #include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
@@ -41,6 +43,21 @@ namespace {
 constexpr int16_t kListNumber = 31, kFormNumber = 5;
 // The demo form's Name field, in form units.
 constexpr TbRect kName{42, 100, 62, 300};
+
+// The steps run one at each look at the button while it is held; then the button comes up.
+struct HeldSteps {
+  static std::vector<std::function<void()>> steps;
+  static size_t next;
+  static TbButtonStateProc saved;
+  static bool StillDown() {
+    if (next < steps.size()) steps[next++]();
+    else if (next++ == steps.size()) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
+    return saved();
+  }
+};
+std::vector<std::function<void()>> HeldSteps::steps;
+size_t HeldSteps::next = 0;
+TbButtonStateProc HeldSteps::saved = nullptr;
 
 class LayoutZoomScreen : public WindowScreen {
  protected:
@@ -64,6 +81,8 @@ class LayoutZoomScreen : public WindowScreen {
     ASSERT_NE(editor, nullptr);
   }
   void TearDown() override {
+    if (HeldSteps::saved) TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
+    HeldSteps::saved = nullptr;
     CloseLayoutWindow();
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
@@ -88,6 +107,24 @@ class LayoutZoomScreen : public WindowScreen {
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
+  }
+
+  // A press held while the steps run, one at each look at the button, then released.
+  void Held(TbPoint local, std::vector<std::function<void()>> steps) {
+    HeldSteps::steps = std::move(steps);
+    HeldSteps::next = 0;
+    HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
+    TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
+    DisplayInjectMouseDown(Global(window, local));
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    LayoutWindowEvent(event);
+    TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
+    HeldSteps::saved = nullptr;
+    EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
+    TbEventRecord up{};
+    while (TbGetNextEvent(kTbMouseUpMask, &up)) {
+    }
   }
 
   // Pixels of the rectangle (window coordinates) that are not white.
@@ -268,6 +305,20 @@ TEST_F(LayoutZoomScreen, TheZoomToolZoomsInByAClickOutWithShiftAndToARectangle) 
   Drag(window, editor->FormToWindowPoint(TbPoint{kName.top, kName.left}), editor->FormToWindowPoint(TbPoint{kName.bottom, kName.right}));
   EXPECT_EQ(editor->Zoom(), 2);
   EXPECT_GT(Dark(view.left, view.top, view.right, view.bottom), 0);
+}
+
+// The zoom tool's rectangle held past the view's bottom scrolls the view and takes in what it brings:
+// from (300, 250) it reaches well past the view's last row (384), so it fits at 200%, not at 400%.
+TEST_F(LayoutZoomScreen, TheZoomToolsRectangleScrollsTheViewPastItsEdge) {
+  editor->SetTool(kToolZoom);
+  const TbRect view = editor->viewRect;
+  ASSERT_EQ(view.bottom, 385);
+  const DisplayPoint below = Global(window, TbPoint{int16_t(view.bottom + 10), 350});
+  std::vector<std::function<void()>> steps;
+  for (int i = 0; i < 4; ++i) steps.push_back([below] { DisplayMoveMouse(below); });
+  Held(TbPoint{300, 250}, steps);
+  EXPECT_EQ(editor->Zoom(), 2) << "a rectangle taller than the view showed";
+  EXPECT_LT(editor->vScroll, 0) << "zoomed about its centre, low in the form";
 }
 
 // The display menu's zoom items through the design menu bar's dispatch: the factor about the view's
