@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -319,6 +320,62 @@ TEST_F(LayoutZoomScreen, TheZoomToolsRectangleScrollsTheViewPastItsEdge) {
   Held(TbPoint{300, 250}, steps);
   EXPECT_EQ(editor->Zoom(), 2) << "a rectangle taller than the view showed";
   EXPECT_LT(editor->vScroll, 0) << "zoomed about its centre, low in the form";
+}
+
+int CountColour(TbWindowPtr window, const TbRect& r, COLORREF colour) {
+  HDC dc = TbGetPortHDCOf(&window->port);
+  int n = 0;
+  for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) n += GetPixel(dc, x, y) == colour;
+  return n;
+}
+
+// What the view shows besides the objects follows the factor: the header marker at 100 is a line at
+// row 200 at 200%, the printed page's right edge (480 form pixels) a column at 240 at 50%, and the
+// ruler's long ticks (every 50 points) stand every 100 pixels at 200%.
+TEST_F(LayoutZoomScreen, TheMarkersThePageLimitsAndTheRulersGraduationsFollowTheFactor) {
+  CloseLayoutWindow();
+  TableFormEntry entry = FormEntry("Customers Input", kFormNumber);
+  entry.markers[kMarkerHeader] = 100;
+  entry.markers[kMarkerDetail] = 380;
+  entry.markers[kMarkerFirstBreak] = 385;
+  entry.markers[kMarkerFooter] = 390;
+  const int16_t record[] = {0, 0, 72, 72, 0, 0, 216, 360, -10, -10, 226, 370};
+  std::memcpy(entry.printTemplate.data(), record, sizeof record);
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {entry}));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  window = LayoutEditorWindow();
+  palette = LayoutPaletteWindow();
+  editor = CurrentLayoutEditor();
+  editor->ToggleMarkers();
+  editor->TogglePageLimits();
+  editor->ToggleRulers();
+  RefreshLayoutWindow();
+  const TbRGBColor look = DisplayLookColor(kDisplayPageLimit);
+  const COLORREF limit = RGB(look.red >> 8, look.green >> 8, look.blue >> 8);
+  const auto markerRow = [&](int16_t y) { return CountColour(window, TbRect{y, 320, int16_t(y + 1), 600}, RGB(0, 0, 0)); };
+  const auto limitColumn = [&](int16_t x) { return CountColour(window, TbRect{20, x, 100, int16_t(x + 2)}, limit); };
+  const auto longTick = [&](int16_t x) {
+    const int16_t top = editor->hRulerRect.top;
+    return CountColour(window, TbRect{int16_t(top + 5), x, int16_t(top + 8), int16_t(x + 1)}, RGB(0, 0, 0));
+  };
+  EXPECT_GT(markerRow(100), 250) << "at 100%";
+  EXPECT_GT(limitColumn(480), 120);
+  EXPECT_EQ(limitColumn(240), 0);
+  EXPECT_GT(longTick(50), 0);
+  ChooseZoomItem(3);
+  ASSERT_EQ(editor->Zoom(), 2);
+  EXPECT_GT(markerRow(200), 250) << "the header marker at 200%";
+  EXPECT_LT(markerRow(100), 100);
+  EXPECT_GT(longTick(100), 0) << "50 points at 200%";
+  EXPECT_GT(longTick(200), 0);
+  EXPECT_EQ(longTick(50), 0);
+  ChooseZoomItem(1);
+  ASSERT_EQ(editor->Zoom(), 0.5);
+  EXPECT_GT(limitColumn(240), 120) << "the page's right edge at 50%";
+  EXPECT_GT(limitColumn(480), 120) << "the second page's at 960";
+  EXPECT_EQ(limitColumn(360), 0);
+  EXPECT_GT(markerRow(50), 250) << "the header marker at 50%";
 }
 
 // The display menu's zoom items through the design menu bar's dispatch: the factor about the view's
