@@ -103,3 +103,14 @@ TEST_F(LayoutZoom, ZoomingAboutAPointKeepsItInViewAndTheOffsetsNeverPositive) {
   EXPECT_EQ(editor.vScroll, 0);
   EXPECT_EQ(editor.hBar.value, 0);
 }
+
+// An object 5000 units out is 40000 pixels out at 800%, past what 16 bits hold: it stays far instead
+// of wrapping round to the left, and the horizontal bar still reaches as far as the offsets go.
+TEST_F(LayoutZoom, FarObjectsAtTheLargestFactorStayFar) {
+  ASSERT_NE(editor.CreateObject(kToolRect, TbRect{10, 4900, 40, 5000}), nullptr);
+  editor.SetZoom(8);
+  editor.UpdateScrollBars();
+  EXPECT_EQ(editor.FormToWindow(5000, true), 32000);
+  EXPECT_EQ(editor.FormToWindow(-5000, true), -32000);
+  EXPECT_EQ(editor.hBar.maximum, (32000 - 300 + 200 + 7) / 8);
+}
