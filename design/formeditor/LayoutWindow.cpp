@@ -238,7 +238,8 @@ LayoutGridEditing* GridEditingFor(LayoutWindowRecord& s, LayoutObject* object) {
 // A press inside a selected list box, clear of its edge (which moves the object), is the grid's.
 bool PressInListBox(LayoutWindowRecord& s, TbPoint at, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
-  if (e.CurrentTool() != kToolArrow) return false;
+  // The live grid works in the window's pixels, which are the form's only at 100%.
+  if (e.CurrentTool() != kToolArrow || e.Zoom() != 1.0) return false;
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
     if (o->selected && e.KnobAt(*o, at)) return false;
   LayoutObject* hit = e.ObjectAt(at);
@@ -591,7 +592,7 @@ void DrawRecord(LayoutWindowRecord& s) {
     bool shown = false;
     for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
       if (o == &s.gridEditing->Object() && o->selected) shown = true;
-    if (shown) s.gridEditing->Draw();
+    if (shown && s.editor->Zoom() == 1.0) s.gridEditing->Draw();
     else s.gridEditing.reset();
   }
   DrawDisplayUnderKnobs(*s.editor);
