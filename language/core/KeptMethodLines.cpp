@@ -1,9 +1,5 @@
 #include "language/core/KeptMethodLines.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodLines.h"
 #include "language/core/RuntimeSupport.h"
 
@@ -24,19 +20,8 @@ struct KeptMethodLines::Table {
   MethodLines lines;
 };
 
-namespace {
-
-std::vector<KeptMethodLines*>& Kept() { return CurrentLanguageCoreState().keptLines; }
-
-void Forget(KeptMethodLines* kept) {
-  std::vector<KeptMethodLines*>& all = Kept();
-  all.erase(std::remove(all.begin(), all.end(), kept), all.end());
-}
-
-}  // namespace
-
 KeptMethodLines::KeptMethodLines() = default;
-KeptMethodLines::~KeptMethodLines() { Forget(this); }
+KeptMethodLines::~KeptMethodLines() = default;
 
 MethodLines* KeptMethodLines::Lend(TbHandle code, int16_t lineCount) {
   if (!code || lineCount == 0 || fRetired) return nullptr;
@@ -50,7 +35,6 @@ MethodLines* KeptMethodLines::Lend(TbHandle code, int16_t lineCount) {
     // Code shorter than its count is walked by each call for itself, as the runner does.
     if (made->lines.Count() != count) return nullptr;
     fTable = std::move(made);
-    if (std::find(Kept().begin(), Kept().end(), this) == Kept().end()) Kept().push_back(this);
   }
   MethodLines& lines = fTable->lines;
   // A marker written between the calls without a word to the runner.
@@ -79,15 +63,4 @@ void KeptMethodLines::DisposeCode(TbHandle* code, int16_t* lineCount) {
   if (*code) DisposeHandleArray(code, lineCount);
   *code = nullptr;
   *lineCount = 0;
-  if (!fTable) Forget(this);
-}
-
-void KeptMethodLines::NoteMarked(TbHandle code) {
-  if (fTable && fTable->lines.Code() == code) fTable->lines.NoteMarked();
-  if (fRetired && fRetired->lines.Code() == code) fRetired->lines.NoteMarked();
-}
-
-void NoteKeptLinesMarked(TbHandle code) {
-  if (!code) return;
-  for (KeptMethodLines* kept : Kept()) kept->NoteMarked(code);
 }

@@ -2,8 +2,8 @@
 // form's method), so that the lines are read, decoded and compiled once for all the calls of that
 // code instead of at each call. The table is lent to every call running the code at once while no
 // line holds a breakpoint marker, else to one call at a time (a call nested in it reads its own).
-// The debugger's marks reach the table through NoteMethodCodeMarked, as they reach the code cache;
-// a marker written into a line in any other way is found when the table is next lent.
+// A breakpoint set while the debugger shows a call running the lines is found by the runner when
+// the debugger gives the call back; one written between calls is found when the table is next lent.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,6 @@ class KeptMethodLines {
   // disposed of, at once, or when the last call running it ends.
   void DisposeCode(TbHandle* code, int16_t* lineCount);
   bool OnLoan() const { return fLoans > 0; }
-  // The debugger marked a line of that code.
-  void NoteMarked(TbHandle code);
 
  private:
   struct Table;
@@ -38,6 +36,3 @@ class KeptMethodLines {
   std::unique_ptr<Table> fRetired;  // over code let go while a call ran it
   int32_t fLoans = 0;               // of the one or the other
 };
-
-// NoteMethodCodeMarked's word to the tables kept this way.
-void NoteKeptLinesMarked(TbHandle code);

@@ -27,7 +27,6 @@ class VQ9Variables;
 struct KeptCode;
 struct LanguageTask;
 struct MethodCodeCache;
-class KeptMethodLines;
 class ACompiler;
 class ACommandEnabler;
 
@@ -244,7 +243,6 @@ struct LanguageCoreState {
   SentInformationState sentInformation;
   std::vector<ProcessMailbox> mailboxes;
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
-  std::vector<KeptMethodLines*> keptLines;     // the tables of lines their owners keep (KeptMethodLines)
   std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
   std::shared_ptr<ACommandEnabler> commandEnabler;  // what formulas may call, made at first use
   CommandCatalogue commandCatalogue;               // the commands by theme, read at first use

@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "language/core/KeptMethodLines.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTask.h"
@@ -173,7 +172,6 @@ void ReturnKeptCode(LentCode& lent) {
 }
 
 void NoteMethodCodeMarked(TbHandle code) {
-  NoteKeptLinesMarked(code);
   if (!code || !CurrentLanguageCoreState().codeCache) return;
   for (auto& [number, kept] : TheCache().methods) {
     if (kept.code != code || !kept.lines) continue;

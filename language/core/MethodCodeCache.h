@@ -72,7 +72,7 @@ inline void ReturnMethodCode(LentCode& lent);
 extern LastLentCode& gLastLentCode;
 
 // The debugger wrote a mark into a line of that code: the kept code it is now lends to one call at a
-// time, and the runner checks its lines (those of the code cache and those owners keep).
+// time, and the runner checks its lines.
 void NoteMethodCodeMarked(TbHandle code);
 
 // BorrowMethodCode past the method lent last, and ReturnMethodCode past a loan of kept code that
