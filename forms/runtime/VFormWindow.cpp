@@ -177,6 +177,7 @@ VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int
   if (fMade) TbShowWindow(fMade);
   TakeFocus();
   fView->RequestFocus();
+  TellFocusWindowMade();
 }
 
 VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context)
@@ -184,6 +185,7 @@ VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context)
   MakeView();
   ShowRunningForm(context);
   fView->RequestFocus();
+  TellFocusWindowMade();
 }
 
 void VFormWindow::SetPosition(int32_t x, int32_t y, int16_t mode) {
@@ -207,10 +209,27 @@ void VFormWindow::MakeView() {
   fContext->SetFormWindow(this);
 }
 
+// Once the window's view has the keys: the area given the focus before there was a window makes its
+// editor now. Only an object the form still shows: a context whose objects were made again may hold a
+// focus gone by.
+void VFormWindow::TellFocusWindowMade() {
+  if (VFormObject* focus = FocusShown()) focus->WindowMade();
+}
+
+VFormObject* VFormWindow::FocusShown() const {
+  if (VFormObject* focus = fContext->GetFocusObject())
+    for (VFormObject* o : fContext->CurrentObjects())
+      if (o == focus) return focus;
+  return nullptr;
+}
+
 VFormWindow::~VFormWindow() {
   DisposeExternalControls(*this);
   HideRunningForm(fContext);
-  if (fContext->FindWindow() == this) fContext->SetFormWindow(nullptr);
+  if (fContext->FindWindow() == this) {
+    if (VFormObject* focus = FocusShown()) focus->WindowClosing();
+    fContext->SetFormWindow(nullptr);
+  }
   // A wrapping window leaves its task's list only when told.
   SetOwnerTask(nullptr);
 }

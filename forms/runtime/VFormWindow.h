@@ -78,6 +78,8 @@ class VFormWindow : private FormMacWindow, public VWindow {
 
  private:
   void MakeView();
+  void TellFocusWindowMade();
+  VFormObject* FocusShown() const;
 
   VFormContext* fContext;
   VFormView* fView;

@@ -773,6 +773,7 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
           DisplayInjectMouseUp(at);
         } else {
           DisplayInjectKeyDown('n', 0x2D, kTbCmdKey);
+          DisplayInjectKeyUp('n', 0x2D, 0);  // let go, as a hand does before typing the name
         }
         Type(c.name);
         Type("\t\r");   // the accept button: the next new record opens

@@ -199,8 +199,8 @@ TEST_F(UserEditMenuClient, CutFromTheBandAndPasteElsewhereFollowTheFocusAndAreSa
     TbDrawMenuBar();
   });
   ASSERT_EQ(gPulls.seen.size(), 2u) << (gPulls.seen.empty() ? std::string() : gPulls.seen[0]);
-  // This program loads no text services: the fields keep their text themselves, with no undo.
-  EXPECT_EQ(gPulls.seen[0], "Cut Copy Clear Select All") << "the whole name selected, nothing on the clipboard";
+  // The first field types in its editor, which offers the typing's undo and, as text frames do, always paste.
+  EXPECT_EQ(gPulls.seen[0], "Undo Cut Copy Paste Clear Select All") << "the whole name selected";
   EXPECT_EQ(gPulls.seen[1], "Paste") << "an empty field: only the cut name to paste";
 }
 
