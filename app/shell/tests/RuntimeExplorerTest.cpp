@@ -71,7 +71,7 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
   }));
   size_t row = 0;
   while (e->Processes()[row].process != spinning) ++row;
-  Click(e, e->List()->PointOfRow(int32_t(row)));
+  Click(e, e->ProcessView()->PointOfRow(int32_t(row)));
   ASSERT_TRUE(Drive([&] { return e->SelectedProcess() == spinning; }));
   EXPECT_TRUE(ARuntimeExplorer::CanApplyProcessAction(spinning, kProcessAbort));
   EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(spinning, 40)) << "no such action";
@@ -461,7 +461,7 @@ TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProc
   ASSERT_TRUE(Lists(e, spinning));
   size_t chosen = 0;
   while (e->Processes()[chosen].process != spinning) ++chosen;
-  Click(e, e->List()->PointOfRow(int32_t(chosen)));
+  Click(e, e->ProcessView()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
   Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
@@ -620,12 +620,12 @@ TEST_F(RuntimeExplorer, TheProcessInFrontMayOnlyBeAbortedAndTheFirstRowIsChosenW
     e->Refresh();
     return e->Processes().size() >= 2;
   }));
-  EXPECT_EQ(e->List()->Selected(), 0) << "the page opens with its first process chosen";
-  Click(e, e->List()->PointOfRow(1));
-  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 1; }));
+  EXPECT_EQ(e->ProcessView()->Selected(), 0) << "the page opens with its first process chosen";
+  Click(e, e->ProcessView()->PointOfRow(1));
+  ASSERT_TRUE(Drive([&] { return e->ProcessView()->Selected() == 1; }));
   // A click below the rows chooses none: the page goes back to its first process.
-  Click(e, e->List()->PointOfRow(int32_t(e->Processes().size()) + 2));
-  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 0; }));
+  Click(e, e->ProcessView()->PointOfRow(int32_t(e->Processes().size()) + 2));
+  ASSERT_TRUE(Drive([&] { return e->ProcessView()->Selected() == 0; }));
   EXPECT_EQ(e->SelectedProcess(), e->Processes()[0].process);
   EXPECT_EQ(e->ButtonEnabled(kProcessAbort), ARuntimeExplorer::CanApplyProcessAction(e->Processes()[0].process, kProcessAbort));
   release = true;
@@ -732,21 +732,21 @@ TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEv
     EXPECT_EQ(e->RowRecords()[2 * i].expanded, 0) << "closed at first";
   }
   auto mark = [&](int32_t row) {
-    TbPoint p = e->List()->PointOfRow(row);
-    p.h = int16_t(e->List()->GetBounds().left + 8);
+    TbPoint p = e->ProcessView()->PointOfRow(row);
+    p.h = int16_t(e->ProcessView()->GetBounds().left + 8);
     return p;
   };
-  const int32_t chosen = e->List()->Selected();
-  const TbPoint below = e->List()->PointOfRow(2);
+  const int32_t chosen = e->ProcessView()->Selected();
+  const TbPoint below = e->ProcessView()->PointOfRow(2);
   Click(e, mark(1));
   ASSERT_TRUE(Drive([&] { return e->RowRecords()[2].expanded == 1; }, 300));
-  EXPECT_EQ(e->List()->Selected(), chosen) << "the mark opens the row without choosing it";
-  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v + kDetailRowHeight) << "the rows below make room";
+  EXPECT_EQ(e->ProcessView()->Selected(), chosen) << "the mark opens the row without choosing it";
+  EXPECT_EQ(e->ProcessView()->PointOfRow(2).v, below.v + kDetailRowHeight) << "the rows below make room";
   TROscilloscope* scope = e->DetailOscilloscope(1);
   ASSERT_NE(scope, nullptr);
   EXPECT_TRUE(scope->IsVisible());
   EXPECT_TRUE(e->DetailGauge(1)->IsVisible());
-  const TbRect detail = e->List()->DetailRect(1);
+  const TbRect detail = e->ProcessView()->DetailRect(1);
   EXPECT_EQ(detail.bottom - detail.top, kDetailRowHeight);
   EXPECT_GE(scope->GetBounds().top, detail.top);
   EXPECT_LE(scope->GetBounds().bottom, detail.bottom);
@@ -768,7 +768,7 @@ TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEv
     return true;
   }, 300));
   EXPECT_FALSE(scope->IsVisible()) << "a closed row shows no activity";
-  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v);
+  EXPECT_EQ(e->ProcessView()->PointOfRow(2).v, below.v);
 
   const int16_t later = Spawn([&release](LanguageTask*) {
     while (!release) YieldToScheduler();
