@@ -688,16 +688,18 @@ void ARuntimeExplorer::Idle() {
 bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
   if (process <= 0 || process == CurrentProcessNumber() || !ProcessIsAlive(process)) return false;
   const bool inFront = process == FrontmostProcessNumber();
+  // The program's own system processes are never stopped from here.
+  const bool mayStop = !IsWebListener(process) && !IsSystemProcess(process);
   switch (action) {
-    case kProcessHide: return process != kDesignProcess;
-    case kProcessShow:
+    case kProcessHide:
+    case kProcessShow: return process != kDesignProcess;
     case kProcessToFront: return true;
     case kProcessTrace:
       return process != kDesignProcess && !inFront && !CompiledCodeRuns() && !IsWebListener(process) &&
              Installed<ApplicationServices>().mayUseDebugger();
     case kProcessPause:
-    case kProcessResume: return process != kDesignProcess && !inFront && !IsWebListener(process);
-    case kProcessAbort: return process != kDesignProcess && !IsWebListener(process);
+    case kProcessResume: return process != kDesignProcess && !inFront && mayStop;
+    case kProcessAbort: return process != kDesignProcess && mayStop;
     default: return false;
   }
 }

@@ -10,7 +10,9 @@
 #include "server/engine/EngineStatistics.h"
 #include "language/core/MethodEditorServices.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/views/FrameMessages.h"
 #include "platform/porting/TbUserSettings.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
@@ -18,12 +20,14 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "services/debugger/TRPlugIn.h"
 #include "app/shell/tests/ExplorerTabs.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
@@ -60,6 +64,9 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
   });
   ASSERT_EQ(first, 1);
   EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessAbort));
+  EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessHide));
+  EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessShow));
+  EXPECT_TRUE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessToFront));
   Outcome outcome;
   const int16_t spinning = Start("spin", {"n"}, outcome);
   ARuntimeExplorer* e = Opened();
@@ -706,6 +713,84 @@ TEST_F(RuntimeExplorer, TheRefreshRateTypedSetsTheWatchPagesInterval) {
         << c.typed << " gave " << e->RefreshRate() << " shown " << e->Dialog()->GetVariableLong("vRefreshRate");
     EXPECT_EQ(e->Watches()->RefreshInterval(), uint32_t(c.rate) * 60) << c.typed;
   }
+}
+
+// The program's own system processes may be hidden, shown and brought to the front, never paused,
+// resumed or aborted from the explorer.
+TEST_F(RuntimeExplorer, TheProgramsSystemProcessesAreNeverStoppedFromThePage) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t system = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const struct {
+    int32_t action;
+    bool before, after;
+  } kActions[] = {{kProcessPause, true, false}, {kProcessResume, true, false}, {kProcessAbort, true, false},
+                  {kProcessHide, true, true},   {kProcessShow, true, true},    {kProcessToFront, true, true}};
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(system, c.action), c.before) << c.action;
+  TaskUserBasic* record = GetProcessRecord(system);
+  ASSERT_TRUE(record && record->IsFullRecord());
+  static_cast<taskuser*>(record)->fKindCode = kProcessKindSystemA;
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(system, c.action), c.after) << c.action;
+  static_cast<taskuser*>(record)->fKindCode = 0;
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(system); }));
+}
+
+// A click past a row's opening mark chooses the row, drawn across in the selection's colour; a double
+// click there opens it too. The grid's activity column takes what the marks, the gauge and the scroll
+// bar leave of the panel's width.
+TEST_F(RuntimeExplorer, AClickChoosesARowAndADoubleClickOpensIt) {
+  bool release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 3; ++i) waiting.push_back(Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  }));
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Lists(e, waiting.back()));
+  TRCellView* cells = e->ProcessView();
+  ASSERT_NE(cells, nullptr);
+  const int32_t row = 1;
+  ASSERT_LT(size_t(row) + 1, e->Processes().size());
+  Click(e, cells->PointOfRow(row));
+  ASSERT_TRUE(Drive([&] { return cells->Selected() == row; }, 300));
+  EXPECT_EQ(e->SelectedProcess(), e->Processes()[row].process);
+  EXPECT_EQ(e->RowRecords()[2 * row].expanded, 0) << "a single click only chooses";
+  e->DrawItems();
+  const int16_t blank = int16_t(cells->GetBounds().left + 200);
+  auto pixel = [&](int32_t r) {
+    return GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), blank, cells->PointOfRow(r).v) & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(row + 1), RGB(255, 255, 255)) << "a row not chosen";
+  EXPECT_NE(pixel(row), RGB(255, 255, 255)) << "the chosen row highlighted";
+  EXPECT_EQ(pixel(row), GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), int16_t(blank + 60), cells->PointOfRow(row).v) & 0xFFFFFF)
+      << "across the row";
+
+  const DisplayPoint p = GlobalOf(e, cells->PointOfRow(row));
+  DisplayInjectMouseDown(p);
+  DisplayInjectMouseUp(p);
+  DisplayInjectMouseDown(p);
+  DisplayInjectMouseUp(p);
+  ASSERT_TRUE(Drive([&] { return e->RowRecords()[2 * row].expanded == 1; }, 300)) << "the double click opens the row";
+  EXPECT_EQ(cells->Selected(), row);
+  EXPECT_EQ(cells->DetailRect(row).bottom - cells->DetailRect(row).top, kDetailRowHeight);
+  EXPECT_TRUE(e->DetailOscilloscope(row)->IsVisible());
+
+  TRPlugIn* panel = e->Panel();
+  ASSERT_NE(panel, nullptr);
+  const int32_t width = panel->GetWidth();
+  EXPECT_EQ(cells->GetColumnWidth(1, false), TRCellView::kMarksWidth);
+  EXPECT_EQ(cells->GetColumnWidth(2, false), width - 16 - TRCellView::kMarksWidth - TRCellView::kGaugeColumnWidth);
+  EXPECT_EQ(cells->GetColumnWidth(3, false), TRCellView::kGaugeColumnWidth);
+  panel->SetSize(width - 50, panel->GetHeight(), kRedrawNone);
+  EXPECT_EQ(cells->GetColumnWidth(2, false), width - 50 - 16 - 85) << "the activity column follows the width";
+  panel->SetSize(width, panel->GetHeight(), kRedrawNone);
+  release = true;
+  EXPECT_TRUE(Drive([&] { return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }); }));
 }
 
 // Each process has its row and a detail row below it: a click on the row's opening mark shows the
