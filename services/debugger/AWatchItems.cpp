@@ -41,6 +41,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/NetworkCounters.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/PointerValues.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/DisplayFormats.h"
 #include "platform/porting/TbTime.h"
@@ -390,6 +391,7 @@ void AWatchVariables::Expanding(WatchChildren* children) {
   if (!fLineObjects) return;
   children->emplace_back(new AWatchVarLocals);
   children->emplace_back(new AWatchVarParam);
+  children->emplace_back(new AWatchSelf);
 }
 
 AWatchVariableTable::AWatchVariableTable(int16_t scope)
@@ -1013,6 +1015,31 @@ int32_t AWatchInformation::WriteContent(VStreamVIT& stream) const {
   if (kind == kWatchTimeInComm || kind == kWatchSchedulerTime || kind == kWatchRequestNumberCS) return stream.PutWord(fIndex);
   return 0;
 }
+
+std::string AWatchSelf::GetBaseName() const { return InfoName(5); }
+
+// The level's entry keeps the reference the method was given at its entry.
+bool AWatchSelf::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
+  const AStackDesc* entry = stack && frame ? stack->FindFrame(frame) : nullptr;
+  if (!entry || !entry->self) {
+    value->tag = kLangUndefined;
+    return true;
+  }
+  PointerRecord record;
+  std::memcpy(&record, entry->self, sizeof record);
+  return MakePointerValue(record, *value);
+}
+
+AWatchIndexable* AWatchSelf::CloneAt(int32_t index, int32_t index2) const {
+  auto* copy = new AWatchSelf;
+  copy->SetIndex(index);
+  copy->SetIndex2(index2);
+  return copy;
+}
+
+int32_t AWatchSelf::ReadContent(VStreamVIT& stream, int32_t) { return GetIndexes(stream, &fIndex, &fIndex2); }
+
+int32_t AWatchSelf::WriteContent(VStreamVIT& stream) const { return PutIndexes(stream, fIndex, fIndex2); }
 
 std::string AWatchDefaultTable::GetName() const { return InfoName(6); }
 
