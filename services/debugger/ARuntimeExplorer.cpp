@@ -598,12 +598,16 @@ void ARuntimeExplorer::PlaceDetails() {
   }
 }
 
-void ARuntimeExplorer::DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible) {
+void ARuntimeExplorer::DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, bool intoPort) {
   if (processIndex < 0 || size_t(processIndex) >= fDetails.size() || !fWindow) return;
   PlaceDetails();
   const DetailViews& d = fDetails[size_t(processIndex)];
   AView* view = column == 2 ? static_cast<AView*>(d.scope) : static_cast<AView*>(d.led);
   if (!view || !view->IsVisible()) return;
+  if (!intoPort) {
+    fGaugesStale = true;
+    return;
+  }
   TbRect bounds = view->GetBounds(), inside{};
   if (!TbSectRect(&bounds, &visible, &inside)) return;
   // Into the port the grid draws in (the form draws its areas offscreen, at the window's places).
@@ -665,11 +669,19 @@ void ARuntimeExplorer::FeedGauges() {
   FeedDetails(total);
 }
 
-// The open rows' gauges follow the mouse for their tips.
+// The open rows' gauges follow the mouse for their tips; those the grid drew over elsewhere than in
+// the window's port are drawn again into it.
 void ARuntimeExplorer::IdleGauges() {
   PlaceDetails();
   for (const DetailViews& d : fDetails)
     if (d.led && d.led->IsVisible()) d.led->Idle();
+  const TRCellView* cells = ProcessView();
+  if (!std::exchange(fGaugesStale, false) || !cells || !fWindow) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&fWindow->port);
+  for (size_t i = 0; i < fDetails.size(); ++i)
+    for (int32_t column : {2, 3}) DrawDetailGauge(int32_t(i), column, cells->VisibleCellsRect(), true);
+  TbSetPort(saved);
 }
 
 void ARuntimeExplorer::Idle() {

@@ -181,8 +181,9 @@ class ARuntimeExplorer : public AWindowDesc {
   TROscilloscope* DetailOscilloscope(int32_t processIndex) const;
   TRLed* DetailGauge(int32_t processIndex) const;
   // The grid drawing a detail row's activity (column 2) or gauge (column 3), within the part of the
-  // window its cells show.
-  void DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible);
+  // window its cells show: into the current port, or at the explorer's next idle when the grid
+  // draws elsewhere.
+  void DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, bool intoPort);
   // The activity or gauge of an open row under the point, or the one the mouse pressed; null when none.
   AView* DetailViewAt(TbPoint point);
 
@@ -223,6 +224,7 @@ class ARuntimeExplorer : public AWindowDesc {
   std::map<std::string, TbRect> fRects;  // the areas and buttons, in the window
   std::map<std::string, bool> fWantedEnabled, fShownEnabled, fDrawnEnabled;
   bool fNamesStale = false, fAreaStale = false, fFocusStale = false, fAreaFocused = false;
+  bool fGaugesStale = false;  // drawn over by the grid elsewhere than in the window's port
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
   AWatchTreeView* fWatches = nullptr;

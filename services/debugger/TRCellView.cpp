@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/ActivityGauges.h"
 #include "toolbox/graphics/LookCodes.h"
@@ -203,8 +204,9 @@ void TRCellView::DrawDetailCell(VPainter& painter, int32_t index, int32_t column
   }
   ARuntimeExplorer* explorer = Explorer();
   if (!explorer) return;
-  TbRect clip = VisibleCellsRect();
-  explorer->DrawDetailGauge(index, column, clip);
+  // The gauges draw into the port: a painter drawing elsewhere (an offscreen buffer while the grid
+  // scrolls) leaves them to the window's next update.
+  explorer->DrawDetailGauge(index, column, VisibleCellsRect(), painter.GetDC() == TbGetPortHDC());
 }
 
 // The opening mark or a double click opens or closes the detail row (with Alt every process row,

@@ -793,6 +793,46 @@ TEST_F(RuntimeExplorer, AClickChoosesARowAndADoubleClickOpensIt) {
   EXPECT_TRUE(Drive([&] { return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }); }));
 }
 
+// The grid scrolls under the wheel: an open row below the view shows its activity only once it is
+// scrolled into the view, where its detail row then is.
+TEST_F(RuntimeExplorer, AnOpenRowScrolledIntoViewShowsItsActivityInItsDetailRow) {
+  bool release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 16; ++i) waiting.push_back(Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  }));
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Lists(e, waiting.back()));
+  TRCellView* cells = e->ProcessView();
+  ASSERT_NE(cells, nullptr);
+  const int32_t last = int32_t(e->Processes().size()) - 1;
+  ASSERT_GT(cells->PointOfRow(last).v, cells->VisibleCellsRect().bottom) << "more rows than the view shows";
+  e->ToggleProcessRow(last, 0);
+  ASSERT_NE(e->DetailOscilloscope(last), nullptr);
+  EXPECT_FALSE(e->DetailOscilloscope(last)->IsVisible()) << "its detail row is below the view";
+  const TbRect view = cells->VisibleCellsRect();
+  const DisplayPoint middle = GlobalOf(e, TbPoint{.v = int16_t((view.top + view.bottom) / 2), .h = int16_t(view.left + 100)});
+  for (int i = 0; i < 40; ++i) DisplayInjectWheel(middle, -3);
+  ASSERT_TRUE(Drive([&] {
+    const TbRect detail = cells->DetailRect(last);
+    return e->DetailOscilloscope(last)->IsVisible() && detail.bottom <= cells->VisibleCellsRect().bottom &&
+           DisplayPendingInputCount() == 0;
+  }, 500)) << "scrolled down to the last row";
+  for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
+  const TbRect detail = cells->DetailRect(last);
+  const TbRect shown = e->DetailOscilloscope(last)->GetBounds();
+  EXPECT_EQ(shown.top, detail.top + 2) << "the activity stands in the detail row as it is now";
+  EXPECT_EQ(e->DetailGauge(last)->GetBounds().top, detail.top + 2);
+  EXPECT_EQ(shown.left, cells->DetailCellRect(last, 2).left);
+  EXPECT_TRUE(Drive([&] {
+    return (GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), int16_t(shown.left + 5), int16_t(shown.top + 5)) & 0xFFFFFF) ==
+           RGB(0, 0, 0);
+  }, 300)) << "the oscilloscope drawn there";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }); }));
+}
+
 // Each process has its row and a detail row below it: a click on the row's opening mark shows the
 // process's own oscilloscope and gauge there, with the Option key every row opens or closes with it;
 // a process created later gets its rows at the next refresh.
