@@ -460,15 +460,14 @@ void ARuntimeExplorer::SelectProcess(int16_t process) {
   UpdateButtons();
 }
 
-// Every process of the table except the explorer's own; one that ended keeps its row, shown ended.
+// Every process of the table, the explorer's own too (no action applies to it); one that ended keeps
+// its row, shown ended.
 void ARuntimeExplorer::RefreshProcesses() {
   const uint32_t now = TbTickCount();
   const uint32_t elapsed = std::max<uint32_t>(1, (now - fLastRefresh) / 60);
   fLastRefresh = now;
   fElapsedSeconds = elapsed;
-  const int16_t self = CurrentProcessNumber();
   for (int16_t n = 1; n <= ProcessCount(); ++n) {
-    if (n == self) continue;
     auto it = std::find_if(fRows.begin(), fRows.end(), [n](const ExplorerProcessRow& r) { return r.process == n; });
     if (it == fRows.end()) {
       if (!ProcessIsAlive(n)) continue;

@@ -147,7 +147,7 @@ class ARuntimeExplorer : public AWindowDesc {
   // The break and catch pages' lists.
   ABreakListView* Breaks() const { return fBreaks; }
   ACatchListView* Catches() const { return fCatches; }
-  // The processes the process page lists, in table order (never the explorer's own).
+  // The processes the process page lists, in table order, the explorer's own among them.
   const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
   int16_t SelectedProcess() const;
   void SelectProcess(int16_t process);

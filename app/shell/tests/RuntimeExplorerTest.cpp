@@ -793,6 +793,33 @@ TEST_F(RuntimeExplorer, AClickChoosesARowAndADoubleClickOpensIt) {
   EXPECT_TRUE(Drive([&] { return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }); }));
 }
 
+// The explorer's own process has its row, and no action applies to it.
+TEST_F(RuntimeExplorer, TheExplorersOwnProcessIsListedWithNoActionForIt) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  const int16_t own = e->Dialog()->Task();
+  ASSERT_GT(own, 0);
+  ASSERT_TRUE(Lists(e, own));
+  ASSERT_TRUE(Lists(e, waiting));
+  TRCellView* cells = e->ProcessView();
+  ASSERT_NE(cells, nullptr);
+  int32_t row = 0;
+  while (e->Processes()[size_t(row)].process != own) ++row;
+  Click(e, cells->PointOfRow(row));
+  ASSERT_TRUE(Drive([&] { return cells->Selected() == row && e->SelectedProcess() == own; }, 300));
+  EXPECT_TRUE(Drive([&] {
+    for (int32_t action = kProcessPause; action <= kProcessAbort; ++action)
+      if (e->ButtonEnabled(action)) return false;
+    return true;
+  }, 300)) << "every action button off";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
+}
+
 // The grid scrolls under the wheel: an open row below the view shows its activity only once it is
 // scrolled into the view, where its detail row then is.
 TEST_F(RuntimeExplorer, AnOpenRowScrolledIntoViewShowsItsActivityInItsDetailRow) {
