@@ -164,12 +164,14 @@ void TRCellView::DrawProcessRow(VPainter& painter, int32_t index, int32_t left, 
   const bool ended = process.state == kProcessStateNotAlive;
   painter.SetFillColor(selected ? kLookColorSelection : kLookColorWhite);
   painter.FillRectCoords(left, top, width, kProcessRowHeight);
+  // The tree line joins the marks from the first row's to the last's, under the mark.
+  const int32_t middle = top + kIconInset + kRowIconSide / 2;
+  painter.SetLineColor(kLookColorBlack);
+  painter.DrawLineCoords(left + kTreeLineX, index == 0 ? middle : top, left + kTreeLineX,
+                         row + 1 >= GetRowCount() ? middle : top + kProcessRowHeight);
   VIcon& mark = open ? *fOpenIcon : *fClosedIcon;
   mark.SetPosition(left + kIconInset, top + kIconInset);
   painter.DrawIcon(mark, 0);
-  // The tree line leaves the mark down to the detail row below.
-  painter.SetLineColor(kLookColorBlack);
-  if (open) painter.DrawLineCoords(left + kTreeLineX, top + kIconInset + kRowIconSide, left + kTreeLineX, top + kProcessRowHeight);
   VIcon& state = StateIcon(process.state);
   state.SetPosition(left + kStateIconLeft, top + kIconInset);
   painter.DrawIcon(state, 0);
