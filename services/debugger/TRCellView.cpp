@@ -68,10 +68,10 @@ void TRCellView::FitRows() {
   const size_t processes = explorer ? explorer->Processes().size() : 0;
   const int32_t rows = int32_t(std::min<size_t>(processes, INT32_MAX / 2) * 2);
   if (GetRowCount() != rows) SetRowCount(rows, false);
-  const auto& records = explorer ? explorer->RowRecords() : std::vector<TRElemRowSuiveur>{};
+  const std::vector<TRElemRowSuiveur>* records = explorer ? &explorer->RowRecords() : nullptr;
   for (int32_t row = 2; row <= rows; row += 2) {
     const size_t own = size_t(row - 2);
-    const int16_t height = own < records.size() && records[own].expanded ? kDetailRowHeight : int16_t(0);
+    const int16_t height = records && own < records->size() && (*records)[own].expanded ? kDetailRowHeight : int16_t(0);
     if (GetRowHeight(row, false) != height) SetRowHeight(height, row, kRedrawNone);
   }
   if (fSelectedRow > rows) fSelectedRow = 0;
