@@ -45,6 +45,8 @@ TRCellView::TRCellView(VFrame* parent, const VShape* shape)
   SetRowsResizable(false);
   SetHighlightShown(false);
   SetCurrentCellFrameShown(false);
+  // The columns fit the width beside the vertical bar: nothing scrolls sideways.
+  SetHorizontalScrollBars(false, true);
   Rows().defaultSize = kProcessRowHeight;
   SetColumnWidth(kMarksWidth, 1, kRedrawNone);
   SetColumnWidth(kGaugeColumnWidth, 3, kRedrawNone);
