@@ -33,6 +33,7 @@
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchCache.h"
+#include "services/debugger/ActivityGauges.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -63,9 +64,6 @@ namespace {
 constexpr size_t kSetNameLimit = 80;
 constexpr size_t kObjectNameLimit = 31;
 constexpr int16_t kMostSubtableLevels = 5;
-
-const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
-                                   "Waiting for a flag", "Paused", "Hidden"};
 
 std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -1562,16 +1560,19 @@ bool AWatchProcesses::NeedsRebuild() { return ProcessCount() != fBuiltCount; }
 
 std::string AWatchProcess::GetName() const {
   if (fProcess < 1 || fProcess > ProcessCount()) return {};
-  return std::to_string(fProcess) + ": " + (ProcessIsAlive(fProcess) ? ProcessName(fProcess) : "Ended");
+  // An ended process is named by the process states' text for it.
+  return std::to_string(fProcess) + ": " +
+         (ProcessIsAlive(fProcess) ? ProcessName(fProcess) : ProcessStateText(kProcessStateNotAlive, fProcess, nullptr, true));
 }
 
 bool AWatchProcess::GetValueText(AStack*, MethodCall*, std::string* text) {
   text->clear();
   if (fProcess < 1 || fProcess > ProcessCount()) return false;
   const int16_t state = ProcessIsAlive(fProcess) ? GetProcessState(fProcess) : kProcessStateNotAlive;
-  if (state < 0 || state >= int16_t(std::size(kStateTexts))) return true;
+  if (state < 0) return true;
   const ProcessEntry* entry = ProcessTableEntry(fProcess);
-  *text = std::to_string(entry ? entry->ticksUsed / 60 : 0) + "s " + kStateTexts[state];
+  // The state's text as the process page shows it (the list of the process states).
+  *text = std::to_string(entry ? entry->ticksUsed / 60 : 0) + "s " + ProcessStateText(state, fProcess, nullptr, true);
   return true;
 }
 
