@@ -11,6 +11,8 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "language/core/LanguageTask.h"
+#include "platform/host/HostBlit.h"
+#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -597,24 +599,35 @@ void ARuntimeExplorer::PlaceDetails() {
   }
 }
 
-void ARuntimeExplorer::DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, bool intoPort) {
+void ARuntimeExplorer::DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, HDC device,
+                                       int32_t dx, int32_t dy) {
   if (processIndex < 0 || size_t(processIndex) >= fDetails.size() || !fWindow) return;
   PlaceDetails();
   const DetailViews& d = fDetails[size_t(processIndex)];
   AView* view = column == 2 ? static_cast<AView*>(d.scope) : static_cast<AView*>(d.led);
-  if (!view || !view->IsVisible()) return;
-  if (!intoPort) {
-    fGaugesStale = true;
-    return;
-  }
+  if (!view || !view->IsVisible() || !TbGetPort()) return;
   TbRect bounds = view->GetBounds(), inside{};
   if (!TbSectRect(&bounds, &visible, &inside)) return;
-  // Into the port the grid draws in (the form draws its areas offscreen, at the window's places).
-  if (!TbGetPort()) return;
   TbRegion* clip = TbNewRgn();
   if (clip) TbGetClip(clip);
-  TbClipRect(&inside);
-  view->Redraw();
+  if (device == TbGetPortHDC() && dx == 0 && dy == 0) {
+    TbClipRect(&inside);
+    view->Redraw();
+  } else {
+    // Drawn at the window's places into a world of its own, then copied to the painter's device.
+    TbGWorldPtr world = nullptr;
+    if (!device || TbNewGWorld(&world, 32, &inside, nullptr, nullptr, 0) != 0) {
+      fGaugesStale = true;
+    } else {
+      TbPort* saved = TbGetPort();
+      TbSetPort(&world->port);
+      view->Redraw();
+      TbSetPort(saved);
+      BitBlt(device, inside.left + dx, inside.top + dy, inside.right - inside.left, inside.bottom - inside.top,
+             TbGetPortHDCOf(&world->port), inside.left, inside.top, SRCCOPY);
+      TbDisposeGWorld(world);
+    }
+  }
   if (clip) {
     TbSetClip(clip);
     TbDisposeRgn(clip);
@@ -668,8 +681,8 @@ void ARuntimeExplorer::FeedGauges() {
   FeedDetails(total);
 }
 
-// The open rows' gauges follow the mouse for their tips; those the grid drew over elsewhere than in
-// the window's port are drawn again into it.
+// The open rows' gauges follow the mouse for their tips; those the grid drew over without a copy of
+// them are drawn again into the window's port.
 void ARuntimeExplorer::IdleGauges() {
   PlaceDetails();
   for (const DetailViews& d : fDetails)
@@ -679,7 +692,7 @@ void ARuntimeExplorer::IdleGauges() {
   TbPort* saved = TbGetPort();
   TbSetPort(&fWindow->port);
   for (size_t i = 0; i < fDetails.size(); ++i)
-    for (int32_t column : {2, 3}) DrawDetailGauge(int32_t(i), column, cells->VisibleCellsRect(), true);
+    for (int32_t column : {2, 3}) DrawDetailGauge(int32_t(i), column, cells->VisibleCellsRect(), TbGetPortHDC(), 0, 0);
   TbSetPort(saved);
 }
 

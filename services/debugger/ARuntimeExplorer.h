@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/ABreakListView.h"
 #include "toolbox/dialogs/AView.h"
@@ -181,9 +182,9 @@ class ARuntimeExplorer : public AWindowDesc {
   TROscilloscope* DetailOscilloscope(int32_t processIndex) const;
   TRLed* DetailGauge(int32_t processIndex) const;
   // The grid drawing a detail row's activity (column 2) or gauge (column 3), within the part of the
-  // window its cells show: into the current port, or at the explorer's next idle when the grid
-  // draws elsewhere.
-  void DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, bool intoPort);
+  // window its cells show, into its painter's device, which stands (dx, dy) from the window: the
+  // current port's straight, any other through an offscreen copy.
+  void DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, HDC device, int32_t dx, int32_t dy);
   // The activity or gauge of an open row under the point, or the one the mouse pressed; null when none.
   AView* DetailViewAt(TbPoint point);
 
@@ -224,7 +225,7 @@ class ARuntimeExplorer : public AWindowDesc {
   std::map<std::string, TbRect> fRects;  // the areas and buttons, in the window
   std::map<std::string, bool> fWantedEnabled, fShownEnabled, fDrawnEnabled;
   bool fNamesStale = false, fAreaStale = false, fFocusStale = false, fAreaFocused = false;
-  bool fGaugesStale = false;  // drawn over by the grid elsewhere than in the window's port
+  bool fGaugesStale = false;  // drawn over by the grid where no copy could be made
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
   AWatchTreeView* fWatches = nullptr;

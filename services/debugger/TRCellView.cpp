@@ -208,9 +208,10 @@ void TRCellView::DrawDetailCell(VPainter& painter, int32_t index, int32_t column
   }
   ARuntimeExplorer* explorer = Explorer();
   if (!explorer) return;
-  // The gauges draw into the port: a painter drawing elsewhere (an offscreen buffer while the grid
-  // scrolls) leaves them to the window's next update.
-  explorer->DrawDetailGauge(index, column, VisibleCellsRect(), painter.GetDC() == TbGetPortHDC());
+  // The gauges draw at the window's places: where the painter's device stands from the window.
+  const TbRect cell = DetailCellRect(index, column);
+  const int32_t dx = x + painter.GetOriginX() - cell.left, dy = y + painter.GetOriginY() - cell.top;
+  explorer->DrawDetailGauge(index, column, VisibleCellsRect(), painter.GetDC(), dx, dy);
 }
 
 // The opening mark or a double click opens or closes the detail row (with Alt every process row,
