@@ -138,7 +138,7 @@ q9_folder(services/oletools USES platform/state platform/porting toolbox/values 
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
-          language/core server/engine app/network app/connection language/commands design/methods platform/state)
+          toolbox/graphics toolbox/grids language/core server/engine app/network app/connection language/commands design/methods platform/state)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.

@@ -11,6 +11,8 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "language/core/LanguageTask.h"
+#include "platform/host/HostBlit.h"
+#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -27,7 +29,9 @@
 #include "services/debugger/DebugRequests.h"
 #include "services/debugger/DebugTextDrawing.h"
 #include "services/debugger/DebuggerState.h"
+#include "services/debugger/TRCellView.h"
 #include "services/debugger/TRDialBreakList.h"
+#include "services/debugger/TRPlugIn.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -49,12 +53,6 @@
 namespace {
 
 constexpr int16_t kRowHeight = 14;
-// A process row's text after its opening mark and its state's icon.
-constexpr int16_t kRowTextIndent = kTriangleWidth + 12;
-// A list line's first character when it is a process row: drawn bold, or struck for an ended process.
-constexpr char kBoldLine = '\x01', kEndedLine = '\x02';
-constexpr int16_t kGaugeHeight = 60;
-constexpr int16_t kGaugeWidth = 40;
 constexpr int16_t kDesignProcess = 1;
 constexpr int32_t kExplorerStack = 256 * 1024;
 constexpr uint32_t kExplorerSlice = 4;
@@ -107,21 +105,8 @@ void AExplorerList::SetLines(std::vector<std::string> lines) {
   Invalidate();
 }
 
-void AExplorerList::SetDetailHeights(std::vector<int16_t> heights) {
-  fDetailHeights = std::move(heights);
-  Invalidate();
-}
-
 int16_t AExplorerList::RowTop(int32_t row) const {
-  int32_t top = fBounds.top;
-  for (int32_t r = 0; r < row; ++r) top += kRowHeight + (r < int32_t(fDetailHeights.size()) ? fDetailHeights[size_t(r)] : 0);
-  return int16_t(std::min<int32_t>(top, INT16_MAX));
-}
-
-TbRect AExplorerList::DetailRect(int32_t row) const {
-  if (row < 0 || row >= int32_t(fDetailHeights.size()) || fDetailHeights[size_t(row)] <= 0) return TbRect{};
-  const int16_t top = int16_t(RowTop(row) + kRowHeight);
-  return TbRect{top, int16_t(fBounds.left + 1), int16_t(top + fDetailHeights[size_t(row)]), int16_t(fBounds.right - 1)};
+  return int16_t(std::min<int32_t>(fBounds.top + row * kRowHeight, INT16_MAX));
 }
 
 int32_t AExplorerList::RowAt(TbPoint point) const {
@@ -143,61 +128,7 @@ void AExplorerList::DrawContent() {
   for (size_t r = 0; r < fLines.size(); ++r) {
     const int16_t base = int16_t(RowTop(int32_t(r)) + kRowHeight - 1);
     if (base >= fBounds.bottom) break;
-    std::string text = fLines[r], right;
-    const char mark = text.empty() ? 0 : text[0];
-    const bool marked = mark == kBoldLine || mark == kEndedLine;
-    if (marked) text.erase(0, 1);
-    if (const size_t tab = text.find('\t'); tab != std::string::npos) {
-      right = text.substr(tab + 1);
-      text.erase(tab);
-    }
-    // A process row leaves its first pixels to its opening mark and its state's icon.
-    const int16_t left = int16_t(fBounds.left + (fDetailHeights.empty() ? 4 : kRowTextIndent));
-    // A process row chosen is drawn inverted, any other list's with a mark before it.
-    const bool rows = !fDetailHeights.empty();
-    const std::string shown = rows ? text : (int32_t(r) == fSelected ? "> " : "  ") + text;
-    TbTextFace(marked ? kTbBold : 0);
-    DrawDebugText(left, base, shown);
-    if (mark == kEndedLine) {
-      unsigned char p[256];
-      p[0] = uint8_t(std::min<size_t>(shown.size(), 255));
-      std::memcpy(p + 1, shown.data(), p[0]);
-      TbMoveTo(left, int16_t(base - 4));
-      TbLineTo(int16_t(left + TbStringWidth(p)), int16_t(base - 4));
-    }
-    TbTextFace(0);
-    if (!fDetailHeights.empty()) DrawRowMarks(int32_t(r));
-    if (!right.empty()) {
-      unsigned char p[256];
-      p[0] = uint8_t(std::min<size_t>(right.size(), 255));
-      std::memcpy(p + 1, right.data(), p[0]);
-      DrawDebugText(int16_t(fBounds.right - 4 - TbStringWidth(p)), base, right);
-    }
-    if (rows && int32_t(r) == fSelected) {
-      const TbRect line{RowTop(int32_t(r)), int16_t(fBounds.left + 1), int16_t(RowTop(int32_t(r)) + kRowHeight),
-                        int16_t(fBounds.right - 1)};
-      TbInvertRect(&line);
-    }
-  }
-}
-
-// The opening mark (down when the row is open) and the icon of the process's state; an open row's
-// tree line runs down its detail to the next row, but below the last one.
-void AExplorerList::DrawRowMarks(int32_t row) const {
-  const int16_t top = RowTop(row), left = fBounds.left;
-  const bool open = size_t(row) < fDetailHeights.size() && fDetailHeights[size_t(row)] > 0;
-  const int16_t iconTop = int16_t(top + (kRowHeight - kRowIconSide) / 2);
-  AIcon(open ? kRowOpenIcon : kRowClosedIcon, 0)
-      .Draw(TbRect{iconTop, int16_t(left + 4), int16_t(iconTop + kRowIconSide), int16_t(left + 4 + kRowIconSide)}, false, false);
-  const int16_t icon = size_t(row) < fStates.size() ? StateIconOf(fStates[size_t(row)]) : int16_t(0);
-  if (icon) {
-    const int16_t from = int16_t(left + kTriangleWidth - 6);
-    AIcon(icon, 0).Draw(TbRect{iconTop, from, int16_t(iconTop + kRowIconSide), int16_t(from + kRowIconSide)}, false, false);
-  }
-  if (open && size_t(row) + 1 < fLines.size()) {
-    const int16_t x = int16_t(left + 8 + 1), bottom = std::min<int16_t>(int16_t(RowTop(row + 1) - 1), int16_t(fBounds.bottom - 1));
-    TbMoveTo(x, int16_t(top + kRowHeight));
-    TbLineTo(x, bottom);
+    DrawDebugText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
   }
 }
 
@@ -206,31 +137,15 @@ int16_t StateIconOf(int16_t state) {
   return state >= 0 && state <= kEndedStateIcon - kFirstStateIcon - 1 ? int16_t(kFirstStateIcon + state) : int16_t(0);
 }
 
-void AExplorerList::SetRowStates(std::vector<int16_t> states) { fStates = std::move(states); }
-
 TbPoint AExplorerList::PointOfRow(int32_t row) const {
   return TbPoint{.v = int16_t(RowTop(row) + kRowHeight / 2), .h = int16_t(fBounds.left + 30)};
 }
 
-// A click on a row's opening mark (its first pixels) opens or closes what it shows below; any other
-// click chooses the row.
-void AExplorerList::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
+void AExplorerList::Click(TbPoint point, uint16_t, bool mouseUp) {
   if (mouseUp) return;
-  const int32_t row = RowAt(point);
-  if (row != -1 && !fDetailHeights.empty() && point.h < fBounds.left + kTriangleWidth) {
-    if (fWindow) fWindow->DoCommand(kExplorerToggleRow, row, modifiers);
-    return;
-  }
-  fSelected = row;
+  fSelected = RowAt(point);
   Invalidate();
   if (fWindow) fWindow->DoCommand(kExplorerPageCommand, 0, 0);
-}
-
-bool AExplorerList::DoubleClick(TbPoint point, uint16_t modifiers) {
-  const int32_t row = RowAt(point);
-  if (row == -1 || fDetailHeights.empty() || point.h < fBounds.left + kTriangleWidth) return false;
-  if (fWindow) fWindow->DoCommand(kExplorerToggleRow, row, modifiers);
-  return true;
 }
 
 ARuntimeExplorer::ARuntimeExplorer(TRDialBreakList* dialog) : fDialog(dialog) {
@@ -324,10 +239,6 @@ void ARuntimeExplorer::CreateViews() {
   const unsigned char empty[1] = {0};
   fList = new AExplorerList;
   fListItem = int16_t(fList->Init(this, none, true, empty, nullptr, -1) + 1);
-  fScope = new TROscilloscope;
-  fScopeItem = int16_t(fScope->Init(this, none, true, empty, nullptr, -1) + 1);
-  fLed = new TRLed;
-  fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches = new AWatchTreeView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches->SetRefreshInterval(uint32_t(RefreshRate()) * 60);
@@ -341,26 +252,20 @@ void ARuntimeExplorer::CreateViews() {
 }
 
 
-// The views of the page shown fill its area: the process page keeps a strip below its list for the
-// selected process's activity; the watch page shows its counters above the tree of runtime objects.
+// The views of the page shown fill its area (the process page's is the panel the form made over it):
+// the watch page shows its counters above the tree of runtime objects.
 void ARuntimeExplorer::Layout() {
   if (!fWindow || !fList || !fDialog) return;
   const TbRect area = ObjectRectOf(AreaOfPage(fPage));
   const int16_t top = area.top, bottom = area.bottom, left = area.left, right = area.right;
-  const int16_t listBottom = fPage == kExplorerPageProcesses ? int16_t(bottom - kGaugeHeight - 4)
-                             : fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3)
-                                                             : bottom;
+  const int16_t listBottom = fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3) : bottom;
   fList->SetBounds(TbRect{top, left, listBottom, right}, false);
-  fScope->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), left, bottom, int16_t(right - kGaugeWidth - 4)}, false);
-  fLed->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(right - kGaugeWidth), bottom, right}, false);
   fWatches->SetBounds(TbRect{int16_t(listBottom + 4), left, bottom, right}, false);
   fBreaks->SetBounds(area, false);
   fCatches->SetBounds(area, false);
-  ShowItem(fListItem, fPage == kExplorerPageProcesses || fPage == kExplorerPageWatches);
+  ShowItem(fListItem, fPage == kExplorerPageWatches);
   ShowItem(fBreaksItem, fPage == kExplorerPageBreakpoints);
   ShowItem(fCatchesItem, fPage == kExplorerPageCatches);
-  ShowItem(fScopeItem, fPage == kExplorerPageProcesses);
-  ShowItem(fLedItem, fPage == kExplorerPageProcesses);
   ShowItem(fWatchesItem, fPage == kExplorerPageWatches);
   PlaceDetails();
   UpdateButtons();
@@ -370,7 +275,7 @@ AView* ARuntimeExplorer::AreaView(const std::string& area) const {
   if (area != AreaOfPage(fPage)) return nullptr;
   switch (fPage) {
     case kExplorerPageWatches: return fWatches;
-    case kExplorerPageProcesses: return fList;
+    case kExplorerPageProcesses: return nullptr;  // the panel's
     case kExplorerPageBreakpoints: return fBreaks;
     default: return fCatches;
   }
@@ -420,10 +325,7 @@ void ARuntimeExplorer::UpdateButtons() {
 // chosen.
 void ARuntimeExplorer::UpdateProcessButtons() {
   if (fPage != kExplorerPageProcesses) return;
-  if (fList && fList->Selected() < 0 && !fRows.empty()) {
-    fList->Select(0);
-    fList->Invalidate();
-  }
+  if (TRCellView* cells = ProcessView(); cells && cells->Selected() < 0 && !fRows.empty()) cells->Select(0);
   for (int32_t command = kProcessPause; command <= kProcessAbort; ++command)
     EnableButton(command, CanApplyProcessAction(SelectedProcess(), command));
 }
@@ -527,6 +429,7 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   if (!PageShown(page)) page = kExplorerPageWatches;
   fPage = page;
   fList->Select(-1);
+  if (TRCellView* cells = ProcessView()) cells->Select(-1);
   Layout();
   if (fWatches && page == kExplorerPageWatches) fWatches->UpdateRows();
   if (fBreaks && page == kExplorerPageBreakpoints) fBreaks->Fill();
@@ -540,7 +443,8 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
 
 int16_t ARuntimeExplorer::SelectedProcess() const {
   if (fPage != kExplorerPageProcesses) return fSelectedProcess;
-  const int32_t row = fList ? fList->Selected() : -1;
+  const TRCellView* cells = ProcessView();
+  const int32_t row = cells ? cells->Selected() : -1;
   return row >= 0 && row < int32_t(fRows.size()) ? fRows[size_t(row)].process : fSelectedProcess;
 }
 
@@ -552,20 +456,20 @@ void ARuntimeExplorer::SelectWatchedProcess(int16_t process) {
 void ARuntimeExplorer::SelectProcess(int16_t process) {
   fSelectedProcess = process;
   SelectWatchedProcess(process);
+  TRCellView* cells = ProcessView();
   for (size_t r = 0; r < fRows.size(); ++r)
-    if (fRows[r].process == process && fPage == kExplorerPageProcesses) fList->Select(int32_t(r));
+    if (fRows[r].process == process && fPage == kExplorerPageProcesses && cells) cells->Select(int32_t(r));
   UpdateButtons();
 }
 
-// Every process of the table except the explorer's own; one that ended keeps its row, shown ended.
+// Every process of the table, the explorer's own too (no action applies to it); one that ended keeps
+// its row, shown ended.
 void ARuntimeExplorer::RefreshProcesses() {
   const uint32_t now = TbTickCount();
   const uint32_t elapsed = std::max<uint32_t>(1, (now - fLastRefresh) / 60);
   fLastRefresh = now;
   fElapsedSeconds = elapsed;
-  const int16_t self = CurrentProcessNumber();
   for (int16_t n = 1; n <= ProcessCount(); ++n) {
-    if (n == self) continue;
     auto it = std::find_if(fRows.begin(), fRows.end(), [n](const ExplorerProcessRow& r) { return r.process == n; });
     if (it == fRows.end()) {
       if (!ProcessIsAlive(n)) continue;
@@ -632,30 +536,18 @@ std::vector<std::pair<std::string, std::string>> ARuntimeExplorer::Counters() co
 
 void ARuntimeExplorer::FillList() {
   std::vector<std::string> lines;
-  std::vector<int16_t> heights;
-  switch (fPage) {
-    case kExplorerPageWatches:
-      for (const auto& [name, value] : Counters()) lines.push_back(name + ": " + value);
-      break;
-    case kExplorerPageProcesses:
-      for (size_t i = 0; i < fRows.size(); ++i)
-        heights.push_back(2 * i < fRowRecords.size() && fRowRecords[2 * i].expanded ? kDetailRowHeight : int16_t(0));
-      // The process in bold (struck once it ended); its state and running time at the right.
-      for (const ExplorerProcessRow& r : fRows)
-        lines.push_back(std::string(1, r.state == kProcessStateNotAlive ? kEndedLine : kBoldLine) + " (" +
-                        std::to_string(r.process) + ") " + r.name + "\t" + ProcessStateText(r.state, r.process, nullptr, true) +
-                        "  " + std::to_string(r.ticksUsed / 60) + " s  ");
-      break;
-    default:
-      break;
-  }
-  std::vector<int16_t> states;
-  if (fPage == kExplorerPageProcesses)
-    for (const ExplorerProcessRow& r : fRows) states.push_back(r.state);
+  if (fPage == kExplorerPageWatches)
+    for (const auto& [name, value] : Counters()) lines.push_back(name + ": " + value);
   fList->SetLines(std::move(lines));
-  fList->SetDetailHeights(std::move(heights));
-  fList->SetRowStates(std::move(states));
+  if (TRCellView* cells = ProcessView()) cells->FitRows();
   PlaceDetails();
+}
+
+TRPlugIn* ARuntimeExplorer::Panel() const { return fDialog ? fDialog->ProcessPanel() : nullptr; }
+
+TRCellView* ARuntimeExplorer::ProcessView() const {
+  TRPlugIn* panel = Panel();
+  return panel ? &panel->Cells() : nullptr;
 }
 
 void ARuntimeExplorer::ToggleProcessRow(int32_t processIndex, uint16_t modifiers) {
@@ -685,23 +577,83 @@ TRLed* ARuntimeExplorer::DetailGauge(int32_t processIndex) const {
   return processIndex >= 0 && size_t(processIndex) < fDetails.size() ? fDetails[size_t(processIndex)].led : nullptr;
 }
 
-// An open row's oscilloscope and gauge fill its detail row (the gauge its last 45 pixels), while the
-// row lies within the list.
+// An open row's oscilloscope and gauge fill its detail row's second and third cells, while the row
+// shows whole in the grid.
 void ARuntimeExplorer::PlaceDetails() {
-  if (!fList) return;
-  const TbRect list = fList->GetBounds();
+  const TRCellView* cells = ProcessView();
+  const TbRect visible = cells ? cells->VisibleCellsRect() : TbRect{};
   for (size_t i = 0; i < fDetails.size(); ++i) {
     DetailViews& d = fDetails[i];
     if (!d.scope) continue;
-    const TbRect r = fPage == kExplorerPageProcesses ? fList->DetailRect(int32_t(i)) : TbRect{};
-    const bool shown = r.bottom > r.top && r.bottom <= list.bottom;
+    const bool open = 2 * i < fRowRecords.size() && fRowRecords[2 * i].expanded;
+    const TbRect activity = cells && open ? cells->DetailCellRect(int32_t(i), 2) : TbRect{};
+    const TbRect gauge = cells && open ? cells->DetailCellRect(int32_t(i), 3) : TbRect{};
+    const bool shown = fPage == kExplorerPageProcesses && activity.bottom > activity.top &&
+                       activity.top >= visible.top && activity.bottom <= visible.bottom;
     if (shown) {
-      SetItemRect(d.scopeItem, TbRect{int16_t(r.top + 2), int16_t(r.left + 40), int16_t(r.bottom - 2), int16_t(r.right - 49)}, false);
-      SetItemRect(d.ledItem, TbRect{int16_t(r.top + 2), int16_t(r.right - 45), int16_t(r.bottom - 2), r.right}, false);
+      SetItemRect(d.scopeItem, TbRect{int16_t(activity.top + 2), activity.left, int16_t(activity.bottom - 2), int16_t(activity.right - 4)}, false);
+      SetItemRect(d.ledItem, TbRect{int16_t(gauge.top + 2), gauge.left, int16_t(gauge.bottom - 2), gauge.right}, false);
     }
-    ShowItem(d.scopeItem, shown);
-    ShowItem(d.ledItem, shown);
+    if (d.scope->IsVisible() != shown) ShowItem(d.scopeItem, shown);
+    if (d.led->IsVisible() != shown) ShowItem(d.ledItem, shown);
   }
+}
+
+void ARuntimeExplorer::DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, HDC device,
+                                       int32_t dx, int32_t dy) {
+  if (processIndex < 0 || size_t(processIndex) >= fDetails.size() || !fWindow) return;
+  PlaceDetails();
+  const DetailViews& d = fDetails[size_t(processIndex)];
+  AView* view = column == 2 ? static_cast<AView*>(d.scope) : static_cast<AView*>(d.led);
+  if (!view || !view->IsVisible() || !TbGetPort()) return;
+  TbRect bounds = view->GetBounds(), inside{};
+  if (!TbSectRect(&bounds, &visible, &inside)) return;
+  TbRegion* clip = TbNewRgn();
+  if (clip) TbGetClip(clip);
+  if (device == TbGetPortHDC() && dx == 0 && dy == 0) {
+    TbClipRect(&inside);
+    view->Redraw();
+  } else {
+    // Drawn at the window's places into a world of its own, then copied to the painter's device.
+    TbGWorldPtr world = nullptr;
+    if (!device || TbNewGWorld(&world, 32, &inside, nullptr, nullptr, 0) != 0) {
+      fGaugesStale = true;
+    } else {
+      TbPort* saved = TbGetPort();
+      TbSetPort(&world->port);
+      view->Redraw();
+      TbSetPort(saved);
+      BitBlt(device, inside.left + dx, inside.top + dy, inside.right - inside.left, inside.bottom - inside.top,
+             TbGetPortHDCOf(&world->port), inside.left, inside.top, SRCCOPY);
+      TbDisposeGWorld(world);
+    }
+  }
+  if (clip) {
+    TbSetClip(clip);
+    TbDisposeRgn(clip);
+  }
+}
+
+AView* ARuntimeExplorer::DetailViewAt(TbPoint point) {
+  AView* pressed = GetPressedItem();
+  for (const DetailViews& d : fDetails) {
+    for (AView* view : {static_cast<AView*>(d.scope), static_cast<AView*>(d.led)}) {
+      if (!view) continue;
+      if (view == pressed) return view;
+      if (!pressed && view->IsVisible() && TbPtInRect(point, &view->GetBounds())) return view;
+    }
+  }
+  return nullptr;
+}
+
+void ARuntimeExplorer::DrawItems() {
+  AWindowDesc::DrawItems();
+  TRPlugIn* panel = Panel();
+  if (!panel || fPage != kExplorerPageProcesses || !fWindow) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&fWindow->port);
+  panel->DrawNow(ObjectRectOf(AreaOfPage(kExplorerPageProcesses)));
+  TbSetPort(saved);
 }
 
 void ARuntimeExplorer::FeedDetails(int32_t total) {
@@ -722,22 +674,26 @@ void ARuntimeExplorer::Refresh() {
   UpdateButtons();
 }
 
-// The gauge's full scale is the load of every process together.
+// The gauges' full scale is the load of every process together.
 void ARuntimeExplorer::FeedGauges() {
-  if (!fScope || !fLed) return;
   int32_t total = 0;
   for (const ExplorerProcessRow& r : fRows) total += std::max(0, r.load);
   FeedDetails(total);
-  const int16_t process = SelectedProcess();
-  const auto row = std::find_if(fRows.begin(), fRows.end(), [process](const ExplorerProcessRow& r) { return r.process == process; });
-  if (row == fRows.end()) {
-    fScope->SetSamples({}, {}, 0, 0, fElapsedSeconds);
-    fLed->SetValue(0, total, 0);
-    return;
-  }
-  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds, row->recorded, row->process);
-  const ProcessEntry* entry = ProcessTableEntry(process);
-  fLed->SetValue(row->load, total, entry ? int16_t(entry->paused) : 0);
+}
+
+// The open rows' gauges follow the mouse for their tips; those the grid drew over without a copy of
+// them are drawn again into the window's port.
+void ARuntimeExplorer::IdleGauges() {
+  PlaceDetails();
+  for (const DetailViews& d : fDetails)
+    if (d.led && d.led->IsVisible()) d.led->Idle();
+  const TRCellView* cells = ProcessView();
+  if (!std::exchange(fGaugesStale, false) || !cells || !fWindow) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&fWindow->port);
+  for (size_t i = 0; i < fDetails.size(); ++i)
+    for (int32_t column : {2, 3}) DrawDetailGauge(int32_t(i), column, cells->VisibleCellsRect(), TbGetPortHDC(), 0, 0);
+  TbSetPort(saved);
 }
 
 void ARuntimeExplorer::Idle() {
@@ -745,7 +701,7 @@ void ARuntimeExplorer::Idle() {
   if (TbTickCount() - fLastRefresh >= fRefreshTicks) Refresh();
   // The watch page refreshes itself at its own idle, which the window gives only its focused view.
   if (fWatches && fPage == kExplorerPageWatches && GetFocusedItem() != fWatches) fWatches->Idle();
-  if (fLed && fPage == kExplorerPageProcesses) fLed->Idle();
+  if (fPage == kExplorerPageProcesses) IdleGauges();
   // The break list follows the changes the manager told it of.
   if (fBreaks && fPage == kExplorerPageBreakpoints && GetFocusedItem() != fBreaks) fBreaks->Idle();
   UpdateBreakButtons();
@@ -756,16 +712,18 @@ void ARuntimeExplorer::Idle() {
 bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
   if (process <= 0 || process == CurrentProcessNumber() || !ProcessIsAlive(process)) return false;
   const bool inFront = process == FrontmostProcessNumber();
+  // The program's own system processes are never stopped from here.
+  const bool mayStop = !IsWebListener(process) && !IsSystemProcess(process);
   switch (action) {
-    case kProcessHide: return process != kDesignProcess;
-    case kProcessShow:
+    case kProcessHide:
+    case kProcessShow: return process != kDesignProcess;
     case kProcessToFront: return true;
     case kProcessTrace:
       return process != kDesignProcess && !inFront && !CompiledCodeRuns() && !IsWebListener(process) &&
              Installed<ApplicationServices>().mayUseDebugger();
     case kProcessPause:
-    case kProcessResume: return process != kDesignProcess && !inFront && !IsWebListener(process);
-    case kProcessAbort: return process != kDesignProcess && !IsWebListener(process);
+    case kProcessResume: return process != kDesignProcess && !inFront && mayStop;
+    case kProcessAbort: return process != kDesignProcess && mayStop;
     default: return false;
   }
 }

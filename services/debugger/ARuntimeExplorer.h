@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/ABreakListView.h"
 #include "toolbox/dialogs/AView.h"
@@ -19,6 +20,8 @@
 class TROscilloscope;
 class TRLed;
 class AWatchTreeView;
+class TRCellView;
+class TRPlugIn;
 
 enum : int32_t {
   kProcessPause = 27,
@@ -84,33 +87,23 @@ struct ExplorerProcessRow {
   std::vector<int32_t> loads;
 };
 
-// A page's rows drawn as lines of text; one may be selected.
+// The watch page's counters drawn as lines of text; one may be selected.
 class AExplorerList : public AView {
  public:
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool CanFocus() override { return true; }
-  bool DoubleClick(TbPoint point, uint16_t modifiers) override;
   void SetLines(std::vector<std::string> lines);
-  // The height of what is shown below each line (a process's activity), 0 for none.
-  void SetDetailHeights(std::vector<int16_t> heights);
-  // Where that is shown below the line, empty when nothing is.
-  TbRect DetailRect(int32_t row) const;
   // The line under the point, -1 when none.
   int32_t RowAt(TbPoint point) const;
   const std::vector<std::string>& Lines() const { return fLines; }
   int32_t Selected() const { return fSelected; }
   void Select(int32_t row) { fSelected = row; }
   TbPoint PointOfRow(int32_t row) const;
-  // The process state of each line (kProcessStateNotAlive for an ended one): its icon drawn before it.
-  void SetRowStates(std::vector<int16_t> states);
 
  private:
   int16_t RowTop(int32_t row) const;
-  void DrawRowMarks(int32_t row) const;
   std::vector<std::string> fLines;
-  std::vector<int16_t> fDetailHeights;
-  std::vector<int16_t> fStates;
   int32_t fSelected = -1;
 };
 
@@ -128,6 +121,8 @@ class ARuntimeExplorer : public AWindowDesc {
   void Close(const TbEventRecord&) override;
   // A view of an area taking the focus takes the form's too, so that the keys typed reach it.
   bool SetFocus(AView* item) override;
+  // The process page's panel drawn after the views, over its area.
+  void DrawItems() override;
   // The form's focus entered or left the area of the page shown.
   void NoteAreaFocus(bool focused) { fAreaFocused = focused; }
   bool AreaFocused() const { return fAreaFocused; }
@@ -143,16 +138,17 @@ class ARuntimeExplorer : public AWindowDesc {
   TbPoint ButtonPoint(int32_t command) const;
   bool ButtonEnabled(int32_t command) const;
   bool ButtonShown(int32_t command) const;
+  // The watch page's counters.
   AExplorerList* List() const { return fList; }
-  // The selected process's activity on the process page.
-  TROscilloscope* Oscilloscope() const { return fScope; }
-  TRLed* Gauge() const { return fLed; }
+  // The process page's panel over its area and its grid of processes, null until the form made it.
+  TRPlugIn* Panel() const;
+  TRCellView* ProcessView() const;
   // The watch page's tree of runtime objects.
   AWatchTreeView* Watches() const { return fWatches; }
   // The break and catch pages' lists.
   ABreakListView* Breaks() const { return fBreaks; }
   ACatchListView* Catches() const { return fCatches; }
-  // The processes the process page lists, in table order (never the explorer's own).
+  // The processes the process page lists, in table order, the explorer's own among them.
   const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
   int16_t SelectedProcess() const;
   void SelectProcess(int16_t process);
@@ -185,6 +181,12 @@ class ARuntimeExplorer : public AWindowDesc {
   // The activity shown in an open process row, null while the row was never opened.
   TROscilloscope* DetailOscilloscope(int32_t processIndex) const;
   TRLed* DetailGauge(int32_t processIndex) const;
+  // The grid drawing a detail row's activity (column 2) or gauge (column 3), within the part of the
+  // window its cells show, into its painter's device, which stands (dx, dy) from the window: the
+  // current port's straight, any other through an offscreen copy.
+  void DrawDetailGauge(int32_t processIndex, int32_t column, const TbRect& visible, HDC device, int32_t dx, int32_t dy);
+  // The activity or gauge of an open row under the point, or the one the mouse pressed; null when none.
+  AView* DetailViewAt(TbPoint point);
 
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
@@ -199,6 +201,7 @@ class ARuntimeExplorer : public AWindowDesc {
  private:
   void RefreshProcesses();
   void FeedGauges();
+  void IdleGauges();
   void FillList();
   void UpdateProcessButtons();
   void UpdateBreakButtons();
@@ -222,14 +225,13 @@ class ARuntimeExplorer : public AWindowDesc {
   std::map<std::string, TbRect> fRects;  // the areas and buttons, in the window
   std::map<std::string, bool> fWantedEnabled, fShownEnabled, fDrawnEnabled;
   bool fNamesStale = false, fAreaStale = false, fFocusStale = false, fAreaFocused = false;
+  bool fGaugesStale = false;  // drawn over by the grid where no copy could be made
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
-  TROscilloscope* fScope = nullptr;
-  TRLed* fLed = nullptr;
   AWatchTreeView* fWatches = nullptr;
   ABreakListView* fBreaks = nullptr;
   ACatchListView* fCatches = nullptr;
-  int16_t fListItem = -1, fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fBreaksItem = -1, fCatchesItem = -1;
+  int16_t fListItem = -1, fWatchesItem = -1, fBreaksItem = -1, fCatchesItem = -1;
   uint32_t fElapsedSeconds = 0;
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;

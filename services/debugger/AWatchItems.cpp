@@ -33,6 +33,7 @@
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchCache.h"
+#include "services/debugger/ActivityGauges.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -41,6 +42,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/NetworkCounters.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/PointerValues.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/DisplayFormats.h"
 #include "platform/porting/TbTime.h"
@@ -62,9 +64,6 @@ namespace {
 constexpr size_t kSetNameLimit = 80;
 constexpr size_t kObjectNameLimit = 31;
 constexpr int16_t kMostSubtableLevels = 5;
-
-const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
-                                   "Waiting for a flag", "Paused", "Hidden"};
 
 std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -391,6 +390,7 @@ void AWatchVariables::Expanding(WatchChildren* children) {
   if (!fLineObjects) return;
   children->emplace_back(new AWatchVarLocals);
   children->emplace_back(new AWatchVarParam);
+  children->emplace_back(new AWatchSelf);
 }
 
 AWatchVariableTable::AWatchVariableTable(int16_t scope)
@@ -1038,6 +1038,31 @@ int32_t AWatchInformation::WriteContent(VStreamVIT& stream) const {
   return 0;
 }
 
+std::string AWatchSelf::GetBaseName() const { return InfoName(5); }
+
+// The level's entry keeps the reference the method was given at its entry.
+bool AWatchSelf::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
+  const AStackDesc* entry = stack && frame ? stack->FindFrame(frame) : nullptr;
+  if (!entry || !entry->self) {
+    value->tag = kLangUndefined;
+    return true;
+  }
+  PointerRecord record;
+  std::memcpy(&record, entry->self, sizeof record);
+  return MakePointerValue(record, *value);
+}
+
+AWatchIndexable* AWatchSelf::CloneAt(int32_t index, int32_t index2) const {
+  auto* copy = new AWatchSelf;
+  copy->SetIndex(index);
+  copy->SetIndex2(index2);
+  return copy;
+}
+
+int32_t AWatchSelf::ReadContent(VStreamVIT& stream, int32_t) { return GetIndexes(stream, &fIndex, &fIndex2); }
+
+int32_t AWatchSelf::WriteContent(VStreamVIT& stream) const { return PutIndexes(stream, fIndex, fIndex2); }
+
 std::string AWatchDefaultTable::GetName() const { return InfoName(6); }
 
 bool AWatchDefaultTable::GetValueText(AStack*, MethodCall* frame, std::string* text) {
@@ -1560,16 +1585,19 @@ bool AWatchProcesses::NeedsRebuild() { return ProcessCount() != fBuiltCount; }
 
 std::string AWatchProcess::GetName() const {
   if (fProcess < 1 || fProcess > ProcessCount()) return {};
-  return std::to_string(fProcess) + ": " + (ProcessIsAlive(fProcess) ? ProcessName(fProcess) : "Ended");
+  // An ended process is named by the process states' text for it.
+  return std::to_string(fProcess) + ": " +
+         (ProcessIsAlive(fProcess) ? ProcessName(fProcess) : ProcessStateText(kProcessStateNotAlive, fProcess, nullptr, true));
 }
 
 bool AWatchProcess::GetValueText(AStack*, MethodCall*, std::string* text) {
   text->clear();
   if (fProcess < 1 || fProcess > ProcessCount()) return false;
   const int16_t state = ProcessIsAlive(fProcess) ? GetProcessState(fProcess) : kProcessStateNotAlive;
-  if (state < 0 || state >= int16_t(std::size(kStateTexts))) return true;
+  if (state < 0) return true;
   const ProcessEntry* entry = ProcessTableEntry(fProcess);
-  *text = std::to_string(entry ? entry->ticksUsed / 60 : 0) + "s " + kStateTexts[state];
+  // The state's text as the process page shows it (the list of the process states).
+  *text = std::to_string(entry ? entry->ticksUsed / 60 : 0) + "s " + ProcessStateText(state, fProcess, nullptr, true);
   return true;
 }
 

@@ -22,6 +22,7 @@ enum : int32_t {
   kWatchField = 9,
   kWatchProcess = 11,
   kWatchNamedSelection = 12,
+  kWatchSelf = 18,
   kWatchSet = 6,
   kWatchConstant = 19,
   kWatchConstantGroup = 20,
@@ -349,6 +350,20 @@ class AWatchVariable : public AWatchIndexable {
   int16_t fScope;
   std::string fName;
 };
+// The object the shown level's method runs for (an object method's), as a pointer: its row opens
+// on the pointed object; undefined when the level runs for none.
+class AWatchSelf : public AWatchIndexable {
+ public:
+  AWatchSelf() : AWatchIndexable(kWatchSelf) {}
+  std::string GetBaseName() const override;
+  bool GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) override;
+  bool IsNameEditable() const override { return false; }
+  bool IsValueEditableIn(AStack*, MethodCall*) override { return false; }
+  AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+};
+
 // A local of the shown level, or of the call at a level of the language's chain (what a pointer to
 // a caller's local names), named then with the call's method after it.
 class AWatchLocalVariable : public AWatchVariable {

@@ -13,6 +13,8 @@
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebuggerState.h"
+#include "services/debugger/TRPlugIn.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
@@ -25,6 +27,7 @@ constexpr int16_t kPageTitles = 1107;  // items 1 to 4, the pages in their order
 // dialog's timer; each view keeps its own interval.
 constexpr int32_t kIdleTicks = 10;
 constexpr const char* kAreas[] = {"xWatches", "vZoneScript", "xBreaks", "xCatches"};
+constexpr char kProcessArea[] = "vZoneScript";
 
 struct ActionButton {
   const char* name;
@@ -62,6 +65,17 @@ TRDialBreakList::~TRDialBreakList() {
 bool TRDialBreakList::BindAreas() {
   for (const char* area : kAreas) BindAreaCallback(area, &TRDialBreakList::AreaEvent);
   return true;
+}
+
+VPlugIn* TRDialBreakList::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != kProcessArea || ProcessPanel()) return nullptr;
+  return new TRPlugIn(this, data ? data->name : nullptr, data);
+}
+
+TRPlugIn* TRDialBreakList::ProcessPanel() const {
+  for (VPlugIn* panel : GetPlugIns())
+    if (auto* process = dynamic_cast<TRPlugIn*>(panel)) return process;
+  return nullptr;
 }
 
 bool TRDialBreakList::InOwnProcess() const { return CurrentProcessNumber() == fProcess; }
@@ -163,6 +177,21 @@ void TRDialBreakList::TimerFired(int16_t) {
   fDescription->NoteDialogDrawn();
   fDescription->Idle();
   fDescription->FlushDialog();
+  // The panel's changes reach the window at its idle.
+  TRPlugIn* panel = ProcessPanel();
+  TbWindowPtr window = GetNativeWindow();
+  if (!panel || !window || fPage != kExplorerPageProcesses) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbEventRecord idle{};
+  idle.what = kAreaIdle;
+  const TbRect r = GetObjectRect(kProcessArea);
+  int16_t rect[4] = {r.top, r.left, r.bottom, r.right};
+  AreaCallData data;
+  data.event = &idle;
+  data.rectangle = rect;
+  panel->HandleAreaEvent(data);
+  TbSetPort(saved);
 }
 
 bool TRDialBreakList::WindowEvent(TbEventRecord*) { return false; }
@@ -178,8 +207,26 @@ void TRDialBreakList::CleanUp() {
   fDescription = nullptr;
 }
 
-void TRDialBreakList::AreaEvent(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+void TRDialBreakList::AreaEvent(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event) {
   if (!data || !event) return;
+  // The process page's panel takes its area's events, but those of the open rows' activity and
+  // gauges (a drag over the oscilloscope, the gauge's cursor), which are the explorer's views.
+  if (AreaName(*data) == kProcessArea) {
+    // Asked before the panel is made as well: the page takes clicks and keys.
+    if (event->what == kAreaActiveQuery) {
+      event->message = kAreaAnswerActive | (1u << 8);
+      return;
+    }
+    const bool mouse = event->what == kAreaMouseDownEvent || event->what == kAreaMouseUpEvent ||
+                       event->what == kAreaMouseMovedEvent;
+    ARuntimeExplorer* explorer = OpenExplorer();
+    if (AView* view = mouse && explorer ? explorer->DetailViewAt(event->where) : nullptr) {
+      DispatchListAreaEvent(view, *data);
+      return;
+    }
+    DefaultAreaCallback(slot, data, token, event);
+    return;
+  }
   // Asked as the form opens, before the views are made: the lists take clicks and keys.
   if (event->what == kAreaActiveQuery) {
     event->message = kAreaAnswerActive | (1u << 8);

@@ -16,6 +16,7 @@
 
 class ARuntimeExplorer;
 class AView;
+class TRPlugIn;
 struct AreaCallData;
 
 constexpr uint32_t kExplorerSignature = 0x52744578;  // 'RtEx'
@@ -27,6 +28,9 @@ class TRDialBreakList : public VDialQ9 {
   ~TRDialBreakList() override;
 
   bool BindAreas() override;
+  // The process page's area holds the panel of its grid.
+  VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
+  TRPlugIn* ProcessPanel() const;
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
   void TimerFired(int16_t page) override;

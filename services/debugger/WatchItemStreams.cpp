@@ -92,6 +92,7 @@ std::unique_ptr<AWatch> MakeWatchItem(int32_t kind, int32_t category) {
     case kWatchField: return std::make_unique<AWatchField>(int16_t(1), int16_t(1));
     case kWatchExpression: return std::make_unique<AWatchExpression>();
     case kWatchProcess: return std::make_unique<AWatchProcess>(int16_t(1));
+    case kWatchSelf: return std::make_unique<AWatchSelf>();
     case kWatchExecutionCycle: return std::make_unique<AWatchExecutionCycle>();
     case kWatchStackSpace: return std::make_unique<AWatchStackSpace>();
     case kWatchMinStackSpace: return std::make_unique<AWatchMinStackSpace>();

@@ -1,7 +1,7 @@
 // The runtime explorer's activity drawings read by their pixels: the oscilloscope's curve stands at
 // each sample's load over its baseline with the states in their colours below, the gauge lights its
 // segment pairs up to the process's share with the peak above, and the peak falls back after ten
-// refreshes; the process page feeds both with the selected process.
+// refreshes; the process page feeds both in each open row with the row's own process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +42,16 @@ class ActivityGauges : public RuntimeExplorerFixture {
     for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
     return e;
   }
+  // The first process's row opened: its oscilloscope and gauge show in its detail row.
+  bool OpenFirstRow(ARuntimeExplorer* e) {
+    if (!Drive([e] {
+          e->Refresh();
+          return !e->Processes().empty() && e->ProcessView() != nullptr;
+        }))
+      return false;
+    if (!e->RowRecords()[0].expanded) e->ToggleProcessRow(0, 0);
+    return e->DetailOscilloscope(0) && e->DetailOscilloscope(0)->IsVisible() && e->DetailGauge(0)->IsVisible();
+  }
   // The pixel of the window at a point of its own, as r, g, b.
   static COLORREF Pixel(ARuntimeExplorer* e, int16_t h, int16_t v) {
     return GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), h, v) & 0xFFFFFF;
@@ -52,7 +62,8 @@ class ActivityGauges : public RuntimeExplorerFixture {
 TEST_F(ActivityGauges, TheOscilloscopeDrawsTheLoadsAndStatesNewestAtTheRight) {
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  TROscilloscope* scope = e->Oscilloscope();
+  ASSERT_TRUE(OpenFirstRow(e));
+  TROscilloscope* scope = e->DetailOscilloscope(0);
   std::vector<int16_t> states(kActivityHistory + 1, 2);
   std::vector<int32_t> loads(kActivityHistory + 1, 0);
   // Newest first: index 10 busy and executing, 9 busy and paused, 8 and older idle and waiting.
@@ -88,7 +99,8 @@ TEST_F(ActivityGauges, TheOscilloscopeDrawsTheLoadsAndStatesNewestAtTheRight) {
 TEST_F(ActivityGauges, TheGaugeLightsItsShareAndItsPeakFallsBack) {
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  TRLed* led = e->Gauge();
+  ASSERT_TRUE(OpenFirstRow(e));
+  TRLed* led = e->DetailGauge(0);
   const TbRect r = led->GetBounds();
   const int16_t h = int16_t(r.bottom - r.top), centre = int16_t(r.left + (r.right - r.left) / 2);
   // One busy process of 30 ticks a second: the full scale stays 60, half of it.
@@ -116,7 +128,7 @@ TEST_F(ActivityGauges, TheGaugeLightsItsShareAndItsPeakFallsBack) {
   EXPECT_EQ(led->LitPairs(), pairs - 1);
 }
 
-TEST_F(ActivityGauges, TheProcessPageFeedsTheSelectedProcess) {
+TEST_F(ActivityGauges, TheProcessPageFeedsAnOpenRowWithItsOwnProcess) {
   bool release = false;
   const int16_t spinning = Spawn([&release](LanguageTask*) {
     while (!release) YieldToScheduler();
@@ -128,17 +140,21 @@ TEST_F(ActivityGauges, TheProcessPageFeedsTheSelectedProcess) {
       if (r.process == spinning) return true;
     return false;
   }));
-  e->SelectProcess(spinning);
-  e->Refresh();
-  e->DrawItems();
-  const TbRect r = e->Oscilloscope()->GetBounds();
-  const int16_t w = int16_t(r.right - r.left), h = int16_t(r.bottom - r.top);
   const auto row = std::find_if(e->Processes().begin(), e->Processes().end(),
                                 [&](const ExplorerProcessRow& p) { return p.process == spinning; });
   ASSERT_NE(row, e->Processes().end());
-  EXPECT_EQ(Pixel(e, int16_t(r.left + w - 9), int16_t(r.top + h - 6)), Of(ProcessStateColor(row->state)))
+  const int32_t index = int32_t(row - e->Processes().begin());
+  e->ToggleProcessRow(index, 0);
+  e->Refresh();
+  e->DrawItems();
+  ASSERT_NE(e->DetailOscilloscope(index), nullptr);
+  EXPECT_EQ(e->DetailOscilloscope(index)->Process(), spinning);
+  const TbRect r = e->DetailOscilloscope(index)->GetBounds();
+  const int16_t w = int16_t(r.right - r.left), h = int16_t(r.bottom - r.top);
+  // The refresh may have added rows: the process's row read again.
+  EXPECT_EQ(Pixel(e, int16_t(r.left + w - 9), int16_t(r.top + h - 6)), Of(ProcessStateColor(e->Processes()[size_t(index)].state)))
       << "the newest sample is the process's state at the refresh";
-  EXPECT_GE(e->Gauge()->Percent(), 0);
+  EXPECT_GE(e->DetailGauge(index)->Percent(), 0);
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }));
 }
@@ -173,9 +189,9 @@ TEST_F(ActivityGauges, TheProcessRowsDrawTheirOpeningMarkAndTheirStatesIcon) {
   e->SelectProcess(chosen);  // a chosen row is drawn inverted
   e->Refresh();
   e->DrawItems();
-  const int16_t left = e->List()->GetBounds().left;
+  const int16_t left = e->ProcessView()->GetBounds().left;
   // The icons' corners in a row; the point of each icon read, inside its disc or beside its mark.
-  auto iconTop = [&](int32_t row) { return int16_t(e->List()->PointOfRow(row).v - 6); };
+  auto iconTop = [&](int32_t row) { return int16_t(e->ProcessView()->PointOfRow(row).v - 6); };
   const struct {
     int16_t process;
     int16_t state;
@@ -194,7 +210,7 @@ TEST_F(ActivityGauges, TheProcessRowsDrawTheirOpeningMarkAndTheirStatesIcon) {
   e->ToggleProcessRow(row, 0);
   e->DrawItems();
   EXPECT_EQ(Pixel(e, int16_t(corner.h + 1), int16_t(corner.v + 3)), RGB(0, 0, 0)) << "the open mark points down";
-  EXPECT_EQ(Pixel(e, int16_t(left + 9), int16_t(e->List()->DetailRect(row).top + 10)), RGB(0, 0, 0))
+  EXPECT_EQ(Pixel(e, int16_t(left + 8), int16_t(e->ProcessView()->DetailRect(row).top + 10)), RGB(0, 0, 0))
       << "the tree line runs down the open row's detail";
   ResumeProcess(paused);
   release = true;
@@ -208,7 +224,8 @@ TEST_F(ActivityGauges, ADragOverTheOscilloscopeReadsThePastStates) {
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
   e->SetRefreshSpeed(0);
-  TROscilloscope* scope = e->Oscilloscope();
+  ASSERT_TRUE(OpenFirstRow(e));
+  TROscilloscope* scope = e->DetailOscilloscope(0);
   std::vector<int16_t> states(kActivityHistory + 1, 2);
   std::vector<int32_t> loads(kActivityHistory + 1, 0);
   states[10] = 0;
@@ -251,7 +268,8 @@ TEST_F(ActivityGauges, ADragOverTheOscilloscopeReadsThePastStates) {
 TEST_F(ActivityGauges, TheGaugesTipComesWithTheMouseAndGoesWhenItLeaves) {
   ARuntimeExplorer* e = Opened();
   ASSERT_NE(e, nullptr);
-  TRLed* led = e->Gauge();
+  ASSERT_TRUE(OpenFirstRow(e));
+  TRLed* led = e->DetailGauge(0);
   const TbRect r = led->GetBounds();
   auto global = [&](int16_t v, int16_t h) {
     TbPoint p{.v = v, .h = h};
@@ -280,6 +298,11 @@ TEST_F(ActivityGauges, EveryPageOfTheFormDrawsItsAreasView) {
   AddMethod(1, "short", {"a:=1", "b:=2"});
   ASSERT_GT(TheBreakManager().AddBreakpoint(AProcDesc(1, true), 1, true), 0);
   ASSERT_NE(TheBreakManager().AddCatchCommand(41), nullptr);
+  // A process for the process page to list.
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
   OpenRuntimeExplorerWindow(true);
   ASSERT_TRUE(ExplorerShown());
   ARuntimeExplorer* e = OpenExplorer();
@@ -310,6 +333,8 @@ TEST_F(ActivityGauges, EveryPageOfTheFormDrawsItsAreasView) {
       }
     EXPECT_GT(dark, 40) << "the lines of the page's list";
   }
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
 
 }  // namespace

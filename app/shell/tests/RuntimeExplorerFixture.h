@@ -12,6 +12,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/TRCellView.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/looks/VI_Manager.h"
 

@@ -10,7 +10,9 @@
 #include "server/engine/EngineStatistics.h"
 #include "language/core/MethodEditorServices.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/views/FrameMessages.h"
 #include "platform/porting/TbUserSettings.h"
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ARuntimeExplorer.h"
@@ -18,12 +20,14 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "services/debugger/TRPlugIn.h"
 #include "app/shell/tests/ExplorerTabs.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
@@ -60,6 +64,9 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
   });
   ASSERT_EQ(first, 1);
   EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessAbort));
+  EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessHide));
+  EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessShow));
+  EXPECT_TRUE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessToFront));
   Outcome outcome;
   const int16_t spinning = Start("spin", {"n"}, outcome);
   ARuntimeExplorer* e = Opened();
@@ -71,7 +78,7 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
   }));
   size_t row = 0;
   while (e->Processes()[row].process != spinning) ++row;
-  Click(e, e->List()->PointOfRow(int32_t(row)));
+  Click(e, e->ProcessView()->PointOfRow(int32_t(row)));
   ASSERT_TRUE(Drive([&] { return e->SelectedProcess() == spinning; }));
   EXPECT_TRUE(ARuntimeExplorer::CanApplyProcessAction(spinning, kProcessAbort));
   EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(spinning, 40)) << "no such action";
@@ -461,7 +468,7 @@ TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProc
   ASSERT_TRUE(Lists(e, spinning));
   size_t chosen = 0;
   while (e->Processes()[chosen].process != spinning) ++chosen;
-  Click(e, e->List()->PointOfRow(int32_t(chosen)));
+  Click(e, e->ProcessView()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
   Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
@@ -620,12 +627,12 @@ TEST_F(RuntimeExplorer, TheProcessInFrontMayOnlyBeAbortedAndTheFirstRowIsChosenW
     e->Refresh();
     return e->Processes().size() >= 2;
   }));
-  EXPECT_EQ(e->List()->Selected(), 0) << "the page opens with its first process chosen";
-  Click(e, e->List()->PointOfRow(1));
-  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 1; }));
+  EXPECT_EQ(e->ProcessView()->Selected(), 0) << "the page opens with its first process chosen";
+  Click(e, e->ProcessView()->PointOfRow(1));
+  ASSERT_TRUE(Drive([&] { return e->ProcessView()->Selected() == 1; }));
   // A click below the rows chooses none: the page goes back to its first process.
-  Click(e, e->List()->PointOfRow(int32_t(e->Processes().size()) + 2));
-  ASSERT_TRUE(Drive([&] { return e->List()->Selected() == 0; }));
+  Click(e, e->ProcessView()->PointOfRow(int32_t(e->Processes().size()) + 2));
+  ASSERT_TRUE(Drive([&] { return e->ProcessView()->Selected() == 0; }));
   EXPECT_EQ(e->SelectedProcess(), e->Processes()[0].process);
   EXPECT_EQ(e->ButtonEnabled(kProcessAbort), ARuntimeExplorer::CanApplyProcessAction(e->Processes()[0].process, kProcessAbort));
   release = true;
@@ -708,6 +715,151 @@ TEST_F(RuntimeExplorer, TheRefreshRateTypedSetsTheWatchPagesInterval) {
   }
 }
 
+// The program's own system processes may be hidden, shown and brought to the front, never paused,
+// resumed or aborted from the explorer.
+TEST_F(RuntimeExplorer, TheProgramsSystemProcessesAreNeverStoppedFromThePage) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const int16_t system = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  const struct {
+    int32_t action;
+    bool before, after;
+  } kActions[] = {{kProcessPause, true, false}, {kProcessResume, true, false}, {kProcessAbort, true, false},
+                  {kProcessHide, true, true},   {kProcessShow, true, true},    {kProcessToFront, true, true}};
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(system, c.action), c.before) << c.action;
+  TaskUserBasic* record = GetProcessRecord(system);
+  ASSERT_TRUE(record && record->IsFullRecord());
+  static_cast<taskuser*>(record)->fKindCode = kProcessKindSystemA;
+  for (const auto& c : kActions) EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(system, c.action), c.after) << c.action;
+  static_cast<taskuser*>(record)->fKindCode = 0;
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first) && !ProcessIsAlive(system); }));
+}
+
+// A click past a row's opening mark chooses the row, drawn across in the selection's colour; a double
+// click there opens it too. The grid's activity column takes what the marks, the gauge and the scroll
+// bar leave of the panel's width.
+TEST_F(RuntimeExplorer, AClickChoosesARowAndADoubleClickOpensIt) {
+  bool release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 3; ++i) waiting.push_back(Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  }));
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Lists(e, waiting.back()));
+  TRCellView* cells = e->ProcessView();
+  ASSERT_NE(cells, nullptr);
+  const int32_t row = 1;
+  ASSERT_LT(size_t(row) + 1, e->Processes().size());
+  Click(e, cells->PointOfRow(row));
+  ASSERT_TRUE(Drive([&] { return cells->Selected() == row; }, 300));
+  EXPECT_EQ(e->SelectedProcess(), e->Processes()[row].process);
+  EXPECT_EQ(e->RowRecords()[2 * row].expanded, 0) << "a single click only chooses";
+  e->DrawItems();
+  const int16_t blank = int16_t(cells->GetBounds().left + 200);
+  auto pixel = [&](int32_t r) {
+    return GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), blank, cells->PointOfRow(r).v) & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(row + 1), RGB(255, 255, 255)) << "a row not chosen";
+  EXPECT_NE(pixel(row), RGB(255, 255, 255)) << "the chosen row highlighted";
+  EXPECT_EQ(pixel(row), GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), int16_t(blank + 60), cells->PointOfRow(row).v) & 0xFFFFFF)
+      << "across the row";
+
+  const DisplayPoint p = GlobalOf(e, cells->PointOfRow(row));
+  DisplayInjectMouseDown(p);
+  DisplayInjectMouseUp(p);
+  DisplayInjectMouseDown(p);
+  DisplayInjectMouseUp(p);
+  ASSERT_TRUE(Drive([&] { return e->RowRecords()[2 * row].expanded == 1; }, 300)) << "the double click opens the row";
+  EXPECT_EQ(cells->Selected(), row);
+  EXPECT_EQ(cells->DetailRect(row).bottom - cells->DetailRect(row).top, kDetailRowHeight);
+  EXPECT_TRUE(e->DetailOscilloscope(row)->IsVisible());
+
+  TRPlugIn* panel = e->Panel();
+  ASSERT_NE(panel, nullptr);
+  const int32_t width = panel->GetWidth();
+  EXPECT_EQ(cells->GetColumnWidth(1, false), TRCellView::kMarksWidth);
+  EXPECT_EQ(cells->GetColumnWidth(2, false), width - 16 - TRCellView::kMarksWidth - TRCellView::kGaugeColumnWidth);
+  EXPECT_EQ(cells->GetColumnWidth(3, false), TRCellView::kGaugeColumnWidth);
+  panel->SetSize(width - 50, panel->GetHeight(), kRedrawNone);
+  EXPECT_EQ(cells->GetColumnWidth(2, false), width - 50 - 16 - 85) << "the activity column follows the width";
+  panel->SetSize(width, panel->GetHeight(), kRedrawNone);
+  release = true;
+  EXPECT_TRUE(Drive([&] { return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }); }));
+}
+
+// The explorer's own process has its row, and no action applies to it.
+TEST_F(RuntimeExplorer, TheExplorersOwnProcessIsListedWithNoActionForIt) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  const int16_t own = e->Dialog()->Task();
+  ASSERT_GT(own, 0);
+  ASSERT_TRUE(Lists(e, own));
+  ASSERT_TRUE(Lists(e, waiting));
+  TRCellView* cells = e->ProcessView();
+  ASSERT_NE(cells, nullptr);
+  int32_t row = 0;
+  while (e->Processes()[size_t(row)].process != own) ++row;
+  Click(e, cells->PointOfRow(row));
+  ASSERT_TRUE(Drive([&] { return cells->Selected() == row && e->SelectedProcess() == own; }, 300));
+  EXPECT_TRUE(Drive([&] {
+    for (int32_t action = kProcessPause; action <= kProcessAbort; ++action)
+      if (e->ButtonEnabled(action)) return false;
+    return true;
+  }, 300)) << "every action button off";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
+}
+
+// The grid scrolls under the wheel: an open row below the view shows its activity only once it is
+// scrolled into the view, where its detail row then is.
+TEST_F(RuntimeExplorer, AnOpenRowScrolledIntoViewShowsItsActivityInItsDetailRow) {
+  bool release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 16; ++i) waiting.push_back(Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  }));
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Lists(e, waiting.back()));
+  TRCellView* cells = e->ProcessView();
+  ASSERT_NE(cells, nullptr);
+  const int32_t last = int32_t(e->Processes().size()) - 1;
+  ASSERT_GT(cells->PointOfRow(last).v, cells->VisibleCellsRect().bottom) << "more rows than the view shows";
+  e->ToggleProcessRow(last, 0);
+  ASSERT_NE(e->DetailOscilloscope(last), nullptr);
+  EXPECT_FALSE(e->DetailOscilloscope(last)->IsVisible()) << "its detail row is below the view";
+  const TbRect view = cells->VisibleCellsRect();
+  const DisplayPoint middle = GlobalOf(e, TbPoint{.v = int16_t((view.top + view.bottom) / 2), .h = int16_t(view.left + 100)});
+  for (int i = 0; i < 40; ++i) DisplayInjectWheel(middle, -3);
+  ASSERT_TRUE(Drive([&] {
+    const TbRect detail = cells->DetailRect(last);
+    return e->DetailOscilloscope(last)->IsVisible() && detail.bottom <= cells->VisibleCellsRect().bottom &&
+           DisplayPendingInputCount() == 0;
+  }, 500)) << "scrolled down to the last row";
+  for (int i = 0; i < 10; ++i) RunSchedulerPass(true);
+  const TbRect detail = cells->DetailRect(last);
+  const TbRect shown = e->DetailOscilloscope(last)->GetBounds();
+  EXPECT_EQ(shown.top, detail.top + 2) << "the activity stands in the detail row as it is now";
+  EXPECT_EQ(e->DetailGauge(last)->GetBounds().top, detail.top + 2);
+  EXPECT_EQ(shown.left, cells->DetailCellRect(last, 2).left);
+  EXPECT_TRUE(Drive([&] {
+    return (GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), int16_t(shown.left + 5), int16_t(shown.top + 5)) & 0xFFFFFF) ==
+           RGB(0, 0, 0);
+  }, 300)) << "the oscilloscope drawn there";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return std::none_of(waiting.begin(), waiting.end(), [](int16_t n) { return ProcessIsAlive(n); }); }));
+}
+
 // Each process has its row and a detail row below it: a click on the row's opening mark shows the
 // process's own oscilloscope and gauge there, with the Option key every row opens or closes with it;
 // a process created later gets its rows at the next refresh.
@@ -732,21 +884,21 @@ TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEv
     EXPECT_EQ(e->RowRecords()[2 * i].expanded, 0) << "closed at first";
   }
   auto mark = [&](int32_t row) {
-    TbPoint p = e->List()->PointOfRow(row);
-    p.h = int16_t(e->List()->GetBounds().left + 8);
+    TbPoint p = e->ProcessView()->PointOfRow(row);
+    p.h = int16_t(e->ProcessView()->GetBounds().left + 8);
     return p;
   };
-  const int32_t chosen = e->List()->Selected();
-  const TbPoint below = e->List()->PointOfRow(2);
+  const int32_t chosen = e->ProcessView()->Selected();
+  const TbPoint below = e->ProcessView()->PointOfRow(2);
   Click(e, mark(1));
   ASSERT_TRUE(Drive([&] { return e->RowRecords()[2].expanded == 1; }, 300));
-  EXPECT_EQ(e->List()->Selected(), chosen) << "the mark opens the row without choosing it";
-  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v + kDetailRowHeight) << "the rows below make room";
+  EXPECT_EQ(e->ProcessView()->Selected(), chosen) << "the mark opens the row without choosing it";
+  EXPECT_EQ(e->ProcessView()->PointOfRow(2).v, below.v + kDetailRowHeight) << "the rows below make room";
   TROscilloscope* scope = e->DetailOscilloscope(1);
   ASSERT_NE(scope, nullptr);
   EXPECT_TRUE(scope->IsVisible());
   EXPECT_TRUE(e->DetailGauge(1)->IsVisible());
-  const TbRect detail = e->List()->DetailRect(1);
+  const TbRect detail = e->ProcessView()->DetailRect(1);
   EXPECT_EQ(detail.bottom - detail.top, kDetailRowHeight);
   EXPECT_GE(scope->GetBounds().top, detail.top);
   EXPECT_LE(scope->GetBounds().bottom, detail.bottom);
@@ -768,7 +920,7 @@ TEST_F(RuntimeExplorer, AProcessRowOpensOnItsOwnActivityAndOptionOpensOrClosesEv
     return true;
   }, 300));
   EXPECT_FALSE(scope->IsVisible()) << "a closed row shows no activity";
-  EXPECT_EQ(e->List()->PointOfRow(2).v, below.v);
+  EXPECT_EQ(e->ProcessView()->PointOfRow(2).v, below.v);
 
   const int16_t later = Spawn([&release](LanguageTask*) {
     while (!release) YieldToScheduler();

@@ -108,7 +108,7 @@ TEST_F(WatchViewEditing, TheExplorersNewExpressionIsTypedInPlaceAndEvaluatedInTh
   }));
   size_t chosen = 0;
   while (e->Processes()[chosen].process != spinning) ++chosen;
-  ClickIn(e, e->List()->PointOfRow(int32_t(chosen)));
+  ClickIn(e, e->ProcessView()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
   ASSERT_EQ(ExplorerOnWatchPage(), e);
   AWatchTreeView* tree = e->Watches();
@@ -182,7 +182,7 @@ TEST_F(WatchViewEditing, TheExplorersExpressionReadsAMethodStoppedInTheDebugger)
   }));
   size_t chosen = 0;
   while (e->Processes()[chosen].process != n) ++chosen;
-  ClickIn(e, e->List()->PointOfRow(int32_t(chosen)));
+  ClickIn(e, e->ProcessView()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == n; }));
   ASSERT_EQ(ExplorerOnWatchPage(), e);
   AWatchTreeView* tree = e->Watches();

@@ -586,11 +586,12 @@ TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
     return tree->ChildRows(row);
   };
   const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
-  ASSERT_EQ(scopes.size(), 4u);
+  ASSERT_EQ(scopes.size(), 5u);
   EXPECT_EQ(tree->NameOfRow(scopes[0]), "Interprocess variables");
   EXPECT_EQ(tree->NameOfRow(scopes[1]), "Process variables");
   EXPECT_EQ(tree->NameOfRow(scopes[2]), "Local variables");
   EXPECT_EQ(tree->NameOfRow(scopes[3]), "Parameters");
+  EXPECT_EQ(tree->NameOfRow(scopes[4]), "Current object");
   std::vector<std::string> locals;
   for (int32_t row : open(scopes[2])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
   Command('r');
@@ -620,7 +621,7 @@ TEST_F(DebuggerSession, AnArrayOpensOnItsCurrentElementAndAtMostItsFirstHundredA
     return tree->ChildRows(row);
   };
   const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
-  ASSERT_EQ(scopes.size(), 4u);
+  ASSERT_EQ(scopes.size(), 5u);
   int32_t shared = -1;
   std::string names;
   for (int32_t row : open(scopes[0])) {

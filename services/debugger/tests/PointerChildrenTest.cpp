@@ -2,6 +2,8 @@
 // is, and the row under it shows that local of the caller, not a local of the shown level.
 #include <gtest/gtest.h>
 
+#include "language/commands/PointerValues.h"
+#include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 
@@ -48,6 +50,49 @@ TEST_F(PointerChildren, APointerToACallersLocalNamesItsMethodAndOpensOnThatLocal
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "6");
+}
+
+// The current object's row points to the object the level's method runs for, as the language's
+// reference gave it at the method's entry, and opens on it; a level that runs for none shows it
+// undefined, with nothing under it.
+TEST_F(PointerChildren, TheCurrentObjectRowOpensOnTheObjectTheLevelRunsFor) {
+  AddMethod(1, "object", {"target:=41", "target:=target+1", "a:=1"});
+  Break(1, 3);
+  Outcome outcome;
+  const int16_t n = Start("object", {"target"}, outcome);
+  ADebugWindow* w = Stopped(n, 3, "object");
+  ASSERT_NE(w, nullptr) << "error " << outcome.error;
+  MethodCall* frame = w->GetCodeView()->Frame();
+  {
+    ATaskSwitcher watched(n);
+    AStack* stack = StackOfProcess(n);
+    AStackDesc* entry = stack->FindFrame(frame);
+    ASSERT_NE(entry, nullptr);
+    AWatchSelf self;
+    EXPECT_EQ(self.GetName(), "Current object");
+    std::string none;
+    self.GetValueText(stack, frame, &none);
+    EXPECT_FALSE(self.HasChildren(stack, frame)) << "a project method runs for no object: " << none;
+    const unsigned char name[] = "\x06target";
+    PointerRecord object = VariablePointerRecord(1, name, -1);
+    void* const kept = entry->self;
+    entry->self = &object;
+    std::string text;
+    ASSERT_TRUE(self.GetValueText(stack, frame, &text));
+    EXPECT_NE(text.find("target"), std::string::npos) << text;
+    EXPECT_NE(text, none);
+    ASSERT_TRUE(self.HasChildren(stack, frame));
+    WatchChildren children;
+    self.ExpandingIn(stack, frame, 3, &children);
+    ASSERT_EQ(children.size(), 1u);
+    std::string value;
+    ASSERT_TRUE(children[0]->GetValueText(stack, frame, &value));
+    EXPECT_EQ(value, "42") << "the pointed variable as the method left it";
+    entry->self = kept;
+  }
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["target"], "42");
 }
 
 }  // namespace

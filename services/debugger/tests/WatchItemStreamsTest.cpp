@@ -94,6 +94,7 @@ TEST_F(WatchItemStreams, EveryKindWrittenAndReadBackIsTheSameItem) {
   items.push_back(std::make_unique<AWatchField>(int16_t(3), int16_t(2)));
   items.push_back(std::make_unique<AWatchExpression>("1+2"));
   items.push_back(std::make_unique<AWatchProcess>(int16_t(2)));
+  items.push_back(std::make_unique<AWatchSelf>());
   items.push_back(std::make_unique<AWatchConstant>("Is real"));
   items.push_back(std::make_unique<AWatchConstantGroup>(int16_t(300), "Field types"));
   for (int32_t kind : {13, 14, 15, 16, 17, 21, 22, 23, 25, 26, 27, 28, 42, 43, 44, 45, 48, 49, 50, 51})
@@ -135,6 +136,13 @@ TEST_F(WatchItemStreams, TheStoredFormGoesFieldByField) {
   PutLong(expected, 1);
   PutLong(expected, 7);
   EXPECT_EQ(bytes, expected) << "a category: its kind and number, no content";
+  ASSERT_NE(RoundTrip(AWatchSelf(), &bytes), nullptr);
+  bytes.erase(bytes.begin(), bytes.begin() + 4);
+  expected.clear();
+  PutLong(expected, 18);
+  PutLong(expected, -1);
+  PutLong(expected, -1);
+  EXPECT_EQ(bytes, expected) << "the current object: its kind and both indexes";
 }
 
 TEST_F(WatchItemStreams, DamagedOrForeignStreamsGiveNoItem) {
