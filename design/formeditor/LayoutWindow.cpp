@@ -15,6 +15,7 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutDisplay.h"
+#include "design/formeditor/LayoutHandScroll.h"
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutMarkerDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
@@ -59,10 +60,10 @@ constexpr int16_t kSaveButton = kPaletteSaveButton;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",   "Oval",
-                                                         "Button", "Area", "Save", "Display", "Revert"};
-constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow, kToolField, kToolText,   kToolRect,
-                                                        kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text", "Rect", "Line",    "Oval",
+                                                         "Button", "Area",  "Hand", "Save", "Display", "Revert"};
+constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow,  kToolField,      kToolText, kToolRect, kToolLine,
+                                                        kToolOval,   kToolButton,     kToolPluginArea, kToolHand};
 
 FormEditorState& State() { return TheFormEditorState(); }
 
@@ -373,17 +374,21 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   TbGlobalToLocal(&local);
   if (PressInScrollBar(s, local)) return;
   const TbPoint at = e.WindowToFormPoint(local);
-  // A marker's tab in the rulers or its label drags it; the rulers take no other press.
-  if (!(event.modifiers & kTbControlKey) && e.CurrentTool() == kToolArrow) {
+  const TbRect& view = e.viewRect;
+  const bool inView = local.h >= view.left && local.h < view.right && local.v >= view.top && local.v < view.bottom;
+  // A marker's tab in the rulers (whatever the tool) or its label (with the arrow) drags it; the
+  // rulers take no other press.
+  if (!(event.modifiers & kTbControlKey) && (!inView || e.CurrentTool() == kToolArrow)) {
     const auto redraw = [&s](bool objectsChanged) {
       if (objectsChanged) RefreshPreview(s);
       DrawRecord(s);
     };
+    const auto scrolled = [&s] { ShowScrolled(s); };
     bool changed = false, pressed = true;
     if (const int16_t marker = MarkerAtWindowPoint(e, local); marker >= 0)
-      changed = TrackMarker(e, marker, local, event.modifiers, redraw);
+      changed = TrackMarker(e, marker, local, event.modifiers, redraw, scrolled);
     else if (WidthMarkerAtWindowPoint(e, local))
-      changed = TrackWidthMarker(e, local, redraw);
+      changed = TrackWidthMarker(e, local, redraw, scrolled);
     else
       pressed = false;
     if (pressed) {
@@ -391,8 +396,12 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
       return;
     }
   }
-  const TbRect& view = e.viewRect;
-  if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return;
+  if (!inView) return;
+  // The hand drags the view.
+  if (e.CurrentTool() == kToolHand && !(event.modifiers & kTbControlKey)) {
+    TrackHandScroll(e, local, [&s] { ShowScrolled(s); });
+    return;
+  }
   // A list box edited as a live grid has its own context menu.
   if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
@@ -519,7 +528,9 @@ void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
       s.gridEditing.reset();  // its object goes with the pages
       if (s.editor->RevertToStructureForm()) Changed(s);
     }
-  } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
+  } else if (button < kSaveButton &&
+             (kPaletteTools[button] == kToolHand || !DragPaletteTool(kPaletteTools[button], event.where))) {
+    // The hand makes nothing, so it is not dragged onto the form.
     s.editor->SetTool(kPaletteTools[button]);
   }
   DrawPalette(s);

@@ -17,7 +17,7 @@
 
 // The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
 constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
-constexpr int16_t kPaletteButtons = 10;  // arrow, field, text, rectangle, line, oval, button, plug-in area, Save, Display
+constexpr int16_t kPaletteButtons = 11;  // arrow, field, text, rectangle, line, oval, button, plug-in area, hand, Save, Display
 constexpr int16_t kPaletteSaveButton = kPaletteButtons - 2;
 // The display options' pop-up (the window's "fe_display"): what the form's view shows.
 constexpr int16_t kPaletteDisplayButton = kPaletteButtons - 1;

@@ -9,6 +9,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/FormSearchEntries.h"
+#include "design/formeditor/LayoutCursor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/structure/DesignCommands.h"
@@ -192,6 +193,7 @@ void DesignProcessMain() {
       RouteEventToDialog(&idle);
       StructureWindowIdle();
       PropertiesWindowIdle();
+      LayoutWindowsIdle();
       UpdateDesignMenus();
     }
     RunPendingDesignCommand();

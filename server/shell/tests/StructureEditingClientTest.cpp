@@ -498,6 +498,10 @@ TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClient
   ASSERT_NE(dialog, nullptr) << "the double click opened the field's dialog";
   EXPECT_EQ(dialog->GetVariableText("fieldname"), "Key");
   EXPECT_EQ(dialog->GetVariableLong("ListType"), ListPositionOfFieldType(kFieldLong));
+  // Each type's name at its place, as the structure window names them.
+  for (const auto& [type, name] : {std::pair{kFieldText, "Text"}, {kFieldDate, "Date"}, {kFieldLong, "Longint"},
+                                   {kFieldBoolean, "Boolean"}, {kFieldBlob, "BLOB"}})
+    EXPECT_EQ(dialog->GetArrayElementText("ListType", int16_t(ListPositionOfFieldType(type))), name);
 
   // The popup's list opens on the current type; Alpha is four rows up.
   VFormObject* popup = DialogObject(dialog, "ListType");
