@@ -25,6 +25,7 @@
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutSubforms.h"
+#include "design/formeditor/LayoutToolKeys.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/SelectionResizer.h"
 #include "design/formeditor/TableForms.h"
@@ -561,6 +562,11 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     if (!e.NudgeSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0),
                           int16_t(c == kUp ? -step : c == kDown ? step : 0), (event.modifiers & kTbCmdKey) != 0))
       return;
+  } else if (!(event.modifiers & kTbCmdKey) && c > ' ' && c < kDelete) {
+    // A letter chooses its tool by the editor's key table, as a press on the palette would.
+    if (!ChooseToolByKey(e, c, (event.modifiers & kTbShiftKey) != 0)) TbSysBeep(1);
+    DrawPalette(s);
+    return;
   } else {
     return;
   }

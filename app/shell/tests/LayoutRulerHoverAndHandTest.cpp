@@ -344,4 +344,40 @@ TEST_F(RulerHoverScreen, TheHandChosenOnThePaletteDragsTheView) {
   EXPECT_EQ(objects, 1) << "the hand makes nothing";
 }
 
+// A letter chooses its tool as the palette would, the palette showing it chosen; Shift-S steps
+// through the rectangle, the line and the oval; a letter that names no tool changes nothing.
+TEST_F(RulerHoverScreen, ALetterChoosesItsToolByTheKeyTable) {
+  const auto type = [&](uint8_t c, uint16_t modifiers = 0) {
+    DisplayInjectKeyDown(c, 0, modifiers);
+    TbEventRecord key{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &key));
+    LayoutWindowEvent(key);
+    TbEventRecord up{};
+    while (TbGetNextEvent(kTbKeyUpMask, &up)) {
+    }
+  };
+  const auto buttonShade = [&](int16_t button) {
+    HDC dc = TbGetPortHDCOf(&LayoutPaletteWindow()->port);
+    return GetPixel(dc, button * kPaletteButtonWidth + 30, 4);
+  };
+  const COLORREF plain = buttonShade(8);
+  struct Case {
+    uint8_t key;
+    uint16_t modifiers;
+    int16_t tool;
+  } const cases[] = {
+      {'h', 0, kToolHand},  {'A', 0, kToolArrow}, {'r', 0, kToolRect}, {'S', kDisplayShiftKey, kToolLine},
+      {'S', kDisplayShiftKey, kToolOval}, {'S', kDisplayShiftKey, kToolRect}, {'s', 0, kToolRect},
+      {'o', 0, kToolOval},  {'t', 0, kToolText},  {'f', 0, kToolField}, {'q', 0, kToolField},
+      {'H', 0, kToolHand},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, char(c.key)));
+    type(c.key, c.modifiers);
+    EXPECT_EQ(fEditor->CurrentTool(), c.tool);
+  }
+  EXPECT_NE(buttonShade(8), plain) << "the hand's button shown chosen";
+  EXPECT_EQ(buttonShade(0), plain) << "the arrow's not";
+}
+
 }  // namespace
