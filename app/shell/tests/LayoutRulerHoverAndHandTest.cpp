@@ -17,6 +17,8 @@
 #include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutHandScroll.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/PropertiesWindow.h"
+#include "design/formobjects/PropertyList.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormResources.h"
 #include "language/core/TableDescriptors.h"
@@ -34,6 +36,9 @@
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VControl.h"
 #include "toolbox/views/VCursor.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -378,6 +383,77 @@ TEST_F(RulerHoverScreen, ALetterChoosesItsToolByTheKeyTable) {
   }
   EXPECT_NE(buttonShade(8), plain) << "the hand's button shown chosen";
   EXPECT_EQ(buttonShade(0), plain) << "the arrow's not";
+}
+
+// With nothing selected the form's rows give the markers' places, top to bottom: a marker not in use
+// shows none. A place typed moves the marker within its neighbours (refused past them, the row showing
+// its place again), or, on a row past those in use, adds the next additional header or break; an
+// emptied row takes an additional header or a break out, but not the only break. The ruler shows it.
+TEST_F(RulerHoverScreen, TheMarkersPlacesAreTypedInThePropertyList) {
+  OpenPropertiesWindow();
+  PropertiesPanel* panel = ThePropertiesPanel();
+  ASSERT_NE(panel, nullptr);
+  fEditor->SelectOnly(nullptr);
+  panel->Refresh();
+  const auto text = [&](int32_t property) {
+    VStr<255> value;
+    panel->GetCommand(property)->GetValueText(value);
+    std::string out;
+    for (int32_t i = 1; i <= value.GetLength(); ++i) out += char(value.GetUniChar(i));
+    return out;
+  };
+  const auto type = [&](int32_t property, const char* typed) {
+    TruePropertyDisplayer* row = panel->List()->RowOfProperty(property);
+    ASSERT_TRUE(row && row->Shown() && row->Row() > 0) << property;
+    VStr<255> value;
+    value.FromCString(typed, kCharSetMac);
+    panel->GetCommand(property)->SetText(nullptr, value, 0);
+    panel->SendMessage(row->GetControl(), property, 0);
+    panel->Refresh();
+  };
+  EXPECT_EQ(text(61), "125");
+  EXPECT_EQ(text(60), "225");
+  EXPECT_EQ(text(73), "260");
+  EXPECT_EQ(text(72), "340");
+  EXPECT_EQ(text(62), "") << "no additional header in use";
+  EXPECT_EQ(text(74), "") << "one break in use";
+  struct Case {
+    const char* what;
+    int32_t row;
+    const char* typed;
+    int16_t header, detail, headers, breaks, secondBreak, firstExtra;
+  } const cases[] = {
+      {"the header moved", 61, "150", 150, 225, 0, 1, 0, 0},
+      {"the detail past the break: refused", 60, "300", 150, 225, 0, 1, 0, 0},
+      {"an additional header added", 64, "180", 150, 225, 1, 1, 0, 180},
+      {"a second break added", 74, "290", 150, 225, 1, 2, 290, 180},
+      {"a break past the footer: refused", 75, "400", 150, 225, 1, 2, 290, 180},
+      {"the second break emptied", 74, "", 150, 225, 1, 1, 0, 180},
+      {"the only break emptied: refused", 73, "", 150, 225, 1, 1, 0, 180},
+      {"the additional header emptied", 62, "", 150, 225, 0, 1, 0, 0},
+      {"the footer at the form's end", 72, "32767", 150, 225, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    type(c.row, c.typed);
+    EXPECT_EQ(fEditor->MarkerPosition(kMarkerHeader), c.header);
+    EXPECT_EQ(fEditor->MarkerPosition(kMarkerDetail), c.detail);
+    EXPECT_EQ(fEditor->HeaderCount(), c.headers);
+    EXPECT_EQ(fEditor->BreakCount(), c.breaks);
+    if (c.breaks > 1) EXPECT_EQ(fEditor->MarkerPosition(kMarkerFirstBreak + 1), c.secondBreak);
+    if (c.headers > 0) EXPECT_EQ(fEditor->MarkerPosition(kMarkerFirstExtraHeader), c.firstExtra);
+  }
+  EXPECT_EQ(fEditor->MarkerPosition(kMarkerFooter), 32767);
+  EXPECT_EQ(text(60), "225") << "the refused value gave way to the detail's place";
+  EXPECT_TRUE(fEditor->Modified());
+  // The header's tab stands at its typed place; Command-Z steps back through the changes.
+  EXPECT_GT(Black(MarkerTabRect(*fEditor, fEditor->FormToWindow(150, false))), 30);
+  EXPECT_EQ(Black(MarkerTabRect(*fEditor, fEditor->FormToWindow(kHeader, false))), 0);
+  for (int step = 0; step < 6; ++step) ASSERT_TRUE(UndoLayoutEditing(true)) << step;
+  EXPECT_EQ(fEditor->MarkerPosition(kMarkerHeader), kHeader);
+  EXPECT_EQ(fEditor->MarkerPosition(kMarkerFooter), kFooter);
+  EXPECT_FALSE(fEditor->CanUndo());
+  ClosePropertiesWindow();
 }
 
 }  // namespace
