@@ -20,6 +20,9 @@ namespace {
 
 constexpr int32_t kArrow = 0, kMoveCursor = 300, kMarkerCursor = 9009, kWidthMarkerCursor = 9008;
 constexpr int32_t kEnterableCursor = 305, kNotEnterableCursor = 804, kHandCursor = 555;
+// The zoom tool's: out with Shift, in without.
+constexpr int16_t kToolZoom = 181;
+constexpr int32_t kZoomOutCursor = 559, kZoomInCursor = 560;
 constexpr int32_t kUpDown = 9003, kLeftRight = 9004, kFallingDiagonal = 9005, kRisingDiagonal = 9006;
 
 bool Inside(const TbRect& r, TbPoint p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
@@ -54,6 +57,7 @@ int32_t LayoutCursorAt(LayoutEditor& e, TbPoint local, bool shift) {
     }
     case kToolEntryOrder: return FindEnterableObjectAt(e, at) ? kEnterableCursor : kNotEnterableCursor;
     case kToolHand: return kHandCursor;
+    case kToolZoom: return shift ? kZoomOutCursor : kZoomInCursor;
     default: return kArrow;
   }
 }

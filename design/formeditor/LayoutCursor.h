@@ -2,7 +2,8 @@
 // width marker's tab 9008, over an output marker's tab (or, with the arrow, its label) 9009; in the
 // view by the tool: the arrow over a selected object's knob shows which way it resizes (9003 to 9006)
 // and over a selected object the moving arrows (300), the entry-order tool 305 over an object that
-// takes entry and 804 elsewhere, the hand tool 555; the arrow anywhere else.
+// takes entry and 804 elsewhere, the hand tool 555, the zoom tool 560 (559 with Shift); the arrow
+// anywhere else.
 #pragma once
 
 #include <cstdint>

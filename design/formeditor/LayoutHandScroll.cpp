@@ -47,3 +47,11 @@ bool TrackHandScroll(LayoutEditor& e, TbPoint local, const std::function<void()>
   }
   return e.hScroll != startH || e.vScroll != startV;
 }
+
+bool WheelScroll(LayoutEditor& e, int32_t lines, bool across) {
+  constexpr int16_t kStep = 8;
+  const LayoutEditor::ScrollBar& bar = across ? e.hBar : e.vBar;
+  const int32_t value = std::clamp<int32_t>(int32_t(bar.value) - lines, 0, bar.maximum);
+  const int16_t offset = int16_t(-kStep * value);
+  return across ? e.ScrollTo(offset, e.vScroll) : e.ScrollTo(e.hScroll, offset);
+}

@@ -904,6 +904,15 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
       if (!IsLayoutWindow(TbWindowFromMessage(event.message))) return false;
       LayoutWindowEvent(event);
       return true;
+    case kTbWheelEvent: {
+      // The wheel scrolls the form's view under the mouse, whichever window is in front.
+      TbWindowPtr under = nullptr;
+      if (TbFindWindow(event.where, &under) != kTbInContent) return false;
+      LayoutWindowRecord* s = RecordOf(under);
+      if (!s || under != s->window || !s->editor) return false;
+      if (WheelScroll(*s->editor, int16_t(int32_t(event.message)), (event.modifiers & kTbShiftKey) != 0)) ShowScrolled(*s);
+      return true;
+    }
     default: return false;
   }
 }

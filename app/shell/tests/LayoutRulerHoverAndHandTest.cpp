@@ -456,4 +456,33 @@ TEST_F(RulerHoverScreen, TheMarkersPlacesAreTypedInThePropertyList) {
   ClosePropertiesWindow();
 }
 
+// The wheel over the view scrolls it a bar's step (8 pixels) a line, with Shift across, no further than
+// the form's corner; the header's line follows.
+TEST_F(RulerHoverScreen, TheWheelScrollsTheViewUnderTheMouse) {
+  ASSERT_TRUE(fEditor->CreateObject(kToolRect, TbRect{1200, 1400, 1240, 1500}));
+  fEditor->SelectOnly(nullptr);
+  RefreshLayoutWindow();
+  const DisplayPoint over = Global(fEditor->FormToWindowPoint(TbPoint{200, 200}));
+  const auto turn = [&](int16_t lines, uint16_t modifiers) {
+    DisplayInjectWheel(over, lines, modifiers);
+    TbEventRecord event{};
+    bool taken = false;
+    for (int guard = 0; guard < 10 && TbGetNextEvent(kTbEveryEvent, &event); ++guard)
+      if (event.what == kTbWheelEvent) taken = TakeLayoutWindowsEvent(event);
+    return taken;
+  };
+  struct Case {
+    int16_t lines;
+    uint16_t modifiers;
+    int16_t v, h;
+  } const cases[] = {{-3, 0, -24, 0}, {-2, 0, -40, 0}, {-4, kDisplayShiftKey, -40, -32}, {5, 0, 0, -32}, {9, kDisplayShiftKey, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    EXPECT_TRUE(turn(c.lines, c.modifiers));
+    EXPECT_EQ(fEditor->vScroll, c.v);
+    EXPECT_EQ(fEditor->hScroll, c.h);
+    EXPECT_GT(LineAt(kHeader), 100) << "the header's line where the view now shows it";
+  }
+}
+
 }  // namespace
