@@ -61,10 +61,10 @@ constexpr int16_t kSaveButton = kPaletteSaveButton;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text", "Rect", "Line",    "Oval",
-                                                         "Button", "Area",  "Hand", "Save", "Display", "Revert"};
-constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow,  kToolField,      kToolText, kToolRect, kToolLine,
-                                                        kToolOval,   kToolButton,     kToolPluginArea, kToolHand};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text",    "Rect", "Line",  "Oval",
+                                                         "Button", "Area", "Save", "Display", "Hand", "Revert"};
+constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow, kToolField, kToolText,   kToolRect,
+                                                        kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
 FormEditorState& State() { return TheFormEditorState(); }
 
@@ -147,7 +147,8 @@ void DrawPalette(LayoutWindowRecord& s) {
   for (int16_t i = 0; i < PaletteButtonCount(*s.editor); ++i) {
     const TbRect r{1, int16_t(i * kPaletteButtonWidth + 1), int16_t(kPaletteHeight - 1),
                    int16_t((i + 1) * kPaletteButtonWidth - 1)};
-    const bool chosen = i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool();
+    const bool chosen = (i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool()) ||
+                        (i == kPaletteHandButton && s.editor->CurrentTool() == kToolHand);
     TbRGBForeColor(chosen ? &kGrey : &kWhite);
     TbPaintRect(&r);
     TbRGBForeColor(&kBlack);
@@ -529,9 +530,9 @@ void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
       s.gridEditing.reset();  // its object goes with the pages
       if (s.editor->RevertToStructureForm()) Changed(s);
     }
-  } else if (button < kSaveButton &&
-             (kPaletteTools[button] == kToolHand || !DragPaletteTool(kPaletteTools[button], event.where))) {
-    // The hand makes nothing, so it is not dragged onto the form.
+  } else if (button == kPaletteHandButton) {
+    s.editor->SetTool(kToolHand);
+  } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
     s.editor->SetTool(kPaletteTools[button]);
   }
   DrawPalette(s);

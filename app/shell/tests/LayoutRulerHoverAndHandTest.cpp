@@ -311,9 +311,7 @@ TEST_F(RulerHoverScreen, TheHandChosenOnThePaletteDragsTheView) {
   fEditor->SetDisplayOptions(uint8_t(fEditor->DisplayOptions() | LayoutEditor::kShowMarkerLabels));
   RefreshLayoutWindow();
   const int before = static_cast<int>(fEditor->GetLayoutObjectAt(-1) != nullptr);
-  // The hand's button, after the arrow and the seven object tools.
-  constexpr int16_t kHandButton = 8;
-  Press(LayoutPaletteWindow(), TbPoint{10, int16_t(kHandButton * kPaletteButtonWidth + 20)}, {});
+  Press(LayoutPaletteWindow(), TbPoint{10, int16_t(kPaletteHandButton * kPaletteButtonWidth + 20)}, {});
   ASSERT_EQ(fEditor->CurrentTool(), kToolHand);
 
   const TbPoint start = fEditor->FormToWindowPoint(TbPoint{300, 300});
@@ -365,7 +363,7 @@ TEST_F(RulerHoverScreen, ALetterChoosesItsToolByTheKeyTable) {
     HDC dc = TbGetPortHDCOf(&LayoutPaletteWindow()->port);
     return GetPixel(dc, button * kPaletteButtonWidth + 30, 4);
   };
-  const COLORREF plain = buttonShade(8);
+  const COLORREF plain = buttonShade(kPaletteHandButton);
   struct Case {
     uint8_t key;
     uint16_t modifiers;
@@ -381,7 +379,7 @@ TEST_F(RulerHoverScreen, ALetterChoosesItsToolByTheKeyTable) {
     type(c.key, c.modifiers);
     EXPECT_EQ(fEditor->CurrentTool(), c.tool);
   }
-  EXPECT_NE(buttonShade(8), plain) << "the hand's button shown chosen";
+  EXPECT_NE(buttonShade(kPaletteHandButton), plain) << "the hand's button shown chosen";
   EXPECT_EQ(buttonShade(0), plain) << "the arrow's not";
 }
 
