@@ -82,7 +82,9 @@ void LayoutWindowsIdle() {
   LayoutWindowRecord* s = st.current;
   bool over = false;
   int32_t wanted = kArrow;
-  if (s && s->editor && s->window && TbFrontWindow() == s->window) {
+  // The editor's window in front, or its palette, which comes to the front when a tool is chosen.
+  const TbWindowPtr front = TbFrontWindow();
+  if (s && s->editor && s->window && (front == s->window || (front && front == s->palette))) {
     TbPoint global{};
     TbGetGlobalMouse(&global);
     TbWindowPtr under = nullptr;

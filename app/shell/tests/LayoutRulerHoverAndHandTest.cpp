@@ -231,6 +231,18 @@ TEST_F(RulerHoverScreen, TheCursorTellsWhatAPressWouldTakeWhereTheMouseRests) {
   ASSERT_FALSE(labels.empty());
   const TbRect& label = labels.front().rect;
   EXPECT_EQ(CursorAt(TbPoint{int16_t((label.top + label.bottom) / 2), int16_t(label.left + 3)}), 9009);
+  // The palette brought to the front, as a press on a tool does: the window's cursors still show.
+  TbSelectWindow(LayoutPaletteWindow());
+  EXPECT_EQ(CursorAt(Tab(kHeader)), 9009);
+  // Another window in front: the window leaves the cursor alone.
+  const TbRect elsewhere{500, 700, 560, 780};
+  TbWindowPtr other = TbNewCWindow(nullptr, &elsewhere, reinterpret_cast<const unsigned char*>("\x05Other"), true, 8,
+                                   kTbInFrontOfAll, false, 0);
+  ASSERT_NE(other, nullptr);
+  TbSelectWindow(other);
+  EXPECT_EQ(CursorAt(Tab(kFooter)), 0) << "the arrow set once as the window stopped being in front";
+  TbDisposeWindow(other);
+  TbSelectWindow(fWindow);
   // Left for the palette, which lies above the window: the arrow again.
   EXPECT_EQ(CursorAt(Tab(kHeader)), 9009);
   DisplayMoveMouse(Global(LayoutPaletteWindow(), TbPoint{10, 10}));
