@@ -7,6 +7,7 @@
 #include "design/formeditor/LayoutHandScroll.h"
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutMarkerDrag.h"
+#include "design/formeditor/LayoutZoom.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int32_t kArrow = 0, kMoveCursor = 300, kMarkerCursor = 9009, kWidthMarkerCursor = 9008;
 constexpr int32_t kEnterableCursor = 305, kNotEnterableCursor = 804, kHandCursor = 555;
 // The zoom tool's: out with Shift, in without.
-constexpr int16_t kToolZoom = 181;
 constexpr int32_t kZoomOutCursor = 559, kZoomInCursor = 560;
 constexpr int32_t kUpDown = 9003, kLeftRight = 9004, kFallingDiagonal = 9005, kRisingDiagonal = 9006;
 

@@ -59,8 +59,6 @@ class VFormObject {
   // entered row); false: Tab moves the form's focus.
   virtual bool HandlesTab() const { return false; }
   virtual void GainFocus(int16_t how);
-  // The form's window was made after this object took the focus.
-  virtual void WindowMade() {}
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}
   // The clear command on the object: false when it has nothing to clear.

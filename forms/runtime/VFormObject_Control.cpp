@@ -860,16 +860,6 @@ void VFormObject_Control::GainFocus(int16_t how) {
   Invalidate();
 }
 
-// Focus given before the form had its window (a record's window opened by a command) left the text
-// without its editor, so its selection was not drawn: the editor is opened now with that selection.
-void VFormObject_Control::WindowMade() {
-  if (!fEditing || fEditor || !HasEntryArea()) return;
-  int32_t start = 0, end = 0;
-  GetEntrySelection(&start, &end);
-  OpenEditor();
-  if (fEditor && !fFilter.HasTemplate()) SetEntrySelection(start, end);
-}
-
 // The chosen text takes the place of the area's and is validated at once; the area stays modified
 // when the entry refused it.
 void VFormObject_Control::ChooseFromList(int16_t list) {

@@ -36,7 +36,6 @@ class VFormObject_Control : public VFormObject {
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
-  void WindowMade() override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool applyDefaults) override;
   bool WantsMouseStillDown() const override { return fPicture.pressed || fThumbPressed; }

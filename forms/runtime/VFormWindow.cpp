@@ -205,7 +205,6 @@ void VFormWindow::MakeView() {
   fView->SetPosition(0, 0, kRedrawNone);
   fView->SetSize(width, height, kRedrawNone);
   fContext->SetFormWindow(this);
-  if (VFormObject* focus = fContext->GetFocusObject()) focus->WindowMade();
 }
 
 VFormWindow::~VFormWindow() {

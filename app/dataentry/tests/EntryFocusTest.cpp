@@ -4,7 +4,6 @@
 // back keeps it there.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,10 +21,8 @@
 #include "forms/runtime/tests/FormStructure.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/ClientRecordServices.h"
-#include "language/core/NamedVariables.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/text/VFrameTextEdit.h"
 
 namespace {
 
@@ -261,44 +258,6 @@ TEST_F(EntryFocusTest, AButtonsClickRaisesItsEventAndTheButtonIsSetBack) {
     EXPECT_EQ(after, c.after) << "query " << c.query;
     EXPECT_EQ(runs, c.runs) << "query " << c.query;
   }
-}
-
-// The entry gives the first area the focus before the form has its window (a new record's window):
-// once the window is made the area has its editor, the whole text selected there, so the selection
-// shows and what is typed replaces it.
-TEST_F(EntryFocusTest, TheFirstAreaFocusedBeforeTheWindowIsMadeHasItsEditorWithTheTextSelected) {
-  Install(7, {"vX:=1"});
-  std::string seen = "(not run)";
-  RunInProcess([&](LanguageTask*) {
-    LangValue text;
-    text.tag = kLangShortString;
-    std::memcpy(text.string, "\x03" "417", 4);
-    unsigned char name[32];
-    SetVariableValue(nullptr, kScopeProcess, P("vA", name), text);
-    std::unique_ptr<FormRecord> form;
-    if (LoadForm(fForm, kTable, &form) != 0 || !form) return;
-    RecordEntryContext entry(kTable, kNewRecord, true);
-    entry.SetForm(std::move(form), kTable);
-    entry.OpenForm();
-    auto* first = dynamic_cast<VFormObject_Control*>(entry.GetFocusObject());
-    if (!first || first->GetTextEditor()) {
-      seen = first ? "(an editor before the window)" : "(no focus at open)";
-      return;
-    }
-    const TbRect bounds{100, 100, 300, 400};
-    TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
-    if (!mac) return;
-    {
-      VFormWindow window(mac, &entry);
-      VFrameTextEdit* editor = first->GetTextEditor();
-      int32_t start = -1, end = -1;
-      if (editor) editor->GetSelection(&start, &end);
-      seen = editor ? std::to_string(start) + "-" + std::to_string(end) : "(no editor)";
-      entry.CloseForm();
-    }
-    TbDisposeWindow(mac);
-  });
-  EXPECT_EQ(seen, "0-3");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "design/formeditor/LayoutEntryOrder.h"
 #include "design/formeditor/LayoutHandScroll.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/LayoutZoom.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formobjects/PropertyList.h"
 #include "design/formeditor/TableForms.h"
@@ -121,7 +122,7 @@ class RulerHoverScreen : public WindowScreen {
   static int32_t TheShownCursor() {
     const TbCursor* shown = TbGetCurrentCursor();
     if (shown == TbArrowCursor()) return 0;
-    for (int16_t id : {300, 305, 555, 804, 9003, 9004, 9005, 9006, 9008, 9009}) {
+    for (int16_t id : {300, 305, 555, 559, 560, 804, 9003, 9004, 9005, 9006, 9008, 9009}) {
       TbCursor shape{};
       if (ReadCursorResource(TbGetResource(TbFourCC("CURS"), id), &shape) && std::memcmp(&shape, shown, sizeof shape) == 0)
         return id;
@@ -214,6 +215,7 @@ TEST_F(RulerHoverScreen, TheCursorTellsWhatAPressWouldTakeWhereTheMouseRests) {
       {"an object not selected", kToolArrow, form(70, 350), 0},
       {"the ground", kToolArrow, form(250, 500), 0},
       {"the hand anywhere in the view", kToolHand, form(250, 500), 555},
+      {"the zoom tool", kToolZoom, form(250, 500), 560},
       {"the entry order over a field", kToolEntryOrder, form(160, 350), 305},
       {"the entry order over the ground", kToolEntryOrder, form(250, 500), 804},
       {"a creation tool over the selected object", kToolRect, form(70, 120), 0},
