@@ -64,17 +64,20 @@ int32_t LayoutCursorAt(LayoutEditor& e, TbPoint local, bool shift) {
 
 void ShowLayoutCursor(int32_t cursor) {
   FormEditorState& st = TheFormEditorState();
+  // The number asked is kept even when it shows as the arrow (a program without the resource), so
+  // that the resource is not looked for again at every rest.
   st.layoutCursor = cursor;
+  const TbCursor* shape = nullptr;
   if (cursor >= 1 && cursor <= 4) {
-    if (const TbCursor* own = TbGetCursor(int16_t(cursor))) return TbSetCursor(own);
+    shape = TbGetCursor(int16_t(cursor));
   } else if (cursor > 4 && cursor <= INT16_MAX) {
     TbHandle resource = TbGetResource(TbFourCC("CURS"), int16_t(cursor));
-    const bool read = ReadCursorResource(resource, &st.layoutCursorShape);
+    if (ReadCursorResource(resource, &st.layoutCursorShape)) shape = &st.layoutCursorShape;
     if (resource) TbReleaseResource(resource);
-    if (read) return TbSetCursor(&st.layoutCursorShape);
   }
-  st.layoutCursor = kArrow;
-  TbInitCursor();
+  if (shape) TbSetCursor(shape);
+  else TbInitCursor();
+  st.layoutCursorShown = TbGetCurrentCursor();
 }
 
 void LayoutWindowsIdle() {
@@ -102,12 +105,9 @@ void LayoutWindowsIdle() {
     }
   }
   // What a drag showed, or another window, may have put another cursor up since.
-  const TbCursor* shown = TbGetCurrentCursor();
-  const TbCursor* kept = st.layoutCursor == kArrow                             ? TbArrowCursor()
-                         : st.layoutCursor >= 1 && st.layoutCursor <= 4 ? TbGetCursor(int16_t(st.layoutCursor))
-                                                                        : &st.layoutCursorShape;
+  const bool replaced = TbGetCurrentCursor() != st.layoutCursorShown;
   if (over) {
-    if (wanted != st.layoutCursor || shown != kept) ShowLayoutCursor(wanted);
+    if (wanted != st.layoutCursor || replaced) ShowLayoutCursor(wanted);
   } else if (st.layoutCursor != kArrow) {
     // Set once as the mouse leaves; another window's own cursor is then its business.
     ShowLayoutCursor(kArrow);
