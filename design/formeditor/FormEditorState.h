@@ -13,6 +13,7 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutGridEditing.h"
 #include "design/formeditor/PropertiesChoosers.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/views/DesignWindowDrops.h"
 
@@ -52,6 +53,11 @@ struct FormEditorState {
   // serve.
   std::vector<std::unique_ptr<LayoutWindowRecord>> layouts;
   LayoutWindowRecord* current = nullptr;
+  // The cursor the layout window last set under the mouse (0 the arrow), the shape read for it and
+  // the one the screen was given.
+  int32_t layoutCursor = 0;
+  TbCursor layoutCursorShape{};
+  const TbCursor* layoutCursorShown = nullptr;
   FormEditorSettingsValues settings;
   // The colours of new objects, once the colour menu chose them with nothing selected.
   std::optional<int32_t> defaultForeColor, defaultBackColor;

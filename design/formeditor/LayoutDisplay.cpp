@@ -145,6 +145,7 @@ void DrawMarkerTabs(const LayoutEditor& e) {
     const TbRect tab = MarkerTabRect(e, v);
     TbPaintRect(&tab);
   }
+  DrawMarkerTabLetters(e);
   const int16_t h = e.FormToWindow(e.WidthMarker(), true);
   if (h >= e.hRulerRect.left && h < e.hRulerRect.right) {
     const TbRect tab = WidthMarkerTabRect(e, h);

@@ -61,6 +61,11 @@ std::vector<MarkerLabel> MarkerLabels(const LayoutEditor& editor);
 // horizontal one.
 TbRect MarkerTabRect(const LayoutEditor& editor, int16_t v);
 TbRect WidthMarkerTabRect(const LayoutEditor& editor, int16_t h);
+// The one-letter label beside a marker's tab (list 21): the header's and the additional headers'
+// (numbered from 1 down the form), the detail's, the breaks' (numbered from 0 up the form from the
+// last) and the footer's; and all of them drawn into the current port beside the tabs.
+std::string MarkerTabLetter(const LayoutEditor& editor, int16_t index);
+void DrawMarkerTabLetters(const LayoutEditor& editor);
 
 // The display options' pop-up of the editor's palette: its items in the order of the bits of the
 // window's "fe_display" value (the form area, the rulers, the page limits, the inherited form, page 0,

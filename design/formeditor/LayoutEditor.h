@@ -355,6 +355,14 @@ class LayoutEditor {
   // additional header; the footer and the detail make none and are dragged themselves (the detail
   // refused). -1 when a full set leaves nothing to drag; `refused` says the user is told (a beep).
   int16_t AddMarkerCopy(int16_t index, bool* refused);
+  // The markers as the property list's rows 60 to 83 read and type them (LayoutEditorMarkerRows.cpp):
+  // a marker in use reads its position, another no value. A value moves a marker in use within its
+  // neighbours, or puts the next additional header or break at it; an empty row takes an additional
+  // header or a break out (the only break stays). 1 when the form changed (one step of the history),
+  // 0 when nothing was to change, -1 when it was refused.
+  static bool IsMarkerProperty(int32_t property) { return property >= 60 && property <= 83; }
+  bool GetMarkerProperty(int32_t property, PropertyValue* value) const;
+  int16_t SetMarkerFromProperty(int32_t property, const int32_t* value);
   // The width marker: a horizontal position of the horizontal ruler, 0 to 1000.
   int16_t WidthMarker() const;
   void SetWidthMarker(int16_t position);

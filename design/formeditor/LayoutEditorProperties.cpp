@@ -82,6 +82,8 @@ void LayoutEditor::ForEachSelectedObject(const std::function<void(LayoutObject&)
 }
 
 int16_t LayoutEditor::GetFormPropertyState(int32_t property) const {
+  // A marker's row shows whether or not the marker is in use: typing a value there adds it.
+  if (IsMarkerProperty(property)) return KindHasProperty(kFormKind, property) && HasFormEntry() ? 1 : 0;
   PropertyValue value;
   if (!KindHasProperty(kFormKind, property) || !GetFormProperty(property, &value)) return 0;
   const FormHeader& h = fHeader;
@@ -99,6 +101,7 @@ int16_t LayoutEditor::GetFormPropertyState(int32_t property) const {
 }
 
 bool LayoutEditor::GetFormProperty(int32_t property, PropertyValue* value) const {
+  if (IsMarkerProperty(property)) return GetMarkerProperty(property, value);
   const FormHeader& h = fHeader;
   switch (property) {
     case kPropFormTitle: *value = PropertyValue::Text(h.title); return true;

@@ -16,6 +16,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/views/VCursor.h"
 
 namespace {
@@ -41,6 +42,34 @@ class CursorScope {
 
  private:
   TbCursor fShape{};
+};
+
+// Held past the view's edge the view scrolls an arrow step that way, no oftener than every 5 ticks:
+// down or right always, up or left only while it is scrolled that way. True when it moved.
+class EdgeScroller {
+ public:
+  EdgeScroller(LayoutEditor& e, bool horizontal, const std::function<void()>& scrolled)
+      : fEditor(e), fHorizontal(horizontal), fScrolled(scrolled) {}
+  bool Follow(TbPoint p) {
+    constexpr uint32_t kTicks = 5;
+    constexpr int16_t kArrowDown = 21, kArrowUp = 20;
+    const TbRect& view = fEditor.viewRect;
+    const int16_t at = fHorizontal ? p.h : p.v, low = fHorizontal ? view.left : view.top;
+    const int16_t high = fHorizontal ? view.right : view.bottom;
+    const int16_t offset = fHorizontal ? fEditor.hScroll : fEditor.vScroll;
+    const int16_t part = at >= high ? kArrowDown : at < low && offset < 0 ? kArrowUp : 0;
+    if (part == 0 || !fScrolled || TbTickCount() - fLast <= kTicks) return false;
+    fLast = TbTickCount();
+    if (!fEditor.ScrollByPart(fHorizontal, part)) return false;
+    fScrolled();
+    return true;
+  }
+
+ private:
+  LayoutEditor& fEditor;
+  const bool fHorizontal;
+  const std::function<void()>& fScrolled;
+  uint32_t fLast = 0;
 };
 
 TbPoint Mouse() {
@@ -92,7 +121,7 @@ bool WidthMarkerAtWindowPoint(const LayoutEditor& e, TbPoint local) {
 }
 
 bool TrackMarker(LayoutEditor& e, int16_t index, TbPoint local, uint16_t modifiers,
-                 const std::function<void(bool)>& redraw) {
+                 const std::function<void(bool)>& redraw, const std::function<void()>& scrolled) {
   if (!e.MarkerInUse(index)) return false;
   const bool withBelow = (modifiers & kTbShiftKey) != 0;
   if (modifiers & kTbCmdKey) {
@@ -139,9 +168,12 @@ bool TrackMarker(LayoutEditor& e, int16_t index, TbPoint local, uint16_t modifie
   const double startReal = e.WindowToFormReal(local.v, false);
   int16_t shownAt = start;
   bool objectsMoved = false;
+  // The form point under the mouse counts what the view scrolled under it.
+  EdgeScroller edge(e, false, scrolled);
   for (;;) {
     const bool down = TbStillDown();
     const TbPoint p = Mouse();
+    if (down) edge.Follow(p);
     if (onSide(p.h)) {
       const int32_t moved = int32_t(start) + int32_t(e.WindowToFormReal(p.v, false) - startReal);
       const int16_t at = int16_t(std::clamp<int32_t>(moved, low, high));
@@ -171,7 +203,8 @@ bool TrackMarker(LayoutEditor& e, int16_t index, TbPoint local, uint16_t modifie
   return true;
 }
 
-bool TrackWidthMarker(LayoutEditor& e, TbPoint local, const std::function<void(bool)>& redraw) {
+bool TrackWidthMarker(LayoutEditor& e, TbPoint local, const std::function<void(bool)>& redraw,
+                      const std::function<void()>& scrolled) {
   if (!e.HasFormEntry()) return false;
   e.BeginUndoStep(kMarkerStep);
   const int16_t start = e.WidthMarker();
@@ -179,14 +212,16 @@ bool TrackWidthMarker(LayoutEditor& e, TbPoint local, const std::function<void(b
   const TbRect& ruler = e.hRulerRect;
   CursorScope cursor(kWidthMarkerCursor);
   int16_t shownAt = -1;
+  EdgeScroller edge(e, true, scrolled);
   for (;;) {
     const bool down = TbStillDown();
     const TbPoint p = Mouse();
+    const bool scrolledNow = down && edge.Follow(p);
     // Above or below the ruler the marker goes back where it was.
     const bool along = p.v >= ruler.top && p.v < ruler.bottom;
     const int16_t at = along ? int16_t(std::clamp<int32_t>(int32_t(start) + int32_t(e.WindowToFormReal(p.h, true) - startReal), 0, 1000))
                              : start;
-    if (at != shownAt) {
+    if (at != shownAt || scrolledNow) {
       e.SetWidthMarker(at);
       shownAt = at;
       redraw(false);

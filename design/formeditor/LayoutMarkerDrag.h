@@ -20,7 +20,10 @@ bool WidthMarkerAtWindowPoint(const LayoutEditor& editor, TbPoint local);
 
 // Follows the press on a marker (as MarkerAtWindowPoint found it) until the button comes up, the
 // modifiers of the press deciding as above. `redraw` draws the window again, the preview made anew
-// first when objects changed. True when the form changed.
+// first when objects changed. Held past the view's edge (below it, or above it while scrolled; right
+// or left for the width marker) the view scrolls an arrow step every few ticks and `scrolled` shows it
+// at its new offsets. True when the form changed.
 bool TrackMarker(LayoutEditor& editor, int16_t index, TbPoint local, uint16_t modifiers,
-                 const std::function<void(bool objectsChanged)>& redraw);
-bool TrackWidthMarker(LayoutEditor& editor, TbPoint local, const std::function<void(bool objectsChanged)>& redraw);
+                 const std::function<void(bool objectsChanged)>& redraw, const std::function<void()>& scrolled);
+bool TrackWidthMarker(LayoutEditor& editor, TbPoint local, const std::function<void(bool objectsChanged)>& redraw,
+                      const std::function<void()>& scrolled);

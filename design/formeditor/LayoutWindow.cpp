@@ -15,6 +15,7 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutDisplay.h"
+#include "design/formeditor/LayoutHandScroll.h"
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutMarkerDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
@@ -25,6 +26,7 @@
 #include "design/formeditor/LayoutWindowDrops.h"
 #include "design/formeditor/LayoutZoom.h"
 #include "design/formeditor/LayoutSubforms.h"
+#include "design/formeditor/LayoutToolKeys.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/SelectionResizer.h"
 #include "design/formeditor/TableForms.h"
@@ -61,7 +63,7 @@ constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
 const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text",    "Rect", "Line", "Oval", "Button",
-                                                         "Area",  "Save",  "Display", "Zoom", "",     "Revert"};
+                                                         "Area",  "Save",  "Display", "Zoom", "",     "Hand", "Revert"};
 constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow, kToolField, kToolText,   kToolRect,
                                                         kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
@@ -147,7 +149,8 @@ void DrawPalette(LayoutWindowRecord& s) {
     const TbRect r{1, int16_t(i * kPaletteButtonWidth + 1), int16_t(kPaletteHeight - 1),
                    int16_t((i + 1) * kPaletteButtonWidth - 1)};
     const bool chosen = (i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool()) ||
-                        (i == kPaletteZoomToolButton && s.editor->CurrentTool() == kToolZoom);
+                        (i == kPaletteZoomToolButton && s.editor->CurrentTool() == kToolZoom) ||
+                        (i == kPaletteHandButton && s.editor->CurrentTool() == kToolHand);
     TbRGBForeColor(chosen ? &kGrey : &kWhite);
     TbPaintRect(&r);
     TbRGBForeColor(&kBlack);
@@ -376,17 +379,21 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   TbGlobalToLocal(&local);
   if (PressInScrollBar(s, local)) return;
   const TbPoint at = e.WindowToFormPoint(local);
-  // A marker's tab in the rulers or its label drags it; the rulers take no other press.
-  if (!(event.modifiers & kTbControlKey) && e.CurrentTool() == kToolArrow) {
+  const TbRect& view = e.viewRect;
+  const bool inView = local.h >= view.left && local.h < view.right && local.v >= view.top && local.v < view.bottom;
+  // A marker's tab in the rulers (whatever the tool) or its label (with the arrow) drags it; the
+  // rulers take no other press.
+  if (!(event.modifiers & kTbControlKey) && (!inView || e.CurrentTool() == kToolArrow)) {
     const auto redraw = [&s](bool objectsChanged) {
       if (objectsChanged) RefreshPreview(s);
       DrawRecord(s);
     };
+    const auto scrolled = [&s] { ShowScrolled(s); };
     bool changed = false, pressed = true;
     if (const int16_t marker = MarkerAtWindowPoint(e, local); marker >= 0)
-      changed = TrackMarker(e, marker, local, event.modifiers, redraw);
+      changed = TrackMarker(e, marker, local, event.modifiers, redraw, scrolled);
     else if (WidthMarkerAtWindowPoint(e, local))
-      changed = TrackWidthMarker(e, local, redraw);
+      changed = TrackWidthMarker(e, local, redraw, scrolled);
     else
       pressed = false;
     if (pressed) {
@@ -394,8 +401,12 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
       return;
     }
   }
-  const TbRect& view = e.viewRect;
-  if (local.h < view.left || local.h >= view.right || local.v < view.top || local.v >= view.bottom) return;
+  if (!inView) return;
+  // The hand drags the view.
+  if (e.CurrentTool() == kToolHand && !(event.modifiers & kTbControlKey)) {
+    TrackHandScroll(e, local, [&s] { ShowScrolled(s); });
+    return;
+  }
   // A list box edited as a live grid has its own context menu.
   if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
@@ -537,6 +548,8 @@ void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
       s.gridEditing.reset();  // its object goes with the pages
       if (s.editor->RevertToStructureForm()) Changed(s);
     }
+  } else if (button == kPaletteHandButton) {
+    s.editor->SetTool(kToolHand);
   } else if (button < kSaveButton && !DragPaletteTool(kPaletteTools[button], event.where)) {
     s.editor->SetTool(kPaletteTools[button]);
   }
@@ -568,6 +581,11 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
     if (!e.NudgeSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0),
                           int16_t(c == kUp ? -step : c == kDown ? step : 0), (event.modifiers & kTbCmdKey) != 0))
       return;
+  } else if (!(event.modifiers & kTbCmdKey) && c > ' ' && c < kDelete) {
+    // A letter chooses its tool by the editor's key table, as a press on the palette would.
+    if (!ChooseToolByKey(e, c, (event.modifiers & kTbShiftKey) != 0)) TbSysBeep(1);
+    DrawPalette(s);
+    return;
   } else {
     return;
   }
@@ -906,6 +924,15 @@ bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
       if (!IsLayoutWindow(TbWindowFromMessage(event.message))) return false;
       LayoutWindowEvent(event);
       return true;
+    case kTbWheelEvent: {
+      // The wheel scrolls the form's view under the mouse, whichever window is in front.
+      TbWindowPtr under = nullptr;
+      if (TbFindWindow(event.where, &under) != kTbInContent) return false;
+      LayoutWindowRecord* s = RecordOf(under);
+      if (!s || under != s->window || !s->editor) return false;
+      if (WheelScroll(*s->editor, int16_t(int32_t(event.message)), (event.modifiers & kTbShiftKey) != 0)) ShowScrolled(*s);
+      return true;
+    }
     default: return false;
   }
 }

@@ -17,13 +17,16 @@
 
 // The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
 constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
-// arrow, field, text, rectangle, line, oval, button, plug-in area, Save, Display, the zoom tool, the zoom
-constexpr int16_t kPaletteButtons = 12;
+// arrow, field, text, rectangle, line, oval, button, plug-in area, Save, Display, the zoom tool, the zoom,
+// the hand
+constexpr int16_t kPaletteButtons = 13;
 constexpr int16_t kPaletteSaveButton = 8;
 // The display options' pop-up (the window's "fe_display"): what the form's view shows.
 constexpr int16_t kPaletteDisplayButton = 9;
 // The zoom tool, and the zoom pop-up ("tZoom"), which shows the view's factor.
 constexpr int16_t kPaletteZoomToolButton = 10, kPaletteZoomButton = 11;
+// The hand tool, which drags the view over the form.
+constexpr int16_t kPaletteHandButton = 12;
 // A user editing a form has one more, behind them: Revert, to the structure's own form.
 constexpr int16_t kPaletteRevertButton = kPaletteButtons;
 

@@ -401,6 +401,18 @@ void PropertiesPanel::HandlePropertyCommand(const VCommand& command) {
     ChangeKindOfSelection(Std(text));
     return;
   }
+  if (LayoutEditor::IsMarkerProperty(property) && !fEditor->HasSelection()) {
+    // An output marker's place: emptied takes the marker out; a value outside its neighbours is
+    // refused and the row shows the marker's place again.
+    int32_t number = 0;
+    const bool emptied = HoldsNoValue(command) || Std(text).find_first_not_of(' ') == std::string::npos;
+    const bool read = emptied || ParseNumber(Std(text), &number);
+    const int16_t outcome = read ? fEditor->SetMarkerFromProperty(property, emptied ? nullptr : &number) : int16_t(-1);
+    if (outcome < 0) TbSysBeep(5);
+    fRefreshPending = true;
+    if (outcome > 0 && onChanged) onChanged();
+    return;
+  }
   if (HoldsNoValue(command)) {
     return;
   } else if (IsTextProperty(property)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "design/formeditor/LayoutCursor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/TableForms.h"
@@ -100,7 +101,10 @@ bool CUserFormEditorDlog::OpenEditor() {
   TbEventRecord event{};
   while (LayoutEditorWindow() == window && window && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kEditorWait)) Dispatch(event);
-    else PropertiesWindowIdle();
+    else {
+      PropertiesWindowIdle();
+      LayoutWindowsIdle();
+    }
   }
   // The properties window goes with the editor it served.
   ClosePropertiesWindow();

@@ -9,6 +9,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/FormSearchEntries.h"
+#include "design/formeditor/LayoutCursor.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/structure/DesignCommands.h"
@@ -108,6 +109,11 @@ void Dispatch(TbEventRecord& event) {
   if ((event.what == kTbMouseDown && TbFindWindow(event.where, &under) == kTbInMenuBar) ||
       ((event.what == kTbKeyDown || event.what == kTbAutoKey) && (event.modifiers & kTbCmdKey)))
     UpdateDesignMenus();
+  // A key while a form editor's window is in front is its own, though a dialog of the process (the
+  // explorer that opened it) may still count as the active window.
+  if ((event.what == kTbKeyDown || event.what == kTbAutoKey) && IsLayoutWindow(TbFrontWindow()) &&
+      TakeLayoutWindowsEvent(event))
+    return;
   // The explorer and the other dialogs of the process take their windows' events one at a time.
   if (ExplorerTakesMenuEvent(&event) || RouteEventToDialog(&event)) return;
   if (TakeLayoutWindowsEvent(event)) return;
@@ -192,6 +198,7 @@ void DesignProcessMain() {
       RouteEventToDialog(&idle);
       StructureWindowIdle();
       PropertiesWindowIdle();
+      LayoutWindowsIdle();
       UpdateDesignMenus();
     }
     RunPendingDesignCommand();

@@ -39,6 +39,9 @@ constexpr int16_t kOtherTypeLength = 30, kShortestAlpha = 2, kLongestAlpha = 80;
 
 constexpr uint8_t kListTypes[] = {kFieldAlpha, kFieldText,    kFieldReal,    kFieldInteger, kFieldLong,  kFieldDate,
                                   kFieldTime,  kFieldBoolean, kFieldPicture, kFieldSubtable, kFieldBlob};
+// Each listed type's name in list 21, as the structure window names the types.
+constexpr int16_t kListTypeNames[] = {1, 4, 2, 14, 15, 3, 16, 17, 5, 6, 19};
+static_assert(sizeof kListTypeNames / sizeof kListTypeNames[0] == sizeof kListTypes);
 
 struct CheckBit {
   const char* name;
@@ -275,7 +278,7 @@ FieldPropertiesDialog::~FieldPropertiesDialog() {
 
 bool FieldPropertiesDialog::BeforeOpen() {
   std::vector<std::string> types;
-  for (uint8_t type : kListTypes) types.push_back(Text(21, int16_t(type + 1)));
+  for (int16_t item : kListTypeNames) types.push_back(Text(21, item));
   SetTextArray("ListType", types);
   std::vector<std::string> names;
   fChoiceLists.clear();

@@ -16,7 +16,11 @@
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserModeWindow.h"
+#include "design/formeditor/FormEditorState.h"
+#include "design/formeditor/LayoutHandScroll.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/DesignObjects.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/Scheduler.h"
 #include "design/structure/FieldProperties.h"
@@ -288,6 +292,42 @@ TEST_F(StructureEditingClient, AnEntrysDesignButtonTakesTheDesignerIntoTheDesign
 
 namespace {
 
+// A form made for the first table opens in the design process's form editor; with the hand chosen, the
+// mouse resting over the form's view has the window ask for the hand's cursor once the process has
+// rested, and for the arrow again once the mouse is elsewhere.
+TEST_F(StructureEditingClient, TheFormEditorSetsItsCursorWhileTheDesignProcessRests) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  ASSERT_TRUE(DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationDesignItem));
+  ASSERT_TRUE(DesignProcessRunning());
+  ASSERT_NE(NewFormOfTable(1, true, true), 0);
+  RunPassesWhile([] { return LayoutEditorWindow() == nullptr; });
+  TbWindowPtr window = LayoutEditorWindow();
+  LayoutEditor* editor = CurrentLayoutEditor();
+  ASSERT_TRUE(window && editor) << "the form's editor opened in the design process";
+  editor->SetTool(kToolHand);
+  const TbRect& view = editor->viewRect;
+  TbPoint at{int16_t((view.top + view.bottom) / 2), int16_t((view.left + view.right) / 2)};
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbLocalToGlobal(&at);
+  TbSetPort(saved);
+  // The server's program holds no cursor images: the number the window asked for tells.
+  const int32_t& asked = TheFormEditorState().layoutCursor;
+  DisplayMoveMouse(DisplayPoint{at.v, at.h});
+  RunPassesWhile([&] { return asked != 555; });
+  EXPECT_EQ(asked, 555) << "the hand's cursor over the view";
+  DisplayMoveMouse(DisplayPoint{2, 2});
+  RunPassesWhile([&] { return asked != 0; });
+  EXPECT_EQ(asked, 0) << "the arrow once the mouse left";
+  editor->SetTool(kToolArrow);
+  QuitDesign();
+  RunPassesWhile([] { return DesignProcessRunning(); });
+  EXPECT_FALSE(DesignProcessRunning());
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
+
 // The design process's loop hands a command key of the band's menus to the shell, as every window's
 // loop does; a key no item takes goes to the structure window.
 int32_t gShellChoice = 0;
@@ -498,6 +538,10 @@ TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClient
   ASSERT_NE(dialog, nullptr) << "the double click opened the field's dialog";
   EXPECT_EQ(dialog->GetVariableText("fieldname"), "Key");
   EXPECT_EQ(dialog->GetVariableLong("ListType"), ListPositionOfFieldType(kFieldLong));
+  // Each type's name at its place, as the structure window names them.
+  for (const auto& [type, name] : {std::pair{kFieldText, "Text"}, {kFieldDate, "Date"}, {kFieldLong, "Longint"},
+                                   {kFieldBoolean, "Boolean"}, {kFieldBlob, "BLOB"}})
+    EXPECT_EQ(dialog->GetArrayElementText("ListType", int16_t(ListPositionOfFieldType(type))), name);
 
   // The popup's list opens on the current type; Alpha is four rows up.
   VFormObject* popup = DialogObject(dialog, "ListType");
