@@ -836,8 +836,7 @@ bool AcceptWaiting(int listenFd, bool secure) {
       }
       return true;
     }
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Replies go out at once: the listening socket's TCP_NODELAY came with the connection.
     sockaddr_in at{};
     socklen_t atSize = sizeof at;
     getsockname(fd, reinterpret_cast<sockaddr*>(&at), &atSize);
@@ -1020,6 +1019,8 @@ int OpenListeningSocket(uint32_t address, uint16_t port, int32_t* reason) {
   }
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  // Each accepted connection inherits it, which spares a call a connection.
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   sockaddr_in at{};
   at.sin_family = AF_INET;
   at.sin_port = htons(port);
