@@ -162,6 +162,8 @@ bool FillMethodList(HierList* list) {
 
 void ExecuteMethod(int16_t methodNumber, const MethodPlace& place) {
   if (methodNumber == 0) return;
+  // An error the last method left here (kept by its dialog) would stop this one at its first line.
+  PendingRuntimeError() = 0;
   const int16_t position = FindMethodPosition(methodNumber);
   if (position <= 0) return;
   const ProjectMethodEntry entry = ProjectMethodAt(position);

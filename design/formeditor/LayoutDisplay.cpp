@@ -9,6 +9,7 @@
 #include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/LayoutEditor.h"
 #include "design/formeditor/LayoutScrollBars.h"
+#include "design/formeditor/LayoutZoom.h"
 #include "design/formeditor/TableForms.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbPorts.h"
@@ -287,6 +288,11 @@ void DrawDisplayOverKnobs(const LayoutEditor& e) {
 }
 
 bool DoDisplayMenuCommand(LayoutEditor& e, int16_t item) {
+  if (item >= kDisplayZoomFirst && item < kDisplayZoomFirst + kZoomFactorCount) {
+    // About the view's top-left corner; the factor the view has already is no change.
+    e.ZoomAround(ZoomFactor(int16_t(item - kDisplayZoomFirst)), TbPoint{e.viewRect.top, e.viewRect.left}, false);
+    return true;
+  }
   switch (item) {
     case kDisplayInheritedForm: e.ToggleInheritedForm(); return true;
     case kDisplayPage0: e.TogglePage0(); return true;
@@ -312,6 +318,12 @@ void MarkDisplayMenu(TbMenuHandle menu, const LayoutEditor* e) {
     if (e) TbEnableMenuItem(menu, item);
     else TbDisableMenuItem(menu, item);
     TbCheckMenuItem(menu, item, e && e->Shows(option));
+  }
+  for (int16_t i = 0; i < kZoomFactorCount && kDisplayZoomFirst + i <= TbCountMenuItems(menu); ++i) {
+    const int16_t item = int16_t(kDisplayZoomFirst + i);
+    if (e) TbEnableMenuItem(menu, item);
+    else TbDisableMenuItem(menu, item);
+    TbCheckMenuItem(menu, item, e && e->Zoom() == ZoomFactor(i));
   }
 }
 

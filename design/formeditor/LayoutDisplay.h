@@ -24,6 +24,8 @@ enum : int16_t {
   kDisplayMarkers = 6,
   kDisplayMarkerLabels = 7,
   kDisplayFormArea = 8,
+  // The view's zoom: 50% to 800%, one item a factor from the smallest.
+  kDisplayZoomFirst = 10,
 };
 // The rulers' bands: the horizontal one's height, the vertical one's width.
 constexpr int16_t kRulerHeight = 17, kRulerWidth = 41;

@@ -770,7 +770,8 @@ int16_t LayoutEditor::FormToWindow(int16_t c, bool horizontal) const {
   const int32_t origin = horizontal ? viewRect.left : viewRect.top;
   const int32_t scroll = horizontal ? hScroll : vScroll;
   const double scaled = c * fZoom + (c < 0 ? -0.01 : 0.01);
-  return int16_t(origin + scroll + viewInset + int32_t(std::trunc(scaled)));
+  // Far objects at a large zoom lie past what 16 bits hold: they stay far rather than wrap round.
+  return int16_t(std::clamp<int32_t>(origin + scroll + viewInset + int32_t(std::trunc(scaled)), -32000, 32000));
 }
 
 int16_t LayoutEditor::WindowToForm(int16_t w, bool horizontal) const {

@@ -278,6 +278,14 @@ class LayoutEditor {
   double NextZoom(bool smaller) const;
   void SetZoom(double zoom) { fZoom = zoom; }
   double Zoom() const { return fZoom; }
+  // The view at the factor, the form point under the window point kept at the view's centre (or its
+  // top-left corner); the offsets never positive, the bars' ranges and values following
+  // (LayoutZoom.cpp). False when the view was at that factor already.
+  bool ZoomAround(double factor, TbPoint windowPoint, bool centre);
+  // A selected object's knobs keep their size in the window at every factor: the knob's rectangle in
+  // the window, and the knob (FindKnobAt's numbering, 0 for none) under a form point.
+  TbRect KnobWindowRect(const LayoutObject& object, int16_t knob) const;
+  int16_t KnobAt(const LayoutObject& object, TbPoint formPoint) const;
   TbRect viewRect{0, 0, 0, 0};
   int16_t hScroll = 0, vScroll = 0, viewInset = 0;
   // The window's two scroll bars (LayoutScrolling.cpp): a step is 8 pixels, so each offset is -8

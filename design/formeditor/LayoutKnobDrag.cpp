@@ -27,7 +27,7 @@ LayoutObject* KnobObjectAt(LayoutEditor& e, TbPoint at, int16_t* knob) {
   if (e.CurrentTool() != kToolArrow) return nullptr;
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
     if (o->selected)
-      if (const int16_t k = o->FindKnobAt(at)) {
+      if (const int16_t k = e.KnobAt(*o, at)) {
         *knob = k;
         return o;
       }

@@ -31,7 +31,7 @@ int16_t Clamp(int32_t v, int32_t low, int32_t high) { return int16_t(std::max(lo
 std::vector<LayoutObject*> CarriedObjects(LayoutEditor& e, TbPoint at, bool shift) {
   if (e.CurrentTool() != kToolArrow) return {};
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
-    if (o->selected && o->FindKnobAt(at)) return {};
+    if (o->selected && e.KnobAt(*o, at)) return {};
   LayoutObject* hit = e.ObjectAt(at);
   if (!hit || (shift && hit->selected)) return {};
   std::vector<LayoutObject*> carried;

@@ -23,6 +23,7 @@
 #include "design/formeditor/LayoutSelectionDrag.h"
 #include "design/formeditor/LayoutPluginAreas.h"
 #include "design/formeditor/LayoutWindowDrops.h"
+#include "design/formeditor/LayoutZoom.h"
 #include "design/formeditor/LayoutSubforms.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formeditor/SelectionResizer.h"
@@ -59,8 +60,8 @@ constexpr int16_t kSaveButton = kPaletteSaveButton;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field",  "Text", "Rect", "Line",   "Oval",
-                                                         "Button", "Area", "Save", "Display", "Revert"};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text",    "Rect", "Line", "Oval", "Button",
+                                                         "Area",  "Save",  "Display", "Zoom", "",     "Revert"};
 constexpr int16_t kPaletteTools[kPaletteSaveButton] = {kToolArrow, kToolField, kToolText,   kToolRect,
                                                         kToolLine,  kToolOval,  kToolButton, kToolPluginArea};
 
@@ -128,7 +129,7 @@ void DrawKnobs(LayoutEditor& e) {
     if (!o->selected) continue;
     for (int16_t k = 1; k <= 8; ++k) {
       if (!o->IsFreelyResizable() && k != 5) continue;
-      const TbRect r = e.FormToWindowRect(LayoutObject::KnobRect(o->bounds, k));
+      const TbRect r = e.KnobWindowRect(*o, k);
       TbPaintRect(&r);
     }
   }
@@ -145,13 +146,14 @@ void DrawPalette(LayoutWindowRecord& s) {
   for (int16_t i = 0; i < PaletteButtonCount(*s.editor); ++i) {
     const TbRect r{1, int16_t(i * kPaletteButtonWidth + 1), int16_t(kPaletteHeight - 1),
                    int16_t((i + 1) * kPaletteButtonWidth - 1)};
-    const bool chosen = i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool();
+    const bool chosen = (i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool()) ||
+                        (i == kPaletteZoomToolButton && s.editor->CurrentTool() == kToolZoom);
     TbRGBForeColor(chosen ? &kGrey : &kWhite);
     TbPaintRect(&r);
     TbRGBForeColor(&kBlack);
     TbFrameRect(&r);
     TbMoveTo(int16_t(r.left + 5), int16_t(r.bottom - 7));
-    DrawString(kPaletteTitles[i]);
+    DrawString(i == kPaletteZoomButton ? ZoomText(s.editor->Zoom()) : kPaletteTitles[i]);
   }
 }
 
@@ -236,9 +238,10 @@ LayoutGridEditing* GridEditingFor(LayoutWindowRecord& s, LayoutObject* object) {
 // A press inside a selected list box, clear of its edge (which moves the object), is the grid's.
 bool PressInListBox(LayoutWindowRecord& s, TbPoint at, const TbEventRecord& event) {
   LayoutEditor& e = *s.editor;
-  if (e.CurrentTool() != kToolArrow) return false;
+  // The live grid works in the window's pixels, which are the form's only at 100%.
+  if (e.CurrentTool() != kToolArrow || e.Zoom() != 1.0) return false;
   for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
-    if (o->selected && o->FindKnobAt(at)) return false;
+    if (o->selected && e.KnobAt(*o, at)) return false;
   LayoutObject* hit = e.ObjectAt(at);
   if (!hit || !hit->IsListBox() || !hit->selected) return false;
   const TbRect& b = hit->bounds;
@@ -396,6 +399,10 @@ void PressInForm(LayoutWindowRecord& s, const TbEventRecord& event) {
   // A list box edited as a live grid has its own context menu.
   if (PressInListBox(s, at, event)) return;
   if (event.modifiers & kTbControlKey) return ContextMenuAt(e, at, event.where);
+  if (e.CurrentTool() == kToolZoom) {
+    if (TrackZoomTool(e, local, event.modifiers, [&s] { ShowScrolled(s); })) Changed(s);
+    return;
+  }
   TbPoint release{};
   bool moved = false;
   // The outline follows the mouse over this form, the frame of the copies over another editor's.
@@ -513,6 +520,17 @@ void PressInPalette(LayoutWindowRecord& s, const TbEventRecord& event) {
       TbDisposeMenu(menu);
       if ((choice >> 16) == kDisplayPopupMenu && DoDisplayPopupItem(*s.editor, int16_t(choice & 0xFFFF))) Changed(s);
     }
+  } else if (button == kPaletteZoomToolButton) {
+    s.editor->SetTool(kToolZoom);
+  } else if (button == kPaletteZoomButton) {
+    TbPoint under{kPaletteHeight, int16_t(button * kPaletteButtonWidth)};
+    TbLocalToGlobal(&under);
+    if (TbMenuHandle menu = MakeZoomPopup(kZoomPopupMenu, *s.editor)) {
+      const int32_t choice = TbPopUpMenuSelect(menu, under.v, under.h, 0);
+      const bool zoomed = (choice >> 16) == kZoomPopupMenu && DoZoomPopupItem(*s.editor, menu, int16_t(choice & 0xFFFF));
+      TbDisposeMenu(menu);
+      if (zoomed) Changed(s);
+    }
   } else if (button == kPaletteRevertButton) {
     static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
     if (ShowConfirmDialog(s.palette, kRevert)) {
@@ -559,7 +577,8 @@ void Key(LayoutWindowRecord& s, const TbEventRecord& event) {
 void DrawRecord(LayoutWindowRecord& s) {
   if (!s.window || !s.editor) return;
   LayOutView(*s.editor, s.window->port.portRect);
-  if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
+  if (s.preview && s.editor->Zoom() != 1.0) DrawZoomedForm(*s.editor, s.window, s.preview);
+  else if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
   PortScope port(s.window);
   if (!s.preview) {
     TbRGBBackColor(&kWhite);
@@ -573,7 +592,7 @@ void DrawRecord(LayoutWindowRecord& s) {
     bool shown = false;
     for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
       if (o == &s.gridEditing->Object() && o->selected) shown = true;
-    if (shown) s.gridEditing->Draw();
+    if (shown && s.editor->Zoom() == 1.0) s.gridEditing->Draw();
     else s.gridEditing.reset();
   }
   DrawDisplayUnderKnobs(*s.editor);

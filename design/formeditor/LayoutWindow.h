@@ -17,10 +17,13 @@
 
 // The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
 constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
-constexpr int16_t kPaletteButtons = 10;  // arrow, field, text, rectangle, line, oval, button, plug-in area, Save, Display
-constexpr int16_t kPaletteSaveButton = kPaletteButtons - 2;
+// arrow, field, text, rectangle, line, oval, button, plug-in area, Save, Display, the zoom tool, the zoom
+constexpr int16_t kPaletteButtons = 12;
+constexpr int16_t kPaletteSaveButton = 8;
 // The display options' pop-up (the window's "fe_display"): what the form's view shows.
-constexpr int16_t kPaletteDisplayButton = kPaletteButtons - 1;
+constexpr int16_t kPaletteDisplayButton = 9;
+// The zoom tool, and the zoom pop-up ("tZoom"), which shows the view's factor.
+constexpr int16_t kPaletteZoomToolButton = 10, kPaletteZoomButton = 11;
 // A user editing a form has one more, behind them: Revert, to the structure's own form.
 constexpr int16_t kPaletteRevertButton = kPaletteButtons;
 

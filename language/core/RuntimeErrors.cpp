@@ -11,6 +11,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodEditorServices.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbPorts.h"
@@ -73,6 +74,9 @@ int16_t ActOnErrorDialog(int16_t answer, int16_t code, LanguageTask* task) {
       return 0;
     case kErrorDialogEdit:
       task->breakRequested = 1;
+      // The kept error stops the method; its editor opens on the line in a process of its own.
+      if (const MethodCall* call = task->currentCall; call && FindMethodPosition(call->methodNumber) > 0)
+        Installed<MethodEditorServices>().openMethodAtLine(call->methodNumber, call->lineNumber, nullptr, false);
       return code;
     default:
       return code;

@@ -187,27 +187,9 @@ int32_t ATraceListView::PictureHit(TbPoint point) const {
   return tree->HitTest(TbPoint{.v = point.v, .h = int16_t(c.left + 3 + kPictureRoom + 2)}, &part);
 }
 
-// The tree keeps room for the pictures; the marks are drawn here: a filled disc for a descriptor
-// that stops, an open ring for one that is disabled.
+// The tree draws each row's picture (pictures 851 and 878); the condition being typed is drawn here.
 void ATraceListView::DrawContent() {
   ATreeListView::DrawContent();
-  ATreeView_Mac* tree = MacTree(this);
-  if (!tree) return;
-  const TbRect c = tree->ContentRect();
-  TbRGBColor fore{};
-  TbGetForeColor(&fore);
-  for (int32_t serial : RowSerials()) {
-    TbPoint picture{};
-    if (!PointsOfSerial(serial, &picture, nullptr)) continue;
-    const int16_t r = int16_t(std::min<int16_t>(6, int16_t(tree->GetLineHeight() / 2 - 1)));
-    const TbRect disc{int16_t(picture.v - r), int16_t(picture.h - r), int16_t(picture.v + r), int16_t(picture.h + r)};
-    if (disc.top < c.top || disc.bottom > c.bottom) continue;
-    const TbRGBColor red{0xD000, 0x1000, 0x1000};
-    TbRGBForeColor(&red);
-    if (RowPicture(serial) == kPictureBreakpointDisabled) TbFrameOval(&disc);
-    else TbPaintOval(&disc);
-  }
-  TbRGBForeColor(&fore);
   TbRect cell{};
   if (fEditSerial == 0 || !CellRect(fEditSerial, fEditCondition, &cell)) return;
   TbEraseRect(&cell);

@@ -27,6 +27,7 @@
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebugTextDrawing.h"
 #include "services/debugger/DebuggerState.h"
+#include "toolbox/dialogs/ACachedResourceArray.h"
 #include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/AScrollerView.h"
@@ -43,6 +44,8 @@ constexpr int16_t kNestWidth = 14;
 constexpr int16_t kSidewaysStep = 10;
 constexpr int16_t kSidewaysExtent = 15000;
 constexpr int16_t kMarginCursor = 851;
+constexpr int16_t kPictureNextLine = 852;  // the arrow
+constexpr int16_t kMarkSide = 12, kMarkTop = 2;
 constexpr int16_t kTextCursor = 1;
 constexpr uint32_t kTokenDragTicks = 29;
 constexpr uint8_t kKeyBackspace = 8;
@@ -141,13 +144,16 @@ void ACodeView::DrawContent() {
   for (int16_t i = 0; i < VisibleLines(); ++i) {
     const int16_t line = int16_t(fFirstVisible + 1 + i);
     if (line > fLineCount + 1) break;
-    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
+    const int16_t top = int16_t(fBounds.top + i * LineHeight() + kMarkTop);
     if (const int16_t icon = TheBreakManager().GetBreakpointIcon(MarkOf(line)); icon != 0) {
-      TbRect dot{int16_t(base - 9), int16_t(fBounds.left + 2), int16_t(base - 1), int16_t(fBounds.left + 10)};
-      if (icon == kPictureBreakpointDisabled) TbFrameRect(&dot);
-      else TbPaintRect(&dot);
+      const TbRect place{top, fBounds.left, int16_t(top + kMarkSide), int16_t(fBounds.left + kMarkSide)};
+      GetIconList()->DrawIconById(&place, icon);
     }
-    if (line == fNextLine) DrawDebugText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
+    if (line == fNextLine) {
+      const TbRect place{top, int16_t(fBounds.left + kMarginWidth), int16_t(top + kMarkSide),
+                         int16_t(fBounds.left + kMarginWidth + kMarkSide)};
+      GetIconList()->DrawIconById(&place, kPictureNextLine);
+    }
   }
   // The text scrolls sideways under the margin, which stays.
   TbRegion* saved = TbNewRgn();

@@ -9,6 +9,7 @@
 
 #include "design/methods/LineTexts.h"
 #include "language/commands/CommandHostServices.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MethodEditorServices.h"
@@ -434,10 +435,13 @@ void ADebugWindow::StepOver() {
 }
 
 // The method editor opens the shown method at the line that runs next; the window stays. The server
-// has no method editor.
+// has no method editor. A job printed to the preview is ended first, as an abort ends it: its
+// modal preview would stand over the editor.
 void ADebugWindow::Edit() {
+  if (ProgramIsServer()) return;
+  if (CommandState().printPreview) Installed<CommandHostServices>().endPrintJobWithOpenPage();
   AStackDesc* entry = fShownFrame ? fStack->FindFrame(fShownFrame) : nullptr;
-  if (ProgramIsServer() || !entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
+  if (!entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
   if (!entry->code->Resolve()) return;
   Installed<MethodEditorServices>().openMethodAtLine(entry->code->GetCodeNumber(), fCode->NextLine(), nullptr, false);
 }
@@ -759,6 +763,21 @@ void HideDebugWindow() {
   }
   CurrentDebuggerState().lastWindowRect = desc->ScreenRect();
   HideDebuggerWindowRecord(desc->GetWindowRecord());
+}
+
+bool DebugWindowOnScreen() {
+  ProcessDebugState* own = OwnDebugState();
+  return own && own->window && own->window->HasWindow() && TbIsWindowVisible(own->window->GetWindowRecord());
+}
+
+void ShowDebugWindowAgain() {
+  ProcessDebugState* own = OwnDebugState();
+  if (!own || !own->window || !own->window->HasWindow()) return;
+  TbWindowPtr window = own->window->GetWindowRecord();
+  if (TbIsWindowVisible(window)) return;
+  ShowProcessWindow(window);
+  if (LanguageTask* task = CurrentLanguageTask()) task->debuggerPending = own->shown ? 0 : 1;
+  if (own->shown) TbSelectWindow(window);
 }
 
 void ReleaseDebuggerWindow(int16_t process) {

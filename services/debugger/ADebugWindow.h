@@ -147,6 +147,10 @@ void HideDebugWindow();
 void ReleaseDebuggerWindow(int16_t process);
 // The process's window, shown, left up or hidden; null when it has none.
 ADebugWindow* OwnDebuggerWindow(int16_t processNumber);
+// Whether the running process has its window on the screen (shown at a stop or left up after one).
+bool DebugWindowOnScreen();
+// The running process's window, which something it ran took from the screen, shown again as it was.
+void ShowDebugWindowAgain();
 // The window a process is showing now, null when none (what the tests drive).
 ADebugWindow* ShownDebugWindow(int16_t processNumber);
 // How many times the process has stopped in the debugger.

@@ -102,6 +102,8 @@ void AStackView::Fill() {
       info.textLength = int16_t(name.size());
       info.flags = kTreeInfoNoSecondValue | kTreeInfoChildrenLater;
       info.userValue = RowIdentifier(i, -1);
+      // The picture of the kind of code the call runs.
+      if (e && e->code) info.image = info.selectedImage = e->code->GetStreamTag();
       const int32_t call = tree->InsertItem(-1, after, info);
       if (call == -1) break;
       after = call;

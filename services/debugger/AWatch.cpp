@@ -1,5 +1,7 @@
 #include "services/debugger/AWatch.h"
 
+#include "services/debugger/ADebugWindow.h"
+
 #include "language/core/DebuggerEvaluation.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbResources.h"
@@ -88,11 +90,16 @@ int32_t AWatchParameter::WriteContent(VStreamVIT& stream) const {
 bool AWatchExpression::IsSafe() const { return fTokens && IsSafeFormula(fTokens); }
 
 // An expression that fails says so, with the error's number, where its value would be.
+// What the expression runs may put up a window, which takes the process's debugger window from the
+// screen: it comes back, the user being still at the stop.
 bool AWatchExpression::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
   text->clear();
   int16_t error = 0;
   if (!fTokens) return false;
-  if (EvaluateInLevel(stack, frame, fTokens, text, &error)) return true;
+  const bool onScreen = DebugWindowOnScreen();
+  const bool evaluated = EvaluateInLevel(stack, frame, fTokens, text, &error, ValueTextFlags());
+  if (onScreen && !DebugWindowOnScreen()) ShowDebugWindowAgain();
+  if (evaluated) return true;
   if (error == 0) return false;
   unsigned char prefix[256] = {0};
   TbGetIndString(prefix, kWatchTextsList, kEvaluationErrorText);
@@ -104,7 +111,7 @@ AWatchParameter::AWatchParameter(int16_t number) : fNumber(number) {
   SetText("$" + std::to_string(number));
 }
 
-bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error) {
+bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error, uint16_t flags) {
   LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* savedLocals = task->localVariables;
   MethodCall* savedCall = task->currentCall;
@@ -116,7 +123,7 @@ bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::strin
   const int16_t failed = line ? EvaluateForDebugger(frame, line, value) : 0;
   const bool ok = line && failed == 0;
   if (error) *error = failed;
-  if (ok) *text = DebugValueText(value);
+  if (ok) *text = DebugValueText(value, flags);
   DisposeValue(value);
   task->localVariables = savedLocals;
   task->currentCall = savedCall;

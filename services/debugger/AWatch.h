@@ -149,4 +149,5 @@ class AWatchParameter : public AWatchExpression {
 
 // The line evaluated in a level of the chain: the level's locals and call current for the time.
 // The evaluation's error, 0 when it succeeded, goes to *error.
-bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error = nullptr);
+bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text, int16_t* error = nullptr,
+                     uint16_t flags = 0);

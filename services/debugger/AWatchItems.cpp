@@ -138,7 +138,7 @@ int32_t GetIndexes(VStreamVIT& stream, int32_t* first, int32_t* second) {
 
 // A line of one token, the field's reference, evaluated as the language reads the field in the
 // table's current record.
-bool EvaluateField(int16_t table, int16_t field, MethodCall* frame, std::string* value) {
+bool EvaluateField(int16_t table, int16_t field, MethodCall* frame, std::string* value, uint16_t flags) {
   const int16_t words[] = {field, table, 0};
   const int16_t bytes = int16_t(2 + sizeof words);
   TbHandle line = NewMemHandle(kCodeLineHeaderSize + bytes);
@@ -149,7 +149,7 @@ bool EvaluateField(int16_t table, int16_t field, MethodCall* frame, std::string*
   std::memcpy(*line + kCodeLineHeaderSize + 2, words, sizeof words);
   LangValue v;
   const bool ok = EvaluateDebugLine(line, frame, v);
-  if (ok) *value = DebugValueText(v);
+  if (ok) *value = DebugValueText(v, flags);
   DisposeValue(v);
   TbDisposeHandle(line);
   return ok;
@@ -184,9 +184,10 @@ std::vector<ClientListedSelection> ServerOwnSets() {
   for (TbHandle set : ReachableSets()) {
     const std::string name = FromPascal(reinterpret_cast<const unsigned char*>(*set + kSetFieldName));
     if (name.empty() || IsServersOwnSetName(name)) continue;
-    const int32_t held = (TbGetHandleSize(set) - kNamedSetHeadSize) * 8;
-    const int32_t bits = std::clamp(SetBitCount(set), 0, std::max(held, 0));
-    sets.push_back({name.substr(0, kSetNameLimit), SetTableOf(set), CountBits(SetBits(set), bits)});
+    // The engine's count: the bits of the table's records, and in a transaction those of the
+    // records made in it, which the set's transaction part holds.
+    const unsigned char* named = reinterpret_cast<const unsigned char*>(*set + kSetFieldName);
+    sets.push_back({name.substr(0, kSetNameLimit), SetTableOf(set), CountRecordsInSet(named)});
   }
   return sets;
 }
@@ -413,6 +414,8 @@ void AWatchVarParam::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, Watc
   for (int16_t n = 0; n <= frame->paramCount; ++n) children->emplace_back(new AWatchVarParameter(n));
 }
 
+uint8_t ElementKind(uint8_t array);
+
 namespace {
 
 constexpr int32_t kMostValueRows = 100;
@@ -422,10 +425,29 @@ bool IsListedArray(uint8_t tag) {
   return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == 26 || tag == kLangBlobArray;
 }
 
+// A text, or an element of an array of texts, is shown between the language's quotes.
 std::string ElementText(const LangValue& value, int32_t element, uint16_t flags = 0) {
   unsigned char text[256];
   ValueToText(value, element, text, 255, flags);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  std::string shown(reinterpret_cast<const char*>(text + 1), text[0]);
+  const bool array = IsLangArrayType(value.tag);
+  const bool quoted = array ? element >= 0 && IsTextKind(ElementKind(value.tag)) : IsTextKind(value.tag);
+  return quoted ? QuotedValueText(shown) : shown;
+}
+
+// The text typed for the value at the indexes, without the quotes its shown text had when that
+// place holds a text.
+std::string TypedText(const LangValue& value, int32_t index, int32_t index2, const std::string& text) {
+  uint8_t kind = value.tag;
+  if (kind == kLang2DArray && index >= 0 && index2 != -1) {
+    if (!value.array.handle || index > value.array.count) return text;
+    LangValue row;
+    GetArrayElement(value, index, -1, false, row);
+    kind = index2 >= 0 ? ElementKind(row.tag) : kLangLong;
+  } else if (IsLangArrayType(kind)) {
+    kind = index >= 0 ? ElementKind(kind) : kLangLong;
+  }
+  return IsTextKind(kind) ? UnquotedValueText(text) : text;
 }
 
 }  // namespace
@@ -652,9 +674,10 @@ bool AWatchVariable::SetValueFromTextIn(AStack* stack, MethodCall* frame, const 
   unsigned char name[32] = {0};
   LangValue shared;
   if (!FindInTable(table, name, shared)) return false;
+  const std::string kept = TypedText(shared, fIndex, fIndex2, text);
   unsigned char typed[256];
-  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(typed + 1, text.data(), typed[0]);
+  typed[0] = uint8_t(std::min<size_t>(kept.size(), 255));
+  std::memcpy(typed + 1, kept.data(), typed[0]);
   // The record the table lends: its text and array blocks are changed where they are, and the
   // record is written back by name so that a number's bytes and the variable's stamp follow.
   TextToValue(typed, shared, fIndex, fIndex2);
@@ -727,9 +750,10 @@ bool AWatchVarParameter::SetValueFromTextIn(AStack* stack, MethodCall* frame, co
   if (!IsValueEditableIn(stack, frame)) return false;
   LangValue* slot = Slot(stack, frame);
   if (!slot) return false;
+  const std::string kept = TypedText(*slot, fIndex, fIndex2, text);
   unsigned char typed[256];
-  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(typed + 1, text.data(), typed[0]);
+  typed[0] = uint8_t(std::min<size_t>(kept.size(), 255));
+  std::memcpy(typed + 1, kept.data(), typed[0]);
   // The parameter's own record: its text and array blocks are changed where they are.
   TextToValue(typed, *slot, fIndex, fIndex2);
   return true;
@@ -1373,7 +1397,7 @@ bool AWatchField::GetValueText(AStack*, MethodCall* frame, std::string* text) {
   const uint8_t type = GetFieldType();
   if (type == kFieldSubtable) return true;
   if (type == 5) return false;
-  return EvaluateField(fTable, fField, frame, text);
+  return EvaluateField(fTable, fField, frame, text, ValueTextFlags());
 }
 
 bool AWatchField::IsValueEditableIn(AStack*, MethodCall*) {
@@ -1396,9 +1420,10 @@ bool AWatchField::SetValueFromTextIn(AStack* stack, MethodCall* frame, const std
     DisposeValue(value);
     return false;
   }
+  const std::string kept = type == kFieldAlpha || type == kFieldText ? UnquotedValueText(text) : text;
   unsigned char typed[256];
-  typed[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(typed + 1, text.data(), typed[0]);
+  typed[0] = uint8_t(std::min<size_t>(kept.size(), 255));
+  std::memcpy(typed + 1, kept.data(), typed[0]);
   TextToValue(typed, value, kWholeValue, kWholeValue);
   const bool stored = SetFieldReferenceValue(reference, value) == 0;
   DisposeValue(value);

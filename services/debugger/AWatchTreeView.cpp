@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "app/network/NetworkCounters.h"
+#include "language/core/LanguageTask.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -610,7 +612,12 @@ int32_t AWatchTreeView::NewExpressionFromEditor() {
   ATreeView* tree = GetTreeView();
   TbHandle tokens = tree ? NewLineStream() : nullptr;
   if (!tokens) return -1;
-  if (!EditFormula(0, tokens, kFormulaOfExpression, true, kFormulaFileType, true)) {
+  // The editor is no modal dialog of the process's own: its mark is put back when the editor goes.
+  LanguageTask* task = CurrentLanguageTask();
+  const uint8_t mark = task ? std::exchange(task->modalDialogMark, uint8_t(0)) : 0;
+  const bool accepted = EditFormula(0, tokens, kFormulaOfExpression, true, kFormulaFileType, true);
+  if (task) task->modalDialogMark = mark;
+  if (!accepted) {
     TbDisposeHandle(tokens);
     return -1;
   }

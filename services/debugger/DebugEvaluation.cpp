@@ -10,6 +10,7 @@
 #include "language/core/TokeniserServices.h"
 #include "language/core/ValueDisplayTexts.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -85,8 +86,37 @@ bool EvaluateDebugLine(TbHandle line, MethodCall* frame, LangValue& value) {
   return line && EvaluateForDebugger(frame, line, value) == 0;
 }
 
-std::string DebugValueText(const LangValue& value) {
+std::string DebugValueText(const LangValue& value, uint16_t flags) {
   unsigned char text[256];
-  ValueToText(value, kWholeValue, text, 255, 0);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  ValueToText(value, kWholeValue, text, 255, flags);
+  std::string shown(reinterpret_cast<const char*>(text + 1), text[0]);
+  return IsTextKind(value.tag) ? QuotedValueText(shown) : shown;
+}
+
+bool IsTextKind(uint8_t kind) { return kind == kLangText || kind == kLangFixedString || kind == kLangShortString; }
+
+namespace {
+
+// The quotes are the language's symbol, as methods write a text.
+std::string QuoteSymbol() {
+  constexpr int16_t kSymbolsList = 104, kQuoteSymbol = 5;
+  unsigned char symbol[256] = {0};
+  GetIndexedString(symbol, kSymbolsList, kQuoteSymbol);
+  return symbol[0] ? std::string(reinterpret_cast<const char*>(symbol + 1), symbol[0]) : "\"";
+}
+
+}  // namespace
+
+std::string UnquotedValueText(const std::string& text) {
+  const std::string quote = QuoteSymbol();
+  const size_t q = quote.size();
+  if (text.size() < 2 * q || text.compare(0, q, quote) != 0 || text.compare(text.size() - q, q, quote) != 0) return text;
+  return text.substr(q, text.size() - 2 * q);
+}
+
+std::string QuotedValueText(const std::string& text) {
+  const std::string quote = QuoteSymbol();
+  constexpr size_t kMost = 255;
+  const size_t room = kMost > 2 * quote.size() ? kMost - 2 * quote.size() : 0;
+  return quote + text.substr(0, room) + quote;
 }

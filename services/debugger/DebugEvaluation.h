@@ -23,5 +23,12 @@ bool EvaluateDebugLine(TbHandle line, MethodCall* frame, LangValue& value);
 // command outside those that answer without changing anything. The code view's tips evaluate only these,
 // so that resting the mouse on a name never runs code.
 bool IsSafeFormula(TbHandle line);
-// The value as the watch views show it (at most 255 characters), in the tools' value texts.
-std::string DebugValueText(const LangValue& value);
+// The value as the watch views show it (at most 255 characters), in the tools' value texts (flags
+// of ValueToText); a text between the language's quotes.
+std::string DebugValueText(const LangValue& value, uint16_t flags = 0);
+// The shown text of a text value between the language's quotes, cut to 255 characters.
+std::string QuotedValueText(const std::string& text);
+// A text typed over a quoted value: the quotes it kept taken off.
+std::string UnquotedValueText(const std::string& text);
+// Whether values of the kind are texts, which the watches show quoted.
+bool IsTextKind(uint8_t kind);

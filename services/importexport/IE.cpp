@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "design/formeditor/TableForms.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/StructureWindow.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/VFormContext.h"
 #include "language/callback/TableCreationSelector.h"
 #include "language/commands/ACVCritArray.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/FormReference.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
@@ -190,18 +194,26 @@ void IE::MeasureDelimiters() {
   delimiterLengths[2] = uint8_t(IE_Settings::Characters(settings.endOfFile).size());
 }
 
-// The base detects the line end: CR LF switches the platform to 2 and its default delimiters. A
-// file whose lines end with LF alone, as most files written on this system do, takes LF as its
-// record delimiter where the default one stood: its records would otherwise run into one.
+// The base detects the line end and takes any file.
 int16_t IE::Recognise() {
-  if (!input) return 0;
+  DetectLineEnd();
+  return 0;
+}
+
+// CR LF switches the platform to 2 and its default delimiters. A file whose lines end with LF
+// alone, as most files written on this system do, takes LF as its record delimiter where the
+// default one stood: its records would otherwise run into one.
+bool IE::DetectLineEnd() {
+  if (!input) return false;
   const int64_t start = startOfData;
   input->Seek(start);
   int c = 0;
   for (int32_t n = 0; n < 65536 && (c = input->ReadByte()) >= 0 && c != 13 && c != 10; ++n) {
   }
+  bool crlf = false;
   if (c == 13) {
-    const uint8_t platform = input->ReadByte() == 10 ? 2 : 1;
+    crlf = input->ReadByte() == 10;
+    const uint8_t platform = crlf ? 2 : 1;
     if (platform != settings.platform) {
       settings.platform = platform;
       settings.DefaultDelimiters();
@@ -211,7 +223,7 @@ int16_t IE::Recognise() {
   }
   input->Seek(start);
   startOfData = start;
-  return 0;
+  return crlf;
 }
 
 void IE::ForgetBlock() {
@@ -306,6 +318,30 @@ void IE::OpenFormContext() {
 
 void IE::CloseFormContext() { formContext.reset(); }
 
+void IE::BeginImport() {
+  const int16_t table = settings.table;
+  EmptySelection(table);
+  SetOK(true);
+  keptInputForm.reset();
+  if (!settings.formOption || settings.formName.empty()) return;
+  for (const TableFormEntry& form : TableForms(table)) {
+    if (form.name != settings.formName || form.InTrash()) continue;
+    FormReference& current = CommandState().Table(table).inputForm;
+    keptInputForm = std::make_unique<FormReference>(current);
+    unsigned char name[256];
+    ToPascal(form.name.substr(0, kLongestFormName), name);
+    SetFormNumberAndName(&current, form.formNumber, name);
+    break;
+  }
+}
+
+void IE::EndImport() {
+  UnloadCurrentRecord(settings.table);
+  if (!keptInputForm) return;
+  CommandState().Table(settings.table).inputForm = *keptInputForm;
+  keptInputForm.reset();
+}
+
 void IE::RunFormEvent(int16_t event) {
   if (!formContext) return;
   uint8_t kept[3];
@@ -390,7 +426,7 @@ bool IE::ReadLine(std::string* text, int32_t most) {
   for (; c >= 0; c = input->ReadByte()) {
     if (c == 10) break;
     if (c == 13) {
-      if (const int next = input->ReadByte(); next >= 0 && next != 10) input->PutBack();
+      SkipLineFeed();
       break;
     }
     if (int32_t(text->size()) >= most) {
@@ -400,6 +436,10 @@ bool IE::ReadLine(std::string* text, int32_t most) {
     text->push_back(char(c));
   }
   return true;
+}
+
+void IE::SkipLineFeed() {
+  if (const int next = input->ReadByte(); next >= 0 && next != 10) input->PutBack();
 }
 
 std::string IE::FromFile(const std::string& bytes) const {
@@ -490,7 +530,7 @@ bool IE::DeleteSelectionForReplace() {
 // The column's element in the form the field keeps; a kind the field does not take stores its
 // empty value (nothing for a text).
 bool IE::StoreIntoField(int16_t table, int16_t field, int32_t element, IE_Field& column) {
-  const LangValue* v = column.Element(element);
+  const LangValue* v = column.ReadElement(element);
   const TbHandle d = DescriptorOf(table);
   const uint8_t type = FieldType(d, field);
   LangValue value;
@@ -513,7 +553,7 @@ bool IE::StoreIntoField(int16_t table, int16_t field, int32_t element, IE_Field&
 }
 
 void IE::StoreIntoVariable(const std::string& name, int32_t element, IE_Field& column) {
-  const LangValue* v = column.Element(element);
+  const LangValue* v = column.ReadElement(element);
   if (!v || name.empty()) return;
   LangValue copy = *v;
   if (v->tag == kLangText && v->text.handle) {
@@ -541,6 +581,11 @@ bool IE::ImportRecord(int32_t n) {
       StoreIntoVariable(column->item->text, element, *column);
     }
   }
+  return SaveImportedRecord();
+}
+
+bool IE::SaveImportedRecord() {
+  const int16_t table = settings.table;
   RunFormEvent(kEventValidate);
   if (SaveRecord(table) != 0) {
     CurrentImportExportState().refusedSave = true;
@@ -572,7 +617,7 @@ bool IE::ImportBlock() {
     }
     for (int32_t e = 0; e < n; ++e) {
       LangValue value;
-      if (ValueForField(type, declared, column->Element(e), &value)) StoreArrayElement(array, e + 1, value);
+      if (ValueForField(type, declared, column->ReadElement(e), &value)) StoreArrayElement(array, e + 1, value);
     }
     lines.push_back(ArrayColumn{field, table, &array});
   }
@@ -721,7 +766,7 @@ bool IE::RunImport() {
   state.cancel = state.error = state.refusedSave = false;
   imported.clear();
   EnsureBlock(0, BlockSize());
-  EmptySelection(table);
+  BeginImport();
   OpenFormContext();
   UpdateProgress(0, std::abs(recordCount));
   int32_t done = 0;
@@ -748,7 +793,7 @@ bool IE::RunImport() {
   }
   state.cancel = state.error = state.refusedSave = false;
   CloseFormContext();
-  UnloadCurrentRecord(table);
+  EndImport();
   SelectRecordList(table, imported);
   EndProgress();
   previewing = true;

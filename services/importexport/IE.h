@@ -13,6 +13,7 @@
 class DataFileStream;
 class IE_Settings;
 class VFormContext;
+struct FormReference;
 
 // What a reading or positioning operation answers beside 0: the end of the data.
 constexpr int16_t kEndOfData = -39;
@@ -65,6 +66,11 @@ class IE {
   // when the form cannot be had.
   void OpenFormContext();
   void CloseFormContext();
+  // Around an import's records: the table's selection starts empty and OK at 1; in form mode the
+  // run's form is the table's input form meanwhile. The end releases the current record and gives
+  // the input form before back.
+  void BeginImport();
+  void EndImport();
   // The form's objects and form method told of the event, the process's variable scope plain
   // meanwhile; nothing without a form context.
   void RunFormEvent(int16_t event);
@@ -72,6 +78,9 @@ class IE {
   int16_t NextRecord() { return IsImport() ? ReadRecord() : LoadExportRecord(); }
   // 0 when the file is of the object's format.
   virtual int16_t Recognise();
+  // How the first line from the start of data ends: true for CR LF, which makes the platform 2;
+  // a lone CR makes it 1 (the delimiters follow a change); the stream is put back.
+  bool DetectLineEnd();
   virtual int16_t SkipRecord() { return 0; }
   virtual int16_t ReadRecord() { return 0; }
   virtual int16_t AnalyseFile();
@@ -96,6 +105,8 @@ class IE {
   // One line of the data file, ended by CR, LF or CR LF, cut at `most` bytes (the rest is the next
   // line); false at the end of the data with nothing read.
   bool ReadLine(std::string* text, int32_t most);
+  // After a CR: the LF that follows it taken, any other byte put back.
+  void SkipLineFeed();
   // Text read from the data file in the program's character set (UTF-8 with the platform 2).
   std::string FromFile(const std::string& bytes) const;
 
@@ -127,6 +138,9 @@ class IE {
   // The block's records created in one transfer, one array per bound column.
   bool ImportBlock();
   bool ImportRecord(int32_t n);
+  // The record the columns filled saved (through the form's validation in form mode) and kept for
+  // the import's selection; false when it was refused.
+  bool SaveImportedRecord();
   bool StoreIntoField(int16_t table, int16_t field, int32_t element, class IE_Field& column);
   void StoreIntoVariable(const std::string& name, int32_t element, class IE_Field& column);
   bool DeleteSelectionForReplace();
@@ -136,6 +150,7 @@ class IE {
   bool newTableBegun = false;
   bool newTableByEditor = false;  // the structure window makes it
   std::unique_ptr<VFormContext> formContext;  // the run's form in form mode
+  std::unique_ptr<FormReference> keptInputForm;  // the table's input form while an import has its own
   std::vector<int32_t> exportRecords;  // the records an export writes, in order
   std::vector<int32_t> imported;       // the records an import saved: its selection at the end
 };

@@ -220,6 +220,7 @@ std::string ExcludedKinds() {
 }
 
 // The settings files: type 'Q9SI', known by their extension.
+constexpr TbTypeCode kImportExportSettingsFile = TbFourCC("Q9SI");
 constexpr char kSettingsExtension[] = ".q9si";
 constexpr int64_t kMostSettingsFileBytes = 1 << 20;
 
@@ -308,7 +309,7 @@ std::string ChooseSettingsFile(TbWindowPtr parent, bool save, TbTypeCode memoryK
     return save && !path->empty() && !IsSettingsFile(*path) ? *path + kSettingsExtension : *path;
   }
   FileDialogRequest request;
-  request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
+  request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", kImportExportSettingsFile, false});
   request.parent = parent;
   request.initialFolder = RememberedFolder(memoryKey);
   if (save) request.proposedName = std::string("Settings") + kSettingsExtension;
@@ -1224,6 +1225,7 @@ void IE_Dialog::UpdateFormatObjects() {
         if (texts[i] == columns[0]->format) element = int32_t(i + 1);
     }
     SetVariableLong(kFormatPopups[g].name, element);
+    UpdateObject(kFormatPopups[g].name);
   }
 }
 

@@ -189,7 +189,7 @@ LangValue& IE_Field::Slot(int32_t n) {
   return block[size_t(n)];
 }
 
-const LangValue* IE_Field::Element(int32_t n) const {
+const LangValue* IE_Field::ReadElement(int32_t n) const {
   if (n < 0 || n >= count) return nullptr;
   if (blockArray.tag == kLangUndefined) return size_t(n) < block.size() ? &block[size_t(n)] : nullptr;
   arrayElement = LangValue();
@@ -381,7 +381,7 @@ bool IE_Field::ViewOf(int32_t n, ElementView* view) const {
       return true;
     }
     default: {
-      const LangValue* element = Element(n);
+      const LangValue* element = ReadElement(n);
       if (!element) return false;
       *view = ElementView::Of(*element);
       return true;

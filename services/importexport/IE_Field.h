@@ -77,7 +77,7 @@ class IE_Field {
   void SetCount(int32_t n) { count = n; }
   // The value of element n (undefined beyond the valid ones); the block keeps it. An element of a
   // block taken as an array is read into one value the field keeps until the next call.
-  const LangValue* Element(int32_t n) const;
+  const LangValue* ReadElement(int32_t n) const;
   // The block becomes elements 1 to n of the array, which the field takes over: its elements are
   // read where they lie, never copied into values of their own.
   void TakeBlockArray(LangValue& array, int32_t n);

@@ -159,15 +159,17 @@ void IE_Settings::DefaultDelimiters() {
 
 void IE_Settings::SetTable(int16_t number) { table = number; }
 
+void IE_Settings::ForgetDataFile() { stream.Close(); }
+
 bool IE_Settings::SetDataFile(const std::string& path) {
-  stream.Close();
+  ForgetDataFile();
   dataFilePath = path;
   return !path.empty();
 }
 
 void IE_Settings::CloseDataFile() {
   engine.reset();
-  stream.Close();
+  ForgetDataFile();
 }
 
 bool IE_Settings::OpenDataFile(const std::string& path, bool withAlerts, std::string* error) {
@@ -187,7 +189,7 @@ bool IE_Settings::OpenDataFile(const std::string& path, bool withAlerts, std::st
   if (!engine) {
     if (error) *error = ImportExportMessage(kAlertImportFileNotOpened, kNoFormatFits, path);
     ShowImportExportError(kAlertImportFileNotOpened, kNoFormatFits, path);
-    stream.Close();
+    ForgetDataFile();
     return false;
   }
   ResetColumns();
@@ -246,7 +248,7 @@ bool IE_Settings::OpenDataFileAs(const std::string& path, uint8_t kind, std::str
   }
   if (!engine) {
     if (error) *error = ImportExportMessage(kAlertImportFileNotOpened, kNoFormatFits, path);
-    stream.Close();
+    ForgetDataFile();
     return false;
   }
   ResetColumns();

@@ -103,7 +103,9 @@ class IE_Settings {
   }
   void ClearImportFields() { columns.clear(); }
   void ClearExportFields() { items.clear(); }
+  // CloseDataFile also forgets the format object; ForgetDataFile only closes the file.
   void CloseDataFile();
+  void ForgetDataFile();
   void MapImportToFields();
   void ExportAllFields();
   // Each column, in order, takes the next value of the form (FormItems); columns beyond them take none.

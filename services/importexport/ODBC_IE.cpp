@@ -181,7 +181,7 @@ bool CODBC_IE::WriteHeader() {
 bool CODBC_IE::WriteRecord(int32_t element) {
   int16_t number = 0;
   for (size_t i : fFieldItems) {
-    const LangValue* v = settings.items[i]->Element(element);
+    const LangValue* v = settings.items[i]->ReadElement(element);
     LangValue empty;
     empty.tag = kLangText;
     empty.text.length = 0;

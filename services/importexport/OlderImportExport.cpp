@@ -8,6 +8,8 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/core/CommandDispatch.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/host/HostPaths.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
@@ -38,7 +40,21 @@ std::string FormOfTable(int16_t table, bool input) {
   return {};
 }
 
+// A document named without a folder is the default folder's: its full path is the one the run
+// opens and DOCUMENT gives back.
+std::string InDefaultFolder(const std::string& document) {
+  if (document.empty() || document.find(kHostPathSeparator) != std::string::npos) return document;
+  return DefaultFolderPrefix() + document;
+}
+
 }  // namespace
+
+std::string DefaultFolderPrefix() {
+  std::string folder;
+  if (HostGetCurrentFolder(&folder) != 0) return {};
+  if (folder.empty() || folder.back() != kHostPathSeparator) folder += kHostPathSeparator;
+  return folder;
+}
 
 bool ExportByForm(const std::string& document, int16_t table, uint8_t format) {
   IE_Settings settings(table, true);
@@ -49,7 +65,7 @@ bool ExportByForm(const std::string& document, int16_t table, uint8_t format) {
   settings.ExportFieldsFromForm(FormOfTable(table, false));
   // A table without a form, or whose form holds no value, gives its fields.
   if (settings.items.empty()) settings.ExportAllFields();
-  const std::string path = document.empty() ? settings.ChooseExportFile() : document;
+  const std::string path = document.empty() ? settings.ChooseExportFile() : InDefaultFolder(document);
   if (path.empty() || !settings.SetDataFile(path)) {
     PublishDocument(settings, false);
     return false;
@@ -72,7 +88,7 @@ bool ExportByForm(const std::string& document, int16_t table, uint8_t format) {
 bool ImportByForm(const std::string& document, int16_t table, uint8_t format) {
   IE_Settings settings(table, true);
   SetOK(false);
-  const std::string path = document.empty() ? settings.ChooseImportFile() : document;
+  const std::string path = document.empty() ? settings.ChooseImportFile() : InDefaultFolder(document);
   if (path.empty() || !settings.OpenDataFileAs(path, format, nullptr)) {
     PublishDocument(settings, false);
     return false;

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// The default folder (the process's current folder, which the commands make the structure's),
+// ended by its separator; empty when it cannot be had.
+std::string DefaultFolderPrefix();
+
 bool ExportByForm(const std::string& document, int16_t table, uint8_t format);
 bool ImportByForm(const std::string& document, int16_t table, uint8_t format);
 

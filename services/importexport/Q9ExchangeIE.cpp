@@ -144,7 +144,7 @@ bool _Q9_IE::WriteRecord(int32_t element) {
   ByteBuffer buffer;
   InitWriteBuffer(&buffer, false, false);
   for (const auto& item : settings.items) {
-    const LangValue* v = item->Element(element);
+    const LangValue* v = item->ReadElement(element);
     LangValue value = v ? *v : LangValue();
     TbHandle made = nullptr;
     if (value.tag == kLangInteger) {

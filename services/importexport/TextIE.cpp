@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
@@ -120,11 +121,22 @@ std::string TEXT_IE::ReadDelimited(int32_t maximum, const std::string& fd, const
       cell.push_back(char(c));
     }
   }
-  if (last == 13) {
-    const int next = input->ReadByte();
-    if (next >= 0 && next != 10) input->PutBack();
-  }
+  if (last == 13) SkipLineFeed();
   return FromFile(cell);
+}
+
+int32_t TEXT_IE::ScanDelimited(int32_t maximum, const std::string& fieldDelimiter, const std::string& recordDelimiter,
+                               int16_t* stop) {
+  return int32_t(ReadDelimited(maximum, fieldDelimiter, recordDelimiter, stop).size());
+}
+
+std::string TEXT_IE::ReadLongCell(std::string cell, const std::string& fieldDelimiter,
+                                  const std::string& recordDelimiter, int16_t* stop) {
+  int16_t more = kCellAtEnd;
+  cell += ReadDelimited(kMostCellCharacters - kShortCellCharacters, fieldDelimiter, recordDelimiter, &more);
+  // Past the longest cell a column takes, the rest is the next cell.
+  *stop = more == kCellAtMaximum ? int16_t(kCellAtFieldDelimiter) : more;
+  return cell;
 }
 
 std::string TEXT_IE::ReadPaddedCell(int32_t maximum, int16_t* stop) {
@@ -240,7 +252,7 @@ int16_t TEXT_IE::AnalyseFile() {
     const std::string cell = ReadDelimited(kShortCellCharacters, fd, rd, &stop);
     if (stop == kCellAtMaximum) {
       int16_t rest = kCellAtMaximum;
-      while (rest == kCellAtMaximum) ReadDelimited(kMostCellCharacters, fd, rd, &rest);
+      while (rest == kCellAtMaximum) ScanDelimited(kMostCellCharacters, fd, rd, &rest);
       stop = rest;
     }
     const uint8_t kind = GuessKind(cell, settings.numberFill[0]);
@@ -266,10 +278,8 @@ int16_t TEXT_IE::SkipRecord() {
   const std::string rd = IE_Settings::Characters(settings.recordDelimiter);
   int16_t stop = kCellAtFieldDelimiter;
   bool any = false;
-  while (stop == kCellAtFieldDelimiter || stop == kCellAtMaximum) {
-    const std::string cell = ReadDelimited(kMostCellCharacters, fd, rd, &stop);
-    any = any || !cell.empty() || stop != kCellAtEnd;
-  }
+  while (stop == kCellAtFieldDelimiter || stop == kCellAtMaximum)
+    any = ScanDelimited(kMostCellCharacters, fd, rd, &stop) > 0 || stop != kCellAtEnd || any;
   if (!any) {
     if (recordCount < 0) recordCount = currentRecord;
     return kEndOfData;
@@ -288,12 +298,7 @@ int16_t TEXT_IE::ReadRecord() {
   // next cell.
   auto readCell = [&] {
     std::string cell = ReadDelimited(kShortCellCharacters, fd, rd, &stop);
-    if (stop == kCellAtMaximum) {
-      int16_t more = kCellAtEnd;
-      cell += ReadDelimited(kMostCellCharacters - kShortCellCharacters, fd, rd, &more);
-      stop = more == kCellAtMaximum ? int16_t(kCellAtFieldDelimiter) : more;
-    }
-    return cell;
+    return stop == kCellAtMaximum ? ReadLongCell(std::move(cell), fd, rd, &stop) : cell;
   };
   std::string cell = readCell();
   if (cell.empty()) {

@@ -41,6 +41,12 @@ class TEXT_IE : public IE {
   // may be empty), or at the maximum; `stop` says how it ended.
   std::string ReadDelimited(int32_t maximum, const std::string& fieldDelimiter, const std::string& recordDelimiter,
                             int16_t* stop);
+  // A cell passed over as ReadDelimited reads it: its length.
+  int32_t ScanDelimited(int32_t maximum, const std::string& fieldDelimiter, const std::string& recordDelimiter,
+                        int16_t* stop);
+  // The rest of a cell that reached the short maximum, up to the longest a column takes.
+  std::string ReadLongCell(std::string cell, const std::string& fieldDelimiter, const std::string& recordDelimiter,
+                           int16_t* stop);
   // As ReadDelimited, a cell also ending after its third fill character and the run of fills after it.
   std::string ReadPaddedCell(int32_t maximum, int16_t* stop);
   // The kind a cell's text looks like: real, Boolean, time, date or alphanumeric.

@@ -16,6 +16,7 @@
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbUserSettings.h"
+#include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/FrameworkTracking.h"
 #include "toolbox/dialogs/InterfaceFont.h"
@@ -495,12 +496,29 @@ void ATreeView_Mac::DrawExpandBox(const TbRect& box, bool expanded) {
   TbLineTo(int16_t(r.left + 4), int16_t(r.bottom - 3));
 }
 
+// The item's picture (a colour icon by number) in the room left of its text, at its own size in the
+// middle of that room; the selected picture while the item is selected. An item whose picture the
+// program lacks keeps the room, empty.
+void ATreeView_Mac::DrawImage(int32_t item, const TbRect& textRect, const TbRect& content) {
+  const Item& it = fItems[size_t(item)];
+  if (!(flags & kTreeImages) || it.image == -1) return;
+  const int32_t number = (it.flags & kItemSelected) && it.selectedImage != -1 ? it.selectedImage : it.image;
+  if (number < INT16_MIN || number > INT16_MAX) return;
+  const TbRect room{textRect.top, int16_t(textRect.left - kImageWidth), textRect.bottom, textRect.left};
+  TbRect shown{};
+  if (!TbSectRect(&room, &content, &shown)) return;
+  TbClipRect(&shown);
+  AIcon(int16_t(number), 0).Draw(room, false, true);
+  TbClipRect(&content);
+}
+
 void ATreeView_Mac::DrawLine(int32_t item, int32_t line, const TbRect& content) {
   Item& it = fItems[size_t(item)];
   if (HasOrWillHaveChildren(item) && !(flags & kTreeFlat))
     DrawExpandBox(ExpandBoxRect(item, line), (it.flags & kItemExpanded) != 0);
   const std::string text = TextOf(item);
   TbRect textRect = TextRect(item, line);
+  DrawImage(item, textRect, content);
   TbRect clipped{};
   if (!TbSectRect(&textRect, &content, &clipped)) return;
   TbRGBColor fore{}, back{};

@@ -227,6 +227,7 @@ class ATreeView_Mac : public ATreeView {
   TbRect TextRect(int32_t item, int32_t line) const;
   std::string TextOf(int32_t item);
   void DrawLine(int32_t item, int32_t line, const TbRect& content);
+  void DrawImage(int32_t item, const TbRect& textRect, const TbRect& content);
   void DrawExpandBox(const TbRect& box, bool expanded);
   void SelectOnly(int32_t item);
   void Changed();

@@ -230,6 +230,8 @@ class VDialQ9 : public VObject {
   void SetObjectOption(const char* name, uint8_t state);
   void SetObjectWords(const char* name, int16_t first, int16_t second);
   void InvalidateObject(const char* objectName);
+  // After its variable changed from code: the object bound to it drawn again.
+  void UpdateObject(const char* variableName) { InvalidateObject(variableName); }
   // The rectangle of the object bound to the variable, else of the object of that name.
   TbRect GetObjectRect(const char* name);
   void MoveObject(const char* name, const TbRect& rect);

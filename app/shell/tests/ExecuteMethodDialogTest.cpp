@@ -21,6 +21,7 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/StoredResources.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/display/DisplayScreen.h"
@@ -249,6 +250,25 @@ TEST_F(ExecuteMethodDialogTest, TheRunMessagesRunTheMethodAtTheirPositionHereOrI
       EXPECT_TRUE(Pass([] { return Ran() == "Zeta"; }));
     }
   }
+}
+
+// An error the last method left (its dialog's Edit or close box keeps it) does not stop the next
+// method the user runs in the same process before its first line.
+TEST_F(ExecuteMethodDialogTest, AnErrorLeftByTheLastMethodDoesNotStopTheNextRun) {
+  const uint16_t position = uint16_t(FindMethodPosition(92));
+  ASSERT_GT(position, 0);
+  std::string ran;
+  int16_t left = -1;
+  const int16_t n = Spawn([&](LanguageTask*) {
+    PendingRuntimeError() = 20;
+    RunMethodMessage(TbFourCC("EXND"), position);
+    ran = Ran();
+    left = PendingRuntimeError();
+  });
+  ASSERT_GT(n, 0);
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(ran, "Alpha");
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

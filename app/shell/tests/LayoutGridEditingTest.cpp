@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "design/formeditor/FormEditorState.h"
+#include "design/formeditor/FormMenus.h"
+#include "design/formeditor/LayoutDisplay.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/PropertiesWindow.h"
 #include "design/formobjects/PropertyList.h"
@@ -479,4 +481,23 @@ TEST_F(LayoutGridScreen, AColumnsColoursWidthAlignmentFormatsAndEntryAndAHeaders
   EXPECT_EQ(Std(again->GetColumn(1)->GetTitle()), "Keys");
   delete scratch;
   ClosePropertiesWindow();
+}
+
+// The live grid works in window pixels, which are form units only at 100%: zoomed, it is let go and a
+// press on the list box moves it as any object; back at 100% a press on it is the grid's again.
+TEST_F(LayoutGridScreen, TheLiveGridIsLetGoWhileTheViewIsZoomed) {
+  OpenAndSelect();
+  ASSERT_TRUE(DoDisplayMenuItem(kDisplayZoomFirst + 2));
+  ASSERT_EQ(CurrentLayoutEditor()->Zoom(), 2);
+  EXPECT_EQ(Editing(), nullptr);
+  LayoutObject* box = CurrentLayoutEditor()->ObjectAt(TbPoint{kTop + 60, kLeft + 40});
+  ASSERT_NE(box, nullptr);
+  const TbRect zoomed = Box();
+  Press(TbPoint{int16_t(zoomed.top + 60), int16_t(zoomed.left + 40)}, TbPoint{int16_t(zoomed.top + 80), int16_t(zoomed.left + 40)});
+  EXPECT_EQ(Editing(), nullptr) << "the press moved the box";
+  EXPECT_EQ(box->bounds.top, kTop + 10) << "20 pixels at 200%";
+  ASSERT_TRUE(DoDisplayMenuItem(kDisplayZoomFirst + 1));
+  const TbRect plain = Box();
+  Click(TbPoint{int16_t(plain.top + 70), int16_t(plain.left + 40)});
+  EXPECT_NE(Grid(), nullptr) << "the grid's again at 100%";
 }

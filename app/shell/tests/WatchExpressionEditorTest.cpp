@@ -3,7 +3,11 @@
 // nothing; an assignment is not taken (a watch only reads).
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "tests/DialogProcess.h"
 
@@ -42,6 +46,37 @@ TEST_F(WatchExpressionEditor, TheEditorsExpressionBecomesTheFirstRowAndACancelAd
     EXPECT_EQ(view.ChildRows(-1).size(), 1u) << "an assignment is refused";
     TbFlushEvents(kTbEveryEvent, 0);
   });
+}
+
+// While the editor is up the process counts as in no modal dialog of its own; the mark comes back
+// when the editor goes.
+TEST_F(WatchExpressionEditor, TheProcesssDialogMarkIsClearedWhileTheEditorIsUpAndPutBackAfter) {
+  uint8_t after = 0;
+  size_t rows = 0;
+  const int16_t n = Spawn([&](LanguageTask* task) {
+    AWatchTreeView view(nullptr, false, true);
+    ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
+    view.ClearRows();
+    task->modalDialogMark = 1;
+    view.DoCommand(kWatchNewExpressionWithEditor, 0, 0);
+    after = task->modalDialogMark;
+    rows = view.ChildRows(-1).size();
+  });
+  ASSERT_GT(n, 0);
+  int during = -1;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+    if (during == -1 && TbGetWindowList() != nullptr && LanguageTaskOfProcess(n)) {
+      during = LanguageTaskOfProcess(n)->modalDialogMark;
+      Type("2*21\r");
+    }
+  }
+  ASSERT_FALSE(ProcessIsAlive(n));
+  EXPECT_EQ(during, 0) << "cleared while the editor is up";
+  EXPECT_EQ(after, 1) << "and put back";
+  EXPECT_EQ(rows, 1u) << "the editor's expression was taken";
+  TbFlushEvents(kTbEveryEvent, 0);
 }
 
 }  // namespace

@@ -743,6 +743,33 @@ for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 )script";
 }
 
+
+constexpr uint16_t kErrorEditFirstPort = 28400, kErrorEditLastPort = 28499;
+const int kErrorEditDisplay = FreeXDisplay();
+
+// A method whose first line is no statement, run by the run button: the error dialog's Edit (its
+// button 344 and 315 into the window) selects that line in the editor, where what is typed replaces
+// it; the run button then runs the mended method in the same process, the kept error not stopping it.
+std::string ErrorEditScript() {
+  return std::string(kDemoClientDesignMenu) + kDemoClientExplorerOpening + DemoClientNewMethodScript("Failing") +
+         R"script(xdotool mousemove --window "$id" 300 159 click 1
+xdotool type --delay 40 'FOO BAR(1)'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'vAfter:=2'
+settled typed
+xdotool mousemove --window "$id" 94 108 click 1
+settled error typed.xwd
+xdotool mousemove --window "$id" 472 381 click 1
+settled edited error.xwd
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("mended ran")'
+settled mended
+xdotool mousemove --window "$id" 94 108 click 1
+for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
+)script";
+}
+
 }  // namespace
 
 namespace {
@@ -833,6 +860,28 @@ TEST(MethodEditorScreen, ThePlainRunRunsInTheDesignProcessWhichKeepsItsVariables
   EXPECT_EQ(second, first) << "both runs in one process";
   usleep(500000);
   EXPECT_EQ(asker.Semaphore("run 2", 0), first) << "still held once the runs ended: the process lives on";
+  std::ofstream(out / "seen") << "seen\n";
+  client.join();
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+TEST(MethodEditorScreen, TheErrorDialogsEditSelectsTheLineAndTheMendedMethodRunsAgain) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kErrorEditFirstPort, kErrorEditLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  SemaphoreAsker asker(address);
+  TempFolder out;
+  std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kErrorEditDisplay, ErrorEditScript()); });
+  EXPECT_GT(HolderOnceTaken(asker, out, "mended ran"), 0)
+      << "the typed line replaced the one in error, and the run after the error went through";
   std::ofstream(out / "seen") << "seen\n";
   client.join();
   const std::string lines = ReadText(out / "lines");

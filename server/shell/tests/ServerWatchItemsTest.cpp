@@ -8,18 +8,30 @@
 #include <cstring>
 
 #include "language/commands/tests/CommandFixture.h"
+#include "language/core/RecordNumberCodes.h"
+#include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineBits.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/NamedSelections.h"
+#include "server/engine/Records.h"
 #include "server/engine/RecordLocks.h"
+#include "server/engine/Selections.h"
 #include "server/engine/Sets.h"
+#include "server/engine/Transactions.h"
 #include "services/debugger/AWatchItems.h"
 
 namespace {
 
 class ServerWatchItems : public CommandFixture {
  protected:
-  // A set of the People holding its first records (the set's bits set by hand: the table is empty).
+  // The People's first records, which the sets' bits stand for.
+  static void MakePeople(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      EngineLoadCurrentRecord(kNewRecord, kPeople, false, false);
+      ASSERT_EQ(SaveCurrentRecord(kPeople, false), 0);
+    }
+  }
+  // A set of the People holding its first records (the set's bits set by hand).
   static void MakeSet(const char* name, int32_t records) {
     unsigned char p[32];
     p[0] = uint8_t(std::strlen(name));
@@ -42,6 +54,7 @@ class ServerWatchItems : public CommandFixture {
 
 TEST_F(ServerWatchItems, TheServersSetsAndSelectionsAreListedWithWhatTheyHoldNow) {
   RunInProcess([&](LanguageTask*) {
+    MakePeople(8);
     MakeSet("mine", 4);
     MakeSet("kept.12", 4);
     MakeSet("kept.x", 2);
@@ -74,6 +87,31 @@ TEST_F(ServerWatchItems, TheServersSetsAndSelectionsAreListedWithWhatTheyHoldNow
     EXPECT_EQ(Texts(fields)[0], "Locked records of [People]=" + std::to_string(CountLockedRecords(kPeople, 0, false)))
         << "the first row is the server's own count of the table's locked records";
     EXPECT_EQ(int(fields.size()), 1 + 10) << "then the table's fields";
+  });
+}
+
+// A set counts the records it holds: no bit past the table's records, and inside a transaction the
+// records made in it that its transaction part holds.
+TEST_F(ServerWatchItems, ASetCountsItsRecordsAndInATransactionThoseMadeInIt) {
+  RunInProcess([&](LanguageTask*) {
+    MakePeople(5);
+    MakeSet("held", 5);
+    const unsigned char* name = reinterpret_cast<const unsigned char*>("\x04held");
+    SetBit(SetBits(FindOrCreateNamedSet(name, kPeople)), 12);  // no such record
+    AWatchSet item(kWatchSet, "held");
+    std::string value;
+    ASSERT_TRUE(item.GetValueText(nullptr, nullptr, &value));
+    EXPECT_EQ(value, "5 records of [People]") << "a bit past the table's records is no record";
+    EngineStartTransaction(false);
+    EngineLoadCurrentRecord(kNewRecord, kPeople, false, false);
+    ASSERT_EQ(SaveCurrentRecord(kPeople, false), 0);
+    const int32_t made = TableState(kPeople)->currentRecord;
+    ASSERT_EQ(SetRecordMembership(name, kPeople, made, true), 0);
+    ASSERT_TRUE(item.GetValueText(nullptr, nullptr, &value));
+    EXPECT_EQ(value, "6 records of [People]") << "the record made in the transaction, record " << made;
+    EngineCancelTransaction();
+    ASSERT_TRUE(item.GetValueText(nullptr, nullptr, &value));
+    EXPECT_EQ(value, "5 records of [People]") << "gone with the transaction";
   });
 }
 

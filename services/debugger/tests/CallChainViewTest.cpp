@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/display/DisplayPixels.h"
+#include "language/core/CodeDescriptors.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbUserSettings.h"
 #include "services/debugger/AStackView.h"
 #include "services/debugger/AWatchItems.h"
@@ -96,6 +98,51 @@ TEST_F(CallChainView, TheCallsAreATreeOfTheirParametersInnermostFirstUnderTheirT
   ClickAt(w, TbPoint{int16_t(box.top + 8), int16_t(box.left + 8)});
   ASSERT_TRUE(Drive([&] { return calls->GetTreeView() && dynamic_cast<ATreeView_Mac*>(calls->GetTreeView())->DisplayOrder().size() == 3; }));
   ASSERT_TRUE(Drive([&] { return DarkPixels(w, stroke) == 2; })) << "a closed call's box shows a plus";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && DebugStops(n) == 2; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["c"], "20");
+}
+
+// Each call's row shows the picture of its kind of code (a project method's, the program's own
+// resource) in the room left of its name; the parameters' rows have none.
+TEST_F(CallChainView, EachCallShowsThePictureOfItsKindOfCodeBeforeItsName) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("callsdoubler", {"b", "c"}, outcome);
+  ADebugWindow* w = Stopped(n, 2, "doubler");
+  ASSERT_NE(w, nullptr) << outcome.error;
+  AStackView* calls = w->GetStackView();
+  TbHandle picture = TbGetResource(TbFourCC("cicn"), kCodeDescTagPlain);
+  ASSERT_NE(picture, nullptr) << "the picture is the program's own";
+  TbReleaseResource(picture);
+  const auto blue = [&](int32_t item) {
+    // The picture's blue lines lie in the 20 pixels before the name's text.
+    auto* tree = dynamic_cast<ATreeView_Mac*>(calls->GetTreeView());
+    const TbPoint middle = calls->PointOfRow(item);
+    int16_t left = middle.h;
+    for (int16_t part = kTreePartText; left > 0;) {
+      if (tree->HitTest(TbPoint{middle.v, int16_t(left - 1)}, &part) != item || part != kTreePartText) break;
+      --left;
+    }
+    int count = 0;
+    for (int16_t v = int16_t(middle.v - 6); v <= middle.v + 6; ++v)
+      for (int16_t h = int16_t(left - 20); h < left; ++h) {
+        const DisplayPoint p = Global(w, TbPoint{v, h});
+        const uint32_t pixel = DisplayGetScreenPixel(p.h, p.v);
+        if ((pixel & 0xFF) > 0xA0 && ((pixel >> 16) & 0xFF) < 0x40 && ((pixel >> 8) & 0xFF) < 0x80) ++count;
+      }
+    return count;
+  };
+  for (int32_t entry : {0, 1}) {
+    ATreeViewItemInfo info;
+    ASSERT_TRUE(calls->GetTreeView()->GetItemInfo(RowOf(calls, entry, -1), &info));
+    EXPECT_EQ(info.image, kCodeDescTagPlain) << "a project method's picture, call " << entry;
+  }
+  // The innermost call's row is the first, in sight.
+  EXPECT_TRUE(Drive([&] { return blue(RowOf(calls, 1, -1)) >= 10; }, 300)) << "the picture is drawn";
+  EXPECT_EQ(blue(RowOf(calls, 1, 1)), 0) << "a parameter has no picture";
   Command('r');
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && DebugStops(n) == 2; }));
   Command('r');

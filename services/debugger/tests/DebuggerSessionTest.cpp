@@ -71,6 +71,8 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(18, "lastcall", {"a:=1", "M:inner"});
     AddMethod(19, "doubler", {"a:=1", "$0:=$1*2"});
     AddMethod(20, "callsdoubler", {"b:=M:doubler(5)", "c:=M:doubler(b)"});
+    AddMethod(21, "greeter", {"a:=1", "$0:=$1+\"!\""});
+    AddMethod(22, "callsgreeter", {"c:=\"hi\"", "b:=M:greeter(c)", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -536,7 +538,7 @@ TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAn
       {"b=2", "True"},
       {"b>5", "False"},
       {"seven+b", "9"},  // the method's breakpoint does not stop inside the evaluation
-      {"Substring(\"abcdef\";2;3)", "bcd"},
+      {"Substring(\"abcdef\";2;3)", "\"bcd\""},  // a text between the language's quotes
       {"zzz+1", "Error 15"},  // an evaluation that fails (an undefined variable) shows its error
   };
   for (const auto& c : cases) Watch(w, c.expression);
@@ -870,6 +872,46 @@ TEST_F(DebuggerSession, TheInnermostCallsParameterIsRetypedInTheCallChainAndTheC
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["b"], "42") << "the method ran on with the value typed";
   EXPECT_EQ(outcome.values["c"], "84");
+}
+
+// Texts are shown between the language's quotes, wherever the window shows a value: the call chain,
+// the expression list; a text typed over a quoted value keeps no quotes.
+TEST_F(DebuggerSession, TextsAreShownQuotedAndATextTypedOverOneIsStoredWithoutItsQuotes) {
+  Break(21, 2);
+  Outcome outcome;
+  const int16_t n = Start("callsgreeter", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2, "greeter");
+  ASSERT_NE(w, nullptr) << outcome.error;
+  const struct {
+    const char* expression;
+    const char* shown;
+  } cases[] = {{"c", "\"hi\""}, {"c+\"!\"", "\"hi!\""}, {"Length(c)", "2"}, {"a", "1"}};
+  for (const auto& c : cases) Watch(w, c.expression);
+  const int32_t count = int32_t(std::size(cases));
+  ASSERT_TRUE(Drive([&] { return int32_t(ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size()) == count; }));
+  const std::vector<int32_t> rows = ShownDebugWindow(n)->GetWatchView()->ChildRows(-1);
+  for (int32_t i = 0; i < count; ++i)
+    EXPECT_EQ(w->GetWatchView()->ValueOfRow(rows.at(size_t(count - 1 - i))), cases[i].shown) << cases[i].expression;
+  AStackView* calls = w->GetStackView();
+  int32_t parameter = -1;
+  for (const AStackView::Row& r : calls->Rows())
+    if (r.entry == 1 && r.parameter == 1) {
+      parameter = r.item;
+      EXPECT_EQ(r.value, "\"hi\"") << "the call chain's text parameter";
+    }
+  ASSERT_NE(parameter, -1);
+  ClickAt(w, calls->PointOfRow(parameter));
+  ASSERT_TRUE(Drive([&] { return calls->Selected() == parameter; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(TbGetDoubleClickTime() * 1000 / 60 + 100));
+  ClickAt(w, calls->PointOfRow(parameter));
+  ASSERT_TRUE(Drive([&] { return w->GetParameterEntry()->IsVisible(); }));
+  EXPECT_EQ(w->GetParameterEntry()->GetText(), "\"hi\"") << "typing starts from the value shown";
+  w->GetParameterEntry()->SetText(reinterpret_cast<const unsigned char*>("\"hello\""));
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return !w->GetParameterEntry()->IsVisible(); }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "hello!") << "the quotes typed are not the text's";
 }
 
 // The chain shows each level by its own method though the calls before it left their entries behind.

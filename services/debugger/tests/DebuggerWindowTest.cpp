@@ -5,6 +5,8 @@
 #include <string>
 
 #include "language/commands/CommandHostServices.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/ProcessEndServices.h"
 #include "language/core/tests/MethodAssembler.h"
@@ -16,6 +18,7 @@
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "services/debugger/AWatch.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AScrollerView.h"
@@ -35,6 +38,10 @@ class DebuggerWindow : public DebuggerFixture {
     AddMethod(2, "long", std::vector<std::string>(80, "a:=a+1"));
     // Stops, ends the trace (which takes the window from the screen), waits for the test, stops again.
     AddMethod(3, "pending", {"#157", "a:=1", "#158", "While (<>wait=1)", "End while", "#157", "c:=3", "done:=1"});
+    // Waits with the window left up after its stop; an expression calling the second ends the trace,
+    // which takes the window from the screen.
+    AddMethod(4, "waits", {"a:=1", "While (<>wait=1)", "End while", "done:=1"});
+    AddMethod(5, "hider", {"$0:=5", "#158"});
   }
   // Set by a process of its own: the interprocess variables are the language processes'.
   void SetWait(int32_t value) {
@@ -189,6 +196,40 @@ TEST_F(DebuggerWindow, TheCursorOverTheMarginIsTheBreakpointsAndOverTheTextTheBe
   Finish(n);
 }
 
+// The margin draws the program's pictures: each line's breakpoint (red, a disabled one a ring with
+// its inside blank) and the arrow at the line that runs next (green), which follows a step.
+TEST_F(DebuggerWindow, TheMarginShowsEachBreakpointsPictureAndTheArrowAtTheNextLine) {
+  Break(1, 2);
+  TheBreakManager().ToggleBreakpoint(Break(1, 3));
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  const auto red = [](Rgb c) { return c.r > 0xC0 && c.g < 0x40 && c.b < 0x40; };
+  const auto green = [](Rgb c) { return c.g > 0x80 && c.r < 0x40 && c.b < 0x40; };
+  const auto blank = [](Rgb c) { return c.r > 0xE0 && c.g > 0xE0 && c.b > 0xE0; };
+  // A picture's middle, and a point of the disabled one's outline (its left edge, 5 pixels in).
+  const auto mark = [&](int16_t line) { return code->PointOfLine(line, true); };
+  const auto arrow = [&](int16_t line) { return code->PointOfLine(line, false); };
+  const auto outline = [&](int16_t line) {
+    return TbPoint{.v = mark(line).v, .h = int16_t(code->GetBounds().left + 1)};
+  };
+  ASSERT_TRUE(Drive([&] { return red(Split(PixelAt(w, mark(2)))); }, 300)) << std::hex << PixelAt(w, mark(2));
+  EXPECT_TRUE(blank(Split(PixelAt(w, mark(3))))) << "a disabled breakpoint's ring is blank inside";
+  const Rgb ring = Split(PixelAt(w, outline(3)));
+  EXPECT_TRUE(ring.r > 0x60 && ring.g < 0x20 && ring.b < 0x20) << "and dark red round";
+  EXPECT_TRUE(blank(Split(PixelAt(w, mark(1))))) << "a line without a breakpoint has no picture";
+  EXPECT_TRUE(green(Split(PixelAt(w, arrow(2))))) << std::hex << PixelAt(w, arrow(2));
+  EXPECT_TRUE(blank(Split(PixelAt(w, arrow(3)))));
+  Command('s');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Drive([&] { return green(Split(PixelAt(w, arrow(3)))); }, 300)) << "the arrow moves to the next line";
+  EXPECT_TRUE(blank(Split(PixelAt(w, arrow(2)))));
+  Finish(n);
+}
+
 TEST_F(DebuggerWindow, OneWindowServesEveryStopOfAProcessHiddenBetweenAndClosedAtItsEnd) {
   SetWait(1);
   Outcome outcome;
@@ -335,6 +376,65 @@ TEST_F(DebuggerWindow, AbortingEndsThePrintJobAndGoingOnDoesNot) {
     TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
   }
   InstallHook<CommandHostServices>(saved);
+}
+
+// Edit ends a job printed to the preview before the method editor opens, and leaves a job printed
+// to the printer alone; either way the window stays.
+TEST_F(DebuggerWindow, EditEndsAJobPrintedToThePreviewFirst) {
+  const CommandHostServices saved = Installed<CommandHostServices>();
+  CommandHostServices host = saved;
+  host.endPrintJobWithOpenPage = [] { ++gPrintJobsEnded; };
+  InstallHook<CommandHostServices>(host);
+  for (const bool preview : {false, true}) {
+    gPrintJobsEnded = 0;
+    Break(1, 2);
+    Outcome outcome;
+    const int16_t n = Start("test", kRead, outcome);
+    ADebugWindow* w = Stopped(n, 2);
+    ASSERT_NE(w, nullptr);
+    CommandStateOf(LanguageTaskOfProcess(n))->printPreview = preview;
+    ClickAt(w, w->ButtonPoint(kDebugEdit));
+    EXPECT_TRUE(Drive([&] { return gPrintJobsEnded == (preview ? 1 : 0); }, 100)) << "preview " << preview;
+    EXPECT_EQ(gPrintJobsEnded, preview ? 1 : 0) << "preview " << preview;
+    EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays";
+    Finish(n);
+    EXPECT_EQ(outcome.values["done"], "1");
+    TheBreakManager().RemoveBreakpointsAt(AProcDesc(1, true), 2);
+  }
+  InstallHook<CommandHostServices>(saved);
+}
+
+// An expression watched in a process whose window is up runs code that takes the window from the
+// screen: the window comes back once the expression's value is had.
+TEST_F(DebuggerWindow, AnExpressionThatTakesTheWindowFromTheScreenBringsItBack) {
+  SetWait(1);
+  Break(4, 1);
+  Outcome outcome;
+  const int16_t n = Start("waits", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ShownDebugWindow(n); }));
+  ASSERT_EQ(OwnDebuggerWindow(n), w);
+  ASSERT_TRUE(TbIsWindowVisible(w->GetWindowRecord())) << "left up after the stop";
+  {
+    ATaskSwitcher watched(n);
+    ASSERT_TRUE(watched.IsValid());
+    AWatchExpression expression("hider");
+    std::string text;
+    ASSERT_TRUE(expression.GetValueText(StackOfProcess(n), nullptr, &text));
+    EXPECT_EQ(text, "5");
+  }
+  EXPECT_TRUE(TbIsWindowVisible(w->GetWindowRecord())) << "the window is back";
+  // Taken away by the process itself, outside an evaluation, it stays away.
+  {
+    ATaskSwitcher watched(n);
+    HideDebugWindow();
+  }
+  EXPECT_FALSE(TbIsWindowVisible(w->GetWindowRecord()));
+  SetWait(0);
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(DebuggerWindow, AClickOnATokenSelectsItAndATokenHeldDownIsDraggedToTheExpressionList) {

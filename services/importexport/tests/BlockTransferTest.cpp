@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
@@ -227,6 +229,36 @@ TEST_F(BlockTransferTest, TheServerMakesNoNewTableAndImportsNothing) {
   EXPECT_EQ(TableCountOfStructure(), tables);
   EXPECT_EQ(settings.table, kPeople);
   EXPECT_EQ(after, before);
+}
+
+// An import's records start an empty selection with OK at 1, so that what runs among them (a form's
+// validation) sees it; in form mode the table's input form is given back at its end.
+TEST_F(BlockTransferTest, AnImportStartsWithOKAndGivesTheInputFormBack) {
+  const fs::path file = fFolder / "ok.txt";
+  Write(file, "Ann\t31\r\nBob\t7\r\n");
+  IE_Settings settings(kPeople, false);
+  std::string error;
+  ASSERT_TRUE(settings.OpenDataFile(file.string(), false, &error)) << error;
+  const IE_Item item{kPeople, kName, ""};
+  settings.columns[0]->SetItem(&item, true);
+  settings.formOption = 1;
+  settings.formName = "Entry";
+  bool ran = false;
+  int okAfter = -1;
+  int16_t formBefore = -1, formAfter = -2;
+  int32_t selected = 0;
+  RunInProcess([&](LanguageTask* task) {
+    SetOK(false);
+    formBefore = CommandState().Table(kPeople).inputForm.formNumber;
+    ran = settings.engine && settings.engine->RunImport();
+    okAfter = task->okFlag;
+    formAfter = CommandState().Table(kPeople).inputForm.formNumber;
+    selected = SelectionSizeOf(kPeople);
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(okAfter, 1);
+  EXPECT_EQ(formAfter, formBefore);
+  EXPECT_EQ(selected, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "language/core/TableDescriptors.h"
 #include "language/core/StoredResources.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/OlderImportExport.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -110,6 +111,27 @@ TEST_F(ImportExportCommandsTest, TheOlderCommandsOfEachFormatWriteAndReadTheirDo
     EXPECT_NE(Contents(file).find(f.mark), std::string::npos) << f.exporter << ": " << Contents(file).substr(0, 200);
     RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
   }
+}
+
+// A document named without a folder is the default folder's: the older commands write and read it
+// there, and DOCUMENT gives its full path.
+TEST_F(ImportExportCommandsTest, TheOlderCommandsTakeABareNameInTheDefaultFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(fFolder.Path());
+  std::vector<std::string> lines = MakePeople();
+  lines.insert(lines.end(), {"%EXPORT TEXT%([1];\"bare.txt\")", "exported:=OK", "written:=DOCUMENT",
+                             "%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])",
+                             "%IMPORT TEXT%([1];\"bare.txt\")", "imported:=OK", "count:=%SELECTION SIZE%([1])"});
+  Outcome o = RunLines(lines, {"exported", "written", "imported", "count", "DOCUMENT"});
+  fs::current_path(before);
+  ASSERT_EQ(o.error, 0);
+  const std::string full = (fs::canonical(fFolder.Path()) / "bare.txt").string();
+  EXPECT_EQ(o.values["exported"], "1");
+  EXPECT_EQ(o.values["written"], full);
+  EXPECT_EQ(o.values["imported"], "1");
+  EXPECT_EQ(o.values["count"], "3");
+  EXPECT_EQ(o.values["DOCUMENT"], full);
+  EXPECT_EQ(DefaultFolderPrefix().back(), '/');
 }
 
 // A document that is not of the command's format is refused: OK 0 and nothing imported.

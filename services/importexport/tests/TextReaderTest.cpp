@@ -92,6 +92,63 @@ TEST_F(TextReaderTest, LongCellsAndOpenQuotes) {
   EXPECT_EQ(Records("A\t1\n\"B\t2\nC\t3\n"), "A|1");
 }
 
+// A cell that reaches the short maximum is read on whole up to the longest a column takes; what is
+// past that is the next cell, and a passed-over cell answers its length.
+TEST_F(TextReaderTest, ALongCellIsReadOnToItsEndOrTheLongestACellTakes) {
+  const fs::path file = fFolder / "long.txt";
+  document_files::Write(file, std::string(300, 'x') + "\t" + std::string(33000, 'y') + "\tz\r\n");
+  IE_Settings settings(0, false);
+  ASSERT_TRUE(settings.stream.OpenForReading(file.string()) == 0);
+  TEXT_IE reader(settings);
+  reader.input = &settings.stream;
+  int16_t stop = 0;
+  std::string cell = reader.ReadDelimited(kShortCellCharacters, "\t", "\r\n", &stop);
+  ASSERT_EQ(stop, kCellAtMaximum);
+  cell = reader.ReadLongCell(cell, "\t", "\r\n", &stop);
+  EXPECT_EQ(cell, std::string(300, 'x'));
+  EXPECT_EQ(stop, kCellAtFieldDelimiter);
+  cell = reader.ReadLongCell(reader.ReadDelimited(kShortCellCharacters, "\t", "\r\n", &stop), "\t", "\r\n", &stop);
+  EXPECT_EQ(cell, std::string(size_t(kMostCellCharacters), 'y'));
+  EXPECT_EQ(stop, kCellAtFieldDelimiter) << "the rest is the next cell";
+  EXPECT_EQ(reader.ScanDelimited(kMostCellCharacters, "\t", "\r\n", &stop), 33000 - kMostCellCharacters);
+  EXPECT_EQ(stop, kCellAtFieldDelimiter);
+  EXPECT_EQ(reader.ReadDelimited(kShortCellCharacters, "\t", "\r\n", &stop), "z");
+  EXPECT_EQ(stop, kCellAtRecordDelimiter);
+}
+
+// How the first line ends sets the platform and, on a change, its delimiters; the stream stays
+// at the start of the data.
+TEST_F(TextReaderTest, TheFirstLinesEndTellsThePlatform) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    uint8_t platformBefore;
+    bool crlf;
+    uint8_t platform;
+    const char* recordDelimiter;
+  };
+  const Case kCases[] = {
+      {"CR LF", "A\t1\r\nB\t2\r\n", 1, true, 2, "\r\n"},
+      {"CR alone", "A\t1\rB\t2\r", 2, false, 1, "\r"},
+      {"LF alone", "A\t1\nB\t2\n", 2, false, 2, "\n"},
+      {"no line end", "A\t1", 1, false, 1, "\r"},
+  };
+  for (const Case& c : kCases) {
+    const fs::path file = fFolder / "ends.txt";
+    document_files::Write(file, c.bytes);
+    IE_Settings settings(0, false);
+    settings.platform = c.platformBefore;
+    settings.DefaultDelimiters();
+    ASSERT_TRUE(settings.stream.OpenForReading(file.string()) == 0);
+    TEXT_IE reader(settings);
+    reader.input = &settings.stream;
+    EXPECT_EQ(reader.DetectLineEnd(), c.crlf) << c.name;
+    EXPECT_EQ(settings.platform, c.platform) << c.name;
+    EXPECT_EQ(IE_Settings::Characters(settings.recordDelimiter), c.recordDelimiter) << c.name;
+    EXPECT_EQ(settings.stream.Position(), 0) << c.name;
+  }
+}
+
 TEST_F(TextReaderTest, KindsGuessedFromCells) {
   const std::pair<const char*, uint8_t> kCases[] = {
       {"1,234.5", kFieldReal}, {"12.5", kFieldReal}, {"12", kFieldReal},   {"-12", kFieldAlpha},
