@@ -175,6 +175,12 @@ void DrawZoomedForm(LayoutEditor& e, TbWindowPtr window, void* preview) {
     TbEraseRect(&bounds);
   }
   PortScope port(&window->port);
+  // Each piece drawn marks its area drawn, which during an update takes it out of what the scaled
+  // copy below may cover: the window's regions are put back as they were once the pieces are taken.
+  TbRegion* visible = TbNewRgn();
+  TbRegion* owed = TbNewRgn();
+  if (window->port.visRgn) TbCopyRgn(window->port.visRgn, visible);
+  if (window->updateRgn) TbCopyRgn(window->updateRgn, owed);
   for (int32_t top = form.top; top < form.bottom; top += viewHeight)
     for (int32_t left = form.left; left < form.right; left += viewWidth) {
       // The part of the form from (left, top) drawn at 1 from the view's corner, then taken offscreen.
@@ -190,6 +196,10 @@ void DrawZoomedForm(LayoutEditor& e, TbWindowPtr window, void* preview) {
       TbCopyBits(TbGetPortBitMapForCopyBits(&window->port), TbGetPortBitMapForCopyBits(&world->port), &from, &to,
                  kTbSrcCopy, nullptr);
     }
+  if (window->port.visRgn) TbCopyRgn(visible, window->port.visRgn);
+  if (window->updateRgn) TbCopyRgn(owed, window->updateRgn);
+  TbDisposeRgn(visible);
+  TbDisposeRgn(owed);
   hook.placeForm(preview, e.FormToWindow(0, true), e.FormToWindow(0, false));
   TbRGBForeColor(&kBlack);
   TbRGBBackColor(&kWhite);

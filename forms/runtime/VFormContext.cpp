@@ -38,7 +38,7 @@ TbHandle VFormContext::GetFieldDescriptor(int16_t tableIndex) const {
 VFormContext::~VFormContext() {
   ForgetRunningForm(this);
   DisposeFormObjects();
-  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+  fMethodLines.DisposeCode(&fMethodCode, &fMethodCodeCount);
 }
 
 void VFormContext::DisposeFormObjects() {
@@ -91,7 +91,7 @@ void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
   DisposeFormObjects();
   // Another form's method is not this one's.
   if (fMethodLoaded && !fMethodOwn && (!form || !fForm || form->methodNumber != fForm->methodNumber)) {
-    if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+    fMethodLines.DisposeCode(&fMethodCode, &fMethodCodeCount);
     fMethodLoaded = false;
   }
   fForm = std::move(form);
@@ -109,7 +109,7 @@ void VFormContext::CreateFormObjects() {
 }
 
 void VFormContext::SetFormMethodCode(TbHandle code, int16_t lineCount) {
-  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+  fMethodLines.DisposeCode(&fMethodCode, &fMethodCodeCount);
   fMethodCode = code;
   fMethodCodeCount = lineCount;
   fMethodLoaded = true;
@@ -286,7 +286,7 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
   if (!FormEventEnabled(fForm->events, event, &effective)) return 0;
   // Code read from the structure is read again once its resource changed.
   if (fMethodLoaded && !fMethodOwn && HasMethodResourceChanged(&fMethodStamp, fForm->methodNumber)) {
-    if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+    fMethodLines.DisposeCode(&fMethodCode, &fMethodCodeCount);
     fMethodLoaded = false;
   }
   if (!fMethodLoaded) {
@@ -299,7 +299,11 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
   }
   if (!fMethodCode || !CurrentLanguageTask()) return 0;
   // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
-  RunObjectMethod(fMethodCode, fMethodCodeCount, this, uint8_t(effective), 0, nullptr, fForm->methodNumber);
+  const TbHandle code = fMethodCode;
+  const int16_t count = fMethodCodeCount;
+  MethodLines* lines = fMethodLines.Lend(code, count);
+  RunObjectMethod(code, count, this, uint8_t(effective), 0, nullptr, fForm->methodNumber, lines);
+  fMethodLines.GiveBack(lines);
   return 0;
 }
 

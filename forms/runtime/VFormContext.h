@@ -13,6 +13,7 @@
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "language/core/KeptMethodLines.h"
 #include "platform/porting/TbTypes.h"
 
 class VFormObject;
@@ -177,6 +178,8 @@ class VFormContext {
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;
+  // The method's lines as the runner reads them, kept from one event to the next.
+  KeptMethodLines fMethodLines;
   void DisposeFormObjects();
 
   bool fMethodLoaded = false;

@@ -75,11 +75,7 @@ VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int
 
 VFormObject::~VFormObject() { ReleaseMethodCode(); }
 
-void VFormObject::ReleaseMethodCode() {
-  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
-  fMethodCode = nullptr;
-  fMethodCodeCount = 0;
-}
+void VFormObject::ReleaseMethodCode() { fMethodLines.DisposeCode(&fMethodCode, &fMethodCodeCount); }
 
 // Texts holding references are drawn with the references' values; the record keeps its text as
 // designed, the template that each computation starts from.
@@ -466,14 +462,18 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
   task->selfObject = &self;
   // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
   int32_t answer = 0;
+  const TbHandle code = fMethodCode;
+  const int16_t count = fMethodCodeCount;
+  MethodLines* lines = fMethodLines.Lend(code, count);
   if (FormEventRunsWithoutResult(effective)) {
-    RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, nullptr, number);
+    RunObjectMethod(code, count, fContext, uint8_t(effective), 0, nullptr, number, lines);
   } else if (TbHandle result = NewParameterBlock(nullptr, 0)) {
     // A fresh undefined result: what the method leaves in it, as a long, is the answer.
-    RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, result, number);
+    RunObjectMethod(code, count, fContext, uint8_t(effective), 0, result, number, lines);
     answer = ValueToLong(*reinterpret_cast<LangValue*>(*result));
     DisposeParameterBlock(result, 0);
   }
+  fMethodLines.GiveBack(lines);
   task->selfObject = savedSelf;
   --fMethodNesting;
   return answer;

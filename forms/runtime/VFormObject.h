@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "language/core/KeptMethodLines.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 
@@ -271,6 +272,7 @@ class VFormObject {
   int32_t fPage;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;
+  KeptMethodLines fMethodLines;  // the method's lines as the runner reads them, kept between events
   int16_t fMethodNesting = 0;
   bool fDisabledByCode = false;
   bool fRedrawPending = false;

@@ -19,6 +19,15 @@ MethodLines::MethodLines(TbHandle code, int16_t count) : fCode(code), fLock(code
   }
 }
 
+bool MethodLines::FindMarkers() const {
+  for (int16_t i = 0; i < fCount; ++i) {
+    int16_t marker = 0;
+    if (fLines[i] && TbGetHandleSize(fLines[i]) >= kCodeLineHeaderSize) std::memcpy(&marker, *fLines[i], 2);
+    if (marker != 0) return true;
+  }
+  return false;
+}
+
 MethodLines::~MethodLines() {
   for (int16_t i = 0; i < fCount; ++i) {
     if (fEntries[size_t(i)].locked) TbHSetState(fLines[i], fEntries[size_t(i)].state);

@@ -2,7 +2,7 @@
 // token read once (the control statements are matched by scanning these kinds), each line locked the
 // first time it runs with its token data kept for the evaluator, and its decoded form made the first
 // time it runs (DecodedLine), for as long as the table lives: one call, or as long as the code cache
-// keeps the code between calls. Lines are put back in their states when the table goes.
+// or the code's owner (KeptMethodLines) keeps the code between calls. Lines are put back in their states when the table goes.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,8 @@ class MethodLines {
   bool HasMarkers() const { return fHasMarkers; }
   // The debugger wrote a mark into a line's head since the table was made.
   void NoteMarked() { fHasMarkers = true; }
+  // Whether some line's head holds a breakpoint marker now, read again from the lines.
+  bool FindMarkers() const;
   // A line's head was written: the code no longer is what its resource holds.
   void NoteHeadWritten() { fHeadWritten = true; }
   bool HeadWritten() const { return fHeadWritten; }

@@ -495,6 +495,13 @@ bool DebuggerMayShow(const LanguageTask* task) {
          task->debuggable;
 }
 
+// While the debugger showed the call, the user may have set a breakpoint in its lines, which the
+// table of lines learns only from the lines themselves when nobody told it (a table that lives
+// longer than one call, or one the code cache does not know).
+void ReadMarksAfterStop(Walk& w) {
+  if (!w.code.HasMarkers() && w.code.FindMarkers()) w.code.NoteMarked();
+}
+
 // The breakpoint marker of the line checked, and the debugger shown when trace mode is on.
 void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   LanguageTask* task = CurrentLanguageTask();
@@ -520,6 +527,7 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   if (skip || !DebuggerMayShow(task)) return;
   w.call->lineNumber = w.line;
   Installed<MethodDebuggerServices>().showAtLine(w.line, false, false, w.call);
+  ReadMarksAfterStop(w);
   CheckInterrupt(w.call);
   w.line = w.call->lineNumber;
   *kind = KindAt(w, w.line);
@@ -1248,6 +1256,7 @@ bool AfterLine(Walk& w, LanguageTask* task, DebuggerSwitch& debugger) {
   NeedLocals(w, task);
   w.call->lineNumber = w.line;
   Installed<MethodDebuggerServices>().showAtLine(w.line, false, true, w.call);
+  ReadMarksAfterStop(w);
   CheckInterrupt(w.call);
   w.line = w.call->lineNumber;
   return !(w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped());
