@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/LangValue.h"
@@ -16,9 +17,47 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kTicksPerSecond = 60;
 
+// Two digits of a number below 100.
+char* PutTwoDigits(char* at, int n) {
+  at[0] = char('0' + n / 10);
+  at[1] = char('0' + n % 10);
+  return at + 2;
+}
+
 }  // namespace
 
+// A web server writes three of these a reply: the usual dates are put together by hand, any other
+// goes through the C library's formatting, which gives the same text.
 void WebDateText(const std::tm& time, std::string* text) {
+  const int year = time.tm_year + 1900;
+  const auto usual = [](int n) { return n >= 0 && n < 100; };
+  if (year >= 1000 && year <= 9999 && usual(time.tm_mday) && usual(time.tm_hour) && usual(time.tm_min) &&
+      usual(time.tm_sec)) {
+    char written[32];
+    char* at = written;
+    const auto put = [&at](const char* three) {
+      std::memcpy(at, three, 3);
+      at += 3;
+    };
+    put(kDays[((time.tm_wday % 7) + 7) % 7]);
+    *at++ = ',';
+    *at++ = ' ';
+    at = PutTwoDigits(at, time.tm_mday);
+    *at++ = ' ';
+    put(kMonths[((time.tm_mon % 12) + 12) % 12]);
+    *at++ = ' ';
+    at = PutTwoDigits(PutTwoDigits(at, year / 100), year % 100);
+    *at++ = ' ';
+    at = PutTwoDigits(at, time.tm_hour);
+    *at++ = ':';
+    at = PutTwoDigits(at, time.tm_min);
+    *at++ = ':';
+    at = PutTwoDigits(at, time.tm_sec);
+    std::memcpy(at, " GMT", 4);
+    at += 4;
+    text->assign(written, size_t(at - written));
+    return;
+  }
   char written[48];
   std::snprintf(written, sizeof written, "%s, %02d %s %d %02d:%02d:%02d GMT", kDays[((time.tm_wday % 7) + 7) % 7],
                 time.tm_mday, kMonths[((time.tm_mon % 12) + 12) % 12], time.tm_year + 1900, time.tm_hour, time.tm_min,

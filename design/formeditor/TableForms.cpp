@@ -39,6 +39,7 @@ bool ReadDescriptorFormList(TbHandle descriptor, FormListHead* head, std::vector
   head->input = Word(bytes, kFormListInputPosition);
   head->output = Word(bytes, kFormListOutputPosition);
   const int32_t held = (size - kFormListHeadSize) / kFormListEntrySize;
+  forms->reserve(size_t(std::clamp(count, 0, held)));
   for (int32_t i = 0; i < count && i < held; ++i) {
     TableFormEntry form;
     ReadTableFormEntry(bytes + kFormListHeadSize + int64_t(i) * kFormListEntrySize, kFormListEntrySize, &form);

@@ -1,6 +1,7 @@
 #include "services/web/HttpHeader.h"
 
 #include <cctype>
+#include <charconv>
 #include <ctime>
 
 #include "app/dataentry/WebValues.h"
@@ -112,42 +113,46 @@ size_t VHTTPHeader::Parse(const std::string& text) {
   return taken;
 }
 
+// The head is written without a copy of its fields: the three that give the status line are
+// skipped where they stand, and a missing content type follows the other fields.
 void VHTTPHeader::Write(std::string& out, const std::string& realm) const {
   int32_t status = fStatus;
   int16_t version = fVersion;
-  VHTTPHeader copy = *this;
-  std::string value;
-  if (copy.GetField("Status", &value)) {
-    status = std::atoi(value.c_str());
+  const int statusAt = Find("Status"), xStatusAt = Find("X-STATUS"), xVersionAt = Find("X-VERSION");
+  if (statusAt >= 0) {
+    status = std::atoi(fValues[size_t(statusAt)].c_str());
     if (status == 0) status = 500;
-    copy.RemoveField("Status");
   }
-  if (copy.GetField("X-STATUS", &value)) {
-    status = std::atoi(value.c_str());
+  if (xStatusAt >= 0) {
+    status = std::atoi(fValues[size_t(xStatusAt)].c_str());
     if (status == 0) status = 500;
-    copy.RemoveField("X-STATUS");
   }
-  if (copy.GetField("X-VERSION", &value)) {
+  if (xVersionAt >= 0) {
+    const std::string& value = fValues[size_t(xVersionAt)];
     version = value == "HTTP/1.0" ? kHttp10 : value == "HTTP/0.9" ? kHttp09 : kHttp11;
-    copy.RemoveField("X-VERSION");
   }
-  if (copy.GetContentLength() > 0 && !copy.HasField("Content-Type"))
-    copy.SetField("Content-Type", "text/html", false);
-  if (copy.HasField("Location") && (status < 300 || status > 399)) status = 302;
+  const bool addType = GetContentLength() > 0 && !HasField("Content-Type");
+  if (HasField("Location") && (status < 300 || status > 399)) status = 302;
   out += version == kHttp09 ? "HTTP/0.9 " : version == kHttp10 ? "HTTP/1.0 " : "HTTP/1.1 ";
-  out += std::to_string(status);
+  char number[12];
+  out.append(number, size_t(std::to_chars(number, number + sizeof number, status).ptr - number));
   out += ' ';
   AppendLine(out, HttpReasonText(status));
-  if (!copy.HasField("Server")) AppendLine(out, GetServerToken(true));
-  if (!copy.HasField("Date")) AppendLine(out, "Date: " + FormatHttpDate(time(nullptr)));
-  if (status == 401 && !copy.HasField("WWW-Authenticate"))
-    AppendLine(out, "WWW-Authenticate: Basic realm=\"" + realm + "\"");
-  for (size_t i = 0; i < copy.fNames.size(); ++i) {
-    if (copy.fNames[i].empty()) continue;
-    out += copy.fNames[i];
-    out += ": ";
-    AppendLine(out, copy.fValues[i]);
+  if (!HasField("Server")) AppendLine(out, GetServerToken(true));
+  if (!HasField("Date")) {
+    out += "Date: ";
+    AppendLine(out, FormatHttpDate(time(nullptr)));
   }
+  if (status == 401 && !HasField("WWW-Authenticate"))
+    AppendLine(out, "WWW-Authenticate: Basic realm=\"" + realm + "\"");
+  for (size_t i = 0; i < fNames.size(); ++i) {
+    const int at = int(i);
+    if (fNames[i].empty() || at == statusAt || at == xStatusAt || at == xVersionAt) continue;
+    out += fNames[i];
+    out += ": ";
+    AppendLine(out, fValues[i]);
+  }
+  if (addType) AppendLine(out, "Content-Type: text/html");
   AppendLine(out, std::string());
 }
 

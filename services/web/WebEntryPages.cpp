@@ -756,9 +756,18 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
     return;
   }
   const int16_t declared = FieldWord(descriptor, o.fieldNumber, kFieldEntryAlphaLength);
-  out += "<INPUT Type=\"text\" Name=" + Quoted(WebHtml(name)) + " Value=" + Quoted(WebHtml(text)) +
-         " Size=" + Quoted(std::to_string(GetColumnsForWidth(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
-         WriteEntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
+  out += "<INPUT Type=\"text\" Name=\"";
+  out += WebHtml(name);
+  out += "\" Value=\"";
+  out += WebHtml(text);
+  out += "\" Size=\"";
+  AppendNumber(out, GetColumnsForWidth(width));
+  out += "\" Maxlength=\"";
+  AppendNumber(out, MaxLength(type, declared));
+  out += '"';
+  out += WriteEntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type));
+  out += '>';
+  out += kLineEnd;
   WriteFontColorEnd(out, color);
 }
 
@@ -792,8 +801,12 @@ void WriteLineElement(const RuntimeObjectRecord& o, std::string& out) {
 void WriteButtonElement(const RuntimeObjectRecord& o, std::string& out) {
   const int32_t color = ForegroundRGB(o);
   WriteFontColorStart(out, color);
-  out += "<INPUT Type=\"submit\" Name=" + Quoted(WebHtml(VariableInputName(o))) + " Value=" + Quoted(WebHtml(o.format)) +
-         ">" + kLineEnd;
+  out += "<INPUT Type=\"submit\" Name=\"";
+  out += WebHtml(VariableInputName(o));
+  out += "\" Value=\"";
+  out += WebHtml(o.format);
+  out += "\">";
+  out += kLineEnd;
   WriteFontColorEnd(out, color);
 }
 
@@ -987,42 +1000,54 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
     WriteSequentially(entry, objects, links, part, out);
     return;
   }
-  // Objects whose corners snap to one cell share it; most of a form's cells are empty.
-  std::map<int64_t, int32_t> byPlace;
-  std::vector<Cell> cells;
-  size_t written = 0;
-  for (const RuntimeObjectRecord* o : objects) {
+  // Objects whose corners snap to one cell share it; most of a form's cells are empty. The cells
+  // are made in the order of their places (rows, then columns); each object is then written into its
+  // cell in the form's order.
+  std::vector<ObjectRect> snappedRects(objects.size());
+  std::vector<std::pair<int64_t, int32_t>> places(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const RuntimeObjectRecord* o = objects[i];
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
     if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
-    const auto [at, added] = byPlace.try_emplace(int64_t(row) * columns + column, int32_t(cells.size()));
-    if (added) {
-      cells.push_back(Cell{std::string(), snapped, row, column});
-    } else {
-      ObjectRect& r = cells[size_t(at->second)].rect;
-      r.top = std::min(r.top, snapped.top);
-      r.left = std::min(r.left, snapped.left);
-      r.bottom = std::max(r.bottom, snapped.bottom);
-      r.right = std::max(r.right, snapped.right);
-    }
-    std::string& html = cells[size_t(at->second)].html;
-    written -= html.size();
-    WriteObjectElement(entry, *o, links, html);
-    written += html.size();
+    snappedRects[i] = snapped;
+    places[i] = {int64_t(row) * columns + column, int32_t(i)};
+  }
+  std::sort(places.begin(), places.end());
+  std::vector<Cell> cells;
+  std::vector<int32_t> cellOf(objects.size());
+  for (size_t k = 0; k < places.size(); ++k) {
+    const auto [place, i] = places[k];
+    if (k == 0 || places[k - 1].first != place)
+      cells.push_back(Cell{std::string(), snappedRects[size_t(i)], int(place / columns), int(place % columns)});
+    cellOf[size_t(i)] = int32_t(cells.size() - 1);
+  }
+  size_t written = 0;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    Cell& cell = cells[size_t(cellOf[i])];
+    const ObjectRect& snapped = snappedRects[i];
+    ObjectRect& r = cell.rect;
+    r.top = std::min(r.top, snapped.top);
+    r.left = std::min(r.left, snapped.left);
+    r.bottom = std::max(r.bottom, snapped.bottom);
+    r.right = std::max(r.right, snapped.right);
+    written -= cell.html.size();
+    WriteObjectElement(entry, *objects[i], links, cell.html);
+    written += cell.html.size();
   }
   out.reserve(out.size() + written + size_t(rows) * 64 + cells.size() * 48);
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"";
   AppendNumber(out, bounds.right - bounds.left);
   out += "\">\r\n";
-  // The places are in the order of rows, then columns: each row takes the next of them.
-  auto place = byPlace.begin();
+  // The cells are in the order of their places: each row takes the next of them.
+  size_t next = 0;
   std::vector<int32_t> starts;
   std::vector<CoveredColumns> covering;
   for (int row = 0; row < rows; ++row) {
     starts.clear();
-    for (; place != byPlace.end() && place->first / columns == row; ++place) starts.push_back(place->second);
+    for (; next < cells.size() && cells[next].row == row; ++next) starts.push_back(int32_t(next));
     WriteTableRow(row, rows, columns, cells, starts, covering, out);
   }
   out += "</TABLE>\r\n";

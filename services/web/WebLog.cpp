@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "app/dataentry/WebValues.h"
 #include "services/web/WebSettings.h"
@@ -106,13 +108,34 @@ const std::string& LogDate(time_t when, long zoneHours) {
 
 }  // namespace
 
-std::string FormatLogLine(const WebLogEntry& e, long zoneHours) {
-  std::string requestLine = e.requestLine;
-  for (char& c : requestLine)
-    if (c == '"' || static_cast<unsigned char>(c) < 32) c = '_';
+namespace {
+
+// The line is put together at the end of the text it goes into: a busy server writes one a request.
+void AppendLogLine(std::string& out, const WebLogEntry& e, long zoneHours) {
+  out += FormatIPv4(e.client);
+  out += " - ";
+  out += e.user.empty() ? std::string_view("-") : std::string_view(e.user);
+  out += ' ';
+  out += LogDate(e.when, zoneHours);
+  out += " \"";
   // The request line is the peer's: a quote or a line end in it would forge a line of its own.
-  return FormatIPv4(e.client) + " - " + (e.user.empty() ? "-" : e.user) + " " + LogDate(e.when, zoneHours) + " \"" +
-         requestLine + "\" " + std::to_string(e.status) + " " + std::to_string(e.size);
+  const size_t lineAt = out.size();
+  out += e.requestLine;
+  for (size_t i = lineAt; i < out.size(); ++i)
+    if (out[i] == '"' || static_cast<unsigned char>(out[i]) < 32) out[i] = '_';
+  out += "\" ";
+  char number[24];
+  out.append(number, size_t(std::to_chars(number, number + sizeof number, e.status).ptr - number));
+  out += ' ';
+  out.append(number, size_t(std::to_chars(number, number + sizeof number, e.size).ptr - number));
+}
+
+}  // namespace
+
+std::string FormatLogLine(const WebLogEntry& e, long zoneHours) {
+  std::string line;
+  AppendLogLine(line, e, zoneHours);
+  return line;
 }
 
 void WriteLogEntry(const WebLogEntry& entry) {
@@ -120,7 +143,8 @@ void WriteLogEntry(const WebLogEntry& entry) {
   FlushWebLog(false);
   // The zone is the clock's own at that second: the same for the lines of the second.
   const long zone = Log().stampSecond == entry.when ? Log().stampZone : ZoneHours();
-  Log().buffer += FormatLogLine(entry, zone) + "\n";
+  AppendLogLine(Log().buffer, entry, zone);
+  Log().buffer += '\n';
 }
 
 void FlushWebLog(bool force) {

@@ -523,13 +523,15 @@ int64_t SendFilePiece(WebProcess& p, int64_t at, size_t length) {
 
 // The reply the request composed, then the file it streams (a file that shrank meanwhile ends the
 // connection: its length was promised). A secure session must see the bytes; a plain socket gets
-// them from the kernel.
-bool SendReplyBuffer(WebProcess& p) {
+// them from the kernel. The last reply of a plain connection, whose close notice follows at once,
+// is held for it: the two leave in one segment rather than two.
+bool SendReplyBuffer(WebProcess& p, bool last = false) {
   WebRequestState& r = p.request;
   r.replySent = true;
   const int64_t end =
       !r.streamed.IsOpen() ? 0 : r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
-  if (!SendInPieces(p, r.out.data(), r.out.size(), !p.tls && end > r.streamedFrom)) return false;
+  const bool more = !p.tls && (end > r.streamedFrom || (last && !r.streamed.IsOpen()));
+  if (!SendInPieces(p, r.out.data(), r.out.size(), more)) return false;
   if (!r.streamed.IsOpen()) return true;
   std::string piece(p.tls ? kStreamPiece : 0, '\0');
   bool whole = true;
@@ -650,7 +652,8 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   int32_t status = 0;
   int64_t bodyBytes = 0;
   ServeRequest(r, understood, &status, &bodyBytes);
-  const bool sent = SendReplyBuffer(p);
+  // A connection not kept is ended as soon as this returns.
+  const bool sent = SendReplyBuffer(p, !r.keepAlive);
   EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
   WriteLogEntry(entry);
   return sent && r.keepAlive && !Stopping(p);
@@ -836,8 +839,7 @@ bool AcceptWaiting(int listenFd, bool secure) {
       }
       return true;
     }
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // Replies go out at once: the listening socket's TCP_NODELAY came with the connection.
     sockaddr_in at{};
     socklen_t atSize = sizeof at;
     getsockname(fd, reinterpret_cast<sockaddr*>(&at), &atSize);
@@ -1020,6 +1022,8 @@ int OpenListeningSocket(uint32_t address, uint16_t port, int32_t* reason) {
   }
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  // Each accepted connection inherits it, which spares a call a connection.
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   sockaddr_in at{};
   at.sin_family = AF_INET;
   at.sin_port = htons(port);

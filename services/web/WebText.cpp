@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -427,10 +428,14 @@ bool ParseHttpDate(const std::string& text, time_t* when) {
 }
 
 std::string FormatIPv4(uint32_t address) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255, (address >> 8) & 255,
-                address & 255);
-  return text;
+  // Written for every request's log line: by hand rather than through the C library's formatting.
+  char text[16];
+  char* at = text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    at = std::to_chars(at, text + sizeof text, (address >> shift) & 255).ptr;
+    if (shift > 0) *at++ = '.';
+  }
+  return std::string(text, size_t(at - text));
 }
 
 namespace {

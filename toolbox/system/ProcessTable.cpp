@@ -74,7 +74,16 @@ void ProcessFiberStart(void* parameter) {
   ProcessEntry* e = ProcessTableEntry(State().current);
   e->stackLimit = &here + 8195 - size_t(e->stackSize) * kSanitizerStackFactor;
   reinterpret_cast<ProcessStartRoutine>(parameter)();
-  YieldAndMarkProcess();  // a start routine that returns ends its process all the same
+  // A start routine that returns ends its process all the same. Its fiber returns to the scheduler
+  // that resumed it, which deletes the process as it would a marked one: nothing is left on the stack
+  // to unwind, and a fiber deleted suspended would be unwound by an exception (a busy web server
+  // ends a process per request).
+  if (State().current == 0) {
+    RunSchedulerPass(true);
+    return;
+  }
+  ProcessTableEntry(State().current)->endMark = 1;
+  EndSchedulerCategory();
 }
 
 void CarryOutCreationRequest(int16_t* answer) {

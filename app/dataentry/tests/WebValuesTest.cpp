@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/LangValue.h"
 
@@ -21,6 +23,37 @@ TEST(WebValues, TheDateOfAMomentIsWrittenAsHttpWritesIt) {
   std::string text;
   WebDateText(t, &text);
   EXPECT_EQ(text, "Sun, 06 Nov 1994 08:49:37 GMT");
+}
+
+// Every moment of four centuries' days, at an hour that moves with them, as the C library writes it;
+// years of other lengths and fields out of their ranges as the library's formatting writes them.
+TEST(WebValues, EveryDateIsWrittenAsTheCLibraryWritesIt) {
+  for (std::time_t when = -2208988800; when < 10413792000; when += 86400 * 7 + 3601 * 5 + 7) {
+    std::tm t{};
+    gmtime_r(&when, &t);
+    char wanted[64];
+    std::strftime(wanted, sizeof wanted, "%a, %d %b %Y %H:%M:%S GMT", &t);
+    std::string text;
+    WebDateText(t, &text);
+    ASSERT_EQ(text, wanted) << when;
+  }
+  struct Case {
+    int year, mday, hour;
+    const char* text;
+  } cases[] = {
+      {-1001, 6, 8, "Sun, 06 Nov 899 08:49:37 GMT"},
+      {8100, 6, 8, "Sun, 06 Nov 10000 08:49:37 GMT"},
+      {94, 106, 8, "Sun, 106 Nov 1994 08:49:37 GMT"},
+      {94, 6, -1, "Sun, 06 Nov 1994 -1:49:37 GMT"},
+  };
+  for (const Case& c : cases) {
+    std::tm t{};
+    t.tm_year = c.year, t.tm_mon = 10, t.tm_mday = c.mday, t.tm_wday = 7, t.tm_hour = c.hour, t.tm_min = 49,
+    t.tm_sec = 37;
+    std::string text;
+    WebDateText(t, &text);
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 TEST(WebValues, EachKindMovesNowItsOwnWay) {

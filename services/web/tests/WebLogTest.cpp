@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/web/WebLog.h"
+#include "services/web/WebText.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ TEST_F(WebLogLines, WriteTheClientUserDateZoneRequestStatusAndSize) {
     EndLogEntry(entry, c.status, 12, c.user);
     EXPECT_EQ(FormatLogLine(entry, c.zone), c.line) << c.what;
   }
+}
+
+TEST(WebLogAddresses, AreWrittenAsTheirFourNumbers) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0u, "0.0.0.0"}, {0xFFFFFFFFu, "255.255.255.255"}, {0x7F000001u, "127.0.0.1"}, {0x0A00FF09u, "10.0.255.9"}};
+  for (const auto& [address, text] : cases) EXPECT_EQ(FormatIPv4(address), text);
 }
 
 }  // namespace

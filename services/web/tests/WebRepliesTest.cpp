@@ -194,6 +194,45 @@ TEST(WebReplyHeads, ReadTheirLengthAndTellTheirCoding) {
   EXPECT_LE(std::llabs(static_cast<long long>(when - time(nullptr))), 5);
 }
 
+// A method's head as it goes out: the fields that set the status line and the version are not
+// written, the others keep their order, a body with no type is told it is HTML.
+TEST(WebReplyHeads, WriteTheirFieldsInOrderAndTheStatusTheyName) {
+  struct Case {
+    const char* fields;
+    const char* written;
+  } cases[] = {
+      {"A: 1\r\nB: 2\r\n", "HTTP/1.0 200 OK\r\nA: 1\r\nB: 2\r\n\r\n"},
+      {"Status: 404\r\nA: 1\r\n", "HTTP/1.0 404 Not Found\r\nA: 1\r\n\r\n"},
+      {"Status: nonsense\r\n", "HTTP/1.0 500 Internal Server Error\r\n\r\n"},
+      {"Status: 404\r\nX-STATUS: 403\r\nA: 1\r\n", "HTTP/1.0 403 Forbidden\r\nA: 1\r\n\r\n"},
+      {"X-VERSION: HTTP/1.1\r\nA: 1\r\n", "HTTP/1.1 200 OK\r\nA: 1\r\n\r\n"},
+      {"X-VERSION: HTTP/0.9\r\n", "HTTP/0.9 200 OK\r\n\r\n"},
+      {"Status: 201\r\nStatus: 202\r\n", "HTTP/1.0 201 Created\r\nStatus: 202\r\n\r\n"},  // the first one counts
+      {"Location: /x\r\nA: 1\r\n", "HTTP/1.0 302 Found\r\nLocation: /x\r\nA: 1\r\n\r\n"},
+      {"Content-Length: 3\r\nA: 1\r\n",
+       "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nA: 1\r\nContent-Type: text/html\r\n\r\n"},
+      {"content-type: text/plain\r\nContent-Length: 3\r\n",
+       "HTTP/1.0 200 OK\r\ncontent-type: text/plain\r\nContent-Length: 3\r\n\r\n"},
+      {"Content-Length: 0\r\n", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    VHTTPHeader h;
+    // With their own server and date the written head holds nothing of the moment.
+    h.Parse(std::string("Server: S\r\nDate: D\r\n") + c.fields + "\r\n");
+    std::string out;
+    h.Write(out, "realm");
+    std::string wanted = c.written;
+    wanted.insert(wanted.find("\r\n") + 2, "Server: S\r\nDate: D\r\n");
+    EXPECT_EQ(out, wanted) << c.fields;
+  }
+  VHTTPHeader refused;
+  refused.Parse("Server: S\r\nDate: D\r\nStatus: 401\r\n\r\n");
+  std::string out;
+  refused.Write(out, "the base");
+  EXPECT_EQ(out, "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"the base\"\r\nServer: S\r\n"
+                 "Date: D\r\n\r\n");
+}
+
 TEST(WebDates, ReadEachFormAPeerMaySend) {
   struct Case {
     const char* text;
