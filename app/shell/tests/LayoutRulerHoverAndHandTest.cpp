@@ -32,6 +32,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
+#include "tests/HeldButtonSteps.h"
 #include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
@@ -49,20 +50,6 @@ constexpr int16_t kListNumber = 33, kForm = 6;
 constexpr int16_t kHeader = 125, kDetail = 225, kBreak = 260, kFooter = 340, kWidth = 300;
 constexpr uint64_t kTenthOfASecond = 100000000ull;
 
-// The steps run one at each look at the button while it is held; then the button comes up.
-struct HeldSteps {
-  static std::vector<std::function<void()>> steps;
-  static size_t next;
-  static TbButtonStateProc saved;
-  static bool StillDown() {
-    if (next < steps.size()) steps[next++]();
-    else if (next++ == steps.size()) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
-    return saved();
-  }
-};
-std::vector<std::function<void()>> HeldSteps::steps;
-size_t HeldSteps::next = 0;
-TbButtonStateProc HeldSteps::saved = nullptr;
 
 class RulerHoverScreen : public WindowScreen {
  protected:

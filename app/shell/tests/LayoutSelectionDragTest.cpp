@@ -24,6 +24,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
+#include "tests/HeldButtonSteps.h"
 #include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
@@ -38,20 +39,6 @@ constexpr int16_t kList = 32, kForm = 6;
 // The dragged object and the one it may be pulled onto, in form units.
 constexpr TbRect kDragged{100, 100, 140, 200}, kOther{200, 300, 240, 400};
 
-// The steps run one at each look at the button while it is held; then the button comes up.
-struct HeldSteps {
-  static std::vector<std::function<void()>> steps;
-  static size_t next;
-  static TbButtonStateProc saved;
-  static bool StillDown() {
-    if (next < steps.size()) steps[next++]();
-    else if (next++ == steps.size()) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
-    return saved();
-  }
-};
-std::vector<std::function<void()>> HeldSteps::steps;
-size_t HeldSteps::next = 0;
-TbButtonStateProc HeldSteps::saved = nullptr;
 
 using Pixels = std::vector<COLORREF>;
 

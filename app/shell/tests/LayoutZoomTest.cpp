@@ -28,6 +28,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
+#include "tests/HeldButtonSteps.h"
 #include "tests/PlainLayoutView.h"
 #include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
@@ -45,20 +46,6 @@ constexpr int16_t kListNumber = 31, kFormNumber = 5;
 // The demo form's Name field, in form units.
 constexpr TbRect kName{42, 100, 62, 300};
 
-// The steps run one at each look at the button while it is held; then the button comes up.
-struct HeldSteps {
-  static std::vector<std::function<void()>> steps;
-  static size_t next;
-  static TbButtonStateProc saved;
-  static bool StillDown() {
-    if (next < steps.size()) steps[next++]();
-    else if (next++ == steps.size()) DisplayInjectMouseUp(DisplayGetMouse(), DisplayGetModifiers());
-    return saved();
-  }
-};
-std::vector<std::function<void()>> HeldSteps::steps;
-size_t HeldSteps::next = 0;
-TbButtonStateProc HeldSteps::saved = nullptr;
 
 class LayoutZoomScreen : public WindowScreen {
  protected:

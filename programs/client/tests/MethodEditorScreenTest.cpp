@@ -744,6 +744,33 @@ for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 }
 
 
+// The demo served on a port of [first, last], the client running the script on the display: the
+// holder of the semaphore once the script's method took it (0 when it never did), the script then let
+// end; the client and the server must end cleanly. What the script kept is left in out.
+int16_t HolderAfterScript(uint16_t first, uint16_t last, int display, const std::string& script,
+                          const char* semaphore, const TempFolder& out) {
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, first, last);
+  EXPECT_NE(port, 0) << "the demo database on a port of the range";
+  if (port == 0) return 0;
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  if (!server.WaitForOutput("serving on port " + std::to_string(port))) {
+    ADD_FAILURE() << "the server did not serve";
+    return 0;
+  }
+  SemaphoreAsker asker(address);
+  std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, display, script); });
+  const int16_t holder = HolderOnceTaken(asker, out, semaphore);
+  std::ofstream(out / "seen") << "seen\n";
+  client.join();
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  return holder;
+}
+
 constexpr uint16_t kErrorEditFirstPort = 28400, kErrorEditLastPort = 28499;
 const int kErrorEditDisplay = FreeXDisplay();
 
@@ -810,22 +837,11 @@ for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 TEST(MethodEditorScreen, TheDesignMenusInTheBandActOnTheEditorInFront) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder.Path(), &structure, kMenuBandFirstPort, kMenuBandLastPort);
-  ASSERT_NE(port, 0) << "the demo database on a port of the range";
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  SemaphoreAsker asker(address);
   TempFolder out;
-  std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kMenuBandDisplay, MenuBandScript()); });
-  EXPECT_GT(HolderOnceTaken(asker, out, "menus ran"), 0) << "the method ran without the typing run the menu took back";
-  std::ofstream(out / "seen") << "seen\n";
-  client.join();
-  const std::string lines = ReadText(out / "lines");
-  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  EXPECT_GT(HolderAfterScript(kMenuBandFirstPort, kMenuBandLastPort, kMenuBandDisplay, MenuBandScript(), "menus ran",
+                              out),
+            0)
+      << "the method ran without the typing run the menu took back";
   XwdImage junk, edit, typed, file;
   ASSERT_TRUE(ReadXwd(out / "junk.xwd", &junk));
   ASSERT_TRUE(ReadXwd(out / "edit.xwd", &edit));
@@ -870,21 +886,9 @@ TEST(MethodEditorScreen, ThePlainRunRunsInTheDesignProcessWhichKeepsItsVariables
 TEST(MethodEditorScreen, TheErrorDialogsEditSelectsTheLineAndTheMendedMethodRunsAgain) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = PrepareDemo(folder.Path(), &structure, kErrorEditFirstPort, kErrorEditLastPort);
-  ASSERT_NE(port, 0) << "the demo database on a port of the range";
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  SemaphoreAsker asker(address);
   TempFolder out;
-  std::thread client([&] { RunDemoClientScript(out, folder.Path(), address, kErrorEditDisplay, ErrorEditScript()); });
-  EXPECT_GT(HolderOnceTaken(asker, out, "mended ran"), 0)
+  EXPECT_GT(HolderAfterScript(kErrorEditFirstPort, kErrorEditLastPort, kErrorEditDisplay, ErrorEditScript(),
+                              "mended ran", out),
+            0)
       << "the typed line replaced the one in error, and the run after the error went through";
-  std::ofstream(out / "seen") << "seen\n";
-  client.join();
-  const std::string lines = ReadText(out / "lines");
-  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
