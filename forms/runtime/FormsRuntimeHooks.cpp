@@ -1,5 +1,7 @@
 #include "forms/runtime/FormsRuntimeHooks.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "design/formeditor/FormPreview.h"
@@ -14,6 +16,7 @@
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/StringListReferences.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DispatcherServices.h"
@@ -53,6 +56,29 @@ FormPreviewServices FormPreviewTable() {
           .closeForm = [](void* shown) { delete static_cast<ShownForm*>(shown); }};
 }
 
+// The debugger names a call of a form's code after the form and, for an object's method, the object.
+bool DescribeFormCode(void* formContext, int16_t methodNumber, FormCodeIdentity* identity) {
+  const auto* context = static_cast<VFormContext*>(formContext);
+  const FormRecord* form = context ? context->GetForm() : nullptr;
+  if (!form || methodNumber == 0) return false;
+  *identity = FormCodeIdentity{};
+  identity->table = context->GetTable();
+  identity->formNumber = form->formNumber;
+  if (methodNumber == form->methodNumber) return true;
+  for (const VFormObject* object : context->AllObjects()) {
+    if (object->GetMethodId() != methodNumber) continue;
+    // An object of a form of the old layout has no name of its own: it is known by its variable.
+    const RuntimeObjectRecord* record = object->GetRecord();
+    const std::string& name = record->name.empty() && record->type == kRecordActive ? record->variable : record->name;
+    const size_t length = std::min<size_t>(name.size(), sizeof identity->objectName - 1);
+    identity->objectName[0] = uint8_t(length);
+    std::memcpy(identity->objectName + 1, name.data(), length);
+    identity->object = true;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void InstallFormsRuntimeHooks() {
@@ -60,7 +86,8 @@ void InstallFormsRuntimeHooks() {
   // The methods of a form run with its table as their default table and with its entry context.
   InstallHook<FormServices>(
       {.entryContext = [](void* form) -> void* { return static_cast<VFormContext*>(form)->GetEntryContext(); },
-       .formTable = [](void* form) { return static_cast<VFormContext*>(form)->GetTable(); }});
+       .formTable = [](void* form) { return static_cast<VFormContext*>(form)->GetTable(); },
+       .describeFormCode = DescribeFormCode});
   // The object-property commands change the objects of the method's form. The lists the forms show
   // are the grids' hierarchical lists: a reference names one while it lives.
   InstallHook<DispatcherServices>({.applyObjectProperty = ApplyObjectProperty,

@@ -5,6 +5,7 @@
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NumberResults.h"
@@ -26,7 +27,10 @@ int32_t RunTrigger(int16_t table, int16_t event) {
   const int16_t outerEvent = task->triggerEvent;
   task->triggerEvent = event;
   MethodArgumentList result(1);
+  // Named in the debugger's call chain as the table's trigger.
+  const bool described = DebuggerPushTrigger(table);
   RunMethodCode(code, lineCount, nullptr, nullptr, table, 0, nullptr, 0, result.Slots(), method);
+  if (described) DebuggerPopTraceList();
   task->triggerEvent = outerEvent;
   DisposeHandleArray(&code, &lineCount);
   const LangValue* value = result.Slot(0);

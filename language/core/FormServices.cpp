@@ -11,6 +11,7 @@ int16_t NoTable(void*) { return 0; }
 void OwnsNothing(TbHandle, bool) {}
 // Table 0 of kind 0: the record's first eight bytes cleared.
 void NoTablePointer(void*, PointerRecord* pointer) { std::memset(pointer, 0, 8); }
+bool NoForm(void*, int16_t, FormCodeIdentity*) { return false; }
 
 }  // namespace
 
@@ -23,4 +24,5 @@ const FormServices ServiceHook<FormServices>::kStandard = {
     .formData = Nothing,
     .releaseObjectRecord = OwnsNothing,
     .formTablePointer = NoTablePointer,
+    .describeFormCode = NoForm,
 };

@@ -15,6 +15,14 @@
 class VQ9Variables;
 struct PointerRecord;
 
+// Which code of a form runs: the form's own method, or the method of one of its objects.
+struct FormCodeIdentity {
+  int16_t table = 0;
+  int16_t formNumber = 0;
+  bool object = false;
+  unsigned char objectName[64] = {0};  // an object's name, length first
+};
+
 struct FormServices {
   VQ9Variables* (*variableTable)(void* formContext, uint8_t scope) = nullptr;
   void* (*entryContext)(void* formContext) = nullptr;
@@ -27,6 +35,9 @@ struct FormServices {
   void (*releaseObjectRecord)(TbHandle record, bool detach) = nullptr;
   // Fills the record with a pointer to the form's table.
   void (*formTablePointer)(void* form, PointerRecord* pointer) = nullptr;
+  // The form of the context and which of its code has that method number (the form's method unless one
+  // of its objects has it); false when the context shows no form of the structure.
+  bool (*describeFormCode)(void* formContext, int16_t methodNumber, FormCodeIdentity* identity) = nullptr;
 };
 template <>
 const FormServices ServiceHook<FormServices>::kStandard;

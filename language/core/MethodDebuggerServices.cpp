@@ -25,6 +25,8 @@ bool No() { return false; }
 bool Yes() { return true; }
 int32_t EnterLate(int16_t, MethodCall*, TbHandle, int16_t) { return 0; }
 void Request(int16_t, int16_t) {}
+bool NoFormCode(void*, int16_t) { return false; }
+bool NoCode(int16_t) { return false; }
 
 }  // namespace
 
@@ -47,6 +49,9 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .nothingToDo = Yes,
     .enterLateMethod = EnterLate,
     .leaveLateMethod = Leave,
+    .pushFormCode = NoFormCode,
+    .pushTrigger = NoCode,
+    .pushDatabaseMethod = NoCode,
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }

@@ -40,6 +40,12 @@ struct MethodDebuggerServices {
   // popTraceList in one.
   int32_t (*enterLateMethod)(int16_t methodNumber, MethodCall* call, TbHandle code, int16_t lineCountPlusOne);
   void (*leaveLateMethod)(int32_t id);
+  // The code about to run described in the call chain: what a form context runs by its method number
+  // (the form's method or an object's), a table's trigger, a database method by its kind (1 to 10).
+  // Each answers whether it made an entry, which popTraceList takes away once the code has run.
+  bool (*pushFormCode)(void* formContext, int16_t methodNumber);
+  bool (*pushTrigger)(int16_t table);
+  bool (*pushDatabaseMethod)(int16_t kind);
 };
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
@@ -102,6 +108,16 @@ inline void DebuggerPopTraceList() {
   if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.popTraceList != ServiceHook<MethodDebuggerServices>::kStandard.popTraceList) d.popTraceList();
+}
+
+inline bool DebuggerPushFormCode(void* formContext, int16_t methodNumber) {
+  return !DebuggerAbsent() && formContext && Installed<MethodDebuggerServices>().pushFormCode(formContext, methodNumber);
+}
+inline bool DebuggerPushTrigger(int16_t table) {
+  return !DebuggerAbsent() && Installed<MethodDebuggerServices>().pushTrigger(table);
+}
+inline bool DebuggerPushDatabaseMethod(int16_t kind) {
+  return !DebuggerAbsent() && Installed<MethodDebuggerServices>().pushDatabaseMethod(kind);
 }
 
 // The debugger's view of a call a process makes of a project method by its position in the list:

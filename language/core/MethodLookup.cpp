@@ -524,7 +524,8 @@ bool MethodInvocation::RunMethod(MethodArgumentList& arguments) {
   int32_t header[2];
   TbHandle code = LoadMethodCode(number, &lineCount, header);
   PendingRuntimeError() = 0;
-  Installed<MethodDebuggerServices>().pushTraceList(number, nullptr);
+  // A database method is named in the call chain as such, and titles the debugger's window.
+  if (fCodeId == 0 || !DebuggerPushDatabaseMethod(fKind)) Installed<MethodDebuggerServices>().pushTraceList(number, nullptr);
   RunProjectMethodCode(code, lineCount, int16_t(arguments.Count() - 1), arguments.Slots(), number);
   Installed<MethodDebuggerServices>().popTraceList();
   DisposeHandleArray(&code, &lineCount);

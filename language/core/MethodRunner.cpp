@@ -2174,8 +2174,12 @@ void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_
   }
   const FormServices& forms = Installed<FormServices>();
   int16_t table = forms.formTable(formContext);
+  // The call chain names the form or the object whose method this is (a project method run in the
+  // form's context was described by its caller).
+  const bool described = DebuggerPushFormCode(formContext, methodNumber);
   RunMethodInContext(table == 0 ? 1 : table, formContext, methodNumber, code, lineCount, forms.recordContext(formContext),
                      forms.formData(formContext), formEvent, paramCount, params, lent);
+  if (described) DebuggerPopTraceList();
 }
 
 void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,

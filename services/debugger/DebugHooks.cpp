@@ -3,13 +3,17 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/CompiledCodeServices.h"
+#include "language/core/FormServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodDebuggerServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/TableDescriptors.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/ADebugWindow.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebuggerState.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/LangValue.h"
 
@@ -94,6 +98,21 @@ void LeaveLateMethod(int32_t endMark) {
   stack->PopCall();
 }
 
+bool PushFormCode(void* formContext, int16_t methodNumber) {
+  if (Compiled()) return false;
+  FormCodeIdentity identity;
+  if (!Installed<FormServices>().describeFormCode(formContext, methodNumber, &identity)) return false;
+  TbHandle table = identity.table > 0 ? TableDescriptor(identity.table) : nullptr;
+  const int32_t pushed = identity.object
+                             ? PushObjectMethod(table, identity.formNumber, methodNumber, identity.objectName)
+                             : PushFormMethod(table, identity.formNumber);
+  return pushed != 0;
+}
+
+bool PushTriggerOf(int16_t table) { return PushTrigger(table > 0 ? TableDescriptor(table) : nullptr) != 0; }
+
+bool PushDatabaseMethodOfKind(int16_t kind) { return PushDatabaseMethod(kind) != 0; }
+
 void PushTraceList(int16_t methodNumber, const unsigned char* name) {
   if (Compiled()) return;
   if (methodNumber > 0 || !name) PushInterpretedMethod(methodNumber);
@@ -135,6 +154,27 @@ int32_t PushProjectMethod(int16_t methodNumber) {
   if (Compiled()) return 0;
   return PushInterpretedMethod(methodNumber);
 }
+
+int32_t PushFormMethod(TbHandle table, int16_t formNumber) {
+  if (Compiled()) return 0;
+  if (InDialogVariableScope() || !table) return PushDesc(new ALayoutDesc(nullptr, 0));
+  return PushDesc(new ALayoutDesc(table, FindTableForm(TableFormList(table), formNumber)));
+}
+
+int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumber, const unsigned char* objectName) {
+  if (Compiled()) return 0;
+  const unsigned char none[1] = {0};
+  if (!objectName) objectName = none;
+  if (InDialogVariableScope() || !table) return PushDesc(new AScriptDynaDesc(nullptr, 0, methodNumber, none, objectName));
+  const TableFormListEntry form = TableFormAt(TableFormList(table), FindTableForm(TableFormList(table), formNumber));
+  return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, form.name, objectName));
+}
+
+int32_t PushTableFormula(TbHandle table) { return Compiled() ? 0 : PushDesc(new AFileFormulaDesc(table)); }
+
+int32_t PushDatabaseMethod(int16_t kind) { return Compiled() ? 0 : PushDesc(new ADBProcDesc(kind)); }
+
+int32_t PushTrigger(TbHandle table) { return Compiled() ? 0 : PushDesc(new ATriggerDesc(table)); }
 
 void PopCall() {
   if (AStack* stack = Chain()) stack->PopCall();
@@ -213,6 +253,9 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .nothingToDo = NothingToDo,
       .enterLateMethod = EnterLateMethod,
       .leaveLateMethod = LeaveLateMethod,
+      .pushFormCode = PushFormCode,
+      .pushTrigger = PushTriggerOf,
+      .pushDatabaseMethod = PushDatabaseMethodOfKind,
   };
   return services;
 }

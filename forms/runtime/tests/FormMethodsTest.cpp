@@ -15,6 +15,7 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/FormServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/commands/tests/CommandNames.h"
@@ -250,6 +251,37 @@ TEST_F(FormMethodsTest, AnObjectsMethodFindsItsOwnVariableThroughTheCurrentObjec
   EXPECT_TRUE(clearedAfter) << "the reference is put back once the method ends";
   RemovePseudoResourceByID(TbFourCC("CCQ9"), kSelfMethod, true);
   RemovePseudoResourceByID(kFormResourceType, kSelfForm, true);
+}
+
+// The debugger names a form's code by what the context answers: the form's own method with the form,
+// an object's method with its object's name, and a method the form does not hold not at all.
+TEST_F(FormMethodsTest, TheContextTellsWhichFormAndObjectAMethodNumberBelongsTo) {
+  struct Case {
+    int16_t method;
+    bool found;
+    bool object;
+    std::string name;
+  } const kCases[] = {
+      {kFormMethod, true, false, ""},
+      {kOkMethod, true, true, "bOK"},
+      {kGiftMethod, true, true, "cGift"},
+      {999, false, false, ""},
+      {0, false, false, ""},
+  };
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    if (!OpenWithFormMethod(context, kFormMethod, Events({kEventLoad}))) return ADD_FAILURE() << "no form";
+    for (const Case& c : kCases) {
+      FormCodeIdentity identity;
+      EXPECT_EQ(Installed<FormServices>().describeFormCode(&context, c.method, &identity), c.found) << c.method;
+      if (!c.found) continue;
+      EXPECT_EQ(identity.table, kTable) << c.method;
+      EXPECT_EQ(identity.formNumber, context.GetForm()->formNumber) << c.method;
+      EXPECT_EQ(identity.object, c.object) << c.method;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(identity.objectName + 1), identity.objectName[0]), c.name);
+    }
+  });
 }
 
 }  // namespace
