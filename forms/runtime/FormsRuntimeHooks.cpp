@@ -21,6 +21,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DispatcherServices.h"
 #include "language/core/FormServices.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/grids/GridTextServices.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/grids/HierLists.h"
@@ -67,12 +68,19 @@ bool DescribeFormCode(void* formContext, int16_t methodNumber, FormCodeIdentity*
   if (methodNumber == form->methodNumber) return true;
   for (const VFormObject* object : context->AllObjects()) {
     if (object->GetMethodId() != methodNumber) continue;
-    // An object of a form of the old layout has no name of its own: it is known by its variable.
+    // A field's object is known by its field's name; an object of a form of the old layout has no
+    // name of its own and is known by its variable.
     const RuntimeObjectRecord* record = object->GetRecord();
-    const std::string& name = record->name.empty() && record->type == kRecordActive ? record->variable : record->name;
-    const size_t length = std::min<size_t>(name.size(), sizeof identity->objectName - 1);
-    identity->objectName[0] = uint8_t(length);
-    std::memcpy(identity->objectName + 1, name.data(), length);
+    if (record->type == kRecordField && record->fieldNumber > 0) {
+      const int16_t table = record->tableIndex > 0 ? record->tableIndex : context->GetTable();
+      DescriptorFieldName(TableDescriptor(table), record->fieldNumber, identity->objectName);
+    } else {
+      const std::string& name =
+          record->name.empty() && record->type == kRecordActive ? record->variable : record->name;
+      const size_t length = std::min<size_t>(name.size(), sizeof identity->objectName - 1);
+      identity->objectName[0] = uint8_t(length);
+      std::memcpy(identity->objectName + 1, name.data(), length);
+    }
     identity->object = true;
     return true;
   }

@@ -254,11 +254,6 @@ bool ALayoutDesc::Resolve() {
 }
 
 void ALayoutDesc::GetName(unsigned char* name, int16_t maximum, bool quiet) {
-  // Made without its form (a dialog's own): named as unknown.
-  if (!fTable && fFormNumber == 0) {
-    CopyPString(kUnknownName, name, 256);
-    return Cut(name, maximum);
-  }
   if (!BeginName(name, quiet)) return Cut(name, maximum);
   TableNameOf(fTable, name);
   AppendItem(name, kCodeTexts, kNameSeparator);
@@ -297,10 +292,6 @@ bool AScriptDynaDesc::Resolve() {
 }
 
 void AScriptDynaDesc::GetName(unsigned char* name, int16_t maximum, bool quiet) {
-  if (!fTable && fFormNumber == 0 && fSubformTable == 0) {
-    CopyPString(kUnknownName, name, 256);
-    return Cut(name, maximum);
-  }
   if (!BeginName(name, quiet)) return Cut(name, maximum);
   unsigned char part[256];
   if (fSubformTable != 0) {

@@ -163,9 +163,10 @@ int32_t PushFormMethod(TbHandle table, int16_t formNumber) {
 
 int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumber, const unsigned char* objectName) {
   if (Compiled()) return 0;
-  const unsigned char none[1] = {0};
+  const unsigned char none[1] = {0}, unknownForm[3] = {2, '?', '?'};
   if (!objectName) objectName = none;
-  if (InDialogVariableScope() || !table) return PushDesc(new AScriptDynaDesc(nullptr, 0, methodNumber, none, objectName));
+  if (InDialogVariableScope() || !table)
+    return PushDesc(new AScriptDynaDesc(nullptr, 0, methodNumber, unknownForm, objectName));
   const TableFormListEntry form = TableFormAt(TableFormList(table), FindTableForm(TableFormList(table), formNumber));
   return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, form.name, objectName));
 }

@@ -110,7 +110,7 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
   const Case cases[] = {
       {"form method", [&] { RunFormCode(501, &form); }, "Customers: Input", kCodeDescTagForm},
       {"object method", [&] { RunFormCode(502, &object); }, "Customers: Input: bOK", kCodeDescTagObject},
-      {"form of no table", [&] { RunFormCode(501, &dialog); }, "??", kCodeDescTagForm},
+      {"form of no table", [&] { RunFormCode(501, &dialog); }, ": ??", kCodeDescTagForm},
       {"object method in a dialog's own variables",
        [&] {
          uint8_t saved[3] = {0, 0, 0};
@@ -118,7 +118,7 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
          RunFormCode(502, &object);
          RestoreVariableScopeFlags(saved);
        },
-       "??", kCodeDescTagObject},
+       ": ??: bOK", kCodeDescTagObject},
       {"trigger", [] { Installed<EngineLanguageServices>().runTableTrigger(1, 1); }, "Trigger of Customers",
        kCodeDescTagPlain},
       {"database method",
