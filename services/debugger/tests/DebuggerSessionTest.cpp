@@ -990,4 +990,50 @@ TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCa
   InstallHook<LanguageDialogServices>(saved);
 }
 
+// The expression list's hexadecimal option, chosen from its menu at a stop: whole numbers are shown
+// in hexadecimal (four digits up to 0xFFFF, else eight), reals and texts as they were; chosen again,
+// in decimal.
+TEST_F(DebuggerSession, TheHexadecimalOptionShowsWholeNumbersInHexadecimalAndOnlyThem) {
+  AddMethod(23, "numbers", {"n:=300", "m:=70000", "k:=-1", "r:=1.5", "t:=\"ab\"", "a:=1", "b:=2", "done:=1"});
+  Break(23, 6);
+  Outcome outcome;
+  const int16_t n = Start("numbers", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 6);
+  ASSERT_NE(w, nullptr);
+  const std::vector<std::string> watched{"n", "m", "k", "r", "t"};
+  for (const std::string& name : watched) Watch(w, name);
+  AWatchTreeView* view = nullptr;
+  ASSERT_TRUE(Drive([&] {
+    view = ShownDebugWindow(n) ? ShownDebugWindow(n)->GetWatchView() : nullptr;
+    return view && view->ChildRows(-1).size() == watched.size();
+  }));
+  // Each watched name's value, in the order watched, as the rows show them once evaluated.
+  const auto values = [&] {
+    std::vector<std::string> shown;
+    for (const std::string& name : watched)
+      for (int32_t row : view->ChildRows(-1))
+        if (view->NameOfRow(row) == name) shown.push_back(view->ValueOfRow(row));
+    return shown;
+  };
+  const auto shows = [&](const std::vector<std::string>& expected) { return Drive([&] { return values() == expected; }, 300); };
+  const std::vector<std::string> decimal{"300", "70000", "-1", "1.5", "\"ab\""};
+  const std::vector<std::string> hexadecimal{"0x012C", "0x00011170", "0xFFFFFFFF", "1.5", "\"ab\""};
+  EXPECT_TRUE(shows(decimal)) << ::testing::PrintToString(values());
+  int16_t entry = 1;
+  while (entry <= 20 && view->CommandOfMenuEntry(entry) != kWatchToggleHexadecimal) ++entry;
+  ASSERT_LE(entry, 20) << "the menu offers the option";
+  ASSERT_TRUE(view->DoCommand(view->CommandOfMenuEntry(entry), 0, 0));
+  // The values are evaluated again in the process at its next stop.
+  Command('s');
+  ASSERT_NE(Stopped(n, 7), nullptr);
+  EXPECT_TRUE(shows(hexadecimal)) << ::testing::PrintToString(values());
+  ASSERT_TRUE(view->DoCommand(kWatchToggleHexadecimal, 0, 0));
+  Command('s');
+  ASSERT_NE(Stopped(n, 8), nullptr);
+  EXPECT_TRUE(shows(decimal)) << "chosen again: decimal " << ::testing::PrintToString(values());
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
 }  // namespace
