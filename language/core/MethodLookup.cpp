@@ -486,6 +486,19 @@ int16_t DatabaseMethodNumber(int16_t kind) {
   return id;
 }
 
+int16_t DatabaseMethodKindOf(int16_t methodNumber) {
+  if (methodNumber <= 0) return 0;
+  TbHandle table = GetPseudoResource(kDatabaseMethodType, 0, false);
+  if (!table || !*table) return 0;
+  const int16_t kinds = int16_t(std::min<int32_t>(kDatabaseMethodKinds, TbGetHandleSize(table) / 2));
+  for (int16_t kind = 1; kind <= kinds; ++kind) {
+    int16_t id;
+    std::memcpy(&id, *table + 2 * (kind - 1), 2);
+    if (id == methodNumber) return kind;
+  }
+  return 0;
+}
+
 bool MethodInvocation::SelectDatabaseMethod(int16_t kind) {
   fKind = -1;
   fCodeId = 0;

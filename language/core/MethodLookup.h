@@ -114,6 +114,8 @@ class MethodArgumentList : public VObject {
 // The code number of the database method of that kind (1 to 10) in 'DBPR' 0; 0 outside, or when
 // the structure has no table (0 or -1 when the database has no such method).
 int16_t DatabaseMethodNumber(int16_t kind);
+// The kind (1 to 10) of the database method whose code that is; 0 when it is none's.
+int16_t DatabaseMethodKindOf(int16_t methodNumber);
 
 // The method such a call runs: a database method of kind 1 to 10 (by its code id), or a project
 // method (by its position in the method list).

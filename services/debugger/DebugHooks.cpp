@@ -47,14 +47,20 @@ int32_t PushDesc(ACodeDesc* code) {
   return stack->PushCall(code);
 }
 
-// A call that no caller described (a form's method, a trigger) is described at its entry.
+// A call that no caller described (a method run by its number from outside the language) is
+// described at its entry: a database method's code as that database method, else as a project method.
+ACodeDesc* DescriptorAtEntry(int16_t methodNumber) {
+  if (const int16_t kind = DatabaseMethodKindOf(methodNumber); kind > 0) return new ADBProcDesc(kind);
+  return new AProcDesc(methodNumber, true);
+}
+
 int32_t EnterMethod(MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
   if (Compiled()) return 0;
   AStack* stack = Chain();
   if (!stack) return 0;
   AStackDesc* top = stack->Top();
   if (!top || top->frame) {
-    stack->PushCall(new AProcDesc(frame->methodNumber, true));
+    stack->PushCall(DescriptorAtEntry(frame->methodNumber));
     top = stack->Top();
     top->pushedAtEntry = true;
   }

@@ -129,6 +129,8 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
          method.RunMethod(arguments);
        },
        "Backup Start-up Method", kCodeDescTagPlain},
+      {"database method run by its number", [] { RunProjectMethod(504, 0, nullptr); }, "Backup Start-up Method",
+       kCodeDescTagPlain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,7 +153,7 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
     unsigned char title[256] = {0};
     TbGetWTitle(w->GetWindowRecord(), title);
     const std::string shown(reinterpret_cast<const char*>(title + 1), title[0]);
-    if (std::string(c.what) == "database method") EXPECT_EQ(shown, "Debugger - Backup Start-up Method");
+    if (std::string(c.what).rfind("database method", 0) == 0) EXPECT_EQ(shown, "Debugger - Backup Start-up Method");
     else EXPECT_NE(shown.find("Debugger - "), std::string::npos);
     Command('r');
     ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
