@@ -177,8 +177,6 @@ int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumbe
   return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, form.name, objectName));
 }
 
-int32_t PushTableFormula(TbHandle table) { return Compiled() ? 0 : PushDesc(new AFileFormulaDesc(table)); }
-
 int32_t PushDatabaseMethod(int16_t kind) { return Compiled() ? 0 : PushDesc(new ADBProcDesc(kind)); }
 
 int32_t PushTrigger(TbHandle table) { return Compiled() ? 0 : PushDesc(new ATriggerDesc(table)); }

@@ -27,7 +27,6 @@ int32_t PushProjectMethod(int16_t methodNumber);
 // described without their form. A form is given by its table and number.
 int32_t PushFormMethod(TbHandle table, int16_t formNumber);
 int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumber, const unsigned char* objectName);
-int32_t PushTableFormula(TbHandle table);
 int32_t PushDatabaseMethod(int16_t kind);
 int32_t PushTrigger(TbHandle table);
 void PopCall();
