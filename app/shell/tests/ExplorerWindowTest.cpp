@@ -507,11 +507,11 @@ TEST_F(ExplorerWindowTest, AKeptPlaceUnderTheToolbarOpensBelowIt) {
 }
 
 TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMethodEditor) {
-  ASSERT_EQ(DatabaseMethodNumber(1), 0) << "the start-up method has no code yet";
+  ASSERT_EQ(DatabaseMethodNumber(1), 0) << "the exit method has no code yet";
   RunExplorer(kPageMethods, {
       [] { return TheExplorer()->Page() != 0; },
       ExpandFirstLine(),
-      Check([] { EXPECT_EQ(LineText(TheExplorer()->CurrentList(), 2), "Start-up Method"); }),
+      Check([] { EXPECT_EQ(LineText(TheExplorer()->CurrentList(), 2), "Exit Method"); }),
       ClickLine(2),
       Check([] {
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));

@@ -105,7 +105,7 @@ TEST_F(CodeDescriptors, EachKindReadsBackAsItsClassWithItsKindAndCodeNumber) {
       {"object method", std::make_unique<AScriptDynaDesc>(fCustomers, 1101, 12, form, object), kCodeDescTagObject,
        "Customers: Input: bTotal"},
       {"formula", std::make_unique<AFileFormulaDesc>(fOrders), kCodeDescTagPlain, ""},
-      {"database method", std::make_unique<ADBProcDesc>(2), kCodeDescTagPlain, "Exit Method"},
+      {"database method", std::make_unique<ADBProcDesc>(2), kCodeDescTagPlain, "Start-up Method"},
       {"trigger of a subtable", std::make_unique<ATriggerDesc>(fLines), kCodeDescTagPlain, ""},
   };
   for (Case& c : cases) {
