@@ -16,6 +16,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
+#include "app/shell/tests/MarkedFormScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -24,53 +25,17 @@
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/values/MemoryHandles.h"
-#include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
 
-constexpr int16_t kListNumber = 31, kForm = 6;
+constexpr int16_t kListNumber = 31;
 constexpr int16_t kHeader = 100, kDetail = 200, kBreak = 250, kFooter = 300, kWidth = 300;
 
-class MarkerDragScreen : public WindowScreen {
+class MarkerDragScreen : public MarkedFormScreen {
  protected:
   void SetUp() override {
-    WindowScreen::SetUp();
-    SetAlertsAllowed(false);
-    // The rulers as a new editor has them, the form at the window's corner.
-    fPlain = std::make_unique<PlainLayoutView>(std::initializer_list<int16_t>{PlainLayoutView::kFormArea, PlainLayoutView::kPageLimits});
-    fStructure = std::make_unique<TemporaryStructure>();
-    ASSERT_GT(fStructure->File(), 0);
-    SetTableOfFields(1, kListNumber, {kFieldLong, kFieldAlpha});
-    TableFormEntry entry = FormEntry("Marked", kForm);
-    entry.markers[kMarkerHeader] = kHeader;
-    entry.markers[kMarkerDetail] = kDetail;
-    entry.markers[kMarkerFirstBreak] = kBreak;
-    entry.markers[kMarkerFooter] = kFooter;
-    entry.widthMarker = kWidth;
-    entry.display = LayoutEditor::kShowRulers | LayoutEditor::kShowMarkers;
-    ASSERT_TRUE(StoreTableFormList(kListNumber, {entry}));
-    ASSERT_TRUE(StoreForm(kForm, EmptyFormBytes()));
-    ASSERT_TRUE(OpenLayoutWindow(1, kForm));
-    fWindow = LayoutEditorWindow();
-    fEditor = CurrentLayoutEditor();
-    ASSERT_TRUE(fWindow && fEditor);
-    RefreshLayoutWindow();
-  }
-  void TearDown() override {
-    CloseLayoutWindow();
-    DisposeMemHandle(GetTableDescriptor(1));
-    ForgetTableDescriptors();
-    fStructure.reset();
-    fPlain.reset();
-    WindowScreen::TearDown();
-  }
-
-  DisplayPoint Global(TbPoint local) const {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&fWindow->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
+    MarkedFormScreen::SetUp();
+    OpenMarkedForm(kListNumber, "Marked", {kHeader, kDetail, kBreak, kFooter, kWidth});
   }
 
   // A press at the window point carried down by dv (and across by dh) in steps, then let go.
@@ -83,29 +48,6 @@ class MarkerDragScreen : public WindowScreen {
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
   }
-
-  // A marker's tab in the vertical ruler, where a press takes it.
-  TbPoint Tab(int16_t position) const {
-    return TbPoint{fEditor->FormToWindow(position, false), int16_t(fEditor->vRulerRect.left + 9)};
-  }
-
-  int Black(const TbRect& r) const {
-    HDC dc = TbGetPortHDCOf(&fWindow->port);
-    int n = 0;
-    for (int x = r.left; x < r.right; ++x)
-      for (int y = r.top; y < r.bottom; ++y) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
-    return n;
-  }
-  // The black pixels of the marker line's row across the view, clear of the labels.
-  int LineAt(int16_t position) const {
-    const int16_t v = fEditor->FormToWindow(position, false);
-    return Black(TbRect{v, 320, int16_t(v + 1), int16_t(fEditor->viewRect.right - 1)});
-  }
-
-  std::unique_ptr<PlainLayoutView> fPlain;
-  std::unique_ptr<TemporaryStructure> fStructure;
-  TbWindowPtr fWindow = nullptr;
-  LayoutEditor* fEditor = nullptr;
 };
 
 // Each press on a marker with its modifiers, and where the markers stand after it.

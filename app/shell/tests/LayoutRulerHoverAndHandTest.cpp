@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/tests/MarkedFormScreen.h"
 #include "design/formeditor/FormMenus.h"
 #include "design/formeditor/LayoutCursor.h"
 #include "design/formeditor/LayoutDisplay.h"
@@ -42,59 +43,26 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VCursor.h"
-#include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
 
-constexpr int16_t kListNumber = 33, kForm = 6;
+constexpr int16_t kListNumber = 33;
 constexpr int16_t kHeader = 125, kDetail = 225, kBreak = 260, kFooter = 340, kWidth = 300;
 constexpr uint64_t kTenthOfASecond = 100000000ull;
 
 
-class RulerHoverScreen : public WindowScreen {
+class RulerHoverScreen : public MarkedFormScreen {
  protected:
   void SetUp() override {
-    WindowScreen::SetUp();
-    SetAlertsAllowed(false);
-    fPlain = std::make_unique<PlainLayoutView>(std::initializer_list<int16_t>{PlainLayoutView::kFormArea, PlainLayoutView::kPageLimits});
-    fStructure = std::make_unique<TemporaryStructure>();
-    ASSERT_GT(fStructure->File(), 0);
-    SetTableOfFields(1, kListNumber, {kFieldLong, kFieldAlpha});
-    TableFormEntry entry = FormEntry("Hovered", kForm);
-    entry.markers[kMarkerHeader] = kHeader;
-    entry.markers[kMarkerDetail] = kDetail;
-    entry.markers[kMarkerFirstBreak] = kBreak;
-    entry.markers[kMarkerFooter] = kFooter;
-    entry.widthMarker = kWidth;
-    entry.display = LayoutEditor::kShowRulers | LayoutEditor::kShowMarkers;
-    ASSERT_TRUE(StoreTableFormList(kListNumber, {entry}));
-    ASSERT_TRUE(StoreForm(kForm, EmptyFormBytes()));
-    ASSERT_TRUE(OpenLayoutWindow(1, kForm));
-    fWindow = LayoutEditorWindow();
-    fEditor = CurrentLayoutEditor();
-    ASSERT_TRUE(fWindow && fEditor);
-    RefreshLayoutWindow();
+    MarkedFormScreen::SetUp();
+    OpenMarkedForm(kListNumber, "Hovered", {kHeader, kDetail, kBreak, kFooter, kWidth});
   }
   void TearDown() override {
-    if (HeldSteps::saved) TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
-    HeldSteps::saved = nullptr;
+    HeldSteps::Release();
     CloseLayoutWindow();
     TbInitCursor();
-    DisposeMemHandle(GetTableDescriptor(1));
-    ForgetTableDescriptors();
-    fStructure.reset();
-    fPlain.reset();
-    WindowScreen::TearDown();
+    MarkedFormScreen::TearDown();
   }
-
-  DisplayPoint Global(TbWindowPtr w, TbPoint local) const {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&w->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
-  DisplayPoint Global(TbPoint local) const { return Global(fWindow, local); }
 
   // The mouse rests at the window point: the cursor the window sets there.
   int32_t CursorAt(TbPoint local) {
@@ -119,16 +87,12 @@ class RulerHoverScreen : public WindowScreen {
 
   // A press at the window point, the steps run while it is held, then let go.
   void Press(TbWindowPtr w, TbPoint local, std::vector<std::function<void()>> steps) {
-    HeldSteps::steps = std::move(steps);
-    HeldSteps::next = 0;
-    HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
-    TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
+    HeldSteps::Hold(std::move(steps));
     DisplayInjectMouseDown(Global(w, local), 0);
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
-    TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
-    HeldSteps::saved = nullptr;
+    HeldSteps::Release();
     if (HeldSteps::next == 0) DisplayInjectMouseUp(DisplayGetMouse(), 0);
     TbEventRecord up{};
     while (TbGetNextEvent(kTbMouseUpMask, &up)) {
@@ -142,26 +106,6 @@ class RulerHoverScreen : public WindowScreen {
       DisplayMoveMouse(to);
     };
   }
-
-  TbPoint Tab(int16_t position) const {
-    return TbPoint{fEditor->FormToWindow(position, false), int16_t(fEditor->vRulerRect.left + 9)};
-  }
-  int Black(const TbRect& r) const {
-    HDC dc = TbGetPortHDCOf(&fWindow->port);
-    int n = 0;
-    for (int x = r.left; x < r.right; ++x)
-      for (int y = r.top; y < r.bottom; ++y) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
-    return n;
-  }
-  int LineAt(int16_t position) const {
-    const int16_t v = fEditor->FormToWindow(position, false);
-    return Black(TbRect{v, 320, int16_t(v + 1), int16_t(fEditor->viewRect.right - 1)});
-  }
-
-  std::unique_ptr<PlainLayoutView> fPlain;
-  std::unique_ptr<TemporaryStructure> fStructure;
-  TbWindowPtr fWindow = nullptr;
-  LayoutEditor* fEditor = nullptr;
 };
 
 // Where the mouse rests and the cursor the window shows there.

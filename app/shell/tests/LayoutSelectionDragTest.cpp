@@ -67,8 +67,7 @@ class LayoutSelectionDragScreen : public WindowScreen {
     RefreshLayoutWindow();
   }
   void TearDown() override {
-    if (HeldSteps::saved) TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
-    HeldSteps::saved = nullptr;
+    HeldSteps::Release();
     CloseLayoutWindow();
     SetAutoMagnetism(fMagnetism);
     DisposeMemHandle(GetTableDescriptor(1));
@@ -90,16 +89,12 @@ class LayoutSelectionDragScreen : public WindowScreen {
   void Press(std::vector<std::function<void()>> steps) { PressAt(Global(from), std::move(steps)); }
   // The press at a point of the screen.
   void PressAt(DisplayPoint at, std::vector<std::function<void()>> steps) {
-    HeldSteps::steps = std::move(steps);
-    HeldSteps::next = 0;
-    HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
-    TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
+    HeldSteps::Hold(std::move(steps));
     DisplayInjectMouseDown(at, DisplayGetModifiers());
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
-    TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
-    HeldSteps::saved = nullptr;
+    HeldSteps::Release();
     // A press the editor refuses does not wait for the button.
     if (!refusedPress) {
       EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";

@@ -69,8 +69,7 @@ class LayoutZoomScreen : public WindowScreen {
     ASSERT_NE(editor, nullptr);
   }
   void TearDown() override {
-    if (HeldSteps::saved) TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
-    HeldSteps::saved = nullptr;
+    HeldSteps::Release();
     CloseLayoutWindow();
     DisposeMemHandle(GetTableDescriptor(1));
     ForgetTableDescriptors();
@@ -99,16 +98,12 @@ class LayoutZoomScreen : public WindowScreen {
 
   // A press held while the steps run, one at each look at the button, then released.
   void Held(TbPoint local, std::vector<std::function<void()>> steps) {
-    HeldSteps::steps = std::move(steps);
-    HeldSteps::next = 0;
-    HeldSteps::saved = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
-    TbSetTrapAddress(TbAsTrap(HeldSteps::StillDown), kTrapStillDown, kTbToolTrap);
+    HeldSteps::Hold(std::move(steps));
     DisplayInjectMouseDown(Global(window, local));
     TbEventRecord event{};
     ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
     LayoutWindowEvent(event);
-    TbSetTrapAddress(TbAsTrap(HeldSteps::saved), kTrapStillDown, kTbToolTrap);
-    HeldSteps::saved = nullptr;
+    HeldSteps::Release();
     EXPECT_GT(HeldSteps::next, HeldSteps::steps.size()) << "every step ran while the button was held";
     TbEventRecord up{};
     while (TbGetNextEvent(kTbMouseUpMask, &up)) {
