@@ -7,6 +7,7 @@
 #include "design/formeditor/LayoutHandScroll.h"
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutMarkerDrag.h"
+#include "design/formeditor/LayoutPortScope.h"
 #include "design/formeditor/LayoutZoom.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbEvents.h"
@@ -93,11 +94,11 @@ void LayoutWindowsIdle() {
     TbWindowPtr under = nullptr;
     // The palette and other windows may lie over the editor's: the mouse must be on its content.
     if (TbFindWindow(global, &under) == kTbInContent && under == s->window) {
-      TbPort* saved = TbGetPort();
-      TbSetPort(&s->window->port);
       TbPoint local = global;
-      TbGlobalToLocal(&local);
-      TbSetPort(saved);
+      {
+        PortScope port(s->window);
+        TbGlobalToLocal(&local);
+      }
       if (!Inside(s->editor->hBar.rect, local) && !Inside(s->editor->vBar.rect, local)) {
         over = true;
         wanted = LayoutCursorAt(*s->editor, local, VSystem::IsShiftKeyDown());

@@ -19,6 +19,7 @@
 #include "design/formeditor/LayoutKnobDrag.h"
 #include "design/formeditor/LayoutMarkerDrag.h"
 #include "design/formeditor/LayoutPaletteDrag.h"
+#include "design/formeditor/LayoutPortScope.h"
 #include "design/formeditor/LayoutRubberBand.h"
 #include "design/formeditor/LayoutScrollBars.h"
 #include "design/formeditor/LayoutSelectionDrag.h"
@@ -78,15 +79,6 @@ LayoutWindowRecord* RecordOf(TbWindowPtr window) {
 }
 
 int16_t PaletteButtonCount(const LayoutEditor& e) { return int16_t(kPaletteButtons + (e.UserMode() ? 1 : 0)); }
-
-class PortScope {
- public:
-  explicit PortScope(TbWindowPtr w) : fSaved(TbGetPort()) { TbSetPort(&w->port); }
-  ~PortScope() { TbSetPort(fSaved); }
-
- private:
-  TbPort* fSaved;
-};
 
 void DrawString(const std::string& s) {
   unsigned char text[256];

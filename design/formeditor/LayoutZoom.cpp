@@ -11,6 +11,7 @@
 
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutPortScope.h"
 #include "design/formeditor/LayoutRubberBand.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbGWorld.h"
@@ -30,15 +31,6 @@ constexpr int16_t kPartUp = 20, kPartDown = 21;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 
 int16_t Clamp16(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32000, 32000)); }
-
-class PortScope {
- public:
-  explicit PortScope(TbPort* port) : fSaved(TbGetPort()) { TbSetPort(port); }
-  ~PortScope() { TbSetPort(fSaved); }
-
- private:
-  TbPort* fSaved;
-};
 
 }  // namespace
 
