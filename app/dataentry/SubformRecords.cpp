@@ -5,6 +5,7 @@
 #include "app/dataentry/SubformRecords.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -30,6 +31,21 @@
 namespace {
 
 constexpr int16_t kRowMargin = 2;
+
+// A key's tag and payload as bytes, for the kinds of value a relation links by; false for others.
+bool KeyImage(const LangValue& key, std::string* image) {
+  image->assign(1, char(key.tag));
+  double number = 0;
+  const uint8_t* text = nullptr;
+  int32_t length = 0;
+  if (LangValueNumber(key, &number)) image->append(reinterpret_cast<const char*>(&number), sizeof number);
+  else if (LangValueText(key, &text, &length)) {
+    if (length > 0) image->append(reinterpret_cast<const char*>(text), size_t(length));
+  }
+  else if (key.tag == kLangDate) image->append(reinterpret_cast<const char*>(&key.date), sizeof key.date);
+  else return false;
+  return true;
+}
 
 }  // namespace
 
@@ -84,8 +100,23 @@ void SubformRecords::ApplyRelatedValues() {
 void SubformRecords::ReloadRows() {
   LangValue key;
   if (fLinkField == 0 || TableInEntry() || !ParentKey(&key)) return;
+  std::string image;
+  const bool imaged = KeyImage(key, &image);
+  const bool opening = fParent.IsOpeningForm();
+  // Opening, the form selects the rows as the subform opens and again as its values load: the
+  // second takes the first's while the key and the selection stand.
+  if (opening && imaged && fOpenedRows && image == fOpenedKey && SelectionStampOf(fRowTable) == fOpenedStamp) {
+    fOpenedRows = false;
+    DisposeValue(key);
+    return;
+  }
   SelectRecordsWithValue(fRowTable, fLinkField, key);
   DisposeValue(key);
+  fOpenedRows = opening && imaged;
+  if (fOpenedRows) {
+    fOpenedKey = std::move(image);
+    fOpenedStamp = SelectionStampOf(fRowTable);
+  }
 }
 
 int32_t SubformRecords::RowCount() const { return std::max(SelectionSizeOf(fRowTable), 0) + (fNewRow ? 1 : 0); }

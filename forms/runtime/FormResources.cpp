@@ -9,6 +9,7 @@
 #include "design/formeditor/TableForms.h"
 #include "design/toolkit/StyleSheetTable.h"
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/KeptForms.h"
 #include "forms/runtime/StringListReferences.h"
 #include "language/commands/UserFormsFile.h"
 #include "language/core/ApplicationServices.h"
@@ -735,7 +736,10 @@ int16_t LoadFormMerging(int16_t number, int16_t table, std::vector<int16_t>& loa
   {
     TbHandle read = variant ? variant : resource;
     HandleStateSaver lock(read);
-    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*read), TbGetHandleSize(read), table, form);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*read);
+    // The program's own forms and a user's variants are read as they come; the structure's are kept.
+    err = variant || local ? ReadFormResource(bytes, TbGetHandleSize(read), table, form)
+                           : ReadKeptFormResource(number, bytes, TbGetHandleSize(read), table, form);
   }
   if (variant) TbDisposeHandle(variant);
   if (err != 0 || !*form) return err;

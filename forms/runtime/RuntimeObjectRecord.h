@@ -124,7 +124,11 @@ enum : uint16_t {
   kSubformPrintContinues = 0x2000,
 };
 
-struct RuntimeObjectRecord {
+struct RuntimeObjectRecord;
+
+// What an object record holds but the records of its group: copied as they stand by a copy of the
+// record, whose links (next, areaHead, linkedArea) then point into the other form until mended.
+struct RuntimeObjectFields {
   RuntimeObjectRecord* next = nullptr;  // the next object of the page's chain
   VFormObject* runtime = nullptr;       // made by the form context, null until then
   uint8_t type = 0;
@@ -171,7 +175,6 @@ struct RuntimeObjectRecord {
   int16_t libraryPicture = 0;            // a picture of the picture library, by its number there
   std::vector<uint8_t> gridDefinition;   // a list box's grid in its stream form
   std::vector<uint8_t> gridChunks;       // or in its chunk form, as a chunked form keeps it
-  std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
   SubformSettings subform;               // type 11 only
   // The scrollable areas of one group scroll and choose together: the first of them, the next one,
   // and the line height they share (the highest of their fonts'; 0: each its own font's).
@@ -181,6 +184,14 @@ struct RuntimeObjectRecord {
   // Fields, active objects and list boxes that take part in drag and drop.
   std::optional<AreaDragDropRecord> dragDrop;
   bool draggable = false;  // offered as the source of drags
+};
+
+struct RuntimeObjectRecord : RuntimeObjectFields {
+  RuntimeObjectRecord() = default;
+  // The fields copied, without the group's records.
+  explicit RuntimeObjectRecord(const RuntimeObjectFields& fields) : RuntimeObjectFields(fields) {}
+
+  std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
 
   bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
 };
@@ -227,10 +238,9 @@ inline bool FormHasNoLimits(const FormSizing& sizing, bool vertical) {
 // A form's maximum width or height when it sets none.
 inline constexpr int16_t kFormSizeUnlimited = 32767;
 
-// The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
-struct FormRecord {
+// What a form record holds but its pages.
+struct FormFields {
   int16_t pageCount = 0;
-  std::vector<ObjectChain> pages;  // pageCount + 1 chains
   int16_t inheritedTable = 0;
   std::string inheritedName;
   int16_t minWidth = 0, minHeight = 0, maxWidth = kFormSizeUnlimited, maxHeight = kFormSizeUnlimited;
@@ -244,6 +254,11 @@ struct FormRecord {
   uint32_t stamp = 0;  // the change stamp of its resource when it was read (0: not from the structure)
   std::string userForm;  // the user's variant it was read from (empty: the design itself)
   FormSizing sizing;
+};
+
+// The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
+struct FormRecord : FormFields {
+  std::vector<ObjectChain> pages;  // pageCount + 1 chains
 
   FormRecord() = default;
   FormRecord(const FormRecord&) = delete;

@@ -1,6 +1,7 @@
 #include "forms/runtime/VFormContext.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/runtime/ExternalControls.h"
 #include "forms/runtime/FormResources.h"
@@ -367,12 +368,19 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 
 void VFormContext::OpenForm() {
   ReloadChangedForm();
-  for (VFormObject* o : AllObjects()) {
-    o->DoOpen();
-    o->CheckMoved();
+  {
+    struct OpeningScope {
+      bool& flag;
+      const bool was = std::exchange(flag, true);
+      ~OpeningScope() { flag = was; }
+    } opening{fOpeningForm};
+    for (VFormObject* o : AllObjects()) {
+      o->DoOpen();
+      o->CheckMoved();
+    }
+    TellPageShown();
+    for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   }
-  TellPageShown();
-  for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);
     entry->SendFormEvent(nullptr, kEventLoad, 0);

@@ -126,6 +126,9 @@ class VFormContext {
   // first enterable object.
   void OpenForm();
   void CloseForm();
+  // From the objects' opening to the end of their values' loading in OpenForm: what an object read
+  // as it opened is still what its value would read.
+  bool IsOpeningForm() const { return fOpeningForm; }
   // The error left by the last form method that could not be loaded (0 none).
   int16_t GetMethodError() const { return fMethodError; }
 
@@ -182,6 +185,7 @@ class VFormContext {
   KeptMethodLines fMethodLines;
   void DisposeFormObjects();
 
+  bool fOpeningForm = false;
   bool fMethodLoaded = false;
   bool fMethodOwn = false;  // given by SetFormMethodCode, not read from the structure
   uint32_t fMethodStamp = 0;

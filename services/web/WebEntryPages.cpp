@@ -854,9 +854,16 @@ std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext
 }
 
 struct Cell {
-  std::string html;
   ObjectRect rect;
   int row = 0, column = 0;  // where it begins in the grid
+  int32_t first = -1, last = -1;  // its objects in the form's order, linked through their pieces
+};
+
+// An object's HTML: where it lies in the buffer all objects are written into, and the next object
+// of its cell.
+struct Piece {
+  size_t begin = 0, end = 0;
+  int32_t next = -1;
 };
 
 // What a part of a form is for: its detail, its header or its footer.
@@ -941,7 +948,8 @@ struct CoveredColumns {
 // its objects cover up to the next thing in the row, and a column a span above covers gets nothing
 // (a cell beginning there is not shown). A row costs its cells and spans, not its columns.
 void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, const std::vector<int32_t>& starts,
-                   std::vector<CoveredColumns>& covering, std::string& out) {
+                   std::vector<CoveredColumns>& covering, const std::string& html, const std::vector<Piece>& pieces,
+                   std::string& out) {
   std::erase_if(covering, [row](const CoveredColumns& c) { return c.lastRow < row; });
   out += "<TR>";
   size_t span = 0, start = 0;
@@ -977,8 +985,8 @@ void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, con
     w.Put(">");
     if (cell) {
       out.append(tag, w.Length());
-      out += cell->html;
-      std::string().swap(cell->html);
+      for (int32_t i = cell->first; i >= 0; i = pieces[size_t(i)].next)
+        out.append(html, pieces[size_t(i)].begin, pieces[size_t(i)].end - pieces[size_t(i)].begin);
       out += "</TD>\r\n";
     } else {
       w.Put("</TD>\r\n");
@@ -1021,10 +1029,13 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
   for (size_t k = 0; k < places.size(); ++k) {
     const auto [place, i] = places[k];
     if (k == 0 || places[k - 1].first != place)
-      cells.push_back(Cell{std::string(), snappedRects[size_t(i)], int(place / columns), int(place % columns)});
+      cells.push_back(Cell{snappedRects[size_t(i)], int(place / columns), int(place % columns)});
     cellOf[size_t(i)] = int32_t(cells.size() - 1);
   }
-  size_t written = 0;
+  // Every object is written into one buffer, in the form's order; its cell takes its piece from there.
+  std::string html;
+  html.reserve(objects.size() * 128);
+  std::vector<Piece> pieces(objects.size());
   for (size_t i = 0; i < objects.size(); ++i) {
     Cell& cell = cells[size_t(cellOf[i])];
     const ObjectRect& snapped = snappedRects[i];
@@ -1033,11 +1044,14 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
     r.left = std::min(r.left, snapped.left);
     r.bottom = std::max(r.bottom, snapped.bottom);
     r.right = std::max(r.right, snapped.right);
-    written -= cell.html.size();
-    WriteObjectElement(entry, *objects[i], links, cell.html);
-    written += cell.html.size();
+    pieces[i].begin = html.size();
+    WriteObjectElement(entry, *objects[i], links, html);
+    pieces[i].end = html.size();
+    if (cell.last >= 0) pieces[size_t(cell.last)].next = int32_t(i);
+    else cell.first = int32_t(i);
+    cell.last = int32_t(i);
   }
-  out.reserve(out.size() + written + size_t(rows) * 64 + cells.size() * 48);
+  out.reserve(out.size() + html.size() + size_t(rows) * 64 + cells.size() * 48);
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"";
   AppendNumber(out, bounds.right - bounds.left);
   out += "\">\r\n";
@@ -1048,7 +1062,7 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
   for (int row = 0; row < rows; ++row) {
     starts.clear();
     for (; next < cells.size() && cells[next].row == row; ++next) starts.push_back(int32_t(next));
-    WriteTableRow(row, rows, columns, cells, starts, covering, out);
+    WriteTableRow(row, rows, columns, cells, starts, covering, html, pieces, out);
   }
   out += "</TABLE>\r\n";
 }
