@@ -309,6 +309,8 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
 }
 
 int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
+  // Neither the object nor the form has a method: nothing would run inside the scopes.
+  if ((!object || object->GetMethodId() == 0) && (!fForm || fForm->methodNumber == 0)) return 0;
   FormEventNotifierScope running;
   RunningFormScope form(this);
   const int32_t result = object ? object->CallObjectMethod(event) : 0;

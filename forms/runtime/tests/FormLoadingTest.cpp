@@ -238,6 +238,49 @@ TEST_F(FormLoading, TextsThatReferToAStringListTakeItsItemAsTheFormLoads) {
 }
 
 // The stamps tell whether a form's or a method's resource changed since the stamp was taken.
+// A form loaded again is decoded once and copied: each load has records of its own, whose links
+// (the page's chain, a group's linked areas) stay inside it; the resource rewritten is read afresh.
+TEST_F(FormLoading, AFormLoadedAgainHasRecordsOfItsOwnAndFollowsItsResource) {
+  FormBytes f;
+  f.Head(1).Group(10, 10, 200, 400);
+  f.Active(kActiveScrollArea, 20, 10, 100, 160, "aNames", "", 0, 0, 0x30, 0, 0, 12);
+  f.Active(kActiveScrollArea, 20, 170, 100, 320, "aDates", "", 0, 0, 0x30, 0, 0, 24);
+  f.End().StaticText(120, 10, 140, 100, "Total").End();
+  AddResource(kFormResourceType, 12, f.bytes);
+  std::unique_ptr<FormRecord> first, second;
+  ASSERT_EQ(LoadForm(12, kTable, &first), 0);
+  ASSERT_EQ(LoadForm(12, kTable, &second), 0);
+  EXPECT_EQ(LastLoadedForm(), second.get());
+  ASSERT_EQ(Names(second->pages[1]), Names(first->pages[1]));
+  ASSERT_EQ(second->pages[1].size(), 3u);
+  const ObjectChain& a = first->pages[1];
+  const ObjectChain& b = second->pages[1];
+  for (size_t i = 0; i < b.size(); ++i) {
+    EXPECT_NE(b[i].get(), a[i].get()) << i;
+    EXPECT_EQ(b[i]->rect, a[i]->rect) << i;
+    EXPECT_EQ(b[i]->next, i + 1 < b.size() ? b[i + 1].get() : nullptr) << i;
+  }
+  EXPECT_EQ(b[0]->areaHead, b[0].get());
+  EXPECT_EQ(b[0]->linkedArea, b[1].get());
+  EXPECT_EQ(b[1]->areaHead, b[0].get());
+  EXPECT_EQ(b[1]->lineHeight, a[1]->lineHeight);
+  // What a load's records go through is not what the next load reads.
+  first->pages[1][2]->text = "changed";
+  first->pages[1][2]->rect.top = 0;
+  std::unique_ptr<FormRecord> third;
+  ASSERT_EQ(LoadForm(12, kTable, &third), 0);
+  EXPECT_EQ(third->pages[1][2]->text, "Total");
+  EXPECT_EQ(third->pages[1][2]->rect.top, 120);
+  // The resource rewritten with other bytes is read again.
+  FormBytes g;
+  g.Head(1).StaticText(120, 10, 140, 100, "Sum").End();
+  ASSERT_TRUE(WriteNewPseudoResource(g.bytes.data(), int32_t(g.bytes.size()), kFormResourceType, 12, 0));
+  std::unique_ptr<FormRecord> rewritten;
+  ASSERT_EQ(LoadForm(12, kTable, &rewritten), 0);
+  ASSERT_EQ(rewritten->pages[1].size(), 1u);
+  EXPECT_EQ(rewritten->pages[1][0]->text, "Sum");
+}
+
 TEST_F(FormLoading, TheChangeStampOfAFormOrMethodResourceTellsWhetherItChanged) {
   const std::vector<uint8_t> bytes{0, 13, 0, 1, 0, 0};
   ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), 6, kFormResourceType, 40, 5000));
