@@ -30,6 +30,9 @@ struct DataEntryState {
   ShortcutKeys shortcutKeys;
   bool shortcutKeysRead = false;
   int16_t shortcutKeysFile = 0;
+  // Counts the selections subforms make of their rows: a subform that finds it where its own left it
+  // knows no other subform selected since.
+  uint64_t subformSelections = 0;
 };
 
 DataEntryState& CurrentDataEntryState();

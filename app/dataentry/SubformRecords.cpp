@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -102,18 +103,21 @@ void SubformRecords::ReloadRows() {
   if (fLinkField == 0 || TableInEntry() || !ParentKey(&key)) return;
   std::string image;
   const bool imaged = KeyImage(key, &image);
-  const bool opening = fParent.IsOpeningForm();
+  const uint32_t opening = fParent.FormOpening();
   // Opening, the form selects the rows as the subform opens and again as its values load: the
-  // second takes the first's while the key and the selection stand.
-  if (opening && imaged && fOpenedRows && image == fOpenedKey && SelectionStampOf(fRowTable) == fOpenedStamp) {
-    fOpenedRows = false;
+  // second takes the first's in the same opening while the key and the selection stand.
+  uint64_t& selections = CurrentDataEntryState().subformSelections;
+  if (opening != 0 && imaged && opening == fOpenedIn && image == fOpenedKey && selections == fOpenedAfter &&
+      SelectionStampOf(fRowTable) == fOpenedStamp) {
+    fOpenedIn = 0;
     DisposeValue(key);
     return;
   }
   SelectRecordsWithValue(fRowTable, fLinkField, key);
   DisposeValue(key);
-  fOpenedRows = opening && imaged;
-  if (fOpenedRows) {
+  fOpenedAfter = ++selections;
+  fOpenedIn = imaged ? opening : 0;
+  if (fOpenedIn != 0) {
     fOpenedKey = std::move(image);
     fOpenedStamp = SelectionStampOf(fRowTable);
   }

@@ -88,11 +88,13 @@ class SubformRecords : public sousrec {
   int16_t fLinkField = 0;
   int16_t fParentKeyField = 0;
   int16_t fListFormNumber = 0;  // names the rows' learned layout
-  // The rows selected while the parent's form opened: its key (tag and payload) and the selection's
-  // stamp then. The loading of the values that follows in the same opening takes them as they are.
+  // The rows selected while the parent's form opened: that opening's number (0 none), the key (tag
+  // and payload), the selection's stamp and the count of subforms' selections then. The loading of
+  // the values that follows in the same opening takes them as they are.
   std::string fOpenedKey;
   int32_t fOpenedStamp = 0;
-  bool fOpenedRows = false;
+  uint64_t fOpenedAfter = 0;
+  uint32_t fOpenedIn = 0;
   bool fNewRow = false;         // the row entered in place is a new record, after the selection's rows
   // One per drawing pass: the rows' records installed from one request.
   std::unique_ptr<VDBPrefetcher> fPrefetcher;

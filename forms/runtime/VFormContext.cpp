@@ -376,6 +376,7 @@ void VFormContext::OpenForm() {
       const bool was = std::exchange(flag, true);
       ~OpeningScope() { flag = was; }
     } opening{fOpeningForm};
+    if (++fOpenings == 0) fOpenings = 1;
     for (VFormObject* o : AllObjects()) {
       o->DoOpen();
       o->CheckMoved();

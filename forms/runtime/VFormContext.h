@@ -126,9 +126,9 @@ class VFormContext {
   // first enterable object.
   void OpenForm();
   void CloseForm();
-  // From the objects' opening to the end of their values' loading in OpenForm: what an object read
-  // as it opened is still what its value would read.
-  bool IsOpeningForm() const { return fOpeningForm; }
+  // From the objects' opening to the end of their values' loading in OpenForm, the number of that
+  // opening (0 outside one): what an object read as it opened is still what its value would read.
+  uint32_t FormOpening() const { return fOpeningForm ? fOpenings : 0; }
   // The error left by the last form method that could not be loaded (0 none).
   int16_t GetMethodError() const { return fMethodError; }
 
@@ -186,6 +186,7 @@ class VFormContext {
   void DisposeFormObjects();
 
   bool fOpeningForm = false;
+  uint32_t fOpenings = 0;
   bool fMethodLoaded = false;
   bool fMethodOwn = false;  // given by SetFormMethodCode, not read from the structure
   uint32_t fMethodStamp = 0;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -630,6 +631,29 @@ TEST_F(SubformEntry, TheThumbDraggedScrollsTheRows) {
 
 // A row whose record another client deletes while it is shown leaves the rows when they are taken
 // again; opening it changes nothing and keeps the subform working.
+// Opening the form selects the rows once (the loading of the values takes them as the subform's
+// opening left them); taking them again later selects afresh.
+TEST_F(SubformEntry, OpeningTheFormSelectsTheRowsOnceAndLaterReloadsSelectAfresh) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    NewRecord(kOrders, 1, "Lamp");
+    NewRecord(kOrders, 2, "Desk");
+    const uint64_t& selections = CurrentDataEntryState().subformSelections;
+    const uint64_t before = selections;
+    auto customer = OpenCustomer(ada);
+    VFormListContext* rows = SubformOf(*customer)->GetSubformContext();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(selections - before, 1u) << "one selection as the form opened";
+    NewRecord(kOrders, 1, "Pen");
+    rows->ResetRows();
+    EXPECT_EQ(selections - before, 2u);
+    EXPECT_EQ(rows->RowCount(), 2) << "the new order is among the rows taken again";
+    EXPECT_EQ(RowText(*rows, 1), "Pen");
+    customer->EndWith(kEntryActionCancel);
+  });
+}
+
 TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
   RunWithForms([&] {
     const int32_t ada = NewRecord(kCustomers, 1, "Ada");
