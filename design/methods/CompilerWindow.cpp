@@ -171,7 +171,7 @@ bool ACompilerWindow::AfterOpen() {
     compiler->task->progress = 0;
     compiler->task->progressTotal = 0;
   }
-  fShownResult = compiler ? compiler->lastResultMessage : 0;
+  fShownResult = compiler ? compiler->reportCount : 0;
   SetTimer(kCompilerTimerTicks, 0);
   SetObjectVisible("vThermo", false);
   TimerTick();
@@ -218,7 +218,6 @@ void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
     if (started) {
       CloseCompilerMessageWindow();
       ResetCompilerWindowCounters();
-      fShownResult = -1;
     }
     return;
   }
@@ -292,11 +291,13 @@ void GoToCompilerError(bool next) {
   if (ACompilerWindow* window = OpenCompilerWindow(); IsDialogOpen(window)) window->ShowTree();
 }
 
+// A request started without notify reports nothing, and the window keeps its text.
 void ACompilerWindow::ShowResult() {
   ACompiler* compiler = GetCompiler();
-  if (!compiler || compiler->lastResultMessage == fShownResult) return;
-  fShownResult = compiler->lastResultMessage;
-  SetVariableText("vCompilResult", fShownResult > 0 ? CompilerText(fShownResult) : std::string());
+  if (!compiler || compiler->reportCount == fShownResult) return;
+  fShownResult = compiler->reportCount;
+  SetVariableText("vCompilResult",
+                  compiler->reportedMessage > 0 ? CompilerText(compiler->reportedMessage) : std::string());
   InvalidateObject(kResultText);
 }
 
@@ -381,6 +382,9 @@ void ForgetCompilerMessageWindow() { MessageWindow() = nullptr; }
 
 void ShowCompilerMessage(const std::string& message) {
   if (ACompilerWindow* open = Window()) return open->BringToFront();
+  // A compiler window on its way shows the result itself.
+  if (const int16_t starting = TheMethodEditorState().compilerWindowProcess; starting > 0 && ProcessIsAlive(starting))
+    return;
   if (ACompilerMsgWindow* open = MessageWindow()) {
     open->BringToFront();
     return open->Notify(message);

@@ -113,7 +113,8 @@ void InstallStructureHooks() {
   InstallHook<FormSearchServices>(forms);
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
-  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable, .renameProjectMethod = RenameProjectMethod});
+  InstallHook<DesignServices>(DesignServices{
+      .refreshTableDisplay = RefreshTable, .designProcess = DesignProcessNumber, .renameProjectMethod = RenameProjectMethod});
   InstallHook<StructureFileServices>(StructureFileServices{
       .addTable = AddStructureTable,
       .addField = AddStructureField,

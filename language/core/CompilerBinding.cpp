@@ -15,6 +15,7 @@
 #include "language/core/CommandSyntax.h"
 #include "language/core/CompilerDeclarations.h"
 #include "language/core/CompiledState.h"
+#include "language/core/DesignServices.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbErrors.h"
@@ -23,9 +24,12 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VPath.h"
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -125,6 +129,12 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
     if (message && length > 0) error->message.assign(message, size_t(length));
     error->isError = isError ? 1 : 0;
     fOwner.errors.Add(std::move(error));
+    // The first message worth showing opens the compiler window (once a request: the design process
+    // opens it at its next event, and every later post would ask the same).
+    ACompilerErrorList& list = fOwner.errors;
+    if (!fOwner.windowAsked && (list.Errors() > 0 || (list.Warnings() > 0 && list.ShowsWarnings())) &&
+        !FindWindowOfKind(kCompilerWindowKind))
+      fOwner.windowAsked = PostCompileMessage(kCompilerOpenWindowValue);
     YieldIfSliceOver();
   }
   uint8_t ShouldContinueCompile() override {
@@ -278,36 +288,48 @@ ICompilerOptions* ACompiler::LoadStoredOptions() {
   return o;
 }
 
-ICompilerOptions* ACompiler::BuildRequest(int32_t requestMode) {
+ICompilerOptions* ACompiler::BuildCompileRequest() {
   ICompilerOptions* o = LoadStoredOptions();
   mode = kCompilerModeFullCompile;
   if (!o) return nullptr;
   o->Set(1, 2);
   if (o->Get(3) != 0 && o->Get(2) == 0) o->Set(2, 1);
-  if (requestMode == kCompilerModeSyntaxCheck) {
+  return o;
+}
+
+ICompilerOptions* ACompiler::BuildSyntaxCheckRequest() {
+  ICompilerOptions* o = BuildCompileRequest();
+  mode = kCompilerModeSyntaxCheck;
+  if (o)
     for (int32_t key : {5, 2, 1, 8, 9, 15}) o->Set(key, 0);
-  } else if (requestMode == kCompilerModeDeclarations) {
-    o->Set(5, 1);
-    for (int32_t key : {2, 1, 6}) o->Set(key, 0);
-    o->Set(7, 1);
-    for (int32_t key : {4, 13, 8, 9, 14, 15}) o->Set(key, 0);
-  }
-  mode = requestMode;
+  return o;
+}
+
+ICompilerOptions* ACompiler::BuildDeclarationRequest() {
+  ICompilerOptions* o = BuildCompileRequest();
+  mode = kCompilerModeDeclarations;
+  if (!o) return nullptr;
+  o->Set(5, 1);
+  for (int32_t key : {2, 1, 6}) o->Set(key, 0);
+  o->Set(7, 1);
+  for (int32_t key : {4, 13, 8, 9, 14, 15}) o->Set(key, 0);
   return o;
 }
 
 bool ACompiler::StartRequest(ICompilerOptions* options, bool notify) {
   if (!task || !task->IsIdle() || !options) return false;
   errors.Clear();
+  windowAsked = false;
+  resultPosted = false;
   task->QueueRequest(options, notify);
   return true;
 }
 
 namespace {
 
-bool StartBuilt(ACompiler& c, int32_t requestMode, bool notify) {
+bool StartBuilt(ACompiler& c, ICompilerOptions* (ACompiler::*build)(), bool notify) {
   if (!c.task || !c.task->IsIdle()) return false;
-  ICompilerOptions* o = c.BuildRequest(requestMode);
+  ICompilerOptions* o = (c.*build)();
   const bool started = c.StartRequest(o, notify);
   if (o) o->Release();
   return started;
@@ -321,11 +343,11 @@ bool ACompiler::CompileDatabase(bool interactive) {
     if (interactive) ReportError(kCompilerMessageNoMethod, 0);
     return false;
   }
-  return StartBuilt(*this, kCompilerModeFullCompile, interactive);
+  return StartBuilt(*this, &ACompiler::BuildCompileRequest, interactive);
 }
 
-bool ACompiler::CheckSyntax() { return StartBuilt(*this, kCompilerModeSyntaxCheck, true); }
-bool ACompiler::GenerateDeclarations() { return StartBuilt(*this, kCompilerModeDeclarations, true); }
+bool ACompiler::CheckSyntax() { return StartBuilt(*this, &ACompiler::BuildSyntaxCheckRequest, true); }
+bool ACompiler::GenerateDeclarations() { return StartBuilt(*this, &ACompiler::BuildDeclarationRequest, true); }
 
 void ACompiler::RunRequest(bool full) {
   task->Reset();
@@ -349,16 +371,38 @@ void ACompiler::RunRequest(bool full) {
     }
     FinishCompile(success);
   }
-  static constexpr int16_t kMessages[][2] = {{0, 0},
-                                             {kCompilerMessageCheckFailed, kCompilerMessageCheckDone},
-                                             {kCompilerMessageDeclarationsFailed, kCompilerMessageDeclarationsDone},
-                                             {kCompilerMessageFullFailed, kCompilerMessageFullDone}};
   lastSuccess = success;
-  lastResultMessage = kMessages[mode >= 0 && mode <= 3 ? mode : 0][success ? 1 : 0];
+  lastResultMessage = ResultMessage(mode, success);
+  if (task->notify) ReportCompileResult(success);
   if (writeErrorFile) WriteErrorFileIfWanted();
   task->step = 0;
   task->stepText.clear();
   task->pauseRequested = task->stopRequested = 0;
+}
+
+int16_t ResultMessage(int32_t requestMode, bool success) {
+  static constexpr int16_t kMessages[][2] = {{0, 0},
+                                             {kCompilerMessageCheckFailed, kCompilerMessageCheckDone},
+                                             {kCompilerMessageDeclarationsFailed, kCompilerMessageDeclarationsDone},
+                                             {kCompilerMessageFullFailed, kCompilerMessageFullDone}};
+  return kMessages[requestMode >= 0 && requestMode <= 3 ? requestMode : 0][success ? 1 : 0];
+}
+
+bool ACompiler::ReportCompileResult(bool success) {
+  const int16_t message = ResultMessage(mode, success);
+  // The window in front shows the result itself (its timer reads the report); elsewhere the design
+  // process is told, which shows it in the message window.
+  resultPosted = WindowKindCode(GetFrontDocumentWindow()) != kCompilerWindowKind && PostCompileMessage(message);
+  reportedMessage = message;
+  ++reportCount;
+  return resultPosted;
+}
+
+bool PostCompileMessage(int16_t value) {
+  const int16_t design = Installed<DesignServices>().designProcess();
+  if (design <= 0 || !ProcessIsAlive(design)) return false;
+  PostProcessMessage(design, kCompilerProcessMessage, uint16_t(value));
+  return true;
 }
 
 namespace {

@@ -36,6 +36,12 @@ enum : int16_t {
   kCompilerMessageDeclarationsFailed = 59,
 };
 
+// The process message between the compiler and the design process: value 1 opens the compiler
+// window, a result's message number shows its text in the message window.
+constexpr uint32_t kCompilerProcessMessage = TbFourCC("COMP");
+constexpr uint16_t kCompilerOpenWindowValue = 1;
+constexpr TbTypeCode kCompilerWindowKind = TbFourCC("CmpW");
+
 constexpr TbTypeCode kCompiledStateType = TbFourCC("Q9Q9");
 constexpr int16_t kChangeCounterId = 2;
 constexpr int16_t kCompileTimeId = 3;
@@ -97,6 +103,9 @@ class ACompiler {
   bool GoToNextError();
   bool GoToPreviousError();
   void WriteErrorFileIfWanted();
+  // The end of a request started with notify: its message of list 190 kept for the compiler window
+  // and, unless that window is in front, posted to the design process; true when it was posted.
+  bool ReportCompileResult(bool success);
 
   ICompilerOptions* DefaultOptions();
   ICompilerOptions* LoadStoredOptions();
@@ -106,7 +115,11 @@ class ACompiler {
   // when it was accepted, and lets the settings go in every case.
   bool FillSettingsPage(DialogContext* page);
   void SaveSettingsPage(DialogContext* page, bool accepted);
-  ICompilerOptions* BuildRequest(int32_t mode);
+  // The requests: a full compile from the stored settings, and the syntax check and the declaration
+  // methods built on it with their own keys forced. Each sets the mode; the caller releases the answer.
+  ICompilerOptions* BuildCompileRequest();
+  ICompilerOptions* BuildSyntaxCheckRequest();
+  ICompilerOptions* BuildDeclarationRequest();
 
   // The task's body runs one pending request.
   void RunRequest(bool full);
@@ -122,6 +135,13 @@ class ACompiler {
   // The outcome of the last request: its message of list 190 (0 before any) and success.
   int16_t lastResultMessage = 0;
   bool lastSuccess = false;
+  // What the last report said (0 before any) and how many reports there were, which the compiler
+  // window follows; whether the design process was told of the last result, and whether this
+  // request has asked it to open the compiler window.
+  int16_t reportedMessage = 0;
+  int32_t reportCount = 0;
+  bool resultPosted = false;
+  bool windowAsked = false;
   // The structure's database folder, where the error file goes (empty: beside the structure).
   std::string errorFileFolder;
   // While the compiler page is open: its settings, the stored resource they came from, whether
@@ -131,6 +151,11 @@ class ACompiler {
   bool pageOptionsBusy = false;
   std::vector<int32_t> pageSnapshot;
 };
+
+// The message of list 190 for a request's mode and outcome.
+int16_t ResultMessage(int32_t mode, bool success);
+// Posts the compiler's process message with the value to the design process; false without one.
+bool PostCompileMessage(int16_t value);
 
 // The one compiler of the program; null while none is set up.
 ACompiler* GetCompiler();

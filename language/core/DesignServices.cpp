@@ -23,5 +23,6 @@ const DesignServices ServiceHook<DesignServices>::kStandard = {
     .refreshMethodListDisplay = Nothing,
     .passOnNotification = NotPassed,
     .interfaceProcess = NoneDesignated,
+    .designProcess = NoneDesignated,
     .renameProjectMethod = NotRenamed,
 };

@@ -13,13 +13,17 @@
 #include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
 #include "language/core/CompiledRuntime.h"
+#include "language/core/DesignServices.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MemoryShortage.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "platform/porting/TbEvents.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -704,6 +708,91 @@ TEST_F(CompiledMethods, AnotherMachinesCodeIsKeptAndTheMethodsRunInterpreted) {
   ASSERT_NE(kept, nullptr);
   ASSERT_EQ(TbGetHandleSize(kept), int32_t(foreign.size()));
   EXPECT_EQ(std::memcmp(*kept, foreign.data(), foreign.size()), 0) << "its bytes as stored";
+}
+
+// The compiler's process messages a process was posted, in order; the others are taken off too.
+std::vector<uint16_t> CompilerMessages(int16_t n) {
+  std::vector<uint16_t> values;
+  while (VQ9Event* e = GetProcessEvent(n, kTbEveryEvent, true)) {
+    if (e->GetKind() == kEventProcessMessage && uint32_t(e->GetRecord().message) == kCompilerProcessMessage)
+      values.push_back(e->GetRecord().modifiers);
+    e->Release();
+  }
+  return values;
+}
+
+int16_t gDesignProcess = 0;
+
+// With a design process the compiler asks it once to open the compiler window when the first error
+// comes, and tells it the result of a request started with notify; a request without notify tells
+// nothing and leaves the window's report as it was.
+TEST_F(CompiledMethods, TheDesignProcessIsToldOfTheFirstErrorAndOfTheResult) {
+  bool stop = false;
+  gDesignProcess = Spawn([&](LanguageTask*) {
+    while (!stop) YieldToScheduler();
+  });
+  ASSERT_GT(gDesignProcess, 0);
+  const DesignServices saved = Installed<DesignServices>();
+  DesignServices design = saved;
+  design.designProcess = [] { return gDesignProcess; };
+  InstallHook<DesignServices>(design);
+  AddMethod(1, "Faulty", {"$x:=1", "$x:=\"text\""});
+  AddMethod(2, "Other", {"$x:=1", "~what is this"});
+  EXPECT_FALSE(RunCompile(kCompilerModeSyntaxCheck));
+  ACompiler* compiler = GetCompiler();
+  ASSERT_NE(compiler, nullptr);
+  EXPECT_EQ(compiler->errors.Errors(), 2);
+  EXPECT_EQ(CompilerMessages(gDesignProcess), (std::vector<uint16_t>{kCompilerOpenWindowValue, 42}));
+  EXPECT_TRUE(compiler->resultPosted);
+  EXPECT_EQ(compiler->reportedMessage, kCompilerMessageCheckFailed);
+  const int32_t reports = compiler->reportCount;
+
+  AddMethod(1, "Faulty", {"result:=1"});
+  AddMethod(2, "Other", {"result:=2"});
+  EXPECT_TRUE(RunCompile(kCompilerModeFullCompile));
+  EXPECT_EQ(CompilerMessages(gDesignProcess), std::vector<uint16_t>{}) << "started without notify";
+  EXPECT_EQ(compiler->reportCount, reports);
+  EXPECT_EQ(compiler->lastResultMessage, kCompilerMessageFullDone);
+  EXPECT_FALSE(compiler->resultPosted);
+
+  EXPECT_TRUE(RunCompile(kCompilerModeSyntaxCheck));
+  EXPECT_EQ(CompilerMessages(gDesignProcess), std::vector<uint16_t>{43}) << "no error: no window asked for";
+  EXPECT_EQ(compiler->reportCount, reports + 1);
+  InstallHook<DesignServices>(saved);
+  stop = true;
+  Pass([] { return !ProcessIsAlive(gDesignProcess); });
+}
+
+// Each request starts from the stored settings and forces its own keys over them.
+TEST_F(CompiledMethods, EachRequestForcesItsKeysOverTheStoredSettings) {
+  ACompiler* compiler = SetUpCompiler();
+  ASSERT_TRUE(compiler && compiler->IsBound());
+  ICompilerOptions* stored = compiler->DefaultOptions();
+  for (int32_t key = 1; key <= 15; ++key) stored->Set(key, 7);
+  stored->Set(2, 0);
+  int32_t size = 0;
+  stored->Save(nullptr, &size);
+  std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
+  stored->Save(bytes.data(), &size);
+  stored->Release();
+  Replace(kCompilerSettingsType, kCompilerSettingsId, bytes);
+  struct Case {
+    ICompilerOptions* (ACompiler::*build)();
+    int32_t mode;
+    int32_t keys[16];  // keys 1 to 15 after the request is built
+  };
+  const Case kCases[] = {
+      {&ACompiler::BuildCompileRequest, kCompilerModeFullCompile, {0, 2, 1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+      {&ACompiler::BuildSyntaxCheckRequest, kCompilerModeSyntaxCheck, {0, 0, 0, 7, 7, 0, 7, 7, 0, 0, 7, 7, 7, 7, 7, 0}},
+      {&ACompiler::BuildDeclarationRequest, kCompilerModeDeclarations, {0, 0, 0, 7, 0, 1, 0, 1, 0, 0, 7, 7, 7, 0, 0, 0}},
+  };
+  for (const Case& c : kCases) {
+    ICompilerOptions* o = (compiler->*c.build)();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(compiler->mode, c.mode);
+    for (int32_t key = 1; key <= 15; ++key) EXPECT_EQ(o->Get(key), c.keys[key]) << "mode " << c.mode << " key " << key;
+    o->Release();
+  }
 }
 
 }  // namespace
