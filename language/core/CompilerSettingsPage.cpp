@@ -1,6 +1,7 @@
 // The compiler page of the database properties: the stored settings ('comp' 1) bound to the page's
 // objects, and the names of the five compiler methods, renamed at once when the user changes them.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -44,7 +45,11 @@ void SetValue(DialogContext* c, const char* name, int32_t value) {
   else SetDialogVariableLong(c, name, value);
 }
 
-std::string NameVariable(int32_t slot) { return "vCompilerMethodNameS_" + std::to_string(slot); }
+std::string NameVariable(int32_t slot) {
+  char name[32];
+  std::snprintf(name, sizeof name, "vCompilerMethodNameS_%d", int(slot));
+  return name;
+}
 
 // A compiler method's name: something typed after the prefix, the whole a method's name in length,
 // with no control character.
@@ -54,7 +59,8 @@ bool IsCompilerMethodName(const std::string& typed, const std::string& name) {
   return std::none_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 32; });
 }
 
-std::string Trimmed(std::string text) {
+// The text without its leading and trailing spaces.
+std::string TrimSpaces(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -155,7 +161,7 @@ void ACompiler::SaveSettingsPage(DialogContext* c, bool accepted) {
     std::vector<uint8_t> block(size_t(kCompilerMethodCount * kCompilerMethodNameSlot), 0);
     for (int32_t slot = 1; slot <= kCompilerMethodCount; ++slot) {
       std::string typed = DialogVariableString(c, NameVariable(slot).c_str());
-      typed = Trimmed(typed.substr(0, kMostTypedName));
+      typed = TrimSpaces(typed.substr(0, kMostTypedName));
       const std::string name = AddCompilerPrefix(typed, kCompilerPrefix);
       if (!IsCompilerMethodName(typed, name)) invalid = true;
       const std::string current = CompilerMethodName(slot - 1);
