@@ -89,7 +89,8 @@ void InstallMethodsHooks() {
       .lineText = RunningLineText,
       .openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
         return OpenMethodEditor(method, line) > 0 || FindMethodEditor(method) != nullptr;
-      }});
+      },
+      .isObjectOpenInEditor = [](int16_t method) { return FindMethodEditor(method) != nullptr; }});
   InstallHook<TokeniserServices>(TokeniserServices{
       .tokenise = Tokeniser,
       .lineText = LineText,

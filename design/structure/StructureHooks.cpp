@@ -114,7 +114,10 @@ void InstallStructureHooks() {
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{
-      .refreshTableDisplay = RefreshTable, .designProcess = DesignProcessNumber, .renameProjectMethod = RenameProjectMethod});
+      .refreshTableDisplay = RefreshTable,
+      .designProcess = DesignProcessNumber,
+      .projectMethodAdded = ProjectMethodListed,
+      .renameProjectMethod = RenameProjectMethod});
   InstallHook<StructureFileServices>(StructureFileServices{
       .addTable = AddStructureTable,
       .addField = AddStructureField,

@@ -10,7 +10,7 @@
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/CompilerDeclarations.h"
@@ -246,7 +246,7 @@ bool ACompiler::Init() {
       if (!entry) entry = GetProcAddress(module, kCompilerInitPlainName);
     }
     if (!entry) {
-      ReportError(kCompilerMessageNoLibraryFile, 0);
+      CompilerAlert(kCompilerMessageNoLibraryFile);
       FreeLibrary(module);
       return false;
     }
@@ -340,7 +340,7 @@ bool StartBuilt(ACompiler& c, ICompilerOptions* (ACompiler::*build)(), bool noti
 bool ACompiler::CompileDatabase(bool interactive) {
   if (!task || !task->IsIdle()) return false;
   if (CountPseudoResources(kMethodCodeResource, true) == 0) {
-    if (interactive) ReportError(kCompilerMessageNoMethod, 0);
+    if (interactive) CompilerAlert(kCompilerMessageNoMethod);
     return false;
   }
   return StartBuilt(*this, &ACompiler::BuildCompileRequest, interactive);
@@ -378,6 +378,12 @@ void ACompiler::RunRequest(bool full) {
   task->step = 0;
   task->stepText.clear();
   task->pauseRequested = task->stopRequested = 0;
+}
+
+void CompilerAlert(int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kCompilerTextList, item);
+  ShowAttentionAlert(text);
 }
 
 int16_t ResultMessage(int32_t requestMode, bool success) {

@@ -25,13 +25,16 @@ enum : int32_t {
 };
 
 // Items of string list 190 that the compiler answers with.
+constexpr int16_t kCompilerTextList = 190;
 enum : int16_t {
   kCompilerMessageNoLibraryFile = 1,
+  kCompilerMessageMethodBusy = 3,
   kCompilerMessageFullFailed = 38,
   kCompilerMessageFullDone = 39,
   kCompilerMessageCheckFailed = 42,
   kCompilerMessageCheckDone = 43,
   kCompilerMessageNoMethod = 56,
+  kCompilerMessageMethodInComponent = 57,
   kCompilerMessageDeclarationsDone = 58,
   kCompilerMessageDeclarationsFailed = 59,
 };
@@ -152,6 +155,8 @@ class ACompiler {
   std::vector<int32_t> pageSnapshot;
 };
 
+// The attention alert with item n of list 190.
+void CompilerAlert(int16_t item);
 // The message of list 190 for a request's mode and outcome.
 int16_t ResultMessage(int32_t mode, bool success);
 // Posts the compiler's process message with the value to the design process; false without one.

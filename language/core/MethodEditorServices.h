@@ -21,6 +21,8 @@ struct MethodEditorServices {
   // Opens the project method in the method editor at the line (1-based), the message shown beside
   // it; false when no editor can open it.
   bool (*openMethodAtLine)(int16_t methodNumber, int32_t line, const unsigned char* message, bool warning);
+  // Whether a method editor of this client shows the project method.
+  bool (*isObjectOpenInEditor)(int16_t methodNumber);
 };
 template <>
 const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard;

@@ -13,7 +13,9 @@
 #include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
 #include "language/core/CompiledRuntime.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/DesignServices.h"
+#include "language/core/MethodEditorServices.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MemoryShortage.h"
@@ -793,6 +795,85 @@ TEST_F(CompiledMethods, EachRequestForcesItsKeysOverTheStoredSettings) {
     for (int32_t key = 1; key <= 15; ++key) EXPECT_EQ(o->Get(key), c.keys[key]) << "mode " << c.mode << " key " << key;
     o->Release();
   }
+}
+
+int16_t gOpenMethod = 0;
+int16_t gListedMethod = 0;
+
+// A new compiler method is listed under the current user and shown by the design environment; once
+// an editor shows it, the declarations are not written behind the editor's back: the alert tells
+// so and the method keeps its lines.
+TEST_F(CompiledMethods, ACompilerMethodOpenInAnEditorKeepsItsLines) {
+  const DesignServices savedDesign = Installed<DesignServices>();
+  DesignServices design = savedDesign;
+  design.projectMethodAdded = [](int16_t number) { gListedMethod = number; };
+  InstallHook<DesignServices>(design);
+  const MethodEditorServices savedEditor = Installed<MethodEditorServices>();
+  MethodEditorServices editor = savedEditor;
+  editor.isObjectOpenInEditor = [](int16_t number) { return number == gOpenMethod; };
+  InstallHook<MethodEditorServices>(editor);
+  gOpenMethod = gListedMethod = 0;
+
+  AddMethod(1, "Main", {"result:=M:Half(7)"});
+  AddMethod(2, "Half", {"$0:=$1/2"});
+  auto declare = [this] {
+    ACompiler* compiler = SetUpCompiler();
+    ASSERT_TRUE(compiler->GenerateDeclarations());
+    Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+    DeleteCompiler();
+  };
+  declare();
+  LoadMethodNameList();
+  unsigned char name[32];
+  CStringToPString("Compiler_Methods", name);
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, true);
+  ASSERT_GT(position, 0);
+  const int16_t number = ProjectMethodAt(position).number;
+  EXPECT_EQ(gListedMethod, number);
+  int16_t owner = 0;
+  std::memcpy(&owner, *ProjectMethodList() + (position - 1) * kMethodEntrySize + 38, 2);
+  EXPECT_EQ(owner, Installed<ApplicationServices>().currentUserId());
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  const std::vector<std::vector<uint8_t>> before = LineTokens(code);
+  // The fixture's own list keeps the new method from now on.
+  const uint8_t* listed = reinterpret_cast<const uint8_t*>(*ProjectMethodList()) + (position - 1) * kMethodEntrySize;
+  fMethodList[number] = std::vector<uint8_t>(listed, listed + kMethodEntrySize);
+
+  AddMethod(4, "Third", {"$0:=$1/3"});
+  AddMethod(1, "Main", {"result:=M:Half(7)+M:Third(9)"});
+  gOpenMethod = number;
+  testing::internal::CaptureStderr();
+  declare();
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("The compiler method is open or locked by another user"), std::string::npos) << shown;
+  code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(LineTokens(code), before) << "the open method is left as it was";
+
+  gOpenMethod = 0;
+  declare();
+  code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  EXPECT_GT(LineTokens(code).size(), before.size()) << "once closed, the new method's parameters are declared";
+  InstallHook<MethodEditorServices>(savedEditor);
+  InstallHook<DesignServices>(savedDesign);
+}
+
+// A database without a method: the interactive compile says so in the compiler's own words; the
+// other starts nothing and says nothing.
+TEST_F(CompiledMethods, NoMethodToCompileIsToldOnlyWhenAsked) {
+  ACompiler* compiler = SetUpCompiler();
+  ASSERT_TRUE(compiler && compiler->IsBound());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(compiler->CompileDatabase(true));
+  std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("The database has no method to compile."), std::string::npos) << shown;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(compiler->CompileDatabase(false));
+  shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown, "");
+  EXPECT_TRUE(compiler->IsCompilerIdle());
 }
 
 }  // namespace
