@@ -68,15 +68,6 @@ int16_t CountOf(TbHandle list) {
   return int16_t(n > INT16_MAX ? INT16_MAX : n);
 }
 
-void SortByName(std::vector<int16_t>& index, TbHandle list) {
-  HandleStateSaver lock(list);
-  std::stable_sort(index.begin(), index.end(), [list](int16_t a, int16_t b) {
-    unsigned char na[32], nb[32];
-    EntryName(list, a, na);
-    EntryName(list, b, nb);
-    return CompareNames(na, nb) == kCompareBefore;
-  });
-}
 
 int16_t SearchIndex(const std::vector<int16_t>& index, TbHandle list, const unsigned char* name) {
   int32_t low = 0, high = int32_t(index.size()) - 1;
@@ -190,6 +181,16 @@ int16_t FindMethodByNumber(TbHandle list, int16_t number) {
 
 int16_t FindMethodPosition(int16_t number) { return Methods().list ? FindMethodByNumber(Methods().list, number) : 0; }
 
+void SortMethodIndex(std::vector<int16_t>& index, TbHandle list) {
+  HandleStateSaver lock(list);
+  std::stable_sort(index.begin(), index.end(), [list](int16_t a, int16_t b) {
+    unsigned char na[32], nb[32];
+    EntryName(list, a, na);
+    EntryName(list, b, nb);
+    return CompareNames(na, nb) == kCompareBefore;
+  });
+}
+
 void RebuildMethodIndexes(bool keep) {
   ++Methods().indexStamp;
   Methods().all.clear();
@@ -201,8 +202,8 @@ void RebuildMethodIndexes(bool keep) {
     Methods().all.push_back(i);
     if (!plugins.hidesMethodCode(EntryNumber(Methods().list, i))) Methods().visible.push_back(i);
   }
-  SortByName(Methods().all, Methods().list);
-  SortByName(Methods().visible, Methods().list);
+  SortMethodIndex(Methods().all, Methods().list);
+  SortMethodIndex(Methods().visible, Methods().list);
   Methods().indexesExist = true;
   Methods().indexedList = Methods().list;
   Methods().indexedSize = TbGetHandleSize(Methods().list);

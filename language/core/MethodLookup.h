@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolbox/values/LangValue.h"
 #include "platform/porting/TbTypes.h"
@@ -49,6 +50,8 @@ uint32_t MethodIndexStamp();
 int16_t FindMethodByNumber(TbHandle list, int16_t number);
 int16_t FindMethodPosition(int16_t number);
 void RebuildMethodIndexes(bool keep);
+// The positions (1-based) of the list's entries sorted by their names as the language compares them.
+void SortMethodIndex(std::vector<int16_t>& index, TbHandle list);
 // Fetches the method list again when the structure changed and rebuilds the indexes when it did.
 void LoadMethodNameList();
 // LoadMethodNameList, then FindProjectMethodNumberOfToken, for a call line that keeps where it

@@ -610,17 +610,14 @@ int32_t AWatchTreeView::NewExpressionFromText(const std::string& text) {
 
 int32_t AWatchTreeView::NewExpressionFromEditor() {
   ATreeView* tree = GetTreeView();
-  TbHandle tokens = tree ? NewLineStream() : nullptr;
-  if (!tokens) return -1;
+  if (!tree) return -1;
+  TbHandle tokens = nullptr;
   // The editor is no modal dialog of the process's own: its mark is put back when the editor goes.
   LanguageTask* task = CurrentLanguageTask();
   const uint8_t mark = task ? std::exchange(task->modalDialogMark, uint8_t(0)) : 0;
-  const bool accepted = EditFormula(0, tokens, kFormulaOfExpression, true, kFormulaFileType, true);
+  const bool accepted = EditFormulaTokens(0, &tokens, kFormulaOfExpression, true);
   if (task) task->modalDialogMark = mark;
-  if (!accepted) {
-    TbDisposeHandle(tokens);
-    return -1;
-  }
+  if (!accepted) return -1;
   // The row holds its own copy of the code the editor gave.
   std::unique_ptr<AWatchExpression> item = AWatchExpression::FromTokens(tokens);
   if (!item->IsValid() || item->GetName().empty()) return -1;
