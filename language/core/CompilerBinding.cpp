@@ -220,6 +220,8 @@ void CompilerTaskBody() {
 ACompiler::ACompiler() = default;
 
 ACompiler::~ACompiler() {
+  WriteResourceByte(kCompilerPreferenceType, kShowWarningsPreference, errors.ShowsWarnings() ? 1 : 0);
+  WriteResourceByte(kCompilerPreferenceType, kErrorFilePreference, writeErrorFile);
   if (pageOptions) pageOptions->Release();
   pageOptions = nullptr;
   if (task) {
@@ -234,12 +236,20 @@ ACompiler::~ACompiler() {
 }
 
 bool ACompiler::Init() {
+  Bind();
+  // The user's choices of the error list and the error file, bound or not.
+  errors.ShowWarnings(ReadResourceByte(kCompilerPreferenceType, kShowWarningsPreference, 1) != 0);
+  writeErrorFile = ReadResourceByte(kCompilerPreferenceType, kErrorFilePreference, 0) != 0 ? 1 : 0;
+  return task != nullptr;
+}
+
+void ACompiler::Bind() {
   if (!library) {
     const std::string folder = ExtensionsFolder();
-    if (folder.empty()) return false;
+    if (folder.empty()) return;
     const std::string base = folder + (folder.back() == '/' ? "" : "/");
     HMODULE module = LoadLibraryA((base + "Q9 Compiler.dll").c_str());
-    if (!module) return false;
+    if (!module) return;
     void* entry = nullptr;
     if (std::filesystem::exists(base + "Q9 Compiler.rsr")) {
       entry = GetProcAddress(module, kCompilerInitEntryName);
@@ -248,21 +258,17 @@ bool ACompiler::Init() {
     if (!entry) {
       CompilerAlert(kCompilerMessageNoLibraryFile);
       FreeLibrary(module);
-      return false;
+      return;
     }
     library = module;
     callBack = std::make_unique<Q9CtoQ9>(*this);
     compiler = reinterpret_cast<CompilerInitEntry>(entry)(callBack.get());
-    if (!compiler) return false;
+    if (!compiler) return;
     LoadCompilerMethodNames();
     task = std::make_unique<ACompilerTask>();
     task->process = CreateProcessFiber(CompilerTaskBody, kTaskSlice, kCompilerTaskStack, true);
-    if (task->process <= 0) {
-      task.reset();
-      return false;
-    }
+    if (task->process <= 0) task.reset();
   }
-  return task != nullptr;
 }
 
 ICompilerOptions* ACompiler::DefaultOptions() {

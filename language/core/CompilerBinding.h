@@ -49,6 +49,12 @@ constexpr TbTypeCode kCompiledStateType = TbFourCC("Q9Q9");
 constexpr int16_t kChangeCounterId = 2;
 constexpr int16_t kCompileTimeId = 3;
 constexpr int16_t kStartChoiceId = 4;
+// The user's compiler choices in the settings file, one byte each: warnings shown in the error list
+// (1 unless set), the error file written (0 unless set); read when the compiler is set up, written
+// when it goes.
+constexpr TbTypeCode kCompilerPreferenceType = TbFourCC("KOpt");
+constexpr int16_t kShowWarningsPreference = 1;
+constexpr int16_t kErrorFilePreference = 2;
 constexpr TbTypeCode kCompilerSettingsType = TbFourCC("comp");
 constexpr int16_t kCompilerSettingsId = 1;
 // The compile task's stack: the library's code generator recurses far deeper than the 64,000 bytes
@@ -89,8 +95,10 @@ class ACompiler {
   ACompiler(const ACompiler&) = delete;
   ACompiler& operator=(const ACompiler&) = delete;
 
-  // Binds the library and starts the task; true when the task exists.
+  // Binds the library and starts the task, and reads the user's error list and error file
+  // choices; true when the task exists.
   bool Init();
+  void Bind();
   bool IsBound() const { return compiler != nullptr; }
   bool IsCompilerIdle() const { return task && task->IsIdle(); }
 

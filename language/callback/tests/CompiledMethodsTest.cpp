@@ -876,4 +876,34 @@ TEST_F(CompiledMethods, NoMethodToCompileIsToldOnlyWhenAsked) {
   EXPECT_TRUE(compiler->IsCompilerIdle());
 }
 
+TbFileSpec gSettings{};
+
+// Whether warnings are listed and whether the error file is written are the user's choices, in the
+// settings file: kept when the compiler goes and found again by the next one.
+TEST_F(CompiledMethods, TheErrorListsAndTheErrorFilesChoicesOutliveTheCompiler) {
+  TbPathToFileSpec((fFolder / "settings.RSR").c_str(), &gSettings);
+  TbCreateResFileSpec(&gSettings, TbFourCC("Q9Q9"), TbFourCC("pref"), -1);
+  const ApplicationServices saved = Installed<ApplicationServices>();
+  ApplicationServices services = saved;
+  services.settingsFileSpec = [](TbFileSpec* spec) {
+    *spec = gSettings;
+    return true;
+  };
+  InstallHook<ApplicationServices>(services);
+  ACompiler* compiler = SetUpCompiler();
+  EXPECT_TRUE(compiler->errors.ShowsWarnings()) << "warnings are listed unless the user said otherwise";
+  EXPECT_EQ(compiler->writeErrorFile, 0);
+  for (const bool shown : {false, true}) {
+    compiler = SetUpCompiler();
+    compiler->errors.ShowWarnings(shown);
+    compiler->writeErrorFile = shown ? 0 : 1;
+    DeleteCompiler();
+    compiler = SetUpCompiler();
+    EXPECT_EQ(compiler->errors.ShowsWarnings(), shown);
+    EXPECT_EQ(compiler->writeErrorFile, shown ? 0 : 1);
+    DeleteCompiler();
+  }
+  InstallHook<ApplicationServices>(saved);
+}
+
 }  // namespace
