@@ -64,7 +64,7 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
   }
   int32_t GetStructureResource(uint32_t type, int16_t id) override {
     const int16_t previous = CurPseudoResFile();
-    if (fOwner.structureFile != -1) UsePseudoResFile(fOwner.structureFile);
+    fOwner.UseStructureFile();
     TbHandle h = GetPseudoResource(type, id, true);
     int32_t answer = 0;
     if (h && *h) {
@@ -80,7 +80,7 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
       if (type == refused) return 0;
     if (fOwner.structureFile == -1 || size < 0) return 0;
     const int16_t previous = CurPseudoResFile();
-    UsePseudoResFile(fOwner.structureFile);
+    fOwner.UseStructureFile();
     int32_t answer = 0;
     if (TbHandle old = Get1PseudoResource(type, id)) {
       RemovePseudoResource(old);
@@ -167,6 +167,25 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
   ACompiler& fOwner;
 };
 
+bool ACompiler::UseStructureFile() {
+  if (structureFile <= 0) return false;
+  UsePseudoResFile(structureFile);
+  return true;
+}
+
+bool ACompiler::RememberStructureFile() {
+  structureFile = CurPseudoResFile();
+  return structureFile > 0;
+}
+
+void ACompiler::DeleteTask() {
+  if (!task) return;
+  task->ending = true;
+  if (task->process > 0 && ProcessIsAlive(task->process)) KillProcess(task->process);
+  if (task->pendingRequest) task->pendingRequest->Release();
+  task.reset();
+}
+
 void ACompilerTask::Reset() {
   step = progress = progressTotal = progressValue3 = progressValue4 = 0;
   stepText.clear();
@@ -224,11 +243,8 @@ ACompiler::~ACompiler() {
   WriteResourceByte(kCompilerPreferenceType, kErrorFilePreference, writeErrorFile);
   if (pageOptions) pageOptions->Release();
   pageOptions = nullptr;
-  if (task) {
-    task->ending = true;
-    if (task->process > 0 && ProcessIsAlive(task->process)) KillProcess(task->process);
-    if (task->pendingRequest) task->pendingRequest->Release();
-  }
+  // The task first: its pending request is the library's.
+  DeleteTask();
   if (compiler) compiler->ReleaseCompiler();
   compiler = nullptr;
   if (library) FreeLibrary(static_cast<HMODULE>(library));
@@ -361,8 +377,7 @@ void ACompiler::RunRequest(bool full) {
   if (!full) {
     success = compiler->Compile(task->pendingRequest) != 0;
   } else {
-    structureFile = CurPseudoResFile();
-    if (structureFile > 0) {
+    if (RememberStructureFile()) {
       const int32_t before = StructureChangeCounter();
       success = compiler->Compile(task->pendingRequest) != 0;
       if (success && StructureChangeCounter() != before) success = false;
@@ -430,9 +445,9 @@ bool ACompiler::GoToNextError() { return GoToError(errors, errors.NextError()); 
 bool ACompiler::GoToPreviousError() { return GoToError(errors, errors.PreviousError()); }
 
 void ACompiler::CleanCompiledCode() {
-  if (structureFile == -1) structureFile = CurPseudoResFile();
+  if (structureFile == -1) RememberStructureFile();
   const int16_t previous = CurPseudoResFile();
-  if (structureFile > 0) UsePseudoResFile(structureFile);
+  UseStructureFile();
   RemoveCompiledCode();
   UsePseudoResFile(previous);
   ClearPendingSwitch();

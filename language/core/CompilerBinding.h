@@ -101,6 +101,11 @@ class ACompiler {
   void Bind();
   bool IsBound() const { return compiler != nullptr; }
   bool IsCompilerIdle() const { return task && task->IsIdle(); }
+  // The structure file the library reads made current (false while none is known); the current
+  // pseudo-resource file remembered as it (false when none is current); the task ended and gone.
+  bool UseStructureFile();
+  bool RememberStructureFile();
+  void DeleteTask();
 
   // The compile actions: a full compile (Design > Compile), a syntax check and the declaration
   // methods. Each starts one request when the task is idle; true when it did.
