@@ -16,6 +16,7 @@
 #include "language/core/MethodCode.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/PluginServices.h"
 #include "language/core/StoredResources.h"
 #include "language/core/TokenReader.h"
 #include "platform/porting/TbMemory.h"
@@ -264,6 +265,11 @@ bool WriteDeclarations(const uint8_t* records, int32_t count, const uint8_t* poo
   LoadMethodNameList();
   const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pname, true);
   const int16_t number = position > 0 ? ProjectMethodAt(position).number : int16_t(0);
+  // A method a component protects is not the database's to change.
+  if (number && Installed<PluginServices>().hidesMethodCode(number)) {
+    CompilerAlert(kCompilerMessageMethodInComponent);
+    return false;
+  }
   std::vector<std::vector<uint8_t>> lines = number ? StoredLines(Get1PseudoResource(kMethodCodeType, number))
                                                    : std::vector<std::vector<uint8_t>>{};
   const Declared declared = CollectDeclarations(lines);

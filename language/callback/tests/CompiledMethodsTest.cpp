@@ -16,6 +16,7 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/DesignServices.h"
 #include "language/core/MethodEditorServices.h"
+#include "language/core/PluginServices.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MemoryShortage.h"
@@ -799,10 +800,11 @@ TEST_F(CompiledMethods, EachRequestForcesItsKeysOverTheStoredSettings) {
 
 int16_t gOpenMethod = 0;
 int16_t gListedMethod = 0;
+int16_t gProtectedMethod = 0;
 
 // A new compiler method is listed under the current user and shown by the design environment; once
-// an editor shows it, the declarations are not written behind the editor's back: the alert tells
-// so and the method keeps its lines.
+// an editor shows it, or while a component protects it, the declarations are not written: the alert
+// tells why and the method keeps its lines.
 TEST_F(CompiledMethods, ACompilerMethodOpenInAnEditorKeepsItsLines) {
   const DesignServices savedDesign = Installed<DesignServices>();
   DesignServices design = savedDesign;
@@ -852,6 +854,20 @@ TEST_F(CompiledMethods, ACompilerMethodOpenInAnEditorKeepsItsLines) {
   EXPECT_EQ(LineTokens(code), before) << "the open method is left as it was";
 
   gOpenMethod = 0;
+  const PluginServices savedPlugins = Installed<PluginServices>();
+  PluginServices plugins = savedPlugins;
+  gProtectedMethod = number;
+  plugins.hidesMethodCode = [](int16_t n) { return n == gProtectedMethod; };
+  InstallHook<PluginServices>(plugins);
+  testing::internal::CaptureStderr();
+  declare();
+  const std::string refused = testing::internal::GetCapturedStderr();
+  InstallHook<PluginServices>(savedPlugins);
+  EXPECT_NE(refused.find("The compiler method belongs to a component"), std::string::npos) << refused;
+  code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(LineTokens(code), before) << "a component's method is left as it was";
+
   declare();
   code = Get1PseudoResource(TbFourCC("CCQ9"), number);
   ASSERT_NE(code, nullptr);
