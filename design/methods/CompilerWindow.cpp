@@ -46,6 +46,7 @@ constexpr int16_t kMessageWidth = 300, kMessageHeight = 100;
 constexpr int16_t kMessageFromRight = 310, kMessageFromBottom = 110;
 // A message item's reference: the method's place in the tree above, the message's place below.
 constexpr int32_t kMessagesPerMethod = 65536;
+constexpr uint8_t kErrorStyle = 0, kWarningStyle = 2;
 
 ACompilerWindow*& Window() { return TheMethodEditorState().compilerWindow; }
 ACompilerMsgWindow*& MessageWindow() { return TheMethodEditorState().compilerMessageWindow; }
@@ -62,11 +63,14 @@ void FillTree(HierList* list) {
     HierItem method = AppendHierListTopItem(list, text, 0);
     if (!method) return;
     SetHierListItemReference(method, uint16_t(item.reference));
+    // A method with an error stands out from one with warnings only.
+    reinterpret_cast<HierListItem*>(*method)->style = item.style;
     for (size_t k = 0; k < item.children.size(); ++k) {
       const ACompilerError& e = *item.children[k];
       ToPString((std::to_string(e.line) + ": " + e.message), text);
       HierItem message = AppendHierListChild(list, method, text, 0);
       if (!message) return;
+      reinterpret_cast<HierListItem*>(*message)->style = e.isError ? kErrorStyle : kWarningStyle;
       SetHierListItemReference(message, int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1));
     }
     SetHierListItemExpanded(method, list, true);
@@ -142,6 +146,25 @@ void ACompilerWindow::ShowTree() {
   MarkHierListChanged(fList);
   SetVariableLong("vErrors", int32_t(HierListReference(fList)));
   InvalidateObject("vErrors");
+}
+
+void ACompilerWindow::SelectError(const ACompilerError* error) {
+  ACompiler* compiler = GetCompiler();
+  if (!fList || !compiler || !error) return;
+  const auto& tree = compiler->errors.Tree();
+  for (size_t m = 0; m < tree.size(); ++m)
+    for (size_t k = 0; k < tree[m].children.size(); ++k) {
+      if (tree[m].children[k].get() != error) continue;
+      const int32_t wanted = int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1);
+      for (HierItem method = fList->firstItem; method; method = reinterpret_cast<HierListItem*>(*method)->next)
+        for (HierItem c = GetHierListItemChildren(method); c; c = reinterpret_cast<HierListItem*>(*c)->next)
+          if (GetHierListItemReference(c) == wanted) {
+            SelectHierListItem(fList, c, true, nullptr);
+            InvalidateObject("vErrors");
+            return;
+          }
+      return;
+    }
 }
 
 bool ACompilerWindow::BeforeOpen() {
@@ -288,7 +311,10 @@ void GoToCompilerError(bool next) {
   if (!CompilerErrorToGoTo(next)) return;
   ACompiler* compiler = GetCompiler();
   if (!(next ? compiler->GoToNextError() : compiler->GoToPreviousError())) return;
-  if (ACompilerWindow* window = OpenCompilerWindow(); IsDialogOpen(window)) window->ShowTree();
+  if (ACompilerWindow* window = OpenCompilerWindow(); IsDialogOpen(window)) {
+    window->ShowTree();
+    window->SelectError(compiler->errors.Current());
+  }
 }
 
 // A request started without notify reports nothing, and the window keeps its text.

@@ -45,8 +45,9 @@ class ACompilerWindow : public VDialQ9 {
   bool Expanded() const { return fExpanded; }
   // What the timer does, also called by the tests.
   void TimerTick();
-  // The error tree shown again (the current error among it).
+  // The error tree shown again, and one of its messages selected (its method opened).
   void ShowTree();
+  void SelectError(const ACompilerError* error);
 
  protected:
   bool BeforeOpen() override;

@@ -292,6 +292,26 @@ TEST_F(CompileCommandTest, TheEditorGoesToTheNextAndThePreviousError) {
   while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
+// Going to the next error while the window is open selects that message in the tree; a method with an
+// error is drawn bold, its messages plain.
+TEST_F(CompileCommandTest, GoingToTheNextErrorSelectsItInTheOpenWindow) {
+  Methods({{"Faulty", {"$x:=1", "$y:=1", "$x:=\"a\"", "$y:=\"b\""}}});
+  Choose(kDesignCompileItem, {{Compiler, Check([] {
+                                 GoToCompilerError(true);
+                                 HierItem selected = GetHierListSelectedItem(List());
+                                 ASSERT_NE(selected, nullptr);
+                                 unsigned char text[256];
+                                 GetHierListItemText(selected, text);
+                                 EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]).substr(0, 3), "4: ");
+                                 EXPECT_EQ(reinterpret_cast<HierListItem*>(*selected)->style, 0);
+                                 HierItem method = List()->firstItem;
+                                 ASSERT_NE(method, nullptr);
+                                 EXPECT_EQ(reinterpret_cast<HierListItem*>(*method)->style, 1);
+                               })},
+                              {Compiler, Click(Compiler, "bClose")}});
+  EXPECT_EQ(gOpened.line, 4);
+}
+
 // The design menus' File > Close, chosen while the window is in front, closes it; the window is made
 // with the compiler's icon and registered under its kind, whose handler closes it too.
 TEST_F(CompileCommandTest, FileCloseAndTheKindsCloseCloseTheWindow) {
