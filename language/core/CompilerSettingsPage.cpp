@@ -9,6 +9,7 @@
 #include "language/core/CompilerDeclarations.h"
 #include "language/core/DesignServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogArrays.h"
@@ -51,12 +52,16 @@ std::string NameVariable(int32_t slot) {
   return name;
 }
 
-// A compiler method's name: something typed after the prefix, the whole a method's name in length,
-// with no control character.
-bool IsCompilerMethodName(const std::string& typed, const std::string& name) {
+// A compiler method's name: something typed after the prefix, the whole one name as the language's
+// parser reads names, in a method name's length.
+bool IsValidMethodName(const std::string& typed, const std::string& name) {
   constexpr size_t kLongestMethodName = 31;
   if (typed.empty() || name.size() > kLongestMethodName) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 32; });
+  if (std::any_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 32; })) return false;
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  return Installed<TokeniserServices>().isValidName(pascal);
 }
 
 // The text without its leading and trailing spaces.
@@ -163,7 +168,7 @@ void ACompiler::SaveSettingsPage(DialogContext* c, bool accepted) {
       std::string typed = DialogVariableString(c, NameVariable(slot).c_str());
       typed = TrimSpaces(typed.substr(0, kMostTypedName));
       const std::string name = AddCompilerPrefix(typed, kCompilerPrefix);
-      if (!IsCompilerMethodName(typed, name)) invalid = true;
+      if (!IsValidMethodName(typed, name)) invalid = true;
       const std::string current = CompilerMethodName(slot - 1);
       if (!invalid && name != current) {
         unsigned char old[256];
