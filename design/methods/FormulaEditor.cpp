@@ -545,7 +545,7 @@ void ADialEditCalc::InsertField(HierItem item) {
   InsertText(text + PascalText(field));
 }
 
-void ADialEditCalc::AfterEnd(bool cancelled) {
+void ADialEditCalc::AfterClose(bool cancelled) {
   if (cancelled || !fTokens || !fCallerTokens) return;
   const int32_t size = TbGetHandleSize(fTokens);
   TbSetHandleSize(fCallerTokens, size);

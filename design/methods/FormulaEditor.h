@@ -48,7 +48,7 @@ class ADialEditCalc : public ADialQ9 {
                          bool enabledActive) override;
   void BeforeOpen() override;
   void AfterOpen() override;
-  void AfterEnd(bool cancelled) override;
+  void AfterClose(bool cancelled) override;
   int32_t HandleObject(int16_t kind, const unsigned char* name, bool enabledActive, bool* ended) override;
 
   bool HasMessage() const { return fHasMessage; }

@@ -17,6 +17,7 @@
 #include "language/core/CompiledState.h"
 #include "language/core/DesignServices.h"
 #include "language/core/LanguageCoreState.h"
+#include "language/core/RuntimeSupport.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -553,6 +554,7 @@ void RemoveCompiledCode() {
     }
   }
   UpdatePseudoResFile(CurPseudoResFile());
+  FlushResourceFiles();
 }
 
 }  // namespace compiled_state
