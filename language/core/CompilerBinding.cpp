@@ -44,6 +44,11 @@ constexpr uint32_t kPauseStep = 15;
 
 LanguageCoreState& State() { return CurrentLanguageCoreState(); }
 
+std::string LocalFolder() {
+  std::unique_ptr<VPath> folder(FindApplicationFolder(kApplicationClientLocalFolder, 0));
+  return folder ? folder->GetNativePath() : std::string();
+}
+
 std::string ExtensionsFolder() {
   std::unique_ptr<VPath> folder(Installed<ApplicationFileServices>().getApplicationFolder(kApplicationExtensionsFolder, 0));
   return folder ? folder->GetNativePath() : std::string();
@@ -102,8 +107,10 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
     return answer;
   }
   int32_t PassDatabasePath() override {
-    const std::string path = fOwner.errorFileFolder;
-    if (path.empty()) return 0;
+    std::string name;
+    const std::string folder = fOwner.DatabaseFolder(&name);
+    if (folder.empty() || name.empty()) return 0;
+    const std::string path = folder + "/" + name;
     return fOwner.compiler->ReceiveData(int32_t(path.size() + 1), path.c_str());
   }
   void SetCompileStep(int32_t step, const char* text) override {
@@ -454,18 +461,25 @@ void ACompiler::CleanCompiledCode() {
   ClearPendingSwitch();
 }
 
-void ACompiler::WriteErrorFileIfWanted() {
-  std::string folder = errorFileFolder;
-  std::string name;
+std::string ACompiler::DatabaseFolder(std::string* name) const {
+  // The database's own folder on this client; beside the structure file without one.
+  std::string folder = LocalFolder();
   CPseudoResFile* file =
       gPseudoResManager ? gPseudoResManager->FileOfRef(structureFile > 0 ? structureFile : CurPseudoResFile()) : nullptr;
+  name->clear();
   if (file) {
     const TbFileSpec& spec = file->GetSpec();
-    name.assign(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+    name->assign(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
     char path[1024];
     if (folder.empty() && TbFileSpecToPath(&spec, path, int32_t(sizeof path)) == 0)
       folder = std::filesystem::path(path).parent_path().string();
   }
+  return folder;
+}
+
+void ACompiler::WriteErrorFileIfWanted() {
+  std::string name;
+  const std::string folder = DatabaseFolder(&name);
   if (folder.empty() || name.empty()) return;
   const std::string path = folder + "/" + ErrorFileName(name);
   if (errors.Errors() > 0 || (errors.Warnings() > 0 && errors.ShowsWarnings())) errors.WriteErrorFile(path);

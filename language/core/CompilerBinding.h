@@ -119,6 +119,9 @@ class ACompiler {
   bool GoToNextError();
   bool GoToPreviousError();
   void WriteErrorFileIfWanted();
+  // Where the error file goes: the database's folder on this client, else the structure file's; the
+  // structure file's name in *name (empty without one).
+  std::string DatabaseFolder(std::string* name) const;
   // The end of a request started with notify: its message of list 190 kept for the compiler window
   // and, unless that window is in front, posted to the design process; true when it was posted.
   bool ReportCompileResult(bool success);
@@ -158,8 +161,6 @@ class ACompiler {
   int32_t reportCount = 0;
   bool resultPosted = false;
   bool windowAsked = false;
-  // The structure's database folder, where the error file goes (empty: beside the structure).
-  std::string errorFileFolder;
   // While the compiler page is open: its settings, the stored resource they came from, whether
   // another user holds it, and what the page showed at first.
   ICompilerOptions* pageOptions = nullptr;

@@ -24,6 +24,8 @@
 #include "language/core/tests/LanguageFixture.h"
 #include "platform/porting/TbEvents.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/VQ9EventQueue.h"
@@ -920,6 +922,31 @@ TEST_F(CompiledMethods, TheErrorListsAndTheErrorFilesChoicesOutliveTheCompiler) 
     DeleteCompiler();
   }
   InstallHook<ApplicationServices>(saved);
+}
+
+std::string gLocalFolder;
+
+// The error file goes to the database's own folder on this client when there is one.
+TEST_F(CompiledMethods, TheErrorFileGoesToTheDatabasesLocalFolder) {
+  gLocalFolder = fFolder / "local";
+  std::filesystem::create_directories(gLocalFolder);
+  const ApplicationFileServices saved = Installed<ApplicationFileServices>();
+  static ApplicationFileServices standard;
+  standard = saved;
+  ApplicationFileServices files = saved;
+  files.getApplicationFolder = [](int16_t kind, int16_t flag) -> VPath* {
+    if (kind == kApplicationClientLocalFolder) return new VFolder(gLocalFolder.c_str(), kCharSetUtf8);
+    return standard.getApplicationFolder(kind, flag);
+  };
+  InstallHook<ApplicationFileServices>(files);
+  AddMethod(1, "Bad", {"$x:=1", "$x:=\"a\""});
+  ACompiler* compiler = SetUpCompiler();
+  ASSERT_TRUE(compiler && compiler->IsBound());
+  compiler->writeErrorFile = 1;
+  EXPECT_FALSE(RunCompile(kCompilerModeSyntaxCheck));
+  InstallHook<ApplicationFileServices>(saved);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(gLocalFolder) / "structure.q9b.xml"));
+  EXPECT_FALSE(std::filesystem::exists(fFolder / "structure.q9b.xml")) << "not beside the structure";
 }
 
 }  // namespace
