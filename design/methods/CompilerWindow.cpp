@@ -8,7 +8,6 @@
 #include "language/core/CompiledState.h"
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/FrameClientBounds.h"
@@ -291,12 +290,7 @@ void ACompilerWindow::ListEvent() {
   if (!selected) return;
   const ACompilerError* error = ErrorOfReference(GetHierListItemReference(selected));
   if (!error) return;
-  if (error->Method() == -1) {
-    unsigned char text[256];
-    ToPString(CompilerText(kNoMethodItem), text);
-    ShowAlertWithoutForm(text);
-    return;
-  }
+  if (error->Method() == -1) return CompilerAlert(kNoMethodItem);
   GetCompiler()->errors.SetCurrent(error);
   error->GoTo();
 }
