@@ -119,3 +119,9 @@ CommandKind ClassifyCommand(int16_t number, bool server) {
 bool CommandTestsAbortFirst(int16_t number) { return (Entry(number) & kAbortBit) != 0; }
 
 bool CommandRunsInStructureFolder(int16_t number) { return (Entry(number) & kFolderBit) != 0; }
+
+bool CommandIsPlainRoutine(int16_t number, bool server) {
+  const uint8_t entry = Entry(number);
+  return (entry & (kAbortBit | kFolderBit)) == 0 &&
+         CommandKind((entry >> (server ? kServerShift : kClientShift)) & 3) == CommandKind::kRoutine;
+}

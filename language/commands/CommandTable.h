@@ -25,3 +25,6 @@ CommandKind ClassifyCommand(int16_t number, bool server);
 bool CommandTestsAbortFirst(int16_t number);
 // The numbers that run with the structure's folder as the default folder of the file calls.
 bool CommandRunsInStructureFolder(int16_t number);
+// A number that runs a routine of the command table with neither of the two steps above, as most
+// do: the dispatcher asks this once before its fuller tests.
+bool CommandIsPlainRoutine(int16_t number, bool server);

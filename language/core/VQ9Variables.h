@@ -114,7 +114,7 @@ struct VariableBinding {
 
 // The name cut to its first 31 characters.
 void CutVariableName(const unsigned char* name, unsigned char* cut);
-// The value of an entry, shallow; long integers and reals, the common kinds, without a call.
+// The value of an entry, shallow; long integers, reals and texts, the common kinds, without a call.
 void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value);
 inline void ReadEntryValue(TbHandle entry, LangValue& value) {
   const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
@@ -126,6 +126,10 @@ inline void ReadEntryValue(TbHandle entry, LangValue& value) {
     value.tag = e->tag;
     value.marker = e->marker;
     std::memcpy(&value.real, e->payload, sizeof value.real);
+  } else if (e->tag == kLangText) {
+    value.tag = e->tag;
+    value.marker = e->marker;
+    std::memcpy(&value.text, e->payload, sizeof value.text);
   } else {
     ReadEntryValueOfAnyKind(entry, value);
   }
