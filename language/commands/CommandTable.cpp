@@ -77,7 +77,7 @@ constexpr CommandKind KindOf(int16_t number, bool server) {
   return CommandKind::kRoutine;
 }
 
-constexpr int kTableSize = 2048;
+constexpr int kTableSize = kCommandTableSize;
 
 // Bits of one number's byte.
 enum : uint8_t {
@@ -102,6 +102,16 @@ constexpr std::array<uint8_t, kTableSize> BuildTable() {
 
 constexpr std::array<uint8_t, kTableSize> kTable = BuildTable();
 
+constexpr std::array<uint8_t, kTableSize> BuildPlainRoutineBits() {
+  std::array<uint8_t, kTableSize> bits{};
+  for (std::size_t n = 0; n < std::size_t(kTableSize); ++n) {
+    if (kTable[n] & (kAbortBit | kFolderBit)) continue;
+    if (CommandKind((kTable[n] >> kClientShift) & 3) == CommandKind::kRoutine) bits[n] |= 1;
+    if (CommandKind((kTable[n] >> kServerShift) & 3) == CommandKind::kRoutine) bits[n] |= 2;
+  }
+  return bits;
+}
+
 uint8_t Entry(int16_t number) { return number >= 0 && number < kTableSize ? kTable[std::size_t(number)] : 0; }
 
 // A few numbers of each kind's list, checked at compile time against the table.
@@ -111,6 +121,8 @@ static_assert(KindOf(0, true) == CommandKind::kRefused && KindOf(929, false) == 
 
 }  // namespace
 
+constexpr std::array<uint8_t, kCommandTableSize> kPlainRoutineBits = BuildPlainRoutineBits();
+
 CommandKind ClassifyCommand(int16_t number, bool server) {
   if (number < 0 || number >= kTableSize) return server ? CommandKind::kRefused : CommandKind::kNothing;
   return CommandKind((Entry(number) >> (server ? kServerShift : kClientShift)) & 3);
@@ -119,9 +131,3 @@ CommandKind ClassifyCommand(int16_t number, bool server) {
 bool CommandTestsAbortFirst(int16_t number) { return (Entry(number) & kAbortBit) != 0; }
 
 bool CommandRunsInStructureFolder(int16_t number) { return (Entry(number) & kFolderBit) != 0; }
-
-bool CommandIsPlainRoutine(int16_t number, bool server) {
-  const uint8_t entry = Entry(number);
-  return (entry & (kAbortBit | kFolderBit)) == 0 &&
-         CommandKind((entry >> (server ? kServerShift : kClientShift)) & 3) == CommandKind::kRoutine;
-}

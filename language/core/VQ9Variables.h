@@ -10,6 +10,7 @@
 // stays its address while the stamp holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -126,10 +127,11 @@ inline void ReadEntryValue(TbHandle entry, LangValue& value) {
     value.tag = e->tag;
     value.marker = e->marker;
     std::memcpy(&value.real, e->payload, sizeof value.real);
-  } else if (e->tag == kLangText) {
+  } else if (e->tag == kLangText) {  // field by field, as the readers of the value read it
     value.tag = e->tag;
     value.marker = e->marker;
-    std::memcpy(&value.text, e->payload, sizeof value.text);
+    std::memcpy(&value.text.length, e->payload + offsetof(LangTextPayload, length), sizeof value.text.length);
+    std::memcpy(&value.text.handle, e->payload + offsetof(LangTextPayload, handle), sizeof value.text.handle);
   } else {
     ReadEntryValueOfAnyKind(entry, value);
   }
