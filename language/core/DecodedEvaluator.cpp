@@ -144,7 +144,7 @@ struct DecodedArguments : CommandArguments {
   int16_t resume;         // where the tokens go on after the last terminator read
 };
 
-inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result);
+[[gnu::always_inline]] inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result);
 
 // An argument of one number read where it lies, as EvaluateItems begins (the stack's room looked
 // at, no reference asked for); false, with nothing written but what its read notes, for any other
@@ -276,7 +276,7 @@ inline bool CombineNumberOperands(DecodedRun& run, DecodedItem* item, LangValue&
 
 // One number read where it lies into the result, as the walk moves it there; false for a value of
 // another kind.
-inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result) {
+[[gnu::always_inline]] inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result) {
   NumberOperand number;
   if (!PlainNumber(run, item, number)) return false;
   result.tag = number.tag;
