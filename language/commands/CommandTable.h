@@ -32,5 +32,5 @@ bool CommandRunsInStructureFolder(int16_t number);
 constexpr int kCommandTableSize = 2048;
 extern const std::array<uint8_t, kCommandTableSize> kPlainRoutineBits;  // bit 0 the client, bit 1 the server
 inline bool CommandIsPlainRoutine(int16_t number, bool server) {
-  return number >= 0 && number < kCommandTableSize && (kPlainRoutineBits[size_t(number)] >> (server ? 1 : 0)) & 1;
+  return number >= 0 && number < kCommandTableSize && (kPlainRoutineBits[std::size_t(number)] >> (server ? 1 : 0)) & 1;
 }
