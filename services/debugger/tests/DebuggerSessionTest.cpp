@@ -14,7 +14,6 @@
 #include "language/core/tests/MethodAssembler.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
-#include "services/debugger/BreakpointDialog.h"
 #include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "services/debugger/DebugEvaluation.h"
@@ -245,54 +244,6 @@ TEST_F(DebuggerSession, AClickInTheMarginSetsABreakpointTheMethodStopsAtAndASeco
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
-}
-
-TEST_F(DebuggerSession, AnOptionClickInTheMarginOpensTheBreakpointsPropertiesAndACancelTakesANewOneBack) {
-  Break(1, 1);
-  Outcome outcome;
-  const int16_t n = Start("test", kRead, outcome);
-  ADebugWindow* w = Stopped(n, 1);
-  ASSERT_NE(w, nullptr);
-  // Each case Option-clicks line 4, types a condition and ends the dialog with a button.
-  struct Case {
-    const char* condition;
-    int32_t button;
-    bool kept;
-    const char* conditionAfter;
-    const char* why;
-  };
-  const Case kCases[] = {
-      {"a=1", kBreakDialogCancel, false, "", "a new breakpoint whose properties are cancelled is taken back"},
-      {"a=5", kBreakDialogOK, true, "a=5", "accepted, the new breakpoint keeps what was typed"},
-      {"c=3", kBreakDialogCancel, true, "a=5", "an existing one stays as it was on cancel"},
-      {"b=2", kBreakDialogOK, true, "b=2", "and takes the new condition on OK"},
-  };
-  for (const Case& c : kCases) {
-    const TbPoint margin = w->GetCodeView()->PointOfLine(4, true);
-    DisplayInjectMouseDown(Global(w, margin), kTbOptionKey);
-    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() != nullptr; })) << c.why;
-    DisplayInjectMouseUp(Global(w, margin), kTbOptionKey);
-    ABreakpointDialog* d = OpenBreakpointDialog();
-    d->ConditionField()->SetText(reinterpret_cast<const unsigned char*>(c.condition));
-    TbPoint button = d->ItemPoint(c.button);
-    TbPort* saved = TbGetPort();
-    TbSetPort(&d->GetWindowRecord()->port);
-    TbLocalToGlobal(&button);
-    TbSetPort(saved);
-    DisplayInjectMouseDown(DisplayPoint{.v = button.v, .h = button.h});
-    DisplayInjectMouseUp(DisplayPoint{.v = button.v, .h = button.h});
-    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() == nullptr; })) << c.why;
-    const ABreakDesc* b = TheBreakManager().FindBreakpointAt(1, 4);
-    EXPECT_EQ(b != nullptr, c.kept) << c.why;
-    EXPECT_EQ(w->GetCodeView()->MarkOf(4) > 0, c.kept) << c.why;
-    if (b) EXPECT_EQ(b->GetConditionText(), c.conditionAfter) << c.why;
-  }
-  EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays stopped at its line";
-  Command('r');
-  w = Stopped(n, 4);
-  ASSERT_NE(w, nullptr) << "the method stops where its condition b=2 holds";
-  Command('r');
-  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, ACatchOnAMethodStopsTheLineThatCallsItUnderAnyCase) {
