@@ -27,6 +27,8 @@ int32_t EnterLate(int16_t, MethodCall*, TbHandle, int16_t) { return 0; }
 void Request(int16_t, int16_t) {}
 bool NoFormCode(void*, int16_t) { return false; }
 bool NoCode(int16_t) { return false; }
+void NoFormRegistry(int16_t, const void*) {}
+void NoFormRelease(const void*) {}
 
 }  // namespace
 
@@ -52,6 +54,8 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .pushFormCode = NoFormCode,
     .pushTrigger = NoCode,
     .pushDatabaseMethod = NoCode,
+    .registerForm = NoFormRegistry,
+    .unregisterForm = NoFormRelease,
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }
