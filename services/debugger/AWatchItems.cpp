@@ -200,17 +200,6 @@ std::vector<ClientListedSelection> ServerNamedSelections() {
 
 const char* const kScopeHeadings[] = {"Local variables", "Process variables", "Interprocess variables"};
 
-// The method of the call whose locals are the table, empty when no call of the chain has them.
-std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals) {
-  for (int32_t i = stack && locals ? stack->Count() - 1 : -1; i >= 0; --i) {
-    const AStackDesc* entry = stack->Entry(i);
-    if (!entry || entry->locals != locals || !entry->code) continue;
-    unsigned char name[256] = {0};
-    entry->code->GetName(name, 255, true);
-    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
-  }
-  return {};
-}
 
 VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
   switch (scope) {
@@ -516,16 +505,7 @@ bool AWatchIndexable::GetValueText(AStack* stack, MethodCall* frame, std::string
     }
   } else if (fIndex == kWholeValue || IsLangArrayType(value.tag) || value.tag == kLangBlob) {
     *text = ElementText(value, fIndex, ValueTextFlags());
-    // A pointer to a local of another call than the shown one says whose.
-    PointerRecord target{};
-    if (value.tag == kLangPointer && fIndex == kWholeValue && ReadPointerRecord(value, target) &&
-        target.kind == kPointerKindVariable && target.scope == 0 && target.level > 0 && CurrentLanguageTask()) {
-      VQ9Variables* locals = LocalTableAtLevel(target.level);
-      if (locals && !(stack && frame && stack->IndexOfFrame(frame) >= 0 && stack->GetLocals(frame) == locals)) {
-        const std::string method = MethodOfLocals(stack ? stack : CurrentStack(), locals);
-        if (!method.empty()) *text += " (" + method + ")";
-      }
-    }
+    if (fIndex == kWholeValue) *text += PointedCallSuffix(value, stack, frame);
   } else {
     *text = ElementText(value, kWholeValue, ValueTextFlags());
   }
@@ -1319,6 +1299,29 @@ std::string AWatchWebRunningTasks::GetName() const { return InfoName(18); }
 bool AWatchWebRunningTasks::GetValueText(AStack*, MethodCall*, std::string* text) {
   *text = WebFigures(kWebProcessesItem, Web().processCounts);
   return true;
+}
+
+// The method of the call whose locals are the table, empty when no call of the chain has them.
+std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals) {
+  for (int32_t i = stack && locals ? stack->Count() - 1 : -1; i >= 0; --i) {
+    const AStackDesc* entry = stack->Entry(i);
+    if (!entry || entry->locals != locals || !entry->code) continue;
+    unsigned char name[256] = {0};
+    entry->code->GetName(name, 255, true);
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  return {};
+}
+
+std::string PointedCallSuffix(const LangValue& value, AStack* stack, MethodCall* frame) {
+  PointerRecord target{};
+  if (value.tag != kLangPointer || !ReadPointerRecord(value, target) || target.kind != kPointerKindVariable ||
+      target.scope != 0 || target.level <= 0 || !CurrentLanguageTask())
+    return {};
+  VQ9Variables* locals = LocalTableAtLevel(target.level);
+  if (!locals || (stack && frame && stack->IndexOfFrame(frame) >= 0 && stack->GetLocals(frame) == locals)) return {};
+  const std::string method = MethodOfLocals(stack ? stack : CurrentStack(), locals);
+  return method.empty() ? std::string() : " (" + method + ")";
 }
 
 bool IsServersOwnSetName(const std::string& name) {

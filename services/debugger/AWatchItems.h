@@ -614,6 +614,10 @@ class AWatchConstant : public AWatch {
 std::string WatchBracketedTable(int16_t table);
 int16_t WatchTableCount();
 std::string WatchSizeText(int64_t bytes);
+// The method of the call whose locals are the table, empty when no call of the chain has them.
+std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals);
+// For a pointer to a local of another call than the frame's, " (" that call's method ")"; else empty.
+std::string PointedCallSuffix(const LangValue& value, AStack* stack, MethodCall* frame);
 
 // The categories of the tree, in the order the tree shows them; the objects of the line only where a
 // method's line is shown.
