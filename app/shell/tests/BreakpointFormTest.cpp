@@ -10,7 +10,7 @@
 #include "app/shell/tests/RuntimeExplorerFixture.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/BreakpointDialog.h"
 #include "services/debugger/TraceDescs.h"
 #include "tests/DialogClicks.h"
@@ -154,7 +154,7 @@ TEST_F(BreakpointForm, TheMarginsOptionClickOpensItAndAStopHonoursWhatWasTyped) 
       Watch(stopped, "i");
       ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size() == 1; }));
     }
-    AWatchTreeView* pane = ShownDebugWindow(n)->GetWatchView();
+    AWatchView* pane = ShownDebugWindow(n)->GetWatchView();
     stops.push_back(pane->ValueOfRow(pane->ChildRows(-1).at(0)));
     const int32_t stopCount = DebugStops(n);
     Command('r');

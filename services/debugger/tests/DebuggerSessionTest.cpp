@@ -13,7 +13,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "services/debugger/DebugEvaluation.h"
@@ -305,7 +305,7 @@ TEST_F(DebuggerSession, TheExpressionPaneKeepsItsRowsAndTakesRowsDraggedFromTheC
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size() == 2; }));
   const auto names = [&] {
     std::vector<std::string> out;
-    AWatchTreeView* pane = ShownDebugWindow(n)->GetWatchView();
+    AWatchView* pane = ShownDebugWindow(n)->GetWatchView();
     for (int32_t row : pane->ChildRows(-1)) out.push_back(pane->NameOfRow(row) + "=" + pane->ValueOfRow(row));
     return out;
   };
@@ -315,8 +315,8 @@ TEST_F(DebuggerSession, TheExpressionPaneKeepsItsRowsAndTakesRowsDraggedFromTheC
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(names(), (std::vector<std::string>{"a*2=2", "a+100=101"})) << "the same rows in the same order";
 
-  AWatchTreeView* categories = w->GetCategoryView();
-  AWatchTreeView* expressions = w->GetWatchView();
+  AWatchView* categories = w->GetCategoryView();
+  AWatchView* expressions = w->GetWatchView();
   const int32_t processes = categories->FindRow(AWatchProcesses());
   ASSERT_NE(processes, -1);
   TbPoint box{}, text{};
@@ -526,7 +526,7 @@ TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
   const int16_t n = Start("locals", kRead, outcome);
   ADebugWindow* w = Stopped(n, 4);
   ASSERT_NE(w, nullptr);
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   // Opened by clicks on the expand boxes, the variables and then their locals.
   auto open = [&](int32_t row) {
     TbPoint box{}, text{};
@@ -562,7 +562,7 @@ TEST_F(DebuggerSession, AnArrayOpensOnItsCurrentElementAndAtMostItsFirstHundredA
   const int16_t n = Start("jump", kRead, outcome);
   ADebugWindow* w = Stopped(n, 2);
   ASSERT_NE(w, nullptr);
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   auto open = [&](int32_t row) {
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(row, false);
@@ -708,7 +708,7 @@ TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownL
   // The category opened by a click on its box in the window of the stop, its rows read.
   auto objects = [&](ADebugWindow* w) {
     std::vector<std::string> rows;
-    AWatchTreeView* tree = w->GetCategoryView();
+    AWatchView* tree = w->GetCategoryView();
     const int32_t category = tree->FindRow(AWatchLineObjects());
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(category, false);
@@ -953,7 +953,7 @@ TEST_F(DebuggerSession, TheHexadecimalOptionShowsWholeNumbersInHexadecimalAndOnl
   ASSERT_NE(w, nullptr);
   const std::vector<std::string> watched{"n", "m", "k", "r", "t"};
   for (const std::string& name : watched) Watch(w, name);
-  AWatchTreeView* view = nullptr;
+  AWatchView* view = nullptr;
   ASSERT_TRUE(Drive([&] {
     view = ShownDebugWindow(n) ? ShownDebugWindow(n)->GetWatchView() : nullptr;
     return view && view->ChildRows(-1).size() == watched.size();
