@@ -1151,7 +1151,7 @@ void AWatchSearchDestination::Expanding(WatchChildren* children) {
   const NextQuery next = NextQueryOfProcess();
   switch (next.destination) {
     case kToSet: children->emplace_back(new AWatchSet(kWatchSet, next.name)); break;
-    case kToNamedSelection: children->emplace_back(new AWatchSet(kWatchNamedSelection, next.name)); break;
+    case kToNamedSelection: children->emplace_back(new AWatchNamedSelection(next.name)); break;
     case kToVariable:
       if (next.scope >= kScopeLocal && next.scope <= kScopeInterprocess && !next.name.empty())
         children->emplace_back(new AWatchVariable(next.scope, next.name));
@@ -1553,14 +1553,14 @@ bool AWatchSets::NeedsRebuild() { return ProgramIsServer() && ServerOwnSets().si
 void AWatchNamedSelections::Expanding(WatchChildren* children) {
   if (ProgramIsServer()) {
     for (const ClientListedSelection& s : ServerNamedSelections())
-      children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name));
+      children->emplace_back(new AWatchNamedSelection(s.name));
     fBuiltCount = children->size();
     return;
   }
   if (!ClientIsConnected()) return;
   bool ok = false;
   for (const ClientListedSelection& s : ClientServerNamedSelections(&ok))
-    children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name, s.table, s.count, true));
+    children->emplace_back(new AWatchNamedSelection(s.name, s.table, s.count, true));
 }
 
 bool AWatchNamedSelections::NeedsRebuild() { return ProgramIsServer() && ServerNamedSelections().size() != fBuiltCount; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/debugger/AWatch.h"
@@ -165,11 +166,19 @@ class AWatchSet : public AWatch {
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
 
- private:
+ protected:
   std::string fName;
   int16_t fTable;
   int32_t fCount;
   bool fListed;  // the table and count are the server's
+};
+
+// A named selection: a set's row of the other kind, with the table and count it holds.
+class AWatchNamedSelection : public AWatchSet {
+ public:
+  explicit AWatchNamedSelection(std::string name, int16_t table = 0, int32_t count = 0, bool listed = false)
+      : AWatchSet(kWatchNamedSelection, std::move(name), table, count, listed) {}
+  AWatch* Clone() const override { return new AWatchNamedSelection(fName, fTable, fCount, fListed); }
 };
 
 // On the server both lists are the server's own, rebuilt when their length changes; on a client

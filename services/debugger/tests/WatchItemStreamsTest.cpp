@@ -88,7 +88,7 @@ TEST_F(WatchItemStreams, EveryKindWrittenAndReadBackIsTheSameItem) {
   parameter->SetIndex(4);
   items.push_back(std::move(parameter));
   items.push_back(std::make_unique<AWatchSet>(kWatchSet, "the chosen ones"));
-  items.push_back(std::make_unique<AWatchSet>(kWatchNamedSelection, "kept"));
+  items.push_back(std::make_unique<AWatchNamedSelection>("kept"));
   items.push_back(std::make_unique<AWatchSemaphore>("lock"));
   items.push_back(std::make_unique<AWatchFile>(int16_t(3)));
   items.push_back(std::make_unique<AWatchField>(int16_t(3), int16_t(2)));
