@@ -203,7 +203,7 @@ const char* const kScopeHeadings[] = {"Local variables", "Process variables", "I
 
 VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
   switch (scope) {
-    case 0: return stack && frame && stack->IndexOfFrame(frame) >= 0 ? stack->GetLocals(frame) : nullptr;
+    case 0: return GetLocalVariables(stack, frame);
     case 1: return CurrentLanguageTask() ? CurrentLanguageTask()->processVariables : nullptr;
     case 2: return InterprocessVariables();
     default: return nullptr;
@@ -352,7 +352,7 @@ std::unique_ptr<AWatch> WatchItemAtTokenPosition(TbHandle code, int16_t position
   return item;  // the code ends inside the run
 }
 
-void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) {
+void InsertLineObjects(WatchChildren* children, AStack* stack, MethodCall* frame, int16_t line) {
   const AStackDesc* entry = stack && frame ? stack->FindFrame(frame) : nullptr;
   if (!entry || !entry->lines) return;
   for (int16_t l = int16_t(line - 1); l <= line; ++l) {
@@ -373,6 +373,10 @@ void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t li
   }
 }
 
+void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) {
+  InsertLineObjects(children, stack, frame, line);
+}
+
 void AWatchVariables::Expanding(WatchChildren* children) {
   children->emplace_back(new AWatchVarInterp);
   children->emplace_back(new AWatchVarProcess);
@@ -385,22 +389,33 @@ void AWatchVariables::Expanding(WatchChildren* children) {
 AWatchVariableTable::AWatchVariableTable(int16_t scope)
     : AWatchCategory(kWatchVariableTable + scope, kScopeHeadings[std::clamp<int16_t>(scope, 0, 2)]), fScope(scope) {}
 
-void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+VQ9Variables* GetLocalVariables(AStack* stack, MethodCall* frame) {
+  return stack && frame && stack->IndexOfFrame(frame) >= 0 ? stack->GetLocals(frame) : nullptr;
+}
+
+void InsertVariables(WatchChildren* children, VQ9Variables* table, int16_t kind) {
   constexpr int32_t kMostRows = 500;
-  VQ9Variables* table = VariableTable(fScope, stack, frame);
   for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
     TbHandle entry = table->EntryAt(i);
     if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
     const auto* name = reinterpret_cast<const unsigned char*>(*entry);
     std::string text(reinterpret_cast<const char*>(name + 1), std::min<uint8_t>(name[0], 31));
-    if (fScope == 0) children->emplace_back(new AWatchLocalVariable(std::move(text)));
-    else children->emplace_back(new AWatchVariable(fScope, std::move(text)));
+    if (kind == 0) children->emplace_back(new AWatchLocalVariable(std::move(text)));
+    else children->emplace_back(new AWatchVariable(kind, std::move(text)));
   }
 }
 
-void AWatchVarParam::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+void InsertParameters(WatchChildren* children, AStack* stack, MethodCall* frame) {
   if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return;
   for (int16_t n = 0; n <= frame->paramCount; ++n) children->emplace_back(new AWatchVarParameter(n));
+}
+
+void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+  InsertVariables(children, VariableTable(fScope, stack, frame), fScope);
+}
+
+void AWatchVarParam::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+  InsertParameters(children, stack, frame);
 }
 
 uint8_t ElementKind(uint8_t array);

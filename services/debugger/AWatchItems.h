@@ -235,6 +235,15 @@ class AWatchLineObjects : public AWatchCategory {
   int16_t GetIconID() const override { return 873; }
 };
 
+// The rows a category lists, added to its children in order: the variables of a table (kind 0 its
+// locals by name, 1 the process's, 2 the interprocess ones; nothing without a table), the parameters
+// $0 to $n of the level's call, the objects named on the line before the shown one and on the shown
+// line (each once). The level's locals: none outside the chain.
+void InsertVariables(WatchChildren* children, VQ9Variables* table, int16_t kind);
+void InsertParameters(WatchChildren* children, AStack* stack, MethodCall* frame);
+void InsertLineObjects(WatchChildren* children, AStack* stack, MethodCall* frame, int16_t line);
+VQ9Variables* GetLocalVariables(AStack* stack, MethodCall* frame);
+
 // The row a token of a method line stands for, null for a token that names no object.
 std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* token);
 // The row tokenised code stands for (the code is taken over): the object its first token names, with
