@@ -4,6 +4,7 @@
 // and the skip count typed there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ TEST_F(BreakpointForm, WhatIsTypedIsKeptOnOKAndNothingOnCancel) {
     EXPECT_EQ(GetDialogVariableLong(OpenBreakpointDialog(), "cBreakv6"), b->IsPersistent() ? 1 : 0) << c.why;
     TypeInto("vCondition", c.condition);
     TypeInto("vSkipCount", c.skip);
+    // Once a step has ended (the kept button clicked: it is on, or each case turns it on), the dialog
+    // shows the skip count held to its range.
+    Click("vCondition");
+    Click("cBreakv6");
+    ASSERT_TRUE(Drive([] { return DisplayPendingInputCount() == 0; })) << c.why;
+    EXPECT_EQ(GetDialogVariableLong(OpenBreakpointDialog(), "vSkipCount"), std::min(std::stoi(c.skip), 1000)) << c.why;
     for (const char* click : c.clicks) Click(click);
     Click(c.button);
     ASSERT_TRUE(Drive([&] { return done; })) << c.why;
