@@ -33,19 +33,19 @@ class AHandleRegistrator : public VObject {
   // Nothing when the handle is null or already there.
   void Register(int16_t number, Handle handle) {
     if (!handle) return;
-    auto it = Find(handle);
+    auto it = Find(fPairs, handle);
     if (it != fPairs.end() && it->first == handle) return;
     fPairs.insert(it, {handle, number});
   }
   bool FindNumber(Handle handle, int16_t* number) const {
-    auto it = const_cast<AHandleRegistrator*>(this)->Find(handle);
+    auto it = Find(fPairs, handle);
     if (!handle || it == fPairs.end() || it->first != handle) return false;
     *number = it->second;
     return true;
   }
   // The number paired with the handle, 0 when absent.
   int16_t Unregister(Handle handle) {
-    auto it = Find(handle);
+    auto it = Find(fPairs, handle);
     if (!handle || it == fPairs.end() || it->first != handle) return 0;
     const int16_t number = it->second;
     fPairs.erase(it);
@@ -56,8 +56,10 @@ class AHandleRegistrator : public VObject {
 
  private:
   static uintptr_t Key(Handle h) { return reinterpret_cast<uintptr_t>(h); }
-  auto Find(Handle handle) {
-    return std::lower_bound(fPairs.begin(), fPairs.end(), Key(handle),
+  // The first pair whose handle is not below the one given.
+  template <typename Pairs>
+  static auto Find(Pairs& pairs, Handle handle) {
+    return std::lower_bound(pairs.begin(), pairs.end(), Key(handle),
                             [](const auto& p, uintptr_t k) { return Key(p.first) < k; });
   }
 
