@@ -258,17 +258,17 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .requestTrace = RequestTrace,
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
+      .registerForm = [](int16_t formNumber, const void* form) { TheBreakManager().RegisterForm(formNumber, form); },
+      .unregisterForm =
+          [](const void* form) {
+            if (ABreakManager* manager = CurrentDebuggerState().breakManager.get()) manager->UnregisterForm(form);
+          },
       .nothingToDo = NothingToDo,
       .enterLateMethod = EnterLateMethod,
       .leaveLateMethod = LeaveLateMethod,
       .pushFormCode = PushFormCode,
       .pushTrigger = PushTriggerOf,
       .pushDatabaseMethod = PushDatabaseMethodOfKind,
-      .registerForm = [](int16_t formNumber, const void* form) { TheBreakManager().RegisterForm(formNumber, form); },
-      .unregisterForm =
-          [](const void* form) {
-            if (ABreakManager* manager = CurrentDebuggerState().breakManager.get()) manager->UnregisterForm(form);
-          },
   };
   return services;
 }
