@@ -284,7 +284,7 @@ std::string AWatchView::ValueOfRow(int32_t row) const {
   return std::string(reinterpret_cast<const char*>(info.secondText), size_t(std::max<int16_t>(0, info.secondTextLength)));
 }
 
-void AWatchView::ContextClick(TbPoint point) {
+void AWatchView::ContextMenu(TbPoint point) {
   const bool expressions = InExpressionMode();
   const int16_t list = expressions ? kExpressionMenuList : kCategoryMenuList;
   const unsigned char noTitle[1] = {0};

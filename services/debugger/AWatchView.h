@@ -51,8 +51,9 @@ class AWatchView : public ATreeListView {
   bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
   void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
   bool DoubleClick(TbPoint point, uint16_t modifiers) override;
-  // The view's menu: its commands and options, checked as they stand.
-  void ContextClick(TbPoint point) override;
+  // The view's menu: its commands and options, checked as they stand; a control-click opens it.
+  void ContextClick(TbPoint point) override { ContextMenu(point); }
+  void ContextMenu(TbPoint point);
   bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
