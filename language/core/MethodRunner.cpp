@@ -1881,7 +1881,8 @@ template <bool inPlace, bool apartHere = false>
   // Code not on loan is what the last call ran in this frame (see RunCallOfNumbers).
   if (loan || (code.lines && code.lineCount < 0 && code.lines->Code() == code.code &&
                code.lines->Count() == -code.lineCount &&
-               (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine())))) {
+               (again || (!code.lines->HasMarkers() && !task->errorMethodStarting &&
+                          !CurrentLanguageCoreState().debuggerChecksEveryLine)))) {
     if (inPlace) {
       RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again, loan, late);
       return;
