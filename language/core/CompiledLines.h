@@ -183,7 +183,7 @@ class CompiledLines {
     }
   }
   // The slot's entry in this batch; null when its variable is absent.
-  VariableEntry* Entry(int16_t slot, LanguageTask* task) {
+  [[gnu::always_inline]] VariableEntry* Entry(int16_t slot, LanguageTask* task) {
     Slot& s = fSlots[size_t(slot)];
     return s.batch == fBatch ? s.entry : Find(s, task);
   }
