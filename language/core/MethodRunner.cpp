@@ -1096,7 +1096,7 @@ constexpr uint32_t kStraightKinds = 1u << unsigned(CompiledKind::kParameter) | 1
   return isElse ? SkipElse(w, line) : SkipIf(w, line);
 }
 
-inline int16_t CalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
+[[gnu::always_inline]] inline int16_t CalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
   int16_t& slot = code.Skip(line);
   if (slot == 0) slot = ScanCalleeSkip(call, code, line, isElse);
   return slot;
@@ -1695,9 +1695,11 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
 // lines are all straight ones and name no local runs them with no entry in the call chain and no
 // walk (nothing they do reads either), and when they end the method with nothing to look at after
-// them that is the whole call. Anything else (a line of another kind or one that declines, the
-// count to the next check running out, an error or a flag to look at) makes the frame whole where
-// they stopped (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
+// them that is the whole call. With no debugger installed its compiled call lines run in the light
+// frame too (RunLightCall), so that a recursion makes no whole frame while its calls leave nothing
+// to look at. Anything else (a line of another kind or one that declines, the count to the next
+// check running out, an error or a flag to look at) makes the frame whole where they stopped
+// (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
 // or a line names a local; locals: the table of locals the whole frame's walk made.
 // again: the same call line ran this callee alone last (see RunLent), which it did only past these
 // tests, which only other code changes the answers of.
