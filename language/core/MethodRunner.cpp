@@ -1115,10 +1115,10 @@ enum class StraightEnd : uint8_t { kOther, kEnd };
   const int16_t lines = code.Count();
   do {
     CompiledLine& c = compiled.At(at.line);
-    if (!IsStraightKind(c.kind)) return StraightEnd::kOther;
     const int16_t line = at.line;
     bool on = false;
     bool done = true;
+    // The straight kinds (IsStraightKind), told apart in one dispatch.
     switch (c.kind) {
       case CompiledKind::kParameter:
         done = compiled.AssignParameter(c, task, call);
@@ -1137,7 +1137,8 @@ enum class StraightEnd : uint8_t { kOther, kEnd };
         at.line = on ? int16_t(line + 1) : CalleeSkip(call, code, line, false);
         break;
       case CompiledKind::kElse: at.line = CalleeSkip(call, code, line, true); break;
-      default: ++at.line; break;
+      case CompiledKind::kNext: ++at.line; break;
+      default: return StraightEnd::kOther;
     }
     if (!done) {
       // As the batch's loop leaves a line that declines.
