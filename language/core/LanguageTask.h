@@ -179,4 +179,4 @@ class LanguageTaskScope {
 };
 
 // True while the running process is being stopped (its taskuser's abort request).
-inline bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
+[[gnu::always_inline]] inline bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }

@@ -238,7 +238,7 @@ void LoadMethodNameList() {
   if (!list || (file && file->IsLocal())) Methods().loadedAt = PseudoResourceChangeStamp();
 }
 
-int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
+int16_t LookUpListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
   const uint64_t stamp = PseudoResourceChangeStamp();
   if (at == stamp && site.number != 0) return site.number;
   LoadMethodNameList();

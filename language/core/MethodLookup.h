@@ -10,6 +10,7 @@
 
 #include "toolbox/values/LangValue.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/values/VObject.h"
 
 constexpr TbTypeCode kMethodListType = TbFourCC("TPQ9");
@@ -58,7 +59,12 @@ void LoadMethodNameList();
 // looked last: while the pseudo-resource change stamp stands where it stood when the line found its
 // method in a list from a local file, that list is still the one a load would answer (every change
 // of a local list moves the stamp), and the method is answered again. at: that stamp, 0 for none.
-int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at);
+// Answered here while the stamp stands (every call of a recursion asks it), looked up apart otherwise.
+int16_t LookUpListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at);
+inline int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
+  if (at == PseudoResourceChangeStamp() && site.number != 0) return site.number;
+  return LookUpListedMethodNumber(token, site, at);
+}
 
 // The method cache of a dialog's own methods, from 'TPQ9' 0 of the current resource file.
 struct MethodCache;
