@@ -404,7 +404,7 @@ bool ABreakListView::DoubleClick(TbPoint, uint16_t) {
   const ABreakDesc* b = TheBreakManager().FindBreakpoint(SelectedSerial());
   if (!b || ProgramIsServer()) return true;
   const int16_t method = b->GetMethodID();
-  if (method > 0) Installed<MethodEditorServices>().openMethodAtLine(method, b->GetLine(), nullptr, false);
+  OpenMethodAtLine(method, b->GetLine());
   return true;
 }
 

@@ -434,16 +434,15 @@ void ADebugWindow::StepOver() {
   if (depth > 0) fStack->StopDepth() = depth;
 }
 
-// The method editor opens the shown method at the line that runs next; the window stays. The server
-// has no method editor. A job printed to the preview is ended first, as an abort ends it: its
-// modal preview would stand over the editor.
+// The method editor opens the shown method at the line that runs next, whatever code it is (a project
+// method, a form's or an object's method, a trigger, a database method): the frame runs that method's
+// stored code. The window stays. The server has no method editor. A job printed to the preview is
+// ended first, as an abort ends it: its modal preview would stand over the editor.
 void ADebugWindow::Edit() {
   if (ProgramIsServer()) return;
   if (CommandState().printPreview) Installed<CommandHostServices>().endPrintJobWithOpenPage();
-  AStackDesc* entry = fShownFrame ? fStack->FindFrame(fShownFrame) : nullptr;
-  if (!entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
-  if (!entry->code->Resolve()) return;
-  Installed<MethodEditorServices>().openMethodAtLine(entry->code->GetCodeNumber(), fCode->NextLine(), nullptr, false);
+  if (!fShownFrame || !fStack->FindFrame(fShownFrame)) return;
+  OpenMethodAtLine(fShownFrame->methodNumber, fCode->NextLine());
 }
 
 void ADebugWindow::StepOut() {

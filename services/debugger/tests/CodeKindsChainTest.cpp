@@ -1,6 +1,7 @@
 // Every kind of code a process runs stops in the debugger under its own name and picture: a form's
 // method, an object's method, a table's trigger and a database method, each run as the program runs
-// it and stopped by the trace command; a database method also titles the window.
+// it and stopped by the trace command; a database method also titles the window. Edit opens each in
+// the method editor at the stopped line.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,9 @@
 
 #include "language/core/CodeDescriptors.h"
 #include "language/core/FormServices.h"
+#include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodCodeServices.h"
+#include "language/core/MethodEditorServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
@@ -35,12 +38,22 @@ bool DescribeShownForm(void* formContext, int16_t, FormCodeIdentity* identity) {
   return true;
 }
 
+// The method editor, reduced to the method and line it was asked to open.
+int16_t gOpenedMethod = 0;
+int32_t gOpenedLine = 0;
+bool RecordOpening(int16_t method, int32_t line, const unsigned char*, bool) {
+  gOpenedMethod = method;
+  gOpenedLine = line;
+  return true;
+}
+
 class CodeKindsChain : public DebuggerFixture {
  protected:
   void SetUp() override {
     DebuggerFixture::SetUp();
     // Each stops at its third line: the trace command asks for a stop before the next line.
     for (int16_t code : {501, 502, 503, 504}) AddCode(code, AssembleMethod({"a:=1", "#157", "b:=2", "done:=1"}));
+    AddCode(505, AssembleMethod({"a:=1", "c:=zzz+1", "done:=1"}));
     AddMethod(12, "caller", {"a:=1"});
     std::vector<uint8_t> names(32, 0);
     Name(names.data(), "Customers");
@@ -64,6 +77,10 @@ class CodeKindsChain : public DebuggerFixture {
     std::memcpy(*fCustomers + kDescriptorTriggerMethod, &trigger, 2);
     SetFieldType(fCustomers, 1, kFieldAlpha);
     SetTableDescriptor(1, fCustomers);
+    fSavedEditor = Installed<MethodEditorServices>();
+    MethodEditorServices editor = fSavedEditor;
+    editor.openMethodAtLine = RecordOpening;
+    InstallHook<MethodEditorServices>(editor);
     fSavedForms = Installed<FormServices>();
     FormServices forms2 = fSavedForms;
     forms2.describeFormCode = DescribeShownForm;
@@ -71,6 +88,7 @@ class CodeKindsChain : public DebuggerFixture {
   }
   void TearDown() override {
     InstallHook<FormServices>(fSavedForms);
+    InstallHook<MethodEditorServices>(fSavedEditor);
     ClearDescriptorArray();
     DisposeMemHandle(fCustomers);
     DebuggerFixture::TearDown();
@@ -91,6 +109,7 @@ class CodeKindsChain : public DebuggerFixture {
   static constexpr int16_t kStartupKind = 9;  // the backup's start-up method
   TbHandle fCustomers = nullptr;
   FormServices fSavedForms{};
+  MethodEditorServices fSavedEditor{};
 };
 
 TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
@@ -106,11 +125,12 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
     std::function<void()> run;
     std::string name;
     int16_t picture;
+    int16_t code;  // the stored method Edit opens
   };
   const Case cases[] = {
-      {"form method", [&] { RunFormCode(501, &form); }, "Customers: Input", kCodeDescTagForm},
-      {"object method", [&] { RunFormCode(502, &object); }, "Customers: Input: bOK", kCodeDescTagObject},
-      {"form of no table", [&] { RunFormCode(501, &dialog); }, ": ??", kCodeDescTagForm},
+      {"form method", [&] { RunFormCode(501, &form); }, "Customers: Input", kCodeDescTagForm, 501},
+      {"object method", [&] { RunFormCode(502, &object); }, "Customers: Input: bOK", kCodeDescTagObject, 502},
+      {"form of no table", [&] { RunFormCode(501, &dialog); }, ": ??", kCodeDescTagForm, 501},
       {"object method in a dialog's own variables",
        [&] {
          uint8_t saved[3] = {0, 0, 0};
@@ -118,9 +138,9 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
          RunFormCode(502, &object);
          RestoreVariableScopeFlags(saved);
        },
-       ": ??: bOK", kCodeDescTagObject},
+       ": ??: bOK", kCodeDescTagObject, 502},
       {"trigger", [] { Installed<EngineLanguageServices>().runTableTrigger(1, 1); }, "Trigger of Customers",
-       kCodeDescTagPlain},
+       kCodeDescTagPlain, 503},
       {"database method",
        [] {
          MethodInvocation method;
@@ -128,9 +148,9 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
          MethodArgumentList arguments(1);
          method.RunMethod(arguments);
        },
-       "Backup Start-up Method", kCodeDescTagPlain},
+       "Backup Start-up Method", kCodeDescTagPlain, 504},
       {"database method run by its number", [] { RunProjectMethod(504, 0, nullptr); }, "Backup Start-up Method",
-       kCodeDescTagPlain},
+       kCodeDescTagPlain, 504},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,10 +175,44 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
     const std::string shown(reinterpret_cast<const char*>(title + 1), title[0]);
     if (std::string(c.what).rfind("database method", 0) == 0) EXPECT_EQ(shown, "Debugger - Backup Start-up Method");
     else EXPECT_NE(shown.find("Debugger - "), std::string::npos);
+    gOpenedMethod = 0;
+    gOpenedLine = 0;
+    Command('e');
+    EXPECT_TRUE(Drive([&] { return gOpenedMethod != 0; })) << "Edit opens the stopped code";
+    EXPECT_EQ(gOpenedMethod, c.code);
+    EXPECT_EQ(gOpenedLine, 3);
+    EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays";
     Command('r');
     ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
     EXPECT_EQ(outcome.values["done"], "1") << "the code ran to its end";
   }
+}
+
+// The runtime-error dialog's Edit opens the code that failed at its line, a form's method or a
+// trigger as well as a project method.
+TEST_F(CodeKindsChain, TheErrorDialogsEditOpensTheFailingCodeAtItsLine) {
+  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
+  LanguageDialogServices editing = saved;
+  editing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
+    return kErrorDialogEdit;
+  };
+  InstallHook<LanguageDialogServices>(editing);
+  ShownForm form;
+  form.identity.table = 1;
+  form.identity.formNumber = 1101;
+  gOpenedMethod = 0;
+  gOpenedLine = 0;
+  Outcome outcome;
+  const int16_t n = Spawn([&form, &outcome](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    RunFormCode(505, &form);
+    outcome.values["done"] = Read("done");
+  });
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(gOpenedMethod, 505) << "the form's method opens";
+  EXPECT_EQ(gOpenedLine, 2) << "at the line that failed";
+  EXPECT_NE(outcome.values["done"], "1") << "Edit stops the method";
+  InstallHook<LanguageDialogServices>(saved);
 }
 
 }  // namespace
