@@ -55,6 +55,11 @@ class ACodeDesc : public VStreamableObject {
 
   int32_t GetKind() const { return fKind; }
   int16_t GetCodeNumber() const { return fCodeNumber; }
+  // The method the call entered runs: a descriptor made without its number (a project method named
+  // by its name) takes it then.
+  void TakeEnteredMethod(int16_t methodNumber) {
+    if (fCodeNumber == 0) fCodeNumber = methodNumber;
+  }
   TbHandle GetCodeHandle() const { return fCode; }
 
  protected:

@@ -59,6 +59,7 @@ void AStack::EnterCall(MethodCall* frame, TbHandle lines, int16_t lineCount) {
   AStackDesc& top = fEntries.back();
   LanguageTask* task = CurrentLanguageTask();
   top.frame = frame;
+  if (top.code && frame) top.code->TakeEnteredMethod(frame->methodNumber);
   top.callNumber = fChanges;
   top.locals = task->localVariables;
   top.self = task->selfObject;

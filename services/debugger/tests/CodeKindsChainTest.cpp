@@ -9,6 +9,7 @@
 #include <string>
 
 #include "language/core/CodeDescriptors.h"
+#include "language/callback/EngineCallBack.h"
 #include "language/core/FormServices.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodCodeServices.h"
@@ -24,6 +25,9 @@
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/dialogs/ATreeView.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/FormulaSelection.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ class CodeKindsChain : public DebuggerFixture {
     for (int16_t code : {501, 502, 503, 504}) AddCode(code, AssembleMethod({"a:=1", "#157", "b:=2", "done:=1"}));
     AddCode(505, AssembleMethod({"a:=1", "c:=zzz+1", "done:=1"}));
     AddMethod(12, "caller", {"a:=1"});
+    AddMethod(13, "traced", {"a:=1", "#157", "b:=2", "done:=1"});
     std::vector<uint8_t> names(32, 0);
     Name(names.data(), "Customers");
     Replace(kTableNamesType, 0, names);
@@ -213,6 +218,82 @@ TEST_F(CodeKindsChain, TheErrorDialogsEditOpensTheFailingCodeAtItsLine) {
   EXPECT_EQ(gOpenedLine, 2) << "at the line that failed";
   EXPECT_NE(outcome.values["done"], "1") << "Edit stops the method";
   InstallHook<LanguageDialogServices>(saved);
+}
+
+// A line of code as a handle, as the runners take it.
+TbHandle LineHandle(const std::string& text) {
+  const std::vector<uint8_t> bytes = AssembleLine(text);
+  TbHandle line = NewMemHandle(int32_t(bytes.size()));
+  std::memcpy(*line, bytes.data(), bytes.size());
+  return line;
+}
+
+// Code that is no method (a formula applied to a table's records, a text run by the language's
+// command, a plug-in's call-back) has its own row under the method it calls, which stops there.
+TEST_F(CodeKindsChain, CodeThatIsNoMethodHasItsOwnRowUnderTheMethodItCalls) {
+  AddMethod(14, "executes", {"#63(\"traced\")", "done:=1"});
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::vector<std::string> rows;  // innermost first
+    int16_t picture;                // the second row's
+  };
+  const Case cases[] = {
+      {"formula applied to the table's records",
+       [] {
+         TbHandle formula = LineHandle("M:traced");
+         Installed<FormulaSelectionServices>().executeFormula(formula, 1);
+         TbDisposeHandle(formula);
+       },
+       {"traced", "Customers"}, kCodeDescTagPlain},
+      {"text run by the language",
+       [] {
+         bool started = false;
+         RunMethodByName(reinterpret_cast<const unsigned char*>("\x08" "executes"), &started);
+       },
+       {"traced", "Expression", "executes"}, kCodeDescTagContext},
+      {"plug-in's call-back",
+       [] {
+         TbHandle code = LineHandle("M:traced");
+         EngineBlock block;
+         block.handle = reinterpret_cast<intptr_t>(code);
+         DispatchEngineCallBack(kSelExecuteCode, &block);
+         TbDisposeHandle(code);
+       },
+       {"traced", "Expression"}, kCodeDescTagContext},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome outcome;
+    const std::function<void()> run = c.run;
+    const int16_t n = Spawn([run, &outcome](LanguageTask*) {
+      run();
+      outcome.values["done"] = Read("done");
+    });
+    ADebugWindow* w = Stopped(n, 3, "traced");
+    ASSERT_NE(w, nullptr) << "the trace command stops the called method";
+    AStackView* calls = w->GetStackView();
+    std::vector<std::string> rows;
+    for (const AStackView::Row& r : calls->Rows())
+      if (r.parameter == -1) rows.push_back(r.text);
+    EXPECT_EQ(rows, c.rows);
+    if (c.rows.back() == "executes") {
+      const AStackDesc* outer = StackOfProcess(n) ? StackOfProcess(n)->Entry(0) : nullptr;
+      ASSERT_NE(outer, nullptr);
+      EXPECT_EQ(outer->code->GetCodeNumber(), 14) << "a method run by its name takes its number when entered";
+    }
+    if (calls->Rows().size() >= 2) {
+      int32_t second = -1;
+      for (const AStackView::Row& r : calls->Rows())
+        if (r.parameter == -1 && r.text != "traced" && second == -1) second = r.item;
+      ATreeViewItemInfo info;
+      ASSERT_TRUE(calls->GetTreeView()->GetItemInfo(second, &info));
+      EXPECT_EQ(info.image, c.picture);
+    }
+    Command('r');
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+    EXPECT_EQ(outcome.values["done"], "1") << "the code ran to its end";
+  }
 }
 
 }  // namespace
