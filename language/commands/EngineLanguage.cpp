@@ -40,7 +40,10 @@ int32_t RunTrigger(int16_t table, int16_t event) {
 bool EvaluateFormula(TbHandle code, int16_t table, LangValue* value) {
   if (!code || PendingRuntimeError() != 0) return false;
   LangValue v;
+  // A sort's formula, named in the debugger's call chain as the table's formula.
+  const bool described = DebuggerPushTableFormula(table);
   EvaluateLine(code, nullptr, nullptr, kValueMode, &v, table, 0, nullptr, 0, nullptr, nullptr);
+  if (described) DebuggerPopTraceList();
   if (PendingRuntimeError() != 0 || v.tag == kLangUndefined) return false;
   *value = v;
   return true;

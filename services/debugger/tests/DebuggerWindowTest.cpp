@@ -230,6 +230,31 @@ TEST_F(DebuggerWindow, TheMarginShowsEachBreakpointsPictureAndTheArrowAtTheNextL
   Finish(n);
 }
 
+// The keys no view takes: Escape leaves the stop as it is, Return goes on with the trace on (the next
+// line stops), Tab moves the keyboard to the next view.
+TEST_F(DebuggerWindow, EscapeLeavesTheStopReturnTracesOnAndTabMovesTheKeyboard) {
+  TheBreakManager().AddBreakpoint(AProcDesc(1, true), 2, true);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  DisplayInjectKeyDown(27, 0x35);
+  for (int i = 0; i < 40; ++i) RunSchedulerPass(true);
+  EXPECT_EQ(ShownDebugWindow(n), w) << "Escape does not end the stop";
+  EXPECT_EQ(w->GetCodeView()->NextLine(), 2);
+  // From the call chain, which takes no Tab of its own, Tab moves the keyboard on.
+  w->SetFocus(w->GetStackView());
+  DisplayInjectKeyDown(9, 0x30);
+  EXPECT_TRUE(Drive([&] { return w->GetFocusedItem() != w->GetStackView(); }, 200)) << "Tab moves the keyboard";
+  // Return, with the keyboard in the code, ends the run with the trace left on.
+  w->SetFocus(w->GetCodeView());
+  DisplayInjectKeyDown(13, 0x24);
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "Return traces on to the next line";
+  Finish(n);
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
 TEST_F(DebuggerWindow, OneWindowServesEveryStopOfAProcessHiddenBetweenAndClosedAtItsEnd) {
   SetWait(1);
   Outcome outcome;
