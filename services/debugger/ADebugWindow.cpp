@@ -802,10 +802,14 @@ void ShowDebugWindowAgain() {
   if (own->shown) TbSelectWindow(window);
 }
 
-void ReleaseDebuggerWindow(int16_t process) {
+void DebugProcessEnded(int16_t process) {
+  if (LanguageTask* task = LanguageTaskOfProcess(process)) SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
   auto& processes = CurrentDebuggerState().processes;
   auto it = processes.find(process);
   if (it == processes.end() || !it->second.window || it->second.shown) return;
+  // What was set while the process was debugged is kept in the structure, as the explorer keeps it.
+  TheBreakManager().SaveBreakpoints();
+  TheBreakManager().SaveCatches();
   CloseDebuggerWindow(it->second);
 }
 

@@ -149,8 +149,9 @@ std::string DebuggerTitle(AStack* stack, MethodCall* frame);
 void CloseDebuggerWindow(ProcessDebugState& own);
 // The running process's window left up after a stop goes from the screen, kept for the next stop.
 void HideDebugWindow();
-// The process ends: its window closes.
-void ReleaseDebuggerWindow(int16_t process);
+// The process ends: its trace is off; the window it kept closes, its layout kept, and the breakpoints
+// and catch commands set meanwhile are stored.
+void DebugProcessEnded(int16_t process);
 // The process's window, shown, left up or hidden; null when it has none.
 ADebugWindow* OwnDebuggerWindow(int16_t processNumber);
 // Whether the running process has its window on the screen (shown at a stop or left up after one).

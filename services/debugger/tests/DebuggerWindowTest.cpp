@@ -24,6 +24,7 @@
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/HelpTip.h"
 #include "toolbox/views/VCursor.h"
@@ -666,9 +667,13 @@ TEST_F(DebuggerWindow, TheEndOfAProcessClosesTheWindowItLeftUp) {
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ShownDebugWindow(n); }, 300));
   EXPECT_TRUE(TbIsWindowVisible(record)) << "left up while the method goes on";
+  // A breakpoint set while the process was debugged is stored when the process ends.
+  ASSERT_EQ(GetPseudoResource(kBreakpointsType, 1, false), nullptr);
+  Break(1, 1);
   // What the record's end asks of the debugger (the test's processes end without it).
   ReleaseDebuggerWindowOfProcess(n);
   EXPECT_EQ(OwnDebuggerWindow(n), nullptr);
+  EXPECT_NE(GetPseudoResource(kBreakpointsType, 1, false), nullptr) << "the breakpoints are stored";
   int debuggers = 0;
   for (TbWindowPtr x = TbGetWindowList(); x; x = TbGetNextWindow(x))
     if (dynamic_cast<ADebugWindow*>(WindowDescOfRecord(x))) ++debuggers;
