@@ -2,8 +2,6 @@
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/CompiledCodeServices.h"
-#include "language/core/MethodCode.h"
-#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 bool NoText(TbHandle, int16_t, MethodLineText*) { return false; }
@@ -20,6 +18,5 @@ bool OpenMethodAtLine(int16_t methodNumber, int32_t line, const unsigned char* m
   const ApplicationServices& application = Installed<ApplicationServices>();
   if (application.hasDesignAccess && !application.hasDesignAccess()) return false;
   if (Installed<CompiledCodeServices>().compiledCodeInUse()) return false;
-  if (GetPseudoResourceSize(kMethodCodeType, methodNumber) <= 0) return false;
   return Installed<MethodEditorServices>().openMethodAtLine(methodNumber, line, message, warning);
 }

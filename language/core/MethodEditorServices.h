@@ -28,6 +28,5 @@ const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard;
 
 // The method opened in the method editor at the line (1-based), whatever kind of code it is: what the
 // debugger's and the runtime-error dialog's Edit and the break list's double click open. False when
-// the user may not use the design environment, the database runs compiled, the method has no code in
-// the structure or no editor can open it.
+// the user may not use the design environment, the database runs compiled or no editor can open it.
 bool OpenMethodAtLine(int16_t methodNumber, int32_t line, const unsigned char* message = nullptr, bool warning = false);
