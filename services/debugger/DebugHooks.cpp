@@ -200,10 +200,11 @@ int32_t PushProjectMethodByName(const unsigned char* name) {
 
 int32_t PushTableFormula(TbHandle table) { return Compiled() ? 0 : PushDesc(new AFileFormulaDesc(table)); }
 
-// The descriptor keeps no tokens: the row names the code's kind, not its text.
+// Neither descriptor keeps what it was given (the tokens, the routine): the row names the code's
+// kind, and their descriptors' context is a subtable's, which these run in none of.
 int32_t PushExpression(TbHandle) { return Compiled() ? 0 : PushDesc(new AExpressionDesc()); }
 
-int32_t PushPluginCallback(void* routine) { return Compiled() ? 0 : PushDesc(new AExternalCallBackDesc(routine)); }
+int32_t PushPluginCallback(void*) { return Compiled() ? 0 : PushDesc(new AExternalCallBackDesc()); }
 
 void PopCall() {
   if (AStack* stack = Chain()) stack->PopCall();
