@@ -23,6 +23,8 @@ int32_t RunTrigger(int16_t table, int16_t event) {
   int32_t header[2] = {0, 0};
   TbHandle code = LoadMethodCode(method, &lineCount, header);
   if (!code) return 0;
+  // The debugger marks its breakpoints' lines in the code that runs; disposing forgets it again.
+  DebuggerRegisterMethodCode(method, code);
   LanguageTask* task = CurrentLanguageTask();
   const int16_t outerEvent = task->triggerEvent;
   task->triggerEvent = event;

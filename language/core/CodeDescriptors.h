@@ -177,6 +177,7 @@ class ADBProcDesc : public ACodeDesc {
 class ATriggerDesc : public ACodeDesc {
  public:
   explicit ATriggerDesc(TbHandle table = nullptr) : ACodeDesc(kCodeTrigger, 0), fTable(table) {}
+  TbHandle GetTable() const { return fTable; }
 
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;

@@ -13,6 +13,7 @@
 #include "language/core/FormServices.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodCodeServices.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -102,11 +103,13 @@ class CodeKindsChain : public DebuggerFixture {
     at[0] = uint8_t(name.size());
     std::memcpy(at + 1, name.data(), name.size());
   }
-  // Runs the method of that number in the form context, as a form's event runs it.
+  // Runs the method of that number in the form context, as a form's event runs it, its breakpoints
+  // marked in its lines as the forms runtime's kept code has them.
   static void RunFormCode(int16_t method, ShownForm* form) {
     int16_t count = 0;
     int32_t header[2] = {0, 0};
     TbHandle code = LoadMethodCode(method, &count, header);
+    DebuggerRegisterMethodCode(method, code);
     RunObjectMethod(code, count, form, 1, 0, nullptr, method);
     DisposeHandleArray(&code, &count);
   }
@@ -190,6 +193,53 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
     Command('r');
     ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
     EXPECT_EQ(outcome.values["done"], "1") << "the code ran to its end";
+  }
+}
+
+// A breakpoint set in the margin of a trigger's code or a form's method is the breakpoint of that
+// method: the method editor's gutter shows it and the code stops there when it runs again.
+TEST_F(CodeKindsChain, ABreakpointSetInTheMarginOfCodeThatIsNoProjectMethodBelongsToItsMethod) {
+  ShownForm form;
+  form.identity.table = 1;
+  form.identity.formNumber = 1101;
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {"form method", [&] { RunFormCode(501, &form); }, 501},
+      {"trigger", [] { Installed<EngineLanguageServices>().runTableTrigger(1, 1); }, 503},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::function<void()> run = c.run;
+    int16_t n = Spawn([run](LanguageTask*) { run(); });
+    ADebugWindow* w = Stopped(n, 3);
+    ASSERT_NE(w, nullptr);
+    const TbPoint margin = w->GetCodeView()->PointOfLine(4, true);
+    DisplayInjectMouseDown(Global(w, margin), 0);
+    DisplayInjectMouseUp(Global(w, margin), 0);
+    ASSERT_TRUE(Drive([&] { return w->GetCodeView()->MarkOf(4) > 0; }, 300)) << "the click sets a breakpoint";
+    const ABreakDesc* b = TheBreakManager().FindBreakpointAt(c.code, 4);
+    ASSERT_NE(b, nullptr) << "it is the breakpoint of the code's method";
+    std::vector<int32_t> gutter;
+    TheBreakManager().FillLineBreakpoints(c.code, &gutter);
+    EXPECT_TRUE(gutter.size() >= 4 && gutter[3] == b->GetSerial()) << "the method editor shows it";
+    Command('r');
+    w = Stopped(n, 4);
+    ASSERT_NE(w, nullptr) << "the running code stops at it";
+    Command('r');
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+    // Run again, the code stops at its trace and then at the breakpoint.
+    n = Spawn([run](LanguageTask*) { run(); });
+    ASSERT_NE(Stopped(n, 3), nullptr);
+    Command('r');
+    w = Stopped(n, 4);
+    ASSERT_NE(w, nullptr) << "the breakpoint stops the code run again";
+    Command('r');
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+    TheBreakManager().ClearBreakpoints();
   }
 }
 
