@@ -203,7 +203,8 @@ TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
 TEST_F(CodeKindsChain, ABreakpointSetInTheMarginOfCodeThatIsNoProjectMethodBelongsToItsMethod) {
   ShownForm form;
   form.identity.table = 1;
-  form.identity.formNumber = 1101;
+  form.identity.form = &form;
+  TheBreakManager().RegisterForm(1101, &form);
   struct Case {
     const char* what;
     std::function<void()> run;
@@ -243,6 +244,7 @@ TEST_F(CodeKindsChain, ABreakpointSetInTheMarginOfCodeThatIsNoProjectMethodBelon
     ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
     TheBreakManager().ClearBreakpoints();
   }
+  TheBreakManager().UnregisterForm(&form);
 }
 
 // The runtime-error dialog's Edit opens the code that failed at its line, a form's method or a
@@ -256,7 +258,8 @@ TEST_F(CodeKindsChain, TheErrorDialogsEditOpensTheFailingCodeAtItsLine) {
   InstallHook<LanguageDialogServices>(editing);
   ShownForm form;
   form.identity.table = 1;
-  form.identity.formNumber = 1101;
+  form.identity.form = &form;
+  TheBreakManager().RegisterForm(1101, &form);
   gOpenedMethod = 0;
   gOpenedLine = 0;
   Outcome outcome;
@@ -269,6 +272,7 @@ TEST_F(CodeKindsChain, TheErrorDialogsEditOpensTheFailingCodeAtItsLine) {
   EXPECT_EQ(gOpenedMethod, 505) << "the form's method opens";
   EXPECT_EQ(gOpenedLine, 2) << "at the line that failed";
   EXPECT_NE(outcome.values["done"], "1") << "Edit stops the method";
+  TheBreakManager().UnregisterForm(&form);
   InstallHook<LanguageDialogServices>(saved);
 }
 
