@@ -29,6 +29,9 @@ int32_t EnterLate(int16_t, MethodCall*, TbHandle, int16_t) { return 0; }
 void Request(int16_t, int16_t) {}
 bool NoFormCode(void*, int16_t) { return false; }
 bool NoCode(int16_t) { return false; }
+bool NoNamedCode(const unsigned char*) { return false; }
+bool NoExpression(TbHandle) { return false; }
+bool NoCallback(void*) { return false; }
 
 }  // namespace
 
@@ -56,6 +59,10 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .pushFormCode = NoFormCode,
     .pushTrigger = NoCode,
     .pushDatabaseMethod = NoCode,
+    .pushProjectMethodByName = NoNamedCode,
+    .pushTableFormula = NoCode,
+    .pushExpression = NoExpression,
+    .pushPluginCallback = NoCallback,
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }

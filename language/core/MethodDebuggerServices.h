@@ -50,6 +50,13 @@ struct MethodDebuggerServices {
   bool (*pushFormCode)(void* formContext, int16_t methodNumber);
   bool (*pushTrigger)(int16_t table);
   bool (*pushDatabaseMethod)(int16_t kind);
+  // A project method run by its name, a formula applied to a table's records, an expression run as
+  // text, a plug-in's call-back (its routine): each answers whether it made an entry, which
+  // popTraceList takes away once the code has run.
+  bool (*pushProjectMethodByName)(const unsigned char* name);
+  bool (*pushTableFormula)(int16_t table);
+  bool (*pushExpression)(TbHandle tokens);
+  bool (*pushPluginCallback)(void* routine);
 };
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
@@ -128,6 +135,26 @@ inline bool DebuggerPushTrigger(int16_t table) {
 }
 inline bool DebuggerPushDatabaseMethod(int16_t kind) {
   return !DebuggerAbsent() && Installed<MethodDebuggerServices>().pushDatabaseMethod(kind);
+}
+inline bool DebuggerPushProjectMethodByName(const unsigned char* name) {
+  if (DebuggerAbsent() || !name) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushProjectMethodByName;
+  return push && push(name);
+}
+inline bool DebuggerPushTableFormula(int16_t table) {
+  if (DebuggerAbsent()) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushTableFormula;
+  return push && push(table);
+}
+inline bool DebuggerPushExpression(TbHandle tokens) {
+  if (DebuggerAbsent()) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushExpression;
+  return push && push(tokens);
+}
+inline bool DebuggerPushPluginCallback(void* routine) {
+  if (DebuggerAbsent()) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushPluginCallback;
+  return push && push(routine);
 }
 
 // The debugger's view of a call a process makes of a project method by its position in the list:

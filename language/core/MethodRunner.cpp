@@ -2286,9 +2286,10 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   LentCode code = BorrowMethodCode(entry.number);
   void* self = task->selfObject;
   task->selfObject = nullptr;
-  DebuggerPushTraceList(entry.number, nullptr);
+  // Described in the debugger's call chain by its name, its number taken when it is entered.
+  const bool described = DebuggerPushProjectMethodByName(entry.name);
   RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number, code.lines);
-  DebuggerPopTraceList();
+  if (described) DebuggerPopTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);
   task->deferredError = 0;

@@ -7,6 +7,7 @@
 #include "language/core/EvalCursor.h"
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/MethodCode.h"
+#include "language/core/TableDescriptors.h"
 #include "language/core/TokenReader.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
@@ -120,7 +121,13 @@ ABreakDesc::ABreakDesc(int16_t format, ACodeDesc* code, int16_t line, bool persi
 
 ABreakDesc::~ABreakDesc() { delete fCode; }
 
-int16_t ABreakDesc::GetMethodID() const { return fCode ? fCode->GetCodeNumber() : 0; }
+// A trigger's descriptor is numbered with its table's number: its lines are those of the table's
+// trigger method, which the marks and the method editor know by that method's number.
+int16_t ABreakDesc::GetMethodID() const {
+  if (!fCode) return 0;
+  if (fCode->GetKind() == kCodeTrigger) return DescriptorTriggerMethod(static_cast<const ATriggerDesc*>(fCode)->GetTable());
+  return fCode->GetCodeNumber();
+}
 
 int32_t ABreakDesc::ReadContent(VStreamVIT& stream, int32_t context) {
   int32_t err = ATraceDesc::ReadContent(stream, context);
