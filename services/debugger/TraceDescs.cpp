@@ -273,9 +273,11 @@ VStreamableObject* ATraceDescArray::ReplaceAt(int32_t index, VStreamableObject* 
   return old;
 }
 
-int32_t ABreakDescArray::AddBreak(ABreakDesc* breakpoint) {
-  const int32_t index = AddObject(breakpoint);
-  if (index >= 0) NoteMethod(breakpoint->GetMethodID());
+int32_t ABreakDescArray::Add(const void* element) {
+  const int32_t index = ATraceDescArray::Add(element);
+  VStreamableObject* object = nullptr;
+  std::memcpy(&object, element, sizeof object);
+  if (index >= 0 && object) NoteMethod(static_cast<ABreakDesc*>(object)->GetMethodID());
   return index;
 }
 
@@ -287,28 +289,28 @@ bool ABreakDescArray::MayHaveBreaks(int16_t methodID) const {
   return std::binary_search(fMethods.begin(), fMethods.end(), methodID);
 }
 
-void ABreakDescArray::DisposeObject(int32_t index, VStreamableObject* element) {
+void ABreakDescArray::DisposeItem(int32_t index, VStreamableObject* element) {
   if (auto* b = static_cast<ABreakDesc*>(element); b && b->GetMethodID() != 0) {
     auto it = std::lower_bound(fMethods.begin(), fMethods.end(), b->GetMethodID());
     if (it != fMethods.end() && *it == b->GetMethodID()) fMethods.erase(it);
   }
-  ATraceDescArray::DisposeObject(index, element);
+  ATraceDescArray::DisposeItem(index, element);
 }
 
-bool ABreakDescArray::AcceptVersion(int32_t& version) const {
+bool ABreakDescArray::CheckVersion(int32_t& version) const {
   const bool accepted = version >= kBreakArrayVersion;
   version = kBreakArrayVersion;
   return accepted;
 }
 
-// The base reads into the array through AddObject: the method set is rebuilt after it, and the
-// breakpoints whose method no longer resolves go.
+// The base reads into the array through Add, which notes each method; the breakpoints whose method
+// no longer resolves go.
 int32_t ABreakDescArray::ReadContent(VStreamVIT& stream, int32_t context) {
-  fMethods.clear();
   const int32_t err = ATraceDescArray::ReadContent(stream, context);
-  fMethods.clear();
-  if (err) return err;
-  for (int32_t i = 0; i < GetCount(); ++i) NoteMethod(Break(i)->GetMethodID());
+  if (err) {
+    fMethods.clear();
+    return err;
+  }
   for (int32_t i = GetCount() - 1; i >= 0; --i)
     if (!Break(i)->GetCode() || !Break(i)->GetCode()->Resolve()) DeleteAt(i);
   return 0;
@@ -324,7 +326,7 @@ int32_t ABreakDescArray::WriteContent(VStreamVIT& stream) const {
   return err;
 }
 
-VStreamableObject* ACatchDescArray::NewObjectForTag(int32_t kind) {
+VStreamableObject* ACatchDescArray::CreateItem(int32_t kind) {
   switch (uint32_t(kind)) {
     case kCatchKindCommand: return new ACatchCommand;
     case kCatchKindMethod: return new ACatchMethod;
@@ -334,11 +336,11 @@ VStreamableObject* ACatchDescArray::NewObjectForTag(int32_t kind) {
   }
 }
 
-int32_t ACatchDescArray::GetObjectTag(const VStreamableObject* element) const {
+int32_t ACatchDescArray::GetItemKind(const VStreamableObject* element) const {
   return int32_t(static_cast<const ACatchDesc*>(element)->GetKind());
 }
 
-bool ACatchDescArray::AcceptVersion(int32_t& version) const {
+bool ACatchDescArray::CheckVersion(int32_t& version) const {
   const bool accepted = version >= kCatchArrayVersion;
   version = kCatchArrayVersion;
   return accepted;

@@ -81,6 +81,7 @@ TEST_F(BreakManager, OnlyPersistentBreakpointsAreWrittenAndOnesOfAGoneMethodAreD
   ASSERT_EQ(ReadObjectFromHandle(read, written), 0);
   ASSERT_EQ(read.GetCount(), 1) << "the breakpoint of the deleted method is dropped";
   EXPECT_EQ(read.Break(0)->GetMethodID(), 1);
+  EXPECT_TRUE(read.MayHaveBreaks(1) && !read.MayHaveBreaks(2)) << "the dropped breakpoint leaves the method set";
   TbDisposeHandle(written);
 }
 
