@@ -264,7 +264,7 @@ CompiledMethodEntry LoadCodeSegment(int16_t methodNumber) {
   return c->entry;
 }
 
-void SegmentStub(CompiledEnv* env, void* block, int32_t count) {
+void SegmentStub(CompiledContext* env, void* block, int32_t count) {
   const MethodCall* call = CurrentLanguageTask()->currentCall;
   CompiledMethodEntry entry = call ? LoadCodeSegment(call->methodNumber) : nullptr;
   if (!entry) {

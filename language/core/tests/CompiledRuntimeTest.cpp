@@ -102,7 +102,7 @@ class CompiledTable : public ::testing::Test {
     PendingRuntimeError() = 0;
   }
   void Checking(bool on) { fEnv.rangeChecking = on ? 1 : 0; }
-  CompiledEnv fEnv{CompiledServiceTable(), 1e-06, kCompiledLoopBudget, 0, 0, 0, 0};
+  CompiledContext fEnv{CompiledServiceTable(), 1e-06, kCompiledLoopBudget, 0, 0, 0, 0};
 };
 
 TEST_F(CompiledTable, EveryRoutineSitsAtItsSlot) {
