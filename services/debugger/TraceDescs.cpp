@@ -5,6 +5,7 @@
 
 #include "language/core/CodeDescriptors.h"
 #include "language/core/EvalCursor.h"
+#include "language/core/HandleStreams.h"
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/MethodCode.h"
 #include "language/core/TokenReader.h"
@@ -79,7 +80,7 @@ int32_t ATraceDesc::ReadContent(VStreamVIT& stream, int32_t) {
   if (!err) err = stream.GetWord(&disabled);
   if (!err) err = stream.GetWord(&fSkipCount);
   DisposeMemHandleRef(&fCondition);
-  if (!err) err = stream.GetBlock(&fCondition);
+  if (!err) err = ReadHandleFromStream(stream, &fCondition);
   fDisabled = disabled != 0;
   return err;
 }
@@ -88,7 +89,7 @@ int32_t ATraceDesc::WriteContent(VStreamVIT& stream) const {
   int32_t err = stream.PutWord(fReserved);
   if (!err) err = stream.PutWord(fDisabled ? 1 : 0);
   if (!err) err = stream.PutWord(fSkipCount);
-  if (!err) err = stream.PutBlock(fCondition);
+  if (!err) err = WriteHandleToStream(stream, fCondition);
   return err;
 }
 
@@ -239,7 +240,7 @@ ACatchExpression::~ACatchExpression() { DisposeMemHandleRef(&fExpression); }
 int32_t ACatchExpression::ReadContent(VStreamVIT& stream, int32_t context) {
   int32_t err = ATraceDesc::ReadContent(stream, context);
   DisposeMemHandleRef(&fExpression);
-  if (!err) err = stream.GetBlock(&fExpression);
+  if (!err) err = ReadHandleFromStream(stream, &fExpression);
   if (fExpression && TbGetHandleSize(fExpression) == 0) DisposeMemHandleRef(&fExpression);
   fText = DebugLineText(fExpression, 0);
   return err;
@@ -247,7 +248,7 @@ int32_t ACatchExpression::ReadContent(VStreamVIT& stream, int32_t context) {
 
 int32_t ACatchExpression::WriteContent(VStreamVIT& stream) const {
   int32_t err = ATraceDesc::WriteContent(stream);
-  if (!err) err = stream.PutBlock(fExpression);
+  if (!err) err = WriteHandleToStream(stream, fExpression);
   return err;
 }
 
