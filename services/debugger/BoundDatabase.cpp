@@ -1,6 +1,5 @@
 #include "services/debugger/BoundDatabase.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fnmatch.h>
 #include <filesystem>
