@@ -366,8 +366,8 @@ void RtNothing(int32_t) {}
 
 // A break asked by compiled code is logged: stopping the program under no debugger would kill it.
 void RtDebugBreak(const unsigned char* message) {
-  static const unsigned char kBreak[] = "\x0e" "compiled break";
-  TbDebugStr(message ? message : kBreak);
+  if (message) TbDebugStr(message);
+  else TbDebugger();
 }
 
 void RtDisposeHandle(TbHandle h) {

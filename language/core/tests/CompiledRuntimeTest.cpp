@@ -275,6 +275,7 @@ TEST_F(CompiledTable, AnAbortRequestStopsAtTheNextCommandCall) {
 TEST_F(CompiledTable, ADebugBreakIsLoggedNotTrapped) {
   const int32_t before = TbDebugStrCount();
   RtDebugBreak(nullptr);
+  EXPECT_EQ(TbLastDebugStr(), "debugger break");
   RtDebugBreak(reinterpret_cast<const unsigned char*>("\x04stop"));
   EXPECT_EQ(TbDebugStrCount(), before + 2);
   EXPECT_EQ(TbLastDebugStr(), "stop");
