@@ -82,6 +82,8 @@ int32_t ATraceDesc::ReadContent(VStreamVIT& stream, int32_t) {
   DisposeMemHandleRef(&fCondition);
   if (!err) err = ReadHandleFromStream(stream, &fCondition);
   fDisabled = disabled != 0;
+  // A skip count kept with the database lets its passes go again once read back, as it did when set.
+  fSkipsLeft = fSkipCount > 0 ? fSkipCount : int16_t(0);
   return err;
 }
 
