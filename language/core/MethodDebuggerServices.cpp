@@ -15,6 +15,8 @@ bool CheckLine(MethodCall*, int16_t marker) {
 }
 int32_t Enter(MethodCall*, TbHandle, int16_t) { return 0; }
 void Register(int16_t, TbHandle) {}
+void NoFormRegistry(int16_t, const void*) {}
+void NoFormRelease(const void*) {}
 void Leave(int32_t) {}
 void Show(int16_t, bool, bool, MethodCall*) {}
 void Nothing() {}
@@ -46,6 +48,8 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .requestTrace = Request,
     .openForInterrupt = Nothing,
     .registerMethodCode = Register,
+    .registerForm = NoFormRegistry,
+    .unregisterForm = NoFormRelease,
     .nothingToDo = Yes,
     .enterLateMethod = EnterLate,
     .leaveLateMethod = Leave,

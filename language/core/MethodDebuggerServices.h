@@ -31,6 +31,10 @@ struct MethodDebuggerServices {
   void (*openForInterrupt)();
   // A method's code unpacked: the debugger writes its breakpoints' marks into the line heads.
   void (*registerMethodCode)(int16_t methodNumber, TbHandle code);
+  // A form loaded, and released: the debugger learns the form's number from the loaded form's
+  // address, as the descriptors of a form's and an object's method ask for it.
+  void (*registerForm)(int16_t formNumber, const void* form);
+  void (*unregisterForm)(const void* form);
   // True while nothing in the process could stop or look at a call's frame (no breakpoint or catch
   // armed, no step pending, no debugger window): a call may leave its entry and exit to the moment
   // its frame is made whole.
@@ -75,6 +79,12 @@ inline void DebuggerLeaveLateMethod(int32_t id) {
 inline void DebuggerRegisterMethodCode(int16_t methodNumber, TbHandle code) {
   if (DebuggerAbsent() || !code) return;
   Installed<MethodDebuggerServices>().registerMethodCode(methodNumber, code);
+}
+inline void DebuggerRegisterForm(int16_t formNumber, const void* form) {
+  if (!DebuggerAbsent() && form) Installed<MethodDebuggerServices>().registerForm(formNumber, form);
+}
+inline void DebuggerUnregisterForm(const void* form) {
+  if (!DebuggerAbsent() && form) Installed<MethodDebuggerServices>().unregisterForm(form);
 }
 // Whether a call may run light: no debugger, or one with nothing to do for it.
 inline bool DebuggerIdle() {

@@ -208,11 +208,11 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
-  fCategories = new AWatchTreeView(fStack, true);
+  fCategories = new AWatchView(fStack, true);
   fCategories->Init(this, none, true, empty, nullptr, -1);
   fCalls = new AStackView(fStack);
   fCalls->Init(this, none, true, empty, nullptr, -1);
-  fWatches = new AWatchTreeView(fStack, true, true);
+  fWatches = new AWatchView(fStack, true, true);
   fWatches->Init(this, none, true, empty, nullptr, -1);
   fWatches->ClearRows();  // the categories are the other pane's
   fEntry = new ATextEditView;
@@ -680,7 +680,7 @@ ADebugWindow* OpenDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line)
   own.windowLayer = FindWindowEntry(window);
   TbSetPort(&window->port);
   desc->CreateViews(layout.values.splits);
-  AWatchTreeView* expressions = desc->GetWatchView();
+  AWatchView* expressions = desc->GetWatchView();
   // A layout stored before the lists' options were kept holds no expression list's option word.
   if (layout.values.hasOptions && (layout.values.expressionOptions & kWatchExpressionMode)) {
     expressions->SetOptions(layout.values.expressionOptions);
@@ -734,7 +734,7 @@ void CloseDebuggerWindow(ProcessDebugState& own) {
     own.laidOut = true;
     CurrentDebuggerState().lastWindowRect = own.layout.rect;
     own.watches.clear();
-    AWatchTreeView* expressions = desc->GetWatchView();
+    AWatchView* expressions = desc->GetWatchView();
     for (int32_t row : expressions->ChildRows(-1))
       if (const AWatch* item = expressions->ItemOfRow(row)) own.watches.emplace_back(item->Clone());
   }

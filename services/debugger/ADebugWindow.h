@@ -16,7 +16,7 @@
 #include "services/debugger/ACodeView.h"
 #include "services/debugger/AStackView.h"
 #include "services/debugger/AWatch.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
@@ -80,8 +80,8 @@ class ADebugWindow : public AWindowDesc {
   AStackView* GetStackView() const { return fCalls; }
   // The expression pane: a watch tree the user adds rows to (typed in the entry field below it,
   // dropped, pasted, or double-clicked in the category pane).
-  AWatchTreeView* GetWatchView() const { return fWatches; }
-  AWatchTreeView* GetCategoryView() const { return fCategories; }
+  AWatchView* GetWatchView() const { return fWatches; }
+  AWatchView* GetCategoryView() const { return fCategories; }
   ATextEditView* GetWatchEntry() const { return fEntry; }
   // The field over a call chain's parameter being retyped, hidden while none is.
   ATextEditView* GetParameterEntry() const { return fParameterEntry; }
@@ -117,8 +117,8 @@ class ADebugWindow : public AWindowDesc {
   int32_t fShownCall = -1;
   ACodeView* fCode = nullptr;
   AStackView* fCalls = nullptr;
-  AWatchTreeView* fWatches = nullptr;
-  AWatchTreeView* fCategories = nullptr;
+  AWatchView* fWatches = nullptr;
+  AWatchView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
   ATextEditView* fParameterEntry = nullptr;
   ATextEditView* fLineEntry = nullptr;  // over the code's line being edited

@@ -110,8 +110,8 @@ bool PushFormCode(void* formContext, int16_t methodNumber) {
   if (!Installed<FormServices>().describeFormCode(formContext, methodNumber, &identity)) return false;
   TbHandle table = identity.table > 0 ? TableDescriptor(identity.table) : nullptr;
   const int32_t pushed = identity.object
-                             ? PushObjectMethod(table, identity.formNumber, methodNumber, identity.objectName)
-                             : PushFormMethod(table, identity.formNumber);
+                             ? PushObjectMethod(table, identity.form, methodNumber, identity.objectName)
+                             : PushFormMethod(table, identity.form);
   return pushed != 0;
 }
 
@@ -161,20 +161,23 @@ int32_t PushProjectMethod(int16_t methodNumber) {
   return PushInterpretedMethod(methodNumber);
 }
 
-int32_t PushFormMethod(TbHandle table, int16_t formNumber) {
+int32_t PushFormMethod(TbHandle table, const void* form) {
   if (Compiled()) return 0;
-  if (InDialogVariableScope() || !table) return PushDesc(new ALayoutDesc(nullptr, 0));
+  int16_t formNumber = 0;
+  if (InDialogVariableScope() || !table || !TheBreakManager().FindFormNumber(form, &formNumber))
+    return PushDesc(new ALayoutDesc(nullptr, 0));
   return PushDesc(new ALayoutDesc(table, FindTableForm(TableFormList(table), formNumber)));
 }
 
-int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumber, const unsigned char* objectName) {
+int32_t PushObjectMethod(TbHandle table, const void* form, int16_t methodNumber, const unsigned char* objectName) {
   if (Compiled()) return 0;
   const unsigned char none[1] = {0}, unknownForm[3] = {2, '?', '?'};
   if (!objectName) objectName = none;
-  if (InDialogVariableScope() || !table)
+  int16_t formNumber = 0;
+  if (InDialogVariableScope() || !table || !TheBreakManager().FindFormNumber(form, &formNumber))
     return PushDesc(new AScriptDynaDesc(nullptr, 0, methodNumber, unknownForm, objectName));
-  const TableFormListEntry form = TableFormAt(TableFormList(table), FindTableForm(TableFormList(table), formNumber));
-  return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, form.name, objectName));
+  const TableFormListEntry entry = TableFormAt(TableFormList(table), FindTableForm(TableFormList(table), formNumber));
+  return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, entry.name, objectName));
 }
 
 int32_t PushDatabaseMethod(int16_t kind) { return Compiled() ? 0 : PushDesc(new ADBProcDesc(kind)); }
@@ -255,6 +258,11 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .requestTrace = RequestTrace,
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
+      .registerForm = [](int16_t formNumber, const void* form) { TheBreakManager().RegisterForm(formNumber, form); },
+      .unregisterForm =
+          [](const void* form) {
+            if (ABreakManager* manager = CurrentDebuggerState().breakManager.get()) manager->UnregisterForm(form);
+          },
       .nothingToDo = NothingToDo,
       .enterLateMethod = EnterLateMethod,
       .leaveLateMethod = LeaveLateMethod,

@@ -25,7 +25,8 @@
 namespace {
 
 // The forms runtime's answer for a form context, which this program does not link: the form's table
-// and number, and the object whose method runs.
+// and the loaded form (registered with its number as the form loader registers it), and the object
+// whose method runs.
 struct ShownForm {
   FormCodeIdentity identity;
 };
@@ -96,7 +97,8 @@ class CodeKindsChain : public DebuggerFixture {
 TEST_F(CodeKindsChain, EachKindOfCodeIsNamedAndPicturedInTheCallChain) {
   ShownForm form;
   form.identity.table = 1;
-  form.identity.formNumber = 1101;
+  form.identity.form = &form;
+  TheBreakManager().RegisterForm(1101, &form);
   ShownForm object = form;
   object.identity.object = true;
   Name(object.identity.objectName, "bOK");

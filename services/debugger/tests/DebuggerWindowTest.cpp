@@ -19,7 +19,7 @@
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "services/debugger/AWatch.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/ATextEditView.h"
@@ -466,7 +466,7 @@ TEST_F(DebuggerWindow, AClickOnATokenSelectsItAndATokenHeldDownIsDraggedToTheExp
   ASSERT_FALSE(TbEmptyRect(&selected));
   EXPECT_TRUE(Drive([&] { return darkShare(selected) > 50; }, 300)) << "and shown inverted: " << darkShare(selected);
   Command('d');
-  AWatchTreeView* expressions = w->GetWatchView();
+  AWatchView* expressions = w->GetWatchView();
   ASSERT_TRUE(Drive([&] { return expressions->ChildRows(-1).size() == 1; }, 300)) << "Command-D watches it";
   EXPECT_EQ(expressions->NameOfRow(expressions->ChildRows(-1).at(0)), "a");
   EXPECT_EQ(expressions->ValueOfRow(expressions->ChildRows(-1).at(0)), "1");
