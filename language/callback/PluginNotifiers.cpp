@@ -263,8 +263,9 @@ FormEventNotifierScope::FormEventNotifierScope() : fProcess(CurrentProcessNumber
 FormEventNotifierScope::~FormEventNotifierScope() {
   auto found = FormEventPasses().find(fProcess);
   if (found == FormEventPasses().end() || --found->second.depth > 0) return;
+  // The process's entry stays, idle, for its next event: printing sends one for every area.
   const bool asked = found->second.asked;
-  FormEventPasses().erase(found);
+  found->second.asked = false;
   if (asked && CurrentProcessNumber() == fProcess) CheckPluginWindowNotifiers();
 }
 
