@@ -106,8 +106,7 @@ bool PlugInVarChangeNotifier::Watches() const { return fInterprocess || PlugInNo
 
 // The variable's entry and its change stamp: a variable made again counts as changed.
 uint64_t PlugInVarChangeNotifier::Stamp() const {
-  VQ9Variables* table = fInterprocess ? InterprocessVariables() : GetVariableTable(nullptr, kScopeProcess);
-  TbHandle entry = table ? table->GetEntry(fName) : nullptr;
+  TbHandle entry = GetVariableTableEntry(fName, fInterprocess);
   if (!entry || !*entry) return 0;
   const auto* e = reinterpret_cast<const VariableEntry*>(*entry);
   return Mix(Mix(14695981039346656037ull, reinterpret_cast<uintptr_t>(entry)), e->stamp);

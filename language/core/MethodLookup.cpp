@@ -390,6 +390,20 @@ TableFormListEntry TableFormAt(TbHandle formList, int16_t position) {
   return form;
 }
 
+int16_t AddFormEntry(int16_t table, const uint8_t* entry, int16_t formNumber) {
+  TbHandle forms = TableFormList(TableDescriptor(table));
+  if (!forms || !*forms || TbGetHandleSize(forms) < kFormListHead) return 0;
+  const int16_t count = TableFormCount(forms);
+  if (count == INT16_MAX) return 0;
+  const int32_t at = kFormListHead + int32_t(count) * kFormEntrySize;
+  if (SetMemHandleSizeQuiet(forms, at + kFormEntrySize) != 0) return 0;
+  std::memcpy(*forms + at, entry, kFormEntrySize);
+  std::memcpy(*forms + at + kFormNumberOffset, &formNumber, 2);
+  const int16_t total = int16_t(count + 1);
+  std::memcpy(*forms, &total, 2);
+  return total;
+}
+
 int16_t FindTableForm(TbHandle formList, int16_t formNumber) {
   if (formNumber == 0) return 0;
   // Only each entry's number is read: its name stays where it lies.

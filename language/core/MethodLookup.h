@@ -92,6 +92,10 @@ struct TableFormListEntry {
 TableFormListEntry TableFormAt(TbHandle formList, int16_t position);  // empty outside the list
 // The position of the form (from 1), searched from the last entry; 0 when absent or for number 0.
 int16_t FindTableForm(TbHandle formList, int16_t formNumber);
+// Appends the 270-byte entry to the table's form list with the form's number in its place and
+// answers its position (from 1); 0 when the table has no list or the list cannot grow (it is then
+// as it was). The caller marks the list changed.
+int16_t AddFormEntry(int16_t table, const uint8_t* entry, int16_t formNumber);
 
 // A method call from outside the language: n full values, slot 0 the result.
 class MethodArgumentList : public VObject {

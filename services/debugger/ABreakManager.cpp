@@ -99,7 +99,7 @@ int32_t ABreakManager::AddBreakpoint(const ACodeDesc& code, int16_t line, bool p
     }
   }
   auto* breakpoint = new ABreakDesc(1, clone, line, persistent);
-  if (fBreakpoints.AddBreak(breakpoint) < 0) {
+  if (fBreakpoints.Add(breakpoint) < 0) {
     delete breakpoint;
     return 0;
   }

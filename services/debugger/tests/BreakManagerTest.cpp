@@ -68,6 +68,7 @@ TEST_F(BreakManager, OnlyPersistentBreakpointsAreWrittenAndOnesOfAGoneMethodAreD
   ASSERT_EQ(read.GetCount(), 2);
   EXPECT_EQ(read.Break(0)->GetLine(), 2);
   EXPECT_EQ(read.Break(0)->GetSkipCount(), 4);
+  EXPECT_EQ(read.Break(0)->GetSkipsLeft(), 4) << "the passes to let go are counted again once read";
   EXPECT_EQ(read.Break(0)->GetConditionText(), "a=1");
   EXPECT_EQ(read.Break(1)->GetMethodID(), 2);
   EXPECT_TRUE(read.MayHaveBreaks(1) && read.MayHaveBreaks(2) && !read.MayHaveBreaks(3));
@@ -80,6 +81,7 @@ TEST_F(BreakManager, OnlyPersistentBreakpointsAreWrittenAndOnesOfAGoneMethodAreD
   ASSERT_EQ(ReadObjectFromHandle(read, written), 0);
   ASSERT_EQ(read.GetCount(), 1) << "the breakpoint of the deleted method is dropped";
   EXPECT_EQ(read.Break(0)->GetMethodID(), 1);
+  EXPECT_TRUE(read.MayHaveBreaks(1) && !read.MayHaveBreaks(2)) << "the dropped breakpoint leaves the method set";
   TbDisposeHandle(written);
 }
 
