@@ -1596,12 +1596,10 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
 // The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
 // stopped, and its walk gone on from there as RunCalleeDirect goes on from CalleeLines; written: the
 // batch's end was written already. Answers the table of locals the walk made. late: the entry in
-// the debugger's chain the call left out, made here. other: a call ran in the light frame, so the
-// walk looks at what it left before the next line.
+// the debugger's chain the call left out, made here.
 [[gnu::noinline]] VQ9Variables* GoOnWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
                                                 const BatchAt& at, StraightEnd end, LanguageCoreState& state,
-                                                CompiledLines& compiled, bool written, const LateEntry* late,
-                                                bool other = false) {
+                                                CompiledLines& compiled, bool written, const LateEntry* late) {
   Walk w(call, code, EnterCallChain(task));
   DebuggerSwitch debugger;
   // The frame the debugger had nothing to do for may now stop or fail, and the lines left may call
@@ -1612,9 +1610,9 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
     first = ContinueBatch(w, task, compiled, state, at);
   } else if (written) {
     w.line = at.line;
-    first = !at.ran ? FastRun::kDeclined : other ? FastRun::kOther : FastRun::kPlain;
+    first = at.ran ? FastRun::kPlain : FastRun::kDeclined;
   } else {
-    first = EndBatch(w, task, state, at, other);
+    first = EndBatch(w, task, state, at, false);
   }
   if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
   LeaveWithDebugger(late, debuggerId);
@@ -1644,55 +1642,6 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   *loan = true;
 }
 
-// A compiled call line of a light callee (see RunLightCallee), run as CompiledCallSteps runs it but
-// without the callee's walk: with no debugger installed nothing shows a frame, and the level the
-// callee's own calls read in the call chain is kept by an entry of its own while the call runs.
-// False, with nothing done, where the line declines; else at is after the line, and quiet says
-// that nothing the walk would look at after it is due, and the lines after it may go on here.
-[[gnu::noinline]] bool RunLightCall(MethodLines& code, CompiledLines& compiled, MethodCall* call, LanguageTask* task,
-                                    BatchAt& at, bool* quiet) {
-  const int16_t line = at.line;
-  const CompiledLine& c = compiled.At(line);
-  compiled.NoteTables(task);
-  const uint64_t batch = compiled.Batch();
-  CompiledNumber values[kMostCompiledArguments];
-  uint8_t flag = task->fixedTypeFlag;
-  if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
-  CompiledCall& site = compiled.Call(c);
-  const int16_t count = int16_t(site.arguments.size());
-  task->linesUntilChecks = at.left - 1;
-  call->lineNumber = line;
-  call->lines = &code;
-  code.Prepare(call, line);
-  EnterCallChain(task);
-  bool ran;
-  if (site.ofParameter) {
-    ran = RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
-                              &compiled, &c);
-    compiled.NoteOtherCodeRan();
-  } else {
-    ran = RunCallOfNumbers(site, compiled, call, task, values, count, flag);
-  }
-  task->callChain.pop_back();
-  if (!ran) {
-    task->linesUntilChecks = at.left;
-    call->lineNumber = at.shown;
-    return false;
-  }
-  at.left = task->linesUntilChecks;
-  at.shown = call->lineNumber;
-  at.line = int16_t(line + 1);
-  at.ran = true;
-  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
-    CheckInterrupt(call);
-    *quiet = false;
-    return true;
-  }
-  *quiet = !FlagsMaySay(task) && !task->traceMode && GoesOnAfterCall(task, CurrentLanguageCoreState());
-  if (*quiet) compiled.GoOnAfterCall(batch, task);
-  return true;
-}
-
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
 // lines are all straight ones and name no local runs them with no entry in the call chain and no
 // walk (nothing they do reads either), and when they end the method with nothing to look at after
@@ -1717,27 +1666,7 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   compiled.StartBatch();
   BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
   bool alone = true;
-  StraightEnd end = StraightLines(code, compiled, call, task, at, &alone);
-  // Its call lines too, without the debugger: the frame stays light while each call leaves nothing
-  // to look at.
-  bool called = false;
-  while (end == StraightEnd::kOther && !late && at.left > 1 && compiled.At(at.line).kind == CompiledKind::kCall &&
-         DebuggerAbsent()) {
-    TakeLateLoan(lent, loan);
-    alone = false;
-    bool quiet = false;
-    if (!RunLightCall(code, compiled, call, task, at, &quiet)) break;
-    called = true;
-    if (!quiet) {
-      *locals = GoOnWholeCallee(code, call, task, at, StraightEnd::kEnd, state, compiled, false, late, true);
-      return true;
-    }
-    if (at.line < 1 || at.line > code.Count() || at.left <= 1) {
-      end = StraightEnd::kEnd;
-      break;
-    }
-    end = StraightLines(code, compiled, call, task, at, &alone);
-  }
+  const StraightEnd end = StraightLines(code, compiled, call, task, at, &alone);
   const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
   if (written) {
     // EndBatch's writes, and what EndedQuietly finds.
@@ -1752,7 +1681,7 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
     }
   }
   TakeLateLoan(lent, loan);
-  *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written, late, called);
+  *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written, late);
   return true;
 }
 
