@@ -138,6 +138,17 @@ void UpdateModeSwitchItems() {
   EnableModeSwitchItems(true);
 }
 
+void CompilerProcessMessage(uint16_t value) {
+  switch (value) {
+    case kCompilerOpenWindowValue: return OpenCompilerWindowCommand();
+    case kCompilerMessageFullFailed:
+    case kCompilerMessageFullDone:
+    case kCompilerMessageCheckFailed:
+    case kCompilerMessageCheckDone: return ShowCompilerMessage(CompilerText(int16_t(value)));
+    default: return;
+  }
+}
+
 void OpenCompilerWindowCommand() {
   if (!MayUseDesignEnvironment()) return;
   ACompiler* compiler = SetUpCompiler();
@@ -163,8 +174,12 @@ bool RunRequest(bool (*start)(ACompiler&)) {
   while (!compiler->IsCompilerIdle() && !gCurrentTaskUser->fAbortRequested) YieldToScheduler();
   if (compiler->mode == kCompilerModeFullCompile) UpdateModeSwitchItems();
   compiler->errors.ShowFiltered();
-  if (compiler->errors.Errors() > 0 || compiler->errors.Warnings() > 0 || OpenCompilerWindow()) ShowCompilerWindow();
-  else ShowCompilerMessage(CompilerText(compiler->lastResultMessage));
+  // What the design process was told it shows at its next event; without it the result is shown here.
+  if (compiler->errors.Errors() > 0 || compiler->errors.Warnings() > 0 || OpenCompilerWindow()) {
+    if (!compiler->windowAsked && !compiler->resultPosted) ShowCompilerWindow();
+  } else if (!compiler->resultPosted) {
+    ShowCompilerMessage(CompilerText(compiler->lastResultMessage));
+  }
   return compiler->lastSuccess;
 }
 

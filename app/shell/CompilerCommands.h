@@ -39,6 +39,10 @@ bool RunDeclarationsCommand();
 bool RunCompileCommand();
 // The design menu's compiler item: the compiler's window, when the compiler library is bound.
 void OpenCompilerWindowCommand();
+// The compiler's process message in the design process: 1 opens the compiler window (also the
+// toolbar's compile button), a result of a compile or a syntax check is shown in the message window;
+// other values are ignored.
+void CompilerProcessMessage(uint16_t value);
 
 // The items that switch between compiled and interpreted running (the design menu's second item):
 // their text for the way the database runs now, enabled or not; disabled with the menu's compiler

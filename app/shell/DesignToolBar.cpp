@@ -19,6 +19,7 @@
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
+#include "language/core/CompilerBinding.h"
 #include "platform/porting/TbFileNames.h"
 #include "services/xml/SoapWizard.h"
 #include "platform/porting/TbMenus.h"
@@ -129,8 +130,9 @@ uint32_t DesignToolbarMessage(int32_t action, TbWindowPtr front) {
 
 bool CarryOutShellToolbarMessage(uint32_t message, uint16_t value) {
   if (RunMethodMessage(message, value)) return true;
-  if (message == TbFourCC("COMP")) {
-    RunCompileCommand();
+  // The toolbar's compile button (value 1) and the compiler's own reports.
+  if (message == kCompilerProcessMessage) {
+    CompilerProcessMessage(value);
     return true;
   }
   if (message == TbFourCC("PREF")) {

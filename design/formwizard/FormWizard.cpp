@@ -108,23 +108,17 @@ NewFormResult RunFormWizard(int16_t table, bool withFields) {
   ToPString(name, pascal, 31);
   SetPseudoResourceName(kFormType, number, pascal);
 
-  const int16_t count = TableFormCount(forms);
-  const int32_t at = kFormListHeadSize + int32_t(count) * kFormListEntrySize;
-  TbSetHandleSize(forms, at + kFormListEntrySize);
-  if (TbGetHandleSize(forms) != at + kFormListEntrySize) {
+  TableFormEntry entry;
+  entry.name = name;
+  uint8_t bytes[kFormListEntrySize];
+  WriteTableFormEntry(entry, bytes);
+  const int16_t total = AddFormEntry(table, bytes, number);
+  if (total < 1) {
     RemovePseudoResourceById(kFormType, number, true);
     return made;
   }
-  TableFormEntry entry;
-  entry.name = name;
-  entry.formNumber = number;
-  uint8_t bytes[kFormListEntrySize];
-  WriteTableFormEntry(entry, bytes);
-  std::memcpy(*forms + at, bytes, kFormListEntrySize);
-  const int16_t total = int16_t(count + 1);
-  std::memcpy(*forms, &total, 2);
   // A table's first form is the one it shows and prints until another is chosen.
-  if (count == 0)
+  if (total == 1)
     for (int32_t role : {kFormListInputPosition, kFormListOutputPosition}) std::memcpy(*forms + role, &total, 2);
   if (!ChangedPseudoResource(forms)) return made;
   made.formNumber = number;

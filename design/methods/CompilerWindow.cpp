@@ -8,7 +8,6 @@
 #include "language/core/CompiledState.h"
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/FrameClientBounds.h"
@@ -46,6 +45,7 @@ constexpr int16_t kMessageWidth = 300, kMessageHeight = 100;
 constexpr int16_t kMessageFromRight = 310, kMessageFromBottom = 110;
 // A message item's reference: the method's place in the tree above, the message's place below.
 constexpr int32_t kMessagesPerMethod = 65536;
+constexpr uint8_t kErrorStyle = 0, kWarningStyle = 2;
 
 ACompilerWindow*& Window() { return TheMethodEditorState().compilerWindow; }
 ACompilerMsgWindow*& MessageWindow() { return TheMethodEditorState().compilerMessageWindow; }
@@ -62,11 +62,14 @@ void FillTree(HierList* list) {
     HierItem method = AppendHierListTopItem(list, text, 0);
     if (!method) return;
     SetHierListItemReference(method, uint16_t(item.reference));
+    // A method with an error stands out from one with warnings only.
+    reinterpret_cast<HierListItem*>(*method)->style = item.style;
     for (size_t k = 0; k < item.children.size(); ++k) {
       const ACompilerError& e = *item.children[k];
       ToPString((std::to_string(e.line) + ": " + e.message), text);
       HierItem message = AppendHierListChild(list, method, text, 0);
       if (!message) return;
+      reinterpret_cast<HierListItem*>(*message)->style = e.isError ? kErrorStyle : kWarningStyle;
       SetHierListItemReference(message, int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1));
     }
     SetHierListItemExpanded(method, list, true);
@@ -144,6 +147,25 @@ void ACompilerWindow::ShowTree() {
   InvalidateObject("vErrors");
 }
 
+void ACompilerWindow::SelectError(const ACompilerError* error) {
+  ACompiler* compiler = GetCompiler();
+  if (!fList || !compiler || !error) return;
+  const auto& tree = compiler->errors.Tree();
+  for (size_t m = 0; m < tree.size(); ++m)
+    for (size_t k = 0; k < tree[m].children.size(); ++k) {
+      if (tree[m].children[k].get() != error) continue;
+      const int32_t wanted = int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1);
+      for (HierItem method = fList->firstItem; method; method = reinterpret_cast<HierListItem*>(*method)->next)
+        for (HierItem c = GetHierListItemChildren(method); c; c = reinterpret_cast<HierListItem*>(*c)->next)
+          if (GetHierListItemReference(c) == wanted) {
+            SelectHierListItem(fList, c, true, nullptr);
+            InvalidateObject("vErrors");
+            return;
+          }
+      return;
+    }
+}
+
 bool ACompilerWindow::BeforeOpen() {
   fList = new HierList;
   InitHierList(fList, false, kTextLimit);
@@ -171,7 +193,7 @@ bool ACompilerWindow::AfterOpen() {
     compiler->task->progress = 0;
     compiler->task->progressTotal = 0;
   }
-  fShownResult = compiler ? compiler->lastResultMessage : 0;
+  fShownResult = compiler ? compiler->reportCount : 0;
   SetTimer(kCompilerTimerTicks, 0);
   SetObjectVisible("vThermo", false);
   TimerTick();
@@ -218,7 +240,6 @@ void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
     if (started) {
       CloseCompilerMessageWindow();
       ResetCompilerWindowCounters();
-      fShownResult = -1;
     }
     return;
   }
@@ -269,12 +290,7 @@ void ACompilerWindow::ListEvent() {
   if (!selected) return;
   const ACompilerError* error = ErrorOfReference(GetHierListItemReference(selected));
   if (!error) return;
-  if (error->Method() == -1) {
-    unsigned char text[256];
-    ToPString(CompilerText(kNoMethodItem), text);
-    ShowAlertWithoutForm(text);
-    return;
-  }
+  if (error->Method() == -1) return CompilerAlert(kNoMethodItem);
   GetCompiler()->errors.SetCurrent(error);
   error->GoTo();
 }
@@ -289,14 +305,19 @@ void GoToCompilerError(bool next) {
   if (!CompilerErrorToGoTo(next)) return;
   ACompiler* compiler = GetCompiler();
   if (!(next ? compiler->GoToNextError() : compiler->GoToPreviousError())) return;
-  if (ACompilerWindow* window = OpenCompilerWindow(); IsDialogOpen(window)) window->ShowTree();
+  if (ACompilerWindow* window = OpenCompilerWindow(); IsDialogOpen(window)) {
+    window->ShowTree();
+    window->SelectError(compiler->errors.Current());
+  }
 }
 
+// A request started without notify reports nothing, and the window keeps its text.
 void ACompilerWindow::ShowResult() {
   ACompiler* compiler = GetCompiler();
-  if (!compiler || compiler->lastResultMessage == fShownResult) return;
-  fShownResult = compiler->lastResultMessage;
-  SetVariableText("vCompilResult", fShownResult > 0 ? CompilerText(fShownResult) : std::string());
+  if (!compiler || compiler->reportCount == fShownResult) return;
+  fShownResult = compiler->reportCount;
+  SetVariableText("vCompilResult",
+                  compiler->reportedMessage > 0 ? CompilerText(compiler->reportedMessage) : std::string());
   InvalidateObject(kResultText);
 }
 
@@ -381,6 +402,9 @@ void ForgetCompilerMessageWindow() { MessageWindow() = nullptr; }
 
 void ShowCompilerMessage(const std::string& message) {
   if (ACompilerWindow* open = Window()) return open->BringToFront();
+  // A compiler window on its way shows the result itself.
+  if (const int16_t starting = TheMethodEditorState().compilerWindowProcess; starting > 0 && ProcessIsAlive(starting))
+    return;
   if (ACompilerMsgWindow* open = MessageWindow()) {
     open->BringToFront();
     return open->Notify(message);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "language/core/CompilerBinding.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/values/ServiceHook.h"
@@ -27,7 +28,6 @@ struct CompilerWindowServices {
 template <>
 const CompilerWindowServices ServiceHook<CompilerWindowServices>::kStandard;
 
-constexpr TbTypeCode kCompilerWindowKind = TbFourCC("CmpW");
 constexpr int16_t kCompilerWindowGrowth = 76;
 constexpr int32_t kCompilerTimerTicks = 10;
 constexpr int32_t kCompilerThermometerTop = 200;
@@ -45,8 +45,9 @@ class ACompilerWindow : public VDialQ9 {
   bool Expanded() const { return fExpanded; }
   // What the timer does, also called by the tests.
   void TimerTick();
-  // The error tree shown again (the current error among it).
+  // The error tree shown again, and one of its messages selected (its method opened).
   void ShowTree();
+  void SelectError(const ACompilerError* error);
 
  protected:
   bool BeforeOpen() override;
@@ -66,7 +67,7 @@ class ACompilerWindow : public VDialQ9 {
   HierList* fList = nullptr;
   int32_t fShownChangeCount = 0;
   bool fExpanded = false;
-  int16_t fShownResult = -1;
+  int32_t fShownResult = -1;
 };
 
 class ACompilerMsgWindow : public VDialQ9 {

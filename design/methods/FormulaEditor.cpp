@@ -230,15 +230,15 @@ void FillRoutineList(HierList* list, bool showThemes, int32_t kind) {
   // The methods a component hides are not found by name among those it shows.
   TbHandle methods = ProjectMethodList();
   const int16_t count = ProjectMethodCount();
-  std::vector<std::pair<std::string, int16_t>> allowed;
+  std::vector<int16_t> allowed;
   for (int16_t p = 1; p <= count; ++p) {
     const ProjectMethodEntry entry = ProjectMethodAt(p);
     if ((entry.attributes & kMethodInvisible) && kind != kKindForFieldChooser) continue;
     if (!enabler->IsMethodAllowed(entry.name) || FindMethodByName(methods, count, entry.name, false) != p) continue;
-    allowed.emplace_back(PascalText(entry.name), p);
+    allowed.push_back(p);
   }
-  std::stable_sort(allowed.begin(), allowed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [name, p] : allowed) AppendRoutine(list, name, p, kRoutineMethod, kMethodStyle);
+  SortMethodIndex(allowed, methods);
+  for (int16_t p : allowed) AppendRoutine(list, PascalText(ProjectMethodAt(p).name), p, kRoutineMethod, kMethodStyle);
   RebuildHierListLines(list);
 }
 
@@ -545,7 +545,7 @@ void ADialEditCalc::InsertField(HierItem item) {
   InsertText(text + PascalText(field));
 }
 
-void ADialEditCalc::AfterEnd(bool cancelled) {
+void ADialEditCalc::AfterClose(bool cancelled) {
   if (cancelled || !fTokens || !fCallerTokens) return;
   const int32_t size = TbGetHandleSize(fTokens);
   TbSetHandleSize(fCallerTokens, size);
@@ -587,6 +587,27 @@ bool EditFormula(int16_t table, TbHandle callerTokens, int32_t kind, bool allowL
                  bool acceptSubfields) {
   ADialEditCalc dialog(table, callerTokens, kind, allowLoadSave, fileType, acceptSubfields);
   return dialog.DoModal() != 0;
+}
+
+bool EditFormulaTokens(int16_t table, TbHandle* tokens, int32_t kind, bool acceptSubfields) {
+  if (!tokens) return false;
+  const bool made = *tokens == nullptr;
+  if (made && !(*tokens = NewLineStream())) return false;
+  TbHandle kept = made ? nullptr : *tokens;
+  if (kept && TbHandToHand(&kept) != 0) return false;
+  const bool accepted = EditFormula(table, *tokens, kind, true, kFormulaFileType, acceptSubfields);
+  if (!accepted && made) {
+    TbDisposeHandle(*tokens);
+    *tokens = nullptr;
+  } else if (!accepted) {
+    // The block as it was given: the editor writes it only when accepted, but the promise to the
+    // caller does not rest on that.
+    const int32_t size = TbGetHandleSize(kept);
+    TbSetHandleSize(*tokens, size);
+    if (TbGetHandleSize(*tokens) == size && size > 0) std::memcpy(**tokens, *kept, size_t(size));
+  }
+  if (kept) TbDisposeHandle(kept);
+  return accepted;
 }
 
 bool EditFormulaText(int16_t table, TbHandle text) {

@@ -48,7 +48,7 @@ class ADialEditCalc : public ADialQ9 {
                          bool enabledActive) override;
   void BeforeOpen() override;
   void AfterOpen() override;
-  void AfterEnd(bool cancelled) override;
+  void AfterClose(bool cancelled) override;
   int32_t HandleObject(int16_t kind, const unsigned char* name, bool enabledActive, bool* ended) override;
 
   bool HasMessage() const { return fHasMessage; }
@@ -98,6 +98,9 @@ class ADialEditCalc : public ADialQ9 {
 // Runs the editor modally on the caller's tokens; true when accepted (the tokens then replaced).
 bool EditFormula(int16_t table, TbHandle callerTokens, int32_t kind, bool allowLoadSave, uint32_t fileType,
                  bool acceptSubfields);
+// The editor on a block of tokens (made when null, 'TFRM' documents loaded and saved): when not
+// accepted, a block it made is freed (null again) and a block given has its content as before.
+bool EditFormulaTokens(int16_t table, TbHandle* tokens, int32_t kind, bool acceptSubfields);
 // The editor on a formula held as text (table 0: the process's default table); when accepted the
 // handle receives the normalised text.
 bool EditFormulaText(int16_t table, TbHandle text);

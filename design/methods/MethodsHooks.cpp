@@ -89,7 +89,8 @@ void InstallMethodsHooks() {
       .lineText = RunningLineText,
       .openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
         return OpenMethodEditor(method, line) > 0 || FindMethodEditor(method) != nullptr;
-      }});
+      },
+      .isObjectOpenInEditor = [](int16_t method) { return FindMethodEditor(method) != nullptr; }});
   InstallHook<TokeniserServices>(TokeniserServices{
       .tokenise = Tokeniser,
       .lineText = LineText,
@@ -106,7 +107,7 @@ void InstallMethodsHooks() {
   // The design dialogs' formulas are edited here; field formulas stay the dialogs' own.
   FormulaEditorServices formulas = Installed<FormulaEditorServices>();
   formulas.editFormula = [](int16_t table, TbHandle formula) {
-    return EditFormula(table, formula, 3, true, kFormulaFileType, true);
+    return EditFormulaTokens(table, &formula, 3, true);
   };
   InstallHook<FormulaEditorServices>(formulas);
   // The formula of a query by formula or to apply to a selection; only the latter may assign.

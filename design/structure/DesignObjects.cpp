@@ -194,17 +194,21 @@ bool AskNewMethod(std::string* name, bool* useMethodEditor) {
   return accepted;
 }
 
-int16_t NewProjectMethodNamed(const std::string& given, bool openEditor) {
-  std::string name = given;
-  if (CheckNewMethodName(&name) != 0) return 0;
-  const int16_t number = AddMethodEntry(name);
-  if (number == 0) return 0;
+void ProjectMethodListed(int16_t number) {
   if (GroupMgr* mgr = TheGroupMgr()) {
     mgr->AddMethod(int16_t(FindMethodPosition(number) - 1), number, true);
     mgr->RefreshLists();
     mgr->FlushRefresh();
   }
   ExplorerMethodsChanged(-1);
+}
+
+int16_t NewProjectMethodNamed(const std::string& given, bool openEditor) {
+  std::string name = given;
+  if (CheckNewMethodName(&name) != 0) return 0;
+  const int16_t number = AddMethodEntry(name);
+  if (number == 0) return 0;
+  ProjectMethodListed(number);
   if (openEditor) OpenProjectMethodByIndex(number);
   return number;
 }

@@ -21,6 +21,8 @@ int16_t CheckNewMethodName(std::string* name);
 int16_t NewProjectMethod(bool openEditor = true);
 // The same without a dialog (the name given): the number, 0 when the name is refused.
 int16_t NewProjectMethodNamed(const std::string& name, bool openEditor);
+// A method just added to the method list filed into its group and shown by the explorer.
+void ProjectMethodListed(int16_t number);
 // The method renamed: false, and the old name back in *name, when the name is empty or taken.
 bool RenameProjectMethod(int16_t methodNumber, std::string* name);
 // The form of the table renamed (trimmed, cut to 31 characters): false, and the old name back in *name,

@@ -113,7 +113,11 @@ void InstallStructureHooks() {
   InstallHook<FormSearchServices>(forms);
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
-  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable, .renameProjectMethod = RenameProjectMethod});
+  InstallHook<DesignServices>(DesignServices{
+      .refreshTableDisplay = RefreshTable,
+      .designProcess = DesignProcessNumber,
+      .projectMethodAdded = ProjectMethodListed,
+      .renameProjectMethod = RenameProjectMethod});
   InstallHook<StructureFileServices>(StructureFileServices{
       .addTable = AddStructureTable,
       .addField = AddStructureField,

@@ -242,6 +242,7 @@ class PrintRun {
   void PrintDetailArea(bool last);
   void PrintDetailAreaOfRecord(bool last);
   std::vector<ExpandingObject> ExpandingObjects() const;
+  bool DetailGrows() const;
   int16_t ExpandDetail(std::vector<ExpandingObject>& expanding);
   int16_t ComputeDetailHeight();
   int16_t CutAt(const std::vector<ExpandingObject>& expanding, int16_t from, int16_t limit) const;
@@ -398,6 +399,20 @@ std::vector<ExpandingObject> PrintRun::ExpandingObjects() const {
     return a.object->GetRecord()->rect.top < b.object->GetRecord()->rect.top;
   });
   return found;
+}
+
+// Whether the detail has an object that grows with what it shows or a subform that grows with its
+// records: every record asks, so one pass over the objects answers, without the lists.
+bool PrintRun::DetailGrows() const {
+  const int16_t top = fAreas.DetailTop(), bottom = fAreas.detail;
+  bool growingSubform = false;
+  for (VFormObject* o : fContext.CurrentObjects()) {
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (r.rect.top < top || r.rect.top >= bottom) continue;
+    if (IsExpandingObject(*o)) return true;
+    if ((r.resizing & kResizeGrowV) && IsSubformObject(*o)) growingSubform = true;
+  }
+  return growingSubform && !Subforms(true).empty();
 }
 
 // The object of the rectangle takes the height it shows and what lies below it moves down; the
@@ -576,7 +591,7 @@ void PrintRun::PrintDetailArea(bool last) {
 }
 
 void PrintRun::PrintDetailAreaOfRecord(bool last) {
-  if (!ExpandingObjects().empty() || !Subforms(true).empty() || !fReporting.empty()) {
+  if (!fReporting.empty() || DetailGrows()) {
     PrintExpandingDetail(last);
     return;
   }

@@ -74,6 +74,11 @@ void DrawPrintProgress() {
     TbRect gained{std::max<int16_t>(drawn, int16_t(area.top + 1)), int16_t(area.left + 1),
                   std::min<int16_t>(fill.bottom, int16_t(area.bottom - 1)), int16_t(area.right - 1)};
     if (gained.bottom > gained.top && gained.right > gained.left) TbPaintRect(&gained);
+  } else if (drawn >= area.top) {
+    // A new page: only the rows the fill gave back turn white again, inside the frame.
+    TbRect lost{std::max<int16_t>(fill.bottom, int16_t(area.top + 1)), int16_t(area.left + 1),
+                std::min<int16_t>(drawn, int16_t(area.bottom - 1)), int16_t(area.right - 1)};
+    if (lost.bottom > lost.top && lost.right > lost.left) TbEraseRect(&lost);
   } else {
     TbEraseRect(&area);
     TbPaintRect(&fill);

@@ -15,6 +15,7 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -573,6 +574,7 @@ void RemapChainFonts(ObjectChain& chain, const std::vector<FontRemap>& table) {
 FormRecord::~FormRecord() {
   LanguageTask* task = CurrentLanguageTask();
   if (task && task->lastLoadedForm == this) task->lastLoadedForm = nullptr;
+  DebuggerUnregisterForm(this);
 }
 
 RuntimeObjectRecord* FormRecord::FindByName(const std::string& wanted) const {
@@ -764,6 +766,7 @@ int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* for
   std::vector<int16_t> loaded;
   const int16_t err = LoadFormMerging(number, table, loaded, form, userForm);
   CurrentLanguageTask()->lastLoadedForm = form->get();
+  if (err == 0 && *form) DebuggerRegisterForm(number, form->get());
   return err;
 }
 

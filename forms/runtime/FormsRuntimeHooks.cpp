@@ -64,7 +64,7 @@ bool DescribeFormCode(void* formContext, int16_t methodNumber, FormCodeIdentity*
   if (!form || methodNumber == 0) return false;
   *identity = FormCodeIdentity{};
   identity->table = context->GetTable();
-  identity->formNumber = form->formNumber;
+  identity->form = form;
   if (methodNumber == form->methodNumber) return true;
   for (const VFormObject* object : context->AllObjects()) {
     if (object->GetMethodId() != methodNumber) continue;

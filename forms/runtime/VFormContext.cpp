@@ -201,13 +201,17 @@ void VFormContext::ShowPendingPage() {
 std::vector<VFormObject*> VFormContext::CurrentObjects() const {
   std::vector<VFormObject*> out;
   if (!fForm) return out;
+  // Printing asks for them several times a record: one allocation each time, not one per doubling.
+  const size_t current = fCurrentPage > 0 ? size_t(fCurrentPage) : 0;
+  const auto size = [&](size_t page) { return page < fForm->pages.size() ? fForm->pages[page].size() : 0; };
+  out.reserve(size(0) + (current > 0 ? size(current) : 0));
   auto add = [&](size_t page) {
     if (page >= fForm->pages.size()) return;
     for (const auto& record : fForm->pages[page])
       if (record->runtime) out.push_back(record->runtime);
   };
   add(0);
-  if (fCurrentPage > 0) add(size_t(fCurrentPage));
+  if (current > 0) add(current);
   return out;
 }
 
@@ -413,10 +417,13 @@ void VFormContext::CloseForm() {
 
 std::vector<VFormObject*> VFormContext::AllObjects() const {
   std::vector<VFormObject*> out;
-  if (fForm)
-    for (const ObjectChain& chain : fForm->pages)
-      for (const auto& record : chain)
-        if (record->runtime) out.push_back(record->runtime);
+  if (!fForm) return out;
+  size_t count = 0;
+  for (const ObjectChain& chain : fForm->pages) count += chain.size();
+  out.reserve(count);
+  for (const ObjectChain& chain : fForm->pages)
+    for (const auto& record : chain)
+      if (record->runtime) out.push_back(record->runtime);
   return out;
 }
 

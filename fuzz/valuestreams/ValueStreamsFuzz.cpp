@@ -45,10 +45,10 @@ constexpr int32_t kNestedTag = int32_t(TbFourCC("ARRY"));
 class NestedArray : public VObjectPtrArray {
  public:
   NestedArray() : VObjectPtrArray(4, true, true) {}
-  VStreamableObject* NewObjectForTag(int32_t tag) override {
+  VStreamableObject* CreateItem(int32_t tag) override {
     return tag == kNestedTag ? static_cast<VStreamableObject*>(new NestedArray) : new VStreamableObject;
   }
-  int32_t GetObjectTag(const VStreamableObject*) const override { return kNestedTag; }
+  int32_t GetItemKind(const VStreamableObject*) const override { return kNestedTag; }
 };
 
 struct Kind {

@@ -87,7 +87,7 @@ uint32_t BigEndian(const uint8_t* p, int bytes) {
   return v;
 }
 
-std::vector<uint8_t> ResourceBytes(uint32_t type, int16_t id) {
+std::vector<uint8_t> LoadCompiledResource(uint32_t type, int16_t id) {
   TbHandle h = Get1PseudoResource(type, id);
   if (!h || !*h) return {};
   const int32_t size = TbGetHandleSize(h);
@@ -196,7 +196,7 @@ bool Fits(uint8_t kind, const LangValue& v) {
 int16_t LoadCompiledCode() {
   ReleaseCompiledCode();
   auto package = std::make_shared<CompiledPackage>();
-  const std::vector<uint8_t> directory = ResourceBytes(kNativeCodeType, kNativeDirectoryId);
+  const std::vector<uint8_t> directory = LoadCompiledResource(kNativeCodeType, kNativeDirectoryId);
   if (directory.empty()) return 0;
   if (directory.size() < size_t(kNativeDirectoryHead) || BigEndian(directory.data(), 4) != kNativeDirectoryMagic ||
       BigEndian(directory.data() + 4, 2) != kNativeDirectoryVersion)
@@ -205,7 +205,7 @@ int16_t LoadCompiledCode() {
   if (uint64_t(count) * kNativeDirectoryEntry > directory.size() - kNativeDirectoryHead)
     return Fail("the directory of the native code lists more methods than it holds");
   package->rangeChecking = BigEndian(directory.data() + 10, 2) != 0;
-  package->object = ResourceBytes(kNativeCodeType, kNativeObjectId);
+  package->object = LoadCompiledResource(kNativeCodeType, kNativeObjectId);
   if (package->object.empty()) return Fail("the native code is missing");
   const std::string folder = ExtensionsFolder();
   if (folder.empty()) return Fail("there is no extensions folder");
@@ -264,7 +264,7 @@ CompiledMethodEntry LoadCodeSegment(int16_t methodNumber) {
   return c->entry;
 }
 
-void SegmentStub(CompiledEnv* env, void* block, int32_t count) {
+void SegmentStub(CompiledContext* env, void* block, int32_t count) {
   const MethodCall* call = CurrentLanguageTask()->currentCall;
   CompiledMethodEntry entry = call ? LoadCodeSegment(call->methodNumber) : nullptr;
   if (!entry) {

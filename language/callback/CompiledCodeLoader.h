@@ -57,7 +57,7 @@ uint32_t CompiledNameHash(const unsigned char* name);
 // entry set; null when the package cannot be linked or has no such method.
 CompiledMethodEntry LoadCodeSegment(int16_t methodNumber);
 // Every method's first address entry: loads the running call's method and continues into it.
-void SegmentStub(CompiledEnv* env, void* block, int32_t count);
+void SegmentStub(CompiledContext* env, void* block, int32_t count);
 // Selector 6: the methods from that number on (every one for kUnloadEverySegment) that no call
 // holds go back to SegmentStub; once none is loaded the linked object is released. Answers the
 // bytes released.

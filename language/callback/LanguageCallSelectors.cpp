@@ -9,6 +9,7 @@
 #include "language/callback/SelectorGuard.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/CallBackServices.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
@@ -151,7 +152,10 @@ TbHandle Tokenize(TbHandle text) {
 void RunCode(EngineBlock& block, TbHandle code, int16_t mode, LangValue* result) {
   LanguageTask* task = CurrentLanguageTask();
   ++EngineBusyCount;
+  // Named in the debugger's call chain as a plug-in's call-back, under the methods it calls.
+  const bool described = DebuggerPushPluginCallback(code);
   EvaluateLine(code, nullptr, nullptr, mode, result, task->defaultTable, 0, nullptr, 0, nullptr, nullptr);
+  if (described) DebuggerPopTraceList();
   --EngineBusyCount;
   block.error = PendingRuntimeError();
 }

@@ -106,8 +106,7 @@ bool PlugInVarChangeNotifier::Watches() const { return fInterprocess || PlugInNo
 
 // The variable's entry and its change stamp: a variable made again counts as changed.
 uint64_t PlugInVarChangeNotifier::Stamp() const {
-  VQ9Variables* table = fInterprocess ? InterprocessVariables() : GetVariableTable(nullptr, kScopeProcess);
-  TbHandle entry = table ? table->GetEntry(fName) : nullptr;
+  TbHandle entry = GetVariableTableEntry(fName, fInterprocess);
   if (!entry || !*entry) return 0;
   const auto* e = reinterpret_cast<const VariableEntry*>(*entry);
   return Mix(Mix(14695981039346656037ull, reinterpret_cast<uintptr_t>(entry)), e->stamp);
@@ -264,8 +263,9 @@ FormEventNotifierScope::FormEventNotifierScope() : fProcess(CurrentProcessNumber
 FormEventNotifierScope::~FormEventNotifierScope() {
   auto found = FormEventPasses().find(fProcess);
   if (found == FormEventPasses().end() || --found->second.depth > 0) return;
+  // The process's entry stays, idle, for its next event: printing sends one for every area.
   const bool asked = found->second.asked;
-  FormEventPasses().erase(found);
+  found->second.asked = false;
   if (asked && CurrentProcessNumber() == fProcess) CheckPluginWindowNotifiers();
 }
 

@@ -34,6 +34,10 @@ void RunRoutine(CommandCall& call) {
 // Runs a call by what the command table says of its number in this program.
 void RunCommand(CommandCall& call) {
   const bool server = ProgramIsServer();
+  if (CommandIsPlainRoutine(call.command, server)) {
+    RunRoutine(call);
+    return;
+  }
   const CommandKind kind = ClassifyCommand(call.command, server);
   if (kind == CommandKind::kRefused) {
     RaiseCommandError(kErrorNotAvailable);

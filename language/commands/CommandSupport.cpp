@@ -107,12 +107,6 @@ bool IsTableParameter(const CommandCall& call, int16_t n) {
   return r->kind == kReferenceField && r->field.table != 0;
 }
 
-const LangValue* ParamValueAt(const CommandCall& call, int16_t n) {
-  if (n < 1 || n > call.paramCount || !call.params[n - 1]) return nullptr;
-  if (call.params[n - 1][1] != 0) return nullptr;
-  return ParamValue(call, int16_t(n - 1));
-}
-
 void GetParamText(const CommandCall& call, int16_t n, unsigned char* out) {
   out[0] = 0;
   const LangValue* v = ParamValueAt(call, n);
@@ -154,32 +148,10 @@ TbHandle GetParamTextHandle(const CommandCall& call, int16_t n) {
   return h;
 }
 
-namespace {
-
-int32_t LongOfParam(const LangValue& v) {
-  if (v.tag == kLangLong || v.tag == kLangTime) return v.longValue;
-  if (v.tag == kLangReal) {
-    // A whole real, as the decimal constants of methods are, is its own rounding; one that fits
-    // a long integer converts as it is.
-    const double r = v.real;
-    if (r > -2147483649.0 && r < 2147483648.0 && double(int32_t(r)) == r) return int32_t(r);
-    if (std::trunc(r) == r) return TruncateRealToLong(r);
-  }
+int32_t LongOfOtherParam(const LangValue& v) {
+  // A whole real outside the long range is limited without a rounding.
+  if (v.tag == kLangReal && std::trunc(v.real) == v.real) return TruncateRealToLong(v.real);
   return TruncateRealToLong(TbRint(ValueToReal(v)));
-}
-
-}  // namespace
-
-int32_t GetParamLong(const CommandCall& call, int16_t n) {
-  const LangValue* v = ParamValueAt(call, n);
-  return v ? LongOfParam(*v) : 0;
-}
-
-bool GetOptionalParamLong(const CommandCall& call, int16_t n, int32_t* out) {
-  const LangValue* v = ParamValueAt(call, n);
-  if (!v) return false;
-  *out = LongOfParam(*v);
-  return true;
 }
 
 void GetParamTime(const CommandCall& call, int16_t n, DateTimeRec* out) {

@@ -48,13 +48,36 @@ bool IsTableParameter(const CommandCall& call, int16_t n);
 void GetParamText(const CommandCall& call, int16_t n, unsigned char* out);
 bool GetOptionalParamText(const CommandCall& call, int16_t n, unsigned char* out);
 TbHandle GetParamTextHandle(const CommandCall& call, int16_t n);
-int32_t GetParamLong(const CommandCall& call, int16_t n);
-bool GetOptionalParamLong(const CommandCall& call, int16_t n, int32_t* out);
+inline int32_t GetParamLong(const CommandCall& call, int16_t n);
+inline bool GetOptionalParamLong(const CommandCall& call, int16_t n, int32_t* out);
 void GetParamTime(const CommandCall& call, int16_t n, DateTimeRec* out);
 bool GetOptionalParamTime(const CommandCall& call, int16_t n, DateTimeRec* out);
 bool GetOptionalParamDate(const CommandCall& call, int16_t n, DateTimeRec* out);
 // The value of parameter n, null beyond the count or for a reference.
-const LangValue* ParamValueAt(const CommandCall& call, int16_t n);
+inline const LangValue* ParamValueAt(const CommandCall& call, int16_t n) {
+  if (n < 1 || n > call.paramCount || !call.params[n - 1] || call.params[n - 1][1] != 0) return nullptr;
+  return ParamValue(call, int16_t(n - 1));
+}
+// A value as a long integer: rounded, limited to the long range, 0 for a kind that is no number.
+int32_t LongOfOtherParam(const LangValue& v);
+// The kinds most long parameters come as are read in place: a long integer, and a real that is a
+// whole number in the long range, as the decimal constants of methods are (its own rounding).
+inline int32_t LongOfParam(const LangValue& v) {
+  if (v.tag == kLangLong || v.tag == kLangTime) return v.longValue;
+  if (v.tag == kLangReal && v.real > -2147483649.0 && v.real < 2147483648.0 && double(int32_t(v.real)) == v.real)
+    return int32_t(v.real);
+  return LongOfOtherParam(v);
+}
+inline int32_t GetParamLong(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  return v ? LongOfParam(*v) : 0;
+}
+inline bool GetOptionalParamLong(const CommandCall& call, int16_t n, int32_t* out) {
+  const LangValue* v = ParamValueAt(call, n);
+  if (!v) return false;
+  *out = LongOfParam(*v);
+  return true;
+}
 
 // The result slot.
 void SetResultLong(CommandCall& call, int32_t value);

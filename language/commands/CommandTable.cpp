@@ -77,7 +77,7 @@ constexpr CommandKind KindOf(int16_t number, bool server) {
   return CommandKind::kRoutine;
 }
 
-constexpr int kTableSize = 2048;
+constexpr int kTableSize = kCommandTableSize;
 
 // Bits of one number's byte.
 enum : uint8_t {
@@ -102,6 +102,16 @@ constexpr std::array<uint8_t, kTableSize> BuildTable() {
 
 constexpr std::array<uint8_t, kTableSize> kTable = BuildTable();
 
+constexpr std::array<uint8_t, kTableSize> BuildPlainRoutineBits() {
+  std::array<uint8_t, kTableSize> bits{};
+  for (std::size_t n = 0; n < std::size_t(kTableSize); ++n) {
+    if (kTable[n] & (kAbortBit | kFolderBit)) continue;
+    if (CommandKind((kTable[n] >> kClientShift) & 3) == CommandKind::kRoutine) bits[n] |= 1;
+    if (CommandKind((kTable[n] >> kServerShift) & 3) == CommandKind::kRoutine) bits[n] |= 2;
+  }
+  return bits;
+}
+
 uint8_t Entry(int16_t number) { return number >= 0 && number < kTableSize ? kTable[std::size_t(number)] : 0; }
 
 // A few numbers of each kind's list, checked at compile time against the table.
@@ -110,6 +120,8 @@ static_assert(KindOf(321, true) == CommandKind::kRefused && KindOf(236, true) ==
 static_assert(KindOf(0, true) == CommandKind::kRefused && KindOf(929, false) == CommandKind::kNothing);
 
 }  // namespace
+
+constexpr std::array<uint8_t, kCommandTableSize> kPlainRoutineBits = BuildPlainRoutineBits();
 
 CommandKind ClassifyCommand(int16_t number, bool server) {
   if (number < 0 || number >= kTableSize) return server ? CommandKind::kRefused : CommandKind::kNothing;

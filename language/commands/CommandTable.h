@@ -5,6 +5,8 @@
 // one place these numbers are written down; the classification is computed once from them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int16_t kFirstCommand = 1;
@@ -25,3 +27,10 @@ CommandKind ClassifyCommand(int16_t number, bool server);
 bool CommandTestsAbortFirst(int16_t number);
 // The numbers that run with the structure's folder as the default folder of the file calls.
 bool CommandRunsInStructureFolder(int16_t number);
+// A number that runs a routine of the command table with neither of the two steps above, as most
+// do: the dispatcher asks this once, in place, before its fuller tests.
+constexpr int kCommandTableSize = 2048;
+extern const std::array<uint8_t, kCommandTableSize> kPlainRoutineBits;  // bit 0 the client, bit 1 the server
+inline bool CommandIsPlainRoutine(int16_t number, bool server) {
+  return number >= 0 && number < kCommandTableSize && (kPlainRoutineBits[std::size_t(number)] >> (server ? 1 : 0)) & 1;
+}

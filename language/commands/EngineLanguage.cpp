@@ -23,6 +23,8 @@ int32_t RunTrigger(int16_t table, int16_t event) {
   int32_t header[2] = {0, 0};
   TbHandle code = LoadMethodCode(method, &lineCount, header);
   if (!code) return 0;
+  // The debugger marks its breakpoints' lines in the code that runs; disposing forgets it again.
+  DebuggerRegisterMethodCode(method, code);
   LanguageTask* task = CurrentLanguageTask();
   const int16_t outerEvent = task->triggerEvent;
   task->triggerEvent = event;
@@ -40,7 +42,10 @@ int32_t RunTrigger(int16_t table, int16_t event) {
 bool EvaluateFormula(TbHandle code, int16_t table, LangValue* value) {
   if (!code || PendingRuntimeError() != 0) return false;
   LangValue v;
+  // A sort's formula, named in the debugger's call chain as the table's formula.
+  const bool described = DebuggerPushTableFormula(table);
   EvaluateLine(code, nullptr, nullptr, kValueMode, &v, table, 0, nullptr, 0, nullptr, nullptr);
+  if (described) DebuggerPopTraceList();
   if (PendingRuntimeError() != 0 || v.tag == kLangUndefined) return false;
   *value = v;
   return true;

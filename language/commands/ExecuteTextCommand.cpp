@@ -5,6 +5,7 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/TextParameters.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
@@ -47,8 +48,11 @@ void CmdExecuteText(CommandCall& call) {
   }
   TbHandle callerLine = caller ? caller->currentLine : nullptr;
   LangValue result;
+  // Named in the debugger's call chain as an expression, under the methods it calls.
+  const bool described = DebuggerPushExpression(line);
   EvaluateLine(line, caller ? caller->recordContext : nullptr, caller ? caller->formData : nullptr, kStatementMode,
                &result, table, 0, nullptr, 0, nullptr, caller);
+  if (described) DebuggerPopTraceList();
   if (caller) caller->currentLine = callerLine;
   DisposeValue(result);
   TbDisposeHandle(line);

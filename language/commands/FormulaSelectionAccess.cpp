@@ -69,7 +69,10 @@ void StoreLockedSet(int16_t table, const int32_t* records, int32_t count) {
 
 void ExecuteFormula(TbHandle formula, int16_t table) {
   LangValue result;
+  // Named in the debugger's call chain as the table's formula, under the methods it calls.
+  const bool described = DebuggerPushTableFormula(table);
   EvaluateLine(formula, nullptr, nullptr, kStatementMode, &result, table, 0, nullptr, 0, nullptr, nullptr);
+  if (described) DebuggerPopTraceList();
   DisposeValue(result);
 }
 

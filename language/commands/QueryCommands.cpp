@@ -19,6 +19,7 @@
 #include "language/commands/QueryEditorServices.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/commands/SubrecordChains.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandDispatch.h"
@@ -1158,7 +1159,9 @@ bool FormulaHolds(void* context) {
   const FormulaQuery& q = *static_cast<FormulaQuery*>(context);
   if (PendingRuntimeError() != 0) return false;
   LangValue result;
+  const bool described = DebuggerPushTableFormula(q.table);
   EvaluateLine(q.line, nullptr, nullptr, kValueMode, &result, q.table, 0, nullptr, 0, nullptr, nullptr);
+  if (described) DebuggerPopTraceList();
   const bool matches = result.tag == kLangBoolean && result.boolean;
   DisposeValue(result);
   return matches;

@@ -44,14 +44,24 @@ bool GetValueText80OfParam(const CommandCall& call, int16_t n, unsigned char* ou
   return true;
 }
 
+namespace {
+
+// A result slot of a fixed string takes the text cut to its capacity; apart, so that the common
+// case keeps a small frame.
+[[gnu::noinline]] void SetFixedStringResult(CommandCall& call, std::string_view bytes) {
+  unsigned char text[256];
+  text[0] = uint8_t(bytes.size() > 255 ? 255 : bytes.size());
+  std::memcpy(text + 1, bytes.data(), text[0]);
+  SetResultText(call, text);
+}
+
+}  // namespace
+
 void SetResultBytes(CommandCall& call, std::string_view bytes) {
   if (!call.result) return;
   const size_t n = bytes.size() > size_t(kLongTextLimit) ? size_t(kLongTextLimit) : bytes.size();
   if (call.result->tag == kLangFixedString) {
-    unsigned char text[256];
-    text[0] = uint8_t(n > 255 ? 255 : n);
-    std::memcpy(text + 1, bytes.data(), text[0]);
-    SetResultText(call, text);
+    SetFixedStringResult(call, bytes.substr(0, n));
     return;
   }
   DisposeValue(*call.result);

@@ -55,6 +55,11 @@ class ACodeDesc : public VStreamableObject {
 
   int32_t GetKind() const { return fKind; }
   int16_t GetCodeNumber() const { return fCodeNumber; }
+  // The method the call entered runs: a descriptor made without its number (a project method named
+  // by its name) takes it then.
+  void TakeEnteredMethod(int16_t methodNumber) {
+    if (fCodeNumber == 0) fCodeNumber = methodNumber;
+  }
   TbHandle GetCodeHandle() const { return fCode; }
 
  protected:
@@ -172,6 +177,7 @@ class ADBProcDesc : public ACodeDesc {
 class ATriggerDesc : public ACodeDesc {
  public:
   explicit ATriggerDesc(TbHandle table = nullptr) : ACodeDesc(kCodeTrigger, 0), fTable(table) {}
+  TbHandle GetTable() const { return fTable; }
 
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;

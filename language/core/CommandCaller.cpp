@@ -14,6 +14,7 @@
 #include "language/core/CommandDispatch.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/ExpressionEvaluator.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/NumberResults.h"
 #include "language/core/References.h"
@@ -621,7 +622,9 @@ bool TakesStraightSyntax(SyntaxEntryHead* entry, CommandArguments& arguments) {
 SyntaxEntryHead* NotedEntry(const CommandArguments& arguments) {
   const StraightSyntaxNote* note = arguments.note;
   if (!note || !note->entry) return nullptr;
-  TbHandle syntax = CommandSyntaxResource();
+  // The resource is read once and kept: the kept handle is looked at without the call.
+  TbHandle syntax = CurrentLanguageCoreState().started.commandSyntax;
+  if (!syntax) syntax = CommandSyntaxResource();
   return syntax && *syntax == note->syntax ? note->entry : nullptr;
 }
 

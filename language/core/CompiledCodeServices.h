@@ -7,9 +7,9 @@
 
 #include "toolbox/values/ServiceHook.h"
 
-struct CompiledEnv;
+struct CompiledContext;
 // The form every caller uses: the environment, the parameter block (slot 0 the result), the count.
-using CompiledMethodEntry = void (*)(CompiledEnv* env, void* block, int32_t count);
+using CompiledMethodEntry = void (*)(CompiledContext* env, void* block, int32_t count);
 
 struct CompiledCodeServices {
   // The native entry of a project method and the number of parameters it declares; null when the

@@ -221,17 +221,6 @@ bool CompiledLines::MakeArguments(DecodedItem* method, std::vector<CompiledLine>
   return true;
 }
 
-bool CompiledLines::SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call,
-                                        CompiledNumber* values, uint8_t* flag) {
-  const CompiledCall& site = Call(c);
-  if (!site.secondRead) return false;
-  if (site.secondSlots) StartBatch();
-  for (size_t i = 0; i < site.second.size(); ++i) {
-    if (!Value(site.second[i], task, call, values[i], flag)) return false;
-  }
-  return true;
-}
-
 VariableEntry* CompiledLines::Find(Slot& s, LanguageTask* task) {
   VQ9Variables* table = ProcessScopeTable(task, s.scope);
   TbHandle entry = table ? BoundEntry(table, s.name, s.binding) : nullptr;

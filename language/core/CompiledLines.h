@@ -125,7 +125,7 @@ class CompiledLines {
   // Some line made names a local (CompiledLine::local).
   bool NamesLocals() const { return fNamesLocals; }
   // A new batch: every slot is found again before it is used, the reals' tolerance read again.
-  void StartBatch() {
+  [[gnu::always_inline]] void StartBatch() {
     ++fBatch;
     ++fQuiet;
     fEpsilon = RealTolerance();
@@ -183,7 +183,7 @@ class CompiledLines {
     }
   }
   // The slot's entry in this batch; null when its variable is absent.
-  VariableEntry* Entry(int16_t slot, LanguageTask* task) {
+  [[gnu::always_inline]] VariableEntry* Entry(int16_t slot, LanguageTask* task) {
     Slot& s = fSlots[size_t(slot)];
     return s.batch == fBatch ? s.entry : Find(s, task);
   }
@@ -224,8 +224,16 @@ class CompiledLines {
   // The second call's arguments of $n := call op call, read once the first call ran: the entries
   // found before it are found again (the call may have moved them). False where the line has none of
   // that shape or one is no number.
-  bool SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber* values,
-                           uint8_t* flag);
+  [[gnu::always_inline]] bool SecondCallArguments(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                                   CompiledNumber* values, uint8_t* flag) {
+    const CompiledCall& site = Call(c);
+    if (!site.secondRead) return false;
+    if (site.secondSlots) StartBatch();
+    for (size_t i = 0; i < site.second.size(); ++i) {
+      if (!Value(site.second[i], task, call, values[i], flag)) return false;
+    }
+    return true;
+  }
   CompiledCall& Call(const CompiledLine& c) { return *fCalls[size_t(c.target)]; }
   // slot{index} := value, as the decoded form stores an element; false, with nothing written, where
   // the element is out of range or the value not of the array's kind (the general road raises those).

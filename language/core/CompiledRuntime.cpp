@@ -48,11 +48,11 @@ void Undefine(LangValue* v) { *v = LangValue(); }
 
 // The stop flag follows the pending error after every service that can raise one, and the copy of
 // the comparison level follows a command or method that set it.
-inline void Follow(CompiledEnv* env) {
+inline void Follow(CompiledContext* env) {
   if (PendingRuntimeError() != 0) env->stop = 1;
   env->epsilon = RealEpsilon();
 }
-inline void Raise(CompiledEnv* env, int16_t code) {
+inline void Raise(CompiledContext* env, int16_t code) {
   RaiseMethodError(code);
   env->stop = 1;
 }
@@ -79,30 +79,30 @@ int32_t ModuloSlot(int32_t divisor, int32_t dividend) {
 }
 
 // ---- services of this platform's native code
-void ApplyOperatorSlot(CompiledEnv* env, int32_t op, LangValue* left, LangValue* right, LangValue* result) {
+void ApplyOperatorSlot(CompiledContext* env, int32_t op, LangValue* left, LangValue* right, LangValue* result) {
   DisposeValue(*result);
   const int16_t code = ApplyBinaryOperator(*left, *right, uint8_t(op), *result, false);
   if (code != kOperatorDone) Raise(env, code);
 }
 
-double ValueToRealSlot(CompiledEnv* env, const LangValue* v) {
+double ValueToRealSlot(CompiledContext* env, const LangValue* v) {
   if (IsNumberKind(v->tag)) return ValueToReal(*v);
   Raise(env, kOperatorNoRule);
   return 0;
 }
-int32_t ValueToLongSlot(CompiledEnv* env, const LangValue* v) {
+int32_t ValueToLongSlot(CompiledContext* env, const LangValue* v) {
   if (v->tag == kLangReal) return RoundToLong(v->real);
   if (IsNumberKind(v->tag)) return ValueToLong(*v);
   Raise(env, kOperatorNoRule);
   return 0;
 }
-uint8_t ValueToBooleanSlot(CompiledEnv* env, const LangValue* v) {
+uint8_t ValueToBooleanSlot(CompiledContext* env, const LangValue* v) {
   if (v->tag == kLangBoolean) return v->boolean ? 1 : 0;
   Raise(env, kErrorConditionNotBoolean);
   return 0;
 }
 
-void TextConstantSlot(CompiledEnv* env, const char* characters, int32_t length, LangValue* result) {
+void TextConstantSlot(CompiledContext* env, const char* characters, int32_t length, LangValue* result) {
   DisposeValue(*result);
   result->tag = kLangText;
   result->marker = kLangMarkerNone;
@@ -114,7 +114,7 @@ void TextConstantSlot(CompiledEnv* env, const char* characters, int32_t length, 
   result->text = LangTextPayload{int16_t(length), h};
 }
 
-void CopyValueSlot(CompiledEnv* env, const LangValue* source, LangValue* target) {
+void CopyValueSlot(CompiledContext* env, const LangValue* source, LangValue* target) {
   CopyValue(*source, *target);
   Follow(env);
 }
@@ -122,13 +122,13 @@ void CopyValueSlot(CompiledEnv* env, const LangValue* source, LangValue* target)
 // The accessors of the process (1) and interprocess (2) variables of compiled code: they live in the
 // interpreter's tables, so that interpreted lines, the debugger and other processes see what the
 // compiled methods leave there.
-void GetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* name, LangValue* result) {
+void GetCompiledVariable(CompiledContext* env, int32_t scope, const unsigned char* name, LangValue* result) {
   LangValue shared;
   GetNamedVariable(uint8_t(scope), name, shared, 0);
   CopyValue(shared, *result);
   Follow(env);
 }
-void SetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* name, const LangValue* value) {
+void SetCompiledVariable(CompiledContext* env, int32_t scope, const unsigned char* name, const LangValue* value) {
   LangValue copy;
   CopyValue(*value, copy);
   SetNamedVariable(uint8_t(scope), name, copy, 0);
@@ -137,7 +137,7 @@ void SetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* n
 
 // The arguments are moved into a block of the program's form, the method run as any call runs it,
 // its result moved out.
-void CallMethodSlot(CompiledEnv* env, int32_t method, LangValue* arguments, int32_t count, LangValue* result) {
+void CallMethodSlot(CompiledContext* env, int32_t method, LangValue* arguments, int32_t count, LangValue* result) {
   TbHandle block = NewMemHandle(int32_t(sizeof(LangValue)) * (count + 1));
   if (!block) {
     for (int32_t k = 0; k < count; ++k) DisposeValue(arguments[k]);
@@ -157,7 +157,7 @@ void CallMethodSlot(CompiledEnv* env, int32_t method, LangValue* arguments, int3
 }
 
 // A line of commands or fields, run by the interpreter in the running compiled call.
-void RunLineSlot(CompiledEnv* env, int32_t method, int32_t line) {
+void RunLineSlot(CompiledContext* env, int32_t method, int32_t line) {
   int16_t lineCount = 0;
   int32_t header[2];
   TbHandle code = LoadMethodCode(int16_t(method), &lineCount, header);
@@ -215,7 +215,7 @@ class LentLocals {
 };
 
 // The same with the locals the line names lent to it.
-void RunLineWithLocalsSlot(CompiledEnv* env, int32_t method, int32_t line, int32_t count,
+void RunLineWithLocalsSlot(CompiledContext* env, int32_t method, int32_t line, int32_t count,
                            const unsigned char* const* names, LangValue* const* values) {
   {
     LentLocals lent(count, names, values);
@@ -226,7 +226,7 @@ void RunLineWithLocalsSlot(CompiledEnv* env, int32_t method, int32_t line, int32
 
 // A command's value parameter: the kinds its syntax tries, in the interpreter's order; 1 when it is
 // passed, 0 with the syntax error when it fits none.
-int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds) {
+int32_t FitParameterSlot(CompiledContext* env, LangValue* value, int32_t kinds) {
   for (int k = 0; k < 4; ++k) {
     const uint8_t kind = uint8_t(uint32_t(kinds) >> (8 * k));
     if (kind == 0) break;
@@ -239,7 +239,7 @@ int32_t FitParameterSlot(CompiledEnv* env, LangValue* value, int32_t kinds) {
   return 0;
 }
 
-void MakeVariableReferenceSlot(CompiledEnv*, int32_t scope, const unsigned char* name, ValueReference* reference) {
+void RtMakeReference(CompiledContext*, int32_t scope, const unsigned char* name, ValueReference* reference) {
   *reference = ValueReference{};
   reference->kind = kReferenceVariable;
   reference->isReference = 1;
@@ -254,7 +254,7 @@ static_assert(sizeof(ValueReference) <= 64, "the native code's room for a refere
 
 // A command called from compiled code as the interpreter calls it after parsing its parameters:
 // at the line, with the reference registers of a plain parse.
-void CommandCallSlot(CompiledEnv* env, int32_t line, CompiledCallBlock* block, int32_t count, int32_t command,
+void CommandCallSlot(CompiledContext* env, int32_t line, CompiledCallBlock* block, int32_t count, int32_t command,
                      int32_t lentCount, const unsigned char* const* names, LangValue* const* values) {
   LanguageTask* task = CurrentLanguageTask();
   if (MethodCall* call = task->currentCall) call->lineNumber = int16_t(line);
@@ -269,7 +269,7 @@ void CommandCallSlot(CompiledEnv* env, int32_t line, CompiledCallBlock* block, i
   Follow(env);
 }
 
-void DeclareArraySlot(CompiledEnv* env, int32_t command, LangValue* array, int32_t size) {
+void DeclareArraySlot(CompiledContext* env, int32_t command, LangValue* array, int32_t size) {
   const int16_t kind = command == kDeclareRealArrayCommand ? kLangRealArray : kLangLongArray;
   const bool remake = array->tag != kind;
   if (remake) DisposeValue(*array);
@@ -280,7 +280,7 @@ void DeclareArraySlot(CompiledEnv* env, int32_t command, LangValue* array, int32
   Follow(env);
 }
 
-void* ElementAddressSlot(CompiledEnv* env, LangValue* array, int32_t index, int32_t kind) {
+void* RtAccessElement(CompiledContext* env, LangValue* array, int32_t index, int32_t kind) {
   if (array->tag != kind) {
     Raise(env, kErrorNotAnArray);
     return nullptr;
@@ -294,7 +294,7 @@ void* ElementAddressSlot(CompiledEnv* env, LangValue* array, int32_t index, int3
 
 // The loops' look at the scheduler: the slice given up when it is over, an abort or a trace
 // request taken as the interpreter takes it after a line.
-int32_t LoopCheckSlot(CompiledEnv* env) {
+int32_t LoopCheckSlot(CompiledContext* env) {
   env->budget = kCompiledLoopBudget;
   YieldIfSliceOver();
   LanguageTask* task = CurrentLanguageTask();
@@ -308,7 +308,7 @@ int32_t LoopCheckSlot(CompiledEnv* env) {
   return env->stop;
 }
 
-int32_t EnterMethodSlot(CompiledEnv* env, int32_t) {
+int32_t EnterMethodSlot(CompiledContext* env, int32_t) {
   LanguageTask* task = CurrentLanguageTask();
   if (LanguageStackLeft(task) < kProjectMethodStackNeed - task->stackReserve) {
     ShowStackOverflowAlert();
@@ -347,7 +347,8 @@ struct ServiceTable {
   Q9_SLOT(21, RtFixedToString);
   Q9_SLOT(22, RtRealOperation);
   // 23 to 25 and 28 name locals by their address in the other machine's frames; this platform's
-  // native code releases its own records and reaches elements through kRtElementAddress.
+  // native code releases its own records and reaches elements and by-reference parameters through
+  // kRtAccessElement and kRtMakeReference.
   Unserved slots23To25[3] = {Nothing, Nothing, Nothing};
   Q9_SLOT(26, RtCopyPointer);
   Q9_SLOT(27, RtCompareDates);
@@ -381,12 +382,12 @@ struct ServiceTable {
   decltype(&CallMethodSlot) slot55 = CallMethodSlot;  // kRtCallMethod
   decltype(&RunLineSlot) slot56 = RunLineSlot;  // kRtRunLine
   decltype(&DeclareArraySlot) slot57 = DeclareArraySlot;  // kRtDeclareArray
-  decltype(&ElementAddressSlot) slot58 = ElementAddressSlot;  // kRtElementAddress
+  decltype(&RtAccessElement) slot58 = RtAccessElement;  // kRtAccessElement
   decltype(&LoopCheckSlot) slot59 = LoopCheckSlot;  // kRtLoopCheck
   decltype(&EnterMethodSlot) slot60 = EnterMethodSlot;  // kRtEnterMethod
   decltype(&RunLineWithLocalsSlot) slot61 = RunLineWithLocalsSlot;  // kRtRunLineWithLocals
   decltype(&FitParameterSlot) slot62 = FitParameterSlot;  // kRtFitParameter
-  decltype(&MakeVariableReferenceSlot) slot63 = MakeVariableReferenceSlot;  // kRtMakeVariableReference
+  decltype(&RtMakeReference) slot63 = RtMakeReference;  // kRtMakeReference
   decltype(&CommandCallSlot) slot64 = CommandCallSlot;  // kRtCommandCall
 };
 #undef Q9_SLOT
@@ -550,9 +551,9 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
   task->currentCall = &call;
-  CompiledEnv env{CompiledServiceTable(), RealEpsilon(), kCompiledLoopBudget, 0,
+  CompiledContext env{CompiledServiceTable(), RealEpsilon(), kCompiledLoopBudget, 0,
                   uint8_t(services.rangeChecking() ? 1 : 0), 0, 0};
-  CompiledEnv* outer = task->compiledContext;
+  CompiledContext* outer = task->compiledContext;
   task->compiledContext = &env;
   services.holdCompiledMethod(methodNumber, 1);
   {

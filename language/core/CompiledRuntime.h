@@ -37,7 +37,7 @@ constexpr int32_t kMostTextLength = 32767;
 
 // The compiled call that runs on the current process (null when none): its stop flag and its abort
 // request, read by the routines of the table.
-CompiledEnv*& CurrentCompiledContext();
+CompiledContext*& CurrentCompiledContext();
 // Asks the compiled code running in the process to stop at its next command call (or loop check).
 void RequestCompiledAbort(int16_t processNumber);
 

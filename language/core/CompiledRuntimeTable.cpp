@@ -32,12 +32,12 @@ TbHandle Disposed(TbHandle h) {
 }
 
 bool RangeChecking() {
-  const CompiledEnv* env = CurrentCompiledContext();
+  const CompiledContext* env = CurrentCompiledContext();
   return env && env->rangeChecking;
 }
 
 void Stop() {
-  if (CompiledEnv* env = CurrentCompiledContext()) env->stop = 1;
+  if (CompiledContext* env = CurrentCompiledContext()) env->stop = 1;
 }
 
 // The running method's name and line, for the message.
@@ -130,7 +130,7 @@ void CopyBlock(TbHandle source, int32_t size, LangValue* target) {
 
 }  // namespace
 
-CompiledEnv*& CurrentCompiledContext() { return CurrentLanguageTask()->compiledContext; }
+CompiledContext*& CurrentCompiledContext() { return CurrentLanguageTask()->compiledContext; }
 
 void RequestCompiledAbort(int16_t processNumber) {
   LanguageTask* task = LanguageTaskOfProcess(processNumber);
@@ -366,8 +366,8 @@ void RtNothing(int32_t) {}
 
 // A break asked by compiled code is logged: stopping the program under no debugger would kill it.
 void RtDebugBreak(const unsigned char* message) {
-  static const unsigned char kBreak[] = "\x0e" "compiled break";
-  TbDebugStr(message ? message : kBreak);
+  if (message) TbDebugStr(message);
+  else TbDebugger();
 }
 
 void RtDisposeHandle(TbHandle h) {
@@ -387,7 +387,7 @@ void CallCommandChecked(CompiledCallBlock* block, int32_t count, int32_t command
   CurrentCommandNumber = int16_t(command);
   CurrentCommandResult = block->result;
   DispatchCommand(count > 0 ? block->params : nullptr, int16_t(count));
-  CompiledEnv* env = CurrentCompiledContext();
+  CompiledContext* env = CurrentCompiledContext();
   if (PendingRuntimeError() != 0) Stop();
   if (!env) return;
   const uint8_t asked = env->abortRequest;

@@ -10,12 +10,14 @@
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/CompilerDeclarations.h"
 #include "language/core/CompiledState.h"
+#include "language/core/DesignServices.h"
 #include "language/core/LanguageCoreState.h"
+#include "language/core/RuntimeSupport.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -23,9 +25,12 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VPath.h"
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -38,6 +43,11 @@ constexpr uint32_t kTaskSlice = 4;
 constexpr uint32_t kPauseStep = 15;
 
 LanguageCoreState& State() { return CurrentLanguageCoreState(); }
+
+std::string LocalFolder() {
+  std::unique_ptr<VPath> folder(FindApplicationFolder(kApplicationClientLocalFolder, 0));
+  return folder ? folder->GetNativePath() : std::string();
+}
 
 std::string ExtensionsFolder() {
   std::unique_ptr<VPath> folder(Installed<ApplicationFileServices>().getApplicationFolder(kApplicationExtensionsFolder, 0));
@@ -60,7 +70,7 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
   }
   int32_t GetStructureResource(uint32_t type, int16_t id) override {
     const int16_t previous = CurPseudoResFile();
-    if (fOwner.structureFile != -1) UsePseudoResFile(fOwner.structureFile);
+    fOwner.UseStructureFile();
     TbHandle h = GetPseudoResource(type, id, true);
     int32_t answer = 0;
     if (h && *h) {
@@ -76,7 +86,7 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
       if (type == refused) return 0;
     if (fOwner.structureFile == -1 || size < 0) return 0;
     const int16_t previous = CurPseudoResFile();
-    UsePseudoResFile(fOwner.structureFile);
+    fOwner.UseStructureFile();
     int32_t answer = 0;
     if (TbHandle old = Get1PseudoResource(type, id)) {
       RemovePseudoResource(old);
@@ -97,8 +107,10 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
     return answer;
   }
   int32_t PassDatabasePath() override {
-    const std::string path = fOwner.errorFileFolder;
-    if (path.empty()) return 0;
+    std::string name;
+    const std::string folder = fOwner.DatabaseFolder(&name);
+    if (folder.empty() || name.empty()) return 0;
+    const std::string path = folder + "/" + name;
     return fOwner.compiler->ReceiveData(int32_t(path.size() + 1), path.c_str());
   }
   void SetCompileStep(int32_t step, const char* text) override {
@@ -125,6 +137,12 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
     if (message && length > 0) error->message.assign(message, size_t(length));
     error->isError = isError ? 1 : 0;
     fOwner.errors.Add(std::move(error));
+    // The first message worth showing opens the compiler window (once a request: the design process
+    // opens it at its next event, and every later post would ask the same).
+    ACompilerErrorList& list = fOwner.errors;
+    if (!fOwner.windowAsked && (list.Errors() > 0 || (list.Warnings() > 0 && list.ShowsWarnings())) &&
+        !FindWindowOfKind(kCompilerWindowKind))
+      fOwner.windowAsked = PostCompileMessage(kCompilerOpenWindowValue);
     YieldIfSliceOver();
   }
   uint8_t ShouldContinueCompile() override {
@@ -156,6 +174,25 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
  private:
   ACompiler& fOwner;
 };
+
+bool ACompiler::UseStructureFile() {
+  if (structureFile <= 0) return false;
+  UsePseudoResFile(structureFile);
+  return true;
+}
+
+bool ACompiler::RememberStructureFile() {
+  structureFile = CurPseudoResFile();
+  return structureFile > 0;
+}
+
+void ACompiler::DeleteTask() {
+  if (!task) return;
+  task->ending = true;
+  if (task->process > 0 && ProcessIsAlive(task->process)) KillProcess(task->process);
+  if (task->pendingRequest) task->pendingRequest->Release();
+  task.reset();
+}
 
 void ACompilerTask::Reset() {
   step = progress = progressTotal = progressValue3 = progressValue4 = 0;
@@ -210,13 +247,12 @@ void CompilerTaskBody() {
 ACompiler::ACompiler() = default;
 
 ACompiler::~ACompiler() {
+  WriteResourceByte(kCompilerPreferenceType, kShowWarningsPreference, errors.ShowsWarnings() ? 1 : 0);
+  WriteResourceByte(kCompilerPreferenceType, kErrorFilePreference, writeErrorFile);
   if (pageOptions) pageOptions->Release();
   pageOptions = nullptr;
-  if (task) {
-    task->ending = true;
-    if (task->process > 0 && ProcessIsAlive(task->process)) KillProcess(task->process);
-    if (task->pendingRequest) task->pendingRequest->Release();
-  }
+  // The task first: its pending request is the library's.
+  DeleteTask();
   if (compiler) compiler->ReleaseCompiler();
   compiler = nullptr;
   if (library) FreeLibrary(static_cast<HMODULE>(library));
@@ -224,35 +260,39 @@ ACompiler::~ACompiler() {
 }
 
 bool ACompiler::Init() {
+  Bind();
+  // The user's choices of the error list and the error file, bound or not.
+  errors.ShowWarnings(ReadResourceByte(kCompilerPreferenceType, kShowWarningsPreference, 1) != 0);
+  writeErrorFile = ReadResourceByte(kCompilerPreferenceType, kErrorFilePreference, 0) != 0 ? 1 : 0;
+  return task != nullptr;
+}
+
+void ACompiler::Bind() {
   if (!library) {
     const std::string folder = ExtensionsFolder();
-    if (folder.empty()) return false;
+    if (folder.empty()) return;
     const std::string base = folder + (folder.back() == '/' ? "" : "/");
     HMODULE module = LoadLibraryA((base + "Q9 Compiler.dll").c_str());
-    if (!module) return false;
+    if (!module) return;
     void* entry = nullptr;
     if (std::filesystem::exists(base + "Q9 Compiler.rsr")) {
       entry = GetProcAddress(module, kCompilerInitEntryName);
       if (!entry) entry = GetProcAddress(module, kCompilerInitPlainName);
     }
     if (!entry) {
-      ReportError(kCompilerMessageNoLibraryFile, 0);
+      CompilerAlert(kCompilerMessageNoLibraryFile);
       FreeLibrary(module);
-      return false;
+      return;
     }
     library = module;
     callBack = std::make_unique<Q9CtoQ9>(*this);
     compiler = reinterpret_cast<CompilerInitEntry>(entry)(callBack.get());
-    if (!compiler) return false;
+    if (!compiler) return;
     LoadCompilerMethodNames();
     task = std::make_unique<ACompilerTask>();
     task->process = CreateProcessFiber(CompilerTaskBody, kTaskSlice, kCompilerTaskStack, true);
-    if (task->process <= 0) {
-      task.reset();
-      return false;
-    }
+    if (task->process <= 0) task.reset();
   }
-  return task != nullptr;
 }
 
 ICompilerOptions* ACompiler::DefaultOptions() {
@@ -278,36 +318,48 @@ ICompilerOptions* ACompiler::LoadStoredOptions() {
   return o;
 }
 
-ICompilerOptions* ACompiler::BuildRequest(int32_t requestMode) {
+ICompilerOptions* ACompiler::BuildCompileRequest() {
   ICompilerOptions* o = LoadStoredOptions();
   mode = kCompilerModeFullCompile;
   if (!o) return nullptr;
   o->Set(1, 2);
   if (o->Get(3) != 0 && o->Get(2) == 0) o->Set(2, 1);
-  if (requestMode == kCompilerModeSyntaxCheck) {
+  return o;
+}
+
+ICompilerOptions* ACompiler::BuildSyntaxCheckRequest() {
+  ICompilerOptions* o = BuildCompileRequest();
+  mode = kCompilerModeSyntaxCheck;
+  if (o)
     for (int32_t key : {5, 2, 1, 8, 9, 15}) o->Set(key, 0);
-  } else if (requestMode == kCompilerModeDeclarations) {
-    o->Set(5, 1);
-    for (int32_t key : {2, 1, 6}) o->Set(key, 0);
-    o->Set(7, 1);
-    for (int32_t key : {4, 13, 8, 9, 14, 15}) o->Set(key, 0);
-  }
-  mode = requestMode;
+  return o;
+}
+
+ICompilerOptions* ACompiler::BuildDeclarationRequest() {
+  ICompilerOptions* o = BuildCompileRequest();
+  mode = kCompilerModeDeclarations;
+  if (!o) return nullptr;
+  o->Set(5, 1);
+  for (int32_t key : {2, 1, 6}) o->Set(key, 0);
+  o->Set(7, 1);
+  for (int32_t key : {4, 13, 8, 9, 14, 15}) o->Set(key, 0);
   return o;
 }
 
 bool ACompiler::StartRequest(ICompilerOptions* options, bool notify) {
   if (!task || !task->IsIdle() || !options) return false;
   errors.Clear();
+  windowAsked = false;
+  resultPosted = false;
   task->QueueRequest(options, notify);
   return true;
 }
 
 namespace {
 
-bool StartBuilt(ACompiler& c, int32_t requestMode, bool notify) {
+bool StartBuilt(ACompiler& c, ICompilerOptions* (ACompiler::*build)(), bool notify) {
   if (!c.task || !c.task->IsIdle()) return false;
-  ICompilerOptions* o = c.BuildRequest(requestMode);
+  ICompilerOptions* o = (c.*build)();
   const bool started = c.StartRequest(o, notify);
   if (o) o->Release();
   return started;
@@ -318,14 +370,14 @@ bool StartBuilt(ACompiler& c, int32_t requestMode, bool notify) {
 bool ACompiler::CompileDatabase(bool interactive) {
   if (!task || !task->IsIdle()) return false;
   if (CountPseudoResources(kMethodCodeResource, true) == 0) {
-    if (interactive) ReportError(kCompilerMessageNoMethod, 0);
+    if (interactive) CompilerAlert(kCompilerMessageNoMethod);
     return false;
   }
-  return StartBuilt(*this, kCompilerModeFullCompile, interactive);
+  return StartBuilt(*this, &ACompiler::BuildCompileRequest, interactive);
 }
 
-bool ACompiler::CheckSyntax() { return StartBuilt(*this, kCompilerModeSyntaxCheck, true); }
-bool ACompiler::GenerateDeclarations() { return StartBuilt(*this, kCompilerModeDeclarations, true); }
+bool ACompiler::CheckSyntax() { return StartBuilt(*this, &ACompiler::BuildSyntaxCheckRequest, true); }
+bool ACompiler::GenerateDeclarations() { return StartBuilt(*this, &ACompiler::BuildDeclarationRequest, true); }
 
 void ACompiler::RunRequest(bool full) {
   task->Reset();
@@ -333,8 +385,7 @@ void ACompiler::RunRequest(bool full) {
   if (!full) {
     success = compiler->Compile(task->pendingRequest) != 0;
   } else {
-    structureFile = CurPseudoResFile();
-    if (structureFile > 0) {
+    if (RememberStructureFile()) {
       const int32_t before = StructureChangeCounter();
       success = compiler->Compile(task->pendingRequest) != 0;
       if (success && StructureChangeCounter() != before) success = false;
@@ -349,16 +400,44 @@ void ACompiler::RunRequest(bool full) {
     }
     FinishCompile(success);
   }
-  static constexpr int16_t kMessages[][2] = {{0, 0},
-                                             {kCompilerMessageCheckFailed, kCompilerMessageCheckDone},
-                                             {kCompilerMessageDeclarationsFailed, kCompilerMessageDeclarationsDone},
-                                             {kCompilerMessageFullFailed, kCompilerMessageFullDone}};
   lastSuccess = success;
-  lastResultMessage = kMessages[mode >= 0 && mode <= 3 ? mode : 0][success ? 1 : 0];
+  lastResultMessage = ResultMessage(mode, success);
+  if (task->notify) ReportCompileResult(success);
   if (writeErrorFile) WriteErrorFileIfWanted();
   task->step = 0;
   task->stepText.clear();
   task->pauseRequested = task->stopRequested = 0;
+}
+
+void CompilerAlert(int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kCompilerTextList, item);
+  ShowAttentionAlert(text);
+}
+
+int16_t ResultMessage(int32_t requestMode, bool success) {
+  static constexpr int16_t kMessages[][2] = {{0, 0},
+                                             {kCompilerMessageCheckFailed, kCompilerMessageCheckDone},
+                                             {kCompilerMessageDeclarationsFailed, kCompilerMessageDeclarationsDone},
+                                             {kCompilerMessageFullFailed, kCompilerMessageFullDone}};
+  return kMessages[requestMode >= 0 && requestMode <= 3 ? requestMode : 0][success ? 1 : 0];
+}
+
+bool ACompiler::ReportCompileResult(bool success) {
+  const int16_t message = ResultMessage(mode, success);
+  // The window in front shows the result itself (its timer reads the report); elsewhere the design
+  // process is told, which shows it in the message window.
+  resultPosted = WindowKindCode(GetFrontDocumentWindow()) != kCompilerWindowKind && PostCompileMessage(message);
+  reportedMessage = message;
+  ++reportCount;
+  return resultPosted;
+}
+
+bool PostCompileMessage(int16_t value) {
+  const int16_t design = Installed<DesignServices>().designProcess();
+  if (design <= 0 || !ProcessIsAlive(design)) return false;
+  PostProcessMessage(design, kCompilerProcessMessage, uint16_t(value));
+  return true;
 }
 
 namespace {
@@ -374,26 +453,33 @@ bool ACompiler::GoToNextError() { return GoToError(errors, errors.NextError()); 
 bool ACompiler::GoToPreviousError() { return GoToError(errors, errors.PreviousError()); }
 
 void ACompiler::CleanCompiledCode() {
-  if (structureFile == -1) structureFile = CurPseudoResFile();
+  if (structureFile == -1) RememberStructureFile();
   const int16_t previous = CurPseudoResFile();
-  if (structureFile > 0) UsePseudoResFile(structureFile);
+  UseStructureFile();
   RemoveCompiledCode();
   UsePseudoResFile(previous);
   ClearPendingSwitch();
 }
 
-void ACompiler::WriteErrorFileIfWanted() {
-  std::string folder = errorFileFolder;
-  std::string name;
+std::string ACompiler::DatabaseFolder(std::string* name) const {
+  // The database's own folder on this client; beside the structure file without one.
+  std::string folder = LocalFolder();
   CPseudoResFile* file =
       gPseudoResManager ? gPseudoResManager->FileOfRef(structureFile > 0 ? structureFile : CurPseudoResFile()) : nullptr;
+  name->clear();
   if (file) {
     const TbFileSpec& spec = file->GetSpec();
-    name.assign(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+    name->assign(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
     char path[1024];
     if (folder.empty() && TbFileSpecToPath(&spec, path, int32_t(sizeof path)) == 0)
       folder = std::filesystem::path(path).parent_path().string();
   }
+  return folder;
+}
+
+void ACompiler::WriteErrorFileIfWanted() {
+  std::string name;
+  const std::string folder = DatabaseFolder(&name);
   if (folder.empty() || name.empty()) return;
   const std::string path = folder + "/" + ErrorFileName(name);
   if (errors.Errors() > 0 || (errors.Warnings() > 0 && errors.ShowsWarnings())) errors.WriteErrorFile(path);
@@ -482,6 +568,7 @@ void RemoveCompiledCode() {
     }
   }
   UpdatePseudoResFile(CurPseudoResFile());
+  FlushResourceFiles();
 }
 
 }  // namespace compiled_state

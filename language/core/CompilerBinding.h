@@ -25,21 +25,36 @@ enum : int32_t {
 };
 
 // Items of string list 190 that the compiler answers with.
+constexpr int16_t kCompilerTextList = 190;
 enum : int16_t {
   kCompilerMessageNoLibraryFile = 1,
+  kCompilerMessageMethodBusy = 3,
   kCompilerMessageFullFailed = 38,
   kCompilerMessageFullDone = 39,
   kCompilerMessageCheckFailed = 42,
   kCompilerMessageCheckDone = 43,
   kCompilerMessageNoMethod = 56,
+  kCompilerMessageMethodInComponent = 57,
   kCompilerMessageDeclarationsDone = 58,
   kCompilerMessageDeclarationsFailed = 59,
 };
+
+// The process message between the compiler and the design process: value 1 opens the compiler
+// window, a result's message number shows its text in the message window.
+constexpr uint32_t kCompilerProcessMessage = TbFourCC("COMP");
+constexpr uint16_t kCompilerOpenWindowValue = 1;
+constexpr TbTypeCode kCompilerWindowKind = TbFourCC("CmpW");
 
 constexpr TbTypeCode kCompiledStateType = TbFourCC("Q9Q9");
 constexpr int16_t kChangeCounterId = 2;
 constexpr int16_t kCompileTimeId = 3;
 constexpr int16_t kStartChoiceId = 4;
+// The user's compiler choices in the settings file, one byte each: warnings shown in the error list
+// (1 unless set), the error file written (0 unless set); read when the compiler is set up, written
+// when it goes.
+constexpr TbTypeCode kCompilerPreferenceType = TbFourCC("KOpt");
+constexpr int16_t kShowWarningsPreference = 1;
+constexpr int16_t kErrorFilePreference = 2;
 constexpr TbTypeCode kCompilerSettingsType = TbFourCC("comp");
 constexpr int16_t kCompilerSettingsId = 1;
 // The compile task's stack: the library's code generator recurses far deeper than the 64,000 bytes
@@ -80,10 +95,17 @@ class ACompiler {
   ACompiler(const ACompiler&) = delete;
   ACompiler& operator=(const ACompiler&) = delete;
 
-  // Binds the library and starts the task; true when the task exists.
+  // Binds the library and starts the task, and reads the user's error list and error file
+  // choices; true when the task exists.
   bool Init();
+  void Bind();
   bool IsBound() const { return compiler != nullptr; }
   bool IsCompilerIdle() const { return task && task->IsIdle(); }
+  // The structure file the library reads made current (false while none is known); the current
+  // pseudo-resource file remembered as it (false when none is current); the task ended and gone.
+  bool UseStructureFile();
+  bool RememberStructureFile();
+  void DeleteTask();
 
   // The compile actions: a full compile (Design > Compile), a syntax check and the declaration
   // methods. Each starts one request when the task is idle; true when it did.
@@ -97,6 +119,12 @@ class ACompiler {
   bool GoToNextError();
   bool GoToPreviousError();
   void WriteErrorFileIfWanted();
+  // Where the error file goes: the database's folder on this client, else the structure file's; the
+  // structure file's name in *name (empty without one).
+  std::string DatabaseFolder(std::string* name) const;
+  // The end of a request started with notify: its message of list 190 kept for the compiler window
+  // and, unless that window is in front, posted to the design process; true when it was posted.
+  bool ReportCompileResult(bool success);
 
   ICompilerOptions* DefaultOptions();
   ICompilerOptions* LoadStoredOptions();
@@ -106,7 +134,11 @@ class ACompiler {
   // when it was accepted, and lets the settings go in every case.
   bool FillSettingsPage(DialogContext* page);
   void SaveSettingsPage(DialogContext* page, bool accepted);
-  ICompilerOptions* BuildRequest(int32_t mode);
+  // The requests: a full compile from the stored settings, and the syntax check and the declaration
+  // methods built on it with their own keys forced. Each sets the mode; the caller releases the answer.
+  ICompilerOptions* BuildCompileRequest();
+  ICompilerOptions* BuildSyntaxCheckRequest();
+  ICompilerOptions* BuildDeclarationRequest();
 
   // The task's body runs one pending request.
   void RunRequest(bool full);
@@ -122,8 +154,13 @@ class ACompiler {
   // The outcome of the last request: its message of list 190 (0 before any) and success.
   int16_t lastResultMessage = 0;
   bool lastSuccess = false;
-  // The structure's database folder, where the error file goes (empty: beside the structure).
-  std::string errorFileFolder;
+  // What the last report said (0 before any) and how many reports there were, which the compiler
+  // window follows; whether the design process was told of the last result, and whether this
+  // request has asked it to open the compiler window.
+  int16_t reportedMessage = 0;
+  int32_t reportCount = 0;
+  bool resultPosted = false;
+  bool windowAsked = false;
   // While the compiler page is open: its settings, the stored resource they came from, whether
   // another user holds it, and what the page showed at first.
   ICompilerOptions* pageOptions = nullptr;
@@ -131,6 +168,13 @@ class ACompiler {
   bool pageOptionsBusy = false;
   std::vector<int32_t> pageSnapshot;
 };
+
+// The attention alert with item n of list 190.
+void CompilerAlert(int16_t item);
+// The message of list 190 for a request's mode and outcome.
+int16_t ResultMessage(int32_t mode, bool success);
+// Posts the compiler's process message with the value to the design process; false without one.
+bool PostCompileMessage(int16_t value);
 
 // The one compiler of the program; null while none is set up.
 ACompiler* GetCompiler();

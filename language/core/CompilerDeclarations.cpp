@@ -9,10 +9,14 @@
 #include <set>
 #include <utility>
 
+#include "language/core/ApplicationServices.h"
 #include "language/core/CompilerBinding.h"
+#include "language/core/DesignServices.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/MethodCode.h"
+#include "language/core/MethodEditorServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/PluginServices.h"
 #include "language/core/StoredResources.h"
 #include "language/core/TokenReader.h"
 #include "platform/porting/TbMemory.h"
@@ -30,6 +34,9 @@ constexpr int16_t kStringArrayCommand = 218, kStringCommand = 293;
 constexpr int16_t kLineRect[4] = {10, 20, 40, 140};
 constexpr int32_t kLineRectAt = 8;
 constexpr uint8_t kNewMethodAttributes = 9;
+constexpr int32_t kOwnerAt = 38;
+
+int16_t CurrentUserId() { return Installed<ApplicationServices>().currentUserId(); }
 constexpr int32_t kMostName = 31;
 constexpr int32_t kMostComment = 81;
 
@@ -173,9 +180,12 @@ int16_t ListNewMethod(const std::string& name, const std::vector<uint8_t>& code)
   std::memcpy(entry.data() + 1, name.data(), name.size());
   std::memcpy(entry.data() + 32, &number, 2);
   entry[34] = kNewMethodAttributes;
+  const int16_t owner = CurrentUserId();
+  std::memcpy(entry.data() + kOwnerAt, &owner, 2);
   list.insert(list.end(), entry.begin(), entry.end());
   if (!Replace(kMethodListType, 0, list)) return 0;
   LoadMethodNameList();
+  Installed<DesignServices>().projectMethodAdded(number);
   return number;
 }
 
@@ -209,9 +219,9 @@ std::string RemoveCompilerPrefix(const std::string& name, const std::string& pre
   return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
 }
 
-std::vector<uint8_t> DeclarationTokens(const uint8_t* pool, int32_t poolSize, const DeclarationRecord& r) {
+std::vector<uint8_t> BuildDeclarationLine(const uint8_t* pool, int32_t poolSize, const DeclarationRecord& r) {
   std::vector<uint8_t> out;
-  if (r.kind != kRecordProcess && r.kind != kRecordInterprocess && r.kind != kRecordParameter) return out;
+  if (r.kind != kRecordProcess && r.kind != kRecordInterprocess && r.kind != kRecordParameter) return LineOf(out);
   const bool withLength = r.command == kStringArrayCommand || r.command == kStringCommand;
   out.insert(out.end(), {kTokenCommand, 0});
   Word(out, r.command);
@@ -243,7 +253,7 @@ std::vector<uint8_t> DeclarationTokens(const uint8_t* pool, int32_t poolSize, co
     }
   }
   out.insert(out.end(), {kTokenClose, 0});
-  return out;
+  return LineOf(out);
 }
 
 bool WriteDeclarations(const uint8_t* records, int32_t count, const uint8_t* pool, int32_t poolSize, int32_t index) {
@@ -255,6 +265,11 @@ bool WriteDeclarations(const uint8_t* records, int32_t count, const uint8_t* poo
   LoadMethodNameList();
   const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pname, true);
   const int16_t number = position > 0 ? ProjectMethodAt(position).number : int16_t(0);
+  // A method a component protects is not the database's to change.
+  if (number && Installed<PluginServices>().hidesMethodCode(number)) {
+    CompilerAlert(kCompilerMessageMethodInComponent);
+    return false;
+  }
   std::vector<std::vector<uint8_t>> lines = number ? StoredLines(Get1PseudoResource(kMethodCodeType, number))
                                                    : std::vector<std::vector<uint8_t>>{};
   const Declared declared = CollectDeclarations(lines);
@@ -280,10 +295,13 @@ bool WriteDeclarations(const uint8_t* records, int32_t count, const uint8_t* poo
     } else if (r.kind == kRecordProcess || r.kind == kRecordInterprocess) {
       if (declared.variables.count(Lower(PoolName(pool, poolSize, r.nameOrParameter, kMostName)))) continue;
     }
-    lines.push_back(LineOf(DeclarationTokens(pool, poolSize, r)));
+    lines.push_back(BuildDeclarationLine(pool, poolSize, r));
   }
   const std::vector<uint8_t> code = StoredForm(lines);
-  const bool written = number ? Replace(kMethodCodeType, number, code) : ListNewMethod(name, code) != 0;
+  // An editor showing the method would keep its own lines over these.
+  const bool open = number && Installed<MethodEditorServices>().isObjectOpenInEditor(number);
+  if (open) CompilerAlert(kCompilerMessageMethodBusy);
+  const bool written = !open && (number ? Replace(kMethodCodeType, number, code) : ListNewMethod(name, code) != 0);
   if (written) UpdatePseudoResFile(CurPseudoResFile());
   compiled_state::MarkStructureChangedIfCompiler();
   return written;

@@ -33,7 +33,7 @@ void LoadCompilerMethodNames();
 // The prefix put in front of a name (cut to 255 characters) and taken off again when it is there.
 std::string AddCompilerPrefix(const std::string& name, const std::string& prefix);
 std::string RemoveCompilerPrefix(const std::string& name, const std::string& prefix);
-// The line's tokens for a record (without the line's head); empty for a record of another kind.
-std::vector<uint8_t> DeclarationTokens(const uint8_t* pool, int32_t poolSize, const DeclarationRecord& record);
+// The declaration line of a record, with its head; a line without tokens for a record of another kind.
+std::vector<uint8_t> BuildDeclarationLine(const uint8_t* pool, int32_t poolSize, const DeclarationRecord& record);
 // Writes the records into compiler method index; false when nothing could be written.
 bool WriteDeclarations(const uint8_t* records, int32_t count, const uint8_t* pool, int32_t poolSize, int32_t index);

@@ -154,7 +154,8 @@ void ACompilerErrorList::SetCurrent(const ACompilerError* error) {
 
 namespace {
 
-// A text of the Macintosh character set, cut to 255 characters, as UTF-8.
+// A text of the Macintosh character set, cut to 255 characters, as UTF-8. The cut comes before the
+// escaping, which only ever adds whole entities after it.
 std::string Utf8(const std::string& mac) {
   unsigned char text[256];
   const size_t n = std::min<size_t>(mac.size(), 255);
@@ -186,11 +187,11 @@ std::string ACompilerErrorList::ErrorDocument(const std::string& gmtDate) {
   doc += "<ErrorList>" + end;
   for (const CompilerTreeItem& item : fTree) {
     const std::string& name = item.children.empty() ? item.name : item.children.front()->name;
-    doc += "\t<Method name=\"" + Utf8(Escaped(name, true)) + "\">" + end;
+    doc += "\t<Method name=\"" + Escaped(Utf8(name), true) + "\">" + end;
     for (const auto& child : item.children) {
       const char* tag = child->isError ? "Error" : "Warning";
       doc += "\t\t<" + std::string(tag) + " line=\"" + std::to_string(child->line) + "\">" +
-             Utf8(Escaped(child->message, false)) + "</" + tag + ">" + end;
+             Escaped(Utf8(child->message), false) + "</" + tag + ">" + end;
     }
     doc += "\t</Method>" + end;
   }
@@ -199,7 +200,7 @@ std::string ACompilerErrorList::ErrorDocument(const std::string& gmtDate) {
 }
 
 bool ACompilerErrorList::WriteErrorFile(const std::string& path) {
-  const std::string doc = ErrorDocument(GmtDateNow());
+  const std::string doc = ErrorDocument(FormatGmtDate());
   const std::string temporary = path + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -225,7 +226,7 @@ std::string ErrorFileName(const std::string& structureName) {
   return name + ".xml";
 }
 
-std::string GmtDateNow() {
+std::string FormatGmtDate() {
   static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t now = std::time(nullptr);

@@ -76,4 +76,4 @@ class ACompilerErrorList {
 // ".xml" appended.
 std::string ErrorFileName(const std::string& structureName);
 // Now in the date form of RFC 1123, Greenwich time.
-std::string GmtDateNow();
+std::string FormatGmtDate();

@@ -1,6 +1,7 @@
 // The compiler page of the database properties: the stored settings ('comp' 1) bound to the page's
 // objects, and the names of the five compiler methods, renamed at once when the user changes them.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "language/core/CompilerDeclarations.h"
 #include "language/core/DesignServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogArrays.h"
@@ -44,17 +46,26 @@ void SetValue(DialogContext* c, const char* name, int32_t value) {
   else SetDialogVariableLong(c, name, value);
 }
 
-std::string NameVariable(int32_t slot) { return "vCompilerMethodNameS_" + std::to_string(slot); }
-
-// A compiler method's name: something typed after the prefix, the whole a method's name in length,
-// with no control character.
-bool IsCompilerMethodName(const std::string& typed, const std::string& name) {
-  constexpr size_t kLongestMethodName = 31;
-  if (typed.empty() || name.size() > kLongestMethodName) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 32; });
+std::string NameVariable(int32_t slot) {
+  char name[32];
+  std::snprintf(name, sizeof name, "vCompilerMethodNameS_%d", int(slot));
+  return name;
 }
 
-std::string Trimmed(std::string text) {
+// A compiler method's name: something typed after the prefix, the whole one name as the language's
+// parser reads names, in a method name's length.
+bool IsValidMethodName(const std::string& typed, const std::string& name) {
+  constexpr size_t kLongestMethodName = 31;
+  if (typed.empty() || name.size() > kLongestMethodName) return false;
+  if (std::any_of(name.begin(), name.end(), [](char c) { return uint8_t(c) < 32; })) return false;
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(name.size());
+  std::memcpy(pascal + 1, name.data(), name.size());
+  return Installed<TokeniserServices>().isValidName(pascal);
+}
+
+// The text without its leading and trailing spaces.
+std::string TrimSpaces(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -155,9 +166,9 @@ void ACompiler::SaveSettingsPage(DialogContext* c, bool accepted) {
     std::vector<uint8_t> block(size_t(kCompilerMethodCount * kCompilerMethodNameSlot), 0);
     for (int32_t slot = 1; slot <= kCompilerMethodCount; ++slot) {
       std::string typed = DialogVariableString(c, NameVariable(slot).c_str());
-      typed = Trimmed(typed.substr(0, kMostTypedName));
+      typed = TrimSpaces(typed.substr(0, kMostTypedName));
       const std::string name = AddCompilerPrefix(typed, kCompilerPrefix);
-      if (!IsCompilerMethodName(typed, name)) invalid = true;
+      if (!IsValidMethodName(typed, name)) invalid = true;
       const std::string current = CompilerMethodName(slot - 1);
       if (!invalid && name != current) {
         unsigned char old[256];

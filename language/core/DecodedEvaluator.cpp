@@ -144,7 +144,7 @@ struct DecodedArguments : CommandArguments {
   int16_t resume;         // where the tokens go on after the last terminator read
 };
 
-inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result);
+[[gnu::always_inline]] inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result);
 
 // An argument of one number read where it lies, as EvaluateItems begins (the stack's room looked
 // at, no reference asked for); false, with nothing written but what its read notes, for any other
@@ -161,6 +161,20 @@ inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result)
   return false;
 }
 
+// GetBoundVariable with the run's task, its entry read in place.
+[[gnu::always_inline]] inline void ReadBoundVariable(LanguageTask* task, DecodedItem& item, LangValue& value) {
+  const unsigned char* name = item.token + 2;
+  VQ9Variables* table = name[0] != 0 ? ProcessScopeTable(task, item.code) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, name, item.binding) : nullptr;
+  if (!entry) {
+    GetBoundVariable(item.code, name, item.binding, value);
+    return;
+  }
+  ReadEntryValue(entry, value);
+  value.marker = kLangMarkerNone;
+  task->fixedTypeFlag = (reinterpret_cast<const VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) ? 1 : 0;
+}
+
 void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* lent) {
   DecodedArguments& a = static_cast<DecodedArguments&>(arguments);
   DecodedItem* argument = a.argument;
@@ -174,7 +188,7 @@ void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* le
       run.task->referenceModeRequest = 0;
       run.task->refSecondElement = -1;
       DecodedItem& variable = argument[1];
-      GetBoundVariable(variable.code, variable.token + 2, variable.binding, value);
+      ReadBoundVariable(run.task, variable, value);
       *lent = value.tag == kLangText;
       if (!*lent) OwnVariableValue(value);
     }
@@ -262,7 +276,7 @@ inline bool CombineNumberOperands(DecodedRun& run, DecodedItem* item, LangValue&
 
 // One number read where it lies into the result, as the walk moves it there; false for a value of
 // another kind.
-inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result) {
+[[gnu::always_inline]] inline bool ReadOneNumber(DecodedRun& run, DecodedItem& item, LangValue& result) {
   NumberOperand number;
   if (!PlainNumber(run, item, number)) return false;
   result.tag = number.tag;

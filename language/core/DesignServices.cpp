@@ -5,6 +5,7 @@ bool Unknown(int32_t) { return false; }
 void NoResource(int32_t, TbTypeCode, int16_t) {}
 void NoDisplay(int32_t) {}
 void Nothing() {}
+void NotListed(int16_t) {}
 void NotPassed(const StructureNotification&) {}
 int16_t NoneDesignated() { return 0; }
 // Without the design environment no method is renamed.
@@ -23,5 +24,7 @@ const DesignServices ServiceHook<DesignServices>::kStandard = {
     .refreshMethodListDisplay = Nothing,
     .passOnNotification = NotPassed,
     .interfaceProcess = NoneDesignated,
+    .designProcess = NoneDesignated,
+    .projectMethodAdded = NotListed,
     .renameProjectMethod = NotRenamed,
 };

@@ -28,6 +28,10 @@ struct DesignServices {
   void (*passOnNotification)(const StructureNotification& notification) = nullptr;
   // The process that shows the design displays; 0 when none is designated.
   int16_t (*interfaceProcess)() = nullptr;
+  // The design process, which the compiler tells of its results; 0 while none runs.
+  int16_t (*designProcess)() = nullptr;
+  // A project method the language made (a compiler method) listed: the explorer and its groups follow.
+  void (*projectMethodAdded)(int16_t methodNumber) = nullptr;
   // A project method renamed; false, the name given back as it was, when the name is refused.
   bool (*renameProjectMethod)(int16_t methodNumber, std::string* name) = nullptr;
 };

@@ -18,7 +18,7 @@ struct PointerRecord;
 // Which code of a form runs: the form's own method, or the method of one of its objects.
 struct FormCodeIdentity {
   int16_t table = 0;
-  int16_t formNumber = 0;
+  const void* form = nullptr;  // the loaded form, whose number the debugger registered at its loading
   bool object = false;
   unsigned char objectName[64] = {0};  // an object's name, length first
 };

@@ -54,7 +54,7 @@ struct LanguageTask {
   int32_t linesUntilChecks = 0;
 
   // The innermost compiled call running on the process (its stop flag and abort request).
-  struct CompiledEnv* compiledContext = nullptr;
+  struct CompiledContext* compiledContext = nullptr;
   uint8_t abortAsked = 0;  // another process asked this one to abort (written by SetInterruptFlag)
   void* selfObject = nullptr;
   uint8_t errorMethodArmed = 0;
@@ -179,4 +179,4 @@ class LanguageTaskScope {
 };
 
 // True while the running process is being stopped (its taskuser's abort request).
-inline bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
+[[gnu::always_inline]] inline bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }

@@ -15,6 +15,8 @@ bool CheckLine(MethodCall*, int16_t marker) {
 }
 int32_t Enter(MethodCall*, TbHandle, int16_t) { return 0; }
 void Register(int16_t, TbHandle) {}
+void NoFormRegistry(int16_t, const void*) {}
+void NoFormRelease(const void*) {}
 void Leave(int32_t) {}
 void Show(int16_t, bool, bool, MethodCall*) {}
 void Nothing() {}
@@ -27,6 +29,9 @@ int32_t EnterLate(int16_t, MethodCall*, TbHandle, int16_t) { return 0; }
 void Request(int16_t, int16_t) {}
 bool NoFormCode(void*, int16_t) { return false; }
 bool NoCode(int16_t) { return false; }
+bool NoNamedCode(const unsigned char*) { return false; }
+bool NoExpression(TbHandle) { return false; }
+bool NoCallback(void*) { return false; }
 
 }  // namespace
 
@@ -46,12 +51,18 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .requestTrace = Request,
     .openForInterrupt = Nothing,
     .registerMethodCode = Register,
+    .registerForm = NoFormRegistry,
+    .unregisterForm = NoFormRelease,
     .nothingToDo = Yes,
     .enterLateMethod = EnterLate,
     .leaveLateMethod = Leave,
     .pushFormCode = NoFormCode,
     .pushTrigger = NoCode,
     .pushDatabaseMethod = NoCode,
+    .pushProjectMethodByName = NoNamedCode,
+    .pushTableFormula = NoCode,
+    .pushExpression = NoExpression,
+    .pushPluginCallback = NoCallback,
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }

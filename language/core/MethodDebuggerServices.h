@@ -31,6 +31,10 @@ struct MethodDebuggerServices {
   void (*openForInterrupt)();
   // A method's code unpacked: the debugger writes its breakpoints' marks into the line heads.
   void (*registerMethodCode)(int16_t methodNumber, TbHandle code);
+  // A form loaded, and released: the debugger learns the form's number from the loaded form's
+  // address, as the descriptors of a form's and an object's method ask for it.
+  void (*registerForm)(int16_t formNumber, const void* form);
+  void (*unregisterForm)(const void* form);
   // True while nothing in the process could stop or look at a call's frame (no breakpoint or catch
   // armed, no step pending, no debugger window): a call may leave its entry and exit to the moment
   // its frame is made whole.
@@ -46,6 +50,13 @@ struct MethodDebuggerServices {
   bool (*pushFormCode)(void* formContext, int16_t methodNumber);
   bool (*pushTrigger)(int16_t table);
   bool (*pushDatabaseMethod)(int16_t kind);
+  // A project method run by its name, a formula applied to a table's records, an expression run as
+  // text, a plug-in's call-back (its routine): each answers whether it made an entry, which
+  // popTraceList takes away once the code has run.
+  bool (*pushProjectMethodByName)(const unsigned char* name);
+  bool (*pushTableFormula)(int16_t table);
+  bool (*pushExpression)(TbHandle tokens);
+  bool (*pushPluginCallback)(void* routine);
 };
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
@@ -75,6 +86,12 @@ inline void DebuggerLeaveLateMethod(int32_t id) {
 inline void DebuggerRegisterMethodCode(int16_t methodNumber, TbHandle code) {
   if (DebuggerAbsent() || !code) return;
   Installed<MethodDebuggerServices>().registerMethodCode(methodNumber, code);
+}
+inline void DebuggerRegisterForm(int16_t formNumber, const void* form) {
+  if (!DebuggerAbsent() && form) Installed<MethodDebuggerServices>().registerForm(formNumber, form);
+}
+inline void DebuggerUnregisterForm(const void* form) {
+  if (!DebuggerAbsent() && form) Installed<MethodDebuggerServices>().unregisterForm(form);
 }
 // Whether a call may run light: no debugger, or one with nothing to do for it.
 inline bool DebuggerIdle() {
@@ -118,6 +135,26 @@ inline bool DebuggerPushTrigger(int16_t table) {
 }
 inline bool DebuggerPushDatabaseMethod(int16_t kind) {
   return !DebuggerAbsent() && Installed<MethodDebuggerServices>().pushDatabaseMethod(kind);
+}
+inline bool DebuggerPushProjectMethodByName(const unsigned char* name) {
+  if (DebuggerAbsent() || !name) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushProjectMethodByName;
+  return push && push(name);
+}
+inline bool DebuggerPushTableFormula(int16_t table) {
+  if (DebuggerAbsent()) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushTableFormula;
+  return push && push(table);
+}
+inline bool DebuggerPushExpression(TbHandle tokens) {
+  if (DebuggerAbsent()) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushExpression;
+  return push && push(tokens);
+}
+inline bool DebuggerPushPluginCallback(void* routine) {
+  if (DebuggerAbsent()) return false;
+  const auto push = Installed<MethodDebuggerServices>().pushPluginCallback;
+  return push && push(routine);
 }
 
 // The debugger's view of a call a process makes of a project method by its position in the list:

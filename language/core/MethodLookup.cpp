@@ -68,15 +68,6 @@ int16_t CountOf(TbHandle list) {
   return int16_t(n > INT16_MAX ? INT16_MAX : n);
 }
 
-void SortByName(std::vector<int16_t>& index, TbHandle list) {
-  HandleStateSaver lock(list);
-  std::stable_sort(index.begin(), index.end(), [list](int16_t a, int16_t b) {
-    unsigned char na[32], nb[32];
-    EntryName(list, a, na);
-    EntryName(list, b, nb);
-    return CompareNames(na, nb) == kCompareBefore;
-  });
-}
 
 int16_t SearchIndex(const std::vector<int16_t>& index, TbHandle list, const unsigned char* name) {
   int32_t low = 0, high = int32_t(index.size()) - 1;
@@ -190,6 +181,16 @@ int16_t FindMethodByNumber(TbHandle list, int16_t number) {
 
 int16_t FindMethodPosition(int16_t number) { return Methods().list ? FindMethodByNumber(Methods().list, number) : 0; }
 
+void SortMethodIndex(std::vector<int16_t>& index, TbHandle list) {
+  HandleStateSaver lock(list);
+  std::stable_sort(index.begin(), index.end(), [list](int16_t a, int16_t b) {
+    unsigned char na[32], nb[32];
+    EntryName(list, a, na);
+    EntryName(list, b, nb);
+    return CompareNames(na, nb) == kCompareBefore;
+  });
+}
+
 void RebuildMethodIndexes(bool keep) {
   ++Methods().indexStamp;
   Methods().all.clear();
@@ -201,8 +202,8 @@ void RebuildMethodIndexes(bool keep) {
     Methods().all.push_back(i);
     if (!plugins.hidesMethodCode(EntryNumber(Methods().list, i))) Methods().visible.push_back(i);
   }
-  SortByName(Methods().all, Methods().list);
-  SortByName(Methods().visible, Methods().list);
+  SortMethodIndex(Methods().all, Methods().list);
+  SortMethodIndex(Methods().visible, Methods().list);
   Methods().indexesExist = true;
   Methods().indexedList = Methods().list;
   Methods().indexedSize = TbGetHandleSize(Methods().list);
@@ -237,7 +238,7 @@ void LoadMethodNameList() {
   if (!list || (file && file->IsLocal())) Methods().loadedAt = PseudoResourceChangeStamp();
 }
 
-int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
+int16_t LookUpListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
   const uint64_t stamp = PseudoResourceChangeStamp();
   if (at == stamp && site.number != 0) return site.number;
   LoadMethodNameList();
@@ -387,6 +388,20 @@ TableFormListEntry TableFormAt(TbHandle formList, int16_t position) {
   std::memcpy(&form.number, entry + kFormNumberOffset, 2);
   std::memcpy(&form.method, entry + kFormMethodOffset, 2);
   return form;
+}
+
+int16_t AddFormEntry(int16_t table, const uint8_t* entry, int16_t formNumber) {
+  TbHandle forms = TableFormList(TableDescriptor(table));
+  if (!forms || !*forms || TbGetHandleSize(forms) < kFormListHead) return 0;
+  const int16_t count = TableFormCount(forms);
+  if (count == INT16_MAX) return 0;
+  const int32_t at = kFormListHead + int32_t(count) * kFormEntrySize;
+  if (SetMemHandleSizeQuiet(forms, at + kFormEntrySize) != 0) return 0;
+  std::memcpy(*forms + at, entry, kFormEntrySize);
+  std::memcpy(*forms + at + kFormNumberOffset, &formNumber, 2);
+  const int16_t total = int16_t(count + 1);
+  std::memcpy(*forms, &total, 2);
+  return total;
 }
 
 int16_t FindTableForm(TbHandle formList, int16_t formNumber) {

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolbox/values/LangValue.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/values/VObject.h"
 
 constexpr TbTypeCode kMethodListType = TbFourCC("TPQ9");
@@ -49,13 +51,20 @@ uint32_t MethodIndexStamp();
 int16_t FindMethodByNumber(TbHandle list, int16_t number);
 int16_t FindMethodPosition(int16_t number);
 void RebuildMethodIndexes(bool keep);
+// The positions (1-based) of the list's entries sorted by their names as the language compares them.
+void SortMethodIndex(std::vector<int16_t>& index, TbHandle list);
 // Fetches the method list again when the structure changed and rebuilds the indexes when it did.
 void LoadMethodNameList();
 // LoadMethodNameList, then FindProjectMethodNumberOfToken, for a call line that keeps where it
 // looked last: while the pseudo-resource change stamp stands where it stood when the line found its
 // method in a list from a local file, that list is still the one a load would answer (every change
 // of a local list moves the stamp), and the method is answered again. at: that stamp, 0 for none.
-int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at);
+// Answered here while the stamp stands (every call of a recursion asks it), looked up apart otherwise.
+int16_t LookUpListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at);
+inline int16_t FindListedMethodNumber(const uint8_t* token, MethodSite& site, uint64_t& at) {
+  if (at == PseudoResourceChangeStamp() && site.number != 0) return site.number;
+  return LookUpListedMethodNumber(token, site, at);
+}
 
 // The method cache of a dialog's own methods, from 'TPQ9' 0 of the current resource file.
 struct MethodCache;
@@ -83,6 +92,10 @@ struct TableFormListEntry {
 TableFormListEntry TableFormAt(TbHandle formList, int16_t position);  // empty outside the list
 // The position of the form (from 1), searched from the last entry; 0 when absent or for number 0.
 int16_t FindTableForm(TbHandle formList, int16_t formNumber);
+// Appends the 270-byte entry to the table's form list with the form's number in its place and
+// answers its position (from 1); 0 when the table has no list or the list cannot grow (it is then
+// as it was). The caller marks the list changed.
+int16_t AddFormEntry(int16_t table, const uint8_t* entry, int16_t formNumber);
 
 // A method call from outside the language: n full values, slot 0 the result.
 class MethodArgumentList : public VObject {

@@ -1096,7 +1096,7 @@ constexpr uint32_t kStraightKinds = 1u << unsigned(CompiledKind::kParameter) | 1
   return isElse ? SkipElse(w, line) : SkipIf(w, line);
 }
 
-inline int16_t CalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
+[[gnu::always_inline]] inline int16_t CalleeSkip(MethodCall* call, MethodLines& code, int16_t line, bool isElse) {
   int16_t& slot = code.Skip(line);
   if (slot == 0) slot = ScanCalleeSkip(call, code, line, isElse);
   return slot;
@@ -1115,10 +1115,10 @@ enum class StraightEnd : uint8_t { kOther, kEnd };
   const int16_t lines = code.Count();
   do {
     CompiledLine& c = compiled.At(at.line);
-    if (!IsStraightKind(c.kind)) return StraightEnd::kOther;
     const int16_t line = at.line;
     bool on = false;
     bool done = true;
+    // The straight kinds (IsStraightKind), told apart in one dispatch.
     switch (c.kind) {
       case CompiledKind::kParameter:
         done = compiled.AssignParameter(c, task, call);
@@ -1137,7 +1137,8 @@ enum class StraightEnd : uint8_t { kOther, kEnd };
         at.line = on ? int16_t(line + 1) : CalleeSkip(call, code, line, false);
         break;
       case CompiledKind::kElse: at.line = CalleeSkip(call, code, line, true); break;
-      default: ++at.line; break;
+      case CompiledKind::kNext: ++at.line; break;
+      default: return StraightEnd::kOther;
     }
     if (!done) {
       // As the batch's loop leaves a line that declines.
@@ -1644,9 +1645,11 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
 // lines are all straight ones and name no local runs them with no entry in the call chain and no
 // walk (nothing they do reads either), and when they end the method with nothing to look at after
-// them that is the whole call. Anything else (a line of another kind or one that declines, the
-// count to the next check running out, an error or a flag to look at) makes the frame whole where
-// they stopped (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
+// them that is the whole call. With no debugger installed its compiled call lines run in the light
+// frame too (RunLightCall), so that a recursion makes no whole frame while its calls leave nothing
+// to look at. Anything else (a line of another kind or one that declines, the count to the next
+// check running out, an error or a flag to look at) makes the frame whole where they stopped
+// (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
 // or a line names a local; locals: the table of locals the whole frame's walk made.
 // again: the same call line ran this callee alone last (see RunLent), which it did only past these
 // tests, which only other code changes the answers of.
@@ -1810,7 +1813,8 @@ template <bool inPlace, bool apartHere = false>
   // Code not on loan is what the last call ran in this frame (see RunCallOfNumbers).
   if (loan || (code.lines && code.lineCount < 0 && code.lines->Code() == code.code &&
                code.lines->Count() == -code.lineCount &&
-               (again || (!code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine())))) {
+               (again || (!code.lines->HasMarkers() && !task->errorMethodStarting &&
+                          !CurrentLanguageCoreState().debuggerChecksEveryLine)))) {
     if (inPlace) {
       RunLentFrame<true>(caller, code, paramCount, params, task, numbers, again, loan, late);
       return;
@@ -2211,9 +2215,10 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   LentCode code = BorrowMethodCode(entry.number);
   void* self = task->selfObject;
   task->selfObject = nullptr;
-  DebuggerPushTraceList(entry.number, nullptr);
+  // Described in the debugger's call chain by its name, its number taken when it is entered.
+  const bool described = DebuggerPushProjectMethodByName(entry.name);
   RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number, code.lines);
-  DebuggerPopTraceList();
+  if (described) DebuggerPopTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);
   task->deferredError = 0;

@@ -108,6 +108,12 @@ VQ9Variables* GetVariableTable(void* owner, uint8_t scope) {
   }
 }
 
+TbHandle GetVariableTableEntry(const unsigned char* name, bool interprocess) {
+  if (!interprocess && !CurrentLanguageTask()) return nullptr;
+  VQ9Variables* table = interprocess ? InterprocessVariables() : CurrentLanguageTask()->processVariables;
+  return table ? table->GetEntry(name) : nullptr;
+}
+
 bool ReadVariable(void* owner, uint8_t scope, const unsigned char* name, LangValue& value, uint8_t* fixedType,
                   uint8_t* declared, uint32_t* stamp) {
   VQ9Variables* table = GetVariableTable(owner, scope);

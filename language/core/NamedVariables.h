@@ -17,6 +17,9 @@ void ReleaseInterprocessVariables();
 // With an owner (a form context) its table for the scope; else the process's: scope 0 the running
 // call's locals, 1 the process table, 2 the interprocess table; null otherwise.
 VQ9Variables* GetVariableTable(void* owner, uint8_t scope);
+// The entry of the name in the running process's table or, with the flag, the interprocess table;
+// null when absent (or, for a process variable, outside a process).
+TbHandle GetVariableTableEntry(const unsigned char* name, bool interprocess);
 // The same without owner, inline for the evaluator's every variable.
 inline VQ9Variables* ProcessScopeTable(LanguageTask* task, uint8_t scope) {
   if (scope == kScopeLocal) return task->localVariables;

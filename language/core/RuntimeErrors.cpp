@@ -74,9 +74,9 @@ int16_t ActOnErrorDialog(int16_t answer, int16_t code, LanguageTask* task) {
       return 0;
     case kErrorDialogEdit:
       task->breakRequested = 1;
-      // The kept error stops the method; its editor opens on the line in a process of its own.
-      if (const MethodCall* call = task->currentCall; call && FindMethodPosition(call->methodNumber) > 0)
-        Installed<MethodEditorServices>().openMethodAtLine(call->methodNumber, call->lineNumber, nullptr, false);
+      // The kept error stops the method; its editor opens on the line in a process of its own,
+      // whether the method is a project method, a form's or an object's, a trigger or a database method.
+      if (const MethodCall* call = task->currentCall) OpenMethodAtLine(call->methodNumber, call->lineNumber);
       return code;
     default:
       return code;

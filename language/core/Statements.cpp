@@ -3,6 +3,7 @@
 // not assigned, or a call after a target, is runtime error 37.
 #include "language/core/Statements.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "language/core/ArrayElements.h"
@@ -376,21 +377,24 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
     task->fixedTypeFlag = 0;
     return;
   }
-  if (AssignNumberInPlace(entry, value, task)) return;
   VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
   // A text over the text of a variable of no fixed type: the old text goes, the new one takes its place.
   if (e->tag == kLangText && value.tag == kLangText && (e->flags & kVariableFixedTypeFlag) == 0) {
     task->fixedTypeFlag = 0;
-    LangTextPayload old;
-    std::memcpy(&old, e->payload, sizeof old);
-    GiveUpTextBlock(old.handle);
+    // Field by field: the new text was just written so, and a copy of its payload as a whole would
+    // wait for those writes to land.
+    TbHandle old;
+    std::memcpy(&old, e->payload + offsetof(LangTextPayload, handle), sizeof old);
+    GiveUpTextBlock(old);
     e = reinterpret_cast<VariableEntry*>(*entry);
     e->marker = value.marker;
-    std::memcpy(e->payload, &value.text, sizeof value.text);
+    std::memcpy(e->payload + offsetof(LangTextPayload, length), &value.text.length, sizeof value.text.length);
+    std::memcpy(e->payload + offsetof(LangTextPayload, handle), &value.text.handle, sizeof value.text.handle);
     ++e->stamp;
     value.tag = kLangUndefined;
     return;
   }
+  if (AssignNumberInPlace(entry, value, task)) return;
   LangValue current;
   ReadEntryValue(entry, current);
   bool typed = (reinterpret_cast<VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) != 0;

@@ -10,6 +10,7 @@
 // stays its address while the stamp holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -114,7 +115,7 @@ struct VariableBinding {
 
 // The name cut to its first 31 characters.
 void CutVariableName(const unsigned char* name, unsigned char* cut);
-// The value of an entry, shallow; long integers and reals, the common kinds, without a call.
+// The value of an entry, shallow; long integers, reals and texts, the common kinds, without a call.
 void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value);
 inline void ReadEntryValue(TbHandle entry, LangValue& value) {
   const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
@@ -126,6 +127,11 @@ inline void ReadEntryValue(TbHandle entry, LangValue& value) {
     value.tag = e->tag;
     value.marker = e->marker;
     std::memcpy(&value.real, e->payload, sizeof value.real);
+  } else if (e->tag == kLangText) {  // field by field, as the readers of the value read it
+    value.tag = e->tag;
+    value.marker = e->marker;
+    std::memcpy(&value.text.length, e->payload + offsetof(LangTextPayload, length), sizeof value.text.length);
+    std::memcpy(&value.text.handle, e->payload + offsetof(LangTextPayload, handle), sizeof value.text.handle);
   } else {
     ReadEntryValueOfAnyKind(entry, value);
   }

@@ -82,11 +82,11 @@ enum : int32_t {
   kCompilerKeyCount = 15,
 };
 
-// The block every compiled method receives first: the runtime services, a copy of the
+// The process's block that every compiled method receives first: the runtime services, a copy of the
 // real-comparison level, the loops' countdown to their next look at the scheduler, and the stop
 // flag that the services set when the method must be abandoned (an error, an abort), and the abort
 // request another process or the quit sets, taken at the next command call or loop check.
-struct CompiledEnv {
+struct CompiledContext {
   void* const* table;
   double epsilon;
   int32_t budget;
@@ -95,8 +95,8 @@ struct CompiledEnv {
   uint8_t abortRequest;
   uint8_t reserved;
 };
-static_assert(offsetof(CompiledEnv, epsilon) == 8 && offsetof(CompiledEnv, budget) == 16 &&
-              offsetof(CompiledEnv, stop) == 20);
+static_assert(offsetof(CompiledContext, epsilon) == 8 && offsetof(CompiledContext, budget) == 16 &&
+              offsetof(CompiledContext, stop) == 20);
 constexpr int32_t kCompiledLoopBudget = 4096;
 
 // The runtime services, by slot. 0 to 46 are the runtime table of compiled code; the slots after
@@ -141,7 +141,7 @@ enum : int32_t {
   // (env, command, array, size): a local array declared.
   kRtDeclareArray = 57,
   // (env, array, index, kind) -> the element's address, null (the method stopped) outside.
-  kRtElementAddress = 58,
+  kRtAccessElement = 58,
   // (env) -> 1 when the method must stop: the loops' look at the scheduler and the abort.
   kRtLoopCheck = 59,
   // (env, method) at entry -> 0 when the stack is short (the method does not run).
@@ -155,7 +155,7 @@ enum : int32_t {
   kRtFitParameter = 62,
   // (env, scope, name, reference): the reference to a variable (0 local, 1 process, 2 interprocess)
   // that a by-reference command parameter takes.
-  kRtMakeVariableReference = 63,
+  kRtMakeReference = 63,
   // (env, line, call block, count, command, lent count, names, values): the command called through
   // slot 0 at the line, the locals its references name lent to it as kRtRunLineWithLocals lends them.
   kRtCommandCall = 64,
@@ -172,7 +172,7 @@ enum : int16_t {
 // compiled to native code. The directory is a 16-byte head ("Q9NC", version, method count, flags)
 // and one 8-byte entry per method: its number, its parameter count, the kind of its result and the
 // kinds of its first four parameters (kinds below; a method with more parameters takes them as
-// values). A method's entry symbol is "q9m" followed by its number: void (CompiledEnv*, LangValue*
+// values). A method's entry symbol is "q9m" followed by its number: void (CompiledContext*, LangValue*
 // parameter block, int32 count), slot 0 of the block its result.
 constexpr uint32_t kNativeCodeType = 0x4D583634;  // 'MX64'
 constexpr uint32_t kNativeDirectoryMagic = 0x51394E43;  // 'Q9NC'

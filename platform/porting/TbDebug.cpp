@@ -11,6 +11,11 @@ void TbDebugStr(const unsigned char* message) {
   if (log.echoDebugStr) std::fprintf(stderr, "%s\n", log.lastDebugStr.c_str());
 }
 
+void TbDebugger() {
+  static const unsigned char kBreak[] = "\x0e" "debugger break";
+  TbDebugStr(kBreak);
+}
+
 std::string TbLastDebugStr() { return CurrentPortingState().devices.lastDebugStr; }
 
 int32_t TbDebugStrCount() { return CurrentPortingState().devices.debugStrCount; }

@@ -6,5 +6,8 @@
 #include <string>
 
 void TbDebugStr(const unsigned char* message);  // length-prefixed
+// A break into the system's debugger. A running program has none attached, and a trap would end it,
+// so the break is kept as a debugging message like the others.
+void TbDebugger();
 std::string TbLastDebugStr();
 int32_t TbDebugStrCount();

@@ -283,7 +283,9 @@ void ATraceListView::ToggleRow(int32_t row) {
   RefreshRow(row);
 }
 
-void ATraceListView::ContextClick(TbPoint point) {
+void ATraceListView::ContextClick(TbPoint point) { ContextMenu(point); }
+
+void ATraceListView::ContextMenu(TbPoint point) {
   EndEdit(true);
   const unsigned char noTitle[1] = {0};
   TbMenuHandle menu = TbNewMenu(kListMenuID, noTitle);
@@ -404,7 +406,7 @@ bool ABreakListView::DoubleClick(TbPoint, uint16_t) {
   const ABreakDesc* b = TheBreakManager().FindBreakpoint(SelectedSerial());
   if (!b || ProgramIsServer()) return true;
   const int16_t method = b->GetMethodID();
-  if (method > 0) Installed<MethodEditorServices>().openMethodAtLine(method, b->GetLine(), nullptr, false);
+  OpenMethodAtLine(method, b->GetLine());
   return true;
 }
 
@@ -431,8 +433,12 @@ void ACatchListView::UpdateMenu(TbMenuHandle menu) {
 }
 
 bool ACatchListView::StoreText(int32_t serial, bool condition, std::string* text) {
+  if (condition) return TheBreakManager().SetCatchCondition(serial, text);
+  return ReplaceCatchFromText(serial, text);
+}
+
+bool ACatchListView::ReplaceCatchFromText(int32_t serial, std::string* text) {
   ABreakManager& manager = TheBreakManager();
-  if (condition) return manager.SetCatchCondition(serial, text);
   if (!manager.FindCatch(serial)) return false;
   if (ACatchDesc* made = NewCatchFromText(*text)) manager.ReplaceCatch(serial, made);
   // The row shows what the catch now stops on: the new catch's text, or the old one's.
@@ -444,6 +450,7 @@ bool ACatchListView::StoreText(int32_t serial, bool condition, std::string* text
     info.textLength = int16_t(shown.size());
     tree->SetItemInfo(row, info);
   }
+  *text = manager.FindCatch(serial)->GetText().substr(0, 255);
   return true;
 }
 

@@ -33,8 +33,10 @@ class ATraceListView : public ATreeListView {
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
-  // The list's menu at the point (a control-click); the choice acted on.
+  // A control-click opens the list's menu.
   void ContextClick(TbPoint point) override;
+  // The list's menu at the point; the choice acted on.
+  void ContextMenu(TbPoint point);
   // The row's descriptor enabled or disabled, its pictures made again.
   virtual void ToggleRow(int32_t row);
   // A choice of that menu (its menu in the high word, its item in the low).
@@ -122,6 +124,11 @@ class ACatchListView : public ATraceListView {
   int32_t AddCatchRow(int16_t command);
   // A command chosen in the menu's commands adds a catch on it.
   bool TakeMenuChoice(int32_t choice) override;
+  // The catch of that serial number replaced by the catch the text makes (a command, a method, a
+  // variable or, for several tokens, an expression), keeping its serial number; a text that makes
+  // none leaves it as it was. The text becomes the catch's text as it stands; false when no catch
+  // has that serial number.
+  bool ReplaceCatchFromText(int32_t serial, std::string* text);
 
  protected:
   std::vector<ATraceDesc*> Descriptors() const override;

@@ -25,7 +25,6 @@ int16_t UserNumber() {
 }
 
 // The pointer's bits, compared unsigned, order the pairs.
-uintptr_t Key(TbHandle h) { return reinterpret_cast<uintptr_t>(h); }
 
 void SaveArray(const VObjectPtrArray& array, TbTypeCode type) {
   if (CompiledCodeRuns()) return;
@@ -59,31 +58,6 @@ void LoadArray(VObjectPtrArray& array, TbTypeCode type) {
 }
 
 }  // namespace
-
-void AHandleRegistrator::Register(int16_t number, TbHandle handle) {
-  if (!handle) return;
-  auto it = std::lower_bound(fPairs.begin(), fPairs.end(), Key(handle),
-                             [](const auto& p, uintptr_t k) { return Key(p.first) < k; });
-  if (it != fPairs.end() && it->first == handle) return;
-  fPairs.insert(it, {handle, number});
-}
-
-bool AHandleRegistrator::FindNumber(TbHandle handle, int16_t* number) const {
-  auto it = std::lower_bound(fPairs.begin(), fPairs.end(), Key(handle),
-                             [](const auto& p, uintptr_t k) { return Key(p.first) < k; });
-  if (!handle || it == fPairs.end() || it->first != handle) return false;
-  *number = it->second;
-  return true;
-}
-
-int16_t AHandleRegistrator::Unregister(TbHandle handle) {
-  auto it = std::lower_bound(fPairs.begin(), fPairs.end(), Key(handle),
-                             [](const auto& p, uintptr_t k) { return Key(p.first) < k; });
-  if (!handle || it == fPairs.end() || it->first != handle) return 0;
-  const int16_t number = it->second;
-  fPairs.erase(it);
-  return number;
-}
 
 int16_t LineMark(TbHandle line) {
   if (!line || !*line || TbGetHandleSize(line) < kCodeLineHeaderSize) return 0;
@@ -125,7 +99,7 @@ int32_t ABreakManager::AddBreakpoint(const ACodeDesc& code, int16_t line, bool p
     }
   }
   auto* breakpoint = new ABreakDesc(1, clone, line, persistent);
-  if (fBreakpoints.AddBreak(breakpoint) < 0) {
+  if (fBreakpoints.Add(breakpoint) < 0) {
     delete breakpoint;
     return 0;
   }

@@ -5,6 +5,7 @@
 // TheBreakManager(); the interpreter reaches it through the hooks of DebugHooks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,17 +25,45 @@ constexpr int32_t kMsgBreakpointsChanged = 4242;
 constexpr int16_t kMarkStopOnce = -3;
 constexpr uint32_t kShortageMinuteTicks = 3600;
 
-// Pairs (handle, number), kept sorted by the handle's address.
+// Pairs (handle, number), kept sorted by the handle's address: the lines of loaded code with their
+// method, the loaded forms with their number.
+template <typename Handle>
 class AHandleRegistrator : public VObject {
  public:
-  void Register(int16_t number, TbHandle handle);
-  bool FindNumber(TbHandle handle, int16_t* number) const;
-  int16_t Unregister(TbHandle handle);  // 0 when absent
+  // Nothing when the handle is null or already there.
+  void Register(int16_t number, Handle handle) {
+    if (!handle) return;
+    auto it = Find(fPairs, handle);
+    if (it != fPairs.end() && it->first == handle) return;
+    fPairs.insert(it, {handle, number});
+  }
+  bool FindNumber(Handle handle, int16_t* number) const {
+    auto it = Find(fPairs, handle);
+    if (!handle || it == fPairs.end() || it->first != handle) return false;
+    *number = it->second;
+    return true;
+  }
+  // The number paired with the handle, 0 when absent.
+  int16_t Unregister(Handle handle) {
+    auto it = Find(fPairs, handle);
+    if (!handle || it == fPairs.end() || it->first != handle) return 0;
+    const int16_t number = it->second;
+    fPairs.erase(it);
+    return number;
+  }
   void Clear() { fPairs.clear(); }
-  const std::vector<std::pair<TbHandle, int16_t>>& Pairs() const { return fPairs; }
+  const std::vector<std::pair<Handle, int16_t>>& Pairs() const { return fPairs; }
 
  private:
-  std::vector<std::pair<TbHandle, int16_t>> fPairs;
+  static uintptr_t Key(Handle h) { return reinterpret_cast<uintptr_t>(h); }
+  // The first pair whose handle is not below the one given.
+  template <typename Pairs>
+  static auto Find(Pairs& pairs, Handle handle) {
+    return std::lower_bound(pairs.begin(), pairs.end(), Key(handle),
+                            [](const auto& p, uintptr_t k) { return Key(p.first) < k; });
+  }
+
+  std::vector<std::pair<Handle, int16_t>> fPairs;
 };
 
 class ABreakManager : public VObject {
@@ -70,9 +99,10 @@ class ABreakManager : public VObject {
   ACatchDesc* CheckCatches(MethodCall* frame);
 
   // Loaded code and forms.
-  void RegisterForm(int16_t formNumber, TbHandle form) { fForms.Register(formNumber, form); }
-  void UnregisterForm(TbHandle form) { fForms.Unregister(form); }
-  bool FindFormNumber(TbHandle form, int16_t* number) const { return fForms.FindNumber(form, number); }
+  // A loaded form is known by its address while it lives (the forms runtime's form record).
+  void RegisterForm(int16_t formNumber, const void* form) { fForms.Register(formNumber, form); }
+  void UnregisterForm(const void* form) { fForms.Unregister(form); }
+  bool FindFormNumber(const void* form, int16_t* number) const { return fForms.FindNumber(form, number); }
   void RegisterMethodCode(int16_t methodID, TbHandle lines);
   void UnregisterMethodCode(TbHandle lines);
   void MarkMethodCode(TbHandle lines, int16_t methodID);
@@ -103,8 +133,8 @@ class ABreakManager : public VObject {
  private:
   void ArmEveryLineChecks();
 
-  AHandleRegistrator fForms;
-  AHandleRegistrator fCode;
+  AHandleRegistrator<const void*> fForms;
+  AHandleRegistrator<TbHandle> fCode;
   ABreakDescArray fBreakpoints;
   ACatchDescArray fCatches;
   VMsgHandlerArray fListeners;

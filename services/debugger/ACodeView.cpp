@@ -438,8 +438,13 @@ void ACodeView::InvertPress(bool on) {
   if (TbSectRect(&r, &text, &r)) TbInvertRect(&r);
 }
 
+bool ACodeView::IsLargeEnough() const {
+  constexpr int16_t kLeastSide = 20;
+  return fBounds.bottom - fBounds.top >= kLeastSide && fBounds.right - fBounds.left >= kLeastSide;
+}
+
 void ACodeView::StartDrag(TbPoint, ADropDataHandler* handler) {
-  if (!handler || fDragText.empty()) return;
+  if (!handler || fDragText.empty() || !IsLargeEnough()) return;
   handler->AddKind(kDragKindText);
   handler->outline = fPressRect;
 }

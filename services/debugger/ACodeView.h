@@ -54,6 +54,9 @@ class ACodeView : public AView {
   void StartDrag(TbPoint point, ADropDataHandler* handler) override;
   bool GetDragData(uint32_t kind, void** data, int32_t* length) override;
   void EndDrag(TbPoint point, ADropDataHandler* handler) override;
+  // At least 20 pixels each way: smaller, the view neither draws its lines nor drags from them.
+  bool IsLargeEnough() const;
+  bool CanDrawContent() override { return IsLargeEnough(); }
   // The field a line is edited in, laid over the line while it is; the window makes it.
   void SetLineEntry(ATextEditView* entry) { fLineEntry = entry; }
   // A key typed over a selection in a line of the innermost level opens the line for editing, the

@@ -193,8 +193,14 @@ ADebugWindow::~ADebugWindow() { TheBreakManager().RemoveListener(this); }
 
 void ADebugWindow::GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) {
   *out = CurrentDebuggerState().lastWindowRect;
-  *width = 560;
-  *height = 480;
+  *width = 400;
+  *height = 300;
+}
+
+// The base would end the run on Escape as a close, going on with the trace left on.
+bool ADebugWindow::DefaultKey(uint8_t character, uint16_t modifiers) {
+  if (character == kKeyEscape) return false;
+  return AWindowDesc::DefaultKey(character, modifiers);
 }
 
 void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
@@ -208,11 +214,11 @@ void ADebugWindow::CreateViews(const DebuggerSplits& splits) {
   }
   fMethodItem = AddStaticText(this, none, true, empty, nullptr);
   fReasonItem = AddStaticText(this, none, true, empty, nullptr);
-  fCategories = new AWatchTreeView(fStack, true);
+  fCategories = new AWatchView(fStack, true);
   fCategories->Init(this, none, true, empty, nullptr, -1);
   fCalls = new AStackView(fStack);
   fCalls->Init(this, none, true, empty, nullptr, -1);
-  fWatches = new AWatchTreeView(fStack, true, true);
+  fWatches = new AWatchView(fStack, true, true);
   fWatches->Init(this, none, true, empty, nullptr, -1);
   fWatches->ClearRows();  // the categories are the other pane's
   fEntry = new ATextEditView;
@@ -322,6 +328,22 @@ DebuggerLayoutValues ADebugWindow::CurrentLayout() const {
   values.expressionOptions = fWatches ? fWatches->Options() : 0;
   values.categoryOptions = fCategories ? fCategories->Options() : 0;
   return values;
+}
+
+void ADebugWindow::StoreLayout(bool writeResources) {
+  DebuggerLayout layout;
+  layout.values = CurrentLayout();
+  if (writeResources) {
+    StoreResource(layout, kLayoutType);
+    StoreHandle(fWatches->WriteItems(false), kExpressionsType);
+  }
+  DebuggerState& state = CurrentDebuggerState();
+  if (!fStack) return;
+  auto own = state.processes.find(fStack->Owner());
+  if (own == state.processes.end()) return;
+  own->second.layout = layout.values;
+  own->second.laidOut = true;
+  state.lastWindowRect = layout.values.rect;
 }
 
 TbRect ADebugWindow::ScreenRect() const {
@@ -434,16 +456,15 @@ void ADebugWindow::StepOver() {
   if (depth > 0) fStack->StopDepth() = depth;
 }
 
-// The method editor opens the shown method at the line that runs next; the window stays. The server
-// has no method editor. A job printed to the preview is ended first, as an abort ends it: its
-// modal preview would stand over the editor.
+// The method editor opens the shown method at the line that runs next, whatever code it is (a project
+// method, a form's or an object's method, a trigger, a database method): the frame runs that method's
+// stored code. The window stays. The server has no method editor. A job printed to the preview is
+// ended first, as an abort ends it: its modal preview would stand over the editor.
 void ADebugWindow::Edit() {
   if (ProgramIsServer()) return;
   if (CommandState().printPreview) Installed<CommandHostServices>().endPrintJobWithOpenPage();
-  AStackDesc* entry = fShownFrame ? fStack->FindFrame(fShownFrame) : nullptr;
-  if (!entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
-  if (!entry->code->Resolve()) return;
-  Installed<MethodEditorServices>().openMethodAtLine(entry->code->GetCodeNumber(), fCode->NextLine(), nullptr, false);
+  if (!fShownFrame || !fStack->FindFrame(fShownFrame)) return;
+  OpenMethodAtLine(fShownFrame->methodNumber, fCode->NextLine());
 }
 
 void ADebugWindow::StepOut() {
@@ -529,13 +550,9 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t argument, intptr_t object
     case kDebugEditParameter:
       EditParameter(int32_t(argument));
       return true;
-    case kDebugSaveLayout: {
-      DebuggerLayout layout;
-      layout.values = CurrentLayout();
-      StoreResource(layout, kLayoutType);
-      StoreHandle(fWatches->WriteItems(false), kExpressionsType);
+    case kDebugSaveLayout:
+      StoreLayout(true);
       return true;
-    }
     default:
       return false;
   }
@@ -650,6 +667,16 @@ ProcessDebugState* OwnDebugState() {
   return it == processes.end() ? nullptr : &it->second;
 }
 
+// The layout the process's window opens with: the one its last window left, else at its first stop
+// the user's saved one (unless Shift is held), else the defaults at the last debugger rectangle.
+DebuggerLayout GetSavedLayout(const ProcessDebugState& own, bool firstStop) {
+  DebuggerLayout layout;
+  layout.values.rect = CurrentDebuggerState().lastWindowRect;
+  if (own.laidOut) layout.values = own.layout;
+  else if (firstStop && !ReadResource(layout, kLayoutType)) layout.values.rect = CurrentDebuggerState().lastWindowRect;
+  return layout;
+}
+
 // A new window for the process's first stop, or after its window was closed: it opens as the
 // process's last window was left, the first stop taking the user's saved layout and expressions
 // unless Shift is held. It lies in the layer of the window in front of it, so that a stop under a
@@ -659,11 +686,8 @@ ADebugWindow* OpenDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line)
   ToPString(DebuggerTitle(stack, frame), title);
   DebuggerState& state = CurrentDebuggerState();
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
-  DebuggerLayout layout;
-  layout.values.rect = state.lastWindowRect;
   const bool firstStop = !VSystem::IsShiftKeyDown() && own.stops == 0;
-  if (own.laidOut) layout.values = own.layout;
-  else if (firstStop && !ReadResource(layout, kLayoutType)) layout.values.rect = state.lastWindowRect;
+  DebuggerLayout layout = GetSavedLayout(own, firstStop);
   state.lastWindowRect = layout.values.rect;
   TbRect bounds = state.lastWindowRect;
   bounds.bottom = int16_t(bounds.top + std::clamp<int32_t>(bounds.bottom - bounds.top, kMinimumSide, kMostSide));
@@ -680,7 +704,7 @@ ADebugWindow* OpenDebuggerWindow(AStack* stack, MethodCall* frame, int16_t line)
   own.windowLayer = FindWindowEntry(window);
   TbSetPort(&window->port);
   desc->CreateViews(layout.values.splits);
-  AWatchTreeView* expressions = desc->GetWatchView();
+  AWatchView* expressions = desc->GetWatchView();
   // A layout stored before the lists' options were kept holds no expression list's option word.
   if (layout.values.hasOptions && (layout.values.expressionOptions & kWatchExpressionMode)) {
     expressions->SetOptions(layout.values.expressionOptions);
@@ -730,11 +754,9 @@ void CloseDebuggerWindow(ProcessDebugState& own) {
   ADebugWindow* desc = own.window.get();
   if (!desc) return;
   if (desc->HasWindow()) {
-    own.layout = desc->CurrentLayout();
-    own.laidOut = true;
-    CurrentDebuggerState().lastWindowRect = own.layout.rect;
+    desc->StoreLayout(false);
     own.watches.clear();
-    AWatchTreeView* expressions = desc->GetWatchView();
+    AWatchView* expressions = desc->GetWatchView();
     for (int32_t row : expressions->ChildRows(-1))
       if (const AWatch* item = expressions->ItemOfRow(row)) own.watches.emplace_back(item->Clone());
   }
@@ -780,10 +802,14 @@ void ShowDebugWindowAgain() {
   if (own->shown) TbSelectWindow(window);
 }
 
-void ReleaseDebuggerWindow(int16_t process) {
+void DebugProcessEnded(int16_t process) {
+  if (LanguageTask* task = LanguageTaskOfProcess(process)) SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
   auto& processes = CurrentDebuggerState().processes;
   auto it = processes.find(process);
   if (it == processes.end() || !it->second.window || it->second.shown) return;
+  // What was set while the process was debugged is kept in the structure, as the explorer keeps it.
+  TheBreakManager().SaveBreakpoints();
+  TheBreakManager().SaveCatches();
   CloseDebuggerWindow(it->second);
 }
 
@@ -820,9 +846,7 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   process.shown = nullptr;
   if (desc->HasWindow()) {
     // The next stop opens where this one was left, also when the window has to open again.
-    process.layout = desc->CurrentLayout();
-    process.laidOut = true;
-    CurrentDebuggerState().lastWindowRect = process.layout.rect;
+    desc->StoreLayout(false);
     desc->Leave();
     task->debuggerPending = 1;
   } else {

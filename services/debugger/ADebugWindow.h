@@ -16,7 +16,7 @@
 #include "services/debugger/ACodeView.h"
 #include "services/debugger/AStackView.h"
 #include "services/debugger/AWatch.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
@@ -64,6 +64,9 @@ class ADebugWindow : public AWindowDesc {
   void Close(const TbEventRecord&) override;
   void Layout() override;
   void GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) override;
+  // The keys no view took: Tab and Shift-Tab move the keyboard between the views, Return ends the
+  // run without a command (the trace stays on); Escape does nothing here.
+  bool DefaultKey(uint8_t character, uint16_t modifiers) override;
 
   // The splitters are placed at these percentages when the views are made.
   void CreateViews(const DebuggerSplits& splits = {});
@@ -72,6 +75,9 @@ class ADebugWindow : public AWindowDesc {
   DebuggerSplits MeasureSplits() const;
   TbRect ScreenRect() const;
   DebuggerLayoutValues CurrentLayout() const;
+  // The layout as it stands kept for the process's next window; with writeResources also stored as
+  // the user's layout and expressions (the save button and F3).
+  void StoreLayout(bool writeResources);
   ASliderView* FirstSplitter() const { return fFirstSplit; }
   ASliderView* MiddleSplitter() const { return fMiddleSplit; }
   ASliderView* UpperSplitter() const { return fUpperSplit; }
@@ -80,8 +86,8 @@ class ADebugWindow : public AWindowDesc {
   AStackView* GetStackView() const { return fCalls; }
   // The expression pane: a watch tree the user adds rows to (typed in the entry field below it,
   // dropped, pasted, or double-clicked in the category pane).
-  AWatchTreeView* GetWatchView() const { return fWatches; }
-  AWatchTreeView* GetCategoryView() const { return fCategories; }
+  AWatchView* GetWatchView() const { return fWatches; }
+  AWatchView* GetCategoryView() const { return fCategories; }
   ATextEditView* GetWatchEntry() const { return fEntry; }
   // The field over a call chain's parameter being retyped, hidden while none is.
   ATextEditView* GetParameterEntry() const { return fParameterEntry; }
@@ -117,8 +123,8 @@ class ADebugWindow : public AWindowDesc {
   int32_t fShownCall = -1;
   ACodeView* fCode = nullptr;
   AStackView* fCalls = nullptr;
-  AWatchTreeView* fWatches = nullptr;
-  AWatchTreeView* fCategories = nullptr;
+  AWatchView* fWatches = nullptr;
+  AWatchView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
   ATextEditView* fParameterEntry = nullptr;
   ATextEditView* fLineEntry = nullptr;  // over the code's line being edited
@@ -143,8 +149,9 @@ std::string DebuggerTitle(AStack* stack, MethodCall* frame);
 void CloseDebuggerWindow(ProcessDebugState& own);
 // The running process's window left up after a stop goes from the screen, kept for the next stop.
 void HideDebugWindow();
-// The process ends: its window closes.
-void ReleaseDebuggerWindow(int16_t process);
+// The process ends: its trace is off; the window it kept closes, its layout kept, and the breakpoints
+// and catch commands set meanwhile are stored.
+void DebugProcessEnded(int16_t process);
 // The process's window, shown, left up or hidden; null when it has none.
 ADebugWindow* OwnDebuggerWindow(int16_t processNumber);
 // Whether the running process has its window on the screen (shown at a stop or left up after one).

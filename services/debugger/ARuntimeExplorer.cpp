@@ -23,7 +23,7 @@
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/ActivityGauges.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -239,7 +239,7 @@ void ARuntimeExplorer::CreateViews() {
   const unsigned char empty[1] = {0};
   fList = new AExplorerList;
   fListItem = int16_t(fList->Init(this, none, true, empty, nullptr, -1) + 1);
-  fWatches = new AWatchTreeView(nullptr, false, true);
+  fWatches = new AWatchView(nullptr, false, true);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches->SetRefreshInterval(uint32_t(RefreshRate()) * 60);
   FillProcessNames();

@@ -19,7 +19,7 @@
 
 class TROscilloscope;
 class TRLed;
-class AWatchTreeView;
+class AWatchView;
 class TRCellView;
 class TRPlugIn;
 
@@ -144,7 +144,7 @@ class ARuntimeExplorer : public AWindowDesc {
   TRPlugIn* Panel() const;
   TRCellView* ProcessView() const;
   // The watch page's tree of runtime objects.
-  AWatchTreeView* Watches() const { return fWatches; }
+  AWatchView* Watches() const { return fWatches; }
   // The break and catch pages' lists.
   ABreakListView* Breaks() const { return fBreaks; }
   ACatchListView* Catches() const { return fCatches; }
@@ -228,7 +228,7 @@ class ARuntimeExplorer : public AWindowDesc {
   bool fGaugesStale = false;  // drawn over by the grid where no copy could be made
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
-  AWatchTreeView* fWatches = nullptr;
+  AWatchView* fWatches = nullptr;
   ABreakListView* fBreaks = nullptr;
   ACatchListView* fCatches = nullptr;
   int16_t fListItem = -1, fWatchesItem = -1, fBreaksItem = -1, fCatchesItem = -1;

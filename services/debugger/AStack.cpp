@@ -59,6 +59,7 @@ void AStack::EnterCall(MethodCall* frame, TbHandle lines, int16_t lineCount) {
   AStackDesc& top = fEntries.back();
   LanguageTask* task = CurrentLanguageTask();
   top.frame = frame;
+  if (top.code && frame) top.code->TakeEnteredMethod(frame->methodNumber);
   top.callNumber = fChanges;
   top.locals = task->localVariables;
   top.self = task->selfObject;
@@ -123,6 +124,18 @@ int32_t ProcessSerialOf(int16_t process) {
   return entry ? entry->serial : 0;
 }
 
+void DebugProcessStarted() {
+  const int16_t n = CurrentProcessNumber();
+  if (n <= 0) return;
+  ProcessDebugState& process = CurrentDebuggerState().processes[n];
+  // The window goes before the chain its views read.
+  process.window.reset();
+  process = ProcessDebugState{};
+  process.stack = std::make_unique<AStack>(n);
+  process.task = CurrentLanguageTask();
+  process.serial = ProcessSerialOf(n);
+}
+
 AStack* CurrentStack() {
   const int16_t n = CurrentProcessNumber();
   if (n <= 0) return nullptr;
@@ -133,14 +146,7 @@ AStack* CurrentStack() {
   ProcessDebugState& process = state.processes[n];
   const int32_t serial = ProcessSerialOf(n);
   // A new process in the slot of an ended one starts a new chain, window and layout.
-  if (!process.stack || process.task != task || process.serial != serial) {
-    // The window goes before the chain its views read.
-    process.window.reset();
-    process = ProcessDebugState{};
-    process.stack = std::make_unique<AStack>(n);
-    process.task = task;
-    process.serial = serial;
-  }
+  if (!process.stack || process.task != task || process.serial != serial) DebugProcessStarted();
   state.lastStack = process.stack.get();
   state.lastEntry = &process;
   state.lastProcess = n;

@@ -31,6 +31,9 @@ struct AStackDesc {
   bool spare = false;           // code is one of the chain's reused method descriptors
 };
 
+// The call entries, outermost first; a push or pop allocates only the code descriptor.
+using AStackDescArray = std::vector<AStackDesc>;
+
 class AStack {
  public:
   explicit AStack(int16_t owner) : fOwner(owner) {}
@@ -67,7 +70,7 @@ class AStack {
   int32_t& StopDepth() { return fStopDepth; }
 
  private:
-  std::vector<AStackDesc> fEntries;
+  AStackDescArray fEntries;
   std::vector<AProcDesc*> fSpares;  // owned
   int32_t fChanges = 0;
   std::string fStopReason;
@@ -77,6 +80,9 @@ class AStack {
   int32_t fStopDepth = 0;
 };
 
+// The running process starts its life in the debugger: a new chain, no window, no layout kept. It is
+// told at the process's first call, which a new process in the slot of an ended one makes too.
+void DebugProcessStarted();
 // The running process's chain, made at its first call; null outside a language process.
 AStack* CurrentStack();
 // The chain of process n, null when it has none.

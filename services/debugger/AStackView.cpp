@@ -11,7 +11,7 @@
 #include "services/debugger/ADebugWindow.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/IndexedStrings.h"

@@ -7,6 +7,7 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbMemory.h"
 #include "services/debugger/AStack.h"
+#include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
@@ -124,8 +125,10 @@ bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::strin
   const bool ok = line && failed == 0;
   if (error) *error = failed;
   if (ok) *text = DebugValueText(value, flags);
-  DisposeValue(value);
   task->localVariables = savedLocals;
   task->currentCall = savedCall;
+  // A pointer to a local of another call than the shown one says whose, as a variable's row does.
+  if (ok) *text += PointedCallSuffix(value, stack, frame);
+  DisposeValue(value);
   return ok;
 }

@@ -200,21 +200,10 @@ std::vector<ClientListedSelection> ServerNamedSelections() {
 
 const char* const kScopeHeadings[] = {"Local variables", "Process variables", "Interprocess variables"};
 
-// The method of the call whose locals are the table, empty when no call of the chain has them.
-std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals) {
-  for (int32_t i = stack && locals ? stack->Count() - 1 : -1; i >= 0; --i) {
-    const AStackDesc* entry = stack->Entry(i);
-    if (!entry || entry->locals != locals || !entry->code) continue;
-    unsigned char name[256] = {0};
-    entry->code->GetName(name, 255, true);
-    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
-  }
-  return {};
-}
 
 VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
   switch (scope) {
-    case 0: return stack && frame && stack->IndexOfFrame(frame) >= 0 ? stack->GetLocals(frame) : nullptr;
+    case 0: return GetLocalVariables(stack, frame);
     case 1: return CurrentLanguageTask() ? CurrentLanguageTask()->processVariables : nullptr;
     case 2: return InterprocessVariables();
     default: return nullptr;
@@ -363,7 +352,7 @@ std::unique_ptr<AWatch> WatchItemAtTokenPosition(TbHandle code, int16_t position
   return item;  // the code ends inside the run
 }
 
-void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) {
+void InsertLineObjects(WatchChildren* children, AStack* stack, MethodCall* frame, int16_t line) {
   const AStackDesc* entry = stack && frame ? stack->FindFrame(frame) : nullptr;
   if (!entry || !entry->lines) return;
   for (int16_t l = int16_t(line - 1); l <= line; ++l) {
@@ -384,6 +373,10 @@ void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t li
   }
 }
 
+void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) {
+  InsertLineObjects(children, stack, frame, line);
+}
+
 void AWatchVariables::Expanding(WatchChildren* children) {
   children->emplace_back(new AWatchVarInterp);
   children->emplace_back(new AWatchVarProcess);
@@ -396,22 +389,33 @@ void AWatchVariables::Expanding(WatchChildren* children) {
 AWatchVariableTable::AWatchVariableTable(int16_t scope)
     : AWatchCategory(kWatchVariableTable + scope, kScopeHeadings[std::clamp<int16_t>(scope, 0, 2)]), fScope(scope) {}
 
-void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+VQ9Variables* GetLocalVariables(AStack* stack, MethodCall* frame) {
+  return stack && frame && stack->IndexOfFrame(frame) >= 0 ? stack->GetLocals(frame) : nullptr;
+}
+
+void InsertVariables(WatchChildren* children, VQ9Variables* table, int16_t kind) {
   constexpr int32_t kMostRows = 500;
-  VQ9Variables* table = VariableTable(fScope, stack, frame);
   for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
     TbHandle entry = table->EntryAt(i);
     if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
     const auto* name = reinterpret_cast<const unsigned char*>(*entry);
     std::string text(reinterpret_cast<const char*>(name + 1), std::min<uint8_t>(name[0], 31));
-    if (fScope == 0) children->emplace_back(new AWatchLocalVariable(std::move(text)));
-    else children->emplace_back(new AWatchVariable(fScope, std::move(text)));
+    if (kind == 0) children->emplace_back(new AWatchLocalVariable(std::move(text)));
+    else children->emplace_back(new AWatchVariable(kind, std::move(text)));
   }
 }
 
-void AWatchVarParam::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+void InsertParameters(WatchChildren* children, AStack* stack, MethodCall* frame) {
   if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return;
   for (int16_t n = 0; n <= frame->paramCount; ++n) children->emplace_back(new AWatchVarParameter(n));
+}
+
+void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+  InsertVariables(children, VariableTable(fScope, stack, frame), fScope);
+}
+
+void AWatchVarParam::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+  InsertParameters(children, stack, frame);
 }
 
 uint8_t ElementKind(uint8_t array);
@@ -516,16 +520,7 @@ bool AWatchIndexable::GetValueText(AStack* stack, MethodCall* frame, std::string
     }
   } else if (fIndex == kWholeValue || IsLangArrayType(value.tag) || value.tag == kLangBlob) {
     *text = ElementText(value, fIndex, ValueTextFlags());
-    // A pointer to a local of another call than the shown one says whose.
-    PointerRecord target{};
-    if (value.tag == kLangPointer && fIndex == kWholeValue && ReadPointerRecord(value, target) &&
-        target.kind == kPointerKindVariable && target.scope == 0 && target.level > 0 && CurrentLanguageTask()) {
-      VQ9Variables* locals = LocalTableAtLevel(target.level);
-      if (locals && !(stack && frame && stack->IndexOfFrame(frame) >= 0 && stack->GetLocals(frame) == locals)) {
-        const std::string method = MethodOfLocals(stack ? stack : CurrentStack(), locals);
-        if (!method.empty()) *text += " (" + method + ")";
-      }
-    }
+    if (fIndex == kWholeValue) *text += PointedCallSuffix(value, stack, frame);
   } else {
     *text = ElementText(value, kWholeValue, ValueTextFlags());
   }
@@ -1171,7 +1166,7 @@ void AWatchSearchDestination::Expanding(WatchChildren* children) {
   const NextQuery next = NextQueryOfProcess();
   switch (next.destination) {
     case kToSet: children->emplace_back(new AWatchSet(kWatchSet, next.name)); break;
-    case kToNamedSelection: children->emplace_back(new AWatchSet(kWatchNamedSelection, next.name)); break;
+    case kToNamedSelection: children->emplace_back(new AWatchNamedSelection(next.name)); break;
     case kToVariable:
       if (next.scope >= kScopeLocal && next.scope <= kScopeInterprocess && !next.name.empty())
         children->emplace_back(new AWatchVariable(next.scope, next.name));
@@ -1319,6 +1314,29 @@ std::string AWatchWebRunningTasks::GetName() const { return InfoName(18); }
 bool AWatchWebRunningTasks::GetValueText(AStack*, MethodCall*, std::string* text) {
   *text = WebFigures(kWebProcessesItem, Web().processCounts);
   return true;
+}
+
+// The method of the call whose locals are the table, empty when no call of the chain has them.
+std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals) {
+  for (int32_t i = stack && locals ? stack->Count() - 1 : -1; i >= 0; --i) {
+    const AStackDesc* entry = stack->Entry(i);
+    if (!entry || entry->locals != locals || !entry->code) continue;
+    unsigned char name[256] = {0};
+    entry->code->GetName(name, 255, true);
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  return {};
+}
+
+std::string PointedCallSuffix(const LangValue& value, AStack* stack, MethodCall* frame) {
+  PointerRecord target{};
+  if (value.tag != kLangPointer || !ReadPointerRecord(value, target) || target.kind != kPointerKindVariable ||
+      target.scope != 0 || target.level <= 0 || !CurrentLanguageTask())
+    return {};
+  VQ9Variables* locals = LocalTableAtLevel(target.level);
+  if (!locals || (stack && frame && stack->IndexOfFrame(frame) >= 0 && stack->GetLocals(frame) == locals)) return {};
+  const std::string method = MethodOfLocals(stack ? stack : CurrentStack(), locals);
+  return method.empty() ? std::string() : " (" + method + ")";
 }
 
 bool IsServersOwnSetName(const std::string& name) {
@@ -1550,14 +1568,14 @@ bool AWatchSets::NeedsRebuild() { return ProgramIsServer() && ServerOwnSets().si
 void AWatchNamedSelections::Expanding(WatchChildren* children) {
   if (ProgramIsServer()) {
     for (const ClientListedSelection& s : ServerNamedSelections())
-      children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name));
+      children->emplace_back(new AWatchNamedSelection(s.name));
     fBuiltCount = children->size();
     return;
   }
   if (!ClientIsConnected()) return;
   bool ok = false;
   for (const ClientListedSelection& s : ClientServerNamedSelections(&ok))
-    children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name, s.table, s.count, true));
+    children->emplace_back(new AWatchNamedSelection(s.name, s.table, s.count, true));
 }
 
 bool AWatchNamedSelections::NeedsRebuild() { return ProgramIsServer() && ServerNamedSelections().size() != fBuiltCount; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/debugger/AWatch.h"
@@ -165,11 +166,19 @@ class AWatchSet : public AWatch {
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
 
- private:
+ protected:
   std::string fName;
   int16_t fTable;
   int32_t fCount;
   bool fListed;  // the table and count are the server's
+};
+
+// A named selection: a set's row of the other kind, with the table and count it holds.
+class AWatchNamedSelection : public AWatchSet {
+ public:
+  explicit AWatchNamedSelection(std::string name, int16_t table = 0, int32_t count = 0, bool listed = false)
+      : AWatchSet(kWatchNamedSelection, std::move(name), table, count, listed) {}
+  AWatch* Clone() const override { return new AWatchNamedSelection(fName, fTable, fCount, fListed); }
 };
 
 // On the server both lists are the server's own, rebuilt when their length changes; on a client
@@ -225,6 +234,15 @@ class AWatchLineObjects : public AWatchCategory {
   AWatch* Clone() const override { return new AWatchLineObjects; }
   int16_t GetIconID() const override { return 873; }
 };
+
+// The rows a category lists, added to its children in order: the variables of a table (kind 0 its
+// locals by name, 1 the process's, 2 the interprocess ones; nothing without a table), the parameters
+// $0 to $n of the level's call, the objects named on the line before the shown one and on the shown
+// line (each once). The level's locals: none outside the chain.
+void InsertVariables(WatchChildren* children, VQ9Variables* table, int16_t kind);
+void InsertParameters(WatchChildren* children, AStack* stack, MethodCall* frame);
+void InsertLineObjects(WatchChildren* children, AStack* stack, MethodCall* frame, int16_t line);
+VQ9Variables* GetLocalVariables(AStack* stack, MethodCall* frame);
 
 // The row a token of a method line stands for, null for a token that names no object.
 std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* token);
@@ -614,6 +632,10 @@ class AWatchConstant : public AWatch {
 std::string WatchBracketedTable(int16_t table);
 int16_t WatchTableCount();
 std::string WatchSizeText(int64_t bytes);
+// The method of the call whose locals are the table, empty when no call of the chain has them.
+std::string MethodOfLocals(AStack* stack, const VQ9Variables* locals);
+// For a pointer to a local of another call than the frame's, " (" that call's method ")"; else empty.
+std::string PointedCallSuffix(const LangValue& value, AStack* stack, MethodCall* frame);
 
 // The categories of the tree, in the order the tree shows them; the objects of the line only where a
 // method's line is shown.

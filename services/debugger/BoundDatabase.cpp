@@ -1,7 +1,7 @@
 #include "services/debugger/BoundDatabase.h"
 
-#include <algorithm>
 #include <cstring>
+#include <fnmatch.h>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -15,14 +15,14 @@
 namespace {
 
 constexpr char kDefaultFolder[] = "Server Database";
-constexpr char kResourceExtension[] = ".RSR";
+// The resource files the scan opens, matched without regard to letter case as the other platform's
+// file system matches them; the match's last four characters are the extension.
+constexpr char kResourcePattern[] = "*.RSR";
+constexpr size_t kResourceExtensionLength = 4;
 const char* const kStructureExtensions[] = {"", ".Q9B", ".Q9C"};
 
-bool EndsWithResourceExtension(const std::string& name) {
-  constexpr size_t n = sizeof kResourceExtension - 1;
-  if (name.size() <= n) return false;
-  return std::equal(name.end() - n, name.end(), kResourceExtension,
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+bool MatchesResourcePattern(const std::string& name) {
+  return name.size() > kResourceExtensionLength && fnmatch(kResourcePattern, name.c_str(), FNM_CASEFOLD) == 0;
 }
 
 // Marks are compared in full: equal lengths and equal characters.
@@ -51,12 +51,12 @@ bool FindBoundDatabaseIn(const std::string& folder, TbFileSpec* spec, const unsi
   if (!std::filesystem::is_directory(folder, error)) return false;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.is_regular_file(error) && EndsWithResourceExtension(entry.path().filename().string()))
+    if (entry.is_regular_file(error) && MatchesResourcePattern(entry.path().filename().string()))
       files.push_back(entry.path());
   for (const std::filesystem::path& file : files) {
     if (!CarriesMark(file, mark)) continue;
     const std::string name = file.filename().string();
-    const std::string base = name.substr(0, name.size() - (sizeof kResourceExtension - 1));
+    const std::string base = name.substr(0, name.size() - kResourceExtensionLength);
     for (const char* extension : kStructureExtensions) {
       const std::filesystem::path structure = std::filesystem::path(folder) / (base + extension);
       if (!std::filesystem::is_regular_file(structure, error)) continue;

@@ -1,121 +1,99 @@
 #include "services/debugger/BreakpointDialog.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
-#include "platform/porting/TbWindows.h"
+#include "platform/porting/TbPorts.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/DebuggerState.h"
 #include "services/debugger/TraceDescs.h"
-#include "toolbox/dialogs/ATextEditView.h"
-#include "toolbox/dialogs/WindowFramework.h"
-#include "toolbox/system/ProcessWindows.h"
-#include "toolbox/values/PStrings.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 
 namespace {
 
-ABreakpointDialog*& OpenDialog() { return CurrentDebuggerState().breakpointDialog; }
+constexpr char kForm[] = "BreakPoint";
+constexpr char kLocation[] = "vLocation";
+constexpr char kCondition[] = "vCondition";
+constexpr char kSkipCount[] = "vSkipCount";
+constexpr char kDisabled[] = "bDisabled";
+constexpr char kTemporary[] = "cBreakv5";
+constexpr char kPersistent[] = "cBreakv6";
+constexpr int16_t kWindowType = 5;
 
+DialogContext*& OpenDialogNow() { return CurrentDebuggerState().breakpointDialog; }
+
+int16_t HeldSkipCount(int32_t typed) { return int16_t(std::clamp<int32_t>(typed, 0, kMostSkipCount)); }
+
+bool Aborting() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
+
+// Between two steps the skip count is held to its range and the condition is shown as the language
+// writes it, so what the user sees is what the breakpoint will test.
+void FollowTyping(DialogContext* c, ABreakDesc* breakpoint) {
+  RetainDialog(c);
+  const int32_t skip = GetDialogVariableLong(c, kSkipCount);
+  if (skip != HeldSkipCount(skip)) SetDialogVariableLong(c, kSkipCount, HeldSkipCount(skip));
+  const std::string typed = DialogVariableString(c, kCondition);
+  const std::string condition = breakpoint->SetCondition(typed);
+  if (condition != typed) SetDialogVariableString(c, kCondition, condition);
+  ReleaseDialog(c);
+}
 
 }  // namespace
 
-ABreakpointDialog* OpenBreakpointDialog() { return OpenDialog(); }
-
-void ABreakpointDialog::CreateViews() {
-  unsigned char text[256];
-  ToPString(fBreak->GetText(), text);
-  AddStaticText(this, TbRect{10, 10, 28, 390}, true, text, nullptr);
-  // The edit fields take their texts as C strings.
-  const unsigned char empty[1] = {0};
-  fCondition = new ATextEditView;
-  fCondition->Init(this, TbRect{36, 90, 54, 390}, true, empty, nullptr, -1);
-  fCondition->SetText(reinterpret_cast<const unsigned char*>(fBreak->GetConditionText().c_str()));
-  fSkip = new ATextEditView;
-  fSkip->Init(this, TbRect{62, 90, 80, 150}, true, empty, nullptr, -1);
-  fSkip->SetText(reinterpret_cast<const unsigned char*>(std::to_string(fBreak->GetSkipCount()).c_str()));
-  ToPString("Condition", text);
-  AddStaticText(this, TbRect{36, 10, 54, 85}, true, text, nullptr);
-  ToPString("Skip count", text);
-  AddStaticText(this, TbRect{62, 10, 80, 85}, true, text, nullptr);
-  struct Control {
-    int32_t command;
-    TbRect bounds;
-    const char* title;
-    int16_t (*add)(AWindowDesc*, const TbRect&, bool, const unsigned char*, const ItemAttributes*);
-  };
-  const Control kControls[] = {
-      {kBreakDialogDisabled, {88, 10, 106, 150}, "Disabled", AddCheckBox},
-      {kBreakDialogTemporary, {112, 10, 130, 150}, "Temporary", AddRadioButton},
-      {kBreakDialogPersistent, {112, 160, 130, 390}, "Kept with the database", AddRadioButton},
-      {kBreakDialogCancel, {140, 230, 160, 300}, "Cancel", AddPushButton},
-      {kBreakDialogOK, {140, 310, 160, 390}, "OK", AddPushButton},
-  };
-  for (const Control& c : kControls) {
-    ToPString(c.title, text);
-    fItems[c.command] = c.add(this, c.bounds, true, text, nullptr);
-    if (AView* view = GetItem(fItems[c.command])) view->SetCommand(c.command);
-  }
-  SetItemValue(fItems[kBreakDialogDisabled], fBreak->IsDisabled() ? 1 : 0);
-  SetItemValue(fItems[kBreakDialogTemporary], fBreak->IsPersistent() ? 0 : 1);
-  SetItemValue(fItems[kBreakDialogPersistent], fBreak->IsPersistent() ? 1 : 0);
-  if (fNew) EnableWindowItem(this, fItems[kBreakDialogTemporary], false);
-  SetFocus(fCondition);
-}
-
-TbPoint ABreakpointDialog::ItemPoint(int32_t command) const {
-  TbRect r{};
-  if (command == 10) r = fCondition->GetBounds();
-  else if (command == 11) r = fSkip->GetBounds();
-  else if (command >= kBreakDialogOK && command <= kBreakDialogPersistent) r = GetItemRect(fItems[command]);
-  return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
-}
-
-bool ABreakpointDialog::DoCommand(int32_t command, intptr_t, intptr_t) {
-  switch (command) {
-    case kBreakDialogOK:
-      Apply();
-      fAccepted = true;
-      SetDismissCode(kDismissClose);
-      return true;
-    case kBreakDialogCancel:
-      SetDismissCode(kDismissClose);
-      return true;
-    case kBreakDialogTemporary:
-    case kBreakDialogPersistent:
-      SetItemValue(fItems[command == kBreakDialogTemporary ? kBreakDialogPersistent : kBreakDialogTemporary], 0);
-      SetItemValue(fItems[command], 1);
-      return true;
-    default:
-      return command == kBreakDialogDisabled;
-  }
-}
-
-void ABreakpointDialog::Apply() {
-  fBreak->SetCondition(fCondition->GetText());
-  const long skip = std::strtol(fSkip->GetText().c_str(), nullptr, 10);
-  fBreak->SetSkipCount(int16_t(std::clamp<long>(skip, 0, kMostSkipCount)));
-  fBreak->SetDisabled(GetItemValue(fItems[kBreakDialogDisabled]) != 0);
-  fBreak->SetPersistent(GetItemValue(fItems[kBreakDialogPersistent]) == 1);
-}
+DialogContext* OpenBreakpointDialog() { return OpenDialogNow(); }
 
 bool ABreakManager::EditBreakpoint(int32_t serial, bool isNew) {
   ABreakDesc* breakpoint = FindBreakpoint(serial);
-  if (!breakpoint) return false;
+  if (!breakpoint || !gCurrentTaskUser || Aborting()) return false;
   TbPort* saved = TbGetPort();
-  const unsigned char title[] = "\x0A" "Breakpoint";
-  TbWindowPtr window = NewProcessWindow(TbRect{120, 120, 290, 520}, true, title, true, 0, kTbInFrontOfAll, true, 0);
-  if (!window) return false;
-  ABreakpointDialog dialog(breakpoint, isNew);
-  dialog.Open(window);
-  TbSetPort(&window->port);
-  dialog.CreateViews();
-  OpenDialog() = &dialog;
-  RunWindowModal(&dialog);
-  OpenDialog() = nullptr;
-  if (TbIsWindow(window)) TbDisposeWindow(window);
+  DialogContext* context = NewDialogContext(true);
+  if (!context) return false;
+  const std::string opened = breakpoint->GetConditionText();
+  SetDialogVariableString(context, kLocation, breakpoint->GetText());
+  SetDialogVariableString(context, kCondition, opened);
+  SetDialogVariableLong(context, kSkipCount, breakpoint->GetSkipCount());
+  if (isNew) SetDialogVariableLong(context, kTemporary, 0);
+  DialogContext* c = OpenDialog(kForm, nullptr, kDialogModal, kWindowType, false, context, false);
+  if (!c) {
+    DiscardDialogContext(context);
+    TbSetPort(saved);
+    return false;
+  }
+  bool accepted = false;
+  if (!c->closed) {
+    RetainDialog(c);
+    // A breakpoint just added from the margin is one the user wants kept.
+    if (isNew) EnableDialogObject(c, kTemporary, false);
+    SetDialogVariableLong(c, kDisabled, breakpoint->IsDisabled() ? 1 : 0);
+    SetDialogVariableLong(c, kTemporary, breakpoint->IsPersistent() ? 0 : 1);
+    SetDialogVariableLong(c, kPersistent, breakpoint->IsPersistent() ? 1 : 0);
+    ReleaseDialog(c);
+    OpenDialogNow() = c;
+    unsigned char object[32] = {0};
+    bool cancelled = false, ended = false;
+    while (!(ended = RunDialogStep(c, object, &cancelled)) && !Aborting()) FollowTyping(c, breakpoint);
+    OpenDialogNow() = nullptr;
+    // The breakpoint may have gone while the dialog ran (the explorer's list, another process).
+    if (FindBreakpoint(serial) != breakpoint) {
+      breakpoint = nullptr;
+    } else if (!ended || cancelled) {
+      breakpoint->SetCondition(opened);
+    } else {
+      accepted = true;
+      breakpoint->SetCondition(DialogVariableString(c, kCondition));
+      if ((GetDialogVariableLong(c, kDisabled) != 0) != breakpoint->IsDisabled())
+        breakpoint->SetDisabled(!breakpoint->IsDisabled());
+      breakpoint->SetPersistent(GetDialogVariableLong(c, kPersistent) == 1);
+      breakpoint->SetSkipCount(HeldSkipCount(GetDialogVariableLong(c, kSkipCount)));
+    }
+  }
+  CloseDialog(c, false);
   TbSetPort(saved);
-  if (!dialog.Accepted()) return false;
+  if (!accepted) return false;
   if (breakpoint->IsPersistent()) SetLineMarks(breakpoint->GetMethodID(), serial, breakpoint->GetLine());
   NotifyListeners();
   return true;

@@ -1,5 +1,7 @@
 #include "services/debugger/DebugHooks.h"
 
+#include <cstring>
+
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/CompiledCodeServices.h"
@@ -110,8 +112,8 @@ bool PushFormCode(void* formContext, int16_t methodNumber) {
   if (!Installed<FormServices>().describeFormCode(formContext, methodNumber, &identity)) return false;
   TbHandle table = identity.table > 0 ? TableDescriptor(identity.table) : nullptr;
   const int32_t pushed = identity.object
-                             ? PushObjectMethod(table, identity.formNumber, methodNumber, identity.objectName)
-                             : PushFormMethod(table, identity.formNumber);
+                             ? PushObjectMethod(table, identity.form, methodNumber, identity.objectName)
+                             : PushFormMethod(table, identity.form);
   return pushed != 0;
 }
 
@@ -122,8 +124,13 @@ bool PushDatabaseMethodOfKind(int16_t kind) { return PushDatabaseMethod(kind) !=
 void PushTraceList(int16_t methodNumber, const unsigned char* name) {
   if (Compiled()) return;
   if (methodNumber > 0 || !name) PushInterpretedMethod(methodNumber);
-  else PushDesc(new AProcDesc(name));
+  else PushProjectMethodByName(name);
 }
+
+bool PushNamedMethod(const unsigned char* name) { return PushProjectMethodByName(name) != 0; }
+bool PushFormulaOf(int16_t table) { return PushTableFormula(table > 0 ? TableDescriptor(table) : nullptr) != 0; }
+bool PushExpressionTokens(TbHandle tokens) { return PushExpression(tokens) != 0; }
+bool PushCallback(void* routine) { return PushPluginCallback(routine) != 0; }
 
 void PopTraceList() {
   if (!Compiled()) PopCall();
@@ -161,25 +168,46 @@ int32_t PushProjectMethod(int16_t methodNumber) {
   return PushInterpretedMethod(methodNumber);
 }
 
-int32_t PushFormMethod(TbHandle table, int16_t formNumber) {
+int32_t PushFormMethod(TbHandle table, const void* form) {
   if (Compiled()) return 0;
-  if (InDialogVariableScope() || !table) return PushDesc(new ALayoutDesc(nullptr, 0));
+  int16_t formNumber = 0;
+  if (InDialogVariableScope() || !table || !TheBreakManager().FindFormNumber(form, &formNumber))
+    return PushDesc(new ALayoutDesc(nullptr, 0));
   return PushDesc(new ALayoutDesc(table, FindTableForm(TableFormList(table), formNumber)));
 }
 
-int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumber, const unsigned char* objectName) {
+int32_t PushObjectMethod(TbHandle table, const void* form, int16_t methodNumber, const unsigned char* objectName) {
   if (Compiled()) return 0;
   const unsigned char none[1] = {0}, unknownForm[3] = {2, '?', '?'};
   if (!objectName) objectName = none;
-  if (InDialogVariableScope() || !table)
+  int16_t formNumber = 0;
+  if (InDialogVariableScope() || !table || !TheBreakManager().FindFormNumber(form, &formNumber))
     return PushDesc(new AScriptDynaDesc(nullptr, 0, methodNumber, unknownForm, objectName));
-  const TableFormListEntry form = TableFormAt(TableFormList(table), FindTableForm(TableFormList(table), formNumber));
-  return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, form.name, objectName));
+  const TableFormListEntry entry = TableFormAt(TableFormList(table), FindTableForm(TableFormList(table), formNumber));
+  return PushDesc(new AScriptDynaDesc(table, formNumber, methodNumber, entry.name, objectName));
 }
 
 int32_t PushDatabaseMethod(int16_t kind) { return Compiled() ? 0 : PushDesc(new ADBProcDesc(kind)); }
 
 int32_t PushTrigger(TbHandle table) { return Compiled() ? 0 : PushDesc(new ATriggerDesc(table)); }
+
+int32_t PushProjectMethodByName(const unsigned char* name) {
+  if (Compiled() || !name) return 0;
+  AStack* stack = Chain();
+  if (stack && stack->Count() == 0) stack->IgnoreTrace() = false;
+  unsigned char shortName[32] = {0};
+  shortName[0] = uint8_t(name[0] > 31 ? 31 : name[0]);
+  std::memcpy(shortName + 1, name + 1, shortName[0]);
+  return PushDesc(new AProcDesc(shortName));
+}
+
+int32_t PushTableFormula(TbHandle table) { return Compiled() ? 0 : PushDesc(new AFileFormulaDesc(table)); }
+
+// Neither descriptor keeps what it was given (the tokens, the routine): the row names the code's
+// kind, and their descriptors' context is a subtable's, which these run in none of.
+int32_t PushExpression(TbHandle) { return Compiled() ? 0 : PushDesc(new AExpressionDesc()); }
+
+int32_t PushPluginCallback(void*) { return Compiled() ? 0 : PushDesc(new AExternalCallBackDesc()); }
 
 void PopCall() {
   if (AStack* stack = Chain()) stack->PopCall();
@@ -255,12 +283,21 @@ const MethodDebuggerServices& DebuggerMethodServices() {
       .requestTrace = RequestTrace,
       .openForInterrupt = nullptr,
       .registerMethodCode = RegisterCode,
+      .registerForm = [](int16_t formNumber, const void* form) { TheBreakManager().RegisterForm(formNumber, form); },
+      .unregisterForm =
+          [](const void* form) {
+            if (ABreakManager* manager = CurrentDebuggerState().breakManager.get()) manager->UnregisterForm(form);
+          },
       .nothingToDo = NothingToDo,
       .enterLateMethod = EnterLateMethod,
       .leaveLateMethod = LeaveLateMethod,
       .pushFormCode = PushFormCode,
       .pushTrigger = PushTriggerOf,
       .pushDatabaseMethod = PushDatabaseMethodOfKind,
+      .pushProjectMethodByName = PushNamedMethod,
+      .pushTableFormula = PushFormulaOf,
+      .pushExpression = PushExpressionTokens,
+      .pushPluginCallback = PushCallback,
   };
   return services;
 }

@@ -24,11 +24,20 @@ int32_t PushProjectMethod(int16_t methodNumber);
 // The pushes that describe the other kinds of code, each matched by a PopCall once the code has run;
 // each answers the chain's change counter, 0 when nothing was pushed (compiled code runs, or the
 // process keeps no chain). Run in a dialog's own variables, a form's and an object's method are
-// described without their form. A form is given by its table and number.
-int32_t PushFormMethod(TbHandle table, int16_t formNumber);
-int32_t PushObjectMethod(TbHandle table, int16_t formNumber, int16_t methodNumber, const unsigned char* objectName);
+// described without their form. A form is given by its table and the loaded form, whose number the
+// break manager registered when it was loaded.
+int32_t PushFormMethod(TbHandle table, const void* form);
+int32_t PushObjectMethod(TbHandle table, const void* form, int16_t methodNumber, const unsigned char* objectName);
 int32_t PushDatabaseMethod(int16_t kind);
 int32_t PushTrigger(TbHandle table);
+// A project method by its name (at most 31 characters), its number taken when the call is entered.
+int32_t PushProjectMethodByName(const unsigned char* name);
+// A formula applied to the records of a table.
+int32_t PushTableFormula(TbHandle table);
+// An expression run as text (its tokens).
+int32_t PushExpression(TbHandle tokens);
+// A plug-in's call-back into the language.
+int32_t PushPluginCallback(void* routine);
 void PopCall();
 // False when the interpreter is to clear the mark (a stop once, or a stale breakpoint).
 bool DebugCheckLine(MethodCall* frame, int16_t mark);

@@ -31,7 +31,7 @@ void InstallDebuggerHooks() {
   dispatcher.closePendingDebugWindow = HideDebugWindow;
   InstallHook<DispatcherServices>(dispatcher);
   ProcessEndServices ends = Installed<ProcessEndServices>();
-  ends.releaseDebuggerWindow = ReleaseDebuggerWindow;
+  ends.releaseDebuggerWindow = DebugProcessEnded;
   InstallHook<ProcessEndServices>(ends);
   // Each shortage is counted for the runtime explorer; the debugger frees nothing.
   MemoryShortageServices shortage = Installed<MemoryShortageServices>();

@@ -17,7 +17,7 @@
 #include "services/debugger/AWatch.h"
 
 class ABreakManager;
-class ABreakpointDialog;
+struct DialogContext;
 class ADebugWindow;
 class AStack;
 struct LanguageTask;
@@ -94,7 +94,7 @@ struct DebuggerState {
   void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)
   bool explorerOpening = false;
   int32_t explorerRefreshRate = 2;          // seconds, shared by the explorer and its watch page
-  ABreakpointDialog* breakpointDialog = nullptr;  // the properties window open now
+  DialogContext* breakpointDialog = nullptr;  // the properties dialog open now
   // The code's cursor over its breakpoint margin, read from the resources once.
   TbCursor marginCursor{};
   int8_t marginCursorRead = -1;  // -1 not yet, 0 missing, 1 read

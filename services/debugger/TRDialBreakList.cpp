@@ -10,7 +10,7 @@
 #include "services/debugger/ABreakListView.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/ARuntimeExplorer.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebuggerState.h"
 #include "services/debugger/TRPlugIn.h"

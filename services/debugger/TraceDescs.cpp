@@ -5,8 +5,10 @@
 
 #include "language/core/CodeDescriptors.h"
 #include "language/core/EvalCursor.h"
+#include "language/core/HandleStreams.h"
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/MethodCode.h"
+#include "language/core/TableDescriptors.h"
 #include "language/core/TokenReader.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
@@ -79,8 +81,10 @@ int32_t ATraceDesc::ReadContent(VStreamVIT& stream, int32_t) {
   if (!err) err = stream.GetWord(&disabled);
   if (!err) err = stream.GetWord(&fSkipCount);
   DisposeMemHandleRef(&fCondition);
-  if (!err) err = stream.GetBlock(&fCondition);
+  if (!err) err = ReadHandleFromStream(stream, &fCondition);
   fDisabled = disabled != 0;
+  // A skip count kept with the database lets its passes go again once read back, as it did when set.
+  fSkipsLeft = fSkipCount > 0 ? fSkipCount : int16_t(0);
   return err;
 }
 
@@ -88,7 +92,7 @@ int32_t ATraceDesc::WriteContent(VStreamVIT& stream) const {
   int32_t err = stream.PutWord(fReserved);
   if (!err) err = stream.PutWord(fDisabled ? 1 : 0);
   if (!err) err = stream.PutWord(fSkipCount);
-  if (!err) err = stream.PutBlock(fCondition);
+  if (!err) err = WriteHandleToStream(stream, fCondition);
   return err;
 }
 
@@ -120,7 +124,13 @@ ABreakDesc::ABreakDesc(int16_t format, ACodeDesc* code, int16_t line, bool persi
 
 ABreakDesc::~ABreakDesc() { delete fCode; }
 
-int16_t ABreakDesc::GetMethodID() const { return fCode ? fCode->GetCodeNumber() : 0; }
+// A trigger's descriptor is numbered with its table's number: its lines are those of the table's
+// trigger method, which the marks and the method editor know by that method's number.
+int16_t ABreakDesc::GetMethodID() const {
+  if (!fCode) return 0;
+  if (fCode->GetKind() == kCodeTrigger) return DescriptorTriggerMethod(static_cast<const ATriggerDesc*>(fCode)->GetTable());
+  return fCode->GetCodeNumber();
+}
 
 int32_t ABreakDesc::ReadContent(VStreamVIT& stream, int32_t context) {
   int32_t err = ATraceDesc::ReadContent(stream, context);
@@ -239,7 +249,7 @@ ACatchExpression::~ACatchExpression() { DisposeMemHandleRef(&fExpression); }
 int32_t ACatchExpression::ReadContent(VStreamVIT& stream, int32_t context) {
   int32_t err = ATraceDesc::ReadContent(stream, context);
   DisposeMemHandleRef(&fExpression);
-  if (!err) err = stream.GetBlock(&fExpression);
+  if (!err) err = ReadHandleFromStream(stream, &fExpression);
   if (fExpression && TbGetHandleSize(fExpression) == 0) DisposeMemHandleRef(&fExpression);
   fText = DebugLineText(fExpression, 0);
   return err;
@@ -247,7 +257,7 @@ int32_t ACatchExpression::ReadContent(VStreamVIT& stream, int32_t context) {
 
 int32_t ACatchExpression::WriteContent(VStreamVIT& stream) const {
   int32_t err = ATraceDesc::WriteContent(stream);
-  if (!err) err = stream.PutBlock(fExpression);
+  if (!err) err = WriteHandleToStream(stream, fExpression);
   return err;
 }
 
@@ -273,9 +283,11 @@ VStreamableObject* ATraceDescArray::ReplaceAt(int32_t index, VStreamableObject* 
   return old;
 }
 
-int32_t ABreakDescArray::AddBreak(ABreakDesc* breakpoint) {
-  const int32_t index = AddObject(breakpoint);
-  if (index >= 0) NoteMethod(breakpoint->GetMethodID());
+int32_t ABreakDescArray::Add(const void* element) {
+  const int32_t index = ATraceDescArray::Add(element);
+  VStreamableObject* object = nullptr;
+  std::memcpy(&object, element, sizeof object);
+  if (index >= 0 && object) NoteMethod(static_cast<ABreakDesc*>(object)->GetMethodID());
   return index;
 }
 
@@ -287,28 +299,28 @@ bool ABreakDescArray::MayHaveBreaks(int16_t methodID) const {
   return std::binary_search(fMethods.begin(), fMethods.end(), methodID);
 }
 
-void ABreakDescArray::DisposeObject(int32_t index, VStreamableObject* element) {
+void ABreakDescArray::DisposeItem(int32_t index, VStreamableObject* element) {
   if (auto* b = static_cast<ABreakDesc*>(element); b && b->GetMethodID() != 0) {
     auto it = std::lower_bound(fMethods.begin(), fMethods.end(), b->GetMethodID());
     if (it != fMethods.end() && *it == b->GetMethodID()) fMethods.erase(it);
   }
-  ATraceDescArray::DisposeObject(index, element);
+  ATraceDescArray::DisposeItem(index, element);
 }
 
-bool ABreakDescArray::AcceptVersion(int32_t& version) const {
+bool ABreakDescArray::CheckVersion(int32_t& version) const {
   const bool accepted = version >= kBreakArrayVersion;
   version = kBreakArrayVersion;
   return accepted;
 }
 
-// The base reads into the array through AddObject: the method set is rebuilt after it, and the
-// breakpoints whose method no longer resolves go.
+// The base reads into the array through Add, which notes each method; the breakpoints whose method
+// no longer resolves go.
 int32_t ABreakDescArray::ReadContent(VStreamVIT& stream, int32_t context) {
-  fMethods.clear();
   const int32_t err = ATraceDescArray::ReadContent(stream, context);
-  fMethods.clear();
-  if (err) return err;
-  for (int32_t i = 0; i < GetCount(); ++i) NoteMethod(Break(i)->GetMethodID());
+  if (err) {
+    fMethods.clear();
+    return err;
+  }
   for (int32_t i = GetCount() - 1; i >= 0; --i)
     if (!Break(i)->GetCode() || !Break(i)->GetCode()->Resolve()) DeleteAt(i);
   return 0;
@@ -324,7 +336,7 @@ int32_t ABreakDescArray::WriteContent(VStreamVIT& stream) const {
   return err;
 }
 
-VStreamableObject* ACatchDescArray::NewObjectForTag(int32_t kind) {
+VStreamableObject* ACatchDescArray::CreateItem(int32_t kind) {
   switch (uint32_t(kind)) {
     case kCatchKindCommand: return new ACatchCommand;
     case kCatchKindMethod: return new ACatchMethod;
@@ -334,11 +346,11 @@ VStreamableObject* ACatchDescArray::NewObjectForTag(int32_t kind) {
   }
 }
 
-int32_t ACatchDescArray::GetObjectTag(const VStreamableObject* element) const {
+int32_t ACatchDescArray::GetItemKind(const VStreamableObject* element) const {
   return int32_t(static_cast<const ACatchDesc*>(element)->GetKind());
 }
 
-bool ACatchDescArray::AcceptVersion(int32_t& version) const {
+bool ACatchDescArray::CheckVersion(int32_t& version) const {
   const bool accepted = version >= kCatchArrayVersion;
   version = kCatchArrayVersion;
   return accepted;

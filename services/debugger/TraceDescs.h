@@ -180,10 +180,12 @@ class ABreakDescArray : public ATraceDescArray {
   ABreakDescArray() : ATraceDescArray(false) {}
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
-  int32_t AddBreak(ABreakDesc* breakpoint);
-  VStreamableObject* NewObjectForTag(int32_t) override { return new ABreakDesc; }
-  void DisposeObject(int32_t index, VStreamableObject* element) override;
-  bool AcceptVersion(int32_t& version) const override;
+  // Every way in (the reading too) notes the breakpoint's method in the method set.
+  int32_t Add(const void* element) override;
+  int32_t Add(ABreakDesc* breakpoint) { return AddObject(breakpoint); }
+  VStreamableObject* CreateItem(int32_t) override { return new ABreakDesc; }
+  void DisposeItem(int32_t index, VStreamableObject* element) override;
+  bool CheckVersion(int32_t& version) const override;
   ABreakDesc* Break(int32_t index) const { return static_cast<ABreakDesc*>(GetObject(index)); }
   // The quick test before a scan: whether the method may have breakpoints.
   bool MayHaveBreaks(int16_t methodID) const;
@@ -196,9 +198,9 @@ class ABreakDescArray : public ATraceDescArray {
 class ACatchDescArray : public ATraceDescArray {
  public:
   ACatchDescArray() : ATraceDescArray(true) {}
-  VStreamableObject* NewObjectForTag(int32_t kind) override;
-  int32_t GetObjectTag(const VStreamableObject* element) const override;
-  bool AcceptVersion(int32_t& version) const override;
+  VStreamableObject* CreateItem(int32_t kind) override;
+  int32_t GetItemKind(const VStreamableObject* element) const override;
+  bool CheckVersion(int32_t& version) const override;
   ACatchDesc* Catch(int32_t index) const { return static_cast<ACatchDesc*>(GetObject(index)); }
 };
 

@@ -85,8 +85,8 @@ std::unique_ptr<AWatch> MakeWatchItem(int32_t kind, int32_t category) {
     case kStoredProcess: return std::make_unique<AWatchVariable>(int16_t(1), std::string());
     case kStoredLocal: return std::make_unique<AWatchLocalVariable>(std::string());
     case kStoredParameter: return std::make_unique<AWatchVarParameter>(int16_t(0));
-    case kWatchSet:
-    case kWatchNamedSelection: return std::make_unique<AWatchSet>(kind, std::string());
+    case kWatchSet: return std::make_unique<AWatchSet>(kind, std::string());
+    case kWatchNamedSelection: return std::make_unique<AWatchNamedSelection>(std::string());
     case kWatchSemaphore: return std::make_unique<AWatchSemaphore>(std::string());
     case kWatchFile: return std::make_unique<AWatchFile>(int16_t(1));
     case kWatchField: return std::make_unique<AWatchField>(int16_t(1), int16_t(1));

@@ -116,7 +116,7 @@ int32_t ADialQ9::RunModal() {
     ended = RunDialogStep(fContext, name, &cancelled, DialogEventCallback);
     if (ended) {
       result = HandleObject(CurrentPageOf(fContext), name, cancelled, &ended);
-      AfterEnd(cancelled);
+      AfterClose(cancelled);
     } else if (!fFinished && name[0] != 0) {
       RetainDialog(fContext);
       result = HandleObject(CurrentPageOf(fContext), name, cancelled, &ended);

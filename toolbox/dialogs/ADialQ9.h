@@ -45,7 +45,7 @@ class ADialQ9 : public VMsgHandler {
                                  bool enabledActive);
   virtual void BeforeOpen() {}
   virtual void AfterOpen() {}
-  virtual void AfterEnd(bool) {}
+  virtual void AfterClose(bool) {}
   // An activated object (its variable's name in eventName); clearing ended keeps the dialog open.
   virtual int32_t HandleObject(int16_t, const unsigned char*, bool, bool*) { return 0; }
   virtual void MenuCommand(int16_t, int16_t, uint16_t) {}

@@ -262,14 +262,18 @@ void VPainter::SetBackColor(int32_t index) { SetBackRGB(GetLookColor(index)); }
 
 void VPainter::SetTextColor(int32_t index) { SetTextRGB(GetLookColor(index)); }
 
+// The same colour again keeps the pen or brush made for it: a printed page sets the colours of
+// every object it draws, most of them the colours it has.
 void VPainter::SetLineRGB(COLORREF color) {
-  fLineColor = PaletteRule(color & 0xFFFFFF);
-  fPenChanged = 1;
+  const COLORREF line = PaletteRule(color & 0xFFFFFF);
+  if (line != fLineColor) fPenChanged = 1;
+  fLineColor = line;
 }
 
 void VPainter::SetFillRGB(COLORREF color) {
-  fFillColor = PaletteRule(color & 0xFFFFFF);
-  fBrushChanged = 1;
+  const COLORREF fill = PaletteRule(color & 0xFFFFFF);
+  if (fill != fFillColor) fBrushChanged = 1;
+  fFillColor = fill;
 }
 
 void VPainter::SetBackRGB(COLORREF color) {
@@ -356,8 +360,8 @@ void VPainter::GetLinePatternBits(uint8_t bits[8]) const { std::memcpy(bits, fLi
 void VPainter::GetFillPatternBits(uint8_t bits[8]) const { std::memcpy(bits, fFillPattern.rows, 8); }
 
 void VPainter::SetLineSize(double size) {
+  if (size != fLineSize) fPenChanged = 1;
   fLineSize = size;
-  fPenChanged = 1;
 }
 
 int16_t VPainter::SetDrawMode(int16_t mode) {

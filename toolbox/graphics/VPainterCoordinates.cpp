@@ -73,6 +73,8 @@ void VPainter::PushZoom(double fx, double fy) {
   fOriginX = int32_t(fOriginX * fx);
   fOriginY = int32_t(fOriginY * fy);
   fZoomActive = (fZoomX != 1.0 || fZoomY != 1.0) ? 1 : 0;
+  // A pen's width follows the zoom: the pen is made again.
+  if (fx != 1.0 || fy != 1.0) fPenChanged = 1;
 }
 
 void VPainter::PopZoom() {
@@ -81,9 +83,12 @@ void VPainter::PopZoom() {
   if (fy != 0) fZoomY /= fy;
   if (fx != 0) fZoomX /= fx;
   fZoomActive = (fZoomX != 1.0 || fZoomY != 1.0) ? 1 : 0;
+  if (fx != 1.0 || fy != 1.0) fPenChanged = 1;
 }
 
 void VPainter::SetScale(double sx, double sy) {
+  // A pen's width follows the scale, and some patterned brushes are plain greys when scaled.
+  if (sx != fScaleX || sy != fScaleY) fPenChanged = fBrushChanged = 1;
   fScaleX = sx;
   fScaleY = sy;
   fScaleActive = (sx != 1.0 || sy != 1.0) ? 1 : 0;

@@ -71,10 +71,10 @@ void VPainter::MakePen() {
   HPEN pen = ExtCreatePen(style, width, &brush, 0, nullptr);
   if (bitmap) DeleteObject(bitmap);
   if (fCurrentDCMode == kModeLine && fCurrentDC) ::SetTextColor(fCurrentDC, fLineColor);
-  if (pen) {
-    if (fCurrentPen) DeleteObject(fCurrentPen);
-    fCurrentPen = pen;
-  }
+  // A pen that could not be made is tried again at the next use.
+  if (!pen) return;
+  if (fCurrentPen) DeleteObject(fCurrentPen);
+  fCurrentPen = pen;
   fPenChanged = 0;
 }
 
@@ -122,8 +122,8 @@ void VPainter::SelectBrush(bool withNullPen) {
     if (brush) {
       if (fCurrentBrush) DeleteObject(fCurrentBrush);
       fCurrentBrush = brush;
+      fBrushChanged = 0;
     }
-    fBrushChanged = 0;
   }
   fBrushStack.Push(Held(fCurrentBrush ? SelectInto(fCurrentBrush) : HGDIOBJ()));
   SetDCMode(kModeFill);

@@ -29,26 +29,26 @@ void VObjectPtrArray::SetObject(int32_t index, VStreamableObject* object) {
   std::memcpy(ElementAt(index), &object, sizeof object);
 }
 
-VStreamableObject* VObjectPtrArray::NewObjectForTag(int32_t) { return nullptr; }
+VStreamableObject* VObjectPtrArray::CreateItem(int32_t) { return nullptr; }
 
-int32_t VObjectPtrArray::GetObjectTag(const VStreamableObject*) const { return 0; }
+int32_t VObjectPtrArray::GetItemKind(const VStreamableObject*) const { return 0; }
 
-void VObjectPtrArray::DisposeObject(int32_t, VStreamableObject* element) { delete element; }
+void VObjectPtrArray::DisposeItem(int32_t, VStreamableObject* element) { delete element; }
 
-bool VObjectPtrArray::AcceptVersion(int32_t& version) const {
+bool VObjectPtrArray::CheckVersion(int32_t& version) const {
   version = 1;
   return true;
 }
 
 void VObjectPtrArray::DisposeObjects() {
   for (int32_t i = fCount - 1; i >= 0; --i) {
-    DisposeObject(i, GetObject(i));
+    DisposeItem(i, GetObject(i));
     SetObject(i, nullptr);
   }
 }
 
 void VObjectPtrArray::DeleteAt(int32_t index) {
-  if (index >= 0 && index < fCount && fOwnsObjects) DisposeObject(index, GetObject(index));
+  if (index >= 0 && index < fCount && fOwnsObjects) DisposeItem(index, GetObject(index));
   VArray::DeleteAt(index);
 }
 
@@ -56,7 +56,7 @@ void VObjectPtrArray::DeleteRange(int32_t index, int32_t n) {
   if (index < 0 || index >= fCount || n <= 0) return;
   if (n > fCount - index) n = fCount - index;
   if (fOwnsObjects) {
-    for (int32_t i = index + n - 1; i >= index; --i) DisposeObject(i, GetObject(i));
+    for (int32_t i = index + n - 1; i >= index; --i) DisposeItem(i, GetObject(i));
   }
   VArray::DeleteRange(index, n);
 }
@@ -68,12 +68,12 @@ void VObjectPtrArray::DeleteAll() {
 
 int32_t VObjectPtrArray::WriteContent(VStreamVIT& stream) const {
   int32_t version = 1;
-  AcceptVersion(version);
+  CheckVersion(version);
   if (int32_t err = stream.PutLong(-version)) return err;
   int32_t err = stream.PutLong(fCount);
   for (int32_t i = 0; i < fCount && err == 0; ++i) {
     const VStreamableObject* element = GetObject(i);
-    if (fTagged) err = stream.PutLong(GetObjectTag(element));
+    if (fTagged) err = stream.PutLong(GetItemKind(element));
     if (err == 0) err = element->WriteContent(stream);
   }
   return err;
@@ -85,7 +85,7 @@ int32_t VObjectPtrArray::ReadContent(VStreamVIT& stream, int32_t context) {
   if (int32_t err = stream.GetLong(&version)) return err;
   if (version >= 0 || version == INT32_MIN) return kNotAnObjectArray;  // the lowest has no positive
   version = -version;
-  if (!AcceptVersion(version)) return kNotAnObjectArray;
+  if (!CheckVersion(version)) return kNotAnObjectArray;
   int32_t count = 0;
   int32_t err = stream.GetLong(&count);
   if (err == 0) err = ReserveForStream(stream, count);
@@ -114,7 +114,7 @@ int32_t VObjectPtrArray::ReadElements(VStreamVIT& stream, int32_t count, int32_t
     if (fTagged) {
       if (int32_t err = stream.GetLong(&tag)) return err;
     }
-    VStreamableObject* element = NewObjectForTag(tag);
+    VStreamableObject* element = CreateItem(tag);
     if (!element) return kTbMemFullErr;
     if (int32_t err = element->ReadContent(stream, context)) {
       delete element;

@@ -19,12 +19,12 @@ class VObjectPtrArray : public VArray {
   void DeleteRange(int32_t index, int32_t n) override;
   void DeleteAll() override;
 
-  virtual VStreamableObject* NewObjectForTag(int32_t tag);  // null by default
-  virtual int32_t GetObjectTag(const VStreamableObject* element) const;
-  virtual void DisposeObject(int32_t index, VStreamableObject* element);
+  virtual VStreamableObject* CreateItem(int32_t tag);  // null by default
+  virtual int32_t GetItemKind(const VStreamableObject* element) const;
+  virtual void DisposeItem(int32_t index, VStreamableObject* element);
   // In: the version found in a stream; out: the version this class writes. Answers whether the
   // found version can be read.
-  virtual bool AcceptVersion(int32_t& version) const;
+  virtual bool CheckVersion(int32_t& version) const;
 
   void DisposeObjects();  // every element disposed of and set to null; the count stays
 

@@ -116,7 +116,10 @@ class CompileCommandTest : public LanguageProcessFixture {
   void Choose(int16_t item, std::vector<std::pair<VDialQ9* (*)(), Step>> steps) {
     static int16_t chosen;
     chosen = item;
-    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | chosen); });
+    Follow(Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | chosen); }), std::move(steps));
+  }
+  // The steps done as above while process n runs.
+  void Follow(int16_t n, std::vector<std::pair<VDialQ9* (*)(), Step>> steps) {
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     size_t next = 0;
@@ -289,6 +292,26 @@ TEST_F(CompileCommandTest, TheEditorGoesToTheNextAndThePreviousError) {
   while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
+// Going to the next error while the window is open selects that message in the tree; a method with an
+// error is drawn bold, its messages plain.
+TEST_F(CompileCommandTest, GoingToTheNextErrorSelectsItInTheOpenWindow) {
+  Methods({{"Faulty", {"$x:=1", "$y:=1", "$x:=\"a\"", "$y:=\"b\""}}});
+  Choose(kDesignCompileItem, {{Compiler, Check([] {
+                                 GoToCompilerError(true);
+                                 HierItem selected = GetHierListSelectedItem(List());
+                                 ASSERT_NE(selected, nullptr);
+                                 unsigned char text[256];
+                                 GetHierListItemText(selected, text);
+                                 EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]).substr(0, 3), "4: ");
+                                 EXPECT_EQ(reinterpret_cast<HierListItem*>(*selected)->style, 0);
+                                 HierItem method = List()->firstItem;
+                                 ASSERT_NE(method, nullptr);
+                                 EXPECT_EQ(reinterpret_cast<HierListItem*>(*method)->style, 1);
+                               })},
+                              {Compiler, Click(Compiler, "bClose")}});
+  EXPECT_EQ(gOpened.line, 4);
+}
+
 // The design menus' File > Close, chosen while the window is in front, closes it; the window is made
 // with the compiler's icon and registered under its kind, whose handler closes it too.
 TEST_F(CompileCommandTest, FileCloseAndTheKindsCloseCloseTheWindow) {
@@ -349,6 +372,33 @@ TEST_F(CompileCommandTest, WhatAnOpenEditorShowsIsStoredAndCompiled) {
   if (MethodEditor* open = FindMethodEditor(1)) open->Close(false);
   while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
   EXPECT_EQ(FindMethodEditor(1), nullptr);
+}
+
+// What the compiler tells the design process: 1 (also the toolbar's compile button) opens the
+// compiler window, the result of a compile or a syntax check is shown in the message window, and
+// any other value shows nothing.
+TEST_F(CompileCommandTest, TheCompilersMessagesOpenItsWindowOrShowTheResult) {
+  Methods({{"Good", {"$x:=1"}}});
+  static uint16_t value;
+  auto told = [this](uint16_t v) {
+    value = v;
+    return Spawn([](LanguageTask*) { CompilerProcessMessage(value); });
+  };
+  Follow(told(kCompilerOpenWindowValue), {{Compiler, Click(Compiler, "bClose")}});
+  for (int16_t result : {kCompilerMessageFullFailed, kCompilerMessageFullDone, kCompilerMessageCheckFailed,
+                         kCompilerMessageCheckDone}) {
+    SCOPED_TRACE(result);
+    static int16_t shown;
+    shown = result;
+    Follow(told(uint16_t(result)),
+           {{Message, Check([] { EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), CompilerText(shown)); })},
+            {Message, Click(Message, "bShowCompilerWindow")},
+            {Compiler, Click(Compiler, "bClose")}});
+  }
+  for (uint16_t other : {0, 2, 56, 58, 59}) {
+    SCOPED_TRACE(other);
+    Follow(told(other), {});
+  }
 }
 
 TEST_F(CompileCommandTest, ACleanStructureCompilesToNativeCode) {

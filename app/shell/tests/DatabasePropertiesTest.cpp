@@ -1273,6 +1273,15 @@ TEST_F(DatabasePropertiesTest, TheCompilerPageKeepsTheSettingsAndTheMethodNamesI
   EXPECT_EQ(named("Compiler_Params"), declarations) << "the method took its slot's new name";
   EXPECT_EQ(named("Compiler_Methods"), 0);
 
+  // A name the language does not read as one name: no name is stored.
+  steps = toCompilerPage();
+  for (Step s : {Click("vCompilerMethodNameS_1"), Type("a+b"), Click("Apply")}) steps.push_back(s);
+  ChooseProperties(steps);
+  const std::vector<uint8_t> kept = Stored(TbFourCC("CMN#"), 0);
+  ASSERT_EQ(kept.size(), 160u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.data() + 1), kept[0]), "Compiler_Variables");
+  EXPECT_EQ(named("Compiler_Params"), declarations);
+
   // Back to the plain text type: its length is no longer stored.
   steps = toCompilerPage();
   for (Step s : {ChoosePopUp("tDefaultAlpha", 1), Click("Apply")}) steps.push_back(s);

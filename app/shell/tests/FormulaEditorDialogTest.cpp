@@ -72,6 +72,28 @@ TEST_F(FormulaEditorDialog, ACancelLeavesTheCallersTokens) {
   });
 }
 
+// On a block of tokens: none given makes one, freed again on a cancel; an accepted one is the caller's.
+TEST_F(FormulaEditorDialog, TheTokensEditorMakesTheBlockAndFreesItOnACancel) {
+  RunWithEvents([&] {
+    TbHandle tokens = nullptr;
+    TbPostEvent(kTbKeyDown, 0x1B);
+    EXPECT_FALSE(EditFormulaTokens(0, &tokens, 3, true));
+    EXPECT_EQ(tokens, nullptr);
+    TbFlushEvents(kTbEveryEvent, 0);
+    Type("2*3\r");
+    EXPECT_TRUE(EditFormulaTokens(0, &tokens, 3, true));
+    ASSERT_NE(tokens, nullptr);
+    EXPECT_EQ(FormulaText(0, tokens), "2*3");
+    const std::string before(*tokens, size_t(TbGetHandleSize(tokens)));
+    Type("+1");
+    TbPostEvent(kTbKeyDown, 0x1B);
+    EXPECT_FALSE(EditFormulaTokens(0, &tokens, 3, true));
+    ASSERT_NE(tokens, nullptr);
+    EXPECT_EQ(std::string(*tokens, size_t(TbGetHandleSize(tokens))), before) << "the block given, as it was";
+    TbDisposeHandle(tokens);
+  });
+}
+
 TEST_F(FormulaEditorDialog, AnAssignmentIsRefusedOnlyWhereTheCallerSaysSo) {
   RunWithEvents([&] {
     for (const int32_t kind : {0, 3}) {
@@ -266,6 +288,22 @@ TEST_F(FormulaEditorLists, TheRoutineListByNameHoldsTheEnabledCommandsInNameOrde
   EXPECT_EQ(names.back(), "DoubleIt") << "methods after the commands";
   EXPECT_NE(std::find(names.begin(), names.end(), "SUBSTRING"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "SUM"), names.end()) << "a command the enabler refuses";
+}
+
+// The methods follow the commands in the order in which the language compares names (the case of
+// letters aside), as the method list's own index is sorted.
+TEST_F(FormulaEditorLists, TheMethodsAreListedInTheLanguagesNameOrder) {
+  AddMethod(3, "DOUBLEZ", {"$0:=3"});
+  AddMethod(4, "doubleA", {"$0:=4"});
+  LoadMethodNameList();
+  HierList list;
+  InitHierList(&list, false, 31);
+  FillRoutineList(&list, false, 3);
+  std::vector<std::string> names = Texts(&list, false);
+  DisposeHierList(&list);
+  ASSERT_GE(names.size(), 3u);
+  names.erase(names.begin(), names.end() - 3);
+  EXPECT_EQ(names, (std::vector<std::string>{"doubleA", "DoubleIt", "DOUBLEZ"}));
 }
 
 TEST_F(FormulaEditorLists, ButtonsListsAndThePopUpInsertAtTheCaret) {

@@ -18,7 +18,7 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/ActivityGauges.h"
 #include "services/debugger/TRPlugIn.h"
 #include "app/shell/tests/ExplorerTabs.h"
@@ -415,7 +415,7 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   ASSERT_NE(e, nullptr);
   Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   std::vector<std::string> names;
   for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
   EXPECT_EQ(names, (std::vector<std::string>{"Variables", "Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections",
@@ -472,7 +472,7 @@ TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProc
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
   Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   auto open = [&](int32_t row) {
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(row, false);
@@ -567,7 +567,7 @@ TEST_F(RuntimeExplorer, TheServersWatchPageOpensTheCacheCategory) {
   ASSERT_NE(e, nullptr);
   Click(e, TabPoint(e, kExplorerPageWatches));
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   const int32_t cache = tree->FindRow(AWC_Cache());
   ASSERT_NE(cache, -1);
   EXPECT_EQ(tree->NameOfRow(cache), "Cache");

@@ -8,7 +8,7 @@
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "tests/DialogProcess.h"
 
 namespace {
@@ -22,7 +22,7 @@ class WatchExpressionEditor : public DialogProcessFixture {
 
 TEST_F(WatchExpressionEditor, TheEditorsExpressionBecomesTheFirstRowAndACancelAddsNothing) {
   RunWithEvents([&] {
-    AWatchTreeView view(nullptr, false, true);
+    AWatchView view(nullptr, false, true);
     ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
     view.ClearRows();
     EXPECT_EQ(view.CommandOfMenuEntry(1), kWatchNewExpressionWithEditor) << "the menu's first entry";
@@ -54,7 +54,7 @@ TEST_F(WatchExpressionEditor, TheProcesssDialogMarkIsClearedWhileTheEditorIsUpAn
   uint8_t after = 0;
   size_t rows = 0;
   const int16_t n = Spawn([&](LanguageTask* task) {
-    AWatchTreeView view(nullptr, false, true);
+    AWatchView view(nullptr, false, true);
     ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
     view.ClearRows();
     task->modalDialogMark = 1;

@@ -15,7 +15,7 @@
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/ADebugWindow.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/ProcessControl.h"
 
@@ -56,7 +56,7 @@ class WatchFieldEditing : public ShellCommandFixture {
     DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h});
   }
   // The row opened by a click on its expand box; its rows.
-  std::vector<int32_t> Open(ADebugWindow* w, AWatchTreeView* tree, int32_t row) {
+  std::vector<int32_t> Open(ADebugWindow* w, AWatchView* tree, int32_t row) {
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(row, false);
     if (!tree->PointsOfRow(row, &box, &text)) return {};
@@ -64,7 +64,7 @@ class WatchFieldEditing : public ShellCommandFixture {
     Drive([&] { return !tree->ChildRows(row).empty(); });
     return tree->ChildRows(row);
   }
-  int32_t Named(AWatchTreeView* tree, const std::vector<int32_t>& rows, const std::string& start) {
+  int32_t Named(AWatchView* tree, const std::vector<int32_t>& rows, const std::string& start) {
     for (int32_t row : rows)
       if (tree->NameOfRow(row).rfind(start, 0) == 0) return row;
     return -1;
@@ -86,7 +86,7 @@ TEST_F(WatchFieldEditing, AFieldsValueTypedInTheCategoryPaneIsStoredInTheCurrent
   ADebugWindow* w = nullptr;
   ASSERT_TRUE(Drive([&] { return (w = ShownDebugWindow(n)) != nullptr || !ProcessIsAlive(n); }));
   ASSERT_NE(w, nullptr) << "the breakpoint stops the method; error " << outcome.error;
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   const std::vector<int32_t> tables = Open(w, tree, tree->FindRow(AWatchFields()));
   const int32_t people = Named(tree, tables, "[People]");
   ASSERT_NE(people, -1);

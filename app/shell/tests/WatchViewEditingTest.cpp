@@ -20,7 +20,7 @@
 #include "platform/porting/TbTime.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "app/shell/tests/ExplorerTabs.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "app/shell/tests/RuntimeExplorerFixture.h"
@@ -44,7 +44,7 @@ class WatchViewEditing : public RuntimeExplorerFixture {
     for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
   }
   // The view's menu opened by a control-click at the point, the entry under the mouse chosen.
-  void ChooseFromMenu(AWindowDesc* window, AWatchTreeView* tree, TbPoint at, int16_t entry) {
+  void ChooseFromMenu(AWindowDesc* window, AWatchView* tree, TbPoint at, int16_t entry) {
     const DisplayPoint p = GlobalOf(window, at);
     const DisplayPoint item{.v = int16_t(p.v + 2 + (entry - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
                             .h = int16_t(p.h + 20)};
@@ -58,7 +58,7 @@ class WatchViewEditing : public RuntimeExplorerFixture {
     Drive([&] { return !explorer || explorer->AreaFocused(); }, 200);
   }
   // A click on the row, then on its value (or name) once it is selected: the row opened for typing.
-  bool OpenForTyping(AWindowDesc* window, AWatchTreeView* tree, int32_t row, bool value) {
+  bool OpenForTyping(AWindowDesc* window, AWatchView* tree, int32_t row, bool value) {
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(row, false);
     if (!tree->PointsOfRow(row, &box, &text)) return false;
@@ -69,7 +69,7 @@ class WatchViewEditing : public RuntimeExplorerFixture {
     ClickIn(window, value ? TbPoint{text.v, int16_t(second + 4)} : text);
     return Drive([&] { return tree->EditedRow() == row; }, 200);
   }
-  std::vector<int32_t> Open(AWindowDesc* window, AWatchTreeView* tree, int32_t row) {
+  std::vector<int32_t> Open(AWindowDesc* window, AWatchView* tree, int32_t row) {
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(row, false);
     if (!tree->PointsOfRow(row, &box, &text)) return {};
@@ -111,7 +111,7 @@ TEST_F(WatchViewEditing, TheExplorersNewExpressionIsTypedInPlaceAndEvaluatedInTh
   ClickIn(e, e->ProcessView()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
   ASSERT_EQ(ExplorerOnWatchPage(), e);
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   ASSERT_TRUE(tree->InExpressionMode());
   const size_t categories = tree->ChildRows(-1).size();
   const TbRect area = tree->TreeArea();
@@ -185,7 +185,7 @@ TEST_F(WatchViewEditing, TheExplorersExpressionReadsAMethodStoppedInTheDebugger)
   ClickIn(e, e->ProcessView()->PointOfRow(int32_t(chosen)));
   ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == n; }));
   ASSERT_EQ(ExplorerOnWatchPage(), e);
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   const size_t categories = tree->ChildRows(-1).size();
   const TbRect area = tree->TreeArea();
   ChooseFromMenu(e, tree, TbPoint{int16_t(area.top + 30), int16_t(area.left + 40)}, 2);  // "New expression"
@@ -219,7 +219,7 @@ TEST_F(WatchViewEditing, TheExplorersExpressionReadsAMethodStoppedInTheDebugger)
 TEST_F(WatchViewEditing, TheMenusEntriesGiveTheirCommandsAndTheTogglesFlipTheirOptions) {
   ARuntimeExplorer* e = ExplorerOnWatchPage();
   ASSERT_NE(e, nullptr);
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   const int32_t row = tree->AddItemFromText("255");
   ASSERT_NE(row, -1);
   EXPECT_EQ(tree->ValueOfRow(row), "255");
@@ -246,7 +246,7 @@ TEST_F(WatchViewEditing, TheMenusEntriesGiveTheirCommandsAndTheTogglesFlipTheirO
 TEST_F(WatchViewEditing, ACommandChosenFromTheMenusCommandPartBecomesANewExpression) {
   ARuntimeExplorer* e = ExplorerOnWatchPage();
   ASSERT_NE(e, nullptr);
-  AWatchTreeView* tree = e->Watches();
+  AWatchView* tree = e->Watches();
   CommandMenus commands;
   BuildCommandMenus(commands);
   int16_t theme = 0;
@@ -278,7 +278,7 @@ TEST_F(WatchViewEditing, ACommandChosenFromTheMenusCommandPartBecomesANewExpress
   EXPECT_EQ(tree->EditedText(), expected);
   tree->EndEdit(false);
   // The category pane has no command part.
-  AWatchTreeView categories(nullptr, false, false);
+  AWatchView categories(nullptr, false, false);
   ASSERT_TRUE(categories.InitFromAttributes(nullptr, nullptr));
   const size_t rows = categories.ChildRows(-1).size();
   EXPECT_FALSE(categories.TakeMenuChoice((int32_t(theme + kThemeMenuOffset) << 16) | 1));
@@ -291,7 +291,7 @@ TEST_F(WatchViewEditing, TheTimedRefreshComesAfterItsIntervalAndNotBefore) {
   AddMethod(3, "one", {"<>w:=1"});
   AddMethod(4, "two", {"<>w:=2"});
   ASSERT_EQ(Run("one").error, 0);
-  AWatchTreeView view(nullptr, false, true);
+  AWatchView view(nullptr, false, true);
   ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
   const int32_t row = view.AddItem(AWatchVariable(2, "w"));
   ASSERT_NE(row, -1);
@@ -317,7 +317,7 @@ TEST_F(WatchViewEditing, TheTimedRefreshComesAfterItsIntervalAndNotBefore) {
 TEST_F(WatchViewEditing, TheNameOptionsAddNumbersAndTypesToTheRowsNames) {
   AddMethod(3, "set", {"<>w:=7", "<>t:=\"x\""});
   ASSERT_EQ(Run("set").error, 0);
-  AWatchTreeView view(nullptr, false, true);
+  AWatchView view(nullptr, false, true);
   ASSERT_TRUE(view.InitFromAttributes(nullptr, nullptr));
   view.ClearRows();
   const int32_t number = view.AddItem(AWatchVariable(2, "w"));
@@ -341,7 +341,7 @@ TEST_F(WatchViewEditing, AVariablesValueTypedInTheCategoryPaneIsWhatTheMethodGoe
   const int16_t n = Start("test", {"a", "b", "c", "done"}, outcome);
   ADebugWindow* w = Stopped(n, 2);
   ASSERT_NE(w, nullptr);
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   ASSERT_FALSE(tree->InExpressionMode());
   const std::vector<int32_t> scopes = Open(w, tree, tree->FindRow(AWatchVariables()));
   ASSERT_GE(scopes.size(), 2u);

@@ -72,6 +72,23 @@ TEST_F(FormWizard, ATablesFirstFormHoldsARowForEachFieldAndIsItsInputAndOutputFo
   EXPECT_EQ(output, 0);
 }
 
+TEST_F(FormWizard, AnEntryAddedToTheFormListTakesTheGivenNumberAtTheEnd) {
+  TableFormEntry extra;
+  extra.name = "Extra";
+  extra.formNumber = 999;
+  uint8_t bytes[kFormListEntrySize];
+  WriteTableFormEntry(extra, bytes);
+  EXPECT_EQ(AddFormEntry(int16_t(table + 1), bytes, 40), 0) << "no such table";
+  ASSERT_GT(RunFormWizard(table, true).formNumber, 0);
+  EXPECT_EQ(AddFormEntry(table, bytes, 40), 2);
+  int32_t input = -1;
+  const std::vector<TableFormEntry> forms = TableForms(table, &input);
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[1].name, "Extra");
+  EXPECT_EQ(forms[1].formNumber, 40);
+  EXPECT_EQ(input, 0) << "the input form stays the first";
+}
+
 TEST_F(FormWizard, LaterFormsTakeTheNextFreeNameAndAnEmptyOneHoldsNothing) {
   const NewFormResult first = RunFormWizard(table, true);
   const NewFormResult empty = RunFormWizard(table, false);

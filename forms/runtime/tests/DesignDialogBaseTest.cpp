@@ -23,7 +23,7 @@ class Recording : public ADialQ9 {
   ~Recording() override { fLog->push_back("deleted"); }
   void BeforeOpen() override { fLog->push_back("before"); }
   void AfterOpen() override { fLog->push_back("after"); }
-  void AfterEnd(bool cancelled) override { fLog->push_back(cancelled ? "end cancelled" : "end"); }
+  void AfterClose(bool cancelled) override { fLog->push_back(cancelled ? "end cancelled" : "end"); }
   int32_t HandleObject(int16_t, const unsigned char* name, bool, bool* ended) override {
     fLog->push_back("object " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) +
                     (IsEventObject("bOK") ? " (bOK)" : ""));

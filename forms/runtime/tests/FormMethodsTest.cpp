@@ -3,6 +3,7 @@
 // sequence, the entry, the clicks and the close, and the variables they set are the process's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/FormServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/MethodRunner.h"
@@ -277,11 +279,38 @@ TEST_F(FormMethodsTest, TheContextTellsWhichFormAndObjectAMethodNumberBelongsTo)
       EXPECT_EQ(Installed<FormServices>().describeFormCode(&context, c.method, &identity), c.found) << c.method;
       if (!c.found) continue;
       EXPECT_EQ(identity.table, kTable) << c.method;
-      EXPECT_EQ(identity.formNumber, context.GetForm()->formNumber) << c.method;
+      EXPECT_EQ(identity.form, context.GetForm()) << c.method;
       EXPECT_EQ(identity.object, c.object) << c.method;
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(identity.objectName + 1), identity.objectName[0]), c.name);
     }
   });
+}
+
+// The form loader makes each form it loads known to the debugger by its number, and the form's
+// release takes it back, so that a form's code is named after the form it runs in.
+std::vector<std::pair<int16_t, const void*>> gRegistered;
+std::vector<const void*> gReleased;
+
+TEST_F(FormMethodsTest, ALoadedFormIsRegisteredWithItsNumberUntilItIsReleased) {
+  gRegistered.clear();
+  gReleased.clear();
+  const MethodDebuggerServices saved = Installed<MethodDebuggerServices>();
+  MethodDebuggerServices recording = saved;
+  recording.registerForm = [](int16_t number, const void* form) { gRegistered.emplace_back(number, form); };
+  recording.unregisterForm = [](const void* form) { gReleased.push_back(form); };
+  InstallHook<MethodDebuggerServices>(recording);
+  const void* loaded = nullptr;
+  RunInProcess([&](LanguageTask*) {
+    VFormContext context;
+    int16_t error = 0;
+    if (!context.LoadFormObjects(kForm, kTable, &error)) return;
+    loaded = context.GetForm();
+    EXPECT_EQ(gRegistered, (std::vector<std::pair<int16_t, const void*>>{{kForm, loaded}}));
+    EXPECT_TRUE(gReleased.empty()) << "registered while it lives";
+  });
+  InstallHook<MethodDebuggerServices>(saved);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(std::count(gReleased.begin(), gReleased.end(), loaded), 1) << "released with its context";
 }
 
 }  // namespace

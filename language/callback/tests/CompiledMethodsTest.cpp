@@ -13,13 +13,22 @@
 #include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
 #include "language/core/CompiledRuntime.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/DesignServices.h"
+#include "language/core/MethodEditorServices.h"
+#include "language/core/PluginServices.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/MemoryShortage.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "platform/porting/TbEvents.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -704,6 +713,240 @@ TEST_F(CompiledMethods, AnotherMachinesCodeIsKeptAndTheMethodsRunInterpreted) {
   ASSERT_NE(kept, nullptr);
   ASSERT_EQ(TbGetHandleSize(kept), int32_t(foreign.size()));
   EXPECT_EQ(std::memcmp(*kept, foreign.data(), foreign.size()), 0) << "its bytes as stored";
+}
+
+// The compiler's process messages a process was posted, in order; the others are taken off too.
+std::vector<uint16_t> CompilerMessages(int16_t n) {
+  std::vector<uint16_t> values;
+  while (VQ9Event* e = GetProcessEvent(n, kTbEveryEvent, true)) {
+    if (e->GetKind() == kEventProcessMessage && uint32_t(e->GetRecord().message) == kCompilerProcessMessage)
+      values.push_back(e->GetRecord().modifiers);
+    e->Release();
+  }
+  return values;
+}
+
+int16_t gDesignProcess = 0;
+
+// With a design process the compiler asks it once to open the compiler window when the first error
+// comes, and tells it the result of a request started with notify; a request without notify tells
+// nothing and leaves the window's report as it was.
+TEST_F(CompiledMethods, TheDesignProcessIsToldOfTheFirstErrorAndOfTheResult) {
+  bool stop = false;
+  gDesignProcess = Spawn([&](LanguageTask*) {
+    while (!stop) YieldToScheduler();
+  });
+  ASSERT_GT(gDesignProcess, 0);
+  const DesignServices saved = Installed<DesignServices>();
+  DesignServices design = saved;
+  design.designProcess = [] { return gDesignProcess; };
+  InstallHook<DesignServices>(design);
+  AddMethod(1, "Faulty", {"$x:=1", "$x:=\"text\""});
+  AddMethod(2, "Other", {"$x:=1", "~what is this"});
+  EXPECT_FALSE(RunCompile(kCompilerModeSyntaxCheck));
+  ACompiler* compiler = GetCompiler();
+  ASSERT_NE(compiler, nullptr);
+  EXPECT_EQ(compiler->errors.Errors(), 2);
+  EXPECT_EQ(CompilerMessages(gDesignProcess), (std::vector<uint16_t>{kCompilerOpenWindowValue, 42}));
+  EXPECT_TRUE(compiler->resultPosted);
+  EXPECT_EQ(compiler->reportedMessage, kCompilerMessageCheckFailed);
+  const int32_t reports = compiler->reportCount;
+
+  AddMethod(1, "Faulty", {"result:=1"});
+  AddMethod(2, "Other", {"result:=2"});
+  EXPECT_TRUE(RunCompile(kCompilerModeFullCompile));
+  EXPECT_EQ(CompilerMessages(gDesignProcess), std::vector<uint16_t>{}) << "started without notify";
+  EXPECT_EQ(compiler->reportCount, reports);
+  EXPECT_EQ(compiler->lastResultMessage, kCompilerMessageFullDone);
+  EXPECT_FALSE(compiler->resultPosted);
+
+  EXPECT_TRUE(RunCompile(kCompilerModeSyntaxCheck));
+  EXPECT_EQ(CompilerMessages(gDesignProcess), std::vector<uint16_t>{43}) << "no error: no window asked for";
+  EXPECT_EQ(compiler->reportCount, reports + 1);
+  InstallHook<DesignServices>(saved);
+  stop = true;
+  Pass([] { return !ProcessIsAlive(gDesignProcess); });
+}
+
+// Each request starts from the stored settings and forces its own keys over them.
+TEST_F(CompiledMethods, EachRequestForcesItsKeysOverTheStoredSettings) {
+  ACompiler* compiler = SetUpCompiler();
+  ASSERT_TRUE(compiler && compiler->IsBound());
+  ICompilerOptions* stored = compiler->DefaultOptions();
+  for (int32_t key = 1; key <= 15; ++key) stored->Set(key, 7);
+  stored->Set(2, 0);
+  int32_t size = 0;
+  stored->Save(nullptr, &size);
+  std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
+  stored->Save(bytes.data(), &size);
+  stored->Release();
+  Replace(kCompilerSettingsType, kCompilerSettingsId, bytes);
+  struct Case {
+    ICompilerOptions* (ACompiler::*build)();
+    int32_t mode;
+    int32_t keys[16];  // keys 1 to 15 after the request is built
+  };
+  const Case kCases[] = {
+      {&ACompiler::BuildCompileRequest, kCompilerModeFullCompile, {0, 2, 1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+      {&ACompiler::BuildSyntaxCheckRequest, kCompilerModeSyntaxCheck, {0, 0, 0, 7, 7, 0, 7, 7, 0, 0, 7, 7, 7, 7, 7, 0}},
+      {&ACompiler::BuildDeclarationRequest, kCompilerModeDeclarations, {0, 0, 0, 7, 0, 1, 0, 1, 0, 0, 7, 7, 7, 0, 0, 0}},
+  };
+  for (const Case& c : kCases) {
+    ICompilerOptions* o = (compiler->*c.build)();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(compiler->mode, c.mode);
+    for (int32_t key = 1; key <= 15; ++key) EXPECT_EQ(o->Get(key), c.keys[key]) << "mode " << c.mode << " key " << key;
+    o->Release();
+  }
+}
+
+int16_t gOpenMethod = 0;
+int16_t gListedMethod = 0;
+int16_t gProtectedMethod = 0;
+
+// A new compiler method is listed under the current user and shown by the design environment; once
+// an editor shows it, or while a component protects it, the declarations are not written: the alert
+// tells why and the method keeps its lines.
+TEST_F(CompiledMethods, ACompilerMethodOpenInAnEditorKeepsItsLines) {
+  const DesignServices savedDesign = Installed<DesignServices>();
+  DesignServices design = savedDesign;
+  design.projectMethodAdded = [](int16_t number) { gListedMethod = number; };
+  InstallHook<DesignServices>(design);
+  const MethodEditorServices savedEditor = Installed<MethodEditorServices>();
+  MethodEditorServices editor = savedEditor;
+  editor.isObjectOpenInEditor = [](int16_t number) { return number == gOpenMethod; };
+  InstallHook<MethodEditorServices>(editor);
+  gOpenMethod = gListedMethod = 0;
+
+  AddMethod(1, "Main", {"result:=M:Half(7)"});
+  AddMethod(2, "Half", {"$0:=$1/2"});
+  auto declare = [this] {
+    ACompiler* compiler = SetUpCompiler();
+    ASSERT_TRUE(compiler->GenerateDeclarations());
+    Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+    DeleteCompiler();
+  };
+  declare();
+  LoadMethodNameList();
+  unsigned char name[32];
+  CStringToPString("Compiler_Methods", name);
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, true);
+  ASSERT_GT(position, 0);
+  const int16_t number = ProjectMethodAt(position).number;
+  EXPECT_EQ(gListedMethod, number);
+  int16_t owner = 0;
+  std::memcpy(&owner, *ProjectMethodList() + (position - 1) * kMethodEntrySize + 38, 2);
+  EXPECT_EQ(owner, Installed<ApplicationServices>().currentUserId());
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  const std::vector<std::vector<uint8_t>> before = LineTokens(code);
+  // The fixture's own list keeps the new method from now on.
+  const uint8_t* listed = reinterpret_cast<const uint8_t*>(*ProjectMethodList()) + (position - 1) * kMethodEntrySize;
+  fMethodList[number] = std::vector<uint8_t>(listed, listed + kMethodEntrySize);
+
+  AddMethod(4, "Third", {"$0:=$1/3"});
+  AddMethod(1, "Main", {"result:=M:Half(7)+M:Third(9)"});
+  gOpenMethod = number;
+  testing::internal::CaptureStderr();
+  declare();
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("The compiler method is open or locked by another user"), std::string::npos) << shown;
+  code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(LineTokens(code), before) << "the open method is left as it was";
+
+  gOpenMethod = 0;
+  const PluginServices savedPlugins = Installed<PluginServices>();
+  PluginServices plugins = savedPlugins;
+  gProtectedMethod = number;
+  plugins.hidesMethodCode = [](int16_t n) { return n == gProtectedMethod; };
+  InstallHook<PluginServices>(plugins);
+  testing::internal::CaptureStderr();
+  declare();
+  const std::string refused = testing::internal::GetCapturedStderr();
+  InstallHook<PluginServices>(savedPlugins);
+  EXPECT_NE(refused.find("The compiler method belongs to a component"), std::string::npos) << refused;
+  code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(LineTokens(code), before) << "a component's method is left as it was";
+
+  declare();
+  code = Get1PseudoResource(TbFourCC("CCQ9"), number);
+  ASSERT_NE(code, nullptr);
+  EXPECT_GT(LineTokens(code).size(), before.size()) << "once closed, the new method's parameters are declared";
+  InstallHook<MethodEditorServices>(savedEditor);
+  InstallHook<DesignServices>(savedDesign);
+}
+
+// A database without a method: the interactive compile says so in the compiler's own words; the
+// other starts nothing and says nothing.
+TEST_F(CompiledMethods, NoMethodToCompileIsToldOnlyWhenAsked) {
+  ACompiler* compiler = SetUpCompiler();
+  ASSERT_TRUE(compiler && compiler->IsBound());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(compiler->CompileDatabase(true));
+  std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("The database has no method to compile."), std::string::npos) << shown;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(compiler->CompileDatabase(false));
+  shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown, "");
+  EXPECT_TRUE(compiler->IsCompilerIdle());
+}
+
+TbFileSpec gSettings{};
+
+// Whether warnings are listed and whether the error file is written are the user's choices, in the
+// settings file: kept when the compiler goes and found again by the next one.
+TEST_F(CompiledMethods, TheErrorListsAndTheErrorFilesChoicesOutliveTheCompiler) {
+  TbPathToFileSpec((fFolder / "settings.RSR").c_str(), &gSettings);
+  TbCreateResFileSpec(&gSettings, TbFourCC("Q9Q9"), TbFourCC("pref"), -1);
+  const ApplicationServices saved = Installed<ApplicationServices>();
+  ApplicationServices services = saved;
+  services.settingsFileSpec = [](TbFileSpec* spec) {
+    *spec = gSettings;
+    return true;
+  };
+  InstallHook<ApplicationServices>(services);
+  ACompiler* compiler = SetUpCompiler();
+  EXPECT_TRUE(compiler->errors.ShowsWarnings()) << "warnings are listed unless the user said otherwise";
+  EXPECT_EQ(compiler->writeErrorFile, 0);
+  for (const bool shown : {false, true}) {
+    compiler = SetUpCompiler();
+    compiler->errors.ShowWarnings(shown);
+    compiler->writeErrorFile = shown ? 0 : 1;
+    DeleteCompiler();
+    compiler = SetUpCompiler();
+    EXPECT_EQ(compiler->errors.ShowsWarnings(), shown);
+    EXPECT_EQ(compiler->writeErrorFile, shown ? 0 : 1);
+    DeleteCompiler();
+  }
+  InstallHook<ApplicationServices>(saved);
+}
+
+std::string gLocalFolder;
+
+// The error file goes to the database's own folder on this client when there is one.
+TEST_F(CompiledMethods, TheErrorFileGoesToTheDatabasesLocalFolder) {
+  gLocalFolder = fFolder / "local";
+  std::filesystem::create_directories(gLocalFolder);
+  const ApplicationFileServices saved = Installed<ApplicationFileServices>();
+  static ApplicationFileServices standard;
+  standard = saved;
+  ApplicationFileServices files = saved;
+  files.getApplicationFolder = [](int16_t kind, int16_t flag) -> VPath* {
+    if (kind == kApplicationClientLocalFolder) return new VFolder(gLocalFolder.c_str(), kCharSetUtf8);
+    return standard.getApplicationFolder(kind, flag);
+  };
+  InstallHook<ApplicationFileServices>(files);
+  AddMethod(1, "Bad", {"$x:=1", "$x:=\"a\""});
+  ACompiler* compiler = SetUpCompiler();
+  ASSERT_TRUE(compiler && compiler->IsBound());
+  compiler->writeErrorFile = 1;
+  EXPECT_FALSE(RunCompile(kCompilerModeSyntaxCheck));
+  InstallHook<ApplicationFileServices>(saved);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(gLocalFolder) / "structure.q9b.xml"));
+  EXPECT_FALSE(std::filesystem::exists(fFolder / "structure.q9b.xml")) << "not beside the structure";
 }
 
 }  // namespace

@@ -153,6 +153,14 @@ TEST(CommandTable, ClientAndServerDifferWhereThePartSays) {
   EXPECT_FALSE(CommandTestsAbortFirst(205));
   EXPECT_TRUE(CommandRunsInStructureFolder(531));
   EXPECT_FALSE(CommandRunsInStructureFolder(532));
+  // The dispatcher's short way is taken exactly by the routines that need neither step.
+  for (int n = -1; n <= 2048; ++n)
+    for (bool server : {false, true}) {
+      const int16_t number = int16_t(n);
+      const bool plain = ClassifyCommand(number, server) == CommandKind::kRoutine && !CommandTestsAbortFirst(number) &&
+                         !CommandRunsInStructureFolder(number);
+      EXPECT_EQ(CommandIsPlainRoutine(number, server), plain) << n << (server ? " in the server" : " in the client");
+    }
 }
 
 TEST_F(CommandDispatcherTest, ACountOfMinusOneHasNoEffect) {

@@ -124,6 +124,32 @@ TEST_F(FunctionsTest, TextsCutInALoopAreEachTheirOwn) {
   EXPECT_EQ(o.values["s"], "");
 }
 
+// The cuts at a text's edges, of empty texts and of texts of the longest length, each given as a
+// constant and as a variable alone, and assigned over texts of every size and to a typed text.
+TEST_F(FunctionsTest, SubstringsAtTheEdgesOfTheirTexts) {
+  Check({{"%SUBSTRING%(\"\";1;3)", ""},
+         {"%SUBSTRING%(\"\";0)", ""},
+         {"%SUBSTRING%(\"abc\";2;0)", ""},
+         {"%SUBSTRING%(\"abc\";2;-5)", ""},
+         {"%SUBSTRING%(\"abc\";-3)", "abc"},
+         {"%SUBSTRING%(\"abc\";3;1)", "c"},
+         {"%SUBSTRING%(\"abc\";4)", ""},
+         {"%SUBSTRING%(\"abc\";3;32767)", "c"}});
+  // A text of 32,000 characters, "0123456789" over and over.
+  Outcome o = RunLines({"t:=\"\"", "For ($i;1;3200)", "t:=t+\"0123456789\"", "End for", "e:=\"\"",
+                        "a:=%SUBSTRING%(t;31995;10)", "b:=%LENGTH%(%SUBSTRING%(t;1))",
+                        "c:=%LENGTH%(%SUBSTRING%(t;0;32767))", "d:=%SUBSTRING%(t;32001;1)", "f:=%SUBSTRING%(e;1;1)",
+                        "s:=t", "For ($i;1;4)", "s:=%SUBSTRING%(t;$i*7;300)", "End for", "g:=%LENGTH%(s)",
+                        "h:=%SUBSTRING%(s;1;5)", "s:=%SUBSTRING%(t;5;3)", "s:=%SUBSTRING%(s;2)",
+                        "%DECLARE TEXT%(k)", "k:=%SUBSTRING%(t;3;4)", "k:=%SUBSTRING%(k;2;9)"},
+                       {"a", "b", "c", "d", "f", "g", "h", "s", "k", "e"});
+  EXPECT_EQ(o.error, 0);
+  const std::pair<const char*, const char*> kExpected[] = {
+      {"a", "456789"}, {"b", "32000"}, {"c", "32000"}, {"d", ""}, {"f", ""},
+      {"g", "300"},    {"h", "78901"}, {"s", "56"},    {"k", "345"}, {"e", ""}};
+  for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
+}
+
 // A last value that fits none of its optional parameter's kinds is a syntax error that stops the
 // method at its line, never a value left out, as a line alone and in a loop's fast form; the same
 // calls with a value of the right kind run.

@@ -102,7 +102,7 @@ class CompiledTable : public ::testing::Test {
     PendingRuntimeError() = 0;
   }
   void Checking(bool on) { fEnv.rangeChecking = on ? 1 : 0; }
-  CompiledEnv fEnv{CompiledServiceTable(), 1e-06, kCompiledLoopBudget, 0, 0, 0, 0};
+  CompiledContext fEnv{CompiledServiceTable(), 1e-06, kCompiledLoopBudget, 0, 0, 0, 0};
 };
 
 TEST_F(CompiledTable, EveryRoutineSitsAtItsSlot) {
@@ -275,6 +275,7 @@ TEST_F(CompiledTable, AnAbortRequestStopsAtTheNextCommandCall) {
 TEST_F(CompiledTable, ADebugBreakIsLoggedNotTrapped) {
   const int32_t before = TbDebugStrCount();
   RtDebugBreak(nullptr);
+  EXPECT_EQ(TbLastDebugStr(), "debugger break");
   RtDebugBreak(reinterpret_cast<const unsigned char*>("\x04stop"));
   EXPECT_EQ(TbDebugStrCount(), before + 2);
   EXPECT_EQ(TbLastDebugStr(), "stop");

@@ -2,12 +2,17 @@
 // the walk from one message to the next, and the error file's document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include "language/core/CompilerErrorList.h"
 
 namespace {
 
-std::unique_ptr<ACompilerError> Message(int32_t method, int32_t line, const char* text, bool error,
-                                        const char* name = "M") {
+std::unique_ptr<ACompilerError> Message(int32_t method, int32_t line, const std::string& text, bool error,
+                                        const std::string& name = "M") {
   auto e = std::make_unique<ACompilerError>();
   e->codeRef = method;
   e->line = line;
@@ -95,6 +100,36 @@ TEST(CompilerErrorList, TheDocumentEscapesNamesAndMessages) {
             "\t\t<Warning line=\"13\">careful</Warning>\r\n"
             "\t</Method>\r\n"
             "</ErrorList>\r\n");
+}
+
+// Names and messages are cut to 255 characters of their own set before they are escaped, so that an
+// entity is never cut in two, and reach the file as UTF-8.
+TEST(CompilerErrorList, LongTextsAreCutBeforeTheirEntitiesAndWrittenAsUtf8) {
+  ACompilerErrorList list;
+  const std::string name = std::string(254, 'n') + "\"<";
+  list.Add(Message(4, 1, std::string(253, 'm') + "&<>", true, name));
+  list.Add(Message(4, 2, "K\x8Ase", true, "M\x8A"));
+  const std::string doc = list.ErrorDocument("Tue, 29 Dec 2026 01:00:00 GMT");
+  EXPECT_NE(doc.find("\t<Method name=\"" + std::string(254, 'n') + "&quot;\">\r\n"), std::string::npos) << doc;
+  EXPECT_NE(doc.find(">" + std::string(253, 'm') + "&amp;&lt;</Error>\r\n"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("<Error line=\"2\">K\xC3\xA4se</Error>"), std::string::npos) << doc;
+}
+
+// The date of the file's comment: Greenwich time in the form of RFC 1123.
+TEST(CompilerErrorList, TheCommentsDateIsGreenwichTimeInTheMailForm) {
+  const std::time_t before = std::time(nullptr);
+  const std::string date = FormatGmtDate();
+  const std::time_t after = std::time(nullptr);
+  std::vector<std::string> allowed;
+  for (std::time_t t = before; t <= after; ++t) {
+    std::tm gmt{};
+    gmtime_r(&t, &gmt);
+    char text[40];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &gmt);
+    allowed.emplace_back(text);
+  }
+  EXPECT_NE(std::find(allowed.begin(), allowed.end(), date), allowed.end()) << date;
+  EXPECT_EQ(date.size(), 29u) << date;
 }
 
 TEST(CompilerErrorList, TheFileIsNamedAfterTheStructure) {

@@ -31,6 +31,25 @@ TEST_F(SpareText, AShortTextBlockGivenUpIsTheNextTextsBlock) {
   DisposeMemHandle(another);
 }
 
+// Taken at its own size or at another, the block holds the size asked for, and after a block
+// that could not be kept the next text's block is a new one of its size.
+TEST_F(SpareText, TheTakenBlockHasTheSizeAskedFor) {
+  const struct {
+    int32_t given;
+    int32_t taken;
+  } kCases[] = {{10, 10}, {10, 3}, {3, 10}, {0, 0}, {256, 256}, {256, 0}, {300, 300}};
+  for (const auto& c : kCases) {
+    ResetLanguageCoreState();
+    GiveUpTextBlock(NewMemHandle(c.given));
+    TbHandle next = TakeTextBlock(c.taken);
+    ASSERT_NE(next, nullptr) << c.given << " then " << c.taken;
+    EXPECT_EQ(TbGetHandleSize(next), c.taken) << c.given << " then " << c.taken;
+    if (c.taken > 0) std::memset(*next, 'x', size_t(c.taken));
+    EXPECT_EQ(CurrentLanguageCoreState().spareTextBlock, nullptr);
+    DisposeMemHandle(next);
+  }
+}
+
 TEST_F(SpareText, BlocksNotToBeKeptGoAtOnce) {
   struct Case {
     const char* what;

@@ -150,6 +150,27 @@ TEST(Variables, TheDelimitersAndOK) {
   EXPECT_EQ(+v.real, -43);
 }
 
+TEST(Variables, AnEntryIsFoundInTheProcessOrTheInterprocessTableByTheFlag) {
+  EXPECT_EQ(GetVariableTableEntry(Name("vOutside"), false), nullptr) << "no process runs";
+  {
+    LanguageTaskScope scope;
+    LangValue mine = Long(5), shared = Long(6);
+    SetNamedVariable(kScopeProcess, Name("vSame"), mine, 0);
+    SetNamedVariable(kScopeInterprocess, Name("vSame"), shared, 0);
+    TbHandle process = GetVariableTableEntry(Name("vSame"), false);
+    TbHandle interprocess = GetVariableTableEntry(Name("vSame"), true);
+    ASSERT_NE(process, nullptr);
+    ASSERT_NE(interprocess, nullptr);
+    LangValue v;
+    ReadEntryValue(process, v);
+    EXPECT_EQ(+v.longValue, 5);
+    ReadEntryValue(interprocess, v);
+    EXPECT_EQ(+v.longValue, 6);
+    EXPECT_EQ(GetVariableTableEntry(Name("vAbsent"), false), nullptr);
+  }
+  ReleaseInterprocessVariables();
+}
+
 TEST(Variables, LocalsByCallLevel) {
   LanguageTaskScope scope;
   LanguageTask* task = scope.Task();

@@ -262,7 +262,7 @@ class Generator {
     llvm::Value* at = B.CreateInBoundsGEP(i8, block, B.CreateMul(B.CreateSExt(i, B.getInt64Ty()), B.getInt64(real ? 8 : 4)));
     B.CreateBr(done);
     B.SetInsertPoint(slow);
-    llvm::Value* checked = Service(kRtElementAddress, ptr, {fEnv, array.ptr, i, B.getInt32(tag)});
+    llvm::Value* checked = Service(kRtAccessElement, ptr, {fEnv, array.ptr, i, B.getInt32(tag)});
     CheckStop();
     llvm::BasicBlock* slowEnd = B.GetInsertBlock();
     B.CreateBr(done);
@@ -347,7 +347,7 @@ class Generator {
         refAlloca->setAlignment(llvm::Align(8));
         llvm::Value* reference = at.CreateBitCast(refAlloca, ptr);
         const int32_t scope = kid.kind == Expr::kLocal ? 0 : kid.kind == Expr::kProcess ? 1 : 2;
-        Service(kRtMakeVariableReference, B.getVoidTy(), {fEnv, B.getInt32(scope), NameConstant(kid.text), reference});
+        Service(kRtMakeReference, B.getVoidTy(), {fEnv, B.getInt32(scope), NameConstant(kid.text), reference});
         B.CreateStore(reference, slot);
         if (kid.kind == Expr::kLocal) lentLocals.emplace_back(&kid, nullptr);
         continue;

@@ -443,6 +443,41 @@ TEST(MethodEditorScreen, TheBreakpointClickedInTheMarginStopsTheRunInTheDebugger
 
 namespace {
 
+// The breakpoint's properties with real input, on a display and ports of their own.
+constexpr uint16_t kPropertiesFirstPort = 28600, kPropertiesLastPort = 28699;
+const int kPropertiesDisplay = FreeXDisplay();
+
+// The method of the stop's test; an Alt-click in the margin of its second line opens the new
+// breakpoint's properties (their form centred in front), where the condition typed (true when the
+// line runs) and Return's OK keep it: a cancel, or no dialog at all, would take it back.
+std::string PropertiesScript() {
+  std::string script = kStopScript;
+  const std::string click = "xdotool mousemove --window \"$id\" 68 141 click 1\nsettled marked typed.xwd\nlast=marked.xwd\n";
+  const size_t at = script.find(click);
+  if (at == std::string::npos) return {};
+  script.replace(at, click.size(),
+                 "xdotool keydown alt mousemove --window \"$id\" 68 141 click 1 keyup alt\n"
+                 "settled properties typed.xwd\n"
+                 "xdotool type --delay 40 'vA=1'\n"
+                 "xdotool key --delay 80 Return\n"
+                 "settled marked properties.xwd\n"
+                 "last=marked.xwd\n");
+  return script;
+}
+
+}  // namespace
+
+// An Alt-click in the margin opens the breakpoint's properties in the running program; accepted with a
+// condition that holds, the breakpoint stops the run before its line until Command-R lets it go on.
+TEST(MethodEditorScreen, TheMarginsAltClickOpensTheBreakpointsPropertiesAndTheAcceptedBreakpointStops) {
+  const std::string script = PropertiesScript();
+  ASSERT_FALSE(script.empty()) << "the stop's script changed";
+  ExpectStopUntilGoOn(script + kSaveAndCloseScript, "margin went on", kPropertiesFirstPort, kPropertiesLastPort,
+                      kPropertiesDisplay);
+}
+
+namespace {
+
 // The editor's tools with real input, on a display and ports of their own.
 constexpr uint16_t kToolsFirstPort = 21600, kToolsLastPort = 21699;
 const int kToolsDisplay = FreeXDisplay();

@@ -10,7 +10,7 @@
 #include "language/core/LanguageSemaphores.h"
 #include "server/shell/tests/ClientDebuggerFixture.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -24,7 +24,7 @@ class ClientWatchTree : public ClientDebuggerFixture {
   std::vector<int32_t> Open(int16_t process, const AWatch& item, size_t least) {
     ADebugWindow* w = ShownDebugWindow(process);
     if (!w) return {};
-    AWatchTreeView* tree = w->GetCategoryView();
+    AWatchView* tree = w->GetCategoryView();
     const int32_t row = tree->FindRow(item);
     if (row != -1) tree->GetTreeView()->EnsureVisible(row, false);  // scrolled to, as the user would
     TbPoint box{}, text{};
@@ -44,7 +44,7 @@ class ClientWatchTree : public ClientDebuggerFixture {
     return all;
   }
   // The rows' names and values, "name=value".
-  static std::vector<std::string> Texts(AWatchTreeView* tree, const std::vector<int32_t>& rows) {
+  static std::vector<std::string> Texts(AWatchView* tree, const std::vector<int32_t>& rows) {
     std::vector<std::string> texts;
     for (int32_t r : rows) texts.push_back(tree->NameOfRow(r) + "=" + tree->ValueOfRow(r));
     return texts;
@@ -62,7 +62,7 @@ TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
   ASSERT_GT(n, 0);
   ADebugWindow* w = StoppedAt(n, 12);
   ASSERT_NE(w, nullptr) << "connected " << connected << " error " << methodError;
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   ASSERT_NE(tree, nullptr);
 
   const std::vector<int32_t> tables = Open(n, AWatchFields(), 3);
@@ -143,7 +143,7 @@ TEST_F(ClientWatchTree, ASemaphoreShowsTheProcessHoldingItAndTheProcessesFollowT
   ADebugWindow* w = nullptr;
   w = StoppedAt(n, 2);
   ASSERT_NE(w, nullptr);
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
 
   const std::vector<std::string> semaphores = Texts(tree, Open(n, AWatchSemaphores(), 1));
   ASSERT_EQ(semaphores.size(), 1u);

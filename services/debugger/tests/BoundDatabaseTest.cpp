@@ -61,6 +61,19 @@ TEST(BoundDatabase, TheStructureBesideTheResourceFileWithTheMarkIsFound) {
   }
 }
 
+TEST(BoundDatabase, TheResourceFilesExtensionMatchesInAnyLetterCaseAndOnlyAtTheEnd) {
+  TempFolder folder;
+  const std::string f = folder.Path();
+  MarkedResourceFile(f + "/Books.RSR.old", "Books");
+  Touch(f + "/Books.RSR.Q9B");
+  TbFileSpec spec{};
+  EXPECT_FALSE(FindBoundDatabaseIn(f, &spec, kMark)) << "a name that only holds the extension is not scanned";
+  MarkedResourceFile(f + "/Books.rsr", "Books");
+  Touch(f + "/Books.Q9B");
+  ASSERT_TRUE(FindBoundDatabaseIn(f, &spec, kMark));
+  EXPECT_EQ(PathOf(spec), f + "/Books.Q9B");
+}
+
 TEST(BoundDatabase, NoFileWithTheMarkAndNoFolderFindNothing) {
   TempFolder folder;
   MarkedResourceFile(folder.Path() + "/Other.RSR", "Book");

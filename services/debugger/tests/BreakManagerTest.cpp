@@ -7,7 +7,6 @@
 
 #include "platform/host/HostClock.h"
 #include "platform/porting/TbMemory.h"
-#include "services/debugger/BreakpointDialog.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 
@@ -69,6 +68,7 @@ TEST_F(BreakManager, OnlyPersistentBreakpointsAreWrittenAndOnesOfAGoneMethodAreD
   ASSERT_EQ(read.GetCount(), 2);
   EXPECT_EQ(read.Break(0)->GetLine(), 2);
   EXPECT_EQ(read.Break(0)->GetSkipCount(), 4);
+  EXPECT_EQ(read.Break(0)->GetSkipsLeft(), 4) << "the passes to let go are counted again once read";
   EXPECT_EQ(read.Break(0)->GetConditionText(), "a=1");
   EXPECT_EQ(read.Break(1)->GetMethodID(), 2);
   EXPECT_TRUE(read.MayHaveBreaks(1) && read.MayHaveBreaks(2) && !read.MayHaveBreaks(3));
@@ -81,6 +81,7 @@ TEST_F(BreakManager, OnlyPersistentBreakpointsAreWrittenAndOnesOfAGoneMethodAreD
   ASSERT_EQ(ReadObjectFromHandle(read, written), 0);
   ASSERT_EQ(read.GetCount(), 1) << "the breakpoint of the deleted method is dropped";
   EXPECT_EQ(read.Break(0)->GetMethodID(), 1);
+  EXPECT_TRUE(read.MayHaveBreaks(1) && !read.MayHaveBreaks(2)) << "the dropped breakpoint leaves the method set";
   TbDisposeHandle(written);
 }
 
@@ -170,46 +171,6 @@ TEST_F(BreakManager, EveryLoadedCopyOfAMethodIsMarkedAndTemporaryBreakpointsGoWi
   m.RemoveBreakpoint(kept);
   EXPECT_EQ(LineMark(CodeLine(b, 2)), 0);
   EXPECT_EQ(LineMark(CodeLine(c, 2)), 0) << "removing clears every registered copy";
-}
-
-TEST_F(BreakManager, ThePropertiesDialogAppliesWhatIsTypedOnOKAndNothingOnCancel) {
-  const int32_t serial = Break(1, 2);
-  ABreakDesc* b = TheBreakManager().FindBreakpoint(serial);
-  struct Case {
-    const char* condition;
-    const char* skip;
-    int32_t button;
-    const char* conditionAfter;
-    int16_t skipAfter;
-    const char* why;
-  };
-  const Case kCases[] = {{"a=1", "5000", kBreakDialogOK, "a=1", 1000, "a skip count above 1000 is held to 1000"},
-                         {"b=2", "7", kBreakDialogCancel, "a=1", 1000, "cancel leaves the breakpoint as it was"}};
-  for (const Case& c : kCases) {
-    bool accepted = true, done = false;
-    Spawn([&](LanguageTask*) {
-      accepted = TheBreakManager().EditBreakpoint(serial, false);
-      done = true;
-    });
-    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() != nullptr; })) << c.why;
-    ABreakpointDialog* d = OpenBreakpointDialog();
-    auto click = [&](TbPoint local) {
-      TbPort* saved = TbGetPort();
-      TbSetPort(&d->GetWindowRecord()->port);
-      TbLocalToGlobal(&local);
-      TbSetPort(saved);
-      DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h});
-      DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h});
-    };
-    // What the user typed, then the button clicked.
-    d->ConditionField()->SetText(reinterpret_cast<const unsigned char*>(c.condition));
-    d->SkipField()->SetText(reinterpret_cast<const unsigned char*>(c.skip));
-    click(d->ItemPoint(c.button));
-    ASSERT_TRUE(Drive([&] { return done; })) << c.why;
-    EXPECT_EQ(accepted, c.button == kBreakDialogOK) << c.why;
-    EXPECT_EQ(b->GetConditionText(), c.conditionAfter) << c.why;
-    EXPECT_EQ(b->GetSkipCount(), c.skipAfter) << c.why;
-  }
 }
 
 TEST_F(BreakManager, TheShortagesOfAMinuteAreCountedWhenTheMinuteCloses) {

@@ -14,7 +14,7 @@
 #include "platform/porting/TbUserSettings.h"
 #include "services/debugger/AStackView.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/dialogs/AEventHandler.h"
 
@@ -184,7 +184,7 @@ TEST_F(CallChainView, AParameterDraggedOntoTheExpressionListIsWatchedThereAndACa
   ADebugWindow* w = Stopped(n, 2, "doubler");
   ASSERT_NE(w, nullptr) << outcome.error;
   AStackView* calls = w->GetStackView();
-  AWatchTreeView* expressions = w->GetWatchView();
+  AWatchView* expressions = w->GetWatchView();
   ASSERT_TRUE(expressions->ChildRows(-1).empty());
   const TbRect target = expressions->GetBounds();
   const TbPoint into{int16_t((target.top + target.bottom) / 2), int16_t((target.left + target.right) / 2)};

@@ -13,8 +13,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
-#include "services/debugger/BreakpointDialog.h"
+#include "services/debugger/AWatchView.h"
 #include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "services/debugger/DebugEvaluation.h"
@@ -247,54 +246,6 @@ TEST_F(DebuggerSession, AClickInTheMarginSetsABreakpointTheMethodStopsAtAndASeco
   EXPECT_EQ(outcome.values["done"], "1");
 }
 
-TEST_F(DebuggerSession, AnOptionClickInTheMarginOpensTheBreakpointsPropertiesAndACancelTakesANewOneBack) {
-  Break(1, 1);
-  Outcome outcome;
-  const int16_t n = Start("test", kRead, outcome);
-  ADebugWindow* w = Stopped(n, 1);
-  ASSERT_NE(w, nullptr);
-  // Each case Option-clicks line 4, types a condition and ends the dialog with a button.
-  struct Case {
-    const char* condition;
-    int32_t button;
-    bool kept;
-    const char* conditionAfter;
-    const char* why;
-  };
-  const Case kCases[] = {
-      {"a=1", kBreakDialogCancel, false, "", "a new breakpoint whose properties are cancelled is taken back"},
-      {"a=5", kBreakDialogOK, true, "a=5", "accepted, the new breakpoint keeps what was typed"},
-      {"c=3", kBreakDialogCancel, true, "a=5", "an existing one stays as it was on cancel"},
-      {"b=2", kBreakDialogOK, true, "b=2", "and takes the new condition on OK"},
-  };
-  for (const Case& c : kCases) {
-    const TbPoint margin = w->GetCodeView()->PointOfLine(4, true);
-    DisplayInjectMouseDown(Global(w, margin), kTbOptionKey);
-    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() != nullptr; })) << c.why;
-    DisplayInjectMouseUp(Global(w, margin), kTbOptionKey);
-    ABreakpointDialog* d = OpenBreakpointDialog();
-    d->ConditionField()->SetText(reinterpret_cast<const unsigned char*>(c.condition));
-    TbPoint button = d->ItemPoint(c.button);
-    TbPort* saved = TbGetPort();
-    TbSetPort(&d->GetWindowRecord()->port);
-    TbLocalToGlobal(&button);
-    TbSetPort(saved);
-    DisplayInjectMouseDown(DisplayPoint{.v = button.v, .h = button.h});
-    DisplayInjectMouseUp(DisplayPoint{.v = button.v, .h = button.h});
-    ASSERT_TRUE(Drive([] { return OpenBreakpointDialog() == nullptr; })) << c.why;
-    const ABreakDesc* b = TheBreakManager().FindBreakpointAt(1, 4);
-    EXPECT_EQ(b != nullptr, c.kept) << c.why;
-    EXPECT_EQ(w->GetCodeView()->MarkOf(4) > 0, c.kept) << c.why;
-    if (b) EXPECT_EQ(b->GetConditionText(), c.conditionAfter) << c.why;
-  }
-  EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays stopped at its line";
-  Command('r');
-  w = Stopped(n, 4);
-  ASSERT_NE(w, nullptr) << "the method stops where its condition b=2 holds";
-  Command('r');
-  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
-}
-
 TEST_F(DebuggerSession, ACatchOnAMethodStopsTheLineThatCallsItUnderAnyCase) {
   TheBreakManager().AddCatch(new ACatchMethod("CALLEE"));
   Outcome outcome;
@@ -354,7 +305,7 @@ TEST_F(DebuggerSession, TheExpressionPaneKeepsItsRowsAndTakesRowsDraggedFromTheC
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->ChildRows(-1).size() == 2; }));
   const auto names = [&] {
     std::vector<std::string> out;
-    AWatchTreeView* pane = ShownDebugWindow(n)->GetWatchView();
+    AWatchView* pane = ShownDebugWindow(n)->GetWatchView();
     for (int32_t row : pane->ChildRows(-1)) out.push_back(pane->NameOfRow(row) + "=" + pane->ValueOfRow(row));
     return out;
   };
@@ -364,8 +315,8 @@ TEST_F(DebuggerSession, TheExpressionPaneKeepsItsRowsAndTakesRowsDraggedFromTheC
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(names(), (std::vector<std::string>{"a*2=2", "a+100=101"})) << "the same rows in the same order";
 
-  AWatchTreeView* categories = w->GetCategoryView();
-  AWatchTreeView* expressions = w->GetWatchView();
+  AWatchView* categories = w->GetCategoryView();
+  AWatchView* expressions = w->GetWatchView();
   const int32_t processes = categories->FindRow(AWatchProcesses());
   ASSERT_NE(processes, -1);
   TbPoint box{}, text{};
@@ -575,7 +526,7 @@ TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
   const int16_t n = Start("locals", kRead, outcome);
   ADebugWindow* w = Stopped(n, 4);
   ASSERT_NE(w, nullptr);
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   // Opened by clicks on the expand boxes, the variables and then their locals.
   auto open = [&](int32_t row) {
     TbPoint box{}, text{};
@@ -611,7 +562,7 @@ TEST_F(DebuggerSession, AnArrayOpensOnItsCurrentElementAndAtMostItsFirstHundredA
   const int16_t n = Start("jump", kRead, outcome);
   ADebugWindow* w = Stopped(n, 2);
   ASSERT_NE(w, nullptr);
-  AWatchTreeView* tree = w->GetCategoryView();
+  AWatchView* tree = w->GetCategoryView();
   auto open = [&](int32_t row) {
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(row, false);
@@ -757,7 +708,7 @@ TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownL
   // The category opened by a click on its box in the window of the stop, its rows read.
   auto objects = [&](ADebugWindow* w) {
     std::vector<std::string> rows;
-    AWatchTreeView* tree = w->GetCategoryView();
+    AWatchView* tree = w->GetCategoryView();
     const int32_t category = tree->FindRow(AWatchLineObjects());
     TbPoint box{}, text{};
     tree->GetTreeView()->EnsureVisible(category, false);
@@ -1002,7 +953,7 @@ TEST_F(DebuggerSession, TheHexadecimalOptionShowsWholeNumbersInHexadecimalAndOnl
   ASSERT_NE(w, nullptr);
   const std::vector<std::string> watched{"n", "m", "k", "r", "t"};
   for (const std::string& name : watched) Watch(w, name);
-  AWatchTreeView* view = nullptr;
+  AWatchView* view = nullptr;
   ASSERT_TRUE(Drive([&] {
     view = ShownDebugWindow(n) ? ShownDebugWindow(n)->GetWatchView() : nullptr;
     return view && view->ChildRows(-1).size() == watched.size();

@@ -19,11 +19,12 @@
 #include "platform/porting/TbResources.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "services/debugger/AWatch.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/HelpTip.h"
 #include "toolbox/views/VCursor.h"
@@ -228,6 +229,31 @@ TEST_F(DebuggerWindow, TheMarginShowsEachBreakpointsPictureAndTheArrowAtTheNextL
   ASSERT_TRUE(Drive([&] { return green(Split(PixelAt(w, arrow(3)))); }, 300)) << "the arrow moves to the next line";
   EXPECT_TRUE(blank(Split(PixelAt(w, arrow(2)))));
   Finish(n);
+}
+
+// The keys no view takes: Escape leaves the stop as it is, Return goes on with the trace on (the next
+// line stops), Tab moves the keyboard to the next view.
+TEST_F(DebuggerWindow, EscapeLeavesTheStopReturnTracesOnAndTabMovesTheKeyboard) {
+  TheBreakManager().AddBreakpoint(AProcDesc(1, true), 2, true);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  DisplayInjectKeyDown(27, 0x35);
+  for (int i = 0; i < 40; ++i) RunSchedulerPass(true);
+  EXPECT_EQ(ShownDebugWindow(n), w) << "Escape does not end the stop";
+  EXPECT_EQ(w->GetCodeView()->NextLine(), 2);
+  // From the call chain, which takes no Tab of its own, Tab moves the keyboard on.
+  w->SetFocus(w->GetStackView());
+  DisplayInjectKeyDown(9, 0x30);
+  EXPECT_TRUE(Drive([&] { return w->GetFocusedItem() != w->GetStackView(); }, 200)) << "Tab moves the keyboard";
+  // Return, with the keyboard in the code, ends the run with the trace left on.
+  w->SetFocus(w->GetCodeView());
+  DisplayInjectKeyDown(13, 0x24);
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "Return traces on to the next line";
+  Finish(n);
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(DebuggerWindow, OneWindowServesEveryStopOfAProcessHiddenBetweenAndClosedAtItsEnd) {
@@ -466,7 +492,7 @@ TEST_F(DebuggerWindow, AClickOnATokenSelectsItAndATokenHeldDownIsDraggedToTheExp
   ASSERT_FALSE(TbEmptyRect(&selected));
   EXPECT_TRUE(Drive([&] { return darkShare(selected) > 50; }, 300)) << "and shown inverted: " << darkShare(selected);
   Command('d');
-  AWatchTreeView* expressions = w->GetWatchView();
+  AWatchView* expressions = w->GetWatchView();
   ASSERT_TRUE(Drive([&] { return expressions->ChildRows(-1).size() == 1; }, 300)) << "Command-D watches it";
   EXPECT_EQ(expressions->NameOfRow(expressions->ChildRows(-1).at(0)), "a");
   EXPECT_EQ(expressions->ValueOfRow(expressions->ChildRows(-1).at(0)), "1");
@@ -641,9 +667,13 @@ TEST_F(DebuggerWindow, TheEndOfAProcessClosesTheWindowItLeftUp) {
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ShownDebugWindow(n); }, 300));
   EXPECT_TRUE(TbIsWindowVisible(record)) << "left up while the method goes on";
+  // A breakpoint set while the process was debugged is stored when the process ends.
+  ASSERT_EQ(GetPseudoResource(kBreakpointsType, 1, false), nullptr);
+  Break(1, 1);
   // What the record's end asks of the debugger (the test's processes end without it).
   ReleaseDebuggerWindowOfProcess(n);
   EXPECT_EQ(OwnDebuggerWindow(n), nullptr);
+  EXPECT_NE(GetPseudoResource(kBreakpointsType, 1, false), nullptr) << "the breakpoints are stored";
   int debuggers = 0;
   for (TbWindowPtr x = TbGetWindowList(); x; x = TbGetNextWindow(x))
     if (dynamic_cast<ADebugWindow*>(WindowDescOfRecord(x))) ++debuggers;

@@ -29,6 +29,19 @@ TEST_F(PointerChildren, APointerToACallersLocalNamesItsMethodAndOpensOnThatLocal
     std::string text;
     ASSERT_TRUE(pointer.GetValueText(stack, frame, &text));
     EXPECT_NE(text.find(" (outer)"), std::string::npos) << text;
+    // The same pointer typed as an expression says whose local it is too; a value that is no
+    // pointer, or a pointer to the shown level's own local, says nothing more.
+    const struct {
+      const char* expression;
+      bool named;
+    } kExpressions[] = {{"$1", true}, {"$1->", false}, {"->$x", false}};
+    for (const auto& e : kExpressions) {
+      AWatchExpression expression(e.expression);
+      std::string shown;
+      ASSERT_TRUE(expression.GetValueText(stack, frame, &shown)) << e.expression;
+      EXPECT_EQ(shown.find(" (outer)") != std::string::npos, e.named) << e.expression << ": " << shown;
+      if (e.named) EXPECT_EQ(shown, text) << "as the parameter's row shows it";
+    }
     ASSERT_TRUE(pointer.HasChildren(stack, frame));
     WatchChildren children;
     pointer.ExpandingIn(stack, frame, 3, &children);

@@ -16,7 +16,7 @@
 #include "platform/porting/TbScrap.h"
 #include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 #include "services/debugger/WatchItemStreams.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/dialogs/AEventHandler.h"
@@ -56,17 +56,17 @@ class WatchItemStreams : public DebuggerFixture {
     b.push_back(uint8_t(uint16_t(v) >> 8));
   }
   // A view of the program's kind: in expression mode (the explorer's) or the category pane's.
-  static std::unique_ptr<AWatchTreeView> View(bool expressionMode) {
-    auto view = std::make_unique<AWatchTreeView>(nullptr, false, expressionMode);
+  static std::unique_ptr<AWatchView> View(bool expressionMode) {
+    auto view = std::make_unique<AWatchView>(nullptr, false, expressionMode);
     EXPECT_TRUE(view->InitFromAttributes(nullptr, nullptr));
     return view;
   }
-  static std::vector<std::string> TopNames(const AWatchTreeView& view) {
+  static std::vector<std::string> TopNames(const AWatchView& view) {
     std::vector<std::string> names;
     for (int32_t row : view.ChildRows(-1)) names.push_back(view.NameOfRow(row));
     return names;
   }
-  static void Select(AWatchTreeView& view, int32_t row) {
+  static void Select(AWatchView& view, int32_t row) {
     ATreeViewItemInfo info;
     ASSERT_TRUE(view.GetTreeView()->GetItemInfo(row, &info));
     info.flags |= kTreeInfoSelected;
@@ -88,7 +88,7 @@ TEST_F(WatchItemStreams, EveryKindWrittenAndReadBackIsTheSameItem) {
   parameter->SetIndex(4);
   items.push_back(std::move(parameter));
   items.push_back(std::make_unique<AWatchSet>(kWatchSet, "the chosen ones"));
-  items.push_back(std::make_unique<AWatchSet>(kWatchNamedSelection, "kept"));
+  items.push_back(std::make_unique<AWatchNamedSelection>("kept"));
   items.push_back(std::make_unique<AWatchSemaphore>("lock"));
   items.push_back(std::make_unique<AWatchFile>(int16_t(3)));
   items.push_back(std::make_unique<AWatchField>(int16_t(3), int16_t(2)));

@@ -194,6 +194,29 @@ TEST(PainterLines, ThePensWidthAndEndsFollowTheLineSizeAndTheScale) {
   }
 }
 
+// A painter keeps its pen while the line's colour and size stay the same; a change of scale or
+// zoom still gives the next line the width it calls for. One painter draws the lines one below the
+// other, each set to the same size and colour again first; a line's width is counted down column 30.
+TEST(PainterLines, AKeptPenStillFollowsAChangeOfScaleOrZoom) {
+  Canvas canvas(60, 70);
+  VPainter& p = canvas.painter;
+  auto line = [&](int32_t y) {
+    p.SetLineRGB(kBlack);
+    p.SetLineSize(1.0);
+    p.DrawLineDevice(10, y, 50, y);
+    return canvas.Count(kBlack, 30, y - 6, 31, y + 6);
+  };
+  EXPECT_EQ(line(8), 1) << canvas.Picture();
+  p.SetScale(4.0, 4.0);
+  EXPECT_EQ(line(20), 4) << "scaled by 4\n" << canvas.Picture();
+  p.SetScale(1.0, 1.0);
+  EXPECT_EQ(line(32), 1) << "the scale back at 1\n" << canvas.Picture();
+  p.PushZoom(3.0, 3.0);
+  EXPECT_EQ(line(44), 3) << "zoomed by 3\n" << canvas.Picture();
+  p.PopZoom();
+  EXPECT_EQ(line(58), 1) << "the zoom popped\n" << canvas.Picture();
+}
+
 TEST(PainterLines, AnEmptyLinePatternDrawsNothing) {
   Canvas canvas(20, 10);
   canvas.painter.SetLinePattern(0);

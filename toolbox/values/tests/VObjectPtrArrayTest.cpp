@@ -28,10 +28,10 @@ constexpr int32_t kItemTag = 0x4954454D;  // 'ITEM'
 class ItemArray : public VObjectPtrArray {
  public:
   ItemArray(bool owns, bool tagged) : VObjectPtrArray(4, owns, tagged) {}
-  VStreamableObject* NewObjectForTag(int32_t tag) override {
+  VStreamableObject* CreateItem(int32_t tag) override {
     return tag == kItemTag || !IsTagged() ? new Item : nullptr;
   }
-  int32_t GetObjectTag(const VStreamableObject*) const override { return kItemTag; }
+  int32_t GetItemKind(const VStreamableObject*) const override { return kItemTag; }
   int32_t ValueAt(int32_t i) const { return static_cast<Item*>(GetObject(i))->fValue; }
 };
 
@@ -164,7 +164,7 @@ TEST(VHandleStreamVIT, TellsWhatRemains) {
 class RefusingArray : public ItemArray {
  public:
   RefusingArray() : ItemArray(true, false) {}
-  bool AcceptVersion(int32_t& version) const override {
+  bool CheckVersion(int32_t& version) const override {
     bool readable = version > 2;
     version = 3;
     return readable;

@@ -1,4 +1,4 @@
-// AWatchTreeView: the watch tree of the debugger window's category pane and of the runtime
+// AWatchView: the watch tree of the debugger window's category pane and of the runtime
 // explorer's watch page: the categories of runtime objects as rows of the window framework's tree
 // list, two columns (name and value). Each row keeps the number of its item; a category's rows are
 // made when it is expanded and dropped when it is collapsed. A double click hands a copy of the
@@ -43,16 +43,17 @@ enum : int32_t {
   kWatchNewExpressionWithEditor = 36,
 };
 
-class AWatchTreeView : public ATreeListView {
+class AWatchView : public ATreeListView {
  public:
-  AWatchTreeView(AStack* stack, bool lineObjects, bool expressionMode = false);
-  ~AWatchTreeView() override;
+  AWatchView(AStack* stack, bool lineObjects, bool expressionMode = false);
+  ~AWatchView() override;
 
   bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
   void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
   bool DoubleClick(TbPoint point, uint16_t modifiers) override;
-  // The view's menu: its commands and options, checked as they stand.
-  void ContextClick(TbPoint point) override;
+  // The view's menu: its commands and options, checked as they stand; a control-click opens it.
+  void ContextClick(TbPoint point) override { ContextMenu(point); }
+  void ContextMenu(TbPoint point);
   bool DoCommand(int32_t command, intptr_t value, intptr_t data) override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
@@ -66,10 +67,15 @@ class AWatchTreeView : public ATreeListView {
   int32_t AddItem(const AWatch& item);
   // An expression of the text; -1 when the text is not one.
   int32_t AddItemFromText(const std::string& text);
+  // The expression of the tokenised code (taken over) as the first top row, shown, its name opened
+  // for typing with edit; -1 without code or when the code is no expression.
+  int32_t AddExpression(TbHandle tokens, bool edit);
   // A new expression row of the text, its name opened for typing.
   int32_t NewExpressionFromText(const std::string& text);
-  // A new expression row of what the user writes in the formula editor; -1 when cancelled.
-  int32_t NewExpressionFromEditor();
+  // With the editor: a new expression row of what the user writes in the formula editor (-1 when
+  // cancelled); the server has none and takes the other way. Without: a row of the default
+  // expression, its name opened for typing.
+  int32_t NewExpression(bool withEditor);
   void ClearRows();
   // The rows as a stream of items: the selected rows, or every top row, each with its flags.
   TbHandle WriteItems(bool selectedOnly) const;
@@ -135,7 +141,12 @@ class AWatchTreeView : public ATreeListView {
  private:
   static bool Notice(ATreeViewNotice* block, ATreeView* tree, int16_t code, ATreeViewNotice* same);
   int32_t InsertItem(int32_t parent, int32_t after, std::unique_ptr<AWatch> item);
-  void FillRow(int32_t row);
+  // The identifier a row stores for the item, which the view holds from then on until the row goes;
+  // and the item an identifier stands for, put in the holder (nothing for an unknown identifier).
+  int32_t GetItemID(std::unique_ptr<AWatch> item);
+  void WatchItemFromID(int32_t id, AWatchRef* holder) const;
+  // The row's name, value, pictures and flags from its item, in the view's context.
+  void FillRowInfo(int32_t row);
   void BuildChildren(int32_t row);
   AStack* WatchedStack() const;
   bool CellRect(int32_t row, bool value, TbRect* rect) const;

@@ -1,4 +1,4 @@
-#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/AWatchView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,11 +44,11 @@ constexpr int16_t kBoxSide = 16;
 constexpr int16_t kContextMenuID = 3877;  // the view's own pop-up menu
 constexpr int16_t kExpressionMenuList = 854, kCategoryMenuList = 853;
 // The views' texts; item 17 names the expression menu's second entry, a new expression without the editor.
-constexpr int16_t kWatchTextsList = 852, kNewPlainExpressionText = 17, kNewPlainExpressionEntry = 2;
+constexpr int16_t kWatchTextsList = 852, kDefaultExpressionText = 1, kNewPlainExpressionText = 17,
+                  kNewPlainExpressionEntry = 2;
 // The expression menu's command part after its own entries: a separator and the themes' menu.
 constexpr int16_t kCommandsSeparatorEntry = 15, kCommandsEntry = 16;
 constexpr uint32_t kExpressionModeStyle = 16;
-constexpr const char* kDefaultExpression = "0";
 constexpr int32_t kFormulaOfExpression = 0;  // the editor's kind of a formula that only reads: no assignment
 constexpr uint8_t kReturn = 13, kEnter = 3, kEscape = 27, kBackspace = 8, kDelete = 127;
 
@@ -70,36 +70,39 @@ void CopyTitle(const char* text, unsigned char* to, int16_t room) {
 
 }  // namespace
 
-AWatchTreeView::AWatchTreeView(AStack* stack, bool lineObjects, bool expressionMode)
-    : ATreeListView(&AWatchTreeView::Notice, kWatchTreeKind, kWatchTreeStyle + (expressionMode ? kExpressionModeStyle : 0), true),
+AWatchView::AWatchView(AStack* stack, bool lineObjects, bool expressionMode)
+    : ATreeListView(&AWatchView::Notice, kWatchTreeKind, kWatchTreeStyle + (expressionMode ? kExpressionModeStyle : 0), true),
       fStack(stack),
       fLineObjects(lineObjects),
       fOptions(kWatchShowIcons | (expressionMode ? uint32_t(kWatchExpressionMode) : 0u)) {}
 
-AWatchTreeView::~AWatchTreeView() {
+AWatchView::~AWatchView() {
   // The tree tells of the rows it deletes while this view is going: nothing is left to answer it.
   if (ATreeView* tree = GetTreeView()) tree->notify = nullptr;
 }
 
-bool AWatchTreeView::InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) {
+bool AWatchView::InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) {
   if (!ATreeListView::InitFromAttributes(title, attributes)) return false;
   BuildCategories();
   return true;
 }
 
-void AWatchTreeView::GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) {
+void AWatchView::GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) {
   CopyTitle("Name", first, room);
   CopyTitle("Value", second, room);
 }
 
-bool AWatchTreeView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t code, ATreeViewNotice*) {
-  auto* view = static_cast<AWatchTreeView*>(GetTreeOwner(tree));
+bool AWatchView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t code, ATreeViewNotice*) {
+  auto* view = static_cast<AWatchView*>(GetTreeOwner(tree));
   if (!view) return false;
   switch (code) {
     case kTreeCollapsed: {
-      AWatch* item = view->ItemOfRow(block->item);
-      if (!item || item->Collapsed()) tree->DeleteChildren(block->item);
-      view->FillRow(block->item);
+      // Held for the time of the call: what the item does may take its row's reference away.
+      AWatchRef held;
+      ATreeViewItemInfo info;
+      if (tree->GetItemInfo(block->item, &info)) view->WatchItemFromID(info.userValue, &held);
+      if (!held.Get() || held.Get()->Collapsed()) tree->DeleteChildren(block->item);
+      view->FillRowInfo(block->item);
       return true;
     }
     case kTreeWillExpand:
@@ -115,19 +118,18 @@ bool AWatchTreeView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t cod
   }
 }
 
-int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_ptr<AWatch> item) {
+int32_t AWatchView::InsertItem(int32_t parent, int32_t after, std::unique_ptr<AWatch> item) {
   ATreeView* tree = GetTreeView();
   if (!tree || !item) return -1;
-  const int32_t number = fNextNumber++;
   ATreeViewItemInfo info;
   const unsigned char none = 0;
   info.text = &none;
-  info.userValue = number;
   if (item->HasChildren(fStack, fFrame)) info.flags |= kTreeInfoChildrenLater;
-  fItems[number].Set(item.release());
+  const int32_t id = GetItemID(std::move(item));
+  info.userValue = id;
   const int32_t row = tree->InsertItem(parent, after, info);
   if (row == -1) {
-    fItems.erase(number);
+    fItems.erase(id);
     return -1;
   }
   if (auto* category = dynamic_cast<AWatchCategory*>(ItemOfRow(row))) {
@@ -139,11 +141,11 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
       if (inserted != -1) after = inserted;
     }
   }
-  FillRow(row);
+  FillRowInfo(row);
   return row;
 }
 
-void AWatchTreeView::SetWatchedProcess(int16_t process) {
+void AWatchView::SetWatchedProcess(int16_t process) {
   ATreeView* tree = GetTreeView();
   if (tree)
     for (int32_t row : ChildRows(-1)) {
@@ -156,7 +158,7 @@ void AWatchTreeView::SetWatchedProcess(int16_t process) {
   UpdateRows();
 }
 
-void AWatchTreeView::FillRow(int32_t row) {
+void AWatchView::FillRowInfo(int32_t row) {
   ATaskSwitcher watched(fWatchedProcess);
   ATreeView* tree = GetTreeView();
   AWatch* item = ItemOfRow(row);
@@ -179,7 +181,7 @@ void AWatchTreeView::FillRow(int32_t row) {
   tree->SetItemInfo(row, info);
 }
 
-void AWatchTreeView::BuildChildren(int32_t row) {
+void AWatchView::BuildChildren(int32_t row) {
   AWatch* item = ItemOfRow(row);
   if (!item) return;
   WatchChildren children;
@@ -200,7 +202,7 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   Invalidate();
 }
 
-void AWatchTreeView::BuildCategories() {
+void AWatchView::BuildCategories() {
   if (!GetTreeView()) return;
   int32_t after = -1;
   for (std::unique_ptr<AWatch>& category : WatchCategories(fLineObjects)) {
@@ -210,7 +212,7 @@ void AWatchTreeView::BuildCategories() {
   Invalidate();
 }
 
-void AWatchTreeView::UpdateRows() {
+void AWatchView::UpdateRows() {
   ATreeView* tree = GetTreeView();
   if (!tree) return;
   std::vector<int32_t> pending = ChildRows(-1);
@@ -224,13 +226,13 @@ void AWatchTreeView::UpdateRows() {
       tree->DeleteChildren(row);
       BuildChildren(row);
     }
-    FillRow(row);
+    FillRowInfo(row);
     for (int32_t child : ChildRows(row)) pending.push_back(child);
   }
   Invalidate();
 }
 
-int32_t AWatchTreeView::FindRow(const AWatch& item) const {
+int32_t AWatchView::FindRow(const AWatch& item) const {
   std::vector<int32_t> pending = ChildRows(-1);
   for (size_t i = 0; i < pending.size(); ++i) {
     const AWatch* held = ItemOfRow(pending[i]);
@@ -240,7 +242,7 @@ int32_t AWatchTreeView::FindRow(const AWatch& item) const {
   return -1;
 }
 
-std::vector<int32_t> AWatchTreeView::ChildRows(int32_t row) const {
+std::vector<int32_t> AWatchView::ChildRows(int32_t row) const {
   std::vector<int32_t> rows;
   ATreeView* tree = GetTreeView();
   if (!tree) return rows;
@@ -249,7 +251,20 @@ std::vector<int32_t> AWatchTreeView::ChildRows(int32_t row) const {
   return rows;
 }
 
-AWatch* AWatchTreeView::ItemOfRow(int32_t row) const {
+// Every identifier stands for an item the view holds: the items' own numbers would not fit a row's
+// 32 bits on this machine, so the view keeps each item under a number of its own.
+int32_t AWatchView::GetItemID(std::unique_ptr<AWatch> item) {
+  const int32_t id = fNextNumber++;
+  fItems[id].Set(item.release());
+  return id;
+}
+
+void AWatchView::WatchItemFromID(int32_t id, AWatchRef* holder) const {
+  const auto found = fItems.find(id);
+  holder->Set(found == fItems.end() ? nullptr : found->second.Get());
+}
+
+AWatch* AWatchView::ItemOfRow(int32_t row) const {
   ATreeView* tree = GetTreeView();
   ATreeViewItemInfo info;
   if (!tree || row < 0 || !tree->GetItemInfo(row, &info)) return nullptr;
@@ -257,19 +272,19 @@ AWatch* AWatchTreeView::ItemOfRow(int32_t row) const {
   return found == fItems.end() ? nullptr : found->second.Get();
 }
 
-std::string AWatchTreeView::NameOfRow(int32_t row) const {
+std::string AWatchView::NameOfRow(int32_t row) const {
   ATreeViewItemInfo info;
   if (!GetTreeView() || !GetTreeView()->GetItemInfo(row, &info) || !info.text) return {};
   return std::string(reinterpret_cast<const char*>(info.text), size_t(std::max<int16_t>(0, info.textLength)));
 }
 
-std::string AWatchTreeView::ValueOfRow(int32_t row) const {
+std::string AWatchView::ValueOfRow(int32_t row) const {
   ATreeViewItemInfo info;
   if (!GetTreeView() || !GetTreeView()->GetItemInfo(row, &info) || !info.secondText) return {};
   return std::string(reinterpret_cast<const char*>(info.secondText), size_t(std::max<int16_t>(0, info.secondTextLength)));
 }
 
-void AWatchTreeView::ContextClick(TbPoint point) {
+void AWatchView::ContextMenu(TbPoint point) {
   const bool expressions = InExpressionMode();
   const int16_t list = expressions ? kExpressionMenuList : kCategoryMenuList;
   const unsigned char noTitle[1] = {0};
@@ -314,7 +329,7 @@ void AWatchTreeView::ContextClick(TbPoint point) {
   TakeMenuChoice(choice);
 }
 
-void AWatchTreeView::UpdateMenu(TbMenuHandle menu) const {
+void AWatchView::UpdateMenu(TbMenuHandle menu) const {
   const int16_t count = int16_t(InExpressionMode() ? std::size(kExpressionMenuCommands) : std::size(kCategoryMenuCommands));
   for (int16_t entry = 1; entry <= count && entry <= TbCountMenuItems(menu); ++entry) {
     bool mark = false;
@@ -335,7 +350,7 @@ void AWatchTreeView::UpdateMenu(TbMenuHandle menu) const {
   if (text[0] != 0) TbSetMenuItemText(menu, kNewPlainExpressionEntry, text);
 }
 
-bool AWatchTreeView::TakeMenuChoice(int32_t choice) {
+bool AWatchView::TakeMenuChoice(int32_t choice) {
   const int16_t from = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
   if (InExpressionMode() && from != kContextMenuID && from > kThemeMenuOffset) {
     const int16_t command = CommandOfMenuItem(true, from, item);
@@ -349,12 +364,12 @@ bool AWatchTreeView::TakeMenuChoice(int32_t choice) {
   return command != 0 && DoCommand(command, 0, 0);
 }
 
-void AWatchTreeView::SetRefreshInterval(uint32_t ticks) {
+void AWatchView::SetRefreshInterval(uint32_t ticks) {
   fRefreshInterval = ticks;
   fLastRefresh = TbTickCount();
 }
 
-bool AWatchTreeView::Idle() {
+bool AWatchView::Idle() {
   const uint32_t now = TbTickCount();
   const uint32_t elapsed = now >= fLastRefresh ? now - fLastRefresh : fLastRefresh - now;
   if (fRefreshInterval > 0 && elapsed > fRefreshInterval) {
@@ -368,20 +383,20 @@ bool AWatchTreeView::Idle() {
   return ATreeListView::Idle();
 }
 
-int32_t AWatchTreeView::CommandOfMenuEntry(int16_t entry) const {
+int32_t AWatchView::CommandOfMenuEntry(int16_t entry) const {
   if (entry < 1) return 0;
   if (InExpressionMode())
     return size_t(entry) <= std::size(kExpressionMenuCommands) ? kExpressionMenuCommands[entry - 1] : 0;
   return size_t(entry) <= std::size(kCategoryMenuCommands) ? kCategoryMenuCommands[entry - 1] : 0;
 }
 
-void AWatchTreeView::SetOptions(uint32_t options) {
+void AWatchView::SetOptions(uint32_t options) {
   // Expression mode belongs to the view as it was made.
   fOptions = (options & ~uint32_t(kWatchExpressionMode)) | (fOptions & kWatchExpressionMode);
   UpdateRows();
 }
 
-bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
+bool AWatchView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
   auto toggle = [this](uint32_t option) {
     fOptions ^= option;
     UpdateRows();
@@ -395,14 +410,8 @@ bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
       BuildCategories();
       return true;
     case kWatchNewExpressionWithEditor:
-      // The formula editor gives the expression; the server has none, and opens a row for typing.
-      if (InExpressionMode() && !ProgramIsServer()) {
-        NewExpressionFromEditor();
-        return true;
-      }
-      [[fallthrough]];
     case kWatchNewExpression:
-      if (InExpressionMode()) NewExpressionFromText(kDefaultExpression);
+      if (InExpressionMode()) NewExpression(command == kWatchNewExpressionWithEditor);
       return true;
     case kWatchCollapseAll: ExpandTopRows(false); return true;
     case kWatchExpandAll: ExpandTopRows(true); return true;
@@ -429,7 +438,7 @@ bool AWatchTreeView::DoCommand(int32_t command, intptr_t value, intptr_t data) {
   }
 }
 
-TbHandle AWatchTreeView::WriteItems(bool selectedOnly) const {
+TbHandle AWatchView::WriteItems(bool selectedOnly) const {
   ATreeView* tree = GetTreeView();
   if (!tree) return nullptr;
   std::vector<int32_t> rows;
@@ -459,7 +468,7 @@ TbHandle AWatchTreeView::WriteItems(bool selectedOnly) const {
   return out;
 }
 
-void AWatchTreeView::ReadItems(TbHandle items) {
+void AWatchView::ReadItems(TbHandle items) {
   ATreeView* tree = GetTreeView();
   if (!tree || !items) return;
   TbHandle copy = items;
@@ -482,7 +491,7 @@ void AWatchTreeView::ReadItems(TbHandle items) {
   Invalidate();
 }
 
-void AWatchTreeView::CopyRows() {
+void AWatchView::CopyRows() {
   ATreeView* tree = GetTreeView();
   const int32_t row = tree ? tree->GetNextItem(-1, kTreeSelected) : -1;
   if (row == -1) return;
@@ -496,7 +505,7 @@ void AWatchTreeView::CopyRows() {
 }
 
 // Items before text: a copy from a watch view holds both.
-void AWatchTreeView::PasteRows() {
+void AWatchView::PasteRows() {
   for (const uint32_t kind : {kWatchItemsScrap, kTbScrapText}) {
     int32_t offset = 0;
     const int32_t size = TbGetScrap(nullptr, kind, &offset);
@@ -512,29 +521,29 @@ void AWatchTreeView::PasteRows() {
   }
 }
 
-int32_t AWatchTreeView::DragRow() const {
+int32_t AWatchView::DragRow() const {
   ATreeView* tree = GetTreeView();
   if (!tree) return -1;
   const int32_t row = tree->GetNextItem(-1, kTreeDragItem);
   return row != -1 ? row : tree->GetNextItem(-1, kTreeSelected);
 }
 
-void AWatchTreeView::StartDrag(TbPoint point, ADropDataHandler* handler) {
+void AWatchView::StartDrag(TbPoint point, ADropDataHandler* handler) {
   if (DragRow() == -1) return;
   handler->AddKind(kDragKindWatch);
   ATreeListView::StartDrag(point, handler);
 }
 
-uint32_t AWatchTreeView::AcceptDrop(TbPoint, AView* source, TbRegion*, ADropDataHandler* handler) {
+uint32_t AWatchView::AcceptDrop(TbPoint, AView* source, TbRegion*, ADropDataHandler* handler) {
   if (!InExpressionMode() || source == this || !handler) return kDragReject;
   // Only the debugger's own lists put a holder of an item in the block.
-  if (handler->HasKind(kDragKindWatch) && (dynamic_cast<AWatchTreeView*>(source) || dynamic_cast<AStackView*>(source)))
+  if (handler->HasKind(kDragKindWatch) && (dynamic_cast<AWatchView*>(source) || dynamic_cast<AStackView*>(source)))
     return kDragKindWatch;
   if (handler->HasKind(kDragKindText)) return kDragKindText;
   return kDragReject;
 }
 
-bool AWatchTreeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
+bool AWatchView::GetDragData(uint32_t kind, void** data, int32_t* length) {
   const int32_t row = DragRow();
   const AWatch* item = ItemOfRow(row);
   if (!item) return false;
@@ -558,7 +567,7 @@ bool AWatchTreeView::GetDragData(uint32_t kind, void** data, int32_t* length) {
   return ATreeListView::GetDragData(kind, data, length);
 }
 
-void AWatchTreeView::Drop(AView*, TbPoint, const void* data, int32_t length, uint32_t kind) {
+void AWatchView::Drop(AView*, TbPoint, const void* data, int32_t length, uint32_t kind) {
   if (!data) return;
   if (kind == kDragKindWatch && length == int32_t(sizeof(AWatchRef*))) {
     const AWatchRef* held = *static_cast<AWatchRef* const*>(data);
@@ -568,19 +577,19 @@ void AWatchTreeView::Drop(AView*, TbPoint, const void* data, int32_t length, uin
   }
 }
 
-void AWatchTreeView::DisposeDragData(uint32_t kind, void* data) {
+void AWatchView::DisposeDragData(uint32_t kind, void* data) {
   if (kind == kDragKindWatch && data) delete *static_cast<AWatchRef**>(data);
   ATreeListView::DisposeDragData(kind, data);
 }
 
-void AWatchTreeView::ExpandTopRows(bool expand) {
+void AWatchView::ExpandTopRows(bool expand) {
   ATreeView* tree = GetTreeView();
   if (!tree) return;
   for (int32_t row : ChildRows(-1)) tree->Expand(row, expand ? kTreeExpand : kTreeCollapse);
   Invalidate();
 }
 
-int32_t AWatchTreeView::AddItem(const AWatch& item) {
+int32_t AWatchView::AddItem(const AWatch& item) {
   ATreeView* tree = GetTreeView();
   if (!tree) return -1;
   int32_t row = FindRow(item);
@@ -590,47 +599,49 @@ int32_t AWatchTreeView::AddItem(const AWatch& item) {
   return row;
 }
 
-int32_t AWatchTreeView::AddItemFromText(const std::string& text) {
+int32_t AWatchView::AddItemFromText(const std::string& text) {
   // A typed or dropped name watches its object; anything else is an expression.
   std::unique_ptr<AWatch> item = WatchItemFromTokens(TokeniseDebugText(text, nullptr));
   if (!item) return -1;
   return AddItem(*item);
 }
 
-int32_t AWatchTreeView::NewExpressionFromText(const std::string& text) {
-  AWatchExpression item(text);
+int32_t AWatchView::AddExpression(TbHandle tokens, bool edit) {
   ATreeView* tree = GetTreeView();
-  if (!item.IsValid() || !tree) return -1;
-  const int32_t row = InsertItem(-1, -1, std::unique_ptr<AWatch>(item.Clone()));
+  if (!tokens) return -1;
+  std::unique_ptr<AWatchExpression> item = AWatchExpression::FromTokens(tokens);
+  if (!tree || !item->IsValid() || item->GetName().empty()) return -1;
+  // The row holds its own copy of the code.
+  const int32_t row = InsertItem(-1, -1, std::unique_ptr<AWatch>(item->Clone()));
   if (row == -1) return -1;
   tree->EnsureVisible(row, false);
-  BeginEdit(row, false);
-  return row;
-}
-
-int32_t AWatchTreeView::NewExpressionFromEditor() {
-  ATreeView* tree = GetTreeView();
-  TbHandle tokens = tree ? NewLineStream() : nullptr;
-  if (!tokens) return -1;
-  // The editor is no modal dialog of the process's own: its mark is put back when the editor goes.
-  LanguageTask* task = CurrentLanguageTask();
-  const uint8_t mark = task ? std::exchange(task->modalDialogMark, uint8_t(0)) : 0;
-  const bool accepted = EditFormula(0, tokens, kFormulaOfExpression, true, kFormulaFileType, true);
-  if (task) task->modalDialogMark = mark;
-  if (!accepted) {
-    TbDisposeHandle(tokens);
-    return -1;
-  }
-  // The row holds its own copy of the code the editor gave.
-  std::unique_ptr<AWatchExpression> item = AWatchExpression::FromTokens(tokens);
-  if (!item->IsValid() || item->GetName().empty()) return -1;
-  const int32_t row = InsertItem(-1, -1, std::unique_ptr<AWatch>(item->Clone()));
-  if (row != -1) tree->EnsureVisible(row, false);
+  if (edit) BeginEdit(row, false);
   Invalidate();
   return row;
 }
 
-void AWatchTreeView::ClearRows() {
+int32_t AWatchView::NewExpressionFromText(const std::string& text) {
+  return AddExpression(TokeniseDebugText(text, nullptr), true);
+}
+
+int32_t AWatchView::NewExpression(bool withEditor) {
+  if (!withEditor || ProgramIsServer()) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, kWatchTextsList, kDefaultExpressionText);
+    return NewExpressionFromText(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+  }
+  if (!GetTreeView()) return -1;
+  TbHandle tokens = nullptr;
+  // The editor is no modal dialog of the process's own: its mark is put back when the editor goes.
+  LanguageTask* task = CurrentLanguageTask();
+  const uint8_t mark = task ? std::exchange(task->modalDialogMark, uint8_t(0)) : 0;
+  const bool accepted = EditFormulaTokens(0, &tokens, kFormulaOfExpression, true);
+  if (task) task->modalDialogMark = mark;
+  if (!accepted) return -1;
+  return AddExpression(tokens, false);
+}
+
+void AWatchView::ClearRows() {
   ATreeView* tree = GetTreeView();
   if (!tree) return;
   EndEdit(false);
@@ -640,11 +651,11 @@ void AWatchTreeView::ClearRows() {
   Invalidate();
 }
 
-AStack* AWatchTreeView::WatchedStack() const {
+AStack* AWatchView::WatchedStack() const {
   return fWatchedProcess != 0 ? StackOfProcess(fWatchedProcess) : fStack;
 }
 
-bool AWatchTreeView::MayEditName(int32_t row) const {
+bool AWatchView::MayEditName(int32_t row) const {
   ATreeView* tree = GetTreeView();
   AWatch* item = ItemOfRow(row);
   ATreeViewItemInfo info;
@@ -655,14 +666,14 @@ bool AWatchTreeView::MayEditName(int32_t row) const {
   return !item->IsContainer() && item->IsNameEditable();
 }
 
-bool AWatchTreeView::MayEditValue(int32_t row) {
+bool AWatchView::MayEditValue(int32_t row) {
   AWatch* item = ItemOfRow(row);
   if (!item) return false;
   ATaskSwitcher watched(fWatchedProcess);
   return item->IsValueEditableIn(WatchedStack(), fFrame);
 }
 
-bool AWatchTreeView::BeginEdit(int32_t row, bool value) {
+bool AWatchView::BeginEdit(int32_t row, bool value) {
   ATreeView* tree = GetTreeView();
   if (!tree || !ItemOfRow(row)) return false;
   EndEdit(true);
@@ -679,7 +690,7 @@ bool AWatchTreeView::BeginEdit(int32_t row, bool value) {
   return true;
 }
 
-bool AWatchTreeView::EndEdit(bool keep) {
+bool AWatchView::EndEdit(bool keep) {
   if (fEditRow == -1) return false;
   const int32_t row = fEditRow;
   const std::string text = fEditText.substr(0, 255);
@@ -696,7 +707,7 @@ bool AWatchTreeView::EndEdit(bool keep) {
     ATreeViewItemInfo info;
     tree->GetItemInfo(row, &info);
     fItems[info.userValue].Set(renamed.release());
-    FillRow(row);
+    FillRowInfo(row);
     return true;
   }
   bool stored;
@@ -710,7 +721,7 @@ bool AWatchTreeView::EndEdit(bool keep) {
   return true;
 }
 
-bool AWatchTreeView::CellRect(int32_t row, bool value, TbRect* rect) const {
+bool AWatchView::CellRect(int32_t row, bool value, TbRect* rect) const {
   TbPoint box{}, text{};
   auto* tree = dynamic_cast<ATreeView_Mac*>(GetTreeView());
   if (!tree || !PointsOfRow(row, &box, &text)) return false;
@@ -722,7 +733,7 @@ bool AWatchTreeView::CellRect(int32_t row, bool value, TbRect* rect) const {
   return rect->right > rect->left;
 }
 
-void AWatchTreeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
+void AWatchView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
   ATreeView* tree = GetTreeView();
   if (!tree) return;
   if (mouseUp) {
@@ -742,7 +753,7 @@ void AWatchTreeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
   ATreeListView::Click(point, modifiers, mouseUp);
 }
 
-bool AWatchTreeView::KeyDown(uint8_t character, uint16_t modifiers) {
+bool AWatchView::KeyDown(uint8_t character, uint16_t modifiers) {
   ATreeView* tree = GetTreeView();
   if (fEditRow == -1) {
     // Return opens the selected row's value, else its name, for typing.
@@ -779,7 +790,7 @@ bool AWatchTreeView::KeyDown(uint8_t character, uint16_t modifiers) {
   return true;
 }
 
-void AWatchTreeView::DrawContent() {
+void AWatchView::DrawContent() {
   ATreeListView::DrawContent();
   TbRect cell{};
   if (fEditRow == -1 || !CellRect(fEditRow, fEditValue, &cell)) return;
@@ -791,19 +802,19 @@ void AWatchTreeView::DrawContent() {
   TbDrawString(text);
 }
 
-void AWatchTreeView::ToggleDetailedCounters() {
+void AWatchView::ToggleDetailedCounters() {
   SetDetailedCounters(!DetailedCountersOn());
   BuildCategories();
 }
 
-bool AWatchTreeView::Expand(int32_t row, bool expand) {
+bool AWatchView::Expand(int32_t row, bool expand) {
   if (!ItemOfRow(row)) return false;
   GetTreeView()->Expand(row, expand ? kTreeExpand : kTreeCollapse);
   Invalidate();
   return true;
 }
 
-bool AWatchTreeView::PointsOfRow(int32_t row, TbPoint* box, TbPoint* text) const {
+bool AWatchView::PointsOfRow(int32_t row, TbPoint* box, TbPoint* text) const {
   auto* tree = dynamic_cast<ATreeView_Mac*>(GetTreeView());
   if (!tree) return false;
   const std::vector<int32_t> order = tree->DisplayOrder();
@@ -827,7 +838,7 @@ bool AWatchTreeView::PointsOfRow(int32_t row, TbPoint* box, TbPoint* text) const
   return true;
 }
 
-bool AWatchTreeView::DoubleClick(TbPoint, uint16_t) {
+bool AWatchView::DoubleClick(TbPoint, uint16_t) {
   ATreeView* tree = GetTreeView();
   const int32_t selected = tree ? tree->GetNextItem(-1, kTreeSelected) : -1;
   // On no row, a new expression; a list of expressions keeps its rows to itself.
