@@ -1069,6 +1069,8 @@ TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherTh
   Settle();
   Click(dialog, "apply");
   ASSERT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "apply added the field";
+  // The next field is offered once the added one is answered, which a loaded machine may give a pass later.
+  RunPassesWhile([dialog] { return dialog->GetVariableText("fieldname") == "Amount"; });
   EXPECT_EQ(dialog->GetVariableText("fieldname"), "Field3") << "and offers the next one";
   EXPECT_EQ(dialog->GetVariableLong("fieldno"), 3);
   Click(dialog, "oClose");
