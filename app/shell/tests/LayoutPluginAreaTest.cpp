@@ -76,13 +76,6 @@ class LayoutPluginAreaScreen : public WindowScreen {
   }
   static int32_t& CurrentQuickReportCell();
 
-  static DisplayPoint Global(TbWindowPtr window, TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&window->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
   static void Drag(TbWindowPtr window, TbPoint from, TbPoint to) {
     DisplayInjectMouseDown(Global(window, from));
     DisplayMoveMouse(Global(window, to));

@@ -79,14 +79,6 @@ class LayoutZoomScreen : public WindowScreen {
     WindowScreen::TearDown();
   }
 
-  static DisplayPoint Global(TbWindowPtr w, TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&w->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
-
   static void Drag(TbWindowPtr w, TbPoint from, TbPoint to, uint16_t modifiers = 0) {
     DisplayInjectMouseDown(Global(w, from), modifiers);
     DisplayMoveMouse(Global(w, to));

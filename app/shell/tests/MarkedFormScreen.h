@@ -64,13 +64,7 @@ class MarkedFormScreen : public WindowScreen {
     WindowScreen::TearDown();
   }
 
-  static DisplayPoint Global(TbWindowPtr w, TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&w->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
+  using WindowScreen::Global;
   DisplayPoint Global(TbPoint local) const { return Global(fWindow, local); }
 
   // A marker's tab in the vertical ruler, where a press takes it.

@@ -87,14 +87,6 @@ class TwoLayoutWindowsScreen : public WindowScreen {
     WindowScreen::TearDown();
   }
 
-  static DisplayPoint Global(TbWindowPtr window, TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&window->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
-
   // A press at the first point, the mouse moved to the second and released there.
   static void Drag(DisplayPoint from, DisplayPoint to) {
     DisplayInjectMouseDown(from);

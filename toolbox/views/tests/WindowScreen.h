@@ -11,6 +11,8 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "platform/state/ProgramState.h"
 #include "toolbox/system/tests/PlainTask.h"
@@ -49,6 +51,15 @@ class WindowScreen : public InputFixture {
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
     HostClockUseManualTime(false);
+  }
+
+  // A point of the window's port as the screen has it, where injected input goes.
+  static DisplayPoint Global(TbWindowPtr w, TbPoint local) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&w->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{local.v, local.h};
   }
 
   // A document window of the task, placed and shown (and so active).
