@@ -48,10 +48,6 @@ void DropKeptForms(KeptForms& kept) {
   kept.bytes = 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The pages copied, their records' links mended to point to the copies.
 bool CopyPages(const std::vector<ObjectChain>& from, std::vector<ObjectChain>& to) {
   to.clear();
@@ -77,8 +73,6 @@ std::unique_ptr<FormRecord> CopyForm(const FormFields& head, const std::vector<O
 }
 
 }  // namespace
-
-std::unique_ptr<FormRecord> CopyFormRecord(const FormRecord& form) { return CopyForm(form, form.pages); }
 
 int16_t ReadKeptFormResource(int16_t number, const uint8_t* data, int64_t size, int16_t table,
                              std::unique_ptr<FormRecord>* form) {

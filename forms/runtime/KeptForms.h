@@ -12,5 +12,3 @@ struct FormRecord;
 // ReadFormResource for the structure's form of that number, through the kept forms.
 int16_t ReadKeptFormResource(int16_t number, const uint8_t* data, int64_t size, int16_t table,
                              std::unique_ptr<FormRecord>* form);
-// A copy of the form with records of its own: links between its records point to the copy's.
-std::unique_ptr<FormRecord> CopyFormRecord(const FormRecord& form);
