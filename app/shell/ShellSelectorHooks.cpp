@@ -28,10 +28,10 @@ void GroupNames(std::vector<std::string>* first, std::vector<std::string>* secon
 }
 
 bool ConnectionAddresses(uint32_t* peer, uint32_t* local) {
-  const WebRequestState* request = CurrentWebRequest();
+  WebRequestState* request = CurrentWebRequest();
   if (!request) return false;
   *peer = request->context.peer;
-  *local = request->context.local;
+  *local = request->context.LocalAddress();
   return true;
 }
 

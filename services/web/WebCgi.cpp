@@ -381,7 +381,7 @@ int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   d.query = r.context.Query();
   d.fullUrl = path + (r.context.HasQuery() ? "?" + UrlDecodeIncoming(d.query, true) : std::string());
   d.userName = r.context.GetUserName();
-  d.serverAddress = r.context.local;
+  d.serverAddress = r.context.LocalAddress();
   d.clientAddress = r.context.peer;
   d.secure = r.context.IsSecure();
   d.serverPort = d.secure ? s.securePort : s.port;

@@ -1,5 +1,9 @@
 #include "services/web/WebContext.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -177,6 +181,17 @@ void VWebContext::SetPath(const std::string& rawPath) {
 }
 
 void VWebContext::SetQuery(const std::string& query) { fQuery = query; }
+
+uint32_t VWebContext::LocalAddress() {
+  if (local == 0 && localSocket >= 0) {
+    sockaddr_in at{};
+    socklen_t size = sizeof at;
+    if (getsockname(localSocket, reinterpret_cast<sockaddr*>(&at), &size) == 0 && at.sin_family == AF_INET)
+      local = ntohl(at.sin_addr.s_addr);
+    localSocket = -1;
+  }
+  return local;
+}
 
 bool VWebContext::KeepAliveAsked() const {
   std::string value;

@@ -73,7 +73,11 @@ class VWebContext {
   std::string body;
   VHTTPHeader reply;
   uint32_t peer = 0;
+  // The server's own address of the connection, asked of its socket only when first read (most
+  // requests never read it): 0 until then.
   uint32_t local = 0;
+  int localSocket = -1;
+  uint32_t LocalAddress();
 
  private:
   // The request line: method, URL (its path and query) and version; next is after its line end.

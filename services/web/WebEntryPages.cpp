@@ -947,8 +947,9 @@ struct CoveredColumns {
 // One row of the table: runs of empty columns become one empty cell each, a cell spans the columns
 // its objects cover up to the next thing in the row, and a column a span above covers gets nothing
 // (a cell beginning there is not shown). A row costs its cells and spans, not its columns.
+// Each cell's place in the text is noted in slots, where its objects' HTML goes.
 void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, const std::vector<int32_t>& starts,
-                   std::vector<CoveredColumns>& covering, const std::string& html, const std::vector<Piece>& pieces,
+                   std::vector<CoveredColumns>& covering, std::vector<std::pair<size_t, int32_t>>& slots,
                    std::string& out) {
   std::erase_if(covering, [row](const CoveredColumns& c) { return c.lastRow < row; });
   out += "<TR>";
@@ -985,8 +986,7 @@ void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, con
     w.Put(">");
     if (cell) {
       out.append(tag, w.Length());
-      for (int32_t i = cell->first; i >= 0; i = pieces[size_t(i)].next)
-        out.append(html, pieces[size_t(i)].begin, pieces[size_t(i)].end - pieces[size_t(i)].begin);
+      slots.emplace_back(out.size(), int32_t(cell - cells.data()));
       out += "</TD>\r\n";
     } else {
       w.Put("</TD>\r\n");
@@ -1051,20 +1051,43 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
     else cell.first = int32_t(i);
     cell.last = int32_t(i);
   }
-  out.reserve(out.size() + html.size() + size_t(rows) * 64 + cells.size() * 48);
-  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"";
-  AppendNumber(out, bounds.right - bounds.left);
-  out += "\">\r\n";
-  // The cells are in the order of their places: each row takes the next of them.
-  size_t next = 0;
-  std::vector<int32_t> starts;
-  std::vector<CoveredColumns> covering;
-  for (int row = 0; row < rows; ++row) {
-    starts.clear();
-    for (; next < cells.size() && cells[next].row == row; ++next) starts.push_back(int32_t(next));
-    WriteTableRow(row, rows, columns, cells, starts, covering, html, pieces, out);
+  // The table's tags follow from its grid and its cells alone: made once for a layout, kept for the
+  // pages after it.
+  WebState::TableLayout& layout = CurrentWebState().tableLayout;
+  std::vector<int32_t> key{columns, rows, bounds.right - bounds.left, int32_t(cells.size())};
+  key.reserve(key.size() + cells.size() * 6);
+  for (const Cell& c : cells)
+    key.insert(key.end(), {c.rect.top, c.rect.left, c.rect.bottom, c.rect.right, c.row, c.column});
+  if (key != layout.key) {
+    layout.key.clear();
+    layout.slots.clear();
+    std::string& tags = layout.tags;
+    tags.clear();
+    tags.reserve(size_t(rows) * 64 + cells.size() * 48);
+    tags += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"";
+    AppendNumber(tags, bounds.right - bounds.left);
+    tags += "\">\r\n";
+    // The cells are in the order of their places: each row takes the next of them.
+    size_t next = 0;
+    std::vector<int32_t> starts;
+    std::vector<CoveredColumns> covering;
+    for (int row = 0; row < rows; ++row) {
+      starts.clear();
+      for (; next < cells.size() && cells[next].row == row; ++next) starts.push_back(int32_t(next));
+      WriteTableRow(row, rows, columns, cells, starts, covering, layout.slots, tags);
+    }
+    tags += "</TABLE>\r\n";
+    layout.key = std::move(key);
   }
-  out += "</TABLE>\r\n";
+  out.reserve(out.size() + html.size() + layout.tags.size());
+  size_t done = 0;
+  for (const auto& [at, c] : layout.slots) {
+    out.append(layout.tags, done, at - done);
+    done = at;
+    for (int32_t i = cells[size_t(c)].first; i >= 0; i = pieces[size_t(i)].next)
+      out.append(html, pieces[size_t(i)].begin, pieces[size_t(i)].end - pieces[size_t(i)].begin);
+  }
+  out.append(layout.tags, done, std::string::npos);
 }
 
 // The rectangle a positioned object takes: group boxes and tab controls 20 pixels high, boxes and

@@ -151,7 +151,7 @@ void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, con
   SetText(*arguments.Slot(1), r.context.GetFullUrl());
   SetText(*arguments.Slot(2), r.context.Head());
   SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
-  SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
+  SetText(*arguments.Slot(4), FormatIPv4(r.context.LocalAddress()));
   SetText(*arguments.Slot(5), name);
   SetText(*arguments.Slot(6), password);
 }

@@ -117,6 +117,14 @@ struct WebState {
     int16_t lineHeight = 0;
   };
   std::map<uint64_t, FontMeasures> fontMeasures;
+  // The last form page's table of cells as its tags alone, with the places its cells' contents go:
+  // the next page of the same layout (every page of one form, whatever its record) only fills them.
+  struct TableLayout {
+    std::vector<int32_t> key;  // the grid, its width, and each cell's rectangle and place
+    std::string tags;
+    std::vector<std::pair<size_t, int32_t>> slots;  // an offset in the tags and the cell written there
+  };
+  TableLayout tableLayout;
   int32_t cgiRuns = 0;         // the UNIQUE_ID of the last CGI run
   IsapiLibraryCache extensions;            // loaded on first use, freed when the listener ends
   std::set<const void*> extensionCalls;    // the connection handles of the extension calls running

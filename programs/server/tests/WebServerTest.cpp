@@ -299,6 +299,23 @@ class WebServer : public ::testing::Test {
     return peer.Read(headOnly);
   }
 
+  // The ID field's entry in "Customers Input": type 1, its rectangle, table 1 and field 1, as the
+  // structure keeps it.
+  const std::vector<uint8_t> kIdField = {1, 0, 12, 0, 100, 0, 32, 0, 0x2C, 1, 1, 0, 1, 0};
+  // The number of the stored "Customers Input"; 0 when none holds its ID field.
+  int16_t CustomersInputNumber() {
+    for (int16_t number = 1; number < 20; ++number) {
+      const std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
+      if (std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end()) != form.end()) return number;
+    }
+    return 0;
+  }
+  // "Customers Input" replaced by the form's bytes; false when the structure has none.
+  bool WriteCustomersInput(const FormBytes& f) {
+    const int16_t number = CustomersInputNumber();
+    return number != 0 && WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size()));
+  }
+
   // The customer of that record as a client of the server loads it (its packed bytes), empty when
   // it cannot be loaded.
   std::string CustomerAsAClientLoadsIt(int32_t record) {
@@ -704,6 +721,45 @@ TEST_F(WebServer, RefusalsReachAPeerStillSending) {
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.head;
     EXPECT_TRUE(peer.ClosedByServer()) << c.what;
     EXPECT_FALSE(peer.WasReset()) << c.what << ": the connection ended with a reset";
+  }
+}
+
+// A peer that asks for the close reads the whole reply and an orderly close, whether it sent nothing
+// more (the server closes at once) or bytes past its request (the server drains them first).
+TEST_F(WebServer, APeerThatAsksForTheCloseReadsItsWholeReplyWithoutAReset) {
+  const std::string page = "/Q9ACTION/Hello/from-a-link";
+  const std::string whole = Ask(Get(page)).body;
+  ASSERT_NE(whole.find("</BODY></HTML>"), std::string::npos) << whole;
+  const std::string hello = Ask(Get("/hello.txt")).body;
+  const std::string form = "vName=Ada";
+  const std::string post = "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                           std::to_string(form.size()) + "\r\n\r\n" + form;
+  struct Case {
+    const char* what;
+    std::string request;
+    std::string later;  // sent once the reply began
+    const std::string* body;  // null: not compared
+  };
+  const Case cases[] = {
+      {"a method's page, Connection: close", Get(page, "Connection: close\r\n"), "", &whole},
+      {"a method's page, HTTP/1.0", "GET " + page + " HTTP/1.0\r\n\r\n", "", &whole},
+      {"a file, Connection: close", Get("/hello.txt", "Connection: close\r\n"), "", &hello},
+      {"a method's page, bytes past the request", Get(page, "Connection: close\r\n") + "GET / HTTP/1.1\r\n", "", &whole},
+      {"a method's page, a second request past it", Get(page, "Connection: close\r\n") + Get("/hello.txt"), "", &whole},
+      {"a post, a line end after its body", post, "\r\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 20; ++round) {
+      WebPeer peer(webPort);
+      ASSERT_TRUE(peer.Send(c.request)) << c.what;
+      const Reply r = peer.Read();
+      ASSERT_EQ(r.status, 200) << c.what << "\n" << r.head;
+      if (c.body) EXPECT_EQ(r.body, *c.body) << c.what;
+      if (!c.later.empty()) peer.Send(c.later);
+      EXPECT_TRUE(peer.ClosedByServer()) << c.what;
+      EXPECT_FALSE(peer.WasReset()) << c.what << ": the connection ended with a reset";
+    }
   }
 }
 
@@ -1231,6 +1287,7 @@ class WebServerWithOwnMethods : public WebServer {
          "#323(#322;1)", "$n:=$n+1", "End if", "End while", "If ($n=1000)", "#677(vMine)", "Else",
          "#677(\"alone\")", "End if", "End if"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "EditHere", 75, kOfferedToWeb, {"#47([1])", "#57([1])", "#677(\"after\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "EditOrder", 76, kOfferedToWeb, {"#47([2])", "#57([2])"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
   }
 };
@@ -1327,6 +1384,53 @@ TEST_F(WebServerWithOwnMethods, AnEntryOutsideAContextAnswersWithItsFormAndEndsT
   EXPECT_NE(page.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << page.body;
   EXPECT_NE(page.body.find("Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos) << page.body;
   EXPECT_EQ(page.body.find("after"), std::string::npos) << "the method ended with the form: " << page.body;
+}
+
+// Pages of two forms of different layouts, asked for in turn: each is its own table of cells with
+// its own objects in it, the same every time it comes. The Customers input form is laid out anew,
+// fields side by side, beside the Orders form's rows of labels and fields.
+class WebServerWithTwoLayouts : public WebServerWithOwnMethods {
+ protected:
+  void BeforeStart() override {
+    WebServerWithOwnMethods::BeforeStart();
+    if (HasFatalFailure()) return;
+    FormBytes f;
+    f.Head(1);
+    f.Field(10, 10, 30, 150, 1, 2);
+    f.Field(10, 170, 30, 300, 1, 3);
+    f.Field(60, 40, 80, 200, 1, 1);
+    f.End();
+    f.End();
+    ASSERT_TRUE(WriteCustomersInput(f));
+  }
+};
+
+TEST_F(WebServerWithTwoLayouts, PagesOfTwoFormsInTurnEachKeepTheirOwnTable) {
+  // The context marker carries the serving process's number, which may differ from page to page.
+  const auto table = [](const std::string& page) {
+    const size_t begin = page.find("<TABLE"), end = page.rfind("</TABLE>");
+    std::string text = begin == std::string::npos || end == std::string::npos ? std::string() : page.substr(begin, end - begin);
+    for (size_t at = 0; (at = text.find("%23%23", at)) != std::string::npos;) {
+      const size_t dot = text.find('.', at);
+      text.replace(at + 6, dot == std::string::npos ? 0 : dot - at - 6, "N");
+      at += 7;
+    }
+    return text;
+  };
+  // Each form first after the other: its table still holds every object of its own.
+  const std::string order = table(Ask(Get("/Q9ACTION/EditOrder")).body);
+  const std::string customer = table(Ask(Get("/Q9ACTION/EditHere")).body);
+  for (const char* object : {"Name=\"Q9Field-2-1\"", "Name=\"Q9Field-2-3\"", ">Amount</TD>"})
+    EXPECT_NE(order.find(object), std::string::npos) << object << "\n" << order;
+  for (const char* object : {"Name=\"Q9Field-1-1\" Value=\"1\"", "Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\"",
+                             "Name=\"Q9Field-1-3\" Value=\"Lyon\""})
+    EXPECT_NE(customer.find(object), std::string::npos) << object << "\n" << customer;
+  EXPECT_EQ(customer.find("Amount"), std::string::npos) << customer;
+  ASSERT_NE(customer, order);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(table(Ask(Get("/Q9ACTION/EditHere")).body), customer) << "round " << round;
+    EXPECT_EQ(table(Ask(Get("/Q9ACTION/EditOrder")).body), order) << "round " << round;
+  }
 }
 
 TEST_F(WebServerWithOwnMethods, EachRequestKeepsItsOwnProcessVariablesWhileTheirMethodsInterleave) {
@@ -1574,17 +1678,6 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     }
     return WriteStructureResource(TbFourCC("MENQ"), id, menu.data(), int32_t(menu.size()));
   }
-  // The ID field's entry in "Customers Input": type 1, its rectangle, table 1 and field 1, as the
-  // structure keeps it.
-  const std::vector<uint8_t> kIdField = {1, 0, 12, 0, 100, 0, 32, 0, 0x2C, 1, 1, 0, 1, 0};
-  // The number of the stored "Customers Input"; 0 when none holds its ID field.
-  int16_t CustomersInputNumber() {
-    for (int16_t number = 1; number < 20; ++number) {
-      const std::vector<uint8_t> form = ReadStructureResource(TbFourCC("FOQ9"), number);
-      if (std::search(form.begin(), form.end(), kIdField.begin(), kIdField.end()) != form.end()) return number;
-    }
-    return 0;
-  }
   // A green picture as a GIF file of the test's folder, for methods to read; its path, "" when it
   // could not be written.
   std::string WriteGreenPictureFile() {
@@ -1601,11 +1694,6 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     std::ofstream(pictureFile, std::ios::binary).write(*gif, std::streamsize(TbGetHandleSize(gif)));
     TbDisposeHandle(gif);
     return pictureFile;
-  }
-  // "Customers Input" replaced by the form's bytes; false when the structure has none.
-  bool WriteCustomersInput(const FormBytes& f) {
-    const int16_t number = CustomersInputNumber();
-    return number != 0 && WriteStructureResource(TbFourCC("FOQ9"), number, f.bytes.data(), int32_t(f.bytes.size()));
   }
   static size_t Occurrences(const std::string& text, const std::string& piece) {
     size_t n = 0;
@@ -3009,7 +3097,8 @@ class WebServerWithScripts : public WebServer {
     Script("env.exe",
            "#!/bin/sh\nprintf 'Content-Type: text/plain\\r\\nX-Script: env\\r\\n\\r\\n'\n"
            "echo \"QS=$QUERY_STRING PI=$PATH_INFO RM=$REQUEST_METHOD FA=$FORMVAR_A CL=$CONTENT_LENGTH "
-           "AL=$HTTP_ACCEPT_LANGUAGE PX=${HTTP_PROXY-none} SN=$DOCUMENT_NAME GI=$GATEWAY_INTERFACE ARG=$1\"\n"
+           "AL=$HTTP_ACCEPT_LANGUAGE PX=${HTTP_PROXY-none} SN=$DOCUMENT_NAME GI=$GATEWAY_INTERFACE SA=$SERVER_ADDR "
+           "ARG=$1\"\n"
            "cat | tr '\\000' '@'\n");
     Script("nph-raw.exe", "#!/bin/sh\nprintf 'HTTP/1.0 299 Mine\\r\\nContent-Length: 3\\r\\n\\r\\nraw'\n");
     Script("gone.exe", "#!/bin/sh\nprintf 'Status: 410 Gone\\nContent-Type: text/plain\\n\\ngone'\n");
@@ -3035,7 +3124,8 @@ TEST_F(WebServerWithScripts, AnswersWithWhatItsScriptsWrite) {
   const std::string form = "a=1&b=x";
   const Case cases[] = {
       {"a GET with a query and an extra path", Get("/cgi-bin/env.exe/more/path?q=1", "Accept-Language: fr\r\n"), 200,
-       "QS=q=1 PI=/more/path RM=GET FA= CL=0 AL=fr PX=none SN=env.exe GI=CGI/1.1 ARG=" + script + "\n@"},
+       "QS=q=1 PI=/more/path RM=GET FA= CL=0 AL=fr PX=none SN=env.exe GI=CGI/1.1 SA=127.0.0.1 ARG=" + script +
+           "\n@"},
       {"a POST: the body and one zero byte on the input",
        "POST /cgi-bin/env.exe HTTP/1.1\r\nHost: x\r\nProxy: http://elsewhere/\r\n"
        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 7\r\n\r\n" + form,
