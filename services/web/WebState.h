@@ -125,6 +125,10 @@ struct WebState {
     std::vector<std::pair<size_t, int32_t>> slots;  // an offset in the tags and the cell written there
   };
   TableLayout tableLayout;
+  // The last HTTP date written and its second: a reply's head writes the present one two or three
+  // times, and every reply of that second the same.
+  time_t httpDateSecond = -1;
+  std::string httpDate;
   int32_t cgiRuns = 0;         // the UNIQUE_ID of the last CGI run
   IsapiLibraryCache extensions;            // loaded on first use, freed when the listener ends
   std::set<const void*> extensionCalls;    // the connection handles of the extension calls running

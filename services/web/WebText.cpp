@@ -372,11 +372,15 @@ bool DecodeBase64(const std::string& text, std::string* out) {
 }
 
 std::string FormatHttpDate(time_t when) {
-  tm t{};
-  gmtime_r(&when, &t);
-  std::string text;
-  WebDateText(t, &text);
-  return text;
+  WebState& state = CurrentWebState();
+  if (when != state.httpDateSecond) {
+    tm t{};
+    gmtime_r(&when, &t);
+    state.httpDate.clear();
+    WebDateText(t, &state.httpDate);
+    state.httpDateSecond = when;
+  }
+  return state.httpDate;
 }
 
 namespace {
