@@ -14,7 +14,17 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ','; }
 
-bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+unsigned char AsciiLower(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+}
+
+bool EqualNoCase(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -52,13 +62,13 @@ int ParseHeaderFields(const std::string& text, size_t from, std::vector<std::str
   }
 }
 
-int VHTTPHeader::Find(const std::string& name) const {
+int VHTTPHeader::Find(std::string_view name) const {
   for (size_t i = 0; i < fNames.size(); ++i)
     if (!fNames[i].empty() && EqualNoCase(fNames[i], name)) return int(i);
   return -1;
 }
 
-bool VHTTPHeader::GetField(const std::string& name, std::string* value) const {
+bool VHTTPHeader::GetField(std::string_view name, std::string* value) const {
   const int i = Find(name);
   if (i < 0) return false;
   *value = fValues[size_t(i)];
@@ -76,7 +86,7 @@ void VHTTPHeader::SetField(const std::string& name, const std::string& value, bo
   }
 }
 
-void VHTTPHeader::RemoveField(const std::string& name) {
+void VHTTPHeader::RemoveField(std::string_view name) {
   const int i = Find(name);
   if (i >= 0) fNames[size_t(i)].clear();
 }

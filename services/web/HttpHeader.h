@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/web/WebCodes.h"
@@ -16,10 +17,11 @@ class VHTTPHeader {
   int32_t GetStatus() const { return fStatus; }
   void SetVersion(int16_t version) { fVersion = version; }
   int16_t GetVersion() const { return fVersion; }
-  bool HasField(const std::string& name) const { return Find(name) >= 0; }
-  bool GetField(const std::string& name, std::string* value) const;
+  // Names are looked up as they stand, without a string made for each.
+  bool HasField(std::string_view name) const { return Find(name) >= 0; }
+  bool GetField(std::string_view name, std::string* value) const;
   void SetField(const std::string& name, const std::string& value, bool replace);
-  void RemoveField(const std::string& name);
+  void RemoveField(std::string_view name);
   void SetContentLength(int64_t n) { SetField("Content-Length", std::to_string(n), true); }
   void SetHtmlContentType(bool replace) { SetField("Content-Type", "text/html;Charset=ISO-8859-1", replace); }
   // The "Content-Length" field as a number; 0 when absent or no number.
@@ -46,7 +48,7 @@ class VHTTPHeader {
   void Clear();
 
  private:
-  int Find(const std::string& name) const;
+  int Find(std::string_view name) const;
   int16_t fVersion = kHttp10;
   int32_t fStatus = 200;
   bool fChunked = false;
