@@ -22,9 +22,8 @@
 
 namespace {
 
-// This test's ports and display.
+// This test's ports; each run of the client takes a display of its own.
 constexpr DemoPortRange kPorts{26400, 26499};
-const int kDisplay = FreeXDisplay();
 
 // The fields of a table of a structure file, by name.
 std::vector<std::string> FieldNames(const std::string& structure, int16_t table) {
@@ -79,13 +78,10 @@ settled closed added.xwd
 
 class StructureScreen : public DemoClientScreenTest {
  protected:
-  StructureScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+  StructureScreen() : DemoClientScreenTest(kPorts, FreeXDisplay()) {}
 };
 
 TEST_F(StructureScreen, AFieldAddedThroughTheTableMenusNewFieldWithRealInputIsTheServers) {
-  // The structure window's own screen test runs on the same display: its turn is waited for.
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
   TempFolder out;
   RunScript(out, std::string(kDemoClientDesignMenu) + kNewFieldScript);
   const std::vector<std::string> expected = {"Weight"};
@@ -122,11 +118,9 @@ TEST_F(StructureScreen, AClientWhoseDisplayGoesOrThatIsStoppedWhileAMenuIsOpenSt
        "Q9Client: the connection to the display is lost; the program stops"},
       {"SIGTERM", "mousedown 3 sleep 0.12 mouseup 3", "kill -TERM \"$pid\"", ""},
   };
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
   for (const Case& c : cases) {
-    for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
     TempFolder out;
-    RunDemoClientScript(out, fFolder.Path(), fAddress, kDisplay,
+    RunDemoClientScript(out, fFolder.Path(), fAddress, FreeXDisplay(),
                         std::string(kDemoClientDesignMenu) + MenuOpenThenStopScript(c.press, c.stop));
     const std::string why = std::string(c.what) + "\n" + ReadText(out / "lines") + ReadText(out / "stderr");
     EXPECT_EQ(ReadText(out / "ended"), "0\n") << why;
@@ -157,10 +151,8 @@ echo $? >> "$out/ended"
 while IFS= read -r -t 5 line <&3; do echo "$line" >> "$out/lines"; done
 exit 0
 )script";
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
   TempFolder out;
-  RunDemoClientScript(out, fFolder.Path(), fAddress, kDisplay, script);
+  RunDemoClientScript(out, fFolder.Path(), fAddress, FreeXDisplay(), script);
   const std::string why = ReadText(out / "lines") + ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "ended"), "0\n") << why;
   EXPECT_NE(ReadText(out / "lines").find("Q9Client: the connection to the server was lost"), std::string::npos) << why;
