@@ -53,8 +53,10 @@ std::vector<std::string> FieldNames(const std::string& structure, int16_t table)
 
 // After the Design menu, its Structure item; the background's menu makes a table where it was pressed
 // (its third row, New Table), whose menu's third row is New Field; the dialog opens with the name
-// offered in its name entry, and its Add button at the bottom.
+// offered in its name entry, and its Add button at the bottom. The new table, then its new field, is
+// chosen, and the chosen one's outline marches.
 constexpr const char* kNewFieldScript = R"script(
+restless=1
 xdotool mousemove --window "$id" 197 62 click 1
 settled structure menu.xwd
 xdotool mousemove --window "$id" 500 400 mousedown 3
