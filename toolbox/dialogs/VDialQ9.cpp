@@ -252,14 +252,7 @@ void VDialQ9::TakeWindowEvent(TbEventRecord* event) {
     if (std::memcmp(&before, &after, sizeof before) != 0 && !fields->closing) RefreshDialog(fContext, 0);
     const std::string object = TextOf(name);
     const int16_t page = GetCurrentPage();
-    if (!object.empty() && object[0] != '+') {
-      // The click's own modifiers: by the time it is handled, a busy program has often taken the
-      // key's release too (a Shift+click would then be a plain click).
-      const uint16_t outer = fRoutedModifiers;
-      fRoutedModifiers = event->modifiers;
-      ObjectClicked(object, page);
-      fRoutedModifiers = outer;
-    }
+    if (!object.empty() && object[0] != '+') ObjectClicked(object, page);
     if (fields->closing && fRunning) {
       fAccepted = !fields->cancelled;
       fRunning = fAccepted ? !CanAccept(object, page) : !CanCancel(object, page);
