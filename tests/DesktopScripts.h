@@ -8,9 +8,10 @@
 // until_line TEXT: waits for a line of the program's output holding TEXT, within a bound.
 // settled NAME [UNLIKE]: dumps window $id to "$out/NAME.xwd" once two dumps in a row show the same
 // and it differs from the dump UNLIKE (when given), within a bound: the program draws when its passes
-// get to it. With restless=1 the window has a part that never holds still (a blinking caret, a marching
-// outline): dumps that differ only in a few black and white pixels count as the same, both for the two
-// in a row and for the one to differ from.
+// get to it; UNLIKE is a path, or the name of a dump in "$out". With restless=1 the window has a part
+// that never holds still (a blinking caret, a marching outline): dumps that differ only along the
+// edge of the rectangle their differences span count as the same, both for the looks in a row and
+// for the one to differ from.
 // drawn NAME LEFT TOP RIGHT BOTTOM: dumps window $id to "$out/NAME.xwd" until the rectangle of the dump
 // (right and bottom outside it) holds more than 50 pixels darker than middle grey and less than half of
 // it dark (text drawn there, not a window yet unpainted), within a bound.
@@ -33,23 +34,25 @@ a, b = open(sys.argv[1], 'rb').read(), open(sys.argv[2], 'rb').read()
 if len(a) != len(b) or len(a) < 100: sys.exit(1)
 f = struct.unpack('>25I', a[:100])
 start, width, height, line = f[0] + f[19] * 12, f[4], f[5], f[12]
-colour = slice(0, 3) if f[7] == 0 else slice(1, 4)
 if a[:start] != b[:start] or start + height * line > len(a): sys.exit(1)
-plain = (b'\0\0\0', b'\xff\xff\xff')
-flips = 0
+changed = []
 for y in range(height):
     row = start + y * line
     if a[row:row + line] == b[row:row + line]: continue
     for x in range(width):
         p = row + x * 4
-        if a[p:p + 4] == b[p:p + 4]: continue
-        if a[p:p + 4][colour] not in plain or b[p:p + 4][colour] not in plain: sys.exit(1)
-        flips += 1
-sys.exit(0 if flips <= 3000 else 1)
+        if a[p:p + 4] != b[p:p + 4]: changed.append((x, y))
+    if len(changed) > 4000: sys.exit(1)
+# A caret or a marching outline: every changed pixel lies on the edge of the changes' rectangle,
+# where a drawn text or picture fills it.
+left, right = min(x for x, _ in changed), max(x for x, _ in changed)
+top, bottom = min(y for _, y in changed), max(y for _, y in changed)
+sys.exit(0 if all(min(x - left, right - x, y - top, bottom - y) <= 1 for x, y in changed) else 1)
 EOF
 }
 settled() {
   local name=$1 unlike=${2:-} n same=0
+  case "$unlike" in "" | /*) ;; *) unlike="$out/$unlike" ;; esac
   xwd -id "$id" -silent > "$out/$name.xwd"
   # Three looks alike in a row: a loaded machine can hold a window half drawn for one look.
   for n in $(seq 150); do

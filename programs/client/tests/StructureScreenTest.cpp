@@ -91,7 +91,8 @@ TEST_F(StructureScreen, AFieldAddedThroughTheTableMenusNewFieldWithRealInputIsTh
 }
 
 // The structure window's field menu open, then the program told to stop: by the X server killed under
-// it while the right button holds the menu, or by SIGTERM once the menu stays open after a click.
+// it while the right button holds the menu, or by SIGTERM once the menu stays open after a click. The
+// menu shows only once the button comes up: a held press shows nothing new.
 // Either way the client stops in order (its stop reaches past the menu's own loop), instead of ending
 // inside Xlib, whose exit tore the program's state down under the menu, or waiting for the menu.
 std::string MenuOpenThenStopScript(const std::string& press, const std::string& stop) {
@@ -99,7 +100,7 @@ std::string MenuOpenThenStopScript(const std::string& press, const std::string& 
 xdotool mousemove --window "$id" 197 62 click 1
 settled structure menu.xwd
 xdotool mousemove --window "$id" 200 190 )script" + press + R"script(
-settled held structure.xwd
+settled held
 )script" + stop + R"script(
 for n in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then echo "still running" > "$out/ended"; kill -KILL "$pid"; fi
