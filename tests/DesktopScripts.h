@@ -43,6 +43,7 @@ for y in range(height):
         p = row + x * 4
         if a[p:p + 4] != b[p:p + 4]: changed.append((x, y))
     if len(changed) > 4000: sys.exit(1)
+if not changed: sys.exit(0)
 # A caret or a marching outline: every changed pixel lies on the edge of the changes' rectangle,
 # where a drawn text or picture fills it.
 left, right = min(x for x, _ in changed), max(x for x, _ in changed)
