@@ -83,7 +83,6 @@ struct WebProcess {
   uint32_t local = 0;
   std::string input;  // bytes read and not yet taken: a pipelined request stays here
   bool peerGone = false;  // the peer closed or failed: nothing is left to drain
-  bool closeAsked = false;  // the peer asked for the close after the request it sent whole
   int32_t served = 0;     // requests served on the connection it holds
   bool idle = false;
   uint32_t idleSince = 0;
@@ -239,28 +238,16 @@ void Linger(int fd) {
   Park(std::move(c));
 }
 
-// Whether a plain connection has nothing more from its peer: none of its bytes waits unread (a close
-// with unread bytes would reset the connection, taking the reply with it).
-bool NothingMoreSent(const WebProcess& p) {
-  if (!p.input.empty()) return false;
-  char byte;
-  const ssize_t n = recv(p.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  return n == 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
-}
-
-// A connection that its process ends: lingered on unless the peer already went, or asked for the
-// close itself and sent nothing more (it sends nothing after that, so there is nothing to drain).
+// A connection that its process ends: lingered on unless the peer already went.
 void EndConnection(WebProcess& p) {
-  const bool plain = !p.secure;
   CloseSecureChannel(p);
   p.secure = false;
   if (p.fd >= 0) {
-    if (p.peerGone || (plain && p.closeAsked && NothingMoreSent(p))) close(p.fd);
+    if (p.peerGone) close(p.fd);
     else Linger(p.fd);
   }
   p.fd = -1;
   p.input.clear();
-  p.closeAsked = false;
 }
 
 // A kept connection goes back to the listener to wait for its next head, with what it already sent.
@@ -633,7 +620,6 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   }
   ++State().requests;
   ++p.served;
-  p.closeAsked = false;
   r = WebRequestState{};
   r.context.SetSecure(p.secure);
   // A reused process must not keep the user an earlier request named, nor the values it posted.
@@ -667,10 +653,6 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   int32_t status = 0;
   int64_t bodyBytes = 0;
   ServeRequest(r, understood, &status, &bodyBytes);
-  // A peer that asked for the close after a request without a body is done sending (after a body,
-  // some peers still send a line end, which a close would answer with a reset).
-  p.closeAsked = understood && (r.context.Method() == kHttpGet || r.context.Method() == kHttpHead) &&
-                 r.context.body.empty() && !r.context.KeepAliveAsked();
   // A connection not kept is ended as soon as this returns.
   const bool sent = SendReplyBuffer(p, !r.keepAlive);
   EndLogEntry(entry, status, bodyBytes, r.context.GetUserName());
