@@ -135,10 +135,11 @@ void HandlePrintProgressEvents() {
   if (S().progress.hooked) return HandlePrintHookEvents();
   DialogContext* dialog = S().progress.dialog;
   if (!dialog) return;
+  // A new page starts the fill again from the top: the rows it gives back turn white at the next
+  // drawing, inside the frame the dialog keeps, without drawing the whole miniature anew.
   if (S().pagePosition == -2) {
     S().pagePosition = 0;
     S().progress.previousPosition = -1;
-    S().progress.drawnFillBottom = -1;
   }
   DrawPrintProgress();
   S().progress.previousPosition = S().pagePosition;
