@@ -114,7 +114,11 @@ struct FormsPrintingState {
   uint8_t keptOptionByte = 0;
 };
 
-FormsPrintingState& CurrentFormsPrintingState();
+// Inline: a printed record asks for the state dozens of times, and a call each time showed.
+inline FormsPrintingState& CurrentFormsPrintingState() {
+  static FormsPrintingState state;
+  return state;
+}
 // The program's print options, made from the default printer on first use.
 TbPrintRecord& ProgramPrintRecord();
 void ResetFormsPrintingState();
