@@ -1738,8 +1738,10 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
 // the chains (with the debugger installed, the one the call left out) made at the first of them.
 // Apart from the callee's first steps, which most callees end with. Answers the table of locals the
 // walk made where the frame was made whole.
-[[gnu::noinline]] VQ9Variables* RunLightCalls(const LentCode& lent, MethodCall* call, LanguageTask* task, BatchAt at,
-                                              bool* loan, const LateEntry* late) {
+[[gnu::noinline]] VQ9Variables* RunLightCalls(const LentCode& lent, MethodCall* call, LanguageTask* task,
+                                              const BatchAt& from, bool* loan, const LateEntry* late) {
+  // Field by field: the straight lines just wrote them so, and a copy of the whole would wait for them.
+  BatchAt at{from.line, from.shown, from.left, from.ran};
   MethodLines& code = *lent.lines;
   LanguageCoreState& state = CurrentLanguageCoreState();
   CompiledLines& compiled = code.Compiled();
