@@ -961,6 +961,30 @@ TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCa
   InstallHook<LanguageDialogServices>(saved);
 }
 
+// Stepping out level after level from an inner call of the recursion stops in each caller, as it
+// does when every level is a whole frame.
+TEST_F(DebuggerSession, SteppingOutOfARecursionOfCallsStopsInEachCaller) {
+  Outcome outcome;
+  const int16_t n = Start("callsdown", {"r", "done"}, outcome);
+  ASSERT_NE(Stopped(n, 7, "leaf"), nullptr) << "error " << outcome.error;
+  std::vector<std::string> stops;
+  for (int i = 0; i < 12 && ProcessIsAlive(n); ++i) {
+    const int32_t before = DebugStops(n);
+    Command('u');
+    ASSERT_TRUE(Drive([&] { return DebugStops(n) > before || !ProcessIsAlive(n); }));
+    ADebugWindow* w = Stopped(n);
+    if (!w || !ProcessIsAlive(n)) break;
+    stops.push_back(w->MethodCaption() + " line " + std::to_string(w->GetCodeView()->NextLine()) + " of " +
+                    std::to_string(Levels(w).size()) + " levels");
+  }
+  // Each caller stops at the line after its call line: Else in the innermost, End if in the others.
+  EXPECT_EQ(stops, (std::vector<std::string>{"down line 3 of 4 levels", "down line 5 of 3 levels",
+                                             "down line 5 of 2 levels", "callsdown line 5 of 1 levels"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["r"], "8");
+}
+
 // The same chain when an inner call of the recursion errs and the error is traced from its dialog.
 TEST_F(DebuggerSession, AnErrorTracedInARecursionOfCallsShowsEveryLevel) {
   const LanguageDialogServices saved = Installed<LanguageDialogServices>();
