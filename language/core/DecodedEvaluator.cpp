@@ -814,6 +814,9 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
     }
     if (PendingRuntimeError() != 0) {
       DisposeValue(value);
+    } else if (decoded.number == 0 && IsLongOrReal(value.tag) && AssignNumberResult(call, value)) {
+      // AssignCallParameter's first case, taken here: every level of a recursion ends with it.
+      value.tag = kLangUndefined;
     } else {
       const ErrorSite site = StatementSite(run, decoded);
       AssignCallParameter(call, decoded.number, value, &site);
