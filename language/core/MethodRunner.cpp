@@ -1620,6 +1620,52 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
   return w.locals;
 }
 
+// A light callee's entries in the call chain and in the debugger's chain, made at its first call
+// line and held until it ends (see RunLightCallee): what its frame made whole would hold, so that
+// its callees, a stop in them and an error they raise find it in both chains.
+struct LightEntries {
+  size_t level = 0;  // 0: not made
+  int32_t debuggerId = 0;
+};
+
+void EnterLightEntries(LightEntries& entries, MethodCall* call, MethodLines& code, LanguageTask* task,
+                       const LateEntry* late) {
+  entries.level = EnterCallChain(task);
+  call->lines = &code;
+  if (!late) return;
+  VQ9Variables* mine = task->localVariables;
+  task->localVariables = late->callerLocals;
+  entries.debuggerId = DebuggerEnterLateMethod(late->methodNumber, call, code.Code(), int16_t(code.Count() + 1));
+  task->localVariables = mine;
+}
+
+inline void LeaveLightEntries(const LightEntries& entries, LanguageTask* task, const LateEntry* late) {
+  if (late) DebuggerLeaveLateMethod(entries.debuggerId);
+  task->callChain.pop_back();
+}
+
+// GoOnWholeCallee for a light callee whose entries are made already, after a call line ran in the
+// light frame (other: the walk looks at what the call left before the next line).
+[[gnu::noinline]] VQ9Variables* GoOnEnteredCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                  const BatchAt& at, StraightEnd end, LanguageCoreState& state,
+                                                  CompiledLines& compiled, bool written, const LateEntry* late,
+                                                  const LightEntries& entries, bool other) {
+  Walk w(call, code, entries.level);
+  DebuggerSwitch debugger;
+  FastRun first;
+  if (end == StraightEnd::kOther) {
+    first = ContinueBatch(w, task, compiled, state, at);
+  } else if (written) {
+    w.line = at.line;
+    first = !at.ran ? FastRun::kDeclined : other ? FastRun::kOther : FastRun::kPlain;
+  } else {
+    first = EndBatch(w, task, state, at, other);
+  }
+  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  LeaveLightEntries(entries, task, late);
+  return w.locals;
+}
+
 // The callee's frame whole from its start, as RunLentFrame makes it without the debugger; late as
 // for GoOnWholeCallee. apart: begun outside the caller's batch.
 [[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
@@ -1640,6 +1686,97 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   if (!loan || *loan) return;
   ++static_cast<KeptCode*>(code.kept)->loans;
   *loan = true;
+}
+
+// A compiled call line of a light callee (see RunLightCallee), its entries in the chains made, run
+// as CompiledCallSteps runs it but without the callee's walk. False, with nothing done, where the
+// line declines; else at is after the line, and quiet says that nothing the walk would look at
+// after it is due, and the lines after it may go on here.
+[[gnu::noinline]] bool RunLightCall(CompiledLines& compiled, MethodCall* call, LanguageTask* task, BatchAt& at,
+                                    bool* quiet) {
+  const int16_t line = at.line;
+  const CompiledLine& c = compiled.At(line);
+  compiled.NoteTables(task);
+  const uint64_t batch = compiled.Batch();
+  CompiledNumber values[kMostCompiledArguments];
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
+  CompiledCall& site = compiled.Call(c);
+  const int16_t count = int16_t(site.arguments.size());
+  task->linesUntilChecks = at.left - 1;
+  call->lineNumber = line;
+  call->lines->Prepare(call, line);
+  bool ran;
+  if (site.ofParameter) {
+    ran = RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
+                              &compiled, &c);
+    compiled.NoteOtherCodeRan();
+  } else {
+    ran = RunCallOfNumbers(site, compiled, call, task, values, count, flag);
+  }
+  if (!ran) {
+    task->linesUntilChecks = at.left;
+    call->lineNumber = at.shown;
+    return false;
+  }
+  at.left = task->linesUntilChecks;
+  at.shown = call->lineNumber;
+  at.line = int16_t(line + 1);
+  at.ran = true;
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
+    CheckInterrupt(call);
+    *quiet = false;
+    return true;
+  }
+  *quiet = !FlagsMaySay(task) && !task->traceMode && GoesOnAfterCall(task, CurrentLanguageCoreState());
+  if (*quiet) compiled.GoOnAfterCall(batch, task);
+  return true;
+}
+
+// RunLightCallee's steps from a call line its straight lines reached (at): its call lines run in the
+// light frame too, while each call leaves nothing to look at, with the entries its callees find in
+// the chains (with the debugger installed, the one the call left out) made at the first of them.
+// Apart from the callee's first steps, which most callees end with. Answers the table of locals the
+// walk made where the frame was made whole.
+[[gnu::noinline]] VQ9Variables* RunLightCalls(const LentCode& lent, MethodCall* call, LanguageTask* task,
+                                              const BatchAt& from, bool* loan, const LateEntry* late) {
+  // Field by field: the straight lines just wrote them so, and a copy of the whole would wait for them.
+  BatchAt at{from.line, from.shown, from.left, from.ran};
+  MethodLines& code = *lent.lines;
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = code.Compiled();
+  TakeLateLoan(lent, loan);
+  LightEntries entries;
+  EnterLightEntries(entries, call, code, task, late);
+  bool alone = false;
+  bool called = false;
+  StraightEnd end = StraightEnd::kOther;
+  while (end == StraightEnd::kOther && at.left > 1 && compiled.At(at.line).kind == CompiledKind::kCall) {
+    bool quiet = false;
+    if (!RunLightCall(compiled, call, task, at, &quiet)) break;
+    called = true;
+    if (!quiet) return GoOnEnteredCallee(code, call, task, at, StraightEnd::kEnd, state, compiled, false, late, entries, true);
+    if (at.line < 1 || at.line > code.Count() || at.left <= 1) {
+      end = StraightEnd::kEnd;
+      break;
+    }
+    end = StraightLines(code, compiled, call, task, at, &alone);
+  }
+  const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
+  if (written) {
+    // EndBatch's writes, and what EndedQuietly finds.
+    call->lineNumber = at.shown;
+    task->linesUntilChecks = at.left;
+    if (at.ran) {
+      ++state.compiledBatches;
+      if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+        call->numbers->ranAlone = false;
+        LeaveLightEntries(entries, task, late);
+        return nullptr;
+      }
+    }
+  }
+  return GoOnEnteredCallee(code, call, task, at, end, state, compiled, written, late, entries, called);
 }
 
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
@@ -1667,6 +1804,11 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
   bool alone = true;
   const StraightEnd end = StraightLines(code, compiled, call, task, at, &alone);
+  if (end == StraightEnd::kOther && at.left > 1 && compiled.At(at.line).kind == CompiledKind::kCall &&
+      (late || DebuggerAbsent())) {
+    *locals = RunLightCalls(lent, call, task, at, loan, late);
+    return true;
+  }
   const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
   if (written) {
     // EndBatch's writes, and what EndedQuietly finds.

@@ -72,6 +72,12 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(20, "callsdoubler", {"b:=M:doubler(5)", "c:=M:doubler(b)"});
     AddMethod(21, "greeter", {"a:=1", "$0:=$1+\"!\""});
     AddMethod(22, "callsgreeter", {"c:=\"hi\"", "b:=M:greeter(c)", "done:=1"});
+    // A recursion whose levels are callees of numbers calling two others on one line.
+    AddMethod(23, "callsdown", {"a:=0", "t:=3", "e:=0", "r:=M:down(2)", "done:=1"});
+    AddMethod(24, "down", {"If ($1<1)", "$0:=M:leaf($1)+M:leaf($1)", "Else", "$0:=M:down($1-1)+M:down($1-1)",
+                           "End if"});
+    AddMethod(25, "leaf", {"a:=a+1", "If (a=e)", "c:=zzz+1", "End if", "If (a=t)", "#157", "End if", "$0:=$1+1"});
+    AddMethod(26, "errsdown", {"a:=0", "t:=0", "e:=3", "r:=M:down(2)", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -907,6 +913,20 @@ TEST_F(DebuggerSession, ACalleeThatStopsAfterItsStraightLinesIsShownUnderItsCall
   EXPECT_EQ(outcome.values["c"], "5");
 }
 
+// Each level of a recursion of calls of numbers, begun while the debugger has nothing to do, is in
+// the chain when an inner call stops by its trace command, and the calls go on to their result.
+TEST_F(DebuggerSession, EveryLevelOfARecursionOfCallsIsShownWhenTheInnermostStops) {
+  Outcome outcome;
+  const int16_t n = Start("callsdown", {"r", "done"}, outcome);
+  ADebugWindow* w = Stopped(n, 7, "leaf");
+  ASSERT_NE(w, nullptr) << "the trace command in the third innermost call stops; error " << outcome.error;
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"leaf", "down", "down", "down", "callsdown"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["r"], "8");
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
 // A runtime error in a callee begun without the debugger's steps, traced from the error dialog: the
 // debugger stops in the callee at the line after the error, shown under its caller, whose level
 // keeps its locals.
@@ -936,6 +956,55 @@ TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCa
     EXPECT_NE(stack->Entry(0)->locals, nullptr) << "the caller's level holds the locals it called with";
     EXPECT_NE(stack->Entry(1)->frame, nullptr) << "the callee's frame is entered";
   }
+  Command('k');
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  InstallHook<LanguageDialogServices>(saved);
+}
+
+// Stepping out level after level from an inner call of the recursion stops in each caller, as it
+// does when every level is a whole frame.
+TEST_F(DebuggerSession, SteppingOutOfARecursionOfCallsStopsInEachCaller) {
+  Outcome outcome;
+  const int16_t n = Start("callsdown", {"r", "done"}, outcome);
+  ASSERT_NE(Stopped(n, 7, "leaf"), nullptr) << "error " << outcome.error;
+  std::vector<std::string> stops;
+  for (int i = 0; i < 12 && ProcessIsAlive(n); ++i) {
+    const int32_t before = DebugStops(n);
+    Command('u');
+    ASSERT_TRUE(Drive([&] { return DebugStops(n) > before || !ProcessIsAlive(n); }));
+    ADebugWindow* w = Stopped(n);
+    if (!w || !ProcessIsAlive(n)) break;
+    stops.push_back(w->MethodCaption() + " line " + std::to_string(w->GetCodeView()->NextLine()) + " of " +
+                    std::to_string(Levels(w).size()) + " levels");
+  }
+  // Each caller stops at the line after its call line: Else in the innermost, End if in the others.
+  EXPECT_EQ(stops, (std::vector<std::string>{"down line 3 of 4 levels", "down line 5 of 3 levels",
+                                             "down line 5 of 2 levels", "callsdown line 5 of 1 levels"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["r"], "8");
+}
+
+// The same chain when an inner call of the recursion errs and the error is traced from its dialog.
+TEST_F(DebuggerSession, AnErrorTracedInARecursionOfCallsShowsEveryLevel) {
+  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
+  LanguageDialogServices tracing = saved;
+  tracing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
+    return kErrorDialogTrace;
+  };
+  InstallHook<LanguageDialogServices>(tracing);
+  Outcome outcome;
+  const int16_t n = Spawn([&outcome](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    bool started = false;
+    unsigned char name[32];
+    CStringToPString("errsdown", name);
+    RunMethodByName(name, &started);
+    outcome.error = PendingRuntimeError();
+  });
+  ADebugWindow* w = Stopped(n, 4, "leaf");
+  EXPECT_NE(w, nullptr) << "the traced error stops before the callee's next line; error " << outcome.error;
+  if (w) EXPECT_EQ(Levels(w), (std::vector<std::string>{"leaf", "down", "down", "down", "errsdown"}));
   Command('k');
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   InstallHook<LanguageDialogServices>(saved);
