@@ -72,6 +72,9 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(20, "callsdoubler", {"b:=M:doubler(5)", "c:=M:doubler(b)"});
     AddMethod(21, "greeter", {"a:=1", "$0:=$1+\"!\""});
     AddMethod(22, "callsgreeter", {"c:=\"hi\"", "b:=M:greeter(c)", "done:=1"});
+    // A recursion through calls of numbers inside an expression, traced at its deepest level.
+    AddMethod(23, "down", {"If ($1>0)", "$0:=M:down($1-1)+1", "Else", "#157", "$0:=0", "End if"});
+    AddMethod(24, "twicedown", {"b:=M:down(3)", "c:=M:down(1)", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -939,6 +942,40 @@ TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCa
   Command('k');
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   InstallHook<LanguageDialogServices>(saved);
+}
+
+// The calls of a recursion the debugger had nothing to do for while they began (no breakpoint, no
+// window, no step), stopped at their deepest level: each level is shown under its caller, stepping
+// out leaves one level at a time, and a later stop in the same process shows only its own calls.
+TEST_F(DebuggerSession, ARecursionTracedAtItsDeepestLevelShowsEveryLevelAndStepsOutOfEachInTurn) {
+  Outcome outcome;
+  const int16_t n = Start("twicedown", {"b", "c", "done"}, outcome);
+  ADebugWindow* w = Stopped(n, 5, "down");
+  ASSERT_NE(w, nullptr) << "the trace command at the deepest level stops; error " << outcome.error;
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"down", "down", "down", "down", "twicedown"}));
+  const AStack* stack = StackOfProcess(n);
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->Count(), 5);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_NE(stack->Entry(i)->frame, nullptr) << "level " << i << " is entered";
+  EXPECT_NE(stack->Entry(3)->frame, stack->Entry(4)->frame) << "each level has its own frame";
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 4 && ShownDebugWindow(n); }))
+      << "step out stops in the caller";
+  EXPECT_EQ(Levels(ShownDebugWindow(n)), (std::vector<std::string>{"down", "down", "down", "twicedown"}));
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 3 && ShownDebugWindow(n); }));
+  EXPECT_EQ(Levels(ShownDebugWindow(n)), (std::vector<std::string>{"down", "down", "twicedown"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return DebugStops(n) == 4 && ShownDebugWindow(n); }))
+      << "the second recursion's trace command stops too";
+  w = Stopped(n, 5, "down");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"down", "down", "twicedown"})) << "the first one's levels are gone";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "3");
+  EXPECT_EQ(outcome.values["c"], "1");
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 // The expression list's hexadecimal option, chosen from its menu at a stop: whole numbers are shown
