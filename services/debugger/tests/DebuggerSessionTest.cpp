@@ -75,6 +75,10 @@ class DebuggerSession : public DebuggerFixture {
     // A recursion through calls of numbers inside an expression, traced at its deepest level.
     AddMethod(23, "down", {"If ($1>0)", "$0:=M:down($1-1)+1", "Else", "#157", "$0:=0", "End if"});
     AddMethod(24, "twicedown", {"b:=M:down(3)", "c:=M:down(1)", "done:=1"});
+    // The same recursion busy at its deepest level.
+    AddMethod(25, "deep", {"If ($1>0)", "$0:=M:deep($1-1)+1", "Else", "For (i;1;20000000)", "a:=i", "End for",
+                           "$0:=0", "End if"});
+    AddMethod(26, "startdeep", {"b:=M:deep(3)", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -976,6 +980,22 @@ TEST_F(DebuggerSession, ARecursionTracedAtItsDeepestLevelShowsEveryLevelAndSteps
   EXPECT_EQ(outcome.values["b"], "3");
   EXPECT_EQ(outcome.values["c"], "1");
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// Another process reading the chain of one busy in such a recursion (the explorer's count of calls
+// running) sees every level; a breakpoint set meanwhile then stops it with the same levels, each once.
+TEST_F(DebuggerSession, TheChainOfAProcessBusyInARecursionReadFromOutsideHoldsEveryLevelOnce) {
+  Outcome outcome;
+  const int16_t n = Start("startdeep", kRead, outcome);
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 5; }))
+      << "the busy level and its callers, read while the loop runs";
+  ASSERT_TRUE(ProcessIsAlive(n));
+  Break(25, 5);
+  ADebugWindow* w = Stopped(n, 5, "deep");
+  ASSERT_NE(w, nullptr) << "the breakpoint set while the loop runs stops it";
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"deep", "deep", "deep", "deep", "startdeep"}));
+  Command('k');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 // The expression list's hexadecimal option, chosen from its menu at a stop: whole numbers are shown
