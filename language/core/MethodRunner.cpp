@@ -1584,13 +1584,14 @@ inline void LeaveLate(const LateEntry* late) {
 
 // The frame's entry in the debugger's chain held by the runner (see HeldChainEntry) for the debugger
 // to make when it reads the chain, as the call would have pushed it before the callee ran.
-inline void HoldEntry(HeldChainEntry& held, const LateEntry& late, const Walk& w, LanguageTask* task) {
+inline void HoldEntry(HeldChainEntry& held, const LateEntry& late, MethodCall* call, MethodLines& code,
+                      LanguageTask* task) {
   held.outer = task->heldChain;
-  held.frame = w.call;
-  held.code = w.code.Code();
+  held.frame = call;
+  held.code = code.Code();
   held.callerLocals = late.callerLocals;
   held.methodNumber = late.methodNumber;
-  held.lineCountPlusOne = int16_t(w.lines + 1);
+  held.lineCountPlusOne = int16_t(code.Count() + 1);
   held.id = 0;
   held.made = false;
   task->heldChain = &held;
@@ -1614,7 +1615,7 @@ inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
   // others: it is entered from here on, held for the debugger when the call left its entry out.
   HeldChainEntry held;
   int32_t debuggerId = 0;
-  if (late) HoldEntry(held, *late, w, task);
+  if (late) HoldEntry(held, *late, w.call, w.code, task);
   else debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   FastRun first;
   if (end == StraightEnd::kOther) {
@@ -1638,7 +1639,7 @@ inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
                                                const LateEntry* late, bool apart = false) {
   Walk w(call, code, EnterCallChain(task));
   HeldChainEntry held;
-  if (late) HoldEntry(held, *late, w, task);
+  if (late) HoldEntry(held, *late, w.call, w.code, task);
   if (apart) RunStructuredDirect(w, task, late != nullptr);
   else RunCalleeDirect(w, task, !DebuggerAbsent(), late != nullptr);
   if (late) DropEntry(held, task);
