@@ -8,7 +8,10 @@
 // until_line TEXT: waits for a line of the program's output holding TEXT, within a bound.
 // settled NAME [UNLIKE]: dumps window $id to "$out/NAME.xwd" once two dumps in a row show the same
 // and it differs from the dump UNLIKE (when given), within a bound: the program draws when its passes
-// get to it.
+// get to it; UNLIKE is a path, or the name of a dump in "$out". With restless=1 the window has a part
+// that never holds still (a blinking caret, a marching outline): dumps that differ only along the
+// edge of the rectangle their differences span count as the same, both for the looks in a row and
+// for the one to differ from.
 // drawn NAME LEFT TOP RIGHT BOTTOM: dumps window $id to "$out/NAME.xwd" until the rectangle of the dump
 // (right and bottom outside it) holds more than 50 pixels darker than middle grey and less than half of
 // it dark (text drawn there, not a window yet unpainted), within a bound.
@@ -22,14 +25,41 @@ until_line() {
   echo "(no line with \"$1\" within 20 s)" >> "$out/$log"
   exit 1
 }
+alike() {
+  cmp -s "$1" "$2" && return 0
+  [ "${restless:-0}" = 1 ] || return 1
+  python3 - "$1" "$2" <<'EOF'
+import struct, sys
+a, b = open(sys.argv[1], 'rb').read(), open(sys.argv[2], 'rb').read()
+if len(a) != len(b) or len(a) < 100: sys.exit(1)
+f = struct.unpack('>25I', a[:100])
+start, width, height, line = f[0] + f[19] * 12, f[4], f[5], f[12]
+if a[:start] != b[:start] or start + height * line > len(a): sys.exit(1)
+changed = []
+for y in range(height):
+    row = start + y * line
+    if a[row:row + line] == b[row:row + line]: continue
+    for x in range(width):
+        p = row + x * 4
+        if a[p:p + 4] != b[p:p + 4]: changed.append((x, y))
+    if len(changed) > 4000: sys.exit(1)
+if not changed: sys.exit(0)
+# A caret or a marching outline: every changed pixel lies on the edge of the changes' rectangle,
+# where a drawn text or picture fills it.
+left, right = min(x for x, _ in changed), max(x for x, _ in changed)
+top, bottom = min(y for _, y in changed), max(y for _, y in changed)
+sys.exit(0 if all(min(x - left, right - x, y - top, bottom - y) <= 1 for x, y in changed) else 1)
+EOF
+}
 settled() {
   local name=$1 unlike=${2:-} n same=0
+  case "$unlike" in "" | /*) ;; *) unlike="$out/$unlike" ;; esac
   xwd -id "$id" -silent > "$out/$name.xwd"
   # Three looks alike in a row: a loaded machine can hold a window half drawn for one look.
   for n in $(seq 150); do
     sleep 0.1
     xwd -id "$id" -silent > "$out/$name.next"
-    if cmp -s "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! cmp -s "$out/$name.xwd" "$unlike"; }; then
+    if alike "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! alike "$out/$name.xwd" "$unlike"; }; then
       same=$((same + 1))
       if [ "$same" -ge 2 ]; then
         rm -f "$out/$name.next"

@@ -10,6 +10,7 @@
 #include "server/engine/EngineStatistics.h"
 #include "language/core/MethodEditorServices.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/views/FrameMessages.h"
@@ -126,6 +127,7 @@ TEST_F(RuntimeExplorer, TheTraceActionStopsTheChosenProcessInTheDebugger) {
   ASSERT_NE(e, nullptr);
   ASSERT_TRUE(Lists(e, spinning));
   e->SelectProcess(spinning);
+  ASSERT_TRUE(Drive([&] { return e->ButtonEnabled(kProcessTrace); })) << "the chosen process may be traced";
   Click(e, e->ButtonPoint(kProcessTrace));
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(spinning) != nullptr; })) << "the process stops at its next line";
   EXPECT_EQ(ShownDebugWindow(spinning)->ReasonCaption(), "Trace after an error");
@@ -770,9 +772,15 @@ TEST_F(RuntimeExplorer, AClickChoosesARowAndADoubleClickOpensIt) {
   EXPECT_EQ(pixel(row), GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), int16_t(blank + 60), cells->PointOfRow(row).v) & 0xFFFFFF)
       << "across the row";
 
+  // The double click comes as a user's next choice, apart from the click before. Its presses are
+  // stamped when the program takes them: the first taken before the second comes, 0.1 s later on the
+  // clock, so that neither a loaded machine's pace nor the click before makes or spoils it.
   const DisplayPoint p = GlobalOf(e, cells->PointOfRow(row));
+  HostClockAdvance(2000000000ull);
   DisplayInjectMouseDown(p);
   DisplayInjectMouseUp(p);
+  ASSERT_TRUE(Drive([] { return DisplayPendingInputCount() == 0; }));
+  HostClockAdvance(100000000ull);
   DisplayInjectMouseDown(p);
   DisplayInjectMouseUp(p);
   ASSERT_TRUE(Drive([&] { return e->RowRecords()[2 * row].expanded == 1; }, 300)) << "the double click opens the row";

@@ -1,4 +1,4 @@
-// The layout window's list box on the SDL2 screen in a real X server (display :64): the layout program
+// The layout window's list box on the SDL2 screen in a real X server of its own: the layout program
 // (tests/programs/LayoutGridProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool)
 // selects the list box, clicks its first header, and duplicates its second column from the context menu
 // of the right button, released on Duplicate Column.
@@ -9,14 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "tests/TempFolder.h"
 #include "tests/XvfbTools.h"
 
 namespace {
-
-const int kDisplay = FreeXDisplay();
 
 constexpr const char* kSteps = R"script(next
 read -r _ ix iy ax ay bx by <<< "$last"
@@ -50,9 +46,7 @@ TEST(LayoutGridScreen, RealXInputSelectsAHeaderAndDuplicatesAColumnUnderXvfb) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kSteps;
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
-  const std::string command = "timeout 60 xvfb-run -n " + std::to_string(kDisplay) +
+  const std::string command = "timeout 60 " + XvfbRun() +
                               " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" + program.string() +
                               "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());

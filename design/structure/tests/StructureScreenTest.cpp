@@ -9,17 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "tests/TempFolder.h"
 #include "tests/XvfbTools.h"
 
 namespace {
-
-void WaitForDisplayFree(int display) {
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(display) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
-}
 
 constexpr const char* kSteps = R"script(next
 read -r _ tx ty sx sy kx ky <<< "$last"
@@ -74,7 +67,6 @@ void RunStepsUnderXvfb(const char* steps, int display) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << steps;
-  WaitForDisplayFree(display);
   const std::string command = "timeout 60 xvfb-run -n " + std::to_string(display) +
                               " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" + program.string() +
                               "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
@@ -84,7 +76,6 @@ void RunStepsUnderXvfb(const char* steps, int display) {
 }
 
 TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
-  // The client's structure test runs on the same display: its turn is waited for.
   RunStepsUnderXvfb(kSteps, FreeXDisplay());
 }
 

@@ -631,9 +631,15 @@ int RunClientScript(const TempFolder& folder, const TempFolder& out, const char*
 }
 
 // With a German layout, letters that the US layout has no key for: a real X click in the Name area,
-// Tab on to City, which selects its text, and "äéß" typed over it (é comes by a key xdotool maps for
-// it); Enter saves, and the server keeps the city in Mac Roman, "Lyon" replaced.
+// Tab on to City, which selects its text, and "äéß" typed over it; Enter saves, and the server keeps
+// the city in Mac Roman, "Lyon" replaced. The layout has no key for é: the Tools key is given it
+// before the typing, as xdotool would bind a spare key only for the moment of its keystroke, which
+// a client that reads the key late then finds bound to nothing again.
 const std::string kGermanLettersScript = std::string(kInputFormOpening) + R"script(setxkbmap de
+xkbcomp -xkb "$DISPLAY" "$out/de.xkb" 2>/dev/null
+sed -i 's/key <FK13> *{[^}]*}/key <FK13> { [ eacute, Eacute ] }/' "$out/de.xkb"
+grep -q 'key <FK13> { \[ eacute' "$out/de.xkb" || { echo "(no key for e-acute)" >> "$out/lines"; exit 1; }
+xkbcomp "$out/de.xkb" "$DISPLAY" 2>/dev/null
 xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
 xdotool key --delay 80 Tab
 xdotool type --delay 80 "äéß"
@@ -648,7 +654,7 @@ echo $? > "$out/status"
 
 TEST(ClientProgram, OnADesktopGermanLettersTypedOverTheTabbedCityAreSavedAsTyped) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd", "setxkbmap"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  for (const char* tool : {"xdotool", "xwd", "setxkbmap", "xkbcomp"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   ServedDemo demo;
   ASSERT_TRUE(demo.Serving());
   TestConnection test(demo.address);

@@ -48,7 +48,9 @@ inline uint16_t DemoOnPortOfRange(const std::string& dataHome, std::string* stru
   {
     ServerRun first(dataHome, {});
     if (!first.Started()) return 0;
-    first.WaitForOutput("serving on port");
+    // A loaded machine may take long to make the database: the run is stopped only once it serves
+    // (or has ended, its port taken), not while it may still be writing the database.
+    first.WaitForOutput("serving on port", 240);
     first.Stop(SIGTERM);
   }
   InitPseudoResources();

@@ -126,7 +126,10 @@ settled closed saved.xwd
 
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
 // area 56 pixels below the content's top. The script waits for the test's semaphore between runs.
-constexpr const char* kEditScript = R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
+// The caret blinks: a look that differs from the one before only by it is no new state (a save shows
+// nothing else, and the editor must be gone before the menus of user mode are used).
+constexpr const char* kEditScript = R"script(restless=1
+xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("zzz ran")'
 xdotool key --delay 80 Return
@@ -146,19 +149,21 @@ xdotool type --delay 40 'edited'
 xdotool key --delay 80 Return
 settled replaced dialog.xwd
 xdotool key --delay 80 ctrl+s
-settled saved replaced.xwd
+settled saved
 xdotool mousemove --window "$id" 72 49 click 1
 settled closed saved.xwd
 )script";
 
 // The editor closed, the form's window is in front with the File menu of user mode; its second item
 // opens the execute-method dialog (centred on the screen), whose list begins with the edited method:
-// chosen, Return runs it.
+// chosen, Return runs it. A loaded machine may show the form alone for a while once the menu has gone
+// and before the dialog comes: the window is waited for until it shows neither.
 // The script then waits for the test to have seen the method run.
 constexpr const char* kExecuteScript = R"script(xdotool mousemove --window "$id" 20 8 click 1
 settled menu closed.xwd
 xdotool mousemove --window "$id" 60 44 click 1
 settled execute menu.xwd
+settled execute closed.xwd
 xdotool mousemove --window "$id" 420 194 click 1
 settled chosen execute.xwd
 xdotool key --delay 80 Return
@@ -167,8 +172,9 @@ constexpr const char* kWaitScript = R"script(for n in $(seq 600); do [ -e "$out/
 )script";
 
 // The method the debugger test types: it stops at its first line, then takes a semaphore and holds
-// it until the test is done.
-constexpr const char* kTraceScript = R"script(xdotool type --delay 40 'trace'
+// it until the test is done. Its caret blinks as the edit script's does.
+constexpr const char* kTraceScript = R"script(restless=1
+xdotool type --delay 40 'trace'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
@@ -179,7 +185,7 @@ xdotool key --delay 80 Return
 xdotool type --delay 40 'until (semaphore test("test done"))'
 settled typed
 xdotool key --delay 80 ctrl+s
-settled saved typed.xwd
+settled saved
 xdotool mousemove --window "$id" 72 49 click 1
 settled closed saved.xwd
 )script";

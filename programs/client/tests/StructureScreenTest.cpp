@@ -22,9 +22,8 @@
 
 namespace {
 
-// This test's ports and display.
+// This test's ports; each run of the client takes a display of its own.
 constexpr DemoPortRange kPorts{26400, 26499};
-const int kDisplay = FreeXDisplay();
 
 // The fields of a table of a structure file, by name.
 std::vector<std::string> FieldNames(const std::string& structure, int16_t table) {
@@ -54,8 +53,10 @@ std::vector<std::string> FieldNames(const std::string& structure, int16_t table)
 
 // After the Design menu, its Structure item; the background's menu makes a table where it was pressed
 // (its third row, New Table), whose menu's third row is New Field; the dialog opens with the name
-// offered in its name entry, and its Add button at the bottom.
+// offered in its name entry, and its Add button at the bottom. The new table, then its new field, is
+// chosen, and the chosen one's outline marches.
 constexpr const char* kNewFieldScript = R"script(
+restless=1
 xdotool mousemove --window "$id" 197 62 click 1
 settled structure menu.xwd
 xdotool mousemove --window "$id" 500 400 mousedown 3
@@ -79,13 +80,10 @@ settled closed added.xwd
 
 class StructureScreen : public DemoClientScreenTest {
  protected:
-  StructureScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+  StructureScreen() : DemoClientScreenTest(kPorts, FreeXDisplay()) {}
 };
 
 TEST_F(StructureScreen, AFieldAddedThroughTheTableMenusNewFieldWithRealInputIsTheServers) {
-  // The structure window's own screen test runs on the same display: its turn is waited for.
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
   TempFolder out;
   RunScript(out, std::string(kDemoClientDesignMenu) + kNewFieldScript);
   const std::vector<std::string> expected = {"Weight"};
@@ -93,7 +91,8 @@ TEST_F(StructureScreen, AFieldAddedThroughTheTableMenusNewFieldWithRealInputIsTh
 }
 
 // The structure window's field menu open, then the program told to stop: by the X server killed under
-// it while the right button holds the menu, or by SIGTERM once the menu stays open after a click.
+// it while the right button holds the menu, or by SIGTERM once the menu stays open after a click. The
+// menu shows only once the button comes up: a held press shows nothing new.
 // Either way the client stops in order (its stop reaches past the menu's own loop), instead of ending
 // inside Xlib, whose exit tore the program's state down under the menu, or waiting for the menu.
 std::string MenuOpenThenStopScript(const std::string& press, const std::string& stop) {
@@ -101,7 +100,7 @@ std::string MenuOpenThenStopScript(const std::string& press, const std::string& 
 xdotool mousemove --window "$id" 197 62 click 1
 settled structure menu.xwd
 xdotool mousemove --window "$id" 200 190 )script" + press + R"script(
-settled held structure.xwd
+settled held
 )script" + stop + R"script(
 for n in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then echo "still running" > "$out/ended"; kill -KILL "$pid"; fi
@@ -122,11 +121,9 @@ TEST_F(StructureScreen, AClientWhoseDisplayGoesOrThatIsStoppedWhileAMenuIsOpenSt
        "Q9Client: the connection to the display is lost; the program stops"},
       {"SIGTERM", "mousedown 3 sleep 0.12 mouseup 3", "kill -TERM \"$pid\"", ""},
   };
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
   for (const Case& c : cases) {
-    for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
     TempFolder out;
-    RunDemoClientScript(out, fFolder.Path(), fAddress, kDisplay,
+    RunDemoClientScript(out, fFolder.Path(), fAddress, FreeXDisplay(),
                         std::string(kDemoClientDesignMenu) + MenuOpenThenStopScript(c.press, c.stop));
     const std::string why = std::string(c.what) + "\n" + ReadText(out / "lines") + ReadText(out / "stderr");
     EXPECT_EQ(ReadText(out / "ended"), "0\n") << why;
@@ -157,10 +154,8 @@ echo $? >> "$out/ended"
 while IFS= read -r -t 5 line <&3; do echo "$line" >> "$out/lines"; done
 exit 0
 )script";
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
   TempFolder out;
-  RunDemoClientScript(out, fFolder.Path(), fAddress, kDisplay, script);
+  RunDemoClientScript(out, fFolder.Path(), fAddress, FreeXDisplay(), script);
   const std::string why = ReadText(out / "lines") + ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "ended"), "0\n") << why;
   EXPECT_NE(ReadText(out / "lines").find("Q9Client: the connection to the server was lost"), std::string::npos) << why;

@@ -191,27 +191,69 @@ def check_entry_checks(driver, wait, url, check):
     check(not ready.alert_is_present()(driver), "a value inside the limits raised an alert")
 
 
+def read_once_settled(driver, read, expected):
+    """What the read gives, read afresh until it is the one expected or the wait ends: a page still
+    loading or being replaced leaves elements found before behind, and a loaded machine may show the
+    page a while after the click that asked for it."""
+    seen = [None]
+
+    def attempt(d):
+        try:
+            seen[0] = read(d)
+        except WebDriverException:
+            return False
+        return expected(seen[0])
+
+    try:
+        WebDriverWait(driver, WAIT_SECONDS).until(attempt)
+    except WebDriverException:
+        pass
+    return seen[0]
+
+
 def check_selection_page(driver, wait, url, check):
     driver.get(url)
     driver.find_element(By.LINK_TEXT, "Edit first").click()
     wait.until(ready.presence_of_element_located((By.NAME, "Q9Var.zzzdone")))
-    rows = [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")][1:]
-            for row in driver.find_elements(By.CSS_SELECTOR, "table tr") if row.find_elements(By.TAG_NAME, "td")]
-    check(rows == [["1", "Hopper Instruments"], ["2", "Mercier & Fils"], ["3", "Atelier Nord"]], "the rows %r" % rows)
-    driver.find_elements(By.CSS_SELECTOR, "a[href*='Q9disprec']")[2].click()
-    name = wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
-    check(name.get_attribute("value") == "Atelier Nord", "the row's record %r" % name.get_attribute("value"))
-    name.clear()
-    name.send_keys("Atelier Sud")
+
+    def list_rows(d):
+        return [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")][1:]
+                for row in d.find_elements(By.CSS_SELECTOR, "table tr") if row.find_elements(By.TAG_NAME, "td")]
+
+    listed = [["1", "Hopper Instruments"], ["2", "Mercier & Fils"], ["3", "Atelier Nord"]]
+    rows = read_once_settled(driver, list_rows, lambda r: r == listed)
+    check(rows == listed, "the rows %r" % rows)
+    on_settled_page(driver, lambda d: d.find_elements(By.CSS_SELECTOR, "a[href*='Q9disprec']")[2].click())
+    wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
+    # The entry page may still be replaced while it loads: its field is read once it has settled,
+    # and found afresh for what follows.
+    shown = field_value_once_settled(driver, "Q9Field-1-2", "Atelier Nord")
+    check(shown == "Atelier Nord", "the row's record %r" % shown)
+
+    def type_name(d):
+        name = d.find_element(By.NAME, "Q9Field-1-2")
+        name.clear()
+        name.send_keys("Atelier Sud")
+        return name
+
+    name = on_settled_page(driver, type_name)
     # The demo's input form has no buttons of its own: the post says accept as its button would.
     driver.execute_script("var f = document.forms[0], a = document.createElement('input');"
                           "a.type = 'hidden'; a.name = 'accept'; a.value = 'OK'; f.appendChild(a); f.submit();")
-    done = wait.until(ready.presence_of_element_located((By.NAME, "Q9Var.zzzdone")))
-    cells = [cell.text for cell in driver.find_elements(By.TAG_NAME, "td")]
+    wait.until(ready.staleness_of(name))
+    wait.until(ready.presence_of_element_located((By.NAME, "Q9Var.zzzdone")))
+    cells = read_once_settled(driver, lambda d: [cell.text for cell in d.find_elements(By.TAG_NAME, "td")],
+                              lambda c: "Atelier Sud" in c)
     check("Atelier Sud" in cells, "the list after the entry %r" % cells)
-    done.click()
+    def click_done(d):
+        done = d.find_element(By.NAME, "Q9Var.zzzdone")
+        done.click()
+        return done
+
+    done = on_settled_page(driver, click_done)
     wait.until(ready.staleness_of(done))
-    check(driver.find_element(By.TAG_NAME, "body").text == "listed", "the method went on after the list")
+    body = read_once_settled(driver, lambda d: d.find_element(By.TAG_NAME, "body").text, lambda t: t == "listed")
+    check(body == "listed", "the method went on after the list %r" % body)
 
 
 def main(url, mode):

@@ -9,14 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "tests/TempFolder.h"
 #include "tests/XvfbTools.h"
 
 namespace {
-
-const int kDisplay = FreeXDisplay();
 
 constexpr const char* kSteps = R"script(wait_for() {
   local n
@@ -56,9 +52,7 @@ TEST(TextZoneScreen, GermanKeysTypeUmlautsAndShiftArrowsSelectUnderXvfb) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kSteps;
-  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
-  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
-  const std::string command = "timeout 60 xvfb-run -n " + std::to_string(kDisplay) +
+  const std::string command = "timeout 60 " + XvfbRun() +
                               " -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") + "' '" + program.string() +
                               "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
