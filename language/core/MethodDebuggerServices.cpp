@@ -66,6 +66,7 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }
+bool& DebuggerMayHaveWork() { return CurrentLanguageCoreState().debuggerMayHaveWork; }
 
 void PushMethodCallDesc(int16_t position) {
   if (!CompiledCodeHook) DebuggerPushTraceList(ProjectMethodAt(position).number, nullptr);

@@ -1330,9 +1330,10 @@ void RunStructured(Walk& w) {
 // The walk's first line taken by the fast lane as WalkStructured would take it, for lines without a
 // breakpoint marker; when that ends the method with nothing to look at after it (what AfterLine
 // finds), the walk is over without its general loop, which otherwise goes on from there.
-[[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task) {
+// held: the frame's entry is held for the debugger (see HoldEntry), not entered here.
+[[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task, bool held = false) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
+  int32_t debuggerId = held ? 0 : DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
     // In the frame itself: a recursion through calls holds one frame fewer per level.
     const FastRun first = FastLineSteps(w, task, false);
@@ -1341,14 +1342,15 @@ void RunStructured(Walk& w) {
   } else {
     WalkStructured(w, task, debugger, nullptr);
   }
-  DebuggerLeaveMethod(debuggerId);
+  if (!held) DebuggerLeaveMethod(debuggerId);
 }
 
 // RunStructuredDirect for the callee of a compiled call, its first lines begun by CalleeLines;
 // withDebugger: the debugger's steps are installed (asked once for the call's frame).
-[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger) {
+[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger, bool held = false) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1)) : 0;
+  int32_t debuggerId =
+      withDebugger && !held ? DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1)) : 0;
   if (task->linesUntilChecks > 1) {
     bool alone = false;
     const FastRun first = CalleeLines(w, task, withDebugger, &alone);
@@ -1358,7 +1360,7 @@ void RunStructured(Walk& w) {
   } else {
     WalkStructured(w, task, debugger, nullptr);
   }
-  if (withDebugger) DebuggerLeaveMethod(debuggerId);
+  if (withDebugger && !held) DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
@@ -1558,13 +1560,16 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 namespace {
 
 // A callee's entry in the debugger's chain, left out while the debugger had nothing to do for the
-// call (see DebuggerMayEnterLate): made when the frame is made whole, as the call would have made it
-// before the callee ran (its caller's locals current), and taken away when the frame ends.
+// call (see DebuggerMayEnterLate): held for the debugger when the frame is made whole (made by the
+// debugger only if it reads the chain meanwhile), as the call would have made it before the callee
+// ran (its caller's locals current), and taken away when the frame ends.
 struct LateEntry {
   int16_t methodNumber;
   VQ9Variables* callerLocals;
 };
 
+// The entry pushed at once, for the roads that run the callee some other way (the general steps,
+// compiled code, the stack's alert).
 void EnterLate(const LateEntry* late, LanguageTask* task) {
   if (!late) return;
   VQ9Variables* mine = task->localVariables;
@@ -1577,20 +1582,24 @@ inline void LeaveLate(const LateEntry* late) {
   if (late) DebuggerPopTraceList();
 }
 
-// The frame of the walk entered with the debugger, the call's entry in its chain made first where the
-// call left it out (in one step); answers the id LeaveWithDebugger takes.
-int32_t EnterWithDebugger(Walk& w, const LateEntry* late, LanguageTask* task) {
-  if (!late) return DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
-  VQ9Variables* mine = task->localVariables;
-  task->localVariables = late->callerLocals;
-  const int32_t id = DebuggerEnterLateMethod(late->methodNumber, w.call, w.code.Code(), int16_t(w.lines + 1));
-  task->localVariables = mine;
-  return id;
+// The frame's entry in the debugger's chain held by the runner (see HeldChainEntry) for the debugger
+// to make when it reads the chain, as the call would have pushed it before the callee ran.
+inline void HoldEntry(HeldChainEntry& held, const LateEntry& late, MethodCall* call, MethodLines& code,
+                      LanguageTask* task) {
+  held.outer = task->heldChain;
+  held.frame = call;
+  held.code = code.Code();
+  held.callerLocals = late.callerLocals;
+  held.methodNumber = late.methodNumber;
+  held.lineCountPlusOne = int16_t(code.Count() + 1);
+  held.id = 0;
+  held.made = false;
+  task->heldChain = &held;
 }
 
-inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
-  if (late) DebuggerLeaveLateMethod(id);
-  else DebuggerLeaveMethod(id);
+inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
+  task->heldChain = held.outer;
+  if (held.made) [[unlikely]] DebuggerLeaveLateMethod(held.id);
 }
 
 // The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
@@ -1603,8 +1612,11 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
   Walk w(call, code, EnterCallChain(task));
   DebuggerSwitch debugger;
   // The frame the debugger had nothing to do for may now stop or fail, and the lines left may call
-  // others: it is entered from here on.
-  const int32_t debuggerId = EnterWithDebugger(w, late, task);
+  // others: it is entered from here on, held for the debugger when the call left its entry out.
+  HeldChainEntry held;
+  int32_t debuggerId = 0;
+  if (late) HoldEntry(held, *late, w.call, w.code, task);
+  else debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   FastRun first;
   if (end == StraightEnd::kOther) {
     first = ContinueBatch(w, task, compiled, state, at);
@@ -1615,7 +1627,8 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
     first = EndBatch(w, task, state, at, false);
   }
   if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
-  LeaveWithDebugger(late, debuggerId);
+  if (late) DropEntry(held, task);
+  else DebuggerLeaveMethod(debuggerId);
   task->callChain.pop_back();
   return w.locals;
 }
@@ -1670,12 +1683,13 @@ inline void LeaveLightEntries(const LightEntries& entries, LanguageTask* task, c
 // for GoOnWholeCallee. apart: begun outside the caller's batch.
 [[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
                                                const LateEntry* late, bool apart = false) {
-  EnterLate(late, task);
   Walk w(call, code, EnterCallChain(task));
-  if (apart) RunStructuredDirect(w, task);
-  else RunCalleeDirect(w, task, !DebuggerAbsent());
+  HeldChainEntry held;
+  if (late) HoldEntry(held, *late, w.call, w.code, task);
+  if (apart) RunStructuredDirect(w, task, late != nullptr);
+  else RunCalleeDirect(w, task, !DebuggerAbsent(), late != nullptr);
+  if (late) DropEntry(held, task);
   task->callChain.pop_back();
-  LeaveLate(late);
   return w.locals;
 }
 

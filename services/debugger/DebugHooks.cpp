@@ -28,8 +28,16 @@ bool Compiled() { return CompiledCodeRuns(); }
 // CurrentStack, its answer taken without its calls when it is the last one's.
 inline AStack* Chain(const DebuggerState& state = CurrentDebuggerState()) {
   const int16_t n = CurrentProcessNumber();
-  if (LastStackIsCurrent(state, n, CurrentLanguageTask())) return state.lastStack;
+  LanguageTask* task = CurrentLanguageTask();
+  if (LastStackIsCurrent(state, n, task)) return WithHeldEntries(state.lastStack, task);
   return CurrentStack();
+}
+
+// Whether any process's debugger has work: a window shown or a step asked.
+bool AnyProcessWatched(const DebuggerState& state) {
+  for (const auto& [number, process] : state.processes)
+    if (process.shown || (process.stack && process.stack->StopDepth() != 0)) return true;
+  return false;
 }
 
 // PushProjectMethod once compiled code is known not to run.
@@ -146,7 +154,8 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
-// Asked at every call: the chain's entry that CurrentStack found tells whether a window is shown.
+// Asked at a call while the debugger may have work: the chain's entry that CurrentStack found tells
+// whether a window is shown. Once no process has any, the calls stop asking until some is made.
 bool NothingToDo() {
   DebuggerState& state = CurrentDebuggerState();
   if (ABreakManager* manager = state.breakManager.get();
@@ -155,7 +164,9 @@ bool NothingToDo() {
   }
   if (DebuggerChecksEveryLine()) return false;
   AStack* stack = Chain(state);
-  return !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
+  const bool idle = !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
+  if (idle && !AnyProcessWatched(state)) DebuggerMayHaveWork() = false;
+  return idle;
 }
 
 // The mode is the stop kind: 1 the trace command, 2 the trace button of an error.

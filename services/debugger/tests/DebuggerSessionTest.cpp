@@ -30,6 +30,13 @@ class DebuggerSession : public DebuggerFixture {
  protected:
   void SetUp() override {
     DebuggerFixture::SetUp();
+    // A recursion through calls of numbers inside an expression, traced at its deepest level.
+    AddMethod(40, "descend", {"If ($1>0)", "$0:=M:descend($1-1)+1", "Else", "#157", "$0:=0", "End if"});
+    AddMethod(41, "descendtwice", {"b:=M:descend(3)", "c:=M:descend(1)", "done:=1"});
+    // The same recursion busy at its deepest level.
+    AddMethod(42, "deep", {"If ($1>0)", "$0:=M:deep($1-1)+1", "Else", "For (i;1;20000000)", "a:=i", "End for",
+                           "$0:=0", "End if"});
+    AddMethod(43, "startdeep", {"b:=M:deep(3)", "done:=1"});
     AddMethod(1, "test", {"a:=1", "b:=a+1", "M:callee", "c:=b*10", "done:=1"});
     AddMethod(2, "callee", {"<>inside:=7", "<>inside:=<>inside+1"});
     AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
@@ -1054,6 +1061,56 @@ TEST_F(DebuggerSession, TheHexadecimalOptionShowsWholeNumbersInHexadecimalAndOnl
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// The calls of a recursion the debugger had nothing to do for while they began (no breakpoint, no
+// window, no step), stopped at their deepest level: each level is shown under its caller, stepping
+// out leaves one level at a time, and a later stop in the same process shows only its own calls.
+TEST_F(DebuggerSession, ARecursionTracedAtItsDeepestLevelShowsEveryLevelAndStepsOutOfEachInTurn) {
+  Outcome outcome;
+  const int16_t n = Start("descendtwice", {"b", "c", "done"}, outcome);
+  ADebugWindow* w = Stopped(n, 5, "descend");
+  ASSERT_NE(w, nullptr) << "the trace command at the deepest level stops; error " << outcome.error;
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"descend", "descend", "descend", "descend", "descendtwice"}));
+  const AStack* stack = StackOfProcess(n);
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->Count(), 5);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_NE(stack->Entry(i)->frame, nullptr) << "level " << i << " is entered";
+  EXPECT_NE(stack->Entry(3)->frame, stack->Entry(4)->frame) << "each level has its own frame";
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 4 && ShownDebugWindow(n); }))
+      << "step out stops in the caller";
+  EXPECT_EQ(Levels(ShownDebugWindow(n)), (std::vector<std::string>{"descend", "descend", "descend", "descendtwice"}));
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 3 && ShownDebugWindow(n); }));
+  EXPECT_EQ(Levels(ShownDebugWindow(n)), (std::vector<std::string>{"descend", "descend", "descendtwice"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return DebugStops(n) == 4 && ShownDebugWindow(n); }))
+      << "the second recursion's trace command stops too";
+  w = Stopped(n, 5, "descend");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"descend", "descend", "descendtwice"})) << "the first one's levels are gone";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "3");
+  EXPECT_EQ(outcome.values["c"], "1");
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// Another process reading the chain of one busy in such a recursion (the explorer's count of calls
+// running) sees every level; a breakpoint set meanwhile then stops it with the same levels, each once.
+TEST_F(DebuggerSession, TheChainOfAProcessBusyInARecursionReadFromOutsideHoldsEveryLevelOnce) {
+  Outcome outcome;
+  const int16_t n = Start("startdeep", kRead, outcome);
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 5; }))
+      << "the busy level and its callers, read while the loop runs";
+  ASSERT_TRUE(ProcessIsAlive(n));
+  Break(42, 5);
+  ADebugWindow* w = Stopped(n, 5, "deep");
+  ASSERT_NE(w, nullptr) << "the breakpoint set while the loop runs stops it";
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"deep", "deep", "deep", "deep", "startdeep"}));
+  Command('k');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 }  // namespace
