@@ -57,10 +57,8 @@ struct MethodDebuggerServices {
   // armed, no step pending, no debugger window): a call may leave its entry out, held by the runner
   // once its frame is made whole (HeldChainEntry).
   bool (*nothingToDo)();
-  // pushTraceList and enterMethod in one step, for a call that left its entry in the chain out until
-  // its frame was made whole (the caller's locals current); leaveLateMethod is leaveMethod and
-  // popTraceList in one, which also takes away the entry the debugger made of a held one.
-  int32_t (*enterLateMethod)(int16_t methodNumber, MethodCall* call, TbHandle code, int16_t lineCountPlusOne);
+  // leaveMethod and popTraceList in one, for a call that left its entry in the chain out: takes away
+  // the entry the debugger made of a held one.
   void (*leaveLateMethod)(int32_t id);
   // The code about to run described in the call chain: what a form context runs by its method number
   // (the form's method or an object's), a table's trigger, a database method by its kind (1 to 10).
@@ -92,11 +90,6 @@ inline int32_t DebuggerEnterMethod(MethodCall* call, TbHandle code, int16_t line
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.enterMethod == ServiceHook<MethodDebuggerServices>::kStandard.enterMethod) return 0;
   return d.enterMethod(call, code, lineCountPlusOne);
-}
-inline int32_t DebuggerEnterLateMethod(int16_t methodNumber, MethodCall* call, TbHandle code,
-                                       int16_t lineCountPlusOne) {
-  if (DebuggerAbsent()) return 0;
-  return Installed<MethodDebuggerServices>().enterLateMethod(methodNumber, call, code, lineCountPlusOne);
 }
 inline void DebuggerLeaveLateMethod(int32_t id) {
   if (!DebuggerAbsent()) Installed<MethodDebuggerServices>().leaveLateMethod(id);

@@ -1638,22 +1638,18 @@ inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
 // its callees, a stop in them and an error they raise find it in both chains.
 struct LightEntries {
   size_t level = 0;  // 0: not made
-  int32_t debuggerId = 0;
+  HeldChainEntry held;
 };
 
 void EnterLightEntries(LightEntries& entries, MethodCall* call, MethodLines& code, LanguageTask* task,
                        const LateEntry* late) {
   entries.level = EnterCallChain(task);
   call->lines = &code;
-  if (!late) return;
-  VQ9Variables* mine = task->localVariables;
-  task->localVariables = late->callerLocals;
-  entries.debuggerId = DebuggerEnterLateMethod(late->methodNumber, call, code.Code(), int16_t(code.Count() + 1));
-  task->localVariables = mine;
+  if (late) HoldEntry(entries.held, *late, call, code, task);
 }
 
 inline void LeaveLightEntries(const LightEntries& entries, LanguageTask* task, const LateEntry* late) {
-  if (late) DebuggerLeaveLateMethod(entries.debuggerId);
+  if (late) DropEntry(entries.held, task);
   task->callChain.pop_back();
 }
 

@@ -90,21 +90,7 @@ void LeaveMethod(int32_t endMark) {
   if (pushedAtEntry) stack->PopCall();
 }
 
-// PushTraceList and EnterMethod for a call described only once its frame was made whole: the
-// method's entry is pushed, so none is pushed at the entry.
-int32_t EnterLateMethod(int16_t methodNumber, MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
-  if (Compiled()) return 0;
-  AStack* stack = Chain();
-  if (!stack) return 0;
-  if (stack->Count() == 0) stack->IgnoreTrace() = false;
-  stack->PushMethod(methodNumber);
-  stack->EnterCall(frame, code, int16_t(lineCountPlusOne - 1));
-  AStackDesc* top = stack->Top();
-  top->endMark = GetEndMark(frame, lineCountPlusOne);
-  return top->endMark;
-}
-
-// LeaveMethod and PopTraceList after EnterLateMethod.
+// LeaveMethod and PopTraceList for an entry made of a held one.
 void LeaveLateMethod(int32_t endMark) {
   if (Compiled()) return;
   AStack* stack = Chain();
@@ -300,7 +286,6 @@ const MethodDebuggerServices& DebuggerMethodServices() {
             if (ABreakManager* manager = CurrentDebuggerState().breakManager.get()) manager->UnregisterForm(form);
           },
       .nothingToDo = NothingToDo,
-      .enterLateMethod = EnterLateMethod,
       .leaveLateMethod = LeaveLateMethod,
       .pushFormCode = PushFormCode,
       .pushTrigger = PushTriggerOf,
