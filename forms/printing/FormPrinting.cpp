@@ -217,7 +217,9 @@ namespace {
 class PrintRun {
  public:
   PrintRun(VPrintingFormContext& context, int16_t table, bool currentOnly)
-      : fContext(context), fAreas(context.Areas()), fTable(table), fCurrentOnly(currentOnly) {}
+      : fContext(context), fAreas(context.Areas()), fTable(table), fCurrentOnly(currentOnly) {
+    NoteObjectKinds();
+  }
   // A subform's level: its records print below the parent's, at the subform's left.
   PrintRun(PrintRun& parent, SubformPrint& subform)
       : fContext(*subform.context), fAreas(subform.context->Areas()), fTable(subform.table), fCurrentOnly(false),
@@ -225,11 +227,13 @@ class PrintRun {
         fPageHeight(parent.fPageHeight), fReserve(parent.fReserve) {
     // The level's break area 1 closes each of its pages: the page keeps room for it.
     if (fAreas.BreakCount() > 0) fReserve = int16_t(fReserve + fAreas.BreakBottom(1) - fAreas.BreakTop(1));
+    NoteObjectKinds();
   }
   void Run();
 
  private:
   VPainter* Port() const { return PrintPort(); }
+  void NoteObjectKinds();
   int16_t Room() const { return int16_t(fPageHeight - fAreas.FooterHeight() - S().pagePosition); }
   void Bounds(Area area, int16_t* top, int16_t* bottom) const;
   void PrintArea(int16_t event, Area area);
@@ -283,7 +287,18 @@ class PrintRun {
     uint8_t resizing;  // as the form has it
   };
   std::vector<ReportingArea> fReporting;  // those of the detail that report their own height
+  // An object's kind stays what the form gives it: a form with no subform or plug-in area is not
+  // searched for them at every record.
+  bool fHasSubforms = false;
+  bool fHasPluginAreas = false;
 };
+
+void PrintRun::NoteObjectKinds() {
+  for (VFormObject* o : fContext.AllObjects()) {
+    if (o->GetRecord()->type == kRecordSubform) fHasSubforms = true;
+    if (o->IsPluginArea()) fHasPluginAreas = true;
+  }
+}
 
 void PrintRun::Bounds(Area area, int16_t* top, int16_t* bottom) const {
   switch (area.kind) {
@@ -440,6 +455,7 @@ int16_t PrintRun::ExpandDetail(std::vector<ExpandingObject>& expanding) {
 // own height print piece by piece with it.
 void PrintRun::StartPluginAreas() {
   EndPluginAreas();
+  if (!fHasPluginAreas) return;
   const int16_t top = fAreas.DetailTop(), bottom = fAreas.detail;
   for (VFormObject* o : fContext.AllObjects()) {
     if (!o->IsPluginArea()) continue;
@@ -610,6 +626,7 @@ void PrintRun::PrintDetailAreaOfRecord(bool last) {
 // replace the selection that level goes through (and a relation back would never end).
 std::vector<VFormObject*> PrintRun::Subforms(bool expanding) const {
   std::vector<VFormObject*> found;
+  if (!fHasSubforms) return found;
   int depth = 0;
   for (const PrintRun* level = this; level; level = level->fParent) ++depth;
   if (depth >= kMostNestingLevels) return found;

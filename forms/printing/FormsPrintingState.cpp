@@ -11,11 +11,6 @@ FormsPrintingState::~FormsPrintingState() = default;
 FormsPrintingState::FormsPrintingState(FormsPrintingState&&) noexcept = default;
 FormsPrintingState& FormsPrintingState::operator=(FormsPrintingState&&) noexcept = default;
 
-FormsPrintingState& CurrentFormsPrintingState() {
-  static FormsPrintingState state;
-  return state;
-}
-
 void ResetFormsPrintingState() { CurrentFormsPrintingState() = FormsPrintingState{}; }
 
 namespace {

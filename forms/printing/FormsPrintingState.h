@@ -41,6 +41,9 @@ struct PrintProgressState {
   int16_t previousPosition = -1;  // the page position drawn last
   int16_t drawnFillBottom = -1;   // where the fill drawn last ends, -1 when the area must be drawn
   uint32_t drawnTick = 0;         // when it was drawn
+  bool polled = false;            // the job has looked at the events since the dialog opened
+  uint32_t polledTick = 0;        // when it looked last
+  int16_t unpolledCalls = 0;      // the calls since, within that tick
   int16_t savedFrontmost = 0;     // the process in front before the dialog opened
   bool hooked = false;                    // a plug-in's print hook stands for the dialog in this job
   TbWindowRecord* hookWindow = nullptr;  // the window the hook gave, its events go to the hook
@@ -111,7 +114,11 @@ struct FormsPrintingState {
   uint8_t keptOptionByte = 0;
 };
 
-FormsPrintingState& CurrentFormsPrintingState();
+// Inline: a printed record asks for the state dozens of times, and a call each time showed.
+inline FormsPrintingState& CurrentFormsPrintingState() {
+  static FormsPrintingState state;
+  return state;
+}
 // The program's print options, made from the default printer on first use.
 TbPrintRecord& ProgramPrintRecord();
 void ResetFormsPrintingState();

@@ -30,6 +30,7 @@ constexpr unsigned char kProgressForm[] = "\x0e" "Print_Progress";
 constexpr const char* kPageArea = "variable1";
 constexpr TbRGBColor kFillColour{0x3333, 0x6666, 0xCCCC};
 constexpr TbRGBColor kBlack{0, 0, 0};
+constexpr int16_t kAreasPerPoll = 16;
 
 bool NamedSo(const unsigned char* name, const char* wanted) {
   return name[0] == std::strlen(wanted) && std::memcmp(name + 1, wanted, name[0]) == 0;
@@ -134,16 +135,25 @@ void HandlePrintProgressEvents() {
   if (S().progress.hooked) return HandlePrintHookEvents();
   DialogContext* dialog = S().progress.dialog;
   if (!dialog) return;
+  // A new page starts the fill again from the top: the rows it gives back turn white at the next
+  // drawing, inside the frame the dialog keeps, without drawing the whole miniature anew.
   if (S().pagePosition == -2) {
     S().pagePosition = 0;
     S().progress.previousPosition = -1;
-    S().progress.drawnFillBottom = -1;
   }
   DrawPrintProgress();
   S().progress.previousPosition = S().pagePosition;
   TbEventRecord event{};
   // Other processes run once the slice is over, and the screen's input reaches the queues then.
   YieldIfSliceOver();
+  // A job calls this for every area it prints, each a few microseconds: looking at the events (which
+  // lets the other processes run) once a tick or every few areas keeps Cancel and the screen as quick,
+  // at a fraction of the cost.
+  const uint32_t now = TbTickCount();
+  if (S().progress.polled && now == S().progress.polledTick && ++S().progress.unpolledCalls < kAreasPerPoll) return;
+  S().progress.polled = true;
+  S().progress.polledTick = now;
+  S().progress.unpolledCalls = 0;
   if (!WaitNextProcessEvent(kTbEveryEvent, &event, 0)) return;
   unsigned char name[64] = {0};
   bool done = false;
@@ -171,6 +181,7 @@ void OpenPrintProgress() {
   }
   S().progress.previousPosition = -1;
   S().progress.drawnFillBottom = -1;
+  S().progress.polled = false;
   S().progress.dialog = OpenDialog(kProgressForm, kDialogMovableNoClose, 0, nullptr);
   // The job is the user's modal work while its dialog is up: its process takes the events.
   S().progress.savedFrontmost = FrontmostProcessNumber();

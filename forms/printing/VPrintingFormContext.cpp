@@ -42,7 +42,8 @@ void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t 
     const RuntimeObjectRecord& r = *o->GetRecord();
     if (r.IsHidden() || !r.rect.Intersects(band)) continue;
     if (std::any_of(byPieces.begin(), byPieces.end(), [o](VFormObject_Plugin* p) { return p == o; })) continue;
-    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    // Most areas print no object whole: the type is asked only of those that do.
+    auto* control = whole.empty() ? nullptr : dynamic_cast<VFormObject_Control*>(o);
     if (control && std::find(whole.begin(), whole.end(), o) != whole.end()) control->DrawWholeText(painter);
     else o->Draw(painter);
   }

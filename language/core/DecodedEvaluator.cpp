@@ -747,6 +747,26 @@ bool CallOfSecondNumbers(MethodCall* call, LanguageTask* task, DecodedItem* seco
 
 }  // namespace
 
+namespace {
+
+// ApplyFirstOperand for a call's result. A number was written into it field by field
+// (TakeBackNumberParameters) and moves the same way: a copy of the whole could not be forwarded
+// from those writes and would wait for them to reach the cache.
+[[gnu::always_inline]] inline void ApplyFirstResult(EvaluationState& s, LangValue& operand) {
+  if (!IsLongOrReal(operand.tag)) {
+    ApplyFirstOperand(s, operand);
+    return;
+  }
+  LangValue& accumulator = *s.accumulator;
+  accumulator.tag = operand.tag;
+  accumulator.marker = operand.marker;
+  std::memcpy(accumulator.bytes, operand.bytes, sizeof(double));
+  operand.tag = kLangUndefined;
+  s.expectOperand = false;
+}
+
+}  // namespace
+
 // RunDecodedLine's parameter assignment with EvaluateItems walking the two calls and the operator
 // between them, in their order: the first call as CallMethod makes it but with its arguments read
 // already, the second by CallMethod itself (its arguments are read after the first call ran, which
@@ -777,7 +797,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
       LangValue operand;
       CallOfReadNumbers(call, task, number, values, count, flag, operand);
       // The state is fresh and the accumulator empty.
-      ApplyFirstOperand(s, operand);
+      ApplyFirstResult(s, operand);
       DecodedItem* op = first + 1 + first->span;
       if (PendingRuntimeError() == 0 && !TakeOperator(s, op->code)) {
         ShowRuntimeError(kErrorOperatorExpected, 0, line, op->position, nullptr, 0);
@@ -794,6 +814,9 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
     }
     if (PendingRuntimeError() != 0) {
       DisposeValue(value);
+    } else if (decoded.number == 0 && IsLongOrReal(value.tag) && AssignNumberResult(call, value)) {
+      // AssignCallParameter's first case, taken here: every level of a recursion ends with it.
+      value.tag = kLangUndefined;
     } else {
       const ErrorSite site = StatementSite(run, decoded);
       AssignCallParameter(call, decoded.number, value, &site);

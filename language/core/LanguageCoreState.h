@@ -221,6 +221,9 @@ struct LanguageCoreState {
   // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
   bool compiledLinesOff = false;
   bool debuggerChecksEveryLine = false;  // a catch command of the debugger is armed
+  // Set by the debugger whenever it may have something to do for a call; while clear, a call asks
+  // it nothing (see DebuggerIdle).
+  bool debuggerMayHaveWork = true;
   uint64_t compiledBatches = 0;  // the runs of compiled lines, for the tests to see them taken
   CommandCallState command;
   LanguageSettingsState settings;

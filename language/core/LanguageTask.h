@@ -17,6 +17,7 @@
 
 class VQ9Variables;
 struct MethodCall;
+struct HeldChainEntry;
 
 constexpr uint8_t kScopeLocal = 0;
 constexpr uint8_t kScopeProcess = 1;
@@ -47,6 +48,8 @@ struct LanguageTask {
   MethodCall* currentCall = nullptr;
   // The local tables of the running calls, outermost first: call level L is entry L - 1.
   std::vector<VQ9Variables*> callChain;
+  // The innermost of the calls' entries the runner holds for the debugger's chain (HeldChainEntry).
+  HeldChainEntry* heldChain = nullptr;
   int32_t stackReserve = 0;
   char* stackLimit = nullptr;  // the fiber's, null on the scheduler's own stack
   // Lines the runner may run before it looks at the clock and the flags below again; zero or less

@@ -25,7 +25,6 @@ void PushTrace(int16_t, const unsigned char*) {}
 void Forget(TbHandle) {}
 bool No() { return false; }
 bool Yes() { return true; }
-int32_t EnterLate(int16_t, MethodCall*, TbHandle, int16_t) { return 0; }
 void Request(int16_t, int16_t) {}
 bool NoFormCode(void*, int16_t) { return false; }
 bool NoCode(int16_t) { return false; }
@@ -54,7 +53,6 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .registerForm = NoFormRegistry,
     .unregisterForm = NoFormRelease,
     .nothingToDo = Yes,
-    .enterLateMethod = EnterLate,
     .leaveLateMethod = Leave,
     .pushFormCode = NoFormCode,
     .pushTrigger = NoCode,
@@ -66,6 +64,7 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
 };
 
 bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }
+bool& DebuggerMayHaveWork() { return CurrentLanguageCoreState().debuggerMayHaveWork; }
 
 void PushMethodCallDesc(int16_t position) {
   if (!CompiledCodeHook) DebuggerPushTraceList(ProjectMethodAt(position).number, nullptr);

@@ -6,10 +6,28 @@
 
 #include <cstdint>
 
+#include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/ServiceHook.h"
 
+class VQ9Variables;
 struct MethodCall;
+
+// A call's entry in the debugger's chain that the runner holds in the call's frame instead of
+// pushing it, while the debugger had nothing to do for the call: the debugger makes the entries
+// its chain lacks from the task's held ones (outermost first) when it next reads the chain (a stop,
+// a line check, an error's trace, other code's push, the explorer). The runner takes a made entry
+// away at the call's end (leaveLateMethod with id).
+struct HeldChainEntry {
+  HeldChainEntry* outer;
+  MethodCall* frame;
+  TbHandle code;                // the call's line handles
+  VQ9Variables* callerLocals;   // the caller's locals when it called
+  int16_t methodNumber;
+  int16_t lineCountPlusOne;
+  int32_t id;                   // the made entry's
+  bool made;
+};
 
 struct MethodDebuggerServices {
   // False when the line stops: marker -3 (a one-time stop) turns trace mode on; 0 never stops.
@@ -36,13 +54,11 @@ struct MethodDebuggerServices {
   void (*registerForm)(int16_t formNumber, const void* form);
   void (*unregisterForm)(const void* form);
   // True while nothing in the process could stop or look at a call's frame (no breakpoint or catch
-  // armed, no step pending, no debugger window): a call may leave its entry and exit to the moment
-  // its frame is made whole.
+  // armed, no step pending, no debugger window): a call may leave its entry out, held by the runner
+  // once its frame is made whole (HeldChainEntry).
   bool (*nothingToDo)();
-  // pushTraceList and enterMethod in one step, for a call that left its entry in the chain out until
-  // its frame was made whole (the caller's locals current); leaveLateMethod is leaveMethod and
-  // popTraceList in one.
-  int32_t (*enterLateMethod)(int16_t methodNumber, MethodCall* call, TbHandle code, int16_t lineCountPlusOne);
+  // leaveMethod and popTraceList in one, for a call that left its entry in the chain out: takes away
+  // the entry the debugger made of a held one.
   void (*leaveLateMethod)(int32_t id);
   // The code about to run described in the call chain: what a form context runs by its method number
   // (the form's method or an object's), a table's trigger, a database method by its kind (1 to 10).
@@ -75,11 +91,6 @@ inline int32_t DebuggerEnterMethod(MethodCall* call, TbHandle code, int16_t line
   if (d.enterMethod == ServiceHook<MethodDebuggerServices>::kStandard.enterMethod) return 0;
   return d.enterMethod(call, code, lineCountPlusOne);
 }
-inline int32_t DebuggerEnterLateMethod(int16_t methodNumber, MethodCall* call, TbHandle code,
-                                       int16_t lineCountPlusOne) {
-  if (DebuggerAbsent()) return 0;
-  return Installed<MethodDebuggerServices>().enterLateMethod(methodNumber, call, code, lineCountPlusOne);
-}
 inline void DebuggerLeaveLateMethod(int32_t id) {
   if (!DebuggerAbsent()) Installed<MethodDebuggerServices>().leaveLateMethod(id);
 }
@@ -93,11 +104,15 @@ inline void DebuggerRegisterForm(int16_t formNumber, const void* form) {
 inline void DebuggerUnregisterForm(const void* form) {
   if (!DebuggerAbsent() && form) Installed<MethodDebuggerServices>().unregisterForm(form);
 }
-// Whether a call may run light: no debugger, or one with nothing to do for it.
+// Whether a call may run light: no debugger, or one with nothing to do for it. The flag spares the
+// question while the debugger has no work anywhere.
 inline bool DebuggerIdle() {
-  if (DebuggerAbsent()) return true;
+  if (DebuggerAbsent() || !CurrentLanguageCoreState().debuggerMayHaveWork) return true;
   return Installed<MethodDebuggerServices>().nothingToDo();
 }
+// Set by the debugger whenever it may have work for a call (a breakpoint or catch made, a window
+// shown, a step asked); cleared by its nothingToDo once no process has any.
+bool& DebuggerMayHaveWork();
 // Set by the debugger while a catch command is armed: every line of a method is checked, not only
 // the lines that hold a mark.
 bool& DebuggerChecksEveryLine();

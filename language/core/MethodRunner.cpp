@@ -1330,9 +1330,10 @@ void RunStructured(Walk& w) {
 // The walk's first line taken by the fast lane as WalkStructured would take it, for lines without a
 // breakpoint marker; when that ends the method with nothing to look at after it (what AfterLine
 // finds), the walk is over without its general loop, which otherwise goes on from there.
-[[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task) {
+// held: the frame's entry is held for the debugger (see HoldEntry), not entered here.
+[[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task, bool held = false) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
+  int32_t debuggerId = held ? 0 : DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
     // In the frame itself: a recursion through calls holds one frame fewer per level.
     const FastRun first = FastLineSteps(w, task, false);
@@ -1341,14 +1342,15 @@ void RunStructured(Walk& w) {
   } else {
     WalkStructured(w, task, debugger, nullptr);
   }
-  DebuggerLeaveMethod(debuggerId);
+  if (!held) DebuggerLeaveMethod(debuggerId);
 }
 
 // RunStructuredDirect for the callee of a compiled call, its first lines begun by CalleeLines;
 // withDebugger: the debugger's steps are installed (asked once for the call's frame).
-[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger) {
+[[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger, bool held = false) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1)) : 0;
+  int32_t debuggerId =
+      withDebugger && !held ? DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1)) : 0;
   if (task->linesUntilChecks > 1) {
     bool alone = false;
     const FastRun first = CalleeLines(w, task, withDebugger, &alone);
@@ -1358,7 +1360,7 @@ void RunStructured(Walk& w) {
   } else {
     WalkStructured(w, task, debugger, nullptr);
   }
-  if (withDebugger) DebuggerLeaveMethod(debuggerId);
+  if (withDebugger && !held) DebuggerLeaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
@@ -1558,13 +1560,16 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 namespace {
 
 // A callee's entry in the debugger's chain, left out while the debugger had nothing to do for the
-// call (see DebuggerMayEnterLate): made when the frame is made whole, as the call would have made it
-// before the callee ran (its caller's locals current), and taken away when the frame ends.
+// call (see DebuggerMayEnterLate): held for the debugger when the frame is made whole (made by the
+// debugger only if it reads the chain meanwhile), as the call would have made it before the callee
+// ran (its caller's locals current), and taken away when the frame ends.
 struct LateEntry {
   int16_t methodNumber;
   VQ9Variables* callerLocals;
 };
 
+// The entry pushed at once, for the roads that run the callee some other way (the general steps,
+// compiled code, the stack's alert).
 void EnterLate(const LateEntry* late, LanguageTask* task) {
   if (!late) return;
   VQ9Variables* mine = task->localVariables;
@@ -1577,20 +1582,24 @@ inline void LeaveLate(const LateEntry* late) {
   if (late) DebuggerPopTraceList();
 }
 
-// The frame of the walk entered with the debugger, the call's entry in its chain made first where the
-// call left it out (in one step); answers the id LeaveWithDebugger takes.
-int32_t EnterWithDebugger(Walk& w, const LateEntry* late, LanguageTask* task) {
-  if (!late) return DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
-  VQ9Variables* mine = task->localVariables;
-  task->localVariables = late->callerLocals;
-  const int32_t id = DebuggerEnterLateMethod(late->methodNumber, w.call, w.code.Code(), int16_t(w.lines + 1));
-  task->localVariables = mine;
-  return id;
+// The frame's entry in the debugger's chain held by the runner (see HeldChainEntry) for the debugger
+// to make when it reads the chain, as the call would have pushed it before the callee ran.
+inline void HoldEntry(HeldChainEntry& held, const LateEntry& late, MethodCall* call, MethodLines& code,
+                      LanguageTask* task) {
+  held.outer = task->heldChain;
+  held.frame = call;
+  held.code = code.Code();
+  held.callerLocals = late.callerLocals;
+  held.methodNumber = late.methodNumber;
+  held.lineCountPlusOne = int16_t(code.Count() + 1);
+  held.id = 0;
+  held.made = false;
+  task->heldChain = &held;
 }
 
-inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
-  if (late) DebuggerLeaveLateMethod(id);
-  else DebuggerLeaveMethod(id);
+inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
+  task->heldChain = held.outer;
+  if (held.made) [[unlikely]] DebuggerLeaveLateMethod(held.id);
 }
 
 // The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
@@ -1603,8 +1612,11 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
   Walk w(call, code, EnterCallChain(task));
   DebuggerSwitch debugger;
   // The frame the debugger had nothing to do for may now stop or fail, and the lines left may call
-  // others: it is entered from here on.
-  const int32_t debuggerId = EnterWithDebugger(w, late, task);
+  // others: it is entered from here on, held for the debugger when the call left its entry out.
+  HeldChainEntry held;
+  int32_t debuggerId = 0;
+  if (late) HoldEntry(held, *late, w.call, w.code, task);
+  else debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   FastRun first;
   if (end == StraightEnd::kOther) {
     first = ContinueBatch(w, task, compiled, state, at);
@@ -1615,8 +1627,51 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
     first = EndBatch(w, task, state, at, false);
   }
   if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
-  LeaveWithDebugger(late, debuggerId);
+  if (late) DropEntry(held, task);
+  else DebuggerLeaveMethod(debuggerId);
   task->callChain.pop_back();
+  return w.locals;
+}
+
+// A light callee's entries in the call chain and in the debugger's chain, made at its first call
+// line and held until it ends (see RunLightCallee): what its frame made whole would hold, so that
+// its callees, a stop in them and an error they raise find it in both chains.
+struct LightEntries {
+  size_t level = 0;  // 0: not made
+  HeldChainEntry held;
+};
+
+void EnterLightEntries(LightEntries& entries, MethodCall* call, MethodLines& code, LanguageTask* task,
+                       const LateEntry* late) {
+  entries.level = EnterCallChain(task);
+  call->lines = &code;
+  if (late) HoldEntry(entries.held, *late, call, code, task);
+}
+
+inline void LeaveLightEntries(const LightEntries& entries, LanguageTask* task, const LateEntry* late) {
+  if (late) DropEntry(entries.held, task);
+  task->callChain.pop_back();
+}
+
+// GoOnWholeCallee for a light callee whose entries are made already, after a call line ran in the
+// light frame (other: the walk looks at what the call left before the next line).
+[[gnu::noinline]] VQ9Variables* GoOnEnteredCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                  const BatchAt& at, StraightEnd end, LanguageCoreState& state,
+                                                  CompiledLines& compiled, bool written, const LateEntry* late,
+                                                  const LightEntries& entries, bool other) {
+  Walk w(call, code, entries.level);
+  DebuggerSwitch debugger;
+  FastRun first;
+  if (end == StraightEnd::kOther) {
+    first = ContinueBatch(w, task, compiled, state, at);
+  } else if (written) {
+    w.line = at.line;
+    first = !at.ran ? FastRun::kDeclined : other ? FastRun::kOther : FastRun::kPlain;
+  } else {
+    first = EndBatch(w, task, state, at, other);
+  }
+  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  LeaveLightEntries(entries, task, late);
   return w.locals;
 }
 
@@ -1624,12 +1679,13 @@ inline void LeaveWithDebugger(const LateEntry* late, int32_t id) {
 // for GoOnWholeCallee. apart: begun outside the caller's batch.
 [[gnu::noinline]] VQ9Variables* RunWholeCallee(MethodLines& code, MethodCall* call, LanguageTask* task,
                                                const LateEntry* late, bool apart = false) {
-  EnterLate(late, task);
   Walk w(call, code, EnterCallChain(task));
-  if (apart) RunStructuredDirect(w, task);
-  else RunCalleeDirect(w, task, !DebuggerAbsent());
+  HeldChainEntry held;
+  if (late) HoldEntry(held, *late, w.call, w.code, task);
+  if (apart) RunStructuredDirect(w, task, late != nullptr);
+  else RunCalleeDirect(w, task, !DebuggerAbsent(), late != nullptr);
+  if (late) DropEntry(held, task);
   task->callChain.pop_back();
-  LeaveLate(late);
   return w.locals;
 }
 
@@ -1640,6 +1696,97 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   if (!loan || *loan) return;
   ++static_cast<KeptCode*>(code.kept)->loans;
   *loan = true;
+}
+
+// A compiled call line of a light callee (see RunLightCallee), its entries in the chains made, run
+// as CompiledCallSteps runs it but without the callee's walk. False, with nothing done, where the
+// line declines; else at is after the line, and quiet says that nothing the walk would look at
+// after it is due, and the lines after it may go on here.
+[[gnu::noinline]] bool RunLightCall(CompiledLines& compiled, MethodCall* call, LanguageTask* task, BatchAt& at,
+                                    bool* quiet) {
+  const int16_t line = at.line;
+  const CompiledLine& c = compiled.At(line);
+  compiled.NoteTables(task);
+  const uint64_t batch = compiled.Batch();
+  CompiledNumber values[kMostCompiledArguments];
+  uint8_t flag = task->fixedTypeFlag;
+  if (!compiled.CallArguments(c, task, call, values, &flag)) return false;
+  CompiledCall& site = compiled.Call(c);
+  const int16_t count = int16_t(site.arguments.size());
+  task->linesUntilChecks = at.left - 1;
+  call->lineNumber = line;
+  call->lines->Prepare(call, line);
+  bool ran;
+  if (site.ofParameter) {
+    ran = RunParameterOfCalls(*site.decoded, site.method, call->preparedLine, call, task, values, count, flag,
+                              &compiled, &c);
+    compiled.NoteOtherCodeRan();
+  } else {
+    ran = RunCallOfNumbers(site, compiled, call, task, values, count, flag);
+  }
+  if (!ran) {
+    task->linesUntilChecks = at.left;
+    call->lineNumber = at.shown;
+    return false;
+  }
+  at.left = task->linesUntilChecks;
+  at.shown = call->lineNumber;
+  at.line = int16_t(line + 1);
+  at.ran = true;
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) {
+    CheckInterrupt(call);
+    *quiet = false;
+    return true;
+  }
+  *quiet = !FlagsMaySay(task) && !task->traceMode && GoesOnAfterCall(task, CurrentLanguageCoreState());
+  if (*quiet) compiled.GoOnAfterCall(batch, task);
+  return true;
+}
+
+// RunLightCallee's steps from a call line its straight lines reached (at): its call lines run in the
+// light frame too, while each call leaves nothing to look at, with the entries its callees find in
+// the chains (with the debugger installed, the one the call left out) made at the first of them.
+// Apart from the callee's first steps, which most callees end with. Answers the table of locals the
+// walk made where the frame was made whole.
+[[gnu::noinline]] VQ9Variables* RunLightCalls(const LentCode& lent, MethodCall* call, LanguageTask* task,
+                                              const BatchAt& from, bool* loan, const LateEntry* late) {
+  // Field by field: the straight lines just wrote them so, and a copy of the whole would wait for them.
+  BatchAt at{from.line, from.shown, from.left, from.ran};
+  MethodLines& code = *lent.lines;
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  CompiledLines& compiled = code.Compiled();
+  TakeLateLoan(lent, loan);
+  LightEntries entries;
+  EnterLightEntries(entries, call, code, task, late);
+  bool alone = false;
+  bool called = false;
+  StraightEnd end = StraightEnd::kOther;
+  while (end == StraightEnd::kOther && at.left > 1 && compiled.At(at.line).kind == CompiledKind::kCall) {
+    bool quiet = false;
+    if (!RunLightCall(compiled, call, task, at, &quiet)) break;
+    called = true;
+    if (!quiet) return GoOnEnteredCallee(code, call, task, at, StraightEnd::kEnd, state, compiled, false, late, entries, true);
+    if (at.line < 1 || at.line > code.Count() || at.left <= 1) {
+      end = StraightEnd::kEnd;
+      break;
+    }
+    end = StraightLines(code, compiled, call, task, at, &alone);
+  }
+  const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
+  if (written) {
+    // EndBatch's writes, and what EndedQuietly finds.
+    call->lineNumber = at.shown;
+    task->linesUntilChecks = at.left;
+    if (at.ran) {
+      ++state.compiledBatches;
+      if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
+        call->numbers->ranAlone = false;
+        LeaveLightEntries(entries, task, late);
+        return nullptr;
+      }
+    }
+  }
+  return GoOnEnteredCallee(code, call, task, at, end, state, compiled, written, late, entries, called);
 }
 
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
@@ -1667,6 +1814,11 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   BatchAt at{1, call->lineNumber, task->linesUntilChecks, false};
   bool alone = true;
   const StraightEnd end = StraightLines(code, compiled, call, task, at, &alone);
+  if (end == StraightEnd::kOther && at.left > 1 && compiled.At(at.line).kind == CompiledKind::kCall &&
+      (late || DebuggerAbsent())) {
+    *locals = RunLightCalls(lent, call, task, at, loan, late);
+    return true;
+  }
   const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
   if (written) {
     // EndBatch's writes, and what EndedQuietly finds.

@@ -14,6 +14,7 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodRunner.h"
@@ -453,7 +454,7 @@ bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_
 // that a breakpoint in a called method still stops it.
 void ADebugWindow::StepOver() {
   const int32_t depth = DepthOf(fStack, fStack->Top() ? fStack->Top()->frame : nullptr);
-  if (depth > 0) fStack->StopDepth() = depth;
+  if (depth > 0) fStack->SetStopDepth(depth);
 }
 
 // The method editor opens the shown method at the line that runs next, whatever code it is (a project
@@ -469,7 +470,7 @@ void ADebugWindow::Edit() {
 
 void ADebugWindow::StepOut() {
   const int32_t depth = DepthOf(fStack, fStack->Top() ? fStack->Top()->frame : nullptr);
-  if (depth >= 2) fStack->StopDepth() = depth - 1;
+  if (depth >= 2) fStack->SetStopDepth(depth - 1);
   else SetInterruptFlag(CurrentLanguageTask(), InterruptFlag::kTraceMode, 0);
 }
 
@@ -824,7 +825,7 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   LanguageTask* task = CurrentLanguageTask();
   if (withoutMarks || !stack || !frame || !stack->FindFrame(frame)) return;
   if (stack->StopDepth() > 0 && DepthOf(stack, frame) > stack->StopDepth()) return;
-  stack->StopDepth() = 0;
+  stack->SetStopDepth(0);
   (void)atEnd;
   TbPort* savedPort = TbGetPort();
   ADebugWindow* desc = GetDebuggerWindow(stack, frame, line);
@@ -834,6 +835,7 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   }
   ProcessDebugState& process = CurrentDebuggerState().processes[CurrentProcessNumber()];
   process.shown = desc;
+  DebuggerMayHaveWork() = true;
   ++process.stops;
   // While it runs the band holds the edit menu, whose choices act on the pane with the keyboard.
   DialogContext bar;

@@ -5,6 +5,7 @@
 #include "language/core/CodeDescriptors.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/system/ProcessTable.h"
 #include "services/debugger/TraceDescs.h"
@@ -16,20 +17,18 @@ AStack::~AStack() {
   for (AProcDesc* d : fSpares) delete d;
 }
 
-int32_t AStack::PushCall(ACodeDesc* code) {
-  if (!fEntries.empty()) fEntries.back().locals = CurrentLanguageTask()->localVariables;
+int32_t AStack::PushCall(ACodeDesc* code) { return PushCallOver(code, CurrentLanguageTask()->localVariables); }
+
+int32_t AStack::PushCallOver(ACodeDesc* code, VQ9Variables* callerLocals) {
+  if (!fEntries.empty()) fEntries.back().locals = callerLocals;
   AStackDesc entry;
   entry.code = code;
   fEntries.push_back(entry);
   return ++fChanges;
 }
 
-int32_t AStack::PushMethod(int16_t methodNumber) {
-  if (fSpares.empty()) {
-    const int32_t changes = PushCall(new AProcDesc(methodNumber, true));
-    fEntries.back().spare = true;
-    return changes;
-  }
+AProcDesc* AStack::SpareMethodDesc(int16_t methodNumber) {
+  if (fSpares.empty()) return new AProcDesc(methodNumber, true);
   AProcDesc* code = fSpares.back();
   fSpares.pop_back();
   // Made again in its own storage where the last call resolved it: what it resolved (its name, its
@@ -38,9 +37,26 @@ int32_t AStack::PushMethod(int16_t methodNumber) {
     std::destroy_at(code);
     std::construct_at(code, methodNumber, true);
   }
-  const int32_t changes = PushCall(code);
+  return code;
+}
+
+int32_t AStack::PushMethod(int16_t methodNumber) {
+  const int32_t changes = PushCall(SpareMethodDesc(methodNumber));
   fEntries.back().spare = true;
   return changes;
+}
+
+void AStack::PushEntered(int16_t methodNumber, MethodCall* frame, TbHandle lines, int16_t lineCount,
+                         VQ9Variables* callerLocals) {
+  PushCallOver(SpareMethodDesc(methodNumber), callerLocals);
+  fEntries.back().spare = true;
+  // A call the runner held has no self: its caller took it away for the callee.
+  EnterCallWith(frame, lines, lineCount, nullptr, nullptr);
+}
+
+void AStack::SetStopDepth(int32_t depth) {
+  fStopDepth = depth;
+  if (depth != 0) DebuggerMayHaveWork() = true;
 }
 
 void AStack::PopCall() {
@@ -55,14 +71,18 @@ void AStack::PopCall() {
 }
 
 void AStack::EnterCall(MethodCall* frame, TbHandle lines, int16_t lineCount) {
+  LanguageTask* task = CurrentLanguageTask();
+  EnterCallWith(frame, lines, lineCount, task->localVariables, task->selfObject);
+}
+
+void AStack::EnterCallWith(MethodCall* frame, TbHandle lines, int16_t lineCount, VQ9Variables* locals, void* self) {
   if (fEntries.empty()) return;
   AStackDesc& top = fEntries.back();
-  LanguageTask* task = CurrentLanguageTask();
   top.frame = frame;
   if (top.code && frame) top.code->TakeEnteredMethod(frame->methodNumber);
   top.callNumber = fChanges;
-  top.locals = task->localVariables;
-  top.self = task->selfObject;
+  top.locals = locals;
+  top.self = self;
   top.lines = lines;
   top.lineCount = lineCount;
   ++fChanges;
@@ -104,6 +124,7 @@ void AStack::SetStopReason(int16_t kind, const std::string* descriptorKindName) 
   if (kind == kTraceCommandKind && fIgnoreTrace) return;
   fIgnoreTrace = false;
   fStopDepth = 0;
+  DebuggerMayHaveWork() = true;
   if (LanguageTask* task = LanguageTaskOfProcess(fOwner)) SetInterruptFlag(task, InterruptFlag::kTraceMode, 1);
   if (descriptorKindName) {
     fStopReason = *descriptorKindName;
@@ -142,7 +163,7 @@ AStack* CurrentStack() {
   DebuggerState& state = CurrentDebuggerState();
   LanguageTask* task = CurrentLanguageTask();
   // Every call asks: the answer for the same process and record is the last one's.
-  if (LastStackIsCurrent(state, n, task)) return state.lastStack;
+  if (LastStackIsCurrent(state, n, task)) return WithHeldEntries(state.lastStack, task);
   ProcessDebugState& process = state.processes[n];
   const int32_t serial = ProcessSerialOf(n);
   // A new process in the slot of an ended one starts a new chain, window and layout.
@@ -152,7 +173,7 @@ AStack* CurrentStack() {
   state.lastProcess = n;
   state.lastTask = task;
   state.lastSerial = serial;
-  return process.stack.get();
+  return WithHeldEntries(process.stack.get(), task);
 }
 
 AStack* StackOfProcess(int16_t n) {
@@ -161,7 +182,23 @@ AStack* StackOfProcess(int16_t n) {
   if (it == processes.end() || !it->second.stack || it->second.task != LanguageTaskOfProcess(n) ||
       it->second.serial != ProcessSerialOf(n))
     return nullptr;
-  return it->second.stack.get();
+  return WithHeldEntries(it->second.stack.get(), it->second.task);
+}
+
+void MakeHeldEntriesOf(AStack* stack, LanguageTask* task) {
+  // Compiled code keeps no chain: the runner drops what it held unmade.
+  if (CompiledCodeRuns()) return;
+  std::vector<HeldChainEntry*> held;
+  for (HeldChainEntry* e = task->heldChain; e && !e->made; e = e->outer) held.push_back(e);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    HeldChainEntry& e = **it;
+    if (stack->Count() == 0) stack->IgnoreTrace() = false;
+    stack->PushEntered(e.methodNumber, e.frame, e.code, int16_t(e.lineCountPlusOne - 1), e.callerLocals);
+    AStackDesc* top = stack->Top();
+    top->endMark = GetEndMark(e.frame, e.lineCountPlusOne);
+    e.id = top->endMark;
+    e.made = true;
+  }
 }
 
 ATaskSwitcher::ATaskSwitcher(int16_t process) {

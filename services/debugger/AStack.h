@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/system/ProcessControl.h"
 
@@ -42,6 +44,10 @@ class AStack {
   AStack& operator=(const AStack&) = delete;
 
   int32_t PushCall(ACodeDesc* code);
+  // PushMethod and EnterCall for a call the runner held (see HeldChainEntry), with the locals and
+  // self it had then, for any process's chain.
+  void PushEntered(int16_t methodNumber, MethodCall* frame, TbHandle lines, int16_t lineCount,
+                   VQ9Variables* callerLocals);
   // A project method by number, its descriptor one given back by an earlier pop: a call costs no
   // allocation once the chain has been as deep.
   int32_t PushMethod(int16_t methodNumber);
@@ -67,9 +73,14 @@ class AStack {
   void NoteFreeStack(int32_t freeBytes);
   bool& IgnoreTrace() { return fIgnoreTrace; }
   // Step over and step out: the process stops at the next line run at this depth or above (0 none).
-  int32_t& StopDepth() { return fStopDepth; }
+  int32_t StopDepth() const { return fStopDepth; }
+  void SetStopDepth(int32_t depth);
 
  private:
+  int32_t PushCallOver(ACodeDesc* code, VQ9Variables* callerLocals);
+  AProcDesc* SpareMethodDesc(int16_t methodNumber);
+  void EnterCallWith(MethodCall* frame, TbHandle lines, int16_t lineCount, VQ9Variables* locals, void* self);
+
   AStackDescArray fEntries;
   std::vector<AProcDesc*> fSpares;  // owned
   int32_t fChanges = 0;
@@ -83,10 +94,17 @@ class AStack {
 // The running process starts its life in the debugger: a new chain, no window, no layout kept. It is
 // told at the process's first call, which a new process in the slot of an ended one makes too.
 void DebugProcessStarted();
-// The running process's chain, made at its first call; null outside a language process.
+// The running process's chain, made at its first call; null outside a language process. Both make
+// the entries the runner held for the process's calls first (see HeldChainEntry).
 AStack* CurrentStack();
 // The chain of process n, null when it has none.
 AStack* StackOfProcess(int16_t n);
+// The task's held entries made in its chain, outermost first, when any is not yet.
+void MakeHeldEntriesOf(AStack* stack, LanguageTask* task);
+inline AStack* WithHeldEntries(AStack* stack, LanguageTask* task) {
+  if (stack && task && task->heldChain && !task->heldChain->made) [[unlikely]] MakeHeldEntriesOf(stack, task);
+  return stack;
+}
 
 // For its lifetime the code runs as the process (its records, its variables, its call chain), so
 // that watches read what that process sees; nothing is switched for the current process. While it

@@ -28,8 +28,16 @@ bool Compiled() { return CompiledCodeRuns(); }
 // CurrentStack, its answer taken without its calls when it is the last one's.
 inline AStack* Chain(const DebuggerState& state = CurrentDebuggerState()) {
   const int16_t n = CurrentProcessNumber();
-  if (LastStackIsCurrent(state, n, CurrentLanguageTask())) return state.lastStack;
+  LanguageTask* task = CurrentLanguageTask();
+  if (LastStackIsCurrent(state, n, task)) return WithHeldEntries(state.lastStack, task);
   return CurrentStack();
+}
+
+// Whether any process's debugger has work: a window shown or a step asked.
+bool AnyProcessWatched(const DebuggerState& state) {
+  for (const auto& [number, process] : state.processes)
+    if (process.shown || (process.stack && process.stack->StopDepth() != 0)) return true;
+  return false;
 }
 
 // PushProjectMethod once compiled code is known not to run.
@@ -82,21 +90,7 @@ void LeaveMethod(int32_t endMark) {
   if (pushedAtEntry) stack->PopCall();
 }
 
-// PushTraceList and EnterMethod for a call described only once its frame was made whole: the
-// method's entry is pushed, so none is pushed at the entry.
-int32_t EnterLateMethod(int16_t methodNumber, MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
-  if (Compiled()) return 0;
-  AStack* stack = Chain();
-  if (!stack) return 0;
-  if (stack->Count() == 0) stack->IgnoreTrace() = false;
-  stack->PushMethod(methodNumber);
-  stack->EnterCall(frame, code, int16_t(lineCountPlusOne - 1));
-  AStackDesc* top = stack->Top();
-  top->endMark = GetEndMark(frame, lineCountPlusOne);
-  return top->endMark;
-}
-
-// LeaveMethod and PopTraceList after EnterLateMethod.
+// LeaveMethod and PopTraceList for an entry made of a held one.
 void LeaveLateMethod(int32_t endMark) {
   if (Compiled()) return;
   AStack* stack = Chain();
@@ -146,7 +140,8 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
-// Asked at every call: the chain's entry that CurrentStack found tells whether a window is shown.
+// Asked at a call while the debugger may have work: the chain's entry that CurrentStack found tells
+// whether a window is shown. Once no process has any, the calls stop asking until some is made.
 bool NothingToDo() {
   DebuggerState& state = CurrentDebuggerState();
   if (ABreakManager* manager = state.breakManager.get();
@@ -155,7 +150,9 @@ bool NothingToDo() {
   }
   if (DebuggerChecksEveryLine()) return false;
   AStack* stack = Chain(state);
-  return !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
+  const bool idle = !stack || (stack->StopDepth() == 0 && !state.lastEntry->shown);
+  if (idle && !AnyProcessWatched(state)) DebuggerMayHaveWork() = false;
+  return idle;
 }
 
 // The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
@@ -289,7 +286,6 @@ const MethodDebuggerServices& DebuggerMethodServices() {
             if (ABreakManager* manager = CurrentDebuggerState().breakManager.get()) manager->UnregisterForm(form);
           },
       .nothingToDo = NothingToDo,
-      .enterLateMethod = EnterLateMethod,
       .leaveLateMethod = LeaveLateMethod,
       .pushFormCode = PushFormCode,
       .pushTrigger = PushTriggerOf,

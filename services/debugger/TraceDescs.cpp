@@ -8,6 +8,7 @@
 #include "language/core/HandleStreams.h"
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/MethodCode.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokenReader.h"
 #include "platform/porting/TbErrors.h"
@@ -269,6 +270,16 @@ bool ACatchExpression::Matches(MethodCall* frame) {
   const bool stop = ok && ValueSaysTrue(value);
   DisposeValue(value);
   return stop;
+}
+
+int32_t ATraceDescArray::Add(const void* element) {
+  DebuggerMayHaveWork() = true;
+  return VObjectPtrArray::Add(element);
+}
+
+int32_t ATraceDescArray::AddEmpty(int32_t n, bool zeroFill) {
+  DebuggerMayHaveWork() = true;
+  return VObjectPtrArray::AddEmpty(n, zeroFill);
 }
 
 int32_t ATraceDescArray::IndexOfSerial(int32_t serial) const {

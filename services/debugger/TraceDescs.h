@@ -168,6 +168,9 @@ class ACatchExpression : public ACatchDesc {
 class ATraceDescArray : public VObjectPtrArray {
  public:
   explicit ATraceDescArray(bool typed) : VObjectPtrArray(4, true, typed) {}
+  // Every way in tells the calls that the debugger may have work (see DebuggerIdle).
+  int32_t Add(const void* element) override;
+  int32_t AddEmpty(int32_t n, bool zeroFill) override;
   ATraceDesc* At(int32_t index) const { return static_cast<ATraceDesc*>(GetObject(index)); }
   // Searching from the last; -1 when no item has the serial.
   int32_t IndexOfSerial(int32_t serial) const;

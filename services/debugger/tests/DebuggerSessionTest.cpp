@@ -30,6 +30,13 @@ class DebuggerSession : public DebuggerFixture {
  protected:
   void SetUp() override {
     DebuggerFixture::SetUp();
+    // A recursion through calls of numbers inside an expression, traced at its deepest level.
+    AddMethod(40, "descend", {"If ($1>0)", "$0:=M:descend($1-1)+1", "Else", "#157", "$0:=0", "End if"});
+    AddMethod(41, "descendtwice", {"b:=M:descend(3)", "c:=M:descend(1)", "done:=1"});
+    // The same recursion busy at its deepest level.
+    AddMethod(42, "deep", {"If ($1>0)", "$0:=M:deep($1-1)+1", "Else", "For (i;1;20000000)", "a:=i", "End for",
+                           "$0:=0", "End if"});
+    AddMethod(43, "startdeep", {"b:=M:deep(3)", "done:=1"});
     AddMethod(1, "test", {"a:=1", "b:=a+1", "M:callee", "c:=b*10", "done:=1"});
     AddMethod(2, "callee", {"<>inside:=7", "<>inside:=<>inside+1"});
     AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
@@ -72,6 +79,12 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(20, "callsdoubler", {"b:=M:doubler(5)", "c:=M:doubler(b)"});
     AddMethod(21, "greeter", {"a:=1", "$0:=$1+\"!\""});
     AddMethod(22, "callsgreeter", {"c:=\"hi\"", "b:=M:greeter(c)", "done:=1"});
+    // A recursion whose levels are callees of numbers calling two others on one line.
+    AddMethod(23, "callsdown", {"a:=0", "t:=3", "e:=0", "r:=M:down(2)", "done:=1"});
+    AddMethod(24, "down", {"If ($1<1)", "$0:=M:leaf($1)+M:leaf($1)", "Else", "$0:=M:down($1-1)+M:down($1-1)",
+                           "End if"});
+    AddMethod(25, "leaf", {"a:=a+1", "If (a=e)", "c:=zzz+1", "End if", "If (a=t)", "#157", "End if", "$0:=$1+1"});
+    AddMethod(26, "errsdown", {"a:=0", "t:=0", "e:=3", "r:=M:down(2)", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
   // The call chain's levels as the window lists them, innermost first, without their parameter rows.
@@ -907,6 +920,20 @@ TEST_F(DebuggerSession, ACalleeThatStopsAfterItsStraightLinesIsShownUnderItsCall
   EXPECT_EQ(outcome.values["c"], "5");
 }
 
+// Each level of a recursion of calls of numbers, begun while the debugger has nothing to do, is in
+// the chain when an inner call stops by its trace command, and the calls go on to their result.
+TEST_F(DebuggerSession, EveryLevelOfARecursionOfCallsIsShownWhenTheInnermostStops) {
+  Outcome outcome;
+  const int16_t n = Start("callsdown", {"r", "done"}, outcome);
+  ADebugWindow* w = Stopped(n, 7, "leaf");
+  ASSERT_NE(w, nullptr) << "the trace command in the third innermost call stops; error " << outcome.error;
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"leaf", "down", "down", "down", "callsdown"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["r"], "8");
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
 // A runtime error in a callee begun without the debugger's steps, traced from the error dialog: the
 // debugger stops in the callee at the line after the error, shown under its caller, whose level
 // keeps its locals.
@@ -936,6 +963,55 @@ TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCa
     EXPECT_NE(stack->Entry(0)->locals, nullptr) << "the caller's level holds the locals it called with";
     EXPECT_NE(stack->Entry(1)->frame, nullptr) << "the callee's frame is entered";
   }
+  Command('k');
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  InstallHook<LanguageDialogServices>(saved);
+}
+
+// Stepping out level after level from an inner call of the recursion stops in each caller, as it
+// does when every level is a whole frame.
+TEST_F(DebuggerSession, SteppingOutOfARecursionOfCallsStopsInEachCaller) {
+  Outcome outcome;
+  const int16_t n = Start("callsdown", {"r", "done"}, outcome);
+  ASSERT_NE(Stopped(n, 7, "leaf"), nullptr) << "error " << outcome.error;
+  std::vector<std::string> stops;
+  for (int i = 0; i < 12 && ProcessIsAlive(n); ++i) {
+    const int32_t before = DebugStops(n);
+    Command('u');
+    ASSERT_TRUE(Drive([&] { return DebugStops(n) > before || !ProcessIsAlive(n); }));
+    ADebugWindow* w = Stopped(n);
+    if (!w || !ProcessIsAlive(n)) break;
+    stops.push_back(w->MethodCaption() + " line " + std::to_string(w->GetCodeView()->NextLine()) + " of " +
+                    std::to_string(Levels(w).size()) + " levels");
+  }
+  // Each caller stops at the line after its call line: Else in the innermost, End if in the others.
+  EXPECT_EQ(stops, (std::vector<std::string>{"down line 3 of 4 levels", "down line 5 of 3 levels",
+                                             "down line 5 of 2 levels", "callsdown line 5 of 1 levels"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["r"], "8");
+}
+
+// The same chain when an inner call of the recursion errs and the error is traced from its dialog.
+TEST_F(DebuggerSession, AnErrorTracedInARecursionOfCallsShowsEveryLevel) {
+  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
+  LanguageDialogServices tracing = saved;
+  tracing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
+    return kErrorDialogTrace;
+  };
+  InstallHook<LanguageDialogServices>(tracing);
+  Outcome outcome;
+  const int16_t n = Spawn([&outcome](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    bool started = false;
+    unsigned char name[32];
+    CStringToPString("errsdown", name);
+    RunMethodByName(name, &started);
+    outcome.error = PendingRuntimeError();
+  });
+  ADebugWindow* w = Stopped(n, 4, "leaf");
+  EXPECT_NE(w, nullptr) << "the traced error stops before the callee's next line; error " << outcome.error;
+  if (w) EXPECT_EQ(Levels(w), (std::vector<std::string>{"leaf", "down", "down", "down", "errsdown"}));
   Command('k');
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   InstallHook<LanguageDialogServices>(saved);
@@ -985,6 +1061,56 @@ TEST_F(DebuggerSession, TheHexadecimalOptionShowsWholeNumbersInHexadecimalAndOnl
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// The calls of a recursion the debugger had nothing to do for while they began (no breakpoint, no
+// window, no step), stopped at their deepest level: each level is shown under its caller, stepping
+// out leaves one level at a time, and a later stop in the same process shows only its own calls.
+TEST_F(DebuggerSession, ARecursionTracedAtItsDeepestLevelShowsEveryLevelAndStepsOutOfEachInTurn) {
+  Outcome outcome;
+  const int16_t n = Start("descendtwice", {"b", "c", "done"}, outcome);
+  ADebugWindow* w = Stopped(n, 5, "descend");
+  ASSERT_NE(w, nullptr) << "the trace command at the deepest level stops; error " << outcome.error;
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"descend", "descend", "descend", "descend", "descendtwice"}));
+  const AStack* stack = StackOfProcess(n);
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->Count(), 5);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_NE(stack->Entry(i)->frame, nullptr) << "level " << i << " is entered";
+  EXPECT_NE(stack->Entry(3)->frame, stack->Entry(4)->frame) << "each level has its own frame";
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 4 && ShownDebugWindow(n); }))
+      << "step out stops in the caller";
+  EXPECT_EQ(Levels(ShownDebugWindow(n)), (std::vector<std::string>{"descend", "descend", "descend", "descendtwice"}));
+  Command('u');
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 3 && ShownDebugWindow(n); }));
+  EXPECT_EQ(Levels(ShownDebugWindow(n)), (std::vector<std::string>{"descend", "descend", "descendtwice"}));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return DebugStops(n) == 4 && ShownDebugWindow(n); }))
+      << "the second recursion's trace command stops too";
+  w = Stopped(n, 5, "descend");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"descend", "descend", "descendtwice"})) << "the first one's levels are gone";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "3");
+  EXPECT_EQ(outcome.values["c"], "1");
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// Another process reading the chain of one busy in such a recursion (the explorer's count of calls
+// running) sees every level; a breakpoint set meanwhile then stops it with the same levels, each once.
+TEST_F(DebuggerSession, TheChainOfAProcessBusyInARecursionReadFromOutsideHoldsEveryLevelOnce) {
+  Outcome outcome;
+  const int16_t n = Start("startdeep", kRead, outcome);
+  ASSERT_TRUE(Drive([&] { return StackOfProcess(n) && StackOfProcess(n)->Count() == 5; }))
+      << "the busy level and its callers, read while the loop runs";
+  ASSERT_TRUE(ProcessIsAlive(n));
+  Break(42, 5);
+  ADebugWindow* w = Stopped(n, 5, "deep");
+  ASSERT_NE(w, nullptr) << "the breakpoint set while the loop runs stops it";
+  EXPECT_EQ(Levels(w), (std::vector<std::string>{"deep", "deep", "deep", "deep", "startdeep"}));
+  Command('k');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 }  // namespace
