@@ -70,7 +70,7 @@ bool IsDoubleClick(const TbEventRecord& event, TbPoint at) {
   StructureView& view = TheStructureView();
   const bool twice = view.lastClick != 0 && event.when - view.lastClick <= TbGetDoubleClickTime() &&
                      Distance(at, view.lastClickAt) < kDragThreshold;
-  view.lastClick = twice ? 0 : event.when;
+  view.lastClick = twice ? 0 : (event.when == 0 ? 1 : event.when);  // 0 tells that none is kept
   view.lastClickAt = at;
   return twice;
 }

@@ -47,12 +47,27 @@ void FollowScreenResize(const TbRect& before) {
   if (const TbScreenResizeHandler handler = CurrentPortingState().devices.screenResizeHandler) handler(before);
 }
 
+// Presses taken in one pass would share a tick, and a click counter takes a press at the same
+// place and tick for the same press asked again: a busy program would lose a double click. Each
+// earlier press of the pass goes a tick further back (never ahead, where "ticks since" wraps).
+void StampPressesApart(std::size_t firstTaken) {
+  auto& q = Queue();
+  uint32_t back = 0;
+  for (std::size_t i = q.size(); i > firstTaken && i > 0; --i) {
+    TbEventRecord& e = q[i - 1];
+    if (e.what != kTbMouseDown) continue;
+    e.when -= back;
+    ++back;
+  }
+}
+
 // Injected input, and the input of a native screen, joins the queue in the order it came.
 void DrainDisplay() {
   DisplayPumpNativeEvents();
   DisplayInput in;
   bool resized = false;
   TbRect before{};
+  const std::size_t firstTaken = Queue().size();
   while (DisplayTakeInput(&in)) {
     if (in.what == kDisplayScreenResize) {
       // The first size before a run of them is the one the windows were laid out for.
@@ -74,6 +89,7 @@ void DrainDisplay() {
     if (in.what != kTbMouseDown) e.modifiers |= kTbBtnState;  // the bit tells that the button is up
     Append(e);
   }
+  StampPressesApart(firstTaken);
   if (resized) FollowScreenResize(before);
 }
 

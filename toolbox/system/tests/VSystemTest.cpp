@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTime.h"
 #include "platform/porting/TbRandom.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/streams/SystemRandom.h"
@@ -222,6 +225,30 @@ TEST_F(VSystemInput, ClicksCountWithinTheDistanceAndTheDoubleClickTime) {
   EXPECT_EQ(v, 13);
   EXPECT_EQ(Count(system, Click{12, 13, 0xFFFFFFF0u, false}), 1);
   EXPECT_EQ(Count(system, Click{12, 13, 0x00000002u, false}), 2) << "across the wrap of the ticks";
+}
+
+// A busy program takes both presses of a double click, and more, from the screen in one pass.
+TEST_F(VSystemInput, PressesTakenTogetherStillCountAsSeveralClicks) {
+  TbEventRecord drained;
+  while (TbGetNextEvent(kTbEveryEvent, &drained)) {
+  }
+  for (int i = 0; i < 3; ++i) {
+    DisplayInjectMouseDown({.v = 50, .h = 60});
+    DisplayInjectMouseUp({.v = 50, .h = 60});
+  }
+  VSystem system;
+  std::vector<int16_t> counts;
+  std::vector<uint32_t> ticks;
+  TbEventRecord e;
+  while (TbGetNextEvent(kTbMouseDownMask, &e)) {
+    ticks.push_back(e.when);
+    counts.push_back(system.CountClicks(false, e.where.h, e.where.v, e.when));
+    EXPECT_EQ(system.CountClicks(false, e.where.h, e.where.v, e.when), counts.back()) << "the same press asked again";
+  }
+  EXPECT_EQ(counts, (std::vector<int16_t>{1, 2, 3}));
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_LE(TbTickDistance(ticks[0], TbTickCount()), 3u) << "stamped back, never ahead of the clock";
+  EXPECT_LE(TbTickDistance(ticks[2], TbTickCount()), 1u);
 }
 
 TEST_F(VSystemInput, ScreenBoundsAreTheScreenLessOne) {
