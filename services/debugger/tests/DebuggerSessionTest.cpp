@@ -934,16 +934,27 @@ TEST_F(DebuggerSession, EveryLevelOfARecursionOfCallsIsShownWhenTheInnermostStop
   EXPECT_EQ(outcome.values["done"], "1");
 }
 
+// The error dialog answered by Trace for as long as it is held.
+class TracedErrors {
+ public:
+  TracedErrors() : saved_(Installed<LanguageDialogServices>()) {
+    LanguageDialogServices tracing = saved_;
+    tracing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
+      return kErrorDialogTrace;
+    };
+    InstallHook<LanguageDialogServices>(tracing);
+  }
+  ~TracedErrors() { InstallHook<LanguageDialogServices>(saved_); }
+
+ private:
+  const LanguageDialogServices saved_;
+};
+
 // A runtime error in a callee begun without the debugger's steps, traced from the error dialog: the
 // debugger stops in the callee at the line after the error, shown under its caller, whose level
 // keeps its locals.
 TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCaller) {
-  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
-  LanguageDialogServices tracing = saved;
-  tracing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
-    return kErrorDialogTrace;
-  };
-  InstallHook<LanguageDialogServices>(tracing);
+  const TracedErrors traced;
   Outcome outcome;
   const int16_t n = Spawn([&outcome](LanguageTask* task) {
     task->interfaceFlag = 1;
@@ -965,7 +976,6 @@ TEST_F(DebuggerSession, AnErrorTracedInACalleeBegunLightShowsTheCalleeUnderItsCa
   }
   Command('k');
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
-  InstallHook<LanguageDialogServices>(saved);
 }
 
 // Stepping out level after level from an inner call of the recursion stops in each caller, as it
@@ -994,12 +1004,7 @@ TEST_F(DebuggerSession, SteppingOutOfARecursionOfCallsStopsInEachCaller) {
 
 // The same chain when an inner call of the recursion errs and the error is traced from its dialog.
 TEST_F(DebuggerSession, AnErrorTracedInARecursionOfCallsShowsEveryLevel) {
-  const LanguageDialogServices saved = Installed<LanguageDialogServices>();
-  LanguageDialogServices tracing = saved;
-  tracing.runRuntimeErrorDialog = [](const unsigned char*, const unsigned char*, bool, bool) -> int16_t {
-    return kErrorDialogTrace;
-  };
-  InstallHook<LanguageDialogServices>(tracing);
+  const TracedErrors traced;
   Outcome outcome;
   const int16_t n = Spawn([&outcome](LanguageTask* task) {
     task->interfaceFlag = 1;
@@ -1014,7 +1019,6 @@ TEST_F(DebuggerSession, AnErrorTracedInARecursionOfCallsShowsEveryLevel) {
   if (w) EXPECT_EQ(Levels(w), (std::vector<std::string>{"leaf", "down", "down", "down", "errsdown"}));
   Command('k');
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
-  InstallHook<LanguageDialogServices>(saved);
 }
 
 // The expression list's hexadecimal option, chosen from its menu at a stop: whole numbers are shown
