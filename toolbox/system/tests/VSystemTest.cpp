@@ -241,14 +241,16 @@ TEST_F(VSystemInput, PressesTakenTogetherStillCountAsSeveralClicks) {
   std::vector<uint32_t> ticks;
   TbEventRecord e;
   while (TbGetNextEvent(kTbMouseDownMask, &e)) {
-    ticks.push_back(e.when);
-    counts.push_back(system.CountClicks(false, e.where.h, e.where.v, e.when));
-    EXPECT_EQ(system.CountClicks(false, e.where.h, e.where.v, e.when), counts.back()) << "the same press asked again";
+    const uint32_t when = e.when;  // the record's layout leaves its fields unaligned
+    ticks.push_back(when);
+    counts.push_back(system.CountClicks(false, e.where.h, e.where.v, when));
+    EXPECT_EQ(system.CountClicks(false, e.where.h, e.where.v, when), counts.back()) << "the same press asked again";
   }
   EXPECT_EQ(counts, (std::vector<int16_t>{1, 2, 3}));
   ASSERT_EQ(ticks.size(), 3u);
-  EXPECT_LE(TbTickDistance(ticks[0], TbTickCount()), 3u) << "stamped back, never ahead of the clock";
-  EXPECT_LE(TbTickDistance(ticks[2], TbTickCount()), 1u);
+  EXPECT_EQ(ticks[1] - ticks[0], 1u);
+  EXPECT_EQ(ticks[2] - ticks[1], 1u);
+  EXPECT_GE(int32_t(TbTickCount() - ticks[2]), 0) << "stamped back, never ahead of the clock";
 }
 
 TEST_F(VSystemInput, ScreenBoundsAreTheScreenLessOne) {
