@@ -452,7 +452,7 @@ inline unsigned char AsciiLower(char c) {
 
 }  // namespace
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix, size_t at) {
+bool StartsWithNoCase(const std::string& text, std::string_view prefix, size_t at) {
   if (text.size() < at || text.size() - at < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
     if (AsciiLower(text[at + i]) != AsciiLower(prefix[i])) return false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 enum : int16_t {
   kWebEncodeHtml = 1,
@@ -59,7 +60,7 @@ bool DecodeBase64(const std::string& text, std::string* out);
 std::string FormatHttpDate(time_t when);
 bool ParseHttpDate(const std::string& text, time_t* when);
 std::string FormatIPv4(uint32_t address);
-bool StartsWithNoCase(const std::string& text, const std::string& prefix, size_t at = 0);
+bool StartsWithNoCase(const std::string& text, std::string_view prefix, size_t at = 0);
 size_t FindNoCase(const std::string& text, const std::string& what, size_t from = 0);
 
 // Byte-block helpers whose job is more than one std::string call. Positions are 0-based unless
