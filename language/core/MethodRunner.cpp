@@ -1602,6 +1602,23 @@ inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
   if (held.made) [[unlikely]] DebuggerLeaveLateMethod(held.id);
 }
 
+// A callee's walk gone on from where its straight lines stopped (at, end), as RunCalleeDirect goes
+// on from CalleeLines; written: the batch's end was written already; other: the walk looks at what
+// the last line left before the next.
+inline void GoOnWalk(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const BatchAt& at, StraightEnd end,
+                     LanguageCoreState& state, CompiledLines& compiled, bool written, bool other) {
+  FastRun first;
+  if (end == StraightEnd::kOther) {
+    first = ContinueBatch(w, task, compiled, state, at);
+  } else if (written) {
+    w.line = at.line;
+    first = !at.ran ? FastRun::kDeclined : other ? FastRun::kOther : FastRun::kPlain;
+  } else {
+    first = EndBatch(w, task, state, at, other);
+  }
+  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+}
+
 // The callee's frame made whole (its entry in the call chain and its walk) where its straight lines
 // stopped, and its walk gone on from there as RunCalleeDirect goes on from CalleeLines; written: the
 // batch's end was written already. Answers the table of locals the walk made. late: the entry in
@@ -1617,16 +1634,7 @@ inline void DropEntry(const HeldChainEntry& held, LanguageTask* task) {
   int32_t debuggerId = 0;
   if (late) HoldEntry(held, *late, w.call, w.code, task);
   else debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
-  FastRun first;
-  if (end == StraightEnd::kOther) {
-    first = ContinueBatch(w, task, compiled, state, at);
-  } else if (written) {
-    w.line = at.line;
-    first = at.ran ? FastRun::kPlain : FastRun::kDeclined;
-  } else {
-    first = EndBatch(w, task, state, at, false);
-  }
-  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  GoOnWalk(w, task, debugger, at, end, state, compiled, written, false);
   if (late) DropEntry(held, task);
   else DebuggerLeaveMethod(debuggerId);
   task->callChain.pop_back();
@@ -1661,16 +1669,7 @@ inline void LeaveLightEntries(const LightEntries& entries, LanguageTask* task, c
                                                   const LightEntries& entries, bool other) {
   Walk w(call, code, entries.level);
   DebuggerSwitch debugger;
-  FastRun first;
-  if (end == StraightEnd::kOther) {
-    first = ContinueBatch(w, task, compiled, state, at);
-  } else if (written) {
-    w.line = at.line;
-    first = !at.ran ? FastRun::kDeclined : other ? FastRun::kOther : FastRun::kPlain;
-  } else {
-    first = EndBatch(w, task, state, at, other);
-  }
-  if (first == FastRun::kDeclined || !EndedQuietly(w, task)) WalkStructured(w, task, debugger, &first);
+  GoOnWalk(w, task, debugger, at, end, state, compiled, written, other);
   LeaveLightEntries(entries, task, late);
   return w.locals;
 }
@@ -1696,6 +1695,20 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
   if (!loan || *loan) return;
   ++static_cast<KeptCode*>(code.kept)->loans;
   *loan = true;
+}
+
+// Where a light callee's straight lines ended the method (written), EndBatch's writes; true when
+// that ends the call with nothing to look at after it (what EndedQuietly finds).
+[[gnu::always_inline]] inline bool EndedQuietlyAtLastLine(MethodLines& code, MethodCall* call, LanguageTask* task,
+                                                          const BatchAt& at, StraightEnd end,
+                                                          LanguageCoreState& state, bool* written) {
+  *written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
+  if (!*written) return false;
+  call->lineNumber = at.shown;
+  task->linesUntilChecks = at.left;
+  if (!at.ran) return false;
+  ++state.compiledBatches;
+  return !FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode;
 }
 
 // A compiled call line of a light callee (see RunLightCallee), its entries in the chains made, run
@@ -1772,19 +1785,11 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
     }
     end = StraightLines(code, compiled, call, task, at, &alone);
   }
-  const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
-  if (written) {
-    // EndBatch's writes, and what EndedQuietly finds.
-    call->lineNumber = at.shown;
-    task->linesUntilChecks = at.left;
-    if (at.ran) {
-      ++state.compiledBatches;
-      if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
-        call->numbers->ranAlone = false;
-        LeaveLightEntries(entries, task, late);
-        return nullptr;
-      }
-    }
+  bool written = false;
+  if (EndedQuietlyAtLastLine(code, call, task, at, end, state, &written)) {
+    call->numbers->ranAlone = false;
+    LeaveLightEntries(entries, task, late);
+    return nullptr;
   }
   return GoOnEnteredCallee(code, call, task, at, end, state, compiled, written, late, entries, called);
 }
@@ -1792,8 +1797,8 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
 // The callee of a compiled call without the debugger's steps, its frame kept light: a callee whose
 // lines are all straight ones and name no local runs them with no entry in the call chain and no
 // walk (nothing they do reads either), and when they end the method with nothing to look at after
-// them that is the whole call. With no debugger installed its compiled call lines run in the light
-// frame too (RunLightCall), so that a recursion makes no whole frame while its calls leave nothing
+// them that is the whole call. With no debugger installed, or one idle for the call (late), its
+// compiled call lines run in the light frame too (RunLightCall), so that a recursion makes no whole frame while its calls leave nothing
 // to look at. Anything else (a line of another kind or one that declines, the count to the next
 // check running out, an error or a flag to look at) makes the frame whole where they stopped
 // (GoOnWholeCallee). False, with nothing run, when the first line is no straight one
@@ -1819,18 +1824,10 @@ inline void TakeLateLoan(const LentCode& code, bool* loan) {
     *locals = RunLightCalls(lent, call, task, at, loan, late);
     return true;
   }
-  const bool written = end == StraightEnd::kEnd && (at.line < 1 || at.line > code.Count());
-  if (written) {
-    // EndBatch's writes, and what EndedQuietly finds.
-    call->lineNumber = at.shown;
-    task->linesUntilChecks = at.left;
-    if (at.ran) {
-      ++state.compiledBatches;
-      if (!FlagsMaySay(task) && PendingRuntimeError() == 0 && !task->traceMode) {
-        call->numbers->ranAlone = alone && !call->params;
-        return true;
-      }
-    }
+  bool written = false;
+  if (EndedQuietlyAtLastLine(code, call, task, at, end, state, &written)) {
+    call->numbers->ranAlone = alone && !call->params;
+    return true;
   }
   TakeLateLoan(lent, loan);
   *locals = GoOnWholeCallee(code, call, task, at, end, state, compiled, written, late);
